@@ -1,0 +1,28 @@
+# Shared build rules: warnings as errors on our own code, one library per folder,
+# one test executable per test file so a fault stays with its file.
+
+set(SILTA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# silta_library(NAME DIR [DEPS ...]): every .cpp under DIR (recursively) into one static library.
+function(silta_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE ${SILTA_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# silta_tests(DIR DEPS ...): each tests/DIR/*_test.cpp becomes its own GoogleTest executable.
+function(silta_tests dir)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+  string(REPLACE "/" "_" prefix ${dir})
+  foreach(src ${tests})
+    get_filename_component(stem ${src} NAME_WE)
+    set(target test_${prefix}_${stem})
+    add_executable(${target} ${src})
+    target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARGN} silta_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    add_test(NAME ${dir}/${stem} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix})
+  endforeach()
+endfunction()
