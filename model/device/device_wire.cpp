@@ -1,0 +1,271 @@
+// The configuration form (client to server) and the state form (server to client).
+
+#include <algorithm>
+#include <bit>
+
+#include "model/device/device.h"
+#include "model/settings/settings_wire.h"
+#include "model/traits/device_type_traits.h"
+
+namespace silta {
+
+namespace {
+
+bool HasConsoleCard(DeviceTypeCode type) { return type == 15 || type == 16 || type == 66; }
+
+// The models that carry their analog channels in the Tova port group.
+bool WalksGroupZeroInputs(DeviceTypeCode type) {
+    switch (type) {
+    case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return true;
+    default: return false;
+    }
+}
+
+int StreamPairs(int count) { return std::clamp(count, 0, CSiltaStreamTable::kEntryCount); }
+
+bool WritePair(CSiltaDataBuffer& b, uint8_t first, uint8_t second) {
+    return b.WriteByte(first) && b.WriteByte(second);
+}
+
+bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
+    uint8_t pair[2];
+    if (!b.ReadBytePair(pair)) return false;
+    first = pair[0];
+    second = pair[1];
+    return true;
+}
+
+bool ExpectTag(CSiltaDataBuffer& b, uint8_t tag) {
+    uint8_t got = 0;
+    return b.ReadByte(got) && got == tag;
+}
+
+// Clears the applying-update flag on every way out of a short update.
+class ApplyingUpdateScope {
+public:
+    explicit ApplyingUpdateScope(uint8_t& flag) : flag_(flag) { flag_ = 1; }
+    ~ApplyingUpdateScope() { flag_ = 0; }
+    ApplyingUpdateScope(const ApplyingUpdateScope&) = delete;
+    ApplyingUpdateScope& operator=(const ApplyingUpdateScope&) = delete;
+
+private:
+    uint8_t& flag_;
+};
+
+}  // namespace
+
+std::vector<int> CSiltaDevice::AnalogSectionChannels() const {
+    std::vector<int> channels;
+    if (WalksGroupZeroInputs(typeCode)) {
+        const int n = std::max(GetGroupInputCount(0), 0);
+        for (int i = 0; i < n; ++i) channels.push_back(InputToChannel(GroupInputToInput(i, 0)));
+    } else {
+        const int n = int(GetInputCount(kAllChannelsKind));
+        for (int i = 0; i < n; ++i) channels.push_back(InputToChannel(i));
+    }
+    return channels;
+}
+
+bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
+    const int count = int(GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < count; ++ch) {
+        if (!b.WriteString(GetName(ch)) || !b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) ||
+            !b.WriteByte(GetPad(ch))) {
+            return false;
+        }
+    }
+    const int outputs = int(GetOutputCount(kAllChannelsKind));
+    for (int n = 0; n < outputs; ++n) {
+        CSiltaChannelSource source;
+        GetSource(OutputToChannel(n), source);
+        if (!WriteChannelSource(b, source)) return false;
+    }
+    return true;
+}
+
+bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
+    const int window = EffectiveLevelWindow();
+    const int count = int(GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < count; ++ch) {
+        std::u16string text;
+        int8_t gain = 0;
+        uint8_t phantom = 0;
+        uint8_t pad = 0;
+        if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+        SetName(ch, text);
+        SetGain(ch, gain);
+        SetPhantom(ch, phantom);
+        SetPad(ch, pad);
+        SetLevelWindow(ch, window);
+    }
+    const int outputs = int(GetOutputCount(kAllChannelsKind));
+    for (int n = 0; n < outputs; ++n) {
+        CSiltaChannelSource source;
+        if (!ReadChannelSource(b, source)) return false;
+        SetSource(OutputToChannel(n), source);
+    }
+    return true;
+}
+
+bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b) const {
+    if (!b.WriteByte(kLevelSectionTag)) return false;
+    if (SendsLevelForEveryChannel()) {
+        const int count = int(GetChannelCount(kAllChannelsKind));
+        for (int ch = 0; ch < count; ++ch) {
+            if (!b.WriteByte(uint8_t(GetLevel(ch)))) return false;
+        }
+        return true;
+    }
+    const int inputs = int(GetInputCount(kAllChannelsKind));
+    for (int n = 0; n < inputs; ++n) {
+        if (!b.WriteByte(uint8_t(GetLevel(InputToChannel(n))))) return false;
+    }
+    return true;
+}
+
+bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b) {
+    if (!ExpectTag(b, kLevelSectionTag)) return false;
+    const bool every = SendsLevelForEveryChannel();
+    const int count = int(every ? GetChannelCount(kAllChannelsKind) : GetInputCount(kAllChannelsKind));
+    for (int n = 0; n < count; ++n) {
+        int8_t level = 0;
+        if (!b.ReadByte(level)) return false;
+        AddLevelSample(every ? n : InputToChannel(n), level);
+    }
+    return true;
+}
+
+// ---- Configuration form.
+
+bool CSiltaDevice::WriteDevice(CSiltaDataBuffer& b) const {
+    return b.WriteByte(kDeviceTag) && b.WriteString(name) && WriteLocalSettings(b, *this) &&
+           b.WriteByte(linkState) && b.WriteByte(onlineFlag) && b.WriteByte(alertFlag) &&
+           b.WriteByte(kChannelSectionTag) && WriteChannelSection(b) &&
+           Video().Write(b, GetVideoChannelCount(typeCode)) && WriteHealth(b, Health());
+}
+
+bool CSiltaDevice::ReadDeviceHeader(CSiltaDataBuffer& b, std::u16string& name, CSiltaLocalSettings& settings) {
+    return ExpectTag(b, kDeviceTag) && b.ReadString(name) && ReadLocalSettings(b, settings);
+}
+
+bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
+    return b.ReadByte(linkState) && b.ReadByte(onlineFlag) && b.ReadByte(alertFlag) &&
+           ExpectTag(b, kChannelSectionTag) && ReadChannelSection(b) && Video().Read(b) &&
+           ReadHealth(b, Health());
+}
+
+// ---- State form.
+
+bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
+    const bool fullForm = full || settingsReread != 0;
+    if (!b.WriteByte(kDeviceTag) || !b.WriteByte(id) || !b.WriteByte(typeCode) ||
+        !b.WriteByte(fullForm ? 1 : 0) || !b.WriteByte(analogChanged) || !b.WriteByte(videoChanged) ||
+        !b.WriteByte(healthRead)) {
+        return false;
+    }
+    if (fullForm && !b.WriteString(name)) return false;
+    if (!b.WriteByte(linkState) || !b.WriteByte(onlineFlag) || !WriteRevision(b, firmwareRevision) ||
+        !WriteRevision(b, hardwareRevision)) {
+        return false;
+    }
+    if (fullForm) {
+        if (!b.WriteByte(kLocalSettingsTag)) return false;
+        if (HasRs485Setup(typeCode) && !WriteRs485Setup(b, rs485)) return false;
+        if (HasVideoSetup(typeCode) && !(b.WriteByte(videoA) && b.WriteByte(videoB))) return false;
+        if (!b.WriteByte(kChannelSectionTag)) return false;
+        const int ports = std::clamp(GetPortCount(), 0, kModuleCount);
+        for (int i = 0; i < ports; ++i) {
+            if (!WritePair(b, modules[size_t(i)].kind, modules[size_t(i)].layout)) return false;
+        }
+        const int streams = StreamPairs(silta::GetMadiStreamCount(typeCode));
+        for (int i = 0; i < streams; ++i) {
+            const auto& e = madiStreams.entries[size_t(i)];
+            if (!WritePair(b, e.standard, e.channels)) return false;
+        }
+        const int catStreams = StreamPairs(silta::GetMadiCatStreamCount(typeCode));
+        for (int i = 0; i < catStreams; ++i) {
+            const auto& e = madiCatStreams.entries[size_t(i)];
+            if (!WritePair(b, e.standard, e.channels)) return false;
+        }
+        if (HasConsoleCard(typeCode) && !WritePair(b, consoleCard.kind, consoleCard.number)) return false;
+        if (!WriteChannelSection(b) || !Video().Write(b, GetVideoChannelCount(typeCode)) ||
+            !WriteHealth(b, Health())) {
+            return false;
+        }
+    } else {
+        if (analogChanged) {
+            for (int ch : AnalogSectionChannels()) {
+                if (!b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) || !b.WriteByte(GetPad(ch))) {
+                    return false;
+                }
+            }
+        }
+        if (videoChanged && !Video().WriteUsed(b)) return false;
+        if (healthRead && !WriteHealth(b, Health())) return false;
+    }
+    return WriteLevelSection(b);
+}
+
+bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
+    if (!b.ReadByte(settingsReread) || !b.ReadByte(analogChanged) || !b.ReadByte(videoChanged) ||
+        !b.ReadByte(healthRead)) {
+        return false;
+    }
+    if (settingsReread && !b.ReadString(name)) return false;
+    if (!b.ReadByte(linkState) || !b.ReadByte(onlineFlag) || !ReadRevision(b, firmwareRevision) ||
+        !ReadRevision(b, hardwareRevision)) {
+        return false;
+    }
+    if (settingsReread) {
+        if (!ExpectTag(b, kLocalSettingsTag)) return false;
+        if (HasRs485Setup(typeCode) && !ReadRs485Setup(b, rs485)) return false;
+        if (HasVideoSetup(typeCode) && !(b.ReadByte(videoA) && b.ReadByte(videoB))) return false;
+        if (!ExpectTag(b, kChannelSectionTag)) return false;
+        const int ports = std::clamp(GetPortCount(), 0, kModuleCount);
+        for (int i = 0; i < ports; ++i) {
+            CSiltaModuleCode code;
+            if (!ReadPair(b, code.kind, code.layout)) return false;
+            SetPortModule(i, code);
+        }
+        const int streams = StreamPairs(silta::GetMadiStreamCount(typeCode));
+        for (int i = 0; i < streams; ++i) {
+            CSiltaStreamEntry e;
+            if (!ReadPair(b, e.standard, e.channels)) return false;
+            SetMadiStream(i, e);
+        }
+        const int catStreams = StreamPairs(silta::GetMadiCatStreamCount(typeCode));
+        for (int i = 0; i < catStreams; ++i) {
+            CSiltaStreamEntry e;
+            if (!ReadPair(b, e.standard, e.channels)) return false;
+            SetMadiCatStream(i, e);
+        }
+        if (HasConsoleCard(typeCode)) {
+            CSiltaConsoleCard card;
+            if (!ReadPair(b, card.kind, card.number)) return false;
+            SetConsoleCard(card);
+        }
+        if (!ReadChannelSection(b) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
+    } else {
+        if (analogChanged) {
+            ApplyingUpdateScope applying(applyingUpdate);
+            for (int ch : AnalogSectionChannels()) {
+                int8_t gain = 0;
+                uint8_t phantom = 0;
+                uint8_t pad = 0;
+                if (!b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+                // Edits the client has not sent yet win over the server's view.
+                const uint8_t pending = GetFlags(ch) | GetPartnerFlags(ch);
+                if (!(pending & kChannelFlagGainPad)) {
+                    SetGain(ch, gain);
+                    SetPad(ch, pad);
+                }
+                if (!(pending & kChannelFlagPhantom)) SetPhantom(ch, phantom);
+            }
+        }
+        if (videoChanged && !Video().Read(b)) return false;
+        if (healthRead && !ReadHealth(b, Health())) return false;
+    }
+    return ReadLevelSection(b);
+}
+
+}  // namespace silta

@@ -1,0 +1,17 @@
+#pragma once
+// The one-byte code that names a device model. Codes 0-119 are models, 200-202 the
+// generic card families the settings dialogs offer, 255 no device.
+
+#include <cstdint>
+
+namespace silta {
+
+using DeviceTypeCode = std::uint8_t;
+
+inline constexpr DeviceTypeCode kLastModelType = 119;
+inline constexpr DeviceTypeCode kGenericZ4RType = 200;
+inline constexpr DeviceTypeCode kGenericZ4RTpType = 201;
+inline constexpr DeviceTypeCode kGenericZ4RFxType = 202;
+inline constexpr DeviceTypeCode kNoDeviceType = 255;
+
+}  // namespace silta

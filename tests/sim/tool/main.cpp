@@ -1,0 +1,110 @@
+// silta-sim: a simulated device ring for testing the server's device link.
+//
+//   silta-sim RING --describe
+//   silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...
+//   silta-sim RING --discover [HEX]
+//
+// Each --frame is answered in turn against the same ring, so a write followed by a read
+// shows the write's effect. Exit status: 0 done, 1 ring file error, 2 usage.
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/sim/lib/sim_ring.h"
+#include "tests/sim/lib/sim_ring_file.h"
+
+namespace {
+
+using silta::sim::SimLink;
+using silta::sim::SimLinkKind;
+
+int Usage() {
+    std::fputs(
+        "usage: silta-sim RING --describe\n"
+        "       silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...\n"
+        "       silta-sim RING --discover [HEX]\n",
+        stderr);
+    return 2;
+}
+
+bool ParseHex(std::string_view text, std::vector<uint8_t>& out) {
+    std::string digits;
+    for (char c : text)
+        if (c != ' ' && c != '-' && c != ':') digits += c;
+    if (digits.empty() || digits.size() % 2 != 0) return false;
+    out.clear();
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        unsigned v = 0;
+        const auto [ptr, ec] = std::from_chars(digits.data() + i, digits.data() + i + 2, v, 16);
+        if (ec != std::errc{} || ptr != digits.data() + i + 2) return false;
+        out.push_back(uint8_t(v));
+    }
+    return true;
+}
+
+std::string ToHex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char pair[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(pair, sizeof pair, i ? " %02X" : "%02X", unsigned(bytes[i]));
+        text += pair;
+    }
+    return text;
+}
+
+template <typename T>
+bool Number(std::string_view text, T& value) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc{} && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    silta::sim::SimRingSpec spec;
+    std::string error;
+    if (!silta::sim::LoadRingFile(argv[1], spec, error)) {
+        std::fprintf(stderr, "silta-sim: %s\n", error.c_str());
+        return 1;
+    }
+    silta::sim::SimRing ring(std::move(spec));
+    SimLink link = SimLink::Serial();
+
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--describe") {
+            std::fputs(ring.Describe().c_str(), stdout);
+        } else if (arg == "--link" && has_value) {
+            const std::string_view kind = argv[++i];
+            if (kind == "serial") link.kind = SimLinkKind::Serial;
+            else if (kind == "usb") link.kind = SimLinkKind::Usb;
+            else if (kind == "ethernet") link.kind = SimLinkKind::Ethernet;
+            else return Usage();
+        } else if (arg == "--baud" && has_value) {
+            if (!Number(argv[++i], link.baud)) return Usage();
+        } else if (arg == "--entry" && has_value) {
+            size_t entry = 0;
+            if (!Number(argv[++i], entry) || entry >= ring.DeviceCount()) return Usage();
+            link.entry = entry;
+        } else if (arg == "--frame" && has_value) {
+            std::vector<uint8_t> request;
+            if (!ParseHex(argv[++i], request)) return Usage();
+            const std::vector<uint8_t> reply = ring.Transfer(request, link);
+            std::printf("%s -> %s\n", ToHex(request).c_str(),
+                        reply.empty() ? "(no reply)" : ToHex(reply).c_str());
+        } else if (arg == "--discover") {
+            std::vector<uint8_t> request{0x05, 0x8F, 0xFF, 0xFF, 0x01, 0x93};
+            if (has_value && argv[i + 1][0] != '-' && !ParseHex(argv[++i], request)) return Usage();
+            for (const silta::sim::SimAnswer& answer : ring.Discover(request))
+                std::printf("device %zu -> %s\n", *answer.device, ToHex(answer.reply).c_str());
+        } else {
+            return Usage();
+        }
+    }
+    return 0;
+}
