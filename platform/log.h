@@ -15,8 +15,8 @@ enum class LogSink { Stderr, Syslog };
 
 // `ident` names the program in syslog and prefixes the lines on standard error.
 void StartLog(LogSink sink, std::string_view ident);
-// Sends every message to `writer` instead (tests, or a window's log view). A null
-// writer returns to standard error.
+// Sends every message to `writer` instead (tests, or a window's log view). The writer
+// runs under the log's lock: it must not log. A null writer returns to standard error.
 using LogWriter = std::function<void(LogLevel, std::string_view)>;
 void StartLog(LogWriter writer);
 // Closes syslog and returns to standard error.

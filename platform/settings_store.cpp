@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -120,7 +121,8 @@ std::optional<std::filesystem::path> SettingsStore::KeyFile(std::string_view key
         const size_t end = key.find('\\');
         const std::string_view part = key.substr(0, end);
         if (part.empty() || part == "." || part == ".." || part.ends_with(".ini") ||
-            part.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+            part.find('/') != std::string_view::npos ||
+            std::ranges::any_of(part, [](char c) { return static_cast<uint8_t>(c) < 0x20; }))
             return std::nullopt;
         if (end == std::string_view::npos) return path / (std::string(part) + ".ini");
         path /= part;

@@ -39,7 +39,7 @@ public:
     // Without it an existing file keeps its mode and a new one gets 0666 less the umask.
     void SetFileMode(std::optional<mode_t> mode) { fileMode_ = mode; }
     // The file that holds `key`; none when the key is not a valid path (empty parts,
-    // ".", "..", '/', a part ending in ".ini").
+    // ".", "..", '/', control characters, a part ending in ".ini").
     std::optional<std::filesystem::path> KeyFile(std::string_view key) const;
 
     std::optional<std::u16string> ReadString(std::string_view key, std::string_view name) const;

@@ -76,11 +76,11 @@ TEST(LoopSocketTest, LoopRunsStepUntilItFails) {
     ASSERT_TRUE(pair.b.Close());  // the fourth receive sees the peer gone
     ASSERT_TRUE(loop.Start());
     EXPECT_FALSE(loop.Start());
-    loop.Close();
-    // Either the loop ended on its own after four steps, or Close caught it sooner;
-    // never more steps than the peer allowed.
-    EXPECT_LE(loop.steps.load(), 4);
-    EXPECT_TRUE(loop.HasFinished());
+    for (int i = 0; i < 10000 && !loop.HasFinished(); ++i)
+        std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_TRUE(loop.HasFinished());  // ended by itself, nobody closed it
+    EXPECT_EQ(loop.steps.load(), 4);
+    EXPECT_TRUE(loop.Close());
 }
 
 TEST(LoopSocketTest, StepMayCloseItsOwnLoop) {

@@ -155,7 +155,7 @@ TEST_F(SettingsStoreTest, DeleteKeyRemovesValuesAndSubkeysOnly) {
 TEST_F(SettingsStoreTest, KeysThatCouldLeaveTheRootAreRefused) {
     SettingsStore store(dir_ / "root");
     for (std::string_view key : {"", "..\\escape", "Software\\..\\..\\x", "a\\\\b", "a\\", "\\a",
-                                 "a/b", ".", "Software\\Server.ini\\Sub"}) {
+                                 "a/b", ".", "Software\\Server.ini\\Sub", "a\nb=str:x"}) {
         EXPECT_FALSE(store.KeyFile(key).has_value()) << key;
         EXPECT_FALSE(store.WriteDword(key, "x", 1)) << key;
         EXPECT_FALSE(store.DeleteKey(key)) << key;
