@@ -22,13 +22,13 @@ constexpr const char* kIdReply = "05 80 00 FF 00 84";
 class Faults : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimRingSpec spec;
+        SimRingDescription ring_description;
         std::string error;
         ASSERT_TRUE(ParseRing("0 5 auto 0064 00DD A01-0005 pc\n"
                               "1 6 auto 0001 00DD A01-0006\n",
-                              spec, error))
+                              ring_description, error))
             << error;
-        ring_ = std::make_unique<SimRing>(std::move(spec));
+        ring_ = std::make_unique<SimRing>(std::move(ring_description));
     }
     std::vector<uint8_t> Serial(std::string_view hex) {
         return ring_->Transfer(Hex(hex), SimLink::Serial());

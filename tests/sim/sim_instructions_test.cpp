@@ -43,14 +43,14 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& v, size_t from, size_t n)
 class Instructions : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimRingSpec spec;
+        SimRingDescription ring_description;
         std::string error;
         ASSERT_TRUE(ParseRing("0 5 auto 0064 00DD A01-0005 pc\n"
                               "1 6 auto 0001 00DD A01-0006\n"
                               "4 119 auto 0030 00DD C03-1234\n",
-                              spec, error))
+                              ring_description, error))
             << error;
-        ring_ = std::make_unique<SimRing>(std::move(spec));
+        ring_ = std::make_unique<SimRing>(std::move(ring_description));
     }
     std::vector<uint8_t> Send(const std::vector<uint8_t>& request) {
         return ring_->Transfer(request, SimLink::Usb());

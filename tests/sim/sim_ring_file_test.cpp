@@ -11,25 +11,25 @@
 namespace silta::sim {
 namespace {
 
-SimRingSpec MustParse(std::string_view text) {
-    SimRingSpec spec;
+SimRingDescription MustParse(std::string_view text) {
+    SimRingDescription ring_description;
     std::string error;
-    EXPECT_TRUE(ParseRing(text, spec, error)) << error;
-    return spec;
+    EXPECT_TRUE(ParseRing(text, ring_description, error)) << error;
+    return ring_description;
 }
 
 TEST(RingFile, FieldsAndOptionsSetTheDevice) {
-    const SimRingSpec spec = MustParse(
+    const SimRingDescription ring_description = MustParse(
         "# comment line\n"
         "\n"
         "  3  30  144/2/255  0010 00DD  B02-0210  one-fibre   # trailing comment\n"
         "  -  5   auto       0064 00DD  -  pc short loops-open console=2/1 ip=127.0.0.5"
         " mac=02:00:00:00:00:09 ethmode=2 ports=0A550000FFFFFFFFFFFFFFFFFFFFFFFF"
         " map@64=0013FFFF level2@1=E6 vstatus@0=12342710 analog@2=CF-4B\n");
-    ASSERT_EQ(spec.devices.size(), 2u);
-    EXPECT_EQ(spec.pc, 1u);
+    ASSERT_EQ(ring_description.devices.size(), 2u);
+    EXPECT_EQ(ring_description.pc, 1u);
 
-    const SimDevice& sat = spec.devices[0];
+    const SimDevice& sat = ring_description.devices[0];
     EXPECT_EQ(sat.id, 3);
     EXPECT_EQ(sat.type, 30);
     EXPECT_EQ(sat.signature, (SimSignature{144, 2, 255}));
@@ -38,7 +38,7 @@ TEST(RingFile, FieldsAndOptionsSetTheDevice) {
     EXPECT_TRUE(sat.one_fibre);
     EXPECT_FALSE(sat.has_ethernet);
 
-    const SimDevice& pc = spec.devices[1];
+    const SimDevice& pc = ring_description.devices[1];
     EXPECT_EQ(pc.id, kSimNoId);
     EXPECT_EQ(pc.signature, (SimSignature{80, 0, 0}));
     EXPECT_TRUE(pc.short_signature);
@@ -89,26 +89,26 @@ TEST(RingFile, ErrorsNameTheirLine) {
         {"0 5 auto 0064 00DD A01-0005 pc\n1 5 auto 0064 00DD A01-0006 pc\n", "line 2: a second pc"},
     };
     for (const Case& c : cases) {
-        SimRingSpec spec;
-        spec.devices.resize(1);  // must stay as it was on failure
+        SimRingDescription ring_description;
+        ring_description.devices.resize(1);  // must stay as it was on failure
         std::string error;
-        EXPECT_FALSE(ParseRing(c.text, spec, error)) << c.text;
+        EXPECT_FALSE(ParseRing(c.text, ring_description, error)) << c.text;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " -> " << error;
-        EXPECT_EQ(spec.devices.size(), 1u);
+        EXPECT_EQ(ring_description.devices.size(), 1u);
     }
 }
 
 TEST(RingFile, MismatchOptionAllowsASignatureOfAnotherType) {
-    const SimRingSpec spec = MustParse("0 5 150/0/0 0064 00DD A01-0005 mismatch\n");
-    EXPECT_EQ(spec.devices[0].signature[0], 150);
+    const SimRingDescription ring_description = MustParse("0 5 150/0/0 0064 00DD A01-0005 mismatch\n");
+    EXPECT_EQ(ring_description.devices[0].signature[0], 150);
 }
 
 TEST(RingFile, NoMoreThanTwentyFourDevices) {
     std::string text;
     for (int i = 0; i < 25; ++i) text += "- 5 auto 0064 00DD A01-0005\n";
-    SimRingSpec spec;
+    SimRingDescription ring_description;
     std::string error;
-    EXPECT_FALSE(ParseRing(text, spec, error));
+    EXPECT_FALSE(ParseRing(text, ring_description, error));
     EXPECT_NE(error.find("line 25"), std::string::npos) << error;
 }
 
@@ -117,15 +117,15 @@ TEST(RingFile, ExampleRingsLoad) {
     size_t loaded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".ring") continue;
-        SimRingSpec spec;
+        SimRingDescription ring_description;
         std::string error;
-        EXPECT_TRUE(LoadRingFile(entry.path().string(), spec, error)) << error;
+        EXPECT_TRUE(LoadRingFile(entry.path().string(), ring_description, error)) << error;
         ++loaded;
     }
     EXPECT_GE(loaded, 4u);
-    SimRingSpec spec;
+    SimRingDescription ring_description;
     std::string error;
-    EXPECT_FALSE(LoadRingFile((folder / "missing.ring").string(), spec, error));
+    EXPECT_FALSE(LoadRingFile((folder / "missing.ring").string(), ring_description, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 

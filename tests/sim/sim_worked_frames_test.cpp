@@ -23,10 +23,10 @@ constexpr const char* kRing = R"(
 class WorkedFrames : public ::testing::Test {
 protected:
     void SetUp() override {
-        SimRingSpec spec;
+        SimRingDescription ring_description;
         std::string error;
-        ASSERT_TRUE(ParseRing(kRing, spec, error)) << error;
-        ring_ = std::make_unique<SimRing>(std::move(spec));
+        ASSERT_TRUE(ParseRing(kRing, ring_description, error)) << error;
+        ring_ = std::make_unique<SimRing>(std::move(ring_description));
     }
     std::vector<uint8_t> Serial(std::string_view hex, uint32_t baud = kSimNormalBaud) {
         return ring_->Transfer(Hex(hex), SimLink::Serial(baud));
@@ -111,15 +111,15 @@ TEST_F(WorkedFrames, EmulationWriteOfBrandOneWithAGroupCutsTheLineAfterItsReply)
 }
 
 TEST(Discovery, EachDeviceWithEthernetAnswersFromItsOwnPort) {
-    SimRingSpec spec;
+    SimRingDescription ring_description;
     std::string error;
     ASSERT_TRUE(ParseRing(
         "0 5 auto 0064 00DD A01-0005 pc ip=127.0.0.2 mask=255.255.255.0 mac=26-61-E5-00-00-01 ethmode=1\n"
         "1 5 auto 0064 00DD A01-0006\n"
         "2 5 auto 0064 00DD A01-0007 ip=127.0.0.4 silent\n",
-        spec, error))
+        ring_description, error))
         << error;
-    SimRing ring(std::move(spec));
+    SimRing ring(std::move(ring_description));
     const std::vector<SimAnswer> answers = ring.Discover(Hex("05 8F FF FF 01 93"));
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].device, 0u);

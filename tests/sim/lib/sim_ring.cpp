@@ -55,34 +55,7 @@ bool ApplyFault(const SimFaultRule& rule, std::vector<uint8_t>& reply, SimChecks
 
 }  // namespace
 
-const char* LinkName(SimLinkKind kind) {
-    switch (kind) {
-        case SimLinkKind::Serial: return "serial";
-        case SimLinkKind::Usb: return "usb";
-        case SimLinkKind::Ethernet: return "ethernet";
-    }
-    return "?";
-}
-
-const char* FaultName(SimFaultKind kind) {
-    switch (kind) {
-        case SimFaultKind::None: return "none";
-        case SimFaultKind::NoAnswer: return "no-answer";
-        case SimFaultKind::LostReply: return "lost-reply";
-        case SimFaultKind::WrongChecksum: return "wrong-checksum";
-        case SimFaultKind::ZeroFirstByte: return "zero-first-byte";
-        case SimFaultKind::ShortReply: return "short-reply";
-        case SimFaultKind::LongReply: return "long-reply";
-        case SimFaultKind::TruncatedReply: return "truncated-reply";
-        case SimFaultKind::OversizedLength: return "oversized-length";
-        case SimFaultKind::WrongEcho: return "wrong-echo";
-        case SimFaultKind::Delay: return "delay";
-        case SimFaultKind::Hold: return "hold";
-    }
-    return "?";
-}
-
-SimRing::SimRing(SimRingSpec spec) : devices_(std::move(spec.devices)), pc_(spec.pc) {
+SimRing::SimRing(SimRingDescription ring_description) : devices_(std::move(ring_description.devices)), pc_(ring_description.pc) {
     if (!pc_ && !devices_.empty()) pc_ = 0;
     if (pc_ && *pc_ >= devices_.size()) pc_.reset();
 }

@@ -25,7 +25,7 @@
 namespace silta::sim {
 
 // What a ring file describes: the devices in order and which one is on the port.
-struct SimRingSpec {
+struct SimRingDescription {
     std::vector<SimDevice> devices;
     std::optional<size_t> pc;  // index of the PC device; the first device when none
 };
@@ -42,7 +42,7 @@ struct SimAnswer {
 class SimRing {
 public:
     SimRing() = default;
-    explicit SimRing(SimRingSpec spec);
+    explicit SimRing(SimRingDescription ring_description);
     SimRing(const SimRing&) = delete;
     SimRing& operator=(const SimRing&) = delete;
     // Releases every held reply; no transfer may still be running.

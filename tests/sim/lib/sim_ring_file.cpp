@@ -260,8 +260,8 @@ bool ParseDevice(const std::vector<std::string_view>& f, DeviceLine& line, std::
 
 }  // namespace
 
-bool ParseRing(std::string_view text, SimRingSpec& out, std::string& error) {
-    SimRingSpec spec;
+bool ParseRing(std::string_view text, SimRingDescription& out, std::string& error) {
+    SimRingDescription ring_description;
     size_t line_number = 0;
     auto fail = [&](const std::string& why) {
         error = "line " + std::to_string(line_number) + ": " + why;
@@ -282,27 +282,27 @@ bool ParseRing(std::string_view text, SimRingSpec& out, std::string& error) {
         DeviceLine device;
         std::string why;
         if (!ParseDevice(fields, device, why)) return fail(why);
-        if (spec.devices.size() == kSimRingSlots) return fail("more than 24 devices");
+        if (ring_description.devices.size() == kSimRingSlots) return fail("more than 24 devices");
         if (device.device.id != kSimNoId)
-            for (const SimDevice& other : spec.devices)
+            for (const SimDevice& other : ring_description.devices)
                 if (other.id == device.device.id)
                     return fail("ring ID " + std::to_string(other.id) + " used twice");
         if (device.pc) {
-            if (spec.pc) return fail("a second pc device");
-            spec.pc = spec.devices.size();
+            if (ring_description.pc) return fail("a second pc device");
+            ring_description.pc = ring_description.devices.size();
         }
-        spec.devices.push_back(std::move(device.device));
+        ring_description.devices.push_back(std::move(device.device));
     }
-    if (spec.devices.empty()) {
+    if (ring_description.devices.empty()) {
         error = "no devices";
         return false;
     }
-    if (!spec.pc) spec.pc = 0;
-    out = std::move(spec);
+    if (!ring_description.pc) ring_description.pc = 0;
+    out = std::move(ring_description);
     return true;
 }
 
-bool LoadRingFile(const std::string& path, SimRingSpec& out, std::string& error) {
+bool LoadRingFile(const std::string& path, SimRingDescription& out, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = path + ": cannot open";

@@ -31,7 +31,7 @@
 namespace silta::sim {
 
 // Parses a whole ring; on failure `error` says "line N: ..." and `out` is untouched.
-[[nodiscard]] bool ParseRing(std::string_view text, SimRingSpec& out, std::string& error);
-[[nodiscard]] bool LoadRingFile(const std::string& path, SimRingSpec& out, std::string& error);
+[[nodiscard]] bool ParseRing(std::string_view text, SimRingDescription& out, std::string& error);
+[[nodiscard]] bool LoadRingFile(const std::string& path, SimRingDescription& out, std::string& error);
 
 }  // namespace silta::sim

@@ -3,6 +3,7 @@
 //   silta-sim RING --describe
 //   silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...
 //   silta-sim RING --discover [HEX]
+//   ... --log   prints the frame log of everything answered so far
 //
 // Each --frame is answered in turn against the same ring, so a write followed by a read
 // shows the write's effect. Exit status: 0 done, 1 ring file error, 2 usage.
@@ -25,7 +26,8 @@ int Usage() {
     std::fputs(
         "usage: silta-sim RING --describe\n"
         "       silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...\n"
-        "       silta-sim RING --discover [HEX]\n",
+        "       silta-sim RING --discover [HEX]\n"
+        "       (add --log to print the frame log)\n",
         stderr);
     return 2;
 }
@@ -65,13 +67,13 @@ bool Number(std::string_view text, T& value) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
-    silta::sim::SimRingSpec spec;
+    silta::sim::SimRingDescription ring_description;
     std::string error;
-    if (!silta::sim::LoadRingFile(argv[1], spec, error)) {
+    if (!silta::sim::LoadRingFile(argv[1], ring_description, error)) {
         std::fprintf(stderr, "silta-sim: %s\n", error.c_str());
         return 1;
     }
-    silta::sim::SimRing ring(std::move(spec));
+    silta::sim::SimRing ring(std::move(ring_description));
     SimLink link = SimLink::Serial();
 
     for (int i = 2; i < argc; ++i) {
@@ -102,6 +104,12 @@ int main(int argc, char** argv) {
             if (has_value && argv[i + 1][0] != '-' && !ParseHex(argv[++i], request)) return Usage();
             for (const silta::sim::SimAnswer& answer : ring.Discover(request))
                 std::printf("device %zu -> %s\n", *answer.device, ToHex(answer.reply).c_str());
+        } else if (arg == "--log") {
+            for (const silta::sim::SimLogEntry& e : ring.Log())
+                std::printf("%s %u target %s: %s -> %s\n", silta::sim::LinkName(e.link),
+                            unsigned(e.baud), e.target ? std::to_string(*e.target).c_str() : "-",
+                            ToHex(e.request).c_str(),
+                            e.reply.empty() ? "(no reply)" : ToHex(e.reply).c_str());
         } else {
             return Usage();
         }
