@@ -85,7 +85,7 @@ void CSiltaDevice::ResetAllChannelLevels() {
 }
 
 void CSiltaDevice::SetLevelWindowAll(int n) {
-    levelWindow = uint8_t(n);
+    levelWindow = uint8_t(std::clamp(n, 0, 255));  // never wraps
     const int window = EffectiveLevelWindow();
     const int count = int(GetChannelCount(kAllChannelsKind));
     for (int ch = 0; ch < count; ++ch) SetLevelWindow(ch, window);

@@ -76,17 +76,19 @@ void AppendClockSourceLine(std::u16string& out, const CSiltaLocalSettings& s, bo
 }
 
 void AppendRs485InputLine(std::u16string& out, const CSiltaLocalSettings& s) {
-    AppendFormat(out, u"\r\n   SetDeviceRS485Input(%s, %s);", {Arg(IdText(s)), Arg(GetChannelGroupName(s.rs485.input))});
+    AppendFormat(out, u"\r\n   SetDeviceRS485Input(%s, %s);",
+                 {Arg(IdText(s)), Arg(GetChannelGroupName(s.rs485.input))});
 }
 
 void AppendRs485PortLines(std::u16string& out, const CSiltaLocalSettings& s) {
     for (int p = 0; p < CSiltaRs485Setup::kPortCount; ++p) {
         const CSiltaRs485Port& port = s.rs485.ports[size_t(p)];
         if (port.channel == 255) {
-            AppendFormat(out, u"\r\n   SetDeviceRS485(%s, Port %u, Disabled);", {Arg(IdText(s)), Arg(p + 1)});
+            AppendFormat(out, u"\r\n   SetDeviceRS485(%s, Port %u, Disabled);", {Arg(IdText(s)), Arg(unsigned(p) + 1)});
         } else {
             AppendFormat(out, u"\r\n   SetDeviceRS485(%s, Port %u, %s, %s);",
-                         {Arg(IdText(s)), Arg(p + 1), Arg(GetChannelName(port.channel)), Arg(Rs485ModeText(port.mode))});
+                         {Arg(IdText(s)), Arg(unsigned(p) + 1), Arg(GetChannelName(port.channel)),
+                          Arg(Rs485ModeText(port.mode))});
         }
     }
 }
@@ -105,10 +107,10 @@ void AppendPortLines(std::u16string& out, const CSiltaLocalSettings& s, int coun
     for (int p = 0; p < count; ++p) {
         const CSiltaModuleCode& code = s.modules[size_t(p)];
         if (code.kind == CSiltaModuleCode::kNoCard || code.layout == CSiltaModuleCode::kNoCard) {
-            AppendFormat(out, u"\r\n   SetDevicePort(%s, Port %u, Disabled);", {Arg(IdText(s)), Arg(p + 1)});
+            AppendFormat(out, u"\r\n   SetDevicePort(%s, Port %u, Disabled);", {Arg(IdText(s)), Arg(unsigned(p) + 1)});
         } else {
             AppendFormat(out, u"\r\n   SetDevicePort(%s, Port %u, %s, %s);",
-                         {Arg(IdText(s)), Arg(p + 1), Arg(GetModuleKindName(code.kind)),
+                         {Arg(IdText(s)), Arg(unsigned(p) + 1), Arg(GetModuleKindName(code.kind)),
                           Arg(GetPortLayoutName(code.layout))});
         }
     }
@@ -165,13 +167,6 @@ void AppendOutputMapLine(std::u16string& out, const CSiltaDevice& d, int ch, std
     AppendFormat(out, u"\r\n   SetChannelAudioOutputMap(%s, %s, %s, In %u);",
                  {Arg(GetDeviceIdName(d.id)), Arg(place), Arg(GetDeviceIdName(source.device)),
                   Arg(uint32_t(source.channel) + 1)});
-}
-
-void AppendKW1NEDeviceLines(std::u16string& out, const CSiltaLocalSettings& s) {
-    AppendClockSourceLine(out, s, true);
-    AppendRs485InputLine(out, s);
-    AppendRs485PortLines(out, s);
-    AppendEthernetLine(out, s);
 }
 
 }  // namespace silta

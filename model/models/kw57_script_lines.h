@@ -49,8 +49,4 @@ void AppendOutputMapLine(std::u16string& out, const CSiltaDevice& d, int ch, std
 // "In 3", "MADI 1, Out 2", ...: `prefix` (may be empty), then the direction and number.
 std::u16string ChannelPlace(std::u16string_view prefix, bool input, uint32_t number);
 
-// The KW1NE's lines after the common ones: clock source (four arguments), RS485 input,
-// RS485 ports 1 to 4, Ethernet.
-void AppendKW1NEDeviceLines(std::u16string& out, const CSiltaLocalSettings& s);
-
 }  // namespace silta

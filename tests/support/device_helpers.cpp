@@ -45,6 +45,56 @@ std::vector<uint8_t> SettingsBytes(const CSiltaLocalSettings& s) {
 
 }  // namespace
 
+CTestDeviceModel::CTestDeviceModel(DeviceTypeCode type, int inputs, int outputs, bool pairedInputs)
+    : CSiltaDeviceChannelSet(type), inputs_(inputs), paired_(pairedInputs) {
+    valid = ChannelSet().Allocate(uint32_t(inputs + outputs)) ? 1 : 0;
+    ChannelSet().SetCounts(uint32_t(inputs), uint32_t(outputs));
+}
+
+int CTestDeviceModel::GetConnectorKind(int ch) const {
+    if (ch < 0 || ch >= int(GetChannelCount(kAllChannelsKind))) return -1;
+    if (ch >= inputs_) return 2;
+    return ch % 2 == 0 ? 5 : 1;
+}
+
+uint8_t CTestDeviceModel::GetPartnerFlags(int ch) const {
+    if (!paired_ || ch < 0 || ch >= inputs_) return 0;
+    const int partner = ch ^ 1;
+    return partner < inputs_ ? GetFlags(partner) : 0;
+}
+
+int CTestDeviceModel::GetPortCount() const { return GetPortSlotCount(typeCode); }
+
+int CTestDeviceModel::GetGroupInputCount(int g) const {
+    const bool grouped = typeCode == 61 || typeCode == 62 || typeCode == 71 || typeCode == 72 ||
+                         typeCode == 103 || typeCode == 113 || typeCode == 118 || typeCode == 119;
+    return g == 0 && grouped ? inputs_ / 2 : 0;
+}
+
+int CTestDeviceModel::GroupInputToInput(int n, int g) const {
+    return g == 0 && n >= 0 && n < GetGroupInputCount(0) ? 2 * n + 1 : n;
+}
+
+void CTestDeviceModel::SetPortModule(int i, CSiltaModuleCode code) {
+    ++portModuleCalls;
+    CSiltaDeviceChannelSet::SetPortModule(i, code);
+}
+
+void CTestDeviceModel::SetMadiStream(int i, CSiltaStreamEntry entry) {
+    ++madiStreamCalls;
+    CSiltaDeviceChannelSet::SetMadiStream(i, entry);
+}
+
+void CTestDeviceModel::SetMadiCatStream(int i, CSiltaStreamEntry entry) {
+    ++madiCatStreamCalls;
+    CSiltaDeviceChannelSet::SetMadiCatStream(i, entry);
+}
+
+void CTestDeviceModel::SetConsoleCard(CSiltaConsoleCard card) {
+    ++consoleCardCalls;
+    CSiltaDeviceChannelSet::SetConsoleCard(card);
+}
+
 void FillDeviceValues(CSiltaDevice& device, uint32_t seed, const DeviceFillOptions& options) {
     Rng rng(seed);
     if (options.names) device.SetName(rng.Name());
@@ -68,7 +118,7 @@ void FillDeviceValues(CSiltaDevice& device, uint32_t seed, const DeviceFillOptio
         device.SetPhantom(ch, uint8_t(rng.Between(0, 1)));
         device.SetPad(ch, uint8_t(rng.Between(0, 1)));
     }
-    if (options.channels) {
+    if (options.sources) {
         const int outputs = int(device.GetOutputCount(kAllChannelsKind));
         for (int n = 0; n < outputs; ++n) {
             CSiltaChannelSource source;
@@ -165,15 +215,16 @@ void FillDeviceValues(CSiltaDevice& device, uint32_t seed, const DeviceFillOptio
         (void)b.Video().GetRecord(ch, rb);
         const std::string at = " of video channel " + std::to_string(ch);
         SILTA_COMPARE("kind" + at, ra.kind, rb.kind);
+        if (ra.name != rb.name) {
+            return ::testing::AssertionFailure() << "name" << at << ": \"" << Narrow(ra.name) << "\" vs \""
+                                                 << Narrow(rb.name) << "\"";
+        }
+        if (ra.kind == kVideoKindAbsent && !options.absentVideoDetails) continue;
         SILTA_COMPARE("level bits" + at, std::bit_cast<uint32_t>(ra.level), std::bit_cast<uint32_t>(rb.level));
         SILTA_COMPARE("source" + at, ra.source, rb.source);
         SILTA_COMPARE("status value" + at, ra.statusValue, rb.statusValue);
         SILTA_COMPARE("status code" + at, ra.statusCode, rb.statusCode);
         SILTA_COMPARE("status flag" + at, ra.statusFlag, rb.statusFlag);
-        if (ra.name != rb.name) {
-            return ::testing::AssertionFailure() << "name" << at << ": \"" << Narrow(ra.name) << "\" vs \""
-                                                 << Narrow(rb.name) << "\"";
-        }
         if (options.videoFlags) SILTA_COMPARE("flags" + at, ra.flags, rb.flags);
     }
 

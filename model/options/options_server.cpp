@@ -1,0 +1,179 @@
+#include "model/options/options_server.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "model/wire/buffer.h"
+#include "platform/atomic_file.h"
+#include "platform/settings_store.h"
+
+namespace silta {
+namespace {
+
+constexpr std::array<std::u16string_view, 11> kInterfacePortNames = {
+    u"COM1", u"COM2", u"COM3", u"COM4", u"COM5", u"COM6", u"COM7", u"COM8",
+    u"USB",  u"Ethernet", u"Ethernet direct"};
+
+// Longer texts are not read at all, as a fixed read buffer would refuse them.
+constexpr size_t kMaxInterfacePortUnits = 1024;
+
+// Opens the key, creating its (empty) file when missing; false when it cannot be made.
+bool OpenOrCreateKey(SettingsStore& store, std::string_view key) {
+    const auto file = store.KeyFile(key);
+    if (!file) return false;
+    std::error_code ec;
+    const auto type = std::filesystem::status(*file, ec).type();
+    if (type == std::filesystem::file_type::regular) return true;
+    if (type != std::filesystem::file_type::not_found) return false;
+    std::filesystem::create_directories(file->parent_path(), ec);
+    if (ec) return false;
+    return WriteFileAtomic(*file, "; Siltavox settings: " + std::string(key) + "\n");
+}
+
+}  // namespace
+
+bool CSiltaOptionsServer::IsInterfacePortName(std::u16string_view name) {
+    for (auto known : kInterfacePortNames)
+        if (name == known) return true;
+    return false;
+}
+
+bool CSiltaOptionsServer::SetInterfacePort(std::u16string_view name) {
+    if (IsInterfacePortName(name)) {
+        InterfacePort = name;
+        return true;
+    }
+    InterfacePort = u"COM1";
+    return false;
+}
+
+bool CSiltaOptionsServer::Load() {
+    SettingsStore store(SettingsScope::Machine);
+    return Load(store);
+}
+
+bool CSiltaOptionsServer::Save() {
+    SettingsStore store(SettingsScope::Machine);
+    return Save(store);
+}
+
+bool CSiltaOptionsServer::Load(SettingsStore& store) {
+    if (!OpenOrCreateKey(store, kSettingsKey)) return false;
+    const auto key = kSettingsKey;
+
+    // Range corrections of the periods and InternalCommunication happen only while every
+    // earlier value was valid; after that such values are kept as read (the run loop
+    // applies only in-range periods to the session timer).
+    bool valid = true;
+    const auto port = store.ReadString(key, "InterfacePort");
+    if (!port || port->size() > kMaxInterfacePortUnits) {
+        InterfacePort = u"COM1";
+        valid = false;
+    } else {
+        valid = SetInterfacePort(*port);
+    }
+
+    const auto clampWhileValid = [&valid](uint32_t value, uint32_t low, uint32_t high) {
+        if (!valid) return value;
+        if (value < low) {
+            valid = false;
+            return low;
+        }
+        if (value > high) {
+            valid = false;
+            return high;
+        }
+        return value;
+    };
+
+    if (const auto v = store.ReadDword(key, "UpdatePeriod")) {
+        UpdatePeriod = clampWhileValid(*v, kMinUpdatePeriod, kMaxUpdatePeriod);
+    } else {
+        UpdatePeriod = kDefaultUpdatePeriod;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "ReconnectionPeriod")) {
+        ReconnectionPeriod = clampWhileValid(*v, kMinReconnectionPeriod, kMaxReconnectionPeriod);
+    } else {
+        ReconnectionPeriod = kDefaultReconnectionPeriod;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "SocketPort"); v && IsValidSocketPort(*v)) {
+        SocketPort = *v;
+    } else {
+        SocketPort = kDefaultSocketPort;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "RemoteServer")) {
+        RemoteServer = *v != 0 ? 1 : 0;
+    } else {
+        RemoteServer = 0;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "InternalCommunication")) {
+        InternalCommunication = *v;
+        if (valid && *v > 1) {
+            InternalCommunication = 0;
+            valid = false;
+        }
+    } else {
+        InternalCommunication = 0;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "AbsentDevices"); v && *v <= kMaxAbsentDevices) {
+        AbsentDevices = *v;
+    } else {
+        AbsentDevices = kDefaultAbsentDevices;
+        valid = false;
+    }
+
+    if (const auto v = store.ReadDword(key, "ClientUpdateTimeout");
+        v && IsValidClientUpdateTimeout(*v)) {
+        ClientUpdateTimeout = *v;
+    } else {
+        ClientUpdateTimeout = kDefaultClientUpdateTimeout;
+        valid = false;
+    }
+    return valid;
+}
+
+bool CSiltaOptionsServer::Save(SettingsStore& store) {
+    if (!OpenOrCreateKey(store, kSettingsKey)) return false;
+    const auto key = kSettingsKey;
+    bool ok = store.WriteString(key, "InterfacePort", InterfacePort);
+    ok = store.WriteDword(key, "UpdatePeriod", UpdatePeriod) && ok;
+    ok = store.WriteDword(key, "ReconnectionPeriod", ReconnectionPeriod) && ok;
+    ok = store.WriteDword(key, "SocketPort", SocketPort) && ok;
+    ok = store.WriteDword(key, "RemoteServer", RemoteServer) && ok;
+    ok = store.WriteDword(key, "InternalCommunication", InternalCommunication) && ok;
+    ok = store.WriteDword(key, "AbsentDevices", AbsentDevices) && ok;
+    return ok;
+}
+
+bool CSiltaOptionsServer::Write(CSiltaDataBuffer& buffer) const {
+    return buffer.WriteString(InterfacePort) && buffer.WriteDword(UpdatePeriod) &&
+           buffer.WriteDword(ReconnectionPeriod) && buffer.WriteDword(SocketPort) &&
+           buffer.WriteDword(RemoteServer) && buffer.WriteDword(InternalCommunication) &&
+           buffer.WriteDword(AbsentDevices);
+}
+
+bool CSiltaOptionsServer::Read(CSiltaDataBuffer& buffer) {
+    // Decoded into a scratch record first: a block that ends early changes nothing.
+    CSiltaOptionsServer read = *this;
+    if (!buffer.ReadString(read.InterfacePort) || !buffer.ReadDword(read.UpdatePeriod) ||
+        !buffer.ReadDword(read.ReconnectionPeriod) || !buffer.ReadDword(read.SocketPort) ||
+        !buffer.ReadDword(read.RemoteServer) || !buffer.ReadDword(read.InternalCommunication) ||
+        !buffer.ReadDword(read.AbsentDevices))
+        return false;
+    *this = std::move(read);
+    return true;
+}
+
+}  // namespace silta

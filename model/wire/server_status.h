@@ -1,0 +1,47 @@
+#pragma once
+// The status byte of every server reply (byte 5 of a ReplyFrame). 0 is success; the
+// texts are those of GetErrorMessage. Some statuses carry data behind the byte: 2 and 34
+// a scan state, 4 the scan state, 5 the firmware revision word, 9 the instruction number
+// and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs.
+
+#include <cstdint>
+
+namespace silta {
+
+enum class ServerStatus : uint8_t {
+    Success = 0,
+    AccessDenied = 1,
+    NetworkDiffers = 2,
+    NetworkBuildFailed = 3,
+    SetupDisagrees = 4,
+    PcSignatureFailed = 5,
+    PcTypeFailed = 6,
+    PcIdFailed = 7,
+    InvalidParameter = 8,
+    InstructionFailed = 9,
+    OnlineStartFailed = 10,
+    SettingsTypeMismatch = 11,
+    NetworkNotDetected = 12,
+    NetworkNotDetectedEmulation = 13,
+    NotSupported = 14,
+    DeviceList = 15,
+    SpecialMode = 16,
+    ComOpenFailed = 17,
+    ComConfigureFailed = 18,
+    UsbListFailed = 19,
+    InternalError = 20,
+    ServerOnline = 21,
+    AccountAddFailed = 28,
+    AccountRemoveFailed = 29,
+    AccountModifyFailed = 30,
+    ServerOffline = 31,
+    ConfigurationOnlyUpdated = 32,
+    DevicesAbsent = 33,
+    TypesDiffer = 34,
+    EmulationHazard = 35,
+    EthernetOpenFailed = 36,
+    EthernetFailed = 37,
+    OutOfMemory = 38,
+};
+
+}  // namespace silta

@@ -1,0 +1,34 @@
+#pragma once
+// Number tokens of the argument types: what counts as a number and how it is read.
+// Reading never depends on the process locale.
+
+#include <cstdint>
+#include <string_view>
+
+namespace silta {
+
+// One or more of "0123456789".
+[[nodiscard]] bool IsUnsignedNumber(std::u16string_view s);
+// An optional "-" or "+", then one or more of "0123456789".
+[[nodiscard]] bool IsSignedNumber(std::u16string_view s);
+
+// Reads an optional sign and the digits that follow as a decimal number, saturating at
+// the limits of a signed 32-bit number; 0 when no digit follows. Reading stops at the
+// first other character.
+int32_t ReadDecimal(std::u16string_view s);
+
+// The low 8 bits of a number (where the byte types keep them).
+inline uint8_t LowByte(int64_t v) { return uint8_t(uint64_t(v) & 0xFF); }
+// A number limited to the signed 8-bit range, so that a value too large for a byte
+// never changes its sign.
+int8_t SaturateToInt8(int32_t v);
+
+// Reads a decimal floating-point amount the way the C library does (optional sign,
+// digits with one optional point, optional exponent), independent of the locale; 0 when
+// nothing can be read or the amount lies beyond the range of a double.
+double ReadAmount(std::u16string_view s);
+
+// Value of a lower-case hexadecimal digit, or -1.
+int HexDigitValue(char16_t c);
+
+}  // namespace silta

@@ -1,0 +1,75 @@
+#pragma once
+// Argument types of the script language: each decides whether a token is acceptable
+// (Check) and then stores its value (Parse, only after Check accepted the same token).
+// A command owns one per argument position and reads the public value fields.
+// Tokens are statement arguments: bare tokens are lower case without blanks, literal
+// contents verbatim; every comparison is exact.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace silta {
+
+class CArgType {
+public:
+    virtual ~CArgType() = default;
+    [[nodiscard]] virtual bool Check(std::u16string_view token) const = 0;
+    virtual void Parse(std::u16string_view token) = 0;
+};
+
+// Unsigned 8-bit number. Every type derived from it starts at 255 ("none").
+class CArgTypeByte : public CArgType {
+public:
+    CArgTypeByte() = default;
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+    // Sets the value without a token (commands built in code).
+    virtual void StoreValue(uint8_t v) { value = v; }
+
+    uint8_t value = 0;
+
+protected:
+    explicit CArgTypeByte(uint8_t start) : value(start) {}
+};
+
+// Unsigned 32-bit number.
+class CArgTypeUInt : public CArgType {
+public:
+    CArgTypeUInt() = default;
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+    virtual void StoreValue(uint32_t v) { value = v; }
+
+    uint32_t value = 0;
+};
+
+// Signed 8-bit number.
+class CArgTypeChar : public CArgType {
+public:
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+    virtual void StoreValue(int8_t v) { value = v; }
+
+    int8_t value = 0;
+};
+
+// Signed 32-bit number.
+class CArgTypeInt : public CArgType {
+public:
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+
+    int32_t value = 0;
+};
+
+// Any token; normally a string literal's content.
+class CArgTypeString : public CArgType {
+public:
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+
+    std::u16string value;
+};
+
+}  // namespace silta

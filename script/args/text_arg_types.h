@@ -1,0 +1,25 @@
+#pragma once
+// Text-valued argument types with a fixed form.
+
+#include <string_view>
+
+#include "script/args/arg_type.h"
+
+namespace silta {
+
+// One or more groups "0x" and two lower-case hexadecimal digits, written together
+// ("0x0d0x0a"); stored as the groups joined by single blanks ("0x0d 0x0a").
+class CArgTypeBytes : public CArgTypeString {
+public:
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+};
+
+// "com1" to "com8"; stored in upper case ("COM3").
+class CArgTypePortCOM : public CArgTypeString {
+public:
+    [[nodiscard]] bool Check(std::u16string_view token) const override;
+    void Parse(std::u16string_view token) override;
+};
+
+}  // namespace silta

@@ -1,0 +1,107 @@
+#include "script/reader/script_parser.h"
+
+#include <algorithm>
+
+#include "script/reader/script_preprocessor.h"
+
+namespace silta {
+namespace {
+
+constexpr auto npos = std::u16string_view::npos;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+bool CSiltaScriptParser::Parse(ParsedScript& output, std::u16string_view text, uint32_t& version) {
+    output_ = &output;
+    text_.assign(text.substr(0, text.find(u'\0')));
+    literals_.clear();
+    position_ = 0;
+    if (!Preprocess(text_, literals_, version)) return false;
+    const auto blocks = std::count(text_.begin(), text_.end(), u'{');
+    for (std::ptrdiff_t b = 0; b < blocks; ++b)
+        if (!ParseBlock()) return false;
+    return true;
+}
+
+bool CSiltaScriptParser::ParseBlock() {
+    const std::u16string_view text(text_);
+    const size_t open = text.find(u'{', position_);
+    const size_t close = text.find(u'}', position_);
+    // A "}" before the "{" would make the header swallow the end of a block.
+    if (open == npos || close == npos || close < open) return false;
+
+    ScriptBlock block;
+    const std::u16string_view header = text.substr(position_, open - position_);
+    if (!ParseName(header, block.name) || !ParseArguments(header, block.headerArguments)) return false;
+    output_->blocks.push_back(std::move(block));
+
+    const auto statements = std::count(text.begin() + std::ptrdiff_t(open) + 1, text.begin() + std::ptrdiff_t(close), u';');
+    position_ = open + 1;
+    for (std::ptrdiff_t s = 0; s < statements; ++s)
+        if (!ParseStatement(output_->blocks.back(), close)) return false;
+    position_ = close + 1;
+    return true;
+}
+
+bool CSiltaScriptParser::ParseStatement(ScriptBlock& block, size_t end) {
+    const std::u16string_view text(text_);
+    const size_t semicolon = text.find(u';', position_);
+    if (semicolon == npos || semicolon > end) return false;
+    const std::u16string_view piece = text.substr(position_, semicolon - position_);
+    ScriptStatement statement;
+    if (!ParseName(piece, statement.name) || !ParseArguments(piece, statement.arguments)) return false;
+    block.statements.push_back(std::move(statement));
+    position_ = semicolon + 1;
+    return true;
+}
+
+bool CSiltaScriptParser::ParseName(std::u16string_view piece, std::u16string& name) const {
+    const size_t paren = piece.find(u'(');
+    if (paren == npos || paren == 0) return false;
+    name.assign(piece.substr(0, paren));
+    return true;
+}
+
+bool CSiltaScriptParser::ParseArguments(std::u16string_view piece, std::vector<std::u16string>& arguments) const {
+    const size_t open = piece.find(u'(');
+    const size_t close = piece.rfind(u')');
+    if (open == npos || close == npos || close < open) return false;
+    const std::u16string_view list = piece.substr(open + 1, close - open - 1);
+    size_t start = 0;
+    while (true) {
+        const size_t comma = list.find(u',', start);
+        const std::u16string_view token = list.substr(start, comma == npos ? npos : comma - start);
+        std::u16string argument;
+        if (!ParseArgument(token, argument)) return false;
+        arguments.push_back(std::move(argument));
+        if (comma == npos) return true;
+        start = comma + 1;
+    }
+}
+
+bool CSiltaScriptParser::ParseArgument(std::u16string_view token, std::u16string& argument) const {
+    if (token.empty()) return false;
+    const bool placeholder = token.starts_with(u"str") && std::all_of(token.begin() + 3, token.end(), IsDigit);
+    if (!placeholder) {
+        argument.assign(token);
+        return true;
+    }
+    // "str" alone names literal 0; a number too long to be an index names none.
+    size_t number = 0;
+    for (char16_t c : token.substr(3)) {
+        number = number * 10 + size_t(c - u'0');
+        if (number >= literals_.size()) return false;
+    }
+    if (number >= literals_.size()) return false;
+    argument = literals_[number];
+    return true;
+}
+
+bool ParseScript(std::u16string_view text, ParsedScript& output, uint32_t& version) {
+    CSiltaScriptParser parser;
+    return parser.Parse(output, text, version);
+}
+
+}  // namespace silta

@@ -1,0 +1,165 @@
+#include "script/reader/script_preprocessor.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "script/reader/script_version.h"
+
+namespace silta {
+namespace {
+
+constexpr char16_t kByteOrderMark = 0xFEFF;
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kBackslash = u'\\';
+
+void AppendPlaceholder(std::u16string& out, size_t number) {
+    const size_t start = out.size();
+    do {
+        out += char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    std::reverse(out.begin() + std::ptrdiff_t(start), out.end());
+}
+
+// Index of the quotation mark that closes the literal opened at `open`, or npos. A
+// mark behind an odd number of backslashes is escaped.
+size_t FindClosingQuote(std::u16string_view text, size_t open) {
+    for (size_t q = text.find(kQuote, open + 1); q != std::u16string_view::npos; q = text.find(kQuote, q + 1)) {
+        size_t backslashes = 0;
+        while (q - backslashes > open + 1 && text[q - backslashes - 1] == kBackslash) ++backslashes;
+        if (backslashes % 2 == 0) return q;
+    }
+    return std::u16string_view::npos;
+}
+
+// Next token of `line` from `pos`: leading delimiters skipped, ends before the next
+// delimiter; `pos` moves past that delimiter (as the C library's tokenizer does).
+std::u16string_view NextToken(std::u16string_view line, size_t& pos, std::u16string_view delimiters) {
+    while (pos < line.size() && delimiters.find(line[pos]) != std::u16string_view::npos) ++pos;
+    const size_t start = pos;
+    while (pos < line.size() && delimiters.find(line[pos]) == std::u16string_view::npos) ++pos;
+    const std::u16string_view token = line.substr(start, pos - start);
+    if (pos < line.size()) ++pos;
+    return token;
+}
+
+uint64_t ReadDigits(std::u16string_view digits) {
+    constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
+    uint64_t value = 0;
+    for (char16_t c : digits) value = std::min(kLimit, value * 10 + uint64_t(c - u'0'));
+    return value;
+}
+
+}  // namespace
+
+bool RemoveByteOrderMark(std::u16string& text) {
+    const auto marks = std::count(text.begin(), text.end(), kByteOrderMark);
+    std::erase(text, kByteOrderMark);
+    return marks == 1;
+}
+
+bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
+    const std::u16string_view in(text);
+    std::u16string out;
+    out.reserve(in.size());
+    size_t i = 0;
+    while (i < in.size()) {
+        const char16_t c = in[i];
+        // No comment start can span a removed comment: a slash before "/*" would
+        // itself have started a "//" comment.
+        if (c == u'/' && i + 1 < in.size() && (in[i + 1] == u'/' || in[i + 1] == u'*')) {
+            ++i;  // in[i] is the comment's second character
+            if (in[i] == u'/') {
+                const size_t lineFeed = in.find(u'\n', i);
+                i = lineFeed == std::u16string_view::npos ? in.size() : lineFeed;
+            } else {
+                const size_t end = in.find(u"*/", i);
+                if (end == std::u16string_view::npos) return false;
+                i = end + 2;
+            }
+            continue;
+        }
+        if (c == kQuote) {
+            const size_t close = FindClosingQuote(in, i);
+            if (close == std::u16string_view::npos) return false;
+            out += u"str";
+            AppendPlaceholder(out, literals.size());
+            literals.push_back(UnescapeLiteral(in.substr(i + 1, close - i - 1)));
+            i = close + 1;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::u16string UnescapeLiteral(std::u16string_view content) {
+    std::u16string quotes;
+    quotes.reserve(content.size());
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == kBackslash && i + 1 < content.size() && content[i + 1] == kQuote) continue;
+        quotes += content[i];
+    }
+    std::u16string out;
+    out.reserve(quotes.size());
+    for (size_t i = 0; i < quotes.size(); ++i) {
+        if (quotes[i] == kBackslash && i + 1 < quotes.size() && quotes[i + 1] == kBackslash) ++i;
+        out += quotes[i];
+    }
+    return out;
+}
+
+void LowerCaseAscii(std::u16string& text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+}
+
+bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
+    const size_t start = text.find(u"#define");
+    if (start == std::u16string::npos) {
+        version = kDefaultScriptVersion;
+        return true;
+    }
+    const size_t lineFeed = text.find(u'\n', start);
+    const size_t end = lineFeed == std::u16string::npos ? text.size() : lineFeed;
+    const std::u16string line = text.substr(start, end - start);
+    text.erase(start, end - start);
+
+    size_t pos = 0;
+    if (NextToken(line, pos, u" #\t") != u"define") return false;
+    if (NextToken(line, pos, u" \t") != u"scriptversion") return false;
+    std::u16string number(NextToken(line, pos, u" \t"));
+    std::erase_if(number, [](char16_t c) { return c == u'\r' || c == u' ' || c == u'\t'; });
+    if (!std::all_of(number.begin(), number.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
+        return false;
+
+    uint64_t fields[3] = {};
+    size_t found = 0;
+    for (size_t p = 0; p < number.size() && found < 3;) {
+        size_t dot = number.find(u'.', p);
+        if (dot == std::u16string::npos) dot = number.size();
+        if (dot > p) fields[found++] = ReadDigits(std::u16string_view(number).substr(p, dot - p));
+        p = dot + 1;
+    }
+    if (found < 3) return false;
+    const uint64_t value = fields[0] * 100000 + fields[1] * 1000 + fields[2];
+    version = uint32_t(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
+    return true;
+}
+
+void RemoveWhiteSpace(std::u16string& text) {
+    std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
+bool Preprocess(std::u16string& text, std::vector<std::u16string>& literals, uint32_t& version) {
+    if (!RemoveByteOrderMark(text)) return false;
+    if (!StripCommentsAndLiterals(text, literals)) return false;
+    LowerCaseAscii(text);
+    if (!ReadVersionDirective(text, version)) return false;
+    RemoveWhiteSpace(text);
+    return true;
+}
+
+}  // namespace silta

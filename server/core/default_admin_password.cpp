@@ -1,0 +1,62 @@
+#include "server/core/default_admin_password.h"
+
+#include <sodium.h>
+
+#include <string_view>
+
+#include "model/users/default_administrator.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "server/core/machine_key.h"
+
+namespace silta {
+namespace {
+
+constexpr std::u16string_view kAlphabet = u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+constexpr size_t kGeneratedLength = 20;
+
+std::string KeyFileName(const SettingsStore& store) {
+    const auto file = store.KeyFile(kDefaultAdministratorPasswordKey);
+    return file ? file->string() : std::string(kDefaultAdministratorPasswordKey);
+}
+
+}  // namespace
+
+std::u16string GenerateAdministratorPassword() {
+    std::u16string password;
+    if (!SodiumReady()) return password;
+    for (size_t i = 0; i < kGeneratedLength; ++i)
+        password.push_back(kAlphabet[randombytes_uniform(uint32_t(kAlphabet.size()))]);
+    return password;
+}
+
+std::optional<std::u16string> ObtainDefaultAdministratorPassword(const SettingsStore& machineSettings) {
+    auto stored = machineSettings.ReadString(kDefaultAdministratorPasswordKey,
+                                             kDefaultAdministratorPasswordValue);
+    if (stored && !stored->empty()) return stored;
+
+    auto password = GenerateAdministratorPassword();
+    if (password.empty()) {
+        LogError("Could not generate a default Administrator password");
+        return std::nullopt;
+    }
+    SettingsStore secrets(machineSettings.Root());
+    secrets.SetFileMode(0600);
+    const bool written = secrets.WriteString(kDefaultAdministratorPasswordKey,
+                                             kDefaultAdministratorPasswordValue, password);
+    if (!written) {
+        LogError("Could not store a default Administrator password in " +
+                 KeyFileName(machineSettings) + "; there is no default Administrator account");
+        return std::nullopt;
+    }
+    LogInfo("A default Administrator password was generated and stored in " +
+            KeyFileName(machineSettings));
+    return password;
+}
+
+std::optional<std::u16string> ObtainDefaultAdministratorPassword() {
+    SettingsStore store(SettingsScope::Machine);
+    return ObtainDefaultAdministratorPassword(store);
+}
+
+}  // namespace silta

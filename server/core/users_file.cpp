@@ -1,0 +1,264 @@
+#include "server/core/users_file.h"
+
+#include <sodium.h>
+
+#include <utility>
+
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+#include "server/core/machine_key.h"
+
+namespace silta::users_file {
+namespace {
+
+constexpr uint8_t kMagic[3] = {'Q', 'U', 'L'};
+constexpr uint8_t kHeaderTag = 0;
+constexpr uint8_t kAccountTag = 1;
+constexpr uint8_t kPrivilegesTag = 2;
+constexpr uint16_t kPrivilegesSize = 21;
+constexpr size_t kSealOverhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+// Sealed texts are padded to this many bytes so the file does not tell their lengths.
+constexpr size_t kSealBlock = 16;
+
+// Reads little-endian fields from a byte span; every read checks what remains.
+class FileReader {
+public:
+    explicit FileReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    bool Byte(uint8_t& b) {
+        if (Remaining() < 1) return false;
+        b = bytes_[pos_++];
+        return true;
+    }
+    bool Word(uint16_t& w) {
+        if (Remaining() < 2) return false;
+        w = uint16_t(bytes_[pos_] | bytes_[pos_ + 1] << 8);
+        pos_ += 2;
+        return true;
+    }
+    bool Dword(uint32_t& d) {
+        if (Remaining() < 4) return false;
+        d = uint32_t(bytes_[pos_]) | uint32_t(bytes_[pos_ + 1]) << 8 |
+            uint32_t(bytes_[pos_ + 2]) << 16 | uint32_t(bytes_[pos_ + 3]) << 24;
+        pos_ += 4;
+        return true;
+    }
+    bool Take(size_t n, std::span<const uint8_t>& out) {
+        if (Remaining() < n) return false;
+        out = bytes_.subspan(pos_, n);
+        pos_ += n;
+        return true;
+    }
+
+private:
+    size_t Remaining() const { return bytes_.size() - pos_; }
+
+    std::span<const uint8_t> bytes_;
+    size_t pos_ = 0;
+};
+
+// UTF-16 units up to the first zero; false when there is no zero among them.
+bool TextUpToZero(std::span<const uint8_t> units, std::u16string& text) {
+    text.clear();
+    for (size_t i = 0; i + 1 < units.size(); i += 2) {
+        const char16_t u = char16_t(units[i] | units[i + 1] << 8);
+        if (u == 0) return true;
+        text.push_back(u);
+    }
+    sodium_memzero(text.data(), text.size() * sizeof(char16_t));
+    text.clear();
+    return false;
+}
+
+bool CountedText(FileReader& in, std::u16string& text) {
+    uint16_t count = 0;
+    std::span<const uint8_t> units;
+    return in.Word(count) && in.Take(size_t(count) * 2, units) && TextUpToZero(units, text);
+}
+
+bool SealedText(FileReader& in, const MachineKey* key, std::u16string& text) {
+    uint32_t size = 0;
+    std::span<const uint8_t> sealed;
+    if (!in.Dword(size) || !in.Take(size, sealed) || !key || size < kSealOverhead) return false;
+    const auto nonce = sealed.first(crypto_secretbox_NONCEBYTES);
+    const auto box = sealed.subspan(crypto_secretbox_NONCEBYTES);
+    std::vector<uint8_t> plain(box.size() - crypto_secretbox_MACBYTES);
+    bool ok = plain.size() % 2 == 0 &&
+              crypto_secretbox_open_easy(plain.data(), box.data(), box.size(), nonce.data(),
+                                         key->Bytes().data()) == 0 &&
+              TextUpToZero(plain, text);
+    sodium_memzero(plain.data(), plain.size());
+    return ok;
+}
+
+void PutWord(std::vector<uint8_t>& out, uint16_t w) {
+    out.push_back(uint8_t(w));
+    out.push_back(uint8_t(w >> 8));
+}
+
+void PutDword(std::vector<uint8_t>& out, uint32_t d) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(d >> shift));
+}
+
+void PutHeader(std::vector<uint8_t>& out, uint16_t version, uint16_t count) {
+    out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
+    PutWord(out, 0);
+    PutWord(out, 1);
+    PutWord(out, version);
+    out.push_back(kHeaderTag);
+    PutWord(out, count);
+}
+
+void PutUnits(std::vector<uint8_t>& out, std::u16string_view text) {
+    for (char16_t u : text) PutWord(out, u);
+}
+
+// Nonce, then the secret box over the units, their zero and the padding.
+std::vector<uint8_t> Seal(std::u16string_view text, const MachineKey& key) {
+    std::vector<uint8_t> plain;
+    PutUnits(plain, text);
+    PutWord(plain, 0);
+    plain.resize((plain.size() + kSealBlock - 1) / kSealBlock * kSealBlock, 0);
+    std::vector<uint8_t> sealed(kSealOverhead + plain.size());
+    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(),
+                          sealed.data(), key.Bytes().data());
+    sodium_memzero(plain.data(), plain.size());
+    return sealed;
+}
+
+}  // namespace
+
+std::optional<std::vector<CSiltaUserAccount>> Decode(std::span<const uint8_t> bytes,
+                                                     const MachineKey* key) {
+    FileReader in(bytes);
+    std::span<const uint8_t> magic;
+    uint16_t word0 = 0, word1 = 0, version = 0, count = 0;
+    uint8_t tag = 0;
+    if (!in.Take(3, magic) || !std::equal(magic.begin(), magic.end(), std::begin(kMagic)) ||
+        !in.Word(word0) || word0 != 0 || !in.Word(word1) || word1 != 1 || !in.Word(version) ||
+        (version != kVersionFourMasks && version != kVersionPlain &&
+         version != kVersionProtected) ||
+        !in.Byte(tag) || tag != kHeaderTag || !in.Word(count))
+        return std::nullopt;
+
+    std::vector<CSiltaUserAccount> accounts;
+    const auto wipe = [&accounts] {
+        for (auto& account : accounts)
+            sodium_memzero(account.user.password.data(),
+                           account.user.password.size() * sizeof(char16_t));
+    };
+    for (uint16_t i = 0; i < count; ++i) {
+        CSiltaUserAccount account;
+        auto& p = account.privileges;
+        uint8_t ignoredTag = 0;
+        uint16_t ignoredSize = 0;
+        bool ok = in.Byte(ignoredTag) && in.Word(ignoredSize) && CountedText(in, account.user.name);
+        ok = ok && (version == kVersionProtected ? SealedText(in, key, account.user.password)
+                                                 : CountedText(in, account.user.password));
+        ok = ok && in.Byte(ignoredTag) && in.Word(ignoredSize) && in.Byte(p.category) &&
+             in.Dword(p.localSettingsMask) && in.Dword(p.gainMask) && in.Dword(p.phantomMask) &&
+             in.Dword(p.matrixMask);
+        if (ok && version == kVersionFourMasks)
+            p.padMask = p.gainMask;
+        else
+            ok = ok && in.Dword(p.padMask);
+        accounts.push_back(std::move(account));
+        if (!ok) {
+            wipe();
+            return std::nullopt;
+        }
+    }
+    return accounts;
+}
+
+std::optional<std::vector<uint8_t>> Encode(const CSiltaUserList::Accounts& accounts,
+                                           const MachineKey* key) {
+    if (accounts.size() > CSiltaUserList::kMaxAccounts || (!accounts.empty() && !key))
+        return std::nullopt;
+    std::vector<uint8_t> out;
+    PutHeader(out, kVersionProtected, uint16_t(accounts.size()));
+    for (const auto& [user, p] : accounts) {
+        if (user.name.size() > CSiltaUserList::kMaxTextUnits) {
+            sodium_memzero(out.data(), out.size());
+            return std::nullopt;
+        }
+        auto sealed = Seal(user.password, *key);
+        const size_t sections = 2 + 2 * (user.name.size() + 1) + 4 + sealed.size();
+        out.push_back(kAccountTag);
+        PutWord(out, uint16_t(sections));  // informative only, never read back
+        PutWord(out, uint16_t(user.name.size() + 1));
+        PutUnits(out, user.name);
+        PutWord(out, 0);
+        PutDword(out, uint32_t(sealed.size()));
+        out.insert(out.end(), sealed.begin(), sealed.end());
+        out.push_back(kPrivilegesTag);
+        PutWord(out, kPrivilegesSize);
+        out.push_back(p.category);
+        for (uint32_t mask : {p.localSettingsMask, p.gainMask, p.phantomMask, p.matrixMask,
+                              p.padMask})
+            PutDword(out, mask);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EmptyFile() {
+    std::vector<uint8_t> out;
+    PutHeader(out, kVersionFourMasks, 0);
+    return out;
+}
+
+}  // namespace silta::users_file
+
+namespace silta {
+
+CSiltaServerUserList::CSiltaServerUserList(std::filesystem::path folder,
+                                           std::u16string defaultAdministratorPassword)
+    : CSiltaUserList(std::move(defaultAdministratorPassword)), folder_(std::move(folder)) {}
+
+bool CSiltaServerUserList::Load() {
+    Clear();
+    auto bytes = ReadWholeFile(FilePath());
+    if (!bytes) {
+        AddDefaultAdministrator();
+        return false;
+    }
+    const auto key = LoadMachineKey(KeyFilePath());
+    auto accounts = users_file::Decode(*bytes, key ? &*key : nullptr);
+    sodium_memzero(bytes->data(), bytes->size());
+    if (!accounts) {
+        LogError("The user accounts file " + FilePath().string() +
+                 " cannot be read; no account can log in until it is reset");
+        return false;
+    }
+    for (auto& account : *accounts) {
+        if (!StoreAccount(account.privileges, account.user) && account.user.name.empty())
+            LogWarning("An account without a name in " + FilePath().string() + " was ignored");
+        sodium_memzero(account.user.password.data(),
+                       account.user.password.size() * sizeof(char16_t));
+    }
+    if (!HasAdministrator()) AddDefaultAdministrator();
+    return true;
+}
+
+bool CSiltaServerUserList::Save() {
+    RemoveDefaultAdministrator();
+    // An empty list needs no key: the file is the header alone.
+    std::optional<MachineKey> key;
+    if (Count() > 0) key = LoadOrCreateMachineKey(KeyFilePath());
+    bool saved = false;
+    if (auto bytes = users_file::Encode(GetAccounts(), key ? &*key : nullptr)) {
+        saved = WriteFileAtomic(FilePath(), *bytes, 0600);
+        sodium_memzero(bytes->data(), bytes->size());
+    }
+    // Whatever happened, the server must stay administrable.
+    if (!HasAdministrator()) AddDefaultAdministrator();
+    if (!saved) LogError("Could not save the user accounts to " + FilePath().string());
+    return saved;
+}
+
+bool CSiltaServerUserList::Reset() const {
+    return WriteFileAtomic(FilePath(), users_file::EmptyFile(), 0600);
+}
+
+}  // namespace silta
