@@ -144,6 +144,8 @@ public:
     // The device's own script lines (name, emulation mode, Ethernet); models extend it
     // and call this first.
     virtual void WriteDeviceScript(std::u16string& out) const;
+    // The SetDeviceName line (nothing for an unnamed device).
+    void WriteDeviceNameScript(std::u16string& out) const;
     // The network configuration editor calls it after changing the network setup.
     virtual void OnNetworkSetupChanged();
 

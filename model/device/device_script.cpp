@@ -18,11 +18,13 @@ std::u16string_view OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
 constexpr int kConnectorWithPad = 5;
 }  // namespace
 
+void CSiltaDevice::WriteDeviceNameScript(std::u16string& out) const {
+    if (name.empty()) return;
+    AppendFormat(out, u"\r\n   SetDeviceName(%s, \"%s\");", {Arg(GetDeviceIdName(id)), Arg(EscapeScriptName(name))});
+}
+
 void CSiltaDevice::WriteDeviceScript(std::u16string& out) const {
-    if (!name.empty()) {
-        AppendFormat(out, u"\r\n   SetDeviceName(%s, \"%s\");",
-                     {Arg(GetDeviceIdName(id)), Arg(EscapeScriptName(name))});
-    }
+    WriteDeviceNameScript(out);
     if (SupportsEmulationMode(typeCode) || HasMadiPorts(typeCode)) {
         WriteEmulationModeScript(out, emulation, id, typeCode);
     }

@@ -47,6 +47,8 @@ int CSiltaDeviceTN6::GetConnectorKind(int ch) const {
 }
 
 void CSiltaDeviceTN6::WriteDeviceScript(std::u16string& out) const {
+    // The name is the only base line a TN6 has; without it a named TN6 loses its name on save.
+    WriteDeviceNameScript(out);
     AppendRs485InputLine(out, Settings());
     const std::u16string_view idName = GetDeviceIdName(id);
     for (int p = 0; p < kTN6Rs485Ports; ++p) {

@@ -49,26 +49,26 @@ bool CSiltaScriptParser::ParseStatement(ScriptBlock& block, size_t end) {
     const std::u16string_view text(text_);
     const size_t semicolon = text.find(u';', position_);
     if (semicolon == npos || semicolon > end) return false;
-    const std::u16string_view piece = text.substr(position_, semicolon - position_);
+    const std::u16string_view part = text.substr(position_, semicolon - position_);
     ScriptStatement statement;
-    if (!ParseName(piece, statement.name) || !ParseArguments(piece, statement.arguments)) return false;
+    if (!ParseName(part, statement.name) || !ParseArguments(part, statement.arguments)) return false;
     block.statements.push_back(std::move(statement));
     position_ = semicolon + 1;
     return true;
 }
 
-bool CSiltaScriptParser::ParseName(std::u16string_view piece, std::u16string& name) const {
-    const size_t paren = piece.find(u'(');
+bool CSiltaScriptParser::ParseName(std::u16string_view part, std::u16string& name) const {
+    const size_t paren = part.find(u'(');
     if (paren == npos || paren == 0) return false;
-    name.assign(piece.substr(0, paren));
+    name.assign(part.substr(0, paren));
     return true;
 }
 
-bool CSiltaScriptParser::ParseArguments(std::u16string_view piece, std::vector<std::u16string>& arguments) const {
-    const size_t open = piece.find(u'(');
-    const size_t close = piece.rfind(u')');
+bool CSiltaScriptParser::ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments) const {
+    const size_t open = part.find(u'(');
+    const size_t close = part.rfind(u')');
     if (open == npos || close == npos || close < open) return false;
-    const std::u16string_view list = piece.substr(open + 1, close - open - 1);
+    const std::u16string_view list = part.substr(open + 1, close - open - 1);
     size_t start = 0;
     while (true) {
         const size_t comma = list.find(u',', start);

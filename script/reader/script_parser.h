@@ -21,8 +21,8 @@ public:
 private:
     [[nodiscard]] bool ParseBlock();
     [[nodiscard]] bool ParseStatement(ScriptBlock& block, size_t end);
-    [[nodiscard]] bool ParseName(std::u16string_view piece, std::u16string& name) const;
-    [[nodiscard]] bool ParseArguments(std::u16string_view piece, std::vector<std::u16string>& arguments) const;
+    [[nodiscard]] bool ParseName(std::u16string_view part, std::u16string& name) const;
+    [[nodiscard]] bool ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments) const;
     [[nodiscard]] bool ParseArgument(std::u16string_view token, std::u16string& argument) const;
 
     std::u16string text_;

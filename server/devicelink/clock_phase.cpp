@@ -1,6 +1,7 @@
 #include "server/devicelink/clock_phase.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace silta {
 namespace {

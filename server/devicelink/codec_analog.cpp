@@ -36,6 +36,9 @@ uint8_t EncodeAnalogSetting(const AnalogChannelSetting& item) {
     // The value must stay inside its field: beyond it, it would set the step, PAD or
     // phantom bit.
     value = std::clamp<int>(value, 0, ValueMask(kind));
+    // All bits set reads back as "no value" (gain -127, phantom off): the last value of
+    // the field with phantom on goes one step back instead.
+    if ((value | flags) == kAnalogNoValue) --value;
     return uint8_t(value | flags);
 }
 

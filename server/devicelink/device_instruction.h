@@ -143,7 +143,8 @@ struct DeviceInstruction {
     // new ID; instruction 5: the mode.
     uint8_t deviceId = 255;
     // 9, 50: the clock target (1 and 2 pick selector 0 and 1, anything else 255);
-    // 34, 35, 36: 1 for the second MADI CAT group.
+    // 34, 35, 36: 1 for the second MADI CAT group;
+    // 53: the device's type code (type 119 is asked for its 16 stream entries).
     uint8_t param1 = 0;
     // 5: 1 sends mode 0 in the complement checksum form (on RS232);
     // 49, 50: 1 when the SRC mask byte takes part.

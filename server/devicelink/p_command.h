@@ -50,7 +50,8 @@ protected:
     // Byte 3 from the device ID; false for an ID that names no device (24..254).
     [[nodiscard]] bool SetAddress(uint8_t deviceId, bool withBit = true);
     [[nodiscard]] bool ExpectReply(uint32_t length);
-    uint8_t* RequestBytes() { return Data(); }
+    // The request frame; allocated by AllocateRequest before any use.
+    uint8_t* RequestBytes() { return bytes_.get(); }
 
     // The accepted reply, byte 0 to the checksum (empty before a reply came).
     std::span<const uint8_t> ReplyFrame() const;

@@ -89,8 +89,8 @@ TEST(TN6Models, MappingInvariants) {
     }
 }
 
-// Both TN6 forms open with the RS485 input and the two RS485 ports, and never with the
-// lines other devices start with, not even a name.
+// Both TN6 forms open with the device name (so a named TN6 keeps its name through a
+// save), then the RS485 input and the two RS485 ports; no emulation or Ethernet lines.
 TEST(TN6Script, TN6AWritesVideoAAndFullAnalogLines) {
     CSiltaDeviceTN6A d;
     d.SetDeviceId(0);
@@ -109,6 +109,7 @@ TEST(TN6Script, TN6AWritesVideoAAndFullAnalogLines) {
     d.SetSource(48, {2, 5});
 
     std::u16string expected =
+        u"\r\n   SetDeviceName(ID 1, \"Stage left\");"
         u"\r\n   SetDeviceRS485Input(ID 1, Channel 9-12);"
         u"\r\n   SetDeviceRS485(ID 1, Port 1, Channel 6, RS422);"
         u"\r\n   SetDeviceRS485(ID 1, Port 2, Disabled);"

@@ -1,6 +1,9 @@
 // The NetworkBlock and NetworkUpdateBlock: hand-written headers, round trips through a
 // second record, and refusals that must leave the receiving record as it was.
 
+#include <functional>
+#include <span>
+
 #include <gtest/gtest.h>
 
 #include "model/device/network_online_flag.h"
@@ -43,6 +46,18 @@ void SetHeaderFields(CSiltaNetwork& n) {
 }
 
 std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
+
+// The prefixes of `full` that `read` accepted. Every prefix through the header and the
+// last 64; between them every 5th (the device readers have their own full sweeps).
+std::vector<size_t> AcceptedPrefixes(std::span<const uint8_t> full, const std::function<bool(CSiltaDataBuffer&)>& read) {
+    std::vector<size_t> accepted;
+    for (size_t n = 0; n < full.size(); ++n) {
+        if (n >= 128 && n + 64 < full.size() && n % 5 != 0) continue;
+        CSiltaDataBuffer b = BufferOf(full.first(n));
+        if (read(b)) accepted.push_back(n);
+    }
+    return accepted;
+}
 
 // The process-wide online flag is shared by every test: start and end each at 0.
 class NetworkWireTest : public ::testing::Test {
@@ -169,14 +184,12 @@ TEST_F(NetworkWireTest, EveryTruncatedBlockLeavesTheRecordAlone) {
     CSiltaNetwork target;
     MakeOld(target);
     const Snapshot before = Take(target);
-    int unchanged = 0;
-    const auto accepted = test::PrefixesAccepted(b.Bytes(), [&](CSiltaDataBuffer& prefix) {
+    const auto accepted = AcceptedPrefixes(b.Bytes(), [&](CSiltaDataBuffer& prefix) {
         const bool ok = target.ReadNetworkBlock(prefix);
-        if (Unchanged(target, before)) ++unchanged;
+        EXPECT_TRUE(Unchanged(target, before)) << "prefix " << prefix.Length();
         return ok;
     });
     EXPECT_TRUE(accepted.empty()) << accepted.size() << " prefixes accepted, first " << accepted.front();
-    EXPECT_EQ(size_t(unchanged), size_t(b.Length()));
 }
 
 // A block whose single device entry is built from a device with one field forced.
@@ -287,7 +300,7 @@ TEST_F(NetworkWireTest, ReplacingUpdateRebuildsTheNetwork) {
     CSiltaNetwork other;
     MakeOld(other);
     const Snapshot before = Take(other);
-    const auto accepted = test::PrefixesAccepted(b.Bytes(), [&](CSiltaDataBuffer& prefix) {
+    const auto accepted = AcceptedPrefixes(b.Bytes(), [&](CSiltaDataBuffer& prefix) {
         const bool ok = other.ReadUpdate(prefix);
         EXPECT_TRUE(Unchanged(other, before));
         return ok;

@@ -43,17 +43,17 @@ protected:
 
     fs::path KeyFile() const { return root_ / "Software" / "Siltavox" / "Server.ini"; }
 
+    // Writes the key's file in one go, in the settings store's `name=type:value` form.
     void Store(const std::map<std::string, Stored>& values) {
-        SettingsStore store(SettingsScope::Machine);
+        std::string text;
         for (const auto& [name, value] : values) {
-            if (auto* text = std::get_if<std::u16string>(&value)) {
-                ASSERT_TRUE(store.WriteString(kKey, name, *text));
-            } else if (auto* number = std::get_if<uint32_t>(&value)) {
-                ASSERT_TRUE(store.WriteDword(kKey, name, *number));
-            } else {
-                ASSERT_TRUE(store.DeleteValue(kKey, name));
-            }
+            if (auto* port = std::get_if<std::u16string>(&value))
+                text += name + "=str:" + std::string(port->begin(), port->end()) + "\n";
+            else if (auto* number = std::get_if<uint32_t>(&value))
+                text += name + "=dword:" + std::to_string(*number) + "\n";
         }
+        fs::create_directories(KeyFile().parent_path());
+        ASSERT_TRUE(WriteFileAtomic(KeyFile(), text));
     }
 
     fs::path root_;
@@ -163,8 +163,9 @@ TEST_F(OptionsServerSettings, LoadAppliesTheRulesInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Store(AllValid());
-        Store(c.changes);
+        auto values = AllValid();
+        for (const auto& [name, value] : c.changes) values[name] = value;
+        Store(values);
         CSiltaOptionsServer options;
         EXPECT_EQ(options.Load(), c.result);
         EXPECT_EQ(options, c.expected);

@@ -13,6 +13,8 @@
 namespace silta {
 namespace {
 
+using namespace std::literals;
+
 std::string Narrow(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
@@ -157,7 +159,7 @@ const CorpusCase kCorpus[] = {
      u"a(x){setconfigurationname();}"},
     {"unrouted output reads back", u"\uFEFFa(x){ SetChannelAudioOutputMap(ID 1, Out 2, None, In 65536); }",
      Outcome::kAccepted, u"a(x){setchannelaudiooutputmap(id1|out2|none|in65536);}"},
-    {"text ends at the first NUL", u"\uFEFFa(x){ }\0b(y){ SetDevice(", Outcome::kAccepted, u"a(x){}"},
+    {"text ends at the first NUL", u"\uFEFFa(x){ }\0b(y){ SetDevice("sv, Outcome::kAccepted, u"a(x){}"},
     {"macro file", u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n"
                    u"\r\nMacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n"
                    u"\r\nMacro(\"Go \\\"Live\\\"\", 3, True)\r\n{\r\n   SetDevice(ID 1, KW57);\r\n}\r\n",

@@ -3,10 +3,17 @@
 //   silta-sim RING --describe
 //   silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...
 //   silta-sim RING --discover [HEX]
+//   silta-sim RING [--udp-port N] [--udp-discovery ADDRESS] --udp
+//                  serves the ring over UDP until interrupted (port 7890, discovery on
+//                  every address; loopback runs use 127.255.255.255)
+//   silta-sim RING --pty   serves the ring on a pseudo-terminal: prints the path for the
+//                          COM port to open, then answers until SIGINT or SIGTERM
 //   ... --log   prints the frame log of everything answered so far
 //
 // Each --frame is answered in turn against the same ring, so a write followed by a read
-// shows the write's effect. Exit status: 0 done, 1 ring file error, 2 usage.
+// shows the write's effect. Exit status: 0 done, 1 ring file or pseudo-terminal error, 2 usage.
+
+#include <signal.h>
 
 #include <charconv>
 #include <cstdio>
@@ -14,8 +21,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/sim/lib/pty_front_end.h"
 #include "tests/sim/lib/sim_ring.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/sim/lib/udp_serve.h"
 
 namespace {
 
@@ -27,6 +36,8 @@ int Usage() {
         "usage: silta-sim RING --describe\n"
         "       silta-sim RING [--link serial|usb|ethernet] [--baud N] [--entry INDEX] --frame HEX ...\n"
         "       silta-sim RING --discover [HEX]\n"
+        "       silta-sim RING [--udp-port N] [--udp-discovery ADDRESS] --udp\n"
+        "       silta-sim RING --pty\n"
         "       (add --log to print the frame log)\n",
         stderr);
     return 2;
@@ -57,6 +68,29 @@ std::string ToHex(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
+// Serves the ring on a pseudo-terminal until SIGINT or SIGTERM; 1 when none can be had.
+int ServePty(silta::sim::SimRing& ring) {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    // Blocked before the serving thread starts, so only sigwait takes them.
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    silta::sim::SimPtyFrontEnd pty(ring);
+    std::string error;
+    if (!pty.Start(error)) {
+        std::fprintf(stderr, "silta-sim: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", pty.SlavePath().c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stop, &signal);
+    pty.Stop();
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    return 0;
+}
+
 template <typename T>
 bool Number(std::string_view text, T& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -75,6 +109,7 @@ int main(int argc, char** argv) {
     }
     silta::sim::SimRing ring(std::move(ring_description));
     SimLink link = SimLink::Serial();
+    silta::sim::SimUdpOptions udp_options;
 
     for (int i = 2; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -104,6 +139,14 @@ int main(int argc, char** argv) {
             if (has_value && argv[i + 1][0] != '-' && !ParseHex(argv[++i], request)) return Usage();
             for (const silta::sim::SimAnswer& answer : ring.Discover(request))
                 std::printf("device %zu -> %s\n", *answer.device, ToHex(answer.reply).c_str());
+        } else if (arg == "--pty") {
+            if (ServePty(ring) != 0) return 1;
+        } else if (arg == "--udp-port" && has_value) {
+            if (!Number(argv[++i], udp_options.port)) return Usage();
+        } else if (arg == "--udp-discovery" && has_value) {
+            if (!silta::sim::ParseSimIpv4(argv[++i], udp_options.discovery_address)) return Usage();
+        } else if (arg == "--udp") {
+            return silta::sim::ServeRingOverUdp(ring, udp_options, stdout);
         } else if (arg == "--log") {
             for (const silta::sim::SimLogEntry& e : ring.Log())
                 std::printf("%s %u target %s: %s -> %s\n", silta::sim::LinkName(e.link),
