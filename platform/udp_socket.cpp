@@ -18,7 +18,7 @@ namespace {
 bool Allowed(const sockaddr_in& to) {
     const uint32_t address = ntohl(to.sin_addr.s_addr);
     if (NetworkDestinationAllowed(address)) return true;
-    LogError("Test run: refused to send to " + FormatIpv4(address) +
+    LogError("Test run: refused to reach " + FormatIpv4(address) +
              " outside loopback and outside a test namespace");
     return false;
 }
@@ -180,14 +180,19 @@ bool IsTestNetworkRun() {
 }
 
 bool IsInOwnNetworkNamespace() {
-    // Namespaces compare by the link text "net:[inode]"; an unreadable one counts as the
-    // host's, so the guard fails closed.
-    char self[64] = {};
-    char init[64] = {};
-    const ssize_t a = ::readlink("/proc/self/ns/net", self, sizeof self - 1);
-    const ssize_t b = ::readlink("/proc/1/ns/net", init, sizeof init - 1);
-    if (a <= 0 || b <= 0) return false;
-    return std::string_view(self, size_t(a)) != std::string_view(init, size_t(b));
+    // Namespaces compare by their link text "net:[inode]". The host's is that of process
+    // 1 where it can be read, else that of this process's main thread; a thread that
+    // joined a namespace differs from both. Unreadable counts as the host's: the guard
+    // fails closed.
+    const auto link = [](const char* path) {
+        char text[64] = {};
+        const ssize_t n = ::readlink(path, text, sizeof text - 1);
+        return n > 0 ? std::string(text, size_t(n)) : std::string();
+    };
+    const std::string self = link("/proc/thread-self/ns/net");
+    std::string host = link("/proc/1/ns/net");
+    if (host.empty()) host = link("/proc/self/ns/net");
+    return !self.empty() && !host.empty() && self != host;
 }
 
 bool TestNetworkAllows(uint32_t address, bool testRun, bool ownNamespace) {

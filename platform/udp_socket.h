@@ -71,8 +71,8 @@ std::optional<uint32_t> ParseIpv4(std::string_view text);
 
 // Test runs mark themselves with SILTAVOX_TEST_NETWORK (any value but empty or "0").
 // Under that mark a socket sends to, or connects to, loopback addresses (127.0.0.0/8)
-// only, unless the process runs in a network namespace other than the one of process 1
-// (one that a test made for itself). Unmarked processes may send anywhere.
+// only, unless the calling thread runs in a network namespace other than the host's
+// (one that a test made and joined). Unmarked processes may send anywhere.
 bool IsTestNetworkRun();
 bool IsInOwnNetworkNamespace();
 // The rule above as a pure function of its inputs; address in host order.

@@ -64,7 +64,8 @@ bool CSiltaNetwork::ReadNetworkBlock(CSiltaDataBuffer& b) {
     OnlineFlagRestore restore;
     SetNetworkOnlineFlag(scratch.online);
     for (uint32_t i = 0; i < count; ++i) {
-        if (!scratch.ReadNetworkBlockDevice(b)) return false;
+        // Each entry must take a slot of its own: a repeated ID is a malformed block.
+        if (!scratch.ReadNetworkBlockDevice(b) || scratch.GetDeviceCount() != i + 1) return false;
     }
     restore.Keep();
     SwapContent(scratch);

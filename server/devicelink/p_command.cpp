@@ -8,8 +8,8 @@
 namespace silta {
 namespace {
 
-// A channel-block frame around its items: bytes 0..6 and the checksum (a read request
-// carries n in byte 6, a reply and a write carry items from byte 6).
+// A channel-block reply or write around its items: bytes 0..5 and the checksum; the
+// items start at byte 6 (where a read request carries n instead).
 constexpr uint16_t kBlockHeaderBytes = 7;
 
 // A flag ORed into the first channel's high byte leaves room for channels below it only.

@@ -34,7 +34,8 @@ bool CSiltaPortEthernet::Transfer(CSiltaBuffer& request, CSiltaBuffer& reply, Ch
 }
 
 DiscoveredState CSiltaPortEthernet::Reach(CSiltaSocketUDP& socket, const DiscoveredDevice& device) const {
-    if (!socket.Open(false) || !socket.Connect(DeviceSocketAddress(device, settings_)))
+    if (!socket.Open(false) || !socket.Connect(DeviceSocketAddress(device, settings_)) ||
+        !socket.SetReceiveTimeout(settings_.exchangeTimeout))
         return DiscoveredState::NotReachable;
     return IsOnLocalSubnet(*environment_, socket, ntohl(device.ipv4));
 }

@@ -75,7 +75,8 @@ bool CSiltaPortEthernetDirect::Reconnect() {
 DiscoveredState CSiltaPortEthernetDirect::Connect(Device& device) {
     if (!device.socket) device.socket = std::make_unique<CSiltaSocketUDP>();
     CSiltaSocketUDP& socket = *device.socket;
-    if (!socket.Open(false) || !socket.Connect(DeviceSocketAddress(device.found, settings_)))
+    if (!socket.Open(false) || !socket.Connect(DeviceSocketAddress(device.found, settings_)) ||
+        !socket.SetReceiveTimeout(settings_.exchangeTimeout))
         return DiscoveredState::NotReachable;
     return IsOnLocalSubnet(*environment_, socket, ntohl(device.found.ipv4));
 }
@@ -171,7 +172,7 @@ bool CSiltaPortEthernetDirect::SynthesizeStatusRead(CSiltaBuffer& request, CSilt
         request.Data()[3] = id;
         if (reconnected && !d.socket->SetReceiveTimeout(settings_.reprobeTimeout)) reconnected = false;
         const bool answered = ExchangeOverUdp(*d.socket, request, reply, form, reconnected ? 1 : kTries);
-        if (reconnected) (void)d.socket->SetReceiveTimeout(CSiltaSocketUDP::kConnectedReceiveTimeout);
+        if (reconnected) (void)d.socket->SetReceiveTimeout(settings_.exchangeTimeout);
         if (!answered) {
             if (&d == bound) {
                 request.Data()[3] = originalAddress;

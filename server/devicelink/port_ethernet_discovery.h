@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
-#include "model/settings/connection_point.h"
 #include "model/wire/buffer.h"
 #include "model/wire/buffer_report.h"
 #include "model/wire/server_status.h"
@@ -26,12 +24,13 @@ namespace silta {
 inline constexpr std::array<uint8_t, 6> kEthernetDiscoveryRequest{0x05, 0x8F, 0xFF, 0xFF, 0x01, 0x93};
 inline constexpr size_t kEthernetDiscoveryReplyLength = 31;
 
-// The device a datagram describes (state Answered) when it is a discovery reply: bytes 0..4 are
-// 30 8F FF FF 01 and byte 30 is the sum of bytes 0..29. Only the first 31 bytes count.
+// The device a datagram describes (state Answered) when it is a discovery reply:
+// bytes 0..4 are 30 8F FF FF 01 and byte 30 is the sum of bytes 0..29. Only the first
+// 31 bytes count; a shorter datagram is no reply.
 std::optional<DiscoveredDevice> ParseDiscoveryReply(std::span<const uint8_t> datagram);
 
 struct EthernetDiscovery {
-    ServerStatus failure = ServerStatus::Success;  // 36, 37 or 38 when it could not run
+    ServerStatus failure = ServerStatus::Success;  // 36 or 37 when it could not run
     std::vector<DiscoveredDevice> devices;         // in the order the replies came
     bool Ran() const { return failure == ServerStatus::Success; }
 };

@@ -27,6 +27,8 @@ struct EthernetPortSettings {
     std::chrono::milliseconds discoveryQuiet{500};
     std::chrono::milliseconds discoveryLimit{3000};
     size_t maxDevices = 255;
+    // How long one try of an exchange waits for its reply.
+    std::chrono::milliseconds exchangeTimeout{1000};
     // Ethernet direct: a silent device is tried again no sooner than this, then asked
     // once with the short time-out.
     std::chrono::milliseconds retryInterval{5000};

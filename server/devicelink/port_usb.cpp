@@ -48,6 +48,7 @@ bool CSiltaPortUSB::Open(PortOpenParameters& params) {
     flags_ = params.flags;
     CSiltaBufferReport* reply = params.reply;
     Search search = EnumerateUsbDevices(reply, params.connectionPoint);
+    if (search == Search::NoList) return false;
     if (params.connectionPoint) {
         if (search == Search::Bound) {
             if (reply) reply->SetStatus(ServerStatus::Success);

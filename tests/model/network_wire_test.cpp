@@ -235,6 +235,24 @@ TEST_F(NetworkWireTest, BlocksThatCannotBePlacedAreRefusedWhole) {
     }
 }
 
+TEST_F(NetworkWireTest, RepeatedIdIsRefusedWhole) {
+    CSiltaNetwork network;
+    MakeOld(network);
+    const Snapshot before = Take(network);
+
+    CSiltaNetwork sender;
+    ASSERT_TRUE(sender.SetDevice(5, 2));
+    CSiltaDataBuffer entry;
+    ASSERT_TRUE(sender.GetDevice(2)->WriteDevice(entry));
+    CSiltaDataBuffer b;
+    ASSERT_TRUE(b.WriteBytes(Hex(kHeader)) && b.WriteDword(2));
+    ASSERT_TRUE(b.WriteBytes(entry.Bytes()) && b.WriteBytes(entry.Bytes()));
+
+    CSiltaDataBuffer in = BufferOf(BytesOf(b));
+    EXPECT_FALSE(network.ReadNetworkBlock(in));
+    EXPECT_TRUE(Unchanged(network, before));
+}
+
 TEST_F(NetworkWireTest, FailedReadRestoresTheOnlineFlag) {
     CSiltaNetwork source;
     Populate(source, 5);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct NetworkCase {
     CommandCode code;
     std::string hex;  // after the code byte
 };
+
+void PrintTo(const NetworkCase& c, std::ostream* os) { *os << int(ToByte(c.code)); }
 
 std::vector<NetworkCase> RequestCases() {
     std::vector<NetworkCase> cases;

@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct Case {
     bool optionalPointTail = false;
     bool notification = false;  // no status byte in its frame
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 template <class T>
 Case Golden(const char* name, CommandCode code, T value, std::string hex, bool tail = false,

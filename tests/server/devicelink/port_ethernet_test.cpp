@@ -7,10 +7,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 #include <vector>
 
 #include "model/wire/buffer_report.h"
@@ -117,6 +121,9 @@ protected:
         ASSERT_TRUE(front_->Start(error)) << error;
         settings_.broadcastAddress = kLoopbackBroadcast;
         settings_.devicePort = front_->Port();
+        // Loopback answers within microseconds: shorter waits keep the suite quick.
+        settings_.discoveryQuiet = 250ms;
+        settings_.exchangeTimeout = 300ms;
     }
 
     // Every port of these tests is made here, after the guard's checks.
@@ -138,6 +145,48 @@ protected:
     std::unique_ptr<sim::SimUdpFrontEnd> front_;
     EthernetPortSettings settings_;
 };
+
+// --- Settings ------------------------------------------------------------------------
+
+TEST(EthernetSettings, DefaultsAndStoredValues) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("silta-ether-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    SettingsStore store(root);
+    const EthernetPortSettings defaults = ReadEthernetPortSettings(store);
+    EXPECT_EQ(defaults.broadcastAddress, 0xFFFFFFFFu);
+    EXPECT_EQ(defaults.devicePort, 7890);
+    EXPECT_EQ(defaults.DiscoveryPort(), 7890);
+    EXPECT_EQ(defaults.discoveryQuiet, 500ms);
+    EXPECT_EQ(defaults.exchangeTimeout, 1000ms);
+    EXPECT_EQ(defaults.retryInterval, 5000ms);
+    EXPECT_EQ(defaults.reprobeTimeout, 200ms);
+
+    struct Case {
+        const char* broadcast;
+        uint32_t devicePort;
+        uint32_t discoveryPort;
+        uint32_t wantBroadcast;
+        uint16_t wantDevicePort;
+        uint16_t wantDiscoveryPort;
+    };
+    const Case cases[] = {
+        {"127.255.255.255", 17890, 0, 0x7FFFFFFF, 17890, 0},
+        {"not an address", 0, 70000, 0xFFFFFFFF, 7890, 7890},
+        {"10.1.2.255", 65535, 7891, 0x0A0102FF, 65535, 7891},
+    };
+    for (const Case& c : cases) {
+        std::u16string broadcast(c.broadcast, c.broadcast + std::strlen(c.broadcast));
+        ASSERT_TRUE(store.WriteString(kEthernetSettingsKey, "BroadcastAddress", broadcast));
+        ASSERT_TRUE(store.WriteDword(kEthernetSettingsKey, "EthernetDevicePort", c.devicePort));
+        ASSERT_TRUE(store.WriteDword(kEthernetSettingsKey, "EthernetDiscoveryPort", c.discoveryPort));
+        const EthernetPortSettings s = ReadEthernetPortSettings(store);
+        EXPECT_EQ(s.broadcastAddress, c.wantBroadcast) << c.broadcast;
+        EXPECT_EQ(s.devicePort, c.wantDevicePort) << c.broadcast;
+        EXPECT_EQ(s.DiscoveryPort(), c.wantDiscoveryPort) << c.broadcast;
+    }
+    std::filesystem::remove_all(root);
+}
 
 // --- Discovery replies --------------------------------------------------------------
 
@@ -264,7 +313,7 @@ TEST_F(EthernetLoopback, RepliesCountOnlyFromTheAddressTheyNameAndOnce) {
     StartRing({Device(0, 69, kPointA, {127, 0, 0, 2})});
     // A forged reply for an address the sender does not have, and a genuine one sent twice.
     Rogue rogue(front_->Port(),
-                {DiscoveryReply({127, 0, 0, 2}, kPointC, 3), DiscoveryReply({127, 0, 0, 9}, kPointB, 1),
+                {DiscoveryReply({127, 0, 0, 50}, kPointC, 3), DiscoveryReply({127, 0, 0, 9}, kPointB, 1),
                  DiscoveryReply({127, 0, 0, 9}, kPointB, 1)},
                 false);
     ASSERT_TRUE(rogue.Ok());

@@ -1,0 +1,82 @@
+#include "script/framework/cmd.h"
+
+#include <algorithm>
+
+namespace silta {
+
+void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
+    for (uint32_t n : counts)
+        if (n < 64) extraCounts_ |= uint64_t{1} << n;
+}
+
+bool CArgForm::AcceptsCount(size_t count) const {
+    if (count == types_.size()) return true;
+    return count < types_.size() && count < 64 && (extraCounts_ >> count & 1) != 0;
+}
+
+bool CArgForm::Check(const ScriptStatement& statement) const {
+    const auto& args = statement.arguments;
+    if (!AcceptsCount(args.size())) return false;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!types_[i]->Check(args[i])) return false;
+    return true;
+}
+
+void CArgForm::Parse(const ScriptStatement& statement) {
+    const auto& args = statement.arguments;
+    const size_t n = std::min(args.size(), types_.size());
+    for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
+}
+
+CCmd::~CCmd() = default;
+
+bool CCmd::Check(const ScriptStatement& statement) const {
+    for (const CArgForm& f : forms_)
+        if (f.Check(statement)) return true;
+    return false;
+}
+
+void CCmd::Parse(const ScriptStatement& statement) {
+    for (uint32_t n = 0; n < forms_.size(); ++n) {
+        if (!forms_[n].Check(statement)) continue;
+        forms_[n].Parse(statement);
+        form_ = n;
+        OnParsed(statement);
+        return;
+    }
+}
+
+static void ReportNotImplemented(ErrorReport& report) {
+    report.text = u"Not implemented";
+    report.caption = u"Error";
+    report.code = 0;
+}
+
+bool CCmd::WriteRequest(const CSiltaNetwork&, CSiltaBufferCommand&, ErrorReport& report) {
+    ReportNotImplemented(report);
+    return false;
+}
+
+bool CCmd::ReadReply(CSiltaDataBuffer&, CSiltaNetwork&, ErrorReport& report) {
+    ReportNotImplemented(report);
+    return false;
+}
+
+void CCmd::WriteScript(std::u16string&, const CSiltaNetwork*) const {}
+
+std::u16string CCmd::GetTitle() const { return {}; }
+std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None"; }
+std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"; }
+std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
+
+CArgForm& CCmd::AddForm() { return forms_.emplace_back(); }
+
+void CCmdArgs::ResetTokenCount() {
+    tokenCount_ = GetFormCount() > 0 ? static_cast<uint32_t>(Form(0).Size()) : 0;
+}
+
+void CCmdArgs::OnParsed(const ScriptStatement& statement) {
+    tokenCount_ = static_cast<uint32_t>(statement.arguments.size());
+}
+
+}  // namespace silta

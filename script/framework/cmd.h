@@ -1,0 +1,145 @@
+#pragma once
+// A command of the script language: one class per keyword, each owning the argument
+// types of its argument positions. The compiler builds one per statement, checks it,
+// parses it, and the block runner executes it against a ScriptContext.
+//
+// Contents:
+//   ErrorReport   what WriteRequest/ReadReply report on failure
+//   CArgForm      one argument list of a command and the argument counts it accepts
+//   CCmd          the command base: Check, Parse, Execute, WriteRequest, ReadReply,
+//                 WriteScript and the four description texts of the macro list
+//   CCmdArgs      a command whose trailing arguments may be left out
+//
+// Related headers of the framework:
+//   script/framework/script_context.h    ScriptContext (what Execute acts on)
+//   script/framework/compiled_script.h   CompiledScriptBlock, CompileScript, RunScriptBlock
+//   script/framework/command_factory.h   keyword -> command registration and lookup
+//   script/framework/window_services.h   client window services for client-only commands
+//
+// Ownership: commands live in their compiled block as shared pointers, so that the
+// client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
+// alive after its block is gone. A command may call shared_from_this() in Execute.
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/args/arg_type.h"
+#include "script/framework/script_context.h"
+#include "script/reader/parsed_script.h"
+
+namespace silta {
+
+class CSiltaNetwork;
+class CSiltaDataBuffer;
+class CSiltaBufferCommand;
+
+struct ErrorReport {
+    std::u16string text;
+    std::u16string caption;  // the message box caption, "Error"
+    uint32_t code = 0;       // 2: damaged content (the reader must stop)
+};
+
+using ArgTypeList = std::vector<std::unique_ptr<CArgType>>;
+
+// One argument list. By default it accepts exactly as many arguments as it has types;
+// AcceptCounts widens that for commands whose trailing arguments may be left out.
+class CArgForm {
+public:
+    // Appends the type of the next argument position and returns it.
+    template <class T, class... A>
+    T& Add(A&&... a) {
+        auto owned = std::make_unique<T>(std::forward<A>(a)...);
+        T& ref = *owned;
+        types_.push_back(std::move(owned));
+        return ref;
+    }
+    // The argument counts accepted besides the full count (each at most the full count).
+    void AcceptCounts(std::initializer_list<uint32_t> counts);
+    bool AcceptsCount(size_t count) const;
+
+    // The count is accepted and every given argument passes its type's Check.
+    [[nodiscard]] bool Check(const ScriptStatement& statement) const;
+    // Parses the given arguments, each by the type at its position.
+    void Parse(const ScriptStatement& statement);
+
+    size_t Size() const { return types_.size(); }
+    CArgType& At(size_t position) const { return *types_[position]; }
+
+private:
+    ArgTypeList types_;
+    uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
+};
+
+class CCmd : public std::enable_shared_from_this<CCmd> {
+public:
+    static constexpr uint32_t kNoForm = 0xFFFFFFFF;
+
+    CCmd() = default;
+    virtual ~CCmd();
+    CCmd(const CCmd&) = delete;
+    CCmd& operator=(const CCmd&) = delete;
+
+    // True when the statement fits one of the forms (tried in order).
+    [[nodiscard]] virtual bool Check(const ScriptStatement& statement) const;
+    // Parses with the first form that fits and records it in the form selector.
+    virtual void Parse(const ScriptStatement& statement);
+    // Applies the command. False when it could not apply (the runner goes on).
+    [[nodiscard]] virtual bool Execute(const ScriptContext& context) = 0;
+
+    // Client's online session: the command as a server request, and the server's reply
+    // applied. The defaults report "Not implemented".
+    [[nodiscard]] virtual bool WriteRequest(const CSiltaNetwork& network, CSiltaBufferCommand& request,
+                                            ErrorReport& report);
+    [[nodiscard]] virtual bool ReadReply(CSiltaDataBuffer& reply, CSiltaNetwork& network, ErrorReport& report);
+
+    // Appends the command's macro-file line ("   Name(args);\r\n"); the default writes
+    // nothing. `network` (may be null) supplies what a line depends on.
+    virtual void WriteScript(std::u16string& out, const CSiltaNetwork* network) const;
+
+    // Columns of the macro properties list; `network` may be null.
+    virtual std::u16string GetTitle() const;                                      // ""
+    virtual std::u16string GetDeviceText(const CSiltaNetwork* network) const;     // "None"
+    virtual std::u16string GetChannelText(const CSiltaNetwork* network) const;    // "None"
+    virtual std::u16string GetValueText(const CSiltaNetwork* network) const;      // ""
+
+    // The form Parse chose (0, 1, 2), kNoForm before.
+    uint32_t GetForm() const { return form_; }
+    size_t GetFormCount() const { return forms_.size(); }
+
+protected:
+    // Adds an argument list; the first added is form 0. Constructors add every form.
+    CArgForm& AddForm();
+    CArgForm& Form(uint32_t n) { return forms_[n]; }
+    const CArgForm& Form(uint32_t n) const { return forms_[n]; }
+    // Commands built in code (macro recording) select their form themselves.
+    void SelectForm(uint32_t n) { form_ = n; }
+    // Called by Parse after the chosen form parsed the statement.
+    virtual void OnParsed(const ScriptStatement& /*statement*/) {}
+
+private:
+    std::vector<CArgForm> forms_;
+    uint32_t form_ = kNoForm;
+};
+
+// A command that accepts fewer arguments than it has positions; Execute reads the
+// token count before it uses an optional argument.
+class CCmdArgs : public CCmd {
+public:
+    // The number of arguments the statement had (the full list until parsed).
+    uint32_t GetTokenCount() const { return tokenCount_; }
+
+protected:
+    // Starts the token count at the full length of form 0; call after adding the forms.
+    void ResetTokenCount();
+    // Commands built in code set it with their values.
+    void SetTokenCount(uint32_t count) { tokenCount_ = count; }
+    void OnParsed(const ScriptStatement& statement) override;
+
+private:
+    uint32_t tokenCount_ = 0;
+};
+
+}  // namespace silta

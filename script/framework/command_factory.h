@@ -1,0 +1,66 @@
+#pragma once
+// Keyword -> command. The table keeps the language's keyword order; the server knows
+// only the commands both programs share, the client every one. Which set applies is
+// decided by the process kind when a command is created.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/framework/cmd.h"
+
+namespace silta {
+
+enum class CommandScope : uint8_t {
+    kBoth,        // client and server
+    kClientOnly,  // floating windows, matrix visibility, colours, triggers, ...
+};
+
+using CommandCreator = std::unique_ptr<CCmd> (*)();
+
+class CScriptCommandFactory {
+public:
+    struct Entry {
+        std::u16string keyword;  // lower case, no blanks
+        CommandCreator create = nullptr;
+        CommandScope scope = CommandScope::kBoth;
+    };
+
+    // Appends a keyword in table order; false (nothing added) for a keyword already
+    // registered or a missing creator.
+    [[nodiscard]] bool Register(std::u16string_view keyword, CommandCreator create, CommandScope scope);
+    template <class T>
+    [[nodiscard]] bool Register(std::u16string_view keyword, CommandScope scope) {
+        return Register(keyword, [] () -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope);
+    }
+
+    // A new command for the statement's name, with its arguments at their start values,
+    // neither checked nor parsed; null when the name is no keyword of this process.
+    std::unique_ptr<CCmd> Create(const ScriptStatement& statement) const;
+    std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+    };
+    std::vector<Entry> entries_;
+    std::unordered_map<std::u16string, size_t, Hash, std::equal_to<>> index_;
+};
+
+// Fills the factory with every command of the language, in keyword order. Defined with
+// the commands (script/commands/).
+void RegisterScriptCommands(CScriptCommandFactory& factory);
+
+// The process's factory, filled by RegisterScriptCommands on first use.
+const CScriptCommandFactory& GetScriptCommandFactory();
+
+// GetScriptCommandFactory().Create(statement).
+std::unique_ptr<CCmd> CreateScriptCommand(const ScriptStatement& statement);
+
+}  // namespace silta

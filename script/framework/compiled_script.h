@@ -1,0 +1,52 @@
+#pragma once
+// Compiled scripts: one list of commands per block, and the runner of one named block.
+// A script is used only when it compiled completely: compile into a scratch
+// CompiledScript and swap it in on success, so a bad file never costs the old one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script/framework/cmd.h"
+#include "script/framework/script_context.h"
+#include "script/reader/parsed_script.h"
+
+namespace silta {
+
+class CScriptCommandFactory;
+
+struct CompiledScriptBlock {
+    std::u16string name;
+    std::vector<std::shared_ptr<CCmd>> commands;  // in statement order
+};
+
+// The blocks in text order. Destroying it destroys every block and, once no queue
+// holds them any more, their commands.
+using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
+
+// Appends one block per parsed block and fills it: build every command (an unknown
+// keyword stops with false, the block being built dropped), check them all against their
+// statements (the first refusal stops with false), then parse them all. Blocks appended
+// before a failure stay in `compiled`; callers compile into a scratch script.
+[[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);
+[[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed,
+                                 const CScriptCommandFactory& factory);
+
+// The first two steps of CompileScript. BuildCompiledScript appends the blocks it built;
+// CheckCompiledScript checks the blocks `compiled` holds from `first` on against the
+// parsed blocks in the same order.
+[[nodiscard]] bool BuildCompiledScript(CompiledScript& compiled, const ParsedScript& parsed,
+                                       const CScriptCommandFactory& factory);
+[[nodiscard]] bool CheckCompiledScript(const CompiledScript& compiled, size_t first, const ParsedScript& parsed);
+
+// Runs every command of the first block named exactly `name` with one copy of
+// `context`, ignoring each command's result. False when no block has that name.
+[[nodiscard]] bool RunScriptBlock(const ScriptContext& context, const CompiledScript& compiled,
+                                  std::u16string_view name);
+
+// The first block named exactly `name`, or null.
+CompiledScriptBlock* FindCompiledBlock(const CompiledScript& compiled, std::u16string_view name);
+
+}  // namespace silta

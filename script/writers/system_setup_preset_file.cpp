@@ -1,0 +1,75 @@
+#include "script/writers/system_setup_preset_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+#include "model/settings/system_setup_preset.h"
+#include "platform/atomic_file.h"
+
+namespace silta {
+
+bool CheckSystemSetupChannels(const CSiltaSystemSetup& setup) {
+    int used = 0;
+    if (setup.systemEthernet) used += setup.digicoControl ? 14 : 16;
+    if (setup.digicoControl) used += 1;
+    used += (setup.audioChannels + setup.videoChannels + setup.serialChannels + setup.freeChannels) % 256;
+    return used == (setup.fibreSpeed == 1 ? 128 : 64);
+}
+
+bool LoadSystemSetupPresetFile(const std::filesystem::path& path) {
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes || bytes->size() != SystemSetupPresetBytes{}.size()) return false;
+    SystemSetupPresetBytes preset{};
+    std::copy(bytes->begin(), bytes->end(), preset.begin());
+    CSiltaSystemSetup setup;
+    ApplySystemSetupPreset(setup, preset);
+    if (!CheckSystemSetupChannels(setup)) return false;
+    return SetSystemSetupPreset(preset);
+}
+
+namespace {
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+void AddDataFolders(std::vector<std::filesystem::path>& paths) {
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome) paths.emplace_back(std::filesystem::path(dataHome) / "siltavox");
+    else if (home && *home) paths.emplace_back(std::filesystem::path(home) / ".local/share/siltavox");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string_view list = (dirs && *dirs) ? dirs : "/usr/local/share:/usr/share";
+    while (!list.empty()) {
+        const size_t colon = list.find(':');
+        const std::string_view dir = list.substr(0, colon);
+        if (!dir.empty()) paths.emplace_back(std::filesystem::path(dir) / "siltavox");
+        if (colon == std::string_view::npos) break;
+        list.remove_prefix(colon + 1);
+    }
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> GetSystemSetupPresetPaths() {
+    std::vector<std::filesystem::path> folders;
+    if (auto program = ProgramFolder(); !program.empty()) folders.push_back(program);
+    AddDataFolders(folders);
+    for (auto& folder : folders) folder /= kSystemSetupPresetFileName;
+    return folders;
+}
+
+void LoadSystemSetupPreset() {
+    for (const auto& path : GetSystemSetupPresetPaths()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        (void)LoadSystemSetupPresetFile(path);
+        return;
+    }
+}
+
+}  // namespace silta

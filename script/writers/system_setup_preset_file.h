@@ -1,0 +1,32 @@
+#pragma once
+// The optional preset file "SiltaSystemSetup.bin": 16 bytes that fix the system setup of
+// every new configuration in the client. A missing, wrongly sized or inconsistent file is
+// ignored silently and the built-in defaults stay.
+
+#include <filesystem>
+#include <vector>
+
+#include "model/settings/system_setup.h"
+
+namespace silta {
+
+inline constexpr char kSystemSetupPresetFileName[] = "SiltaSystemSetup.bin";
+
+// True when the ring channels the setup uses add up to the ring's total: 16 for System
+// Ethernet (14 when console control is on as well), 1 for console control, and bytes 16
+// to 19 summed modulo 256, against 128 at 2 Gb and 64 otherwise.
+bool CheckSystemSetupChannels(const CSiltaSystemSetup& setup);
+
+// Reads one preset file and, when it is exactly 16 bytes and the setup it gives passes
+// CheckSystemSetupChannels, makes it the process's preset. True when the preset was set.
+[[nodiscard]] bool LoadSystemSetupPresetFile(const std::filesystem::path& path);
+
+// Where the client looks, in order: beside the program, then the user's and the
+// system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS, each + "/siltavox"). The first
+// file that exists is the one used.
+std::vector<std::filesystem::path> GetSystemSetupPresetPaths();
+
+// Called once by the client when it loads its options.
+void LoadSystemSetupPreset();
+
+}  // namespace silta
