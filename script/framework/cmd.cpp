@@ -37,6 +37,13 @@ bool CCmd::Check(const ScriptStatement& statement) const {
 }
 
 void CCmd::Parse(const ScriptStatement& statement) {
+    // One form: Check has accepted it already, no need to ask every type again.
+    if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
+        forms_[0].Parse(statement);
+        form_ = 0;
+        OnParsed(statement);
+        return;
+    }
     for (uint32_t n = 0; n < forms_.size(); ++n) {
         if (!forms_[n].Check(statement)) continue;
         forms_[n].Parse(statement);

@@ -190,23 +190,32 @@ struct RightKind {
     const char* what;
     uint32_t option;
     uint32_t CSiltaPrivileges::*mask;
+    DeviceTypeCode type;                                    // the model at ID 2
     const char16_t* line;                                   // run on device ID 2
     std::function<bool(CSiltaDevice&)> changed;             // did the line apply?
     uint8_t flags;                                          // marks when applied online
     int markedChannel;                                      // or -1 for the video set
 };
 
+void ClearChannel(CSiltaDevice& d, int ch) {
+    d.SetGain(ch, 0);
+    d.SetPhantom(ch, 0);
+    d.SetPad(ch, 0);
+    d.SetSource(ch, CSiltaChannelSource{});
+    d.ClearFlags(ch, 0xFF);
+}
+
 TEST_F(ChannelCommandsTest, RightsTable) {
-    const int in1 = Dev(kNode).InputToChannel(0);
+    const int in1 = Dev(kMic).InputToChannel(0);
     const int out1 = Dev(kNode).OutputToChannel(0);
     const RightKind kinds[] = {
-        {"gain", kGuiEnableGain, &CSiltaPrivileges::gainMask, u"SetChannelAnalogSettings(ID 2, In 1, +20 dB)",
+        {"gain", kGuiEnableGain, &CSiltaPrivileges::gainMask, test::kMicInputBox, u"SetChannelAnalogSettings(ID 2, In 1, +20 dB)",
          [in1](CSiltaDevice& d) { return d.GetGain(in1) == 20; }, 0x85, in1},
-        {"phantom", kGuiEnablePhantom, &CSiltaPrivileges::phantomMask, u"SetChannelAnalogSettings(ID 2, In 1, On)",
+        {"phantom", kGuiEnablePhantom, &CSiltaPrivileges::phantomMask, test::kMicInputBox, u"SetChannelAnalogSettings(ID 2, In 1, On)",
          [in1](CSiltaDevice& d) { return d.GetPhantom(in1) == 1; }, 0x85, in1},
-        {"PAD", kGuiEnablePad, &CSiltaPrivileges::padMask, u"SetChannelAnalogSettingsPAD(ID 2, In 1, +0 dB, On)",
+        {"PAD", kGuiEnablePad, &CSiltaPrivileges::padMask, test::kMicInputBox, u"SetChannelAnalogSettingsPAD(ID 2, In 1, +0 dB, On)",
          [in1](CSiltaDevice& d) { return d.GetPad(in1) == 1; }, 0x85, in1},
-        {"matrix", kGuiEnableMatrix, &CSiltaPrivileges::matrixMask, u"SetChannelAudioOutputMap(ID 2, Out 1, ID 1, In 2)",
+        {"matrix", kGuiEnableMatrix, &CSiltaPrivileges::matrixMask, test::kRingNode, u"SetChannelAudioOutputMap(ID 2, Out 1, ID 1, In 2)",
          [out1](CSiltaDevice& d) {
              CSiltaChannelSource s;
              d.GetSource(out1, s);
@@ -219,14 +228,14 @@ TEST_F(ChannelCommandsTest, RightsTable) {
             SCOPED_TRACE(std::string(kind.what) + ": " + r.what);
             CSiltaNetwork n;
             ASSERT_TRUE(n.SetDevice(test::kMicInputBox, kMic));
-            ASSERT_TRUE(n.SetDevice(test::kRingNode, kNode));
+            ASSERT_TRUE(n.SetDevice(kind.type, kNode));
             CSiltaDevice& d = *n.GetDevice(kNode);
+            ClearChannel(d, kind.markedChannel);
             d.onlineFlag = r.deviceOnline;
             ScriptContext ctx;
             ctx.network = &n;
             ctx.sessionOnline = r.online;
-            // Only this kind's option bit; a bit of every other kind must not help.
-            ctx.guiEnableFlags = (r.options & kind.option) | (~kind.option & kAllOptions & ~r.options);
+            ctx.guiEnableFlags = r.options & kind.option;
             ctx.forceFlag = r.force;
             ctx.sessionPrivileges.category = r.category;
             ctx.sessionPrivileges.*kind.mask = r.mask;
@@ -234,6 +243,21 @@ TEST_F(ChannelCommandsTest, RightsTable) {
             EXPECT_EQ(kind.changed(d), r.allowed);
             EXPECT_EQ(d.GetFlags(kind.markedChannel), r.online && r.allowed ? kind.flags : 0);
         }
+        // Every other kind's option bit and mask bit grant nothing of this kind.
+        SCOPED_TRACE(std::string(kind.what) + ": the other kinds' bits");
+        CSiltaNetwork n;
+        ASSERT_TRUE(n.SetDevice(test::kMicInputBox, kMic));
+        ASSERT_TRUE(n.SetDevice(kind.type, kNode));
+        CSiltaDevice& d = *n.GetDevice(kNode);
+        ClearChannel(d, kind.markedChannel);
+        ScriptContext ctx;
+        ctx.network = &n;
+        ctx.sessionOnline = true;
+        ctx.guiEnableFlags = kAllOptions & ~kind.option;
+        ctx.sessionPrivileges = CSiltaPrivileges{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, kUser};
+        ctx.sessionPrivileges.*kind.mask = 0;
+        EXPECT_EQ(ExecuteLine(ctx, kind.line), std::optional<bool>(true));
+        EXPECT_FALSE(kind.changed(d));
     }
 }
 
@@ -388,7 +412,7 @@ TEST_F(ChannelCommandsTest, DescriptionTexts) {
     CCmdSetChannelAnalogSettings gpp;
     gpp.SetGainPhantomPad(0, 2, true, 12, 1, 0);
     EXPECT_EQ(gpp.GetTitle(), u"Set channel analog settings");
-    EXPECT_EQ(gpp.GetDeviceText(&network), u"ID 1 - Stage - Z4R-16 Mic in");
+    EXPECT_EQ(gpp.GetDeviceText(&network), u"ID 1 - Stage - Z4R-16MicIn");
     EXPECT_EQ(gpp.GetChannelText(&network), u"Input 3 - Kick");
     EXPECT_EQ(gpp.GetChannelText(nullptr), u"Input 3");
     EXPECT_EQ(gpp.GetValueText(nullptr), u"Gain: +12 dB; Phantom: On; PAD: Off");
@@ -405,7 +429,7 @@ TEST_F(ChannelCommandsTest, DescriptionTexts) {
     patch.SetPatch(kNode, 3, kMic, 2);
     EXPECT_EQ(patch.GetTitle(), u"Set channel audio output map");
     EXPECT_EQ(patch.GetChannelText(&network), u"Output 4 - Wedge 4");
-    EXPECT_EQ(patch.GetValueText(&network), u"Patch: ID 1 - Stage - Z4R-16 Mic in, Input 3 - Kick");
+    EXPECT_EQ(patch.GetValueText(&network), u"Patch: ID 1 - Stage - Z4R-16MicIn, Input 3 - Kick");
     EXPECT_EQ(patch.GetValueText(nullptr), u"Patch: ID 1, Input 3");
 
     CSiltaVideoChannelSet& v = Dev(kVideo).Video();

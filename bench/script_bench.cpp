@@ -1,0 +1,132 @@
+// The largest configuration script, 6, 12 and 24 J47 devices with every stream on and
+// every channel named, written, read and compiled, run, and the whole cycle. MB/s is of
+// the script text (two bytes per unit); twice the devices should take about twice the time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "model/network/network.h"
+#include "model/text/script_format.h"
+#include "script/framework/script_loader.h"
+#include "script/writers/script_file_frames.h"
+
+namespace {
+
+constexpr silta::DeviceTypeCode kJ47 = 119;
+
+std::unique_ptr<silta::CSiltaNetwork> BuildNetwork(int devices) {
+    auto network = std::make_unique<silta::CSiltaNetwork>();
+    for (int slot = 0; slot < devices; ++slot) {
+        if (!network->SetDevice(kJ47, uint8_t(slot))) return nullptr;
+        silta::CSiltaDevice& device = *network->GetDevice(slot);
+        device.SetName(u"Stage \"box\" \\ left");
+        silta::CSiltaLocalSettings settings = device.Settings();
+        for (auto& e : settings.madiStreams.entries) e = {1, 64};
+        for (auto& e : settings.madiCatStreams.entries) e = {1, 64};
+        device.ApplyLocalSettings(settings);
+        const int channels = int(device.GetChannelCount(silta::kAllChannelsKind));
+        for (int ch = 0; ch < channels; ++ch) {
+            std::u16string name;
+            silta::AppendFormat(name, u"ID%u \"Ch\" %04d", {silta::Arg(slot + 1), silta::Arg(ch + 1)});
+            device.SetName(ch, name);
+        }
+    }
+    return network;
+}
+
+std::u16string Script(const silta::CSiltaNetwork& network) {
+    std::u16string text;
+    silta::WriteConfigurationScript(network, silta::ConfigurationScriptHeader::kClient, text);
+    return text;
+}
+
+bool Apply(const std::u16string& text, silta::CSiltaNetwork& target) {
+    silta::LoadedScript loaded;
+    if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded)) return false;
+    silta::ScriptContext context;
+    context.network = &target;
+    context.scriptVersion = loaded.version;
+    return silta::RunScriptBlock(context, loaded.compiled, u"defaultconfiguration");
+}
+
+void Report(benchmark::State& state, int64_t units, size_t scriptUnits) {
+    state.SetBytesProcessed(units * 2);
+    state.counters["script_kB"] = double(scriptUnits) * 2 / 1024;
+}
+
+void WriteScript(benchmark::State& state) {
+    const auto network = BuildNetwork(int(state.range(0)));
+    if (!network) return state.SkipWithError("no J47 device");
+    int64_t units = 0;
+    size_t size = 0;
+    for (auto _ : state) {
+        const std::u16string text = Script(*network);
+        size = text.size();
+        units += int64_t(size);
+        benchmark::DoNotOptimize(text.data());
+    }
+    Report(state, units, size);
+}
+
+void ReadAndCompile(benchmark::State& state) {
+    const auto network = BuildNetwork(int(state.range(0)));
+    if (!network) return state.SkipWithError("no J47 device");
+    const std::u16string text = Script(*network);
+    int64_t units = 0;
+    for (auto _ : state) {
+        silta::LoadedScript loaded;
+        if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded))
+            return state.SkipWithError("the script does not load");
+        units += int64_t(text.size());
+        benchmark::DoNotOptimize(loaded.compiled.data());
+    }
+    Report(state, units, text.size());
+}
+
+void Run(benchmark::State& state) {
+    const auto network = BuildNetwork(int(state.range(0)));
+    if (!network) return state.SkipWithError("no J47 device");
+    const std::u16string text = Script(*network);
+    silta::LoadedScript loaded;
+    if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded))
+        return state.SkipWithError("the script does not load");
+    int64_t units = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<silta::CSiltaNetwork>();
+        state.ResumeTiming();
+        silta::ScriptContext context;
+        context.network = target.get();
+        context.scriptVersion = loaded.version;
+        if (!silta::RunScriptBlock(context, loaded.compiled, u"defaultconfiguration"))
+            return state.SkipWithError("no entry block");
+        units += int64_t(text.size());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    Report(state, units, text.size());
+}
+
+void WholeCycle(benchmark::State& state) {
+    const auto network = BuildNetwork(int(state.range(0)));
+    if (!network) return state.SkipWithError("no J47 device");
+    const std::u16string text = Script(*network);
+    int64_t units = 0;
+    for (auto _ : state) {
+        silta::CSiltaNetwork target;
+        if (!Apply(text, target)) return state.SkipWithError("the script does not apply");
+        const std::u16string again = Script(target);
+        if (again.size() != text.size()) return state.SkipWithError("the script changed");
+        units += int64_t(text.size());
+    }
+    Report(state, units, text.size());
+}
+
+BENCHMARK(WriteScript)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(Run)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeCycle)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "server/core/client_pool.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+#include "platform/log.h"
+
+namespace silta {
+
+CSiltaPoolMember::CSiltaPoolMember(CSiltaSocket&& connection, const sockaddr_in& peer,
+                                   CSiltaSCommandProcessor& processor, CSiltaClientPool& pool)
+    : CSiltaClient(std::move(connection), peer, processor), pool_(pool) {}
+
+CSiltaPoolMember::~CSiltaPoolMember() { Close(); }
+
+bool CSiltaPoolMember::Step() {
+    if (CSiltaClient::Step()) return true;
+    pool_.MemberEnded(*this);
+    return false;
+}
+
+CSiltaClientPool::CSiltaClientPool(CSiltaSCommandProcessor& processor) : processor_(processor) {}
+
+CSiltaClientPool::~CSiltaClientPool() { Stop(); }
+
+bool CSiltaClientPool::Start() {
+    std::lock_guard lock(mutex_);
+    if (!running_ || notificationThread_.joinable()) return false;
+    wake_.Reset();
+    try {
+        notificationThread_ = std::thread(&CSiltaClientPool::NotificationThread, this);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+bool CSiltaClientPool::Add(CSiltaSocket&& connection, const sockaddr_in& peer) {
+    std::unique_ptr<CSiltaPoolMember> member;
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_) return false;
+        member = std::make_unique<CSiltaPoolMember>(std::move(connection), peer, processor_, *this);
+        if (member->Start()) {
+            members_.push_back(std::move(member));
+            return true;
+        }
+    }
+    // A member without a thread would never be read nor removed: drop it.
+    LogWarning("No thread could be started for a new client connection; it is closed");
+    member.reset();
+    return false;
+}
+
+bool CSiltaClientPool::Stop() {
+    std::vector<std::unique_ptr<CSiltaPoolMember>> members;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        members.swap(members_);
+    }
+    wake_.Set();
+    if (notificationThread_.joinable()) notificationThread_.join();
+    // Closed outside the lock: a receive thread inside a broadcast must be able to finish.
+    members.clear();
+    return true;
+}
+
+bool CSiltaClientPool::Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded) {
+    bool result = true;
+    std::lock_guard lock(mutex_);
+    for (const auto& member : members_) {
+        if (!member->IsOnlineSession() || member.get() == excluded) continue;
+        if (member->SendFrame(frame)) continue;
+        if (!member->lost_) {
+            member->lost_ = true;
+            member->notify_ = true;
+            wake_.Set();
+            result = false;
+        }
+    }
+    return result;
+}
+
+size_t CSiltaClientPool::MemberCount() const {
+    std::lock_guard lock(mutex_);
+    return members_.size();
+}
+
+size_t CSiltaClientPool::OnlineMemberCount() const {
+    std::lock_guard lock(mutex_);
+    return size_t(std::count_if(members_.begin(), members_.end(),
+                                [](const auto& m) { return m->IsOnlineSession(); }));
+}
+
+void CSiltaClientPool::MemberEnded(CSiltaPoolMember& member) {
+    {
+        std::lock_guard lock(mutex_);
+        // A mark a failed broadcast made first keeps its notification.
+        if (!member.lost_) {
+            member.lost_ = true;
+            member.notify_ = false;
+        }
+    }
+    wake_.Set();
+}
+
+}  // namespace silta

@@ -1,0 +1,84 @@
+#include "server/core/command_processor.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/protocol/server_frame.h"
+#include "model/users/privileges.h"
+#include "server/core/connection.h"
+#include "server/core/notification_frames.h"
+#include "server/core/users_file.h"
+
+namespace silta {
+namespace {
+
+// 55 is the session command that answers its failures.
+bool AnswersFailures(const CSiltaSCommand& command) {
+    return !command.IsSession() || command.code == ToByte(CommandCode::EmulationModeSetupOnlineWrite);
+}
+
+}  // namespace
+
+CSiltaSCommand::CSiltaSCommand(uint8_t code_, int32_t level_, uint32_t rights_, bool preGranted)
+    : code(code_), rights(rights_), level(level_), granted(preGranted) {}
+
+bool CSiltaSCommand::Deny(CommandContext& context) {
+    if (!AnswersFailures(*this)) return true;
+    return ReplyAccessDenied(context);
+}
+
+bool CSiltaSCommand::NamesOnlyRingDevices() const {
+    return std::all_of(devices.begin(), devices.end(),
+                       [](uint32_t id) { return id <= CSiltaPrivileges::kMaxDeviceId; });
+}
+
+bool CSiltaSCommand::SendReply(CommandContext& context, CSiltaBufferReport& reply) const {
+    return FinishFrame(reply) && context.connection.SendFrame(reply);
+}
+
+bool CSiltaSCommand::ReplyStatus(CommandContext& context, ServerStatus status) const {
+    CSiltaBufferReport reply(code);
+    reply.SetStatus(status);
+    return SendReply(context, reply);
+}
+
+bool CSiltaSCommand::Echo(CommandContext& context, CSiltaBufferCommand& frame) const {
+    if (!FinishFrame(frame)) return false;
+    return context.server.Broadcast(frame.Bytes(),
+                                    EchoExcludesSender(code) ? &context.connection : nullptr);
+}
+
+CSiltaSCommandProcessor::CSiltaSCommandProcessor(CSiltaServerParts& server) : server_(server) {}
+
+void CSiltaSCommandProcessor::Register(CommandCode code, Factory factory) {
+    table_[ToByte(code)] = std::move(factory);
+}
+
+std::unique_ptr<CSiltaSCommand> CSiltaSCommandProcessor::Create(uint8_t code) const {
+    if (!table_[code]) return nullptr;
+    return table_[code](server_);
+}
+
+bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& connection) {
+    uint8_t code = 0;
+    if (!ReadFrameCode(body, code)) return false;
+    const auto command = Create(code);
+    if (!command) return false;  // unknown code: no reply
+    CSiltaUser sent;
+    if (!command->Parse(body, sent)) return false;  // malformed: no reply, nothing applied
+
+    std::lock_guard lock(lock_);
+    // The account keeps the name it authenticated with.
+    if (command->CarriesAuthorization() && !connection.authenticated) connection.user = std::move(sent);
+    CommandContext context{connection, server_};
+
+    // Never tested against a right: an ID beyond the ring names no device.
+    if (!command->NamesOnlyRingDevices()) {
+        if (!AnswersFailures(*command)) return false;
+        return command->ReplyStatus(context, ServerStatus::InvalidParameter);
+    }
+    if (!CSiltaFireWall::Check(server_.users, connection, *command)) return command->Deny(context);
+    return command->Execute(context);
+}
+
+}  // namespace silta

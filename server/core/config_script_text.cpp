@@ -1,0 +1,71 @@
+#include "server/core/config_script_text.h"
+
+#include "model/network/network.h"
+#include "model/network/system_setup_script.h"
+#include "model/text/script_format.h"
+#include "model/traits/device_type_names.h"
+#include "script/framework/command_factory.h"
+#include "script/framework/compiled_script.h"
+#include "script/framework/script_loader.h"
+#include "script/writers/script_file_frames.h"
+
+namespace silta {
+
+void WriteScriptBody(const CSiltaNetwork& network, std::u16string& out) {
+    out += u"\r\n   //   Configration";
+    if (!network.name.empty())
+        AppendFormat(out, u"\r\n   SetConfigurationName(\"%s\");", {Arg(EscapeScriptName(network.name))});
+    WriteSystemSetupScript(network.globalSetup.system, out);
+    WriteAudioInputMapScript(network.globalSetup.inputMap, out);
+    network.WriteConnectionPointScript(out);
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        const CSiltaDevice* device = network.GetDevice(slot);
+        if (!device) continue;
+        const unsigned n = unsigned(slot) + 1;
+        AppendFormat(out, u"\r\n   //   Device ID %u", {Arg(n)});
+        AppendFormat(out, u"\r\n   SetDevice(ID %u, %s);", {Arg(n), Arg(GetDeviceTypeName(device->typeCode))});
+        device->WriteDeviceScript(out);
+    }
+}
+
+void WriteServerConfigurationScript(const CSiltaNetwork& network, std::u16string& out) {
+    BeginConfigurationScript(ConfigurationScriptHeader::kServer, out);
+    WriteScriptBody(network, out);
+    EndConfigurationScript(out);
+}
+
+const CScriptCommandFactory& GetServerCommandFactory() {
+    static const CScriptCommandFactory factory = [] {
+        CScriptCommandFactory server;
+        for (const auto& entry : GetScriptCommandFactory().Entries()) {
+            if (entry.scope != CommandScope::kBoth) continue;
+            // The entries come from a factory that refused duplicates already.
+            [[maybe_unused]] const bool added = server.Register(entry.keyword, entry.create, entry.scope);
+        }
+        return server;
+    }();
+    return factory;
+}
+
+std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network) {
+    LoadedScript loaded;
+    if (auto problem = LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded, GetServerCommandFactory()))
+        return problem;
+
+    // The script describes the whole configuration: start from an empty one.
+    const CSiltaNetwork empty;
+    network.DeleteDevices();
+    network.name = empty.name;
+    network.globalSetup = empty.globalSetup;
+    network.connectionPoint = empty.connectionPoint;
+    network.connectionPointPresent = empty.connectionPointPresent;
+
+    ScriptContext context;
+    context.network = &network;
+    context.scriptVersion = loaded.version;
+    const std::u16string_view entry = GetEntryBlockName(ScriptFileKind::kServerConfiguration);
+    if (!RunScriptBlock(context, loaded.compiled, entry)) return ScriptLoadProblem::kNoEntryBlock;
+    return std::nullopt;
+}
+
+}  // namespace silta

@@ -1,0 +1,40 @@
+#pragma once
+// The text of the server's configuration script Silta.tqs: how the configuration is
+// written into it and how a text is applied back to a configuration. File handling (the
+// data folder, atomic saves, unreadable files) is the container's.
+//
+// The text is always written and read with the commands both programs know, whatever
+// the process kind, so that what the server writes it can read back.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "script/reader/script_file_kind.h"
+
+namespace silta {
+
+class CSiltaNetwork;
+class CScriptCommandFactory;
+
+inline constexpr std::string_view kConfigurationScriptFileName = "Silta.tqs";
+
+// The configuration part: the "Configration" comment, the name, the global setup, the
+// connection point, then each occupied slot's SetDevice line and the device's own lines.
+// No matrix visibility (a client-only command). The caller holds the network lock.
+void WriteScriptBody(const CSiltaNetwork& network, std::u16string& out);
+
+// The whole file text: byte-order mark, the server header, the version directive,
+// `default Configuration("Siltavox") {`, the body, and the closing brace.
+void WriteServerConfigurationScript(const CSiltaNetwork& network, std::u16string& out);
+
+// The factory of the commands the server knows (those shared by both programs).
+const CScriptCommandFactory& GetServerCommandFactory();
+
+// Parses, checks the version (1.1.0 or 1.1.1) and compiles `text` with the server's
+// commands; only when all of that succeeded does the network lose its name, global setup,
+// connection point and devices and run the "defaultconfiguration" block. None on success;
+// otherwise the problem, with the network untouched. The caller holds the network lock.
+std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network);
+
+}  // namespace silta

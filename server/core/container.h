@@ -1,0 +1,94 @@
+#pragma once
+// The server's configuration: the one network the server manages, kept between runs in
+// the configuration script Silta.tqs in the server's data folder.
+//
+// Contents:
+//   ScriptSaveCause            why the script is being saved
+//   ScriptLoadResult           what a load found
+//   CSiltaServerConfiguration  the network, its wire forms, copies and script file
+//
+// Locking: every operation here that reads or changes the whole network takes the
+// network lock itself (re-entrant, so callers already holding it may call them).
+// LoadScript and SaveScript read or write the file outside the lock: call them without
+// holding it. Callers that touch devices directly hold the lock through
+// CSiltaNetworkLock(config.Network()).
+//
+// Unreadable files: a Silta.tqs that exists but cannot be read, parsed, compiled or is
+// of another version is left as it is and the configuration stays as it was (empty at
+// start). Until a client's change has been saved, routine saves (session stop, shutdown)
+// do not overwrite it, so an operator can still repair the file.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+
+#include "model/device/device.h"
+#include "model/network/network.h"
+#include "model/wire/buffer.h"
+#include "server/core/config_script_text.h"
+
+namespace silta {
+
+enum class ScriptSaveCause {
+    kChanged,  // a client's change was applied (NetworkWrite, NetworkWriteAll, ...)
+    kRoutine,  // the session stopped, the server shuts down: nothing new was asked for
+};
+
+enum class ScriptLoadResult {
+    kLoaded,      // the script ran; the configuration is the file's
+    kMissing,     // no file: the configuration is unchanged
+    kUnreadable,  // a file that was not applied: the configuration is unchanged
+};
+
+class CSiltaServerConfiguration {
+public:
+    // `dataFolder` holds Silta.tqs; empty means the process's working directory.
+    explicit CSiltaServerConfiguration(std::filesystem::path dataFolder = {});
+    CSiltaServerConfiguration(const CSiltaServerConfiguration&) = delete;
+    CSiltaServerConfiguration& operator=(const CSiltaServerConfiguration&) = delete;
+
+    CSiltaNetwork& Network() { return network_; }
+    const CSiltaNetwork& Network() const { return network_; }
+    std::filesystem::path ScriptPath() const { return folder_ / kConfigurationScriptFileName; }
+
+    // ---- Sending: the NetworkBlock (requests 2, 6, 49) and notification 4.
+    [[nodiscard]] bool WriteNetworkBlock(CSiltaDataBuffer& b) const;
+    [[nodiscard]] bool WriteUpdateBlock(CSiltaDataBuffer& b) const;
+    // Notification 4 into a frame started with code 4; clears the change marks on success.
+    [[nodiscard]] bool FillUpdate(CSiltaBufferCommand& notification);
+
+    // ---- Receiving.
+    // Replaces the whole configuration by a NetworkBlock. A block that ends early, has a
+    // device without tag 1, an ID above 23, a type that builds no device or a repeated
+    // ID is malformed: false, and nothing of it is applied.
+    [[nodiscard]] bool ReadNetworkBlock(CSiltaDataBuffer& b);
+    // A network a client sent (already read whole) replaces the configuration (CopyTo).
+    void CopyFrom(const CSiltaNetwork& sent);
+    // One device of a sent network is put into its slot (CopyDevice).
+    bool CopyDevice(const CSiltaDevice& source);
+    // The online byte of the network and its devices (levels reset when going offline).
+    void SetOnline(bool online);
+
+    // ---- The script file.
+    // Reads Silta.tqs and, when it is sound and of version 1.1.0 or 1.1.1, makes the
+    // configuration what it describes. Logs why a file was not applied.
+    ScriptLoadResult LoadScript();
+    // Writes the configuration to Silta.tqs atomically (temporary file, flush, rename):
+    // a failed save leaves the old file as it was. False when it failed, or when a
+    // routine save was held back because the file on disk could not be read at load
+    // and no change has been saved since. A successful kChanged save ends that guard.
+    [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
+    // True while an unreadable file on disk is being kept from routine saves.
+    bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
+
+private:
+    CSiltaNetwork network_;
+    std::filesystem::path folder_;
+    uint64_t textGeneration_ = 0;     // under the network lock: texts taken so far
+    std::mutex saveLock_;             // one file write at a time
+    uint64_t writtenGeneration_ = 0;  // under saveLock_: the text on disk
+    std::atomic<bool> keepUnreadable_{false};
+};
+
+}  // namespace silta

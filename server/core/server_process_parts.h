@@ -1,0 +1,43 @@
+#pragma once
+// The parts of the server object that commands, broadcasts and the run loop share.
+//
+//   CSiltaServerParts   pointers to the configuration, accounts, options, pool, online
+//                       session and interface ports, with the two broadcasts
+//
+// The session and the port holder may be none (tests without the device link): the
+// server is then offline for good.
+
+#include <cstdint>
+#include <span>
+
+namespace silta {
+
+class CSiltaClient;
+class CSiltaClientPool;
+class CSiltaNetwork;
+class CSiltaOptionsServer;
+class CSiltaPSessionOnline;
+class CSiltaServerConfiguration;
+class CSiltaServerUserList;
+class InterfacePortHolder;
+
+struct CSiltaServerParts {
+    CSiltaServerConfiguration* container = nullptr;  // Silta.tqs, copies, updates
+    CSiltaNetwork* configuration = nullptr;          // the container's network
+    CSiltaServerUserList* users = nullptr;
+    CSiltaOptionsServer* options = nullptr;
+    CSiltaClientPool* pool = nullptr;
+    CSiltaPSessionOnline* session = nullptr;
+    InterfacePortHolder* ports = nullptr;
+
+    // True while the online session runs.
+    bool IsOnline() const;
+
+    // Sends a finished frame to every online connection but `excluded`; true when every
+    // send succeeded (and when there was no online connection).
+    bool Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded = nullptr) const;
+    // Builds notification 4 from the configuration and broadcasts it.
+    bool BroadcastNetworkUpdate() const;
+};
+
+}  // namespace silta

@@ -1,0 +1,21 @@
+#include "server/core/server_process_ports.h"
+
+#include <memory>
+
+#include "server/devicelink/hid_backend_hidraw.h"
+#include "server/devicelink/port_com.h"
+#include "server/devicelink/port_ethernet.h"
+#include "server/devicelink/port_ethernet_direct.h"
+#include "server/devicelink/port_holder.h"
+#include "server/devicelink/port_usb.h"
+
+namespace silta {
+
+void InstallInterfacePorts(InterfacePortHolder& holder) {
+    holder.InstallPort(std::make_unique<CSiltaPortCOM>());
+    holder.InstallPort(std::make_unique<CSiltaPortUSB>(std::make_unique<HidrawBackend>()));
+    holder.InstallPort(std::make_unique<CSiltaPortEthernet>());
+    holder.InstallPort(std::make_unique<CSiltaPortEthernetDirect>());
+}
+
+}  // namespace silta

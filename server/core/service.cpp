@@ -1,0 +1,306 @@
+#include "server/core/service.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+#include "platform/process_kind.h"
+#include "server/core/server_process.h"
+#include "server/core/server_process_ports.h"
+#include "server/core/service_systemctl.h"
+#include "server/core/service_unit_template.h"
+#include "server/core/users_file.h"
+#include "server/devicelink/online_session.h"
+#include "server/devicelink/port_holder.h"
+
+namespace silta {
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadEnvironment = 2;
+constexpr std::chrono::milliseconds kStopPollPeriod{1000};
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// An error text with its code, as "text (0x2)".
+std::string ErrorText(int error) {
+    char code[16];
+    auto [end, ec] = std::to_chars(code, code + sizeof code, unsigned(error), 16);
+    (void)ec;
+    return std::string(std::strerror(error)) + " (0x" + std::string(code, end) + ")";
+}
+
+std::string NoSystemctlText() {
+    return "systemctl was not found on PATH: this system has no systemd service manager" +
+           std::string(" (0x") + "2)";
+}
+
+// The signals that stop the server, and SIGUSR1, which ends the thread that waits for them.
+sigset_t StopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int s : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1}) sigaddset(&signals, s);
+    return signals;
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string FailedText(const std::vector<std::string>& arguments, const ProgramResult& run) {
+    std::string command = "systemctl";
+    for (const auto& a : arguments) command += " " + a;
+    if (!run.started) return command + " could not be run";
+    return command + " exited with status " + std::to_string(run.exitCode);
+}
+
+}  // namespace
+
+ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
+    if (argc < 2 || !argv[1]) return ServerAction::Service;
+    std::string_view arg(argv[1]);
+    if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) return ServerAction::Service;
+    arg.remove_prefix(1);
+    if (EqualsNoCase(arg, "install")) return ServerAction::Install;
+    if (EqualsNoCase(arg, "remove") || EqualsNoCase(arg, "uninstall")) return ServerAction::Remove;
+    if (EqualsNoCase(arg, "resetusers")) return ServerAction::ResetUsers;
+    if (EqualsNoCase(arg, "debug")) return ServerAction::Debug;
+    return ServerAction::Service;
+}
+
+int CSiltaService::Main(int argc, const char* const* argv) {
+    SetProcessKind(ProcessKind::Server);
+    const ServerAction action = ParseServerCommandLine(argc, argv);
+    // Before anything is printed or any thread exists: from here on a stop signal is
+    // taken by the server run's signal thread, never by its default action.
+    if (action == ServerAction::Debug || action == ServerAction::Service) {
+        const sigset_t signals = StopSignals();
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    }
+    switch (action) {
+        case ServerAction::Install:
+            return Install();
+        case ServerAction::Remove:
+            return Remove();
+        case ServerAction::ResetUsers:
+            return ResetUsers();
+        case ServerAction::Debug:
+            return Debug();
+        case ServerAction::Service:
+            break;
+    }
+    PrintUsage();
+    return RunService();
+}
+
+void CSiltaService::PrintUsage() {
+    const std::string p(kProgramName);
+    std::fprintf(out_, "%s -install                to install the service\n", p.c_str());
+    std::fprintf(out_, "%s -remove or -uninstall   to remove the service\n", p.c_str());
+    std::fprintf(out_, "%s -resetusers             to reset user list\n", p.c_str());
+    std::fprintf(out_, "%s -debug <params>         to run as a console app for debugging\n", p.c_str());
+    std::fprintf(out_, "\nStartServiceCtrlDispatcher being called.\n");
+    std::fprintf(out_, "This may take several seconds. Please wait.\n");
+    std::fflush(out_);
+}
+
+std::filesystem::path CSiltaService::UnitFolder() {
+    const char* dir = std::getenv("SILTAVOX_SYSTEMD_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(kDefaultUnitFolder);
+}
+
+std::string CSiltaService::UnitText(const std::filesystem::path& executable) {
+    std::string text(kServiceUnitTemplate);
+    constexpr std::string_view kPlaceholder = "%EXECUTABLE%";
+    for (size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at))
+        text.replace(at, kPlaceholder.size(), executable.string());
+    return text;
+}
+
+int CSiltaService::Install() {
+    const std::string name(kDisplayName);
+    const auto systemctl = FindOnPath("systemctl");
+    if (!systemctl) {
+        std::fprintf(out_, "OpenSCManager failed - %s\n", NoSystemctlText().c_str());
+        return kExitFailed;
+    }
+    std::error_code ec;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        std::fprintf(out_, "Unable to install %s - %s\n", name.c_str(), ErrorText(ec.value()).c_str());
+        return kExitFailed;
+    }
+    const auto unit = UnitFolder() / kUnitName;
+    std::filesystem::create_directories(unit.parent_path(), ec);
+    errno = 0;
+    if (!WriteFileAtomic(unit, UnitText(executable), 0644)) {
+        const int error = errno ? errno : EIO;
+        std::fprintf(out_, "CreateService failed - %s: %s\n", unit.c_str(), ErrorText(error).c_str());
+        return kExitFailed;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"daemon-reload"}, std::vector<std::string>{"enable", std::string(kUnitName)}}) {
+        const auto run = RunProgram(*systemctl, args);
+        if (!run.started || run.exitCode != 0) {
+            std::fprintf(out_, "CreateService failed - %s\n", FailedText(args, run).c_str());
+            return kExitFailed;
+        }
+    }
+    std::fprintf(out_, "%s installed.\n", name.c_str());
+    return 0;
+}
+
+int CSiltaService::Remove() {
+    const std::string name(kDisplayName);
+    const std::string unitName(kUnitName);
+    const auto systemctl = FindOnPath("systemctl");
+    if (!systemctl) {
+        std::fprintf(out_, "OpenSCManager failed - %s\n", NoSystemctlText().c_str());
+        return kExitFailed;
+    }
+    const auto unit = UnitFolder() / kUnitName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(unit, ec)) {
+        std::fprintf(out_, "OpenService failed - %s: %s\n", unit.c_str(), ErrorText(ENOENT).c_str());
+        return kExitFailed;
+    }
+
+    const auto state = [&] { return Trimmed(RunProgram(*systemctl, {"is-active", unitName}).output); };
+    const std::string before = state();
+    if (before == "active" || before == "activating" || before == "reloading" || before == "deactivating") {
+        const auto stop = RunProgram(*systemctl, {"stop", "--no-block", unitName});
+        if (stop.started && stop.exitCode == 0) {
+            std::fprintf(out_, "Stopping %s.", name.c_str());
+            std::fflush(out_);
+            std::string now;
+            for (;;) {
+                std::this_thread::sleep_for(kStopPollPeriod);
+                now = state();
+                if (now != "deactivating") break;
+                std::fprintf(out_, ".");
+                std::fflush(out_);
+            }
+            if (now == "inactive" || now == "failed")
+                std::fprintf(out_, "\n%s stopped.\n", name.c_str());
+            else
+                std::fprintf(out_, "\n%s failed to stop.\n", name.c_str());
+        }
+    }
+
+    const std::vector<std::string> disable{"disable", unitName};
+    const auto disabled = RunProgram(*systemctl, disable);
+    if (!disabled.started || disabled.exitCode != 0) {
+        std::fprintf(out_, "DeleteService failed - %s\n", FailedText(disable, disabled).c_str());
+        return kExitFailed;
+    }
+    if (!std::filesystem::remove(unit, ec) || ec) {
+        std::fprintf(out_, "DeleteService failed - %s: %s\n", unit.c_str(),
+                     ErrorText(ec ? ec.value() : ENOENT).c_str());
+        return kExitFailed;
+    }
+    (void)RunProgram(*systemctl, {"daemon-reload"});
+    std::fprintf(out_, "%s removed.\n", name.c_str());
+    return 0;
+}
+
+int CSiltaService::ResetUsers() {
+    const CSiltaServerUserList users;
+    if (users.Reset()) {
+        std::fprintf(out_, "User list is reset\n");
+        return 0;
+    }
+    std::fprintf(out_, "Failed to reset user list: file not found or access denied\n");
+    return kExitFailed;
+}
+
+int CSiltaService::Debug() {
+    StartLog(LogSink::Stderr, kProgramName);
+    std::fprintf(out_, "Debugging %s.\n", std::string(kDisplayName).c_str());
+    std::fflush(out_);
+    return RunServer(true);
+}
+
+int CSiltaService::RunService() {
+    StartLog(LogSink::Syslog, kProgramName);
+    const int code = RunServer(false);
+    StopLog();
+    return code;
+}
+
+bool CSiltaService::PortOverride(std::optional<uint16_t>& port) {
+    const char* text = std::getenv("SILTAVOX_SERVER_PORT");
+    if (!text || !*text) return true;
+    const std::string_view v(text);
+    uint16_t value = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (ec != std::errc() || end != v.data() + v.size()) return false;
+    port = value;
+    return true;
+}
+
+int CSiltaService::RunServer(bool console) {
+    std::optional<uint16_t> port;
+    if (!PortOverride(port)) {
+        LogError("SILTAVOX_SERVER_PORT is not a port number (0 to 65535)");
+        return kExitBadEnvironment;
+    }
+    // Writing to a connection the peer closed must be an error, never the end.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // Blocked before any thread exists, so only the signal thread below takes them.
+    const sigset_t signals = StopSignals();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+
+    int code = 0;
+    {
+        // Built in this order, torn down in reverse: the session closes its port before
+        // the ports go.
+        InterfacePortHolder ports;
+        InstallInterfacePorts(ports);
+        CSiltaPSessionOnline session(ports);
+        CSiltaServerSetup setup;
+        setup.portOverride = port;
+        setup.session = &session;
+        setup.ports = &ports;
+        CSiltaServer server(setup);
+        std::thread signalThread([&] {
+            for (;;) {
+                int received = 0;
+                if (sigwait(&signals, &received) != 0) continue;
+                if (received == SIGUSR1) return;
+                if (console) {
+                    std::fprintf(out_, "Stopping %s.\n", std::string(kDisplayName).c_str());
+                    std::fflush(out_);
+                }
+                server.Stop();
+            }
+        });
+        code = server.Run() ? 0 : kExitFailed;
+        pthread_kill(signalThread.native_handle(), SIGUSR1);
+        signalThread.join();
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return code;
+}
+
+}  // namespace silta

@@ -1,0 +1,21 @@
+#include "server/devicelink/device_task_network.h"
+
+namespace silta {
+
+bool CSiltaPTaskNetworkRead::Body(TaskContext& context) {
+    CSiltaNetworkScanState state;
+    InitNetworkScanState(state);
+    ScanParameters p;
+    p.inputMapToWrite = params_.inputMapToWrite;
+    p.channelGroups = params_.channelGroups;
+    p.systemSetupToWrite = params_.systemSetupToWrite;
+    p.state = &state;
+    p.link = context.link;
+    p.configuration = params_.configuration;
+    p.absentDevices = params_.absentDevices;
+    if (!ScanAndRead(p)) return false;
+    TaskSucceeded(context);
+    return true;
+}
+
+}  // namespace silta

@@ -1,0 +1,31 @@
+#pragma once
+// How the online session tells the server about the network: after every poll tick
+// (and after a reconnection) the server broadcasts a network update to its online
+// clients; when the session stops it saves its configuration script.
+
+#include <atomic>
+
+namespace silta {
+
+class IUpdateReceiver {
+public:
+    virtual ~IUpdateReceiver() = default;
+    // The configuration changed (levels at least). Runs on the poll thread with no lock
+    // of the session or the network held; it must not start or stop the session.
+    virtual void NetworkChanged() = 0;
+    // The session is stopping, its threads have ended: save the configuration.
+    virtual void SaveConfiguration() {}
+};
+
+class IUpdateSender {
+public:
+    virtual ~IUpdateSender() = default;
+    // Set once by the server at its start, before the session goes online.
+    void SetUpdateReceiver(IUpdateReceiver* receiver) { receiver_.store(receiver); }
+    IUpdateReceiver* UpdateReceiver() const { return receiver_.load(); }
+
+private:
+    std::atomic<IUpdateReceiver*> receiver_{nullptr};
+};
+
+}  // namespace silta

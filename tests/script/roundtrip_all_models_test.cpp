@@ -1,0 +1,151 @@
+// Every file the system writes reads back: a configuration holding every buildable
+// device model, with hostile names and non-default settings, is written, read, compiled,
+// run into an empty network and written again to the same text, unit for unit, with the
+// client's and with the server's command set.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "model/factory/device_factory.h"
+#include "model/network/network.h"
+#include "platform/process_kind.h"
+#include "script/framework/script_loader.h"
+#include "script/writers/script_file_frames.h"
+#include "tests/support/device_helpers.h"
+
+namespace silta {
+namespace {
+
+// Names that would end or break a quoted text, or the file, if written as they are.
+std::u16string Hostile(std::u16string_view base, int n) {
+    std::u16string s(base);
+    s += u" \"q\" \\ ";
+    s += char16_t(0xFEFF);
+    s += char16_t(0);
+    s += u"*/ // \\";
+    s += char16_t(u'0' + n % 10);
+    return s;
+}
+
+std::vector<DeviceTypeCode> BuildableTypes() {
+    std::vector<DeviceTypeCode> types;
+    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
+        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
+    return types;
+}
+
+// Settings the device lines carry, in values their commands accept.
+void FillSettings(CSiltaDevice& d, std::mt19937& random) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    CSiltaEmulationModeSetup& e = d.emulation;
+    for (auto& row : e.map) row = CSiltaEmulationMapEntry{uint8_t(pick(0, 23)), uint8_t(pick(0, 7))};
+    e.channelGroup = pick(0, 4) == 4 ? 255 : uint8_t(pick(0, 3));
+    e.gainOffset = int8_t(pick(-15, 15));
+    e.managePhantom = uint8_t(pick(0, 1));
+    e.managePad = uint8_t(pick(0, 1));
+    for (auto& b : d.ethernetSetup.address) b = uint8_t(pick(0, 255));
+    for (int i = 0; i < CSiltaStreamTable::kEntryCount; ++i) {
+        const uint8_t standard = pick(0, 2) == 2 ? 255 : uint8_t(pick(0, 1));
+        d.SetMadiStream(i, CSiltaStreamEntry{standard, uint8_t(pick(0, 1) ? 64 : 56)});
+        d.SetMadiCatStream(i, CSiltaStreamEntry{standard, 64});
+    }
+}
+
+void FillNetwork(CSiltaNetwork& network, const std::vector<DeviceTypeCode>& types, uint32_t seed) {
+    std::mt19937 random(seed);
+    network.name = Hostile(u"Network", int(seed));
+    for (size_t i = 0; i < types.size(); ++i) {
+        const uint8_t slot = uint8_t(i);
+        ASSERT_TRUE(network.SetDevice(types[i], slot)) << "type " << int(types[i]);
+        CSiltaDevice& d = *network.GetDevice(slot);
+        test::DeviceFillOptions options;
+        options.health = false;
+        options.state = false;
+        options.video = false;  // which video channels are outputs is the device's, not the file's
+        test::FillDeviceValues(d, seed * 1000 + slot, options);
+        FillSettings(d, random);
+        // Routed video outputs only: an unrouted one (-1) has no line in the file and comes
+        // back with the model's default routing (an open fault of the video line writer).
+        CSiltaVideoChannelSet& video = d.Video();
+        for (int o = 0; o < video.GetOutputCount(); ++o)
+            (void)video.SetSource(video.FindOutput(o), std::uniform_int_distribution<int>(0, 15)(random));
+        d.SetName(Hostile(u"Device", slot));
+        if (d.GetChannelCount(kAllChannelsKind) > 0) {
+            d.SetName(d.InputToChannel(0), Hostile(u"In", slot));
+            d.SetName(d.OutputToChannel(0), Hostile(u"Out", slot));
+        }
+        (void)d.Video().SetName(0, Hostile(u"Video", slot));
+    }
+    network.matrixVisibility[1] = 0x00F0F0F0;
+}
+
+struct Pass {
+    const char* what;
+    ProcessKind process;
+    ScriptFileKind file;
+    ConfigurationScriptHeader header;
+};
+
+class RoundTripAllModels : public ::testing::TestWithParam<Pass> {
+protected:
+    void SetUp() override { SetProcessKind(GetParam().process); }
+    void TearDown() override { SetProcessKind(ProcessKind::Client); }
+};
+
+TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
+    const Pass pass = GetParam();
+    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    ASSERT_GE(types.size(), 110u);
+    size_t covered = 0;
+    for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {
+        const std::vector<DeviceTypeCode> part(types.begin() + long(first),
+                                               types.begin() + long(std::min(types.size(), first + 24)));
+        CSiltaNetwork original;
+        FillNetwork(original, part, uint32_t(first + 1));
+        std::u16string text;
+        WriteConfigurationScript(original, pass.header, text);
+        EXPECT_EQ(text.find(char16_t(0)), std::u16string::npos);
+        EXPECT_EQ(text.rfind(char16_t(0xFEFF)), 0u) << "one byte-order mark, at the start";
+
+        LoadedScript loaded;
+        const auto problem = LoadScriptText(pass.file, text, loaded);
+        ASSERT_FALSE(problem) << pass.what << ": types from " << int(part.front()) << ", problem "
+                              << int(*problem);
+        CSiltaNetwork reread;
+        // The client's document runs a configuration on cleared masks, so that only the
+        // file's lines make devices visible.
+        if (pass.process == ProcessKind::Client) reread.ClearMatrixVisibility();
+        ScriptContext context;
+        context.network = &reread;
+        context.scriptVersion = loaded.version;
+        ASSERT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(pass.file)));
+        ASSERT_EQ(reread.GetDeviceCount(), part.size());
+
+        std::u16string again;
+        WriteConfigurationScript(reread, pass.header, again);
+        if (again != text) {
+            size_t at = 0;
+            while (at < text.size() && at < again.size() && text[at] == again[at]) ++at;
+            const size_t from = text.rfind(u"\r\n", at) == std::u16string::npos ? 0 : text.rfind(u"\r\n", at);
+            ADD_FAILURE() << pass.what << ": the texts part at unit " << at << " in the line\n"
+                          << std::string(text.begin() + long(from), text.begin() + long(std::min(text.size(), at + 60)))
+                          << "\nrewritten as\n"
+                          << std::string(again.begin() + long(from), again.begin() + long(std::min(again.size(), at + 60)));
+        }
+        covered += part.size();
+    }
+    EXPECT_EQ(covered, types.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPrograms, RoundTripAllModels,
+    ::testing::Values(Pass{"client", ProcessKind::Client, ScriptFileKind::kClientConfiguration,
+                           ConfigurationScriptHeader::kClient},
+                      Pass{"server", ProcessKind::Server, ScriptFileKind::kServerConfiguration,
+                           ConfigurationScriptHeader::kServer}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace silta

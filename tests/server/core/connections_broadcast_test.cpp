@@ -1,0 +1,168 @@
+// Broadcasts to the online connections: the echo rules, and a client that stops reading
+// is dropped and announced with notification 54 while the others carry on.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+
+#include "model/protocol/session_messages.h"
+#include "tests/support/bytes.h"
+#include "tests/server/core/connections_fixture.h"
+
+namespace silta::test {
+namespace {
+
+// Stands in for the session name commands: echoes what it read, as the real ones do
+// after changing the model.
+class EchoNameCommand final : public CSiltaSCommand {
+public:
+    explicit EchoNameCommand(uint8_t code) : CSiltaSCommand(code, kAnyAccount, kRightLocalSettings) {}
+    bool Parse(CSiltaDataBuffer& body, CSiltaUser&) override {
+        if (!message_.Read(body)) return false;
+        devices = {message_.deviceId};
+        return true;
+    }
+    bool Execute(CommandContext& context) override {
+        CSiltaBufferCommand frame(code);
+        if (!message_.Write(frame)) return false;
+        (void)Echo(context, frame);
+        return true;
+    }
+
+private:
+    NameWriteMessage message_;
+};
+
+void RegisterEchoCommands(CSiltaServer& server) {
+    for (const CommandCode code : {CommandCode::NameWrite, CommandCode::VideoNameWrite}) {
+        server.Processor().Register(code, [code](CSiltaServerParts&) -> std::unique_ptr<CSiltaSCommand> {
+            return std::make_unique<EchoNameCommand>(ToByte(code));
+        });
+    }
+}
+
+std::unique_ptr<TestClient> OnlineClient(uint16_t port, std::u16string name, std::u16string password,
+                                         int receiveBuffer = 0) {
+    auto client = std::make_unique<TestClient>(port, receiveBuffer);
+    EXPECT_EQ(StatusOf(client->Ask(SetModeOnline(name, password))), 0);
+    return client;
+}
+
+TEST(ConnectionBroadcast, NameEchoSkipsItsSenderVideoNameReachesAll) {
+    InProcessServer server({});
+    RegisterEchoCommands(server.Server());
+    const uint16_t port = server.Start();
+    auto a = OnlineClient(port, u"Administrator", kAdminPassword);
+    auto b = OnlineClient(port, u"Administrator", kAdminPassword);
+    auto c = OnlineClient(port, u"Administrator", kAdminPassword);
+    TestClient offline(port);  // authenticated, never online: no broadcast reaches it
+    ASSERT_EQ(StatusOf(offline.Ask(NetworkRead(u"Administrator", kAdminPassword))), 0);
+
+    const auto name = NameMessage(36, 3, 7, u"Kick");
+    const auto videoName = NameMessage(57, 3, 1, u"Cam");
+    ASSERT_TRUE(b->Send(name));
+    ASSERT_TRUE(b->Send(videoName));
+
+    for (auto* other : {a.get(), c.get()}) {
+        EXPECT_EQ(other->Receive(), name);
+        EXPECT_EQ(other->Receive(), videoName);
+    }
+    // The sender's first frame is the 57: the 36 never came to it.
+    EXPECT_EQ(b->Receive(), videoName);
+    EXPECT_TRUE(offline.Silent(200ms));
+}
+
+TEST(ConnectionBroadcast, BroadcastWithNoOnlineMemberSucceeds) {
+    InProcessServer server({});
+    const uint16_t port = server.Start();
+    TestClient ordinary(port);
+    ASSERT_EQ(StatusOf(ordinary.Ask(NetworkRead(u"Administrator", kAdminPassword))), 0);
+    const std::vector<uint8_t> frame = Framed({57, 0});
+    EXPECT_TRUE(server.Server().Parts().Broadcast(frame));
+    EXPECT_TRUE(ordinary.Silent(100ms));
+}
+
+// Collects every frame a client receives on a thread of its own.
+class Drain {
+public:
+    explicit Drain(TestClient& client) : thread_([this, &client] {
+        while (auto frame = client.Receive()) {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(std::move(*frame));
+        }
+    }) {}
+    ~Drain() { thread_.join(); }
+    std::vector<std::vector<uint8_t>> Frames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::vector<uint8_t>> frames_;
+    std::thread thread_;
+};
+
+std::vector<std::vector<uint8_t>> LostNotifications(const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<std::vector<uint8_t>> lost;
+    for (const auto& f : frames)
+        if (!f.empty() && f[0] == 54) lost.push_back(f);
+    return lost;
+}
+
+// 54, "alice" (count 6 with the zero), 127.0.0.1.
+const std::vector<uint8_t> kAliceLost = Hex("36  06 00 61 00 6C 00 69 00 63 00 65 00 00 00  7F 00 00 01");
+const std::vector<uint8_t> kBobLost = Hex("36  04 00 62 00 6F 00 62 00 00 00  7F 00 00 01");
+
+TEST(ConnectionBroadcast, ClientsThatStopReadingAreDroppedAndAnnounced) {
+    InProcessServer server({UserAccount(u"alice", u"a1"), UserAccount(u"bob", u"b1")}, 200);
+    const uint16_t port = server.Start();
+    auto reader = OnlineClient(port, u"Administrator", kAdminPassword);
+    auto alice = OnlineClient(port, u"alice", u"a1", 4096);
+    auto bob = OnlineClient(port, u"bob", u"b1", 4096);
+    ASSERT_TRUE(server.WaitForMembers(3));
+    Drain drain(*reader);
+
+    // Large frames fill the two idle clients' buffers; each send to them then times out.
+    std::vector<uint8_t> big(1 << 20, 0);
+    big[0] = 57;
+    const auto frame = Framed(big);
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (LostNotifications(drain.Frames()).size() < 2 && std::chrono::steady_clock::now() < end)
+        (void)server.Server().Parts().Broadcast(frame);
+
+    const auto lost = LostNotifications(drain.Frames());
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_EQ(std::set(lost.begin(), lost.end()), (std::set{kAliceLost, kBobLost}));
+    EXPECT_TRUE(server.WaitForMembers(1));
+
+    // The reader carries on: a network update still reaches it.
+    const size_t before = drain.Frames().size();
+    server.Server().NetworkChanged();
+    const auto until = std::chrono::steady_clock::now() + kHangGuard;
+    while (drain.Frames().size() == before && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GT(drain.Frames().size(), before);
+    EXPECT_EQ(drain.Frames().back()[0], 4);
+    reader->Shutdown();
+}
+
+TEST(ConnectionBroadcast, ClientThatDisconnectsIsRemovedWithoutNotification) {
+    InProcessServer server({});
+    const uint16_t port = server.Start();
+    auto stays = OnlineClient(port, u"Administrator", kAdminPassword);
+    auto leaves = OnlineClient(port, u"Administrator", kAdminPassword);
+    ASSERT_TRUE(server.WaitForMembers(2));
+    leaves->Close();
+    ASSERT_TRUE(server.WaitForMembers(1));
+
+    server.Server().NetworkChanged();
+    const auto next = stays->Receive();
+    ASSERT_TRUE(next);
+    EXPECT_EQ((*next)[0], 4);  // the update, no 54 before it
+}
+
+}  // namespace
+}  // namespace silta::test

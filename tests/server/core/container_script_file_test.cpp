@@ -1,0 +1,361 @@
+// The configuration script Silta.tqs in the server's data folder: every model saves and
+// loads back, the bytes on disk are UTF-16LE with one byte-order mark, a file that does
+// not load is kept until a client changes the configuration, and a failed save leaves
+// the old file as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/factory/device_factory.h"
+#include "model/network/network.h"
+#include "model/traits/device_type_names.h"
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+#include "platform/process_kind.h"
+#include "server/core/config_script_text.h"
+#include "server/core/container.h"
+#include "tests/support/device_helpers.h"
+
+namespace silta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Little-endian UTF-16 bytes, written out here rather than by the writer under test.
+std::vector<uint8_t> Utf16Le(std::u16string_view text) {
+    std::vector<uint8_t> bytes;
+    for (char16_t u : text) {
+        bytes.push_back(uint8_t(u & 0xFF));
+        bytes.push_back(uint8_t(u >> 8));
+    }
+    return bytes;
+}
+
+std::u16string Number(int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::vector<uint8_t> FileBytes(const fs::path& path) {
+    auto bytes = ReadWholeFile(path);
+    return bytes ? *bytes : std::vector<uint8_t>{};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::u16string Body(const CSiltaNetwork& network) {
+    std::u16string text;
+    WriteScriptBody(network, text);
+    return text;
+}
+
+// Texts that would end a quoted name, or the file, if written as they are.
+std::u16string Hostile(std::u16string_view base, int n) {
+    std::u16string s(base);
+    s += u" \"q\" \\ \\\" */ // ";
+    s += char16_t(u'0' + n % 10);
+    s += u'\u00e9';
+    return s;
+}
+
+std::vector<DeviceTypeCode> BuildableTypes() {
+    std::vector<DeviceTypeCode> types;
+    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
+        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
+    return types;
+}
+
+class ContainerScriptFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProcessKind(ProcessKind::Server);
+        std::string pattern = (fs::temp_directory_path() / "silta-container-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        StartLog([this](LogLevel, std::string_view message) { log_ += std::string(message) + "\n"; });
+    }
+    void TearDown() override {
+        StartLog(LogWriter{});
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path ScriptPath() const { return dir_ / "Silta.tqs"; }
+
+    fs::path dir_;
+    std::string log_;
+};
+
+// ---- Saving and loading back.
+
+void FillNetwork(CSiltaNetwork& network, const std::vector<DeviceTypeCode>& types, uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    network.name = Hostile(u"Network", int(seed));
+    // Values the SetSystemSetup line carries; the channel counts it derives stay consistent.
+    network.globalSetup.system.sampleRate = 3;
+    for (auto& entry : network.globalSetup.inputMap.entries) entry = uint8_t(pick(0, 4));
+    network.connectionPoint = CSiltaConnectionPoint{uint8_t('K'), 7, 12, 34};
+    network.connectionPointPresent = 1;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const uint8_t slot = uint8_t(i);
+        ASSERT_TRUE(network.SetDevice(types[i], slot)) << "type " << int(types[i]);
+        CSiltaDevice& d = *network.GetDevice(slot);
+        test::DeviceFillOptions options;
+        options.health = false;
+        options.state = false;
+        options.video = false;  // which video channels exist is the model's, not the file's
+        test::FillDeviceValues(d, seed * 1000 + slot, options);
+        for (auto& b : d.ethernetSetup.address) b = uint8_t(pick(0, 255));
+        d.emulation.gainOffset = int8_t(pick(-15, 15));
+        CSiltaVideoChannelSet& video = d.Video();
+        // Routed outputs only: an unrouted one writes no line, so a model whose outputs
+        // start routed reads its default routing back (a fault of the video lines).
+        for (int o = 0; o < video.GetOutputCount(); ++o)
+            (void)video.SetSource(video.FindOutput(o), pick(0, 15));
+        if (video.GetInputCount() > 0) (void)video.SetName(video.FindInput(0), Hostile(u"Video", slot));
+        d.SetName(Hostile(u"Device", slot));
+        if (d.GetChannelCount(kAllChannelsKind) > 0) {
+            d.SetName(d.InputToChannel(0), Hostile(u"In", slot));
+            d.SetName(d.OutputToChannel(0), Hostile(u"Out", slot));
+        }
+    }
+}
+
+// Where two texts part, for the failure message.
+std::string Parting(const std::u16string& a, const std::u16string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t from = a.rfind(u"\r\n", at) == std::u16string::npos ? 0 : a.rfind(u"\r\n", at);
+    auto narrow = [from, at](const std::u16string& s) {
+        std::string out;
+        for (size_t i = from; i < std::min(s.size(), at + 200); ++i) out += s[i] < 0x80 ? char(s[i]) : '?';
+        return out;
+    };
+    return narrow(a) + "\nread back as\n" + narrow(b);
+}
+
+TEST_F(ContainerScriptFile, EveryBuildableModelSavesAndLoadsBackIdentical) {
+    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    ASSERT_GE(types.size(), 100u);
+    for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {
+        const std::vector<DeviceTypeCode> part(types.begin() + long(first),
+                                               types.begin() + long(std::min(types.size(), first + 24)));
+        SCOPED_TRACE("types from " + std::to_string(part.front()));
+        CSiltaServerConfiguration saved(dir_);
+        FillNetwork(saved.Network(), part, uint32_t(first + 1));
+        ASSERT_TRUE(saved.SaveScript(ScriptSaveCause::kChanged));
+
+        CSiltaServerConfiguration loaded(dir_);
+        ASSERT_EQ(loaded.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        const CSiltaNetwork& a = saved.Network();
+        const CSiltaNetwork& b = loaded.Network();
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.globalSetup, a.globalSetup);
+        EXPECT_EQ(b.connectionPoint, a.connectionPoint);
+        EXPECT_EQ(b.connectionPointPresent, 1);
+        ASSERT_EQ(b.GetDeviceCount(), part.size());
+        for (uint8_t slot = 0; slot < part.size(); ++slot) {
+            ASSERT_NE(b.GetDevice(slot), nullptr);
+            const CSiltaDevice& da = *a.GetDevice(slot);
+            const CSiltaDevice& db = *b.GetDevice(slot);
+            EXPECT_EQ(db.typeCode, da.typeCode);
+            EXPECT_EQ(db.GetDeviceName(), da.GetDeviceName());
+            if (da.GetChannelCount(kAllChannelsKind) > 0) {
+                EXPECT_EQ(db.GetName(da.InputToChannel(0)), da.GetName(da.InputToChannel(0)));
+            }
+        }
+        // The text holds everything the file carries.
+        const std::u16string ta = Body(a), tb = Body(b);
+        if (ta != tb) ADD_FAILURE() << Parting(ta, tb);
+
+        // A second save and load changes nothing at all, down to every getter.
+        ASSERT_TRUE(loaded.SaveScript(ScriptSaveCause::kChanged));
+        CSiltaServerConfiguration again(dir_);
+        ASSERT_EQ(again.LoadScript(), ScriptLoadResult::kLoaded);
+        for (uint8_t slot = 0; slot < part.size(); ++slot) {
+            ASSERT_NE(again.Network().GetDevice(slot), nullptr);
+            EXPECT_TRUE(test::DevicesEqual(*b.GetDevice(slot), *again.Network().GetDevice(slot)))
+                << "type " << int(part[slot]);
+        }
+    }
+}
+
+TEST_F(ContainerScriptFile, EmptyConfigurationIsWrittenAsUtf16LittleEndianWithOneMark) {
+    CSiltaServerConfiguration config(dir_);
+    ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
+
+    std::u16string expected = u"\uFEFF/*   Siltavox configuration script   */"
+                              u"\r\n\r\n#define SCRIPTVERSION 1.1.1"
+                              u"\r\n\r\ndefault Configuration(\"Siltavox\")\r\n{"
+                              u"\r\n   //   Configration"
+                              u"\r\n   SetConfigurationName(\"Siltavox\");"
+                              u"\r\n   //   SystemSetup"
+                              u"\r\n   SetSystemSetup(1 Gb, 48 kHz, 32, On, Off);"
+                              u"\r\n   //   Audio input map";
+    for (int id = 1; id <= 24; ++id) expected += u"\r\n   SetAudioInputMap(ID " + Number(id) + u", 0);";
+    expected += u"\r\n}\r\n";
+    const std::vector<uint8_t> bytes = FileBytes(ScriptPath());
+    ASSERT_GE(bytes.size(), 6u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    EXPECT_EQ(bytes[2], '/');
+    EXPECT_EQ(bytes[3], 0x00);
+    EXPECT_TRUE(bytes == Utf16Le(expected));
+
+    CSiltaServerConfiguration loaded(dir_);
+    (void)loaded.Network().SetDevice(BuildableTypes().front(), 4);
+    EXPECT_EQ(loaded.LoadScript(), ScriptLoadResult::kLoaded);
+    EXPECT_EQ(loaded.Network().GetDeviceCount(), 0u) << "the file describes the whole configuration";
+    EXPECT_EQ(loaded.Network().name, u"Siltavox");
+}
+
+// ---- Files that do not load, and saves that fail.
+
+// A good configuration holding one device at ID 3, which each case below spoils in one way.
+std::u16string GoodScript(std::u16string_view version = u"1.1.1", std::u16string_view extraLine = u"",
+                          std::u16string_view head = u"default Configuration(\"Siltavox\")") {
+    std::u16string text = u"\uFEFF/* x */\r\n#define SCRIPTVERSION ";
+    text += version;
+    text += u"\r\n";
+    text += head;
+    text += u"\r\n{\r\n   SetConfigurationName(\"From file\");\r\n   SetDevice(ID 3, ";
+    text += GetDeviceTypeName(BuildableTypes().front());
+    text += u");\r\n";
+    text += extraLine;
+    text += u"}\r\n";
+    return text;
+}
+
+struct LoadCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    ScriptLoadResult result;
+};
+
+std::vector<LoadCase> LoadCases() {
+    std::vector<uint8_t> utf8;
+    for (char16_t u : GoodScript().substr(1)) utf8.push_back(uint8_t(u));
+    utf8.insert(utf8.begin(), {0xEF, 0xBB, 0xBF});
+    std::u16string twoMarks = GoodScript();
+    twoMarks.insert(20, 1, u'\uFEFF');
+    return {
+        {"a sound file (control)", Utf16Le(GoodScript()), ScriptLoadResult::kLoaded},
+        {"version 1.1.0", Utf16Le(GoodScript(u"1.1.0")), ScriptLoadResult::kLoaded},
+        {"empty file", {}, ScriptLoadResult::kUnreadable},
+        {"no byte-order mark", Utf16Le(GoodScript().substr(1)), ScriptLoadResult::kUnreadable},
+        {"two byte-order marks", Utf16Le(twoMarks), ScriptLoadResult::kUnreadable},
+        {"UTF-8 text", utf8, ScriptLoadResult::kUnreadable},
+        {"syntax error", Utf16Le(GoodScript(u"1.1.1", u"   SetGain(ID 3;\r\n")), ScriptLoadResult::kUnreadable},
+        {"unknown command", Utf16Le(GoodScript(u"1.1.1", u"   SetNothing(ID 3);\r\n")), ScriptLoadResult::kUnreadable},
+        {"client-only command", Utf16Le(GoodScript(u"1.1.1", u"   SetMatrixVisibility(ID 3, ID 4);\r\n")),
+         ScriptLoadResult::kUnreadable},
+        {"unknown model", Utf16Le(GoodScript(u"1.1.1", u"   SetDevice(ID 4, No Such Model);\r\n")),
+         ScriptLoadResult::kUnreadable},
+        {"newer version 1.1.2", Utf16Le(GoodScript(u"1.1.2")), ScriptLoadResult::kUnreadable},
+        {"older version 1.0.9", Utf16Le(GoodScript(u"1.0.9")), ScriptLoadResult::kUnreadable},
+        {"no default configuration block",
+         Utf16Le(GoodScript(u"1.1.1", u"", u"Configuration(\"Siltavox\")")), ScriptLoadResult::kUnreadable},
+    };
+}
+
+TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfiguration) {
+    for (const LoadCase& c : LoadCases()) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ScriptPath(), c.bytes);
+        CSiltaServerConfiguration config(dir_);
+        ASSERT_EQ(config.LoadScript(), c.result) << log_;
+        if (c.result == ScriptLoadResult::kLoaded) {
+            EXPECT_EQ(config.Network().name, u"From file");
+            EXPECT_NE(config.Network().GetDevice(2), nullptr);
+            EXPECT_FALSE(config.IsKeepingUnreadableScript());
+            continue;
+        }
+        // Nothing of the file was applied.
+        EXPECT_EQ(config.Network().GetDeviceCount(), 0u);
+        EXPECT_EQ(config.Network().name, u"Siltavox");
+        EXPECT_TRUE(config.IsKeepingUnreadableScript());
+
+        // Session stop and shutdown saves leave the file alone.
+        EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
+        EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
+        EXPECT_EQ(FileBytes(ScriptPath()), c.bytes);
+
+        // A client's change is saved, and from then on every save is.
+        ASSERT_TRUE(config.Network().SetDevice(BuildableTypes().back(), 9));
+        EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+        EXPECT_FALSE(config.IsKeepingUnreadableScript());
+        EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
+        CSiltaServerConfiguration reread(dir_);
+        ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
+        EXPECT_EQ(reread.Network().GetDeviceCount(), 1u);
+        EXPECT_NE(reread.Network().GetDevice(9), nullptr);
+    }
+    EXPECT_NE(log_.find("Silta.tqs"), std::string::npos) << "the refusal names the file";
+}
+
+TEST_F(ContainerScriptFile, MissingFileLeavesTheConfigurationAndIsWrittenByAnySave) {
+    CSiltaServerConfiguration config(dir_);
+    ASSERT_TRUE(config.Network().SetDevice(BuildableTypes().front(), 0));
+    EXPECT_EQ(config.LoadScript(), ScriptLoadResult::kMissing);
+    EXPECT_EQ(config.Network().GetDeviceCount(), 1u);
+    EXPECT_FALSE(config.IsKeepingUnreadableScript());
+    EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
+    EXPECT_TRUE(fs::exists(ScriptPath()));
+}
+
+TEST_F(ContainerScriptFile, DefaultFolderIsTheWorkingDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    CSiltaServerConfiguration config;
+    const bool saved = config.SaveScript(ScriptSaveCause::kRoutine);
+    fs::current_path(before);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(fs::exists(ScriptPath()));
+}
+
+TEST_F(ContainerScriptFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+    CSiltaServerConfiguration config(dir_);
+    ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+    const std::vector<uint8_t> before = FileBytes(ScriptPath());
+    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    for (uint8_t slot = 0; slot < 24; ++slot) ASSERT_TRUE(config.Network().SetDevice(types[slot], slot));
+
+    // A file size limit below the new text makes the write fail part-way, as a full disk would.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+    rlimit saved{}, limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    limit = saved;
+    limit.rlim_cur = before.size() + 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool savedOk = config.SaveScript(ScriptSaveCause::kChanged);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_EQ(::sigaction(SIGXFSZ, &old, nullptr), 0);
+
+    EXPECT_FALSE(savedOk);
+    EXPECT_EQ(FileBytes(ScriptPath()), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Silta.tqs"});
+
+    EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+    CSiltaServerConfiguration reread(dir_);
+    ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
+    EXPECT_EQ(reread.Network().GetDeviceCount(), 24u);
+}
+
+}  // namespace
+}  // namespace silta

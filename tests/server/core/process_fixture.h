@@ -1,0 +1,163 @@
+#pragma once
+// Runs the real SiltaServer program: a child process with its own working directory and
+// environment, whose standard output and error are collected while it runs.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/server/core/connections_fixture.h"
+
+namespace silta::test {
+
+inline const char* ServerProgram() { return SILTA_SERVER_EXECUTABLE; }
+
+class ServerProcess {
+public:
+    // Starts the program with `arguments` in `workingDirectory`; `environment` replaces
+    // the variables it names (an empty value removes one), the rest are inherited.
+    ServerProcess(std::vector<std::string> arguments, const fs::path& workingDirectory,
+                  const std::map<std::string, std::string>& environment) {
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            const size_t eq = entry.find('=');
+            if (eq != std::string_view::npos) env[std::string(entry.substr(0, eq))] = entry.substr(eq + 1);
+        }
+        for (const auto& [k, v] : environment) {
+            if (v.empty())
+                env.erase(k);
+            else
+                env[k] = v;
+        }
+        std::vector<std::string> envText;
+        for (const auto& [k, v] : env) envText.push_back(k + "=" + v);
+        std::vector<char*> envp;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        arguments.insert(arguments.begin(), ServerProgram());
+        std::vector<char*> argv;
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        int out[2];
+        int err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        if (rc != 0) {
+            pid_ = -1;
+            ::close(out[0]);
+            ::close(err[0]);
+            return;
+        }
+        readers_.emplace_back([this, fd = out[0]] { Collect(fd, stdout_); });
+        readers_.emplace_back([this, fd = err[0]] { Collect(fd, stderr_); });
+    }
+
+    ~ServerProcess() {
+        if (pid_ > 0 && !exitCode_) {
+            ::kill(pid_, SIGKILL);
+            (void)Wait();
+        }
+        for (auto& t : readers_)
+            if (t.joinable()) t.join();
+    }
+
+    bool Started() const { return pid_ > 0; }
+    void Signal(int signal) { ::kill(pid_, signal); }
+
+    // The exit code once the program ended; none when it ended by a signal or did not
+    // end within the guard.
+    std::optional<int> Wait() {
+        if (exitCode_) return *exitCode_;
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+        int status = 0;
+        for (;;) {
+            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) break;
+            if (r < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
+            std::this_thread::sleep_for(10ms);
+        }
+        for (auto& t : readers_)
+            if (t.joinable()) t.join();
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return *exitCode_;
+    }
+
+    std::string Stdout() {
+        std::lock_guard lock(mutex_);
+        return stdout_;
+    }
+    std::string Stderr() {
+        std::lock_guard lock(mutex_);
+        return stderr_;
+    }
+
+    // Waits until standard output or error holds `text`.
+    bool WaitForOutput(const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Stdout().find(text) != std::string::npos || Stderr().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // The port of the "Listening on 127.0.0.1 port N" line; 0 when none came.
+    uint16_t ListeningPort() {
+        const std::string marker = "Listening on 127.0.0.1 port ";
+        if (!WaitForOutput(marker)) return 0;
+        const std::string err = Stderr();
+        const size_t at = err.find(marker) + marker.size();
+        uint16_t port = 0;
+        std::from_chars(err.data() + at, err.data() + err.size(), port);
+        return port;
+    }
+
+private:
+    void Collect(int fd, std::string& into) {
+        char chunk[512];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                std::lock_guard lock(mutex_);
+                into.append(chunk, size_t(n));
+            } else if (!(n < 0 && errno == EINTR)) {
+                break;
+            }
+        }
+        ::close(fd);
+    }
+
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+    std::mutex mutex_;
+    std::string stdout_;
+    std::string stderr_;
+    std::vector<std::thread> readers_;
+};
+
+}  // namespace silta::test

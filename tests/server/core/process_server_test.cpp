@@ -1,0 +1,95 @@
+// The real server program in a console run: it serves clients on loopback, stops
+// cleanly on a signal and has saved everything by then.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/server/core/process_fixture.h"
+#include "tests/support/bytes.h"
+
+namespace silta::test {
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ServerProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override { WriteServerSettings(settings_.Path()); }
+
+    std::map<std::string, std::string> Environment(uint16_t port = 0) const {
+        return {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()}, {"SILTAVOX_SERVER_PORT", std::to_string(port)}};
+    }
+
+    TempFolder data_;
+    TempFolder settings_;
+};
+
+TEST_F(ServerProgramRun, DebugRunServesAndSavesEverythingOnInterrupt) {
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    ASSERT_TRUE(server.Started());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+
+    TestClient client(port);
+    const auto network = client.Ask(NetworkRead(u"Administrator", kAdminPassword));
+    ASSERT_TRUE(network);
+    EXPECT_EQ(ToHex({network->data(), 2}), "06 00");
+    // OptionsRead: offline, then the defaults as the OptionsBlock.
+    const auto options = client.Ask(AuthOnly(25, u"Administrator", kAdminPassword));
+    ASSERT_TRUE(options);
+    EXPECT_EQ(ToHex(*options), ToHex(Hex("19 00  00"
+                                         "05 00 43 00 4F 00 4D 00 31 00 00 00"  // "COM1"
+                                         "C8 00 00 00  60 EA 00 00  96 69 00 00"  // 200, 60000, 27030
+                                         "00 00 00 00  00 00 00 00  02 00 00 00")));
+    // A User is refused the Administrators' command.
+    TestClient stranger(port);
+    EXPECT_EQ(ToHex(*stranger.Ask(AuthOnly(25, u"Administrator", u"guess"))), "19 01");
+
+    // An online client still connected when the stop comes does not hold it up.
+    TestClient online(port);
+    ASSERT_EQ(StatusOf(online.Ask(SetModeOnline(u"Administrator", kAdminPassword))), 0);
+
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_TRUE(online.ClosedWithoutReply());
+    EXPECT_EQ(server.Stdout(), "Debugging Siltavox Server.\nStopping Siltavox Server.\n");
+
+    // Saved in the run, not left to the process's end: users, options and the script.
+    EXPECT_TRUE(fs::exists(data_.Path() / "SiltaUsers.bin"));
+    EXPECT_TRUE(fs::exists(data_.Path() / "Silta.tqs"));
+    const std::string ini = ReadText(settings_.Path() / "Software" / "Siltavox" / "Server.ini");
+    EXPECT_NE(ini.find("SocketPort=dword:27030"), std::string::npos) << ini;  // the override is not saved
+    EXPECT_NE(ini.find("InterfacePort=str:COM1"), std::string::npos) << ini;
+}
+
+TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceCannotListen) {
+    ServerProcess first({"/DEBUG"}, data_.Path(), Environment());
+    const uint16_t port = first.ListeningPort();
+    ASSERT_NE(port, 0) << first.Stderr();
+
+    TempFolder otherData;
+    ServerProcess second({"-debug"}, otherData.Path(), Environment(port));
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_NE(second.Stderr().find("Could not listen on 127.0.0.1 port " + std::to_string(port)), std::string::npos)
+        << second.Stderr();
+
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.Wait(), 0) << first.Stderr();
+}
+
+TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {
+    ServerProcess server({"-debug"}, data_.Path(), {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
+                                                    {"SILTAVOX_SERVER_PORT", "70000"}});
+    EXPECT_EQ(server.Wait(), 2);
+    EXPECT_NE(server.Stderr().find("SILTAVOX_SERVER_PORT"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace silta::test
