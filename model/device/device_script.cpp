@@ -92,7 +92,13 @@ void CSiltaDevice::WriteVideoChannelsScript(std::u16string& out) const {
     for (int n = 0; n < outputs; ++n) {
         const int ch = video.FindOutput(n);
         const int32_t source = video.GetSource(ch);
-        if (source == -1) continue;
+        // An unrouted output is written too: a model whose outputs start routed would
+        // otherwise read its default routing back.
+        if (source == -1) {
+            AppendFormat(out, u"\r\n   SetVideoChannelOutputMap(%s, Channel %u, Disabled);",
+                         {Arg(idName), Arg(unsigned(ch) + 1)});
+            continue;
+        }
         AppendFormat(out, u"\r\n   SetVideoChannelOutputMap(%s, Channel %u, Channel %u);",
                      {Arg(idName), Arg(unsigned(ch) + 1), Arg(uint32_t(source) + 1)});
     }

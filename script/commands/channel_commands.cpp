@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kPadGainStep = 15;  // dB the gain follows a PAD switched without the gain right
 
+// The Channel value of "Disabled" (and of channel 0 and 256), a video source of none.
+constexpr uint8_t kDisabledVideoSource = 255;
+
 // The gain that keeps the level when the PAD switches: down when it goes on, up when it
 // goes off. Saturates at the limits of the stored byte instead of wrapping round.
 int8_t CompensatedGain(int8_t gain, uint8_t padOn) {
@@ -287,8 +290,9 @@ void CCmdSetChannelAudioOutputMap::SetPatch(uint8_t device, uint32_t output, uin
     SelectForm(0);
 }
 
-void CCmdSetChannelAudioOutputMap::WriteScript(std::u16string& out, const CSiltaNetwork*) const {
-    if (GetForm() != 0 && GetForm() != kNoForm) return;
+void CCmdSetChannelAudioOutputMap::WriteScript(std::u16string& out, const CSiltaNetwork* network) const {
+    // The MADI forms are only ever written by hand: the statement they came from.
+    if (GetForm() != 0 && GetForm() != kNoForm) return CCmd::WriteScript(out, network);
     const Args& a = forms_[0];
     AppendFormat(out, u"   SetChannelAudioOutputMap(ID %u, Out %u, ID %u, In %u);\r\n",
                  {Arg(unsigned(a.device->value) + 1), Arg(uint64_t{a.output->value} + 1),
@@ -377,7 +381,9 @@ bool CCmdSetVideoChannelOutputMap::Execute(const ScriptContext& context) {
     if (device == nullptr) return false;
     if (!IsChangeAllowed(context, *device, slot, ChannelRight::kMatrix)) return true;
     CSiltaVideoChannelSet& video = device->Video();
-    (void)video.SetSource(output_->value, int32_t{source_->value});
+    // "Disabled" (255) leaves the output unrouted: the video set's -1, not channel 255.
+    const int32_t source = source_->value == kDisabledVideoSource ? -1 : int32_t{source_->value};
+    (void)video.SetSource(output_->value, source);
     if (context.sessionOnline) (void)video.SetFlags(output_->value, kVideoFlagSource);
     return true;
 }
@@ -390,6 +396,11 @@ void CCmdSetVideoChannelOutputMap::SetVideoPatch(uint8_t device, uint8_t output,
 }
 
 void CCmdSetVideoChannelOutputMap::WriteScript(std::u16string& out, const CSiltaNetwork*) const {
+    if (source_->value == kDisabledVideoSource) {
+        AppendFormat(out, u"   SetVideoChannelOutputMap(ID %u, Channel %u, Disabled);\r\n",
+                     {Arg(unsigned(device_->value) + 1), Arg(unsigned(output_->value) + 1)});
+        return;
+    }
     AppendFormat(out, u"   SetVideoChannelOutputMap(ID %u, Channel %u, Channel %u);\r\n",
                  {Arg(unsigned(device_->value) + 1), Arg(unsigned(output_->value) + 1),
                   Arg(unsigned(source_->value) + 1)});

@@ -87,7 +87,7 @@ public:
 
     void SetPatch(uint8_t device, uint32_t output, uint8_t sourceDevice, uint32_t sourceInput);
 
-    // Only the plain form has a line of its own.
+    // The plain form has a line of its own; the MADI forms write their statement back.
     void WriteScript(std::u16string& out, const CSiltaNetwork* network) const override;
     std::u16string GetTitle() const override;
     std::u16string GetDeviceText(const CSiltaNetwork* network) const override;
@@ -133,7 +133,8 @@ public:
     CCmdSetVideoChannelOutputMap();
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
-    // `source` is the video set's 32-bit source; -1 (none) is stored as "disabled".
+    // `source` is the video set's 32-bit source; -1 (none) is stored as "disabled",
+    // which Execute applies as -1 again and WriteScript writes as "Disabled".
     void SetVideoPatch(uint8_t device, uint8_t output, int32_t source);
 
     void WriteScript(std::u16string& out, const CSiltaNetwork* network) const override;

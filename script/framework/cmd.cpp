@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/text/script_format.h"
+
 namespace silta {
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
@@ -41,16 +43,17 @@ void CCmd::Parse(const ScriptStatement& statement) {
     if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
         forms_[0].Parse(statement);
         form_ = 0;
-        OnParsed(statement);
-        return;
-    }
-    for (uint32_t n = 0; n < forms_.size(); ++n) {
-        if (!forms_[n].Check(statement)) continue;
+    } else {
+        uint32_t n = 0;
+        while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
+        if (n == forms_.size()) return;
         forms_[n].Parse(statement);
         form_ = n;
-        OnParsed(statement);
-        return;
     }
+    source_.arguments = statement.arguments;
+    source_.literal = statement.literal;
+    source_.literal.resize(source_.arguments.size());
+    OnParsed(statement);
 }
 
 static void ReportNotImplemented(ErrorReport& report) {
@@ -69,7 +72,23 @@ bool CCmd::ReadReply(CSiltaDataBuffer&, CSiltaNetwork&, ErrorReport& report) {
     return false;
 }
 
-void CCmd::WriteScript(std::u16string&, const CSiltaNetwork*) const {}
+void CCmd::WriteScript(std::u16string& out, const CSiltaNetwork*) const {
+    if (source_.name.empty() || source_.arguments.empty()) return;
+    out += u"   ";
+    out += source_.name;
+    out += u'(';
+    for (size_t i = 0; i < source_.arguments.size(); ++i) {
+        if (i > 0) out += u", ";
+        if (source_.literal[i]) {
+            out += u'"';
+            out += EscapeScriptName(source_.arguments[i]);
+            out += u'"';
+        } else {
+            out += source_.arguments[i];
+        }
+    }
+    out += u");\r\n";
+}
 
 std::u16string CCmd::GetTitle() const { return {}; }
 std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None"; }

@@ -7,7 +7,8 @@
 //   ErrorReport   what WriteRequest/ReadReply report on failure
 //   CArgForm      one argument list of a command and the argument counts it accepts
 //   CCmd          the command base: Check, Parse, Execute, WriteRequest, ReadReply,
-//                 WriteScript and the four description texts of the macro list
+//                 WriteScript and the four description texts of the macro list; the
+//                 statement it was compiled from, which the default WriteScript writes
 //   CCmdArgs      a command whose trailing arguments may be left out
 //
 // Related headers of the framework:
@@ -95,8 +96,10 @@ public:
                                             ErrorReport& report);
     [[nodiscard]] virtual bool ReadReply(CSiltaDataBuffer& reply, CSiltaNetwork& network, ErrorReport& report);
 
-    // Appends the command's macro-file line ("   Name(args);\r\n"); the default writes
-    // nothing. `network` (may be null) supplies what a line depends on.
+    // Appends the command's macro-file line ("   Name(args);\r\n"). `network` (may be
+    // null) supplies what a line depends on. The default writes back the statement the
+    // command was compiled from, so a hand-written line survives a save; a command built
+    // in code (macro recording) has a writer of its own, else it writes nothing.
     virtual void WriteScript(std::u16string& out, const CSiltaNetwork* network) const;
 
     // Columns of the macro properties list; `network` may be null.
@@ -108,6 +111,12 @@ public:
     // The form Parse chose (0, 1, 2), kNoForm before.
     uint32_t GetForm() const { return form_; }
     size_t GetFormCount() const { return forms_.size(); }
+
+    // The keyword as the command table spells it ("SetChannelName"); the factory sets it.
+    void SetKeyword(std::u16string keyword) { source_.name = std::move(keyword); }
+    // The statement Parse read: the keyword above, the arguments as read and which were
+    // literals. Arguments are empty until Parse (and for a command built in code).
+    const ScriptStatement& GetSourceStatement() const { return source_; }
 
 protected:
     // Adds an argument list; the first added is form 0. Constructors add every form.
@@ -122,6 +131,7 @@ protected:
 private:
     std::vector<CArgForm> forms_;
     uint32_t form_ = kNoForm;
+    ScriptStatement source_;
 };
 
 // A command that accepts fewer arguments than it has positions; Execute reads the

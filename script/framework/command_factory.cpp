@@ -1,13 +1,16 @@
 #include "script/framework/command_factory.h"
 
 #include "platform/process_kind.h"
+#include "script/reader/script_preprocessor.h"
 
 namespace silta {
 
-bool CScriptCommandFactory::Register(std::u16string_view keyword, CommandCreator create, CommandScope scope) {
+bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreator create, CommandScope scope) {
+    std::u16string keyword(spelling);
+    LowerCaseAscii(keyword);
     if (create == nullptr || index_.find(keyword) != index_.end()) return false;
-    index_.emplace(std::u16string(keyword), entries_.size());
-    entries_.push_back(Entry{std::u16string(keyword), create, scope});
+    index_.emplace(keyword, entries_.size());
+    entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, scope});
     return true;
 }
 
@@ -16,7 +19,9 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
     if (it == index_.end()) return nullptr;
     const Entry& e = entries_[it->second];
     if (serverProcess && e.scope != CommandScope::kBoth) return nullptr;
-    return e.create();
+    std::unique_ptr<CCmd> command = e.create();
+    if (command) command->SetKeyword(e.spelling);
+    return command;
 }
 
 std::unique_ptr<CCmd> CScriptCommandFactory::Create(const ScriptStatement& statement) const {

@@ -24,21 +24,24 @@ using CommandCreator = std::unique_ptr<CCmd> (*)();
 class CScriptCommandFactory {
 public:
     struct Entry {
-        std::u16string keyword;  // lower case, no blanks
+        std::u16string keyword;   // lower case, no blanks
+        std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
         CommandScope scope = CommandScope::kBoth;
     };
 
-    // Appends a keyword in table order; false (nothing added) for a keyword already
-    // registered or a missing creator.
-    [[nodiscard]] bool Register(std::u16string_view keyword, CommandCreator create, CommandScope scope);
+    // Appends a keyword in table order, given as files spell it: matched in lower case,
+    // kept as given for the commands to write back. False (nothing added) for a keyword
+    // already registered or a missing creator.
+    [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope);
     template <class T>
-    [[nodiscard]] bool Register(std::u16string_view keyword, CommandScope scope) {
-        return Register(keyword, [] () -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope);
+    [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
+        return Register(spelling, [] () -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope);
     }
 
-    // A new command for the statement's name, with its arguments at their start values,
-    // neither checked nor parsed; null when the name is no keyword of this process.
+    // A new command for the statement's name, with its arguments at their start values
+    // and its keyword's spelling, neither checked nor parsed; null when the name is no
+    // keyword of this process.
     std::unique_ptr<CCmd> Create(const ScriptStatement& statement) const;
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
 

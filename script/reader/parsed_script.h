@@ -9,9 +9,12 @@ namespace silta {
 
 // One statement: the command keyword (lower case, no blanks) and its arguments, each a
 // bare token (lower case, no blanks) or the verbatim content of a string literal.
+// `literal` tells which were literals, so that a statement can be written back as read;
+// an argument without an entry is a bare token.
 struct ScriptStatement {
     std::u16string name;
     std::vector<std::u16string> arguments;
+    std::vector<bool> literal;
 
     bool operator==(const ScriptStatement&) const = default;
 };

@@ -51,7 +51,8 @@ bool CSiltaScriptParser::ParseStatement(ScriptBlock& block, size_t end) {
     if (semicolon == npos || semicolon > end) return false;
     const std::u16string_view part = text.substr(position_, semicolon - position_);
     ScriptStatement statement;
-    if (!ParseName(part, statement.name) || !ParseArguments(part, statement.arguments)) return false;
+    if (!ParseName(part, statement.name) || !ParseArguments(part, statement.arguments, &statement.literal))
+        return false;
     block.statements.push_back(std::move(statement));
     position_ = semicolon + 1;
     return true;
@@ -64,7 +65,8 @@ bool CSiltaScriptParser::ParseName(std::u16string_view part, std::u16string& nam
     return true;
 }
 
-bool CSiltaScriptParser::ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments) const {
+bool CSiltaScriptParser::ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments,
+                                        std::vector<bool>* literal) const {
     const size_t open = part.find(u'(');
     const size_t close = part.rfind(u')');
     if (open == npos || close == npos || close < open) return false;
@@ -74,16 +76,19 @@ bool CSiltaScriptParser::ParseArguments(std::u16string_view part, std::vector<st
         const size_t comma = list.find(u',', start);
         const std::u16string_view token = list.substr(start, comma == npos ? npos : comma - start);
         std::u16string argument;
-        if (!ParseArgument(token, argument)) return false;
+        bool fromLiteral = false;
+        if (!ParseArgument(token, argument, fromLiteral)) return false;
         arguments.push_back(std::move(argument));
+        if (literal != nullptr) literal->push_back(fromLiteral);
         if (comma == npos) return true;
         start = comma + 1;
     }
 }
 
-bool CSiltaScriptParser::ParseArgument(std::u16string_view token, std::u16string& argument) const {
+bool CSiltaScriptParser::ParseArgument(std::u16string_view token, std::u16string& argument, bool& literal) const {
     if (token.empty()) return false;
     const bool placeholder = token.starts_with(u"str") && std::all_of(token.begin() + 3, token.end(), IsDigit);
+    literal = placeholder;
     if (!placeholder) {
         argument.assign(token);
         return true;

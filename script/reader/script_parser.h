@@ -22,8 +22,10 @@ private:
     [[nodiscard]] bool ParseBlock();
     [[nodiscard]] bool ParseStatement(ScriptBlock& block, size_t end);
     [[nodiscard]] bool ParseName(std::u16string_view part, std::u16string& name) const;
-    [[nodiscard]] bool ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments) const;
-    [[nodiscard]] bool ParseArgument(std::u16string_view token, std::u16string& argument) const;
+    // `literal`, when given, gets one flag per argument: read from a string literal.
+    [[nodiscard]] bool ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments,
+                                      std::vector<bool>* literal = nullptr) const;
+    [[nodiscard]] bool ParseArgument(std::u16string_view token, std::u16string& argument, bool& literal) const;
 
     std::u16string text_;
     std::vector<std::u16string> literals_;

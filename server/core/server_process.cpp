@@ -9,7 +9,7 @@
 
 #include "platform/listen_socket.h"
 #include "platform/log.h"
-#include "server/core/command_processor_basic.h"
+#include "server/core/command_handlers.h"
 
 namespace silta {
 namespace {
@@ -41,7 +41,8 @@ CSiltaServer::CSiltaServer(CSiltaServerSetup setup)
     parts_.pool = &pool_;
     parts_.session = setup_.session;
     parts_.ports = setup_.ports;
-    RegisterBasicCommands(processor_);
+    parts_.settingsRoot = setup_.settingsRoot;
+    RegisterServerCommands(processor_);
 }
 
 CSiltaServer::~CSiltaServer() {

@@ -8,6 +8,8 @@
 // server is then offline for good.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 
 namespace silta {
@@ -29,6 +31,8 @@ struct CSiltaServerParts {
     CSiltaClientPool* pool = nullptr;
     CSiltaPSessionOnline* session = nullptr;
     InterfacePortHolder* ports = nullptr;
+    // The machine settings the options are saved to; none: the environment's.
+    std::optional<std::filesystem::path> settingsRoot;
 
     // True while the online session runs.
     bool IsOnline() const;

@@ -18,4 +18,22 @@ bool CSiltaPTaskNetworkRead::Body(TaskContext& context) {
     return true;
 }
 
+bool CSiltaPTaskNetworkWrite::Body(TaskContext& context) {
+    CSiltaNetworkScanState state;
+    InitNetworkScanState(state);
+    ScanParameters p;
+    p.state = &state;
+    p.link = context.link;
+    return ScanCompareAndWrite(p, sent_, force_);
+}
+
+bool CSiltaPTaskNetworkWriteAll::Body(TaskContext& context) {
+    CSiltaNetworkScanState state;
+    InitNetworkScanState(state);
+    ScanParameters p;
+    p.state = &state;
+    p.link = context.link;
+    return ScanCompareAndWriteAll(p, sent_, force_);
+}
+
 }  // namespace silta

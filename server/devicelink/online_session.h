@@ -79,8 +79,6 @@ public:
     InterfacePortHolder& Holder() { return holder_; }
     // Set by the server's commands after they marked something dirty.
     Event& ChangeEvent() { return changeEvent_; }
-    // The session's own scan state; read by the poll thread only while online.
-    const CSiltaNetworkScanState& ScanState() const { return scanState_; }
 
     // The devices polled for analog settings, video status and health in one tick:
     // max(1, (UpdatePeriod x devices + 1500) / 3000) picks from a rotating index over the

@@ -10,6 +10,7 @@
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/online_session.h"
 #include "server/devicelink/session_channels.h"
+#include "server/devicelink/writer_backoff.h"
 
 namespace silta {
 namespace {
@@ -38,10 +39,11 @@ void CSiltaPSessionOnline::WriterWorker() {
         // Checked before any lock is taken: a writer told to end never waits for the
         // transfer lock the poll thread may hold while it switches modes.
         if (!writerEnabled_.load()) return;
+        WritePassBackoff backoff;
         while (!WritePass()) {
-            // Something could not be sent: try again on the next change or after one
-            // update period, not back to back (the poll thread needs the port too).
-            (void)changeEvent_.Wait(std::chrono::milliseconds(GetUpdatePeriod()));
+            // Something could not be sent: try again on the next change or after a
+            // growing pause, not back to back (the poll thread needs the port too).
+            (void)changeEvent_.Wait(backoff.After(WritePassResult::SomeFailed));
             if (!writerEnabled_.load()) return;
         }
     }

@@ -97,7 +97,7 @@ TEST(DeviceScript, VideoLines) {
     ASSERT_TRUE(video.SetKind(1, kVideoKindOutput));
     ASSERT_TRUE(video.SetSource(1, 0));
     ASSERT_TRUE(video.SetName(1, u"Out\\"));
-    ASSERT_TRUE(video.SetKind(2, kVideoKindOutput2));  // unrouted: no map line
+    ASSERT_TRUE(video.SetKind(2, kVideoKindOutput2));  // unrouted: written as "Disabled"
     ASSERT_TRUE(video.SetKind(3, kVideoKindOutput2));
     ASSERT_TRUE(video.SetSource(3, 5));
     ASSERT_TRUE(video.SetName(9, u"beyond the type's channels"));
@@ -107,6 +107,7 @@ TEST(DeviceScript, VideoLines) {
                   "\r\n   SetVideoChannelName(ID 2, Channel 1, \"Cam 1\");"
                   "\r\n   SetVideoChannelName(ID 2, Channel 2, \"Out\\\\\");"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 2, Channel 1);"
+                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 3, Disabled);"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 4, Channel 6);");
 }
 

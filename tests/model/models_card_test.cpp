@@ -312,8 +312,12 @@ TEST(FxCardScriptTest, Canal44WritesVideoNamesAndMapsAfterTheChannels) {
     expected += u"\r\n   SetChannelAudioOutputMap(ID 3, MADI CAT 2, Out 1, None, In 65536);"
                 u"\r\n   SetChannelAudioOutputMap(ID 3, MADI CAT 2, Out 2, None, In 65536);"
                 u"\r\n   SetVideoChannelName(ID 3, Channel 3, \"Cam \\\\3\");"
-                u"\r\n   SetVideoChannelName(ID 3, Channel 80, \"PGM\");"
-                u"\r\n   SetVideoChannelOutputMap(ID 3, Channel 46, Channel 4);";
+                u"\r\n   SetVideoChannelName(ID 3, Channel 80, \"PGM\");";
+    // Every output is written: the unrouted ones as "Disabled".
+    for (int ch = 41; ch <= 80; ++ch) {
+        expected += u"\r\n   SetVideoChannelOutputMap(ID 3, Channel " + Num(ch) +
+                    (ch == 46 ? u", Channel 4);" : u", Disabled);");
+    }
     EXPECT_EQ(ModelLines(d), expected);
 }
 

@@ -149,7 +149,7 @@ TEST_F(ChannelCommandsTest, VideoRouting) {
     const std::u16string off = u"SetVideoChannelOutputMap(ID 4, Channel " + Utf16FromAscii(std::to_string(out + 1)) +
                                u", Disabled)";
     ASSERT_EQ(ExecuteLine(context, off), std::optional<bool>(true));
-    EXPECT_EQ(video.GetSource(out), 255);
+    EXPECT_EQ(video.GetSource(out), -1);  // unrouted, as the video set says "none"
     EXPECT_EQ(ExecuteLine(context, u"SetVideoChannelOutputMap(ID 5, Channel 1, Channel 2)"), std::optional<bool>(false));
 }
 

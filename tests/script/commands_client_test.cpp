@@ -207,15 +207,24 @@ TEST_F(ClientCommandsTest, MissingRecordChangesNothing) {
     EXPECT_TRUE(window.buttons.empty());
 }
 
-TEST_F(ClientCommandsTest, ClientOnlyCommandsWriteNoLines) {
-    for (const char16_t* line : {u"SetMatrixVisibility(ID 1, ID 2)", u"SetTriggerMIDI(1, Program 1)",
-                                 u"SetDeviceTextColor(ID 1, Default)"}) {
+// No line of their own: a hand-written one in a macro is written back as it was read.
+TEST_F(ClientCommandsTest, ClientOnlyCommandsWriteTheirStatementBack) {
+    const struct {
+        const char16_t* line;
+        const char16_t* written;
+    } cases[] = {
+        {u"SetMatrixVisibility(ID 1, ID 2)", u"   SetMatrixVisibility(id1, id2);\r\n"},
+        {u"SetTriggerMIDI(1, Program 1)", u"   SetTriggerMIDI(1, program1);\r\n"},
+        {u"SetDeviceTextColor(ID 1, Default)", u"   SetDeviceTextColor(id1, default);\r\n"},
+    };
+    for (const auto& c : cases) {
+        const char16_t* line = c.line;
         SCOPED_TRACE(Narrow(line));
         const auto compiled = test::CompileLine(line);
         ASSERT_TRUE(compiled.command);
         std::u16string out;
         compiled.command->WriteScript(out, &network);
-        EXPECT_TRUE(out.empty());
+        EXPECT_EQ(out, c.written);
         EXPECT_EQ(compiled.command->GetTitle(), u"");
         EXPECT_EQ(compiled.command->GetDeviceText(&network), u"None");
     }

@@ -10,7 +10,10 @@
 
 #include "model/factory/device_factory.h"
 #include "model/network/network.h"
+#include "model/text/script_format.h"
 #include "platform/process_kind.h"
+#include "script/commands/channel_commands.h"
+#include "script/reader/script_parser.h"
 #include "script/framework/script_loader.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/support/device_helpers.h"
@@ -66,11 +69,13 @@ void FillNetwork(CSiltaNetwork& network, const std::vector<DeviceTypeCode>& type
         options.video = false;  // which video channels are outputs is the device's, not the file's
         test::FillDeviceValues(d, seed * 1000 + slot, options);
         FillSettings(d, random);
-        // Routed video outputs only: an unrouted one (-1) has no line in the file and comes
-        // back with the model's default routing (an open fault of the video line writer).
+        // Every third video output unrouted (-1): models whose outputs start routed must
+        // not read their default routing back.
         CSiltaVideoChannelSet& video = d.Video();
-        for (int o = 0; o < video.GetOutputCount(); ++o)
-            (void)video.SetSource(video.FindOutput(o), std::uniform_int_distribution<int>(0, 15)(random));
+        for (int o = 0; o < video.GetOutputCount(); ++o) {
+            const int source = o % 3 == 0 ? -1 : std::uniform_int_distribution<int>(0, 15)(random);
+            (void)video.SetSource(video.FindOutput(o), source);
+        }
         d.SetName(Hostile(u"Device", slot));
         if (d.GetChannelCount(kAllChannelsKind) > 0) {
             d.SetName(d.InputToChannel(0), Hostile(u"In", slot));
@@ -137,6 +142,62 @@ TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
         covered += part.size();
     }
     EXPECT_EQ(covered, types.size());
+}
+
+// Models whose video outputs start routed (the BH presets) lose no "unrouted": every
+// output of every model, unrouted, reads back unrouted.
+TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
+    size_t outputs = 0;
+    for (const DeviceTypeCode type : BuildableTypes()) {
+        CSiltaNetwork original;
+        ASSERT_TRUE(original.SetDevice(type, 0));
+        CSiltaVideoChannelSet& video = original.GetDevice(0)->Video();
+        for (int o = 0; o < video.GetOutputCount(); ++o) (void)video.SetSource(video.FindOutput(o), -1);
+        std::u16string text;
+        WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
+        LoadedScript loaded;
+        ASSERT_FALSE(LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded)) << "type " << int(type);
+        CSiltaNetwork reread;
+        ScriptContext context;
+        context.network = &reread;
+        context.scriptVersion = loaded.version;
+        ASSERT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration)));
+        ASSERT_NE(reread.GetDevice(0), nullptr);
+        const CSiltaVideoChannelSet& back = reread.GetDevice(0)->Video();
+        ASSERT_EQ(back.GetOutputCount(), video.GetOutputCount());
+        for (int o = 0; o < back.GetOutputCount(); ++o, ++outputs)
+            EXPECT_EQ(back.GetSource(back.FindOutput(o)), -1) << "type " << int(type) << ", output " << o;
+    }
+    EXPECT_GT(outputs, 0u);
+}
+
+// Macro recording of an output taken off its source: written "Disabled", run as unrouted.
+TEST(RoundTripVideoRouting, RecordedUnroutingReadsBackUnrouted) {
+    CSiltaNetwork network;
+    ASSERT_TRUE(network.SetDevice(113, 1));
+    CSiltaVideoChannelSet& video = network.GetDevice(1)->Video();
+    const int out = video.FindOutput(0);
+    ASSERT_GE(out, 0);
+    ASSERT_TRUE(video.SetSource(out, 3));
+    CCmdSetVideoChannelOutputMap recorded;
+    recorded.SetVideoPatch(1, uint8_t(out), -1);
+    std::u16string line;
+    recorded.WriteScript(line, &network);
+    EXPECT_EQ(line, u"   SetVideoChannelOutputMap(ID 2, Channel " + Utf16FromAscii(std::to_string(out + 1)) +
+                        u", Disabled);\r\n");
+
+    ParsedScript parsed;
+    uint32_t version = 0;
+    ASSERT_TRUE(ParseScript(u"\uFEFFmacro1(x){" + line + u"}", parsed, version));
+    CompiledScript compiled;
+    ASSERT_TRUE(CompileScript(compiled, parsed));
+    ScriptContext context;
+    context.network = &network;
+    ASSERT_TRUE(RunScriptBlock(context, compiled, u"macro1"));
+    EXPECT_EQ(video.GetSource(out), -1);
+    std::u16string again;
+    compiled.front()->commands.front()->WriteScript(again, &network);
+    EXPECT_EQ(again, line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -120,10 +120,9 @@ void FillNetwork(CSiltaNetwork& network, const std::vector<DeviceTypeCode>& type
         for (auto& b : d.ethernetSetup.address) b = uint8_t(pick(0, 255));
         d.emulation.gainOffset = int8_t(pick(-15, 15));
         CSiltaVideoChannelSet& video = d.Video();
-        // Routed outputs only: an unrouted one writes no line, so a model whose outputs
-        // start routed reads its default routing back (a fault of the video lines).
+        // Every third output unrouted (-1), also on models whose outputs start routed.
         for (int o = 0; o < video.GetOutputCount(); ++o)
-            (void)video.SetSource(video.FindOutput(o), pick(0, 15));
+            (void)video.SetSource(video.FindOutput(o), o % 3 == 0 ? -1 : pick(0, 15));
         if (video.GetInputCount() > 0) (void)video.SetName(video.FindInput(0), Hostile(u"Video", slot));
         d.SetName(Hostile(u"Device", slot));
         if (d.GetChannelCount(kAllChannelsKind) > 0) {

@@ -84,6 +84,19 @@ TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceCannotListen) {
     EXPECT_EQ(first.Wait(), 0) << first.Stderr();
 }
 
+TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {
+    const std::string damaged = "QUL\x00\x00\x01\x00\x07\x00 not a users file";
+    {
+        std::ofstream out(data_.Path() / "SiltaUsers.bin", std::ios::binary);
+        out << damaged;
+    }
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_EQ(ReadText(data_.Path() / "SiltaUsers.bin"), damaged);
+}
+
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {
     ServerProcess server({"-debug"}, data_.Path(), {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
                                                     {"SILTAVOX_SERVER_PORT", "70000"}});

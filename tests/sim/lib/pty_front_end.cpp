@@ -97,8 +97,13 @@ void SimPtyFrontEnd::Serve() {
 
 void SimPtyFrontEnd::Reply(const std::vector<uint8_t>& frame) {
     // The port sets its speed before it writes, so the line's speed now is the frame's.
-    const SimAnswer answer = ring_.Answer(frame, SimLink::Serial(PtyBaud(master_)));
+    const uint32_t baud = PtyBaud(master_);
+    const SimAnswer answer = ring_.Answer(frame, SimLink::Serial(baud));
     if (answer.delay.count() > 0) std::this_thread::sleep_for(answer.delay);
+    if (pacing_.load() && baud > 0) {
+        const size_t bits = 10 * (frame.size() + answer.reply.size());
+        std::this_thread::sleep_for(std::chrono::microseconds(bits * 1000000 / baud));
+    }
     if (answer.hold && running_.load()) ring_.AwaitRelease(*answer.hold);
     if (answer.reply.empty() || !running_.load()) return;
     size_t done = 0;

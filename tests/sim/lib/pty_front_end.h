@@ -29,6 +29,10 @@ public:
 
     // The path the COM port opens.
     const std::string& SlavePath() const { return slave_path_; }
+    // Paces the line like a real one: each reply goes out only after the request and the
+    // reply would have crossed the wire at the line's speed (10 bits a byte). Off by
+    // default; benchmarks turn it on (a pseudo-terminal itself does not throttle).
+    void SetPacing(bool on) { pacing_.store(on); }
     // Every byte that reached the line from the port side.
     size_t BytesReceived() const { return bytes_.load(); }
 
@@ -44,6 +48,7 @@ private:
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<size_t> bytes_{0};
+    std::atomic<bool> pacing_{false};
 };
 
 // The output speed set on a tty (either side of a pseudo-terminal pair), in baud.

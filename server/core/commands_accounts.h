@@ -1,0 +1,42 @@
+#pragma once
+// The user accounts, administered by clients (all for Administrators only):
+//   27  UserListRead        every account in list order
+//   28  UserAccountWrite    adds an account; status 28 when it cannot be added
+//   29  UserAccountSet      replaces an account; status 30 when it cannot
+//   30  UserAccountRemove   removes an account; status 29 when there was none; the
+//                           default Administrator is back when no Administrator is left
+// The list is saved after each change. Accounts with an empty name are refused.
+// Connections that authenticated already keep the privileges they copied.
+
+#include "model/protocol/requests.h"
+#include "server/core/command_processor.h"
+
+namespace silta {
+
+class CSiltaSCommandUserListRead final : public CSiltaSRequestCommand<UserListReadRequest> {
+public:
+    explicit CSiltaSCommandUserListRead(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandUserAccountWrite final : public CSiltaSRequestCommand<UserAccountWriteRequest> {
+public:
+    explicit CSiltaSCommandUserAccountWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandUserAccountSet final : public CSiltaSRequestCommand<UserAccountSetRequest> {
+public:
+    explicit CSiltaSCommandUserAccountSet(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandUserAccountRemove final : public CSiltaSRequestCommand<UserAccountRemoveRequest> {
+public:
+    explicit CSiltaSCommandUserAccountRemove(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+void RegisterAccountCommands(CSiltaSCommandProcessor& processor);
+
+}  // namespace silta

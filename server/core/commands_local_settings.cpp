@@ -1,0 +1,88 @@
+#include "server/core/commands_local_settings.h"
+
+#include "model/protocol/replies.h"
+#include "server/core/commands_common.h"
+#include "server/devicelink/device_task_local_settings.h"
+
+namespace silta {
+namespace {
+
+// Runs a read task into `reply.settings` and, on success, appends the record and the
+// port's connection point to the reply frame.
+template <class Task>
+bool ReadAndReply(CSiltaSCommand& command, CommandContext& context, const PortRequest& request,
+                  LocalSettingsReply& data) {
+    CSiltaBufferReport reply(command.code);
+    TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
+    Task task(data.settings);
+    if (task.Run(params)) {
+        data.portConnectionPoint = PortConnectionPoint(context.server);
+        if (!data.Write(reply)) return false;
+    }
+    return command.SendReply(context, reply);
+}
+
+}  // namespace
+
+// ---- 8
+CSiltaSCommandLocalSettingsRead::CSiltaSCommandLocalSettingsRead(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::LocalSettingsRead), kAdministratorsOnly) {}
+
+bool CSiltaSCommandLocalSettingsRead::Execute(CommandContext& context) {
+    LocalSettingsReply data;
+    return ReadAndReply<CSiltaPTaskLocalSettingsRead>(*this, context, request, data);
+}
+
+// ---- 9
+CSiltaSCommandLocalSettingsWrite::CSiltaSCommandLocalSettingsWrite(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::LocalSettingsWrite), kAdministratorsOnly) {}
+
+bool CSiltaSCommandLocalSettingsWrite::Execute(CommandContext& context) {
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
+    CSiltaPTaskLocalSettingsWrite task(request.settings, request.mode != 0);
+    (void)task.Run(params);
+    return SendReply(context, reply);
+}
+
+// ---- 18
+CSiltaSCommandNetworkLocalSettingsRead::CSiltaSCommandNetworkLocalSettingsRead(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::NetworkLocalSettingsRead), kAnyAccount, kRightLocalSettings) {}
+
+bool CSiltaSCommandNetworkLocalSettingsRead::ParseDevices() {
+    devices = {request.deviceId};
+    return true;
+}
+
+bool CSiltaSCommandNetworkLocalSettingsRead::Execute(CommandContext& context) {
+    LocalSettingsReply data;
+    data.settings.SetDeviceId(request.deviceId);
+    const PortRequest port{request.auth, request.flags, request.connectionPoint};
+    return ReadAndReply<CSiltaPTaskLocalSettingsNetworkRead>(*this, context, port, data);
+}
+
+// ---- 19
+CSiltaSCommandNetworkLocalSettingsWrite::CSiltaSCommandNetworkLocalSettingsWrite(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::NetworkLocalSettingsWrite), kAnyAccount, kRightLocalSettings) {}
+
+bool CSiltaSCommandNetworkLocalSettingsWrite::ParseDevices() {
+    devices = {request.settings.id};
+    return true;
+}
+
+bool CSiltaSCommandNetworkLocalSettingsWrite::Execute(CommandContext& context) {
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
+    CSiltaPTaskLocalSettingsNetworkWrite task(request.settings);
+    (void)task.Run(params);
+    return SendReply(context, reply);
+}
+
+void RegisterLocalSettingsCommands(CSiltaSCommandProcessor& processor) {
+    processor.Register<CSiltaSCommandLocalSettingsRead>(CommandCode::LocalSettingsRead);
+    processor.Register<CSiltaSCommandLocalSettingsWrite>(CommandCode::LocalSettingsWrite);
+    processor.Register<CSiltaSCommandNetworkLocalSettingsRead>(CommandCode::NetworkLocalSettingsRead);
+    processor.Register<CSiltaSCommandNetworkLocalSettingsWrite>(CommandCode::NetworkLocalSettingsWrite);
+}
+
+}  // namespace silta

@@ -1,0 +1,119 @@
+#include "server/core/commands_mode.h"
+
+#include "server/core/commands_common.h"
+#include "server/core/container.h"
+#include "server/devicelink/online_session.h"
+
+namespace silta {
+namespace {
+
+// Starts the session with a start request's answers; sends the reply, and notification 4
+// when the session started. The result is the reply's send.
+bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_t flags, uint8_t absentAnswer,
+                  uint8_t remember, const SessionStartAnswers& answers) {
+    CSiltaServerParts& server = context.server;
+    CSiltaBufferReport reply(command.code);
+    const ChannelGroupTable groups = ChannelGroupsOf(answers.multiEmulation.value_or(0));
+    SessionStartParameters params;
+    params.inputMapToWrite = answers.inputMap ? &*answers.inputMap : nullptr;
+    params.channelGroups = answers.multiEmulation ? &groups : nullptr;
+    params.systemSetupToWrite = answers.systemSetup ? &*answers.systemSetup : nullptr;
+    params.configuration = server.configuration;
+    params.flags = flags;
+    params.connectionPoint = answers.connectionPoint ? &*answers.connectionPoint : nullptr;
+    params.reply = &reply;
+    params.absentDevices = ChooseAbsentDevices(absentAnswer, remember, server.options);
+    params.internalCommunication = InternalCommunication(server);
+
+    bool started = false;
+    if (server.session && server.configuration) started = server.session->Start(params);
+    else reply.SetStatus(ServerStatus::OnlineStartFailed);  // this server has no device link
+    const bool answered = command.SendReply(context, reply);
+    if (started) {
+        {
+            CSiltaNetworkLock lock(*server.configuration);
+            server.configuration->structureChanged = 1;
+        }
+        (void)server.BroadcastNetworkUpdate();
+    }
+    return answered;
+}
+
+// Stops the session into `reply` (status 0, or 20 when a step failed).
+void StopSession(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
+    if (server.session && !server.session->Stop(&reply) && reply.GetStatus() == 0)
+        reply.SetStatus(ServerStatus::InternalError);
+}
+
+}  // namespace
+
+// ---- 3
+CSiltaSCommandSetModeOffline::CSiltaSCommandSetModeOffline(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::SetModeOffline), kAdministratorsOnly) {}
+
+bool CSiltaSCommandSetModeOffline::Execute(CommandContext& context) {
+    CSiltaBufferReport reply(code);
+    StopSession(context.server, reply);
+    (void)SendReply(context, reply);
+    // The same frame tells every online client that the session ended.
+    (void)context.server.Broadcast(reply.Bytes());
+    return true;
+}
+
+// ---- 34
+CSiltaSCommandSetServerOnline::CSiltaSCommandSetServerOnline(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::SetServerOnline), kAdministratorsOnly) {}
+
+bool CSiltaSCommandSetServerOnline::Deny(CommandContext& context) {
+    if (context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    return ReplyAccessDenied(context);
+}
+
+bool CSiltaSCommandSetServerOnline::Execute(CommandContext& context) {
+    if (context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
+}
+
+// ---- 35
+CSiltaSCommandSetServerOffline::CSiltaSCommandSetServerOffline(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::SetServerOffline), kAdministratorsOnly) {}
+
+bool CSiltaSCommandSetServerOffline::Deny(CommandContext& context) {
+    if (!context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    return ReplyAccessDenied(context);
+}
+
+bool CSiltaSCommandSetServerOffline::Execute(CommandContext& context) {
+    if (!context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    CSiltaBufferReport reply(code);
+    StopSession(context.server, reply);
+    const bool answered = SendReply(context, reply);
+    (void)context.server.BroadcastNetworkUpdate();
+    return answered;
+}
+
+// ---- 50
+CSiltaSCommandSetServerOnlineWS::CSiltaSCommandSetServerOnlineWS(CSiltaServerParts&)
+    : CSiltaSRequestCommand(ToByte(CommandCode::SetServerOnlineWS), kAdministratorsOnly) {
+    request.network = &sent_;
+}
+
+bool CSiltaSCommandSetServerOnlineWS::Deny(CommandContext& context) {
+    if (context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    return ReplyAccessDenied(context);
+}
+
+bool CSiltaSCommandSetServerOnlineWS::Execute(CommandContext& context) {
+    if (context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
+    if (context.server.container) context.server.container->CopyFrom(sent_);
+    return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
+}
+
+void RegisterModeCommands(CSiltaSCommandProcessor& processor) {
+    processor.Register<CSiltaSCommandSetModeOffline>(CommandCode::SetModeOffline);
+    processor.Register<CSiltaSCommandSetServerOnline>(CommandCode::SetServerOnline);
+    processor.Register<CSiltaSCommandSetServerOffline>(CommandCode::SetServerOffline);
+    processor.Register<CSiltaSCommandSetServerOnlineWS>(CommandCode::SetServerOnlineWS);
+}
+
+}  // namespace silta

@@ -1,0 +1,212 @@
+#include "server/core/commands_network.h"
+
+#include "server/core/commands_common.h"
+#include "server/core/connection.h"
+#include "server/core/container.h"
+#include "server/devicelink/device_task_network.h"
+#include "server/devicelink/port_holder.h"
+#include "server/devicelink/write_all.h"
+#include "server/devicelink/writer.h"
+
+namespace silta {
+namespace {
+
+OnlineWriteParameters WriteParameters(CommandContext& context, const CSiltaNetwork& sent, uint8_t flags,
+                                      CSiltaBufferReport& reply) {
+    CSiltaServerParts& server = context.server;
+    OnlineWriteParameters p;
+    p.client = &sent;
+    p.configuration = server.configuration;
+    p.reply = &reply;
+    p.privileges = context.connection.privileges;
+    p.online = server.IsOnline() ? 1 : 0;
+    p.force = (flags & kFlagForce) ? 1 : 0;
+    p.link = {server.ports ? server.ports->CurrentPort() : nullptr, &reply, InternalCommunication(server)};
+    p.holder = server.ports;
+    return p;
+}
+
+// After a write a client made, successful or not: every online client is sent the
+// whole configuration as it now stands.
+void BroadcastWholeNetwork(const CSiltaServerParts& server) {
+    {
+        CSiltaNetworkLock lock(*server.configuration);
+        server.configuration->structureChanged = 1;
+    }
+    (void)server.BroadcastNetworkUpdate();
+}
+
+void SaveChangedScript(const CSiltaServerParts& server) {
+    // A script that cannot be saved is not the client's failure: its change is applied.
+    (void)server.container->SaveScript(ScriptSaveCause::kChanged);
+}
+
+bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
+
+// A forced write leaves the refused comparison's scan state behind its status; a write
+// that then succeeded answers its status alone.
+void DropDataOfSuccess(CSiltaBufferReport& reply) {
+    if (reply.GetStatus() == uint8_t(ServerStatus::Success)) reply.CutBackToStatus();
+}
+
+// The workstation writes: the offline Send and Send All on a port of the task's own.
+class NetworkWriteWSTask final : public CSiltaPTaskOffline, public CSiltaNetworkWriter {
+public:
+    NetworkWriteWSTask(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
+    [[nodiscard]] bool Body(TaskContext& context) override {
+        CSiltaNetworkScanState state;
+        InitNetworkScanState(state);
+        ScanParameters p;
+        p.state = &state;
+        p.link = context.link;
+        if (!ScanCompareAndWrite(p, sent_, force_)) return false;
+        TaskSucceeded(context);
+        return true;
+    }
+
+private:
+    const CSiltaNetwork& sent_;
+    bool force_;
+};
+
+class NetworkWriteAllWSTask final : public CSiltaPTaskOffline, public CSiltaNetworkWriterAllWS {
+public:
+    NetworkWriteAllWSTask(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
+    [[nodiscard]] bool Body(TaskContext& context) override {
+        CSiltaNetworkScanState state;
+        InitNetworkScanState(state);
+        ScanParameters p;
+        p.state = &state;
+        p.link = context.link;
+        if (!ScanCompareAndWriteAll(p, sent_, force_)) return false;
+        TaskSucceeded(context);
+        return true;
+    }
+
+private:
+    const CSiltaNetwork& sent_;
+    bool force_;
+};
+
+}  // namespace
+
+// ---- 7
+CSiltaSCommandNetworkWrite::CSiltaSCommandNetworkWrite(CSiltaServerParts&)
+    : CSiltaSNetworkCommand(ToByte(CommandCode::NetworkWrite), kAnyAccount,
+                            kRightGain | kRightPhantom | kRightMatrix | kRightPad) {}
+
+bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
+    const CSiltaServerParts& server = context.server;
+    if (!HasConfiguration(server)) return ReplyStatus(context, ServerStatus::InternalError);
+    CSiltaBufferReport reply(code);
+    const OnlineWriteParameters p = WriteParameters(context, sent, request.flags, reply);
+    bool written = false;
+    if (p.online) {
+        written = CSiltaNetworkWriter::WriteNetwork(p);
+        if (written) WakeSessionWriter(server);
+    } else {
+        written = CSiltaNetworkWriter::MergeIntoConfig(p);
+        if (written) reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
+    }
+    if (written) {
+        DropDataOfSuccess(reply);
+        SaveChangedScript(server);
+    }
+    const bool answered = SendReply(context, reply);
+    BroadcastWholeNetwork(server);
+    return answered;
+}
+
+// ---- 40
+CSiltaSCommandNetworkWriteAll::CSiltaSCommandNetworkWriteAll(CSiltaServerParts&)
+    : CSiltaSNetworkCommand(ToByte(CommandCode::NetworkWriteAll), kAdministratorsOnly) {}
+
+bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
+    const CSiltaServerParts& server = context.server;
+    if (!HasConfiguration(server)) return ReplyStatus(context, ServerStatus::InternalError);
+    CSiltaBufferReport reply(code);
+    const OnlineWriteParameters p = WriteParameters(context, sent, request.flags, reply);
+    if (p.online) {
+        if (CSiltaNetworkWriterAllWS::WriteAll(p)) {
+            DropDataOfSuccess(reply);
+            WakeSessionWriter(server);
+            SaveChangedScript(server);
+        }
+    } else {
+        server.container->CopyFrom(sent);
+        reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
+        SaveChangedScript(server);
+    }
+    const bool answered = SendReply(context, reply);
+    BroadcastWholeNetwork(server);
+    return answered;
+}
+
+// ---- 48
+CSiltaSCommandNetworkWriteWS::CSiltaSCommandNetworkWriteWS(CSiltaServerParts&)
+    : CSiltaSNetworkCommand(ToByte(CommandCode::NetworkWriteWS), kAnyAccount,
+                            kRightGain | kRightPhantom | kRightMatrix | kRightPad) {}
+
+bool CSiltaSCommandNetworkWriteWS::ParseDevices() {
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
+        if (sent.GetDevice(id)) devices.push_back(id);
+    return true;
+}
+
+bool CSiltaSCommandNetworkWriteWS::Execute(CommandContext& context) {
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
+    NetworkWriteWSTask task(sent, (request.flags & kFlagForce) != 0);
+    if (task.Run(params)) DropDataOfSuccess(reply);
+    return SendReply(context, reply);
+}
+
+// ---- 49
+CSiltaSCommandNetworkReadWS::CSiltaSCommandNetworkReadWS(CSiltaServerParts&)
+    : CSiltaSNetworkCommand(ToByte(CommandCode::NetworkReadWS), kAdministratorsOnly) {}
+
+bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
+    CSiltaServerParts& server = context.server;
+    if (!HasConfiguration(server)) return ReplyStatus(context, ServerStatus::InternalError);
+    // The running session's configuration is not replaced under it; the read would need
+    // the port the session holds anyway.
+    if (server.IsOnline()) return ReplyStatus(context, ServerStatus::ServerOnline);
+    server.container->CopyFrom(sent);
+
+    const SessionStartAnswers& answers = request.answers;
+    const ChannelGroupTable groups = ChannelGroupsOf(answers.multiEmulation.value_or(0));
+    NetworkReadParameters read;
+    read.inputMapToWrite = answers.inputMap ? &*answers.inputMap : nullptr;
+    read.channelGroups = answers.multiEmulation ? &groups : nullptr;
+    read.systemSetupToWrite = answers.systemSetup ? &*answers.systemSetup : nullptr;
+    read.configuration = server.configuration;
+    read.absentDevices = ChooseAbsentDevices(request.absentDevices, request.remember, server.options);
+
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(server, reply, request.flags, answers.connectionPoint);
+    CSiltaPTaskNetworkRead task(read);
+    if (task.Run(params) && !server.container->WriteNetworkBlock(reply)) return false;
+    return SendReply(context, reply);
+}
+
+// ---- 51
+CSiltaSCommandNetworkWriteAllWS::CSiltaSCommandNetworkWriteAllWS(CSiltaServerParts&)
+    : CSiltaSNetworkCommand(ToByte(CommandCode::NetworkWriteAllWS), kAdministratorsOnly) {}
+
+bool CSiltaSCommandNetworkWriteAllWS::Execute(CommandContext& context) {
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
+    NetworkWriteAllWSTask task(sent, (request.flags & kFlagForce) != 0);
+    if (task.Run(params)) DropDataOfSuccess(reply);
+    return SendReply(context, reply);
+}
+
+void RegisterNetworkCommands(CSiltaSCommandProcessor& processor) {
+    processor.Register<CSiltaSCommandNetworkWrite>(CommandCode::NetworkWrite);
+    processor.Register<CSiltaSCommandNetworkWriteAll>(CommandCode::NetworkWriteAll);
+    processor.Register<CSiltaSCommandNetworkWriteWS>(CommandCode::NetworkWriteWS);
+    processor.Register<CSiltaSCommandNetworkReadWS>(CommandCode::NetworkReadWS);
+    processor.Register<CSiltaSCommandNetworkWriteAllWS>(CommandCode::NetworkWriteAllWS);
+}
+
+}  // namespace silta

@@ -1,0 +1,94 @@
+#pragma once
+// The live edits of an online connection (no authorization block, no reply), applied to
+// the configuration, marked for the session's writer where the devices must follow, and
+// echoed with the values now held:
+//   10  GainWrite                gain and PAD, by the gain and PAD rights of the account
+//   11  AudioOutputMapWrite      an output's routing source              (matrix right)
+//   31  PhantomWrite             an input's phantom power                (phantom right)
+//   36  NameWrite                an audio channel's name; not echoed to its sender
+//                                                                        (local-settings right)
+//   56  VideoOutputMapWrite      a video output's source                 (matrix right)
+//   57  VideoNameWrite           a video channel's name                  (local-settings right)
+//   55  EmulationModeSetupOnlineWrite  (Administrators) a device's emulation-mode setup,
+//                                written through the session's port; the one session
+//                                command that answers its failures (statuses 1, 8, 14, or
+//                                the task's)
+//
+// A denied edit is dropped. An ID above 23 (refused by the processor) or an empty slot
+// ends the connection, and with it the client's session; 55 answers status 8 instead.
+
+#include "model/protocol/session_messages.h"
+#include "server/core/command_processor.h"
+
+namespace silta {
+
+class CSiltaDevice;
+
+// Reads a session message and names its device.
+template <class Message>
+class CSiltaSSessionCommand : public CSiltaSCommand {
+public:
+    using CSiltaSCommand::CSiltaSCommand;
+
+    [[nodiscard]] bool Parse(CSiltaDataBuffer& body, CSiltaUser&) override {
+        if (!message.Read(body)) return false;
+        devices = {message.deviceId};
+        return true;
+    }
+
+protected:
+    Message message;
+};
+
+class CSiltaSCommandGainWrite final : public CSiltaSSessionCommand<GainWriteMessage> {
+public:
+    explicit CSiltaSCommandGainWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+    // The gain and PAD rights are weighed by the command itself.
+    bool SkipsDeviceCheck() const override { return true; }
+};
+
+class CSiltaSCommandAudioOutputMapWrite final : public CSiltaSSessionCommand<AudioOutputMapWriteMessage> {
+public:
+    explicit CSiltaSCommandAudioOutputMapWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandPhantomWrite final : public CSiltaSSessionCommand<PhantomWriteMessage> {
+public:
+    explicit CSiltaSCommandPhantomWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandNameWrite final : public CSiltaSSessionCommand<NameWriteMessage> {
+public:
+    explicit CSiltaSCommandNameWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandVideoOutputMapWrite final : public CSiltaSSessionCommand<VideoOutputMapWriteMessage> {
+public:
+    explicit CSiltaSCommandVideoOutputMapWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandVideoNameWrite final : public CSiltaSSessionCommand<VideoNameWriteMessage> {
+public:
+    explicit CSiltaSCommandVideoNameWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+class CSiltaSCommandEmulationModeSetupOnlineWrite final
+    : public CSiltaSSessionCommand<EmulationModeSetupOnlineWriteMessage> {
+public:
+    explicit CSiltaSCommandEmulationModeSetupOnlineWrite(CSiltaServerParts&);
+    [[nodiscard]] bool Execute(CommandContext& context) override;
+};
+
+// The gain a PAD change moves a channel to when the account may not set the gain: 15 dB
+// against the PAD, kept within the channel's gain range (never wrapped in 8 bits).
+int8_t PadCompensatedGain(const CSiltaDevice& device, int ch, bool padOn);
+
+void RegisterSessionCommands(CSiltaSCommandProcessor& processor);
+
+}  // namespace silta

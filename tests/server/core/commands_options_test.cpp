@@ -1,0 +1,103 @@
+// OptionsWrite: every value applied after its correction, status 8 when any needed one,
+// the session timer and the interface port following, the options saved; a SocketPort
+// the listener could not bind is refused and the old one kept.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/server/core/commands_fixture.h"
+
+namespace silta::test {
+namespace {
+
+CSiltaOptionsServer Valid() {
+    CSiltaOptionsServer o;
+    o.InterfacePort = u"USB";
+    o.UpdatePeriod = 100;
+    o.ReconnectionPeriod = 20000;
+    o.SocketPort = 27100;
+    o.RemoteServer = 1;
+    o.InternalCommunication = 1;
+    o.AbsentDevices = 0;
+    return o;
+}
+
+TEST(OptionsWrite, CorrectionsAndStatus) {
+    struct Row {
+        const char* what;
+        std::function<void(CSiltaOptionsServer&)> sent;      // changes to Valid()
+        std::function<void(CSiltaOptionsServer&)> expected;  // changes to Valid()
+        uint8_t status;
+    };
+    const Row rows[] = {
+        {"all valid", [](auto&) {}, [](auto&) {}, 0},
+        {"UpdatePeriod 10 is stored as 25", [](auto& o) { o.UpdatePeriod = 10; },
+         [](auto& o) { o.UpdatePeriod = 25; }, 8},
+        {"UpdatePeriod 5000 is stored as 1000", [](auto& o) { o.UpdatePeriod = 5000; },
+         [](auto& o) { o.UpdatePeriod = 1000; }, 8},
+        {"ReconnectionPeriod 1000 is stored as 5000", [](auto& o) { o.ReconnectionPeriod = 1000; },
+         [](auto& o) { o.ReconnectionPeriod = 5000; }, 8},
+        {"InternalCommunication 5 is stored as 0, the rest kept", [](auto& o) { o.InternalCommunication = 5; },
+         [](auto& o) { o.InternalCommunication = 0; }, 8},
+        {"AbsentDevices 7 is stored as 2", [](auto& o) { o.AbsentDevices = 7; },
+         [](auto& o) { o.AbsentDevices = 2; }, 8},
+        {"an unknown port name is stored as COM1", [](auto& o) { o.InterfacePort = u"COM9"; },
+         [](auto& o) { o.InterfacePort = u"COM1"; }, 8},
+        {"RemoteServer 7 is stored as 1", [](auto& o) { o.RemoteServer = 7; }, [](auto&) {}, 0},
+        {"SocketPort 0 keeps the old port", [](auto& o) { o.SocketPort = 0; },
+         [](auto& o) { o.SocketPort = CSiltaOptionsServer::kDefaultSocketPort; }, 8},
+        {"SocketPort 70000 keeps the old port", [](auto& o) { o.SocketPort = 70000; },
+         [](auto& o) { o.SocketPort = CSiltaOptionsServer::kDefaultSocketPort; }, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CommandServer server;
+        server.Options().ClientUpdateTimeout = 1234;
+        CSiltaOptionsServer sent = Valid();
+        row.sent(sent);
+        CSiltaOptionsServer expected = Valid();
+        row.expected(expected);
+        expected.ClientUpdateTimeout = 1234;  // not carried: it stays
+
+        auto peer = server.Connect();
+        const auto reply = peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}));
+        EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})), ToHex(std::vector<uint8_t>{26, row.status}));
+        EXPECT_EQ(server.Options(), expected);
+        // Saved as applied.
+        SettingsStore store(server.SettingsRoot());
+        CSiltaOptionsServer saved;
+        (void)saved.Load(store);
+        saved.ClientUpdateTimeout = 1234;
+        EXPECT_EQ(saved, expected);
+        // The session timer and the port follow what was stored.
+        // (the fixture's timer starts at an hour; an out-of-range period never reaches it)
+        const bool periodInRange = sent.UpdatePeriod >= 25 && sent.UpdatePeriod <= 1000;
+        EXPECT_EQ(server.Session().GetUpdatePeriod(), periodInRange ? sent.UpdatePeriod : 3600000u);
+        EXPECT_EQ(server.Session().GetReconnectionPeriod(),
+                  sent.ReconnectionPeriod >= 5000 ? sent.ReconnectionPeriod
+                                                  : CSiltaPSessionOnlineTimer::kDefaultReconnectionPeriod);
+        EXPECT_EQ(server.Holder().CurrentKind(), expected.InterfacePort == u"USB" ? PortKind::Usb : PortKind::Com);
+        // An invalid write ends the connection after its reply.
+        if (row.status != 0) {
+            EXPECT_TRUE(peer->ClosedWithoutReply());
+        }
+    }
+}
+
+TEST(OptionsWrite, ReadBackWhatWasWritten) {
+    CommandServer server;
+    auto writer = server.Connect();
+    ASSERT_EQ(StatusOf(writer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), Valid()}))), 0);
+    auto reader = server.Connect();
+    const auto reply = reader->Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}));
+    ASSERT_EQ(StatusOf(reply), 0);
+    OptionsReadReply data;
+    ASSERT_TRUE(Decode(*reply, 2, data));
+    EXPECT_EQ(data.online, 0);
+    data.options.ClientUpdateTimeout = Valid().ClientUpdateTimeout;
+    EXPECT_EQ(data.options, Valid());
+}
+
+}  // namespace
+}  // namespace silta::test

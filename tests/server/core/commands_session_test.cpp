@@ -1,0 +1,265 @@
+// The live edits of online connections: what each applies to the configuration, what
+// it marks for the session's writer, what its echo carries and who gets it; the gain
+// and PAD rules of GainWrite; connections that name a device that is not there; the
+// emulation-mode write through the session.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/device/device.h"
+#include "server/core/commands_session.h"
+#include "tests/server/core/commands_fixture.h"
+
+namespace silta::test {
+namespace {
+
+constexpr uint8_t kPadSlot = 3;    // a Q2R-8MicIn: every channel is a dual-mic input
+constexpr uint8_t kLineSlot = 1;   // a Q2R-8LineIn: no PAD switch
+constexpr uint8_t kEmptySlot = 7;
+
+const CSiltaUser kBoth{u"both", u"pw"};
+const CSiltaUser kGainOnly{u"gain", u"pw"};
+const CSiltaUser kPadOnly{u"pad", u"pw"};
+const CSiltaUser kNeither{u"neither", u"pw"};
+
+std::vector<CSiltaUserAccount> Accounts() {
+    const uint32_t slots = (1u << kPadSlot) | (1u << kLineSlot);
+    return {RightsAccount(kBoth.name, slots), RightsAccount(kGainOnly.name, slots, kRightPad),
+            RightsAccount(kPadOnly.name, slots, kRightGain),
+            RightsAccount(kNeither.name, slots, kRightGain | kRightPad)};
+}
+
+class SessionCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CSiltaNetworkLock lock(server_.Network());
+        ASSERT_TRUE(server_.Network().SetDevice(29, kPadSlot));
+    }
+
+    CSiltaDevice& Device(uint8_t slot) { return *server_.Network().GetDevice(slot); }
+
+    // Sends a session command, then a NetworkRead; the frames that came before the
+    // NetworkRead's reply are what the command sent this connection.
+    std::vector<std::vector<uint8_t>> Run(Peer& peer, const std::vector<uint8_t>& body) {
+        std::vector<std::vector<uint8_t>> frames;
+        EXPECT_TRUE(peer.Send(body));
+        EXPECT_TRUE(peer.Send(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)})));
+        for (;;) {
+            auto frame = peer.Receive();
+            if (!frame) {
+                ADD_FAILURE() << "the connection ended";
+                return frames;
+            }
+            if (CodeOf(frame) == 6) return frames;
+            frames.push_back(std::move(*frame));
+        }
+    }
+
+    CommandServer server_{Accounts()};
+};
+
+TEST_F(SessionCommands, GainWriteFollowsTheGainAndPadRights) {
+    struct Row {
+        const char* what;
+        CSiltaUser user;
+        uint8_t slot;
+        int8_t heldGain;
+        uint8_t heldPad;
+        GainWriteMessage sent;  // device and channel filled in below
+        bool echoed;
+        int8_t gain;  // held afterwards, and echoed
+        uint8_t pad;
+    };
+    const Row rows[] = {
+        {"both rights set exactly what was sent", kBoth, kPadSlot, 30, 0, {0, 0, 20, 1}, true, 20, 1},
+        {"Administrator likewise", kAdministrator, kPadSlot, 30, 1, {0, 0, 25, 0}, true, 25, 0},
+        {"PAD alone switched on moves the gain down 15", kPadOnly, kPadSlot, 30, 0, {0, 0, 50, 1}, true, 15, 1},
+        {"PAD alone switched off moves it back up", kPadOnly, kPadSlot, 15, 1, {0, 0, 50, 0}, true, 30, 0},
+        {"PAD alone, PAD unchanged: nothing moves", kPadOnly, kPadSlot, 30, 1, {0, 0, 50, 1}, true, 30, 1},
+        {"gain alone: the sent PAD is dropped", kGainOnly, kPadSlot, 30, 0, {0, 0, 12, 1}, true, 12, 0},
+        {"no PAD switch on this connector: held PAD echoed", kBoth, kLineSlot, 10, 0, {0, 0, 4, 1}, true, 4, 0},
+        {"neither right: nothing changes, no echo", kNeither, kPadSlot, 30, 0, {0, 0, 20, 1}, false, 30, 0},
+    };
+    auto observer = server_.ConnectOnline();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            CSiltaNetworkLock lock(server_.Network());
+            CSiltaDevice& d = Device(row.slot);
+            d.SetGain(0, row.heldGain);
+            d.SetPad(0, row.heldPad);
+            d.ClearFlags(0, 0xFF);
+        }
+        server_.Session().ChangeEvent().Reset();
+        auto sender = server_.ConnectOnline(row.user);
+        GainWriteMessage sent = row.sent;
+        sent.deviceId = row.slot;
+        const auto own = Run(*sender, RequestBody(10, sent));
+
+        {
+            CSiltaNetworkLock lock(server_.Network());
+            EXPECT_EQ(Device(row.slot).GetGain(0), row.gain);
+            EXPECT_EQ(Device(row.slot).GetPad(0), row.pad);
+            EXPECT_EQ(Device(row.slot).GetFlags(0) & kChannelFlagGainPad, row.echoed ? kChannelFlagGainPad : 0);
+        }
+        EXPECT_EQ(server_.Session().ChangeEvent().IsSet(), row.echoed);
+        // Code, device ID, channel dword, gain, PAD.
+        const std::vector<uint8_t> echo{10, row.slot, 0, 0, 0, 0, uint8_t(row.gain), row.pad};
+        if (row.echoed) {
+            ASSERT_EQ(own.size(), 1u);  // the sender too
+            EXPECT_EQ(ToHex(own[0]), ToHex(echo));
+            EXPECT_EQ(ToHex(observer->Receive().value_or(std::vector<uint8_t>{})), ToHex(echo));
+        } else {
+            EXPECT_TRUE(own.empty());
+        }
+        EXPECT_FALSE(observer->HasPending());
+    }
+}
+
+TEST_F(SessionCommands, PadCompensationStaysWithinTheGainRange) {
+    int8_t low = 0;
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        CSiltaDevice& d = Device(kPadSlot);
+        low = d.GetGainMin(0);
+        d.SetGain(0, int8_t(low + 3));
+        d.SetPad(0, 0);
+        EXPECT_EQ(PadCompensatedGain(d, 0, true), low);
+    }
+    auto sender = server_.ConnectOnline(kPadOnly);
+    const auto own = Run(*sender, RequestBody(10, GainWriteMessage{kPadSlot, 0, 0, 1}));
+    ASSERT_EQ(own.size(), 1u);
+    GainWriteMessage echo;
+    ASSERT_TRUE(Decode(own[0], 1, echo));
+    EXPECT_EQ(int8_t(echo.gain), low);
+    EXPECT_EQ(echo.pad, 1);
+}
+
+TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
+    auto sender = server_.ConnectOnline();
+    auto other = server_.ConnectOnline();
+    uint8_t output = 0;  // the KW57E's first output
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        output = uint8_t(Device(2).OutputToChannel(0));
+    }
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> body;  // by hand: code, device ID, then the fields
+        bool toSender;
+        bool wakesWriter;
+    };
+    const Row rows[] = {
+        {"11 output source", {0x0B, 0x02, output, 0x00, 0x00, 0x00, 0x01, 0x05, 0x00}, true, true},
+        {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
+        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), false, false},
+        {"56 video source", Hex("38 02  28 00 00 00  03 00 00 00"), true, true},
+        {"57 video name", Hex("39 02  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        server_.Session().ChangeEvent().Reset();
+        const auto own = Run(*sender, row.body);
+        EXPECT_EQ(own.size(), row.toSender ? 1u : 0u);
+        if (row.toSender && !own.empty()) {
+            EXPECT_EQ(ToHex(own[0]), ToHex(row.body));
+        }
+        EXPECT_EQ(ToHex(other->Receive().value_or(std::vector<uint8_t>{})), ToHex(row.body));
+        EXPECT_EQ(server_.Session().ChangeEvent().IsSet(), row.wakesWriter);
+    }
+    CSiltaNetworkLock lock(server_.Network());
+    CSiltaChannelSource source;
+    Device(2).GetSource(output, source);
+    EXPECT_EQ(source, (CSiltaChannelSource{1, 5}));
+    EXPECT_EQ(Device(2).GetFlags(output) & kChannelFlagSource, kChannelFlagSource);
+    EXPECT_EQ(Device(3).GetPhantom(2), 1);
+    EXPECT_EQ(Device(3).GetFlags(2) & kChannelFlagPhantom, kChannelFlagPhantom);
+    EXPECT_EQ(Device(1).GetName(1), u"Kick");
+    EXPECT_EQ(Device(1).GetFlags(1) & kChannelFlagName, 0);  // names are not sent to devices
+    EXPECT_EQ(Device(2).Video().GetSource(40), 3);
+    EXPECT_EQ(Device(2).Video().GetFlags(40) & kVideoFlagSource, kVideoFlagSource);
+    EXPECT_EQ(Device(2).Video().GetName(0), u"Cam");
+}
+
+TEST_F(SessionCommands, ADeviceThatIsNotThereEndsTheConnection) {
+    struct Row {
+        const char* what;
+        CSiltaUser user;
+        std::vector<uint8_t> body;
+        bool ends;
+    };
+    const Row rows[] = {
+        {"ID 24", kAdministrator, RequestBody(31, PhantomWriteMessage{24, 0, 1}), true},
+        {"ID 255", kAdministrator, RequestBody(36, NameWriteMessage{255, 0, u"x"}), true},
+        {"an empty slot", kAdministrator, RequestBody(11, AudioOutputMapWriteMessage{kEmptySlot, 0, {}}), true},
+        {"gain on an empty slot", kAdministrator, RequestBody(10, GainWriteMessage{kEmptySlot, 0, 1, 0}), true},
+        {"ID 33 is not read as 1 for a User with rights on 1", kBoth, RequestBody(31, PhantomWriteMessage{33, 0, 1}),
+         true},
+        {"an empty slot, but denied first: dropped", kNeither, RequestBody(57, NameWriteMessage{kEmptySlot, 0, u"x"}),
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto peer = server_.ConnectOnline(row.user);
+        if (row.ends) {
+            ASSERT_TRUE(peer->Send(row.body));
+            EXPECT_TRUE(peer->ClosedWithoutReply());
+        } else {
+            EXPECT_TRUE(Run(*peer, row.body).empty());
+        }
+    }
+}
+
+TEST_F(SessionCommands, EmulationSetupNeedsABrandTheDeviceSupports) {
+    auto sender = server_.ConnectOnline();
+    auto other = server_.ConnectOnline();
+    CSiltaEmulationModeSetup setup;
+    setup.brand = 1;  // only the emulation types can be connected to it
+    setup.channelGroup = 0;
+    // The Q2R in slot 1 cannot: status 14, nothing stored, no echo.
+    auto own = Run(*sender, RequestBody(55, EmulationModeSetupOnlineWriteMessage{kLineSlot, setup}));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(ToHex(own[0]), ToHex(Hex("37 0E")));
+    EXPECT_FALSE(other->HasPending());
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        EXPECT_EQ(Device(kLineSlot).emulation, CSiltaEmulationModeSetup{});
+    }
+    // The KW57 in slot 0 can; offline the configuration alone takes it, and every online
+    // connection, the sender too, is told.
+    const auto message = RequestBody(55, EmulationModeSetupOnlineWriteMessage{0, setup});
+    own = Run(*sender, message);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0], message);
+    EXPECT_EQ(other->Receive(), message);
+    CSiltaNetworkLock lock(server_.Network());
+    EXPECT_FALSE(EmulationModeSetupDiffers(Device(0).emulation, setup));
+}
+
+TEST_F(SessionCommands, EmulationSetupTheDeviceRefusesIsNotKept) {
+    server_.GoOnline();
+    auto sender = server_.ConnectOnline();
+    CSiltaEmulationModeSetup before;
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        before = Device(0).emulation;
+    }
+    CSiltaEmulationModeSetup setup;
+    setup.brand = 1;
+    setup.channelGroup = 2;
+    server_.Ring().InjectFault({.device = 0, .kind = sim::SimFaultKind::NoAnswer});
+    const auto own = Run(*sender, RequestBody(55, EmulationModeSetupOnlineWriteMessage{0, setup}));
+    server_.Ring().InjectFault({.device = 0, .kind = sim::SimFaultKind::None});
+    // The failed instruction's status; no echo.
+    ASSERT_EQ(own.size(), 1u);
+    ASSERT_GE(own[0].size(), 2u);
+    EXPECT_EQ(own[0][0], 55);
+    EXPECT_EQ(own[0][1], uint8_t(ServerStatus::InstructionFailed));
+    CSiltaNetworkLock lock(server_.Network());
+    EXPECT_FALSE(EmulationModeSetupDiffers(Device(0).emulation, before));
+}
+
+}  // namespace
+}  // namespace silta::test
