@@ -49,45 +49,6 @@ void DropDataOfSuccess(CSiltaBufferReport& reply) {
     if (reply.GetStatus() == uint8_t(ServerStatus::Success)) reply.CutBackToStatus();
 }
 
-// The workstation writes: the offline Send and Send All on a port of the task's own.
-class NetworkWriteWSTask final : public CSiltaPTaskOffline, public CSiltaNetworkWriter {
-public:
-    NetworkWriteWSTask(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
-    [[nodiscard]] bool Body(TaskContext& context) override {
-        CSiltaNetworkScanState state;
-        InitNetworkScanState(state);
-        ScanParameters p;
-        p.state = &state;
-        p.link = context.link;
-        if (!ScanCompareAndWrite(p, sent_, force_)) return false;
-        TaskSucceeded(context);
-        return true;
-    }
-
-private:
-    const CSiltaNetwork& sent_;
-    bool force_;
-};
-
-class NetworkWriteAllWSTask final : public CSiltaPTaskOffline, public CSiltaNetworkWriterAllWS {
-public:
-    NetworkWriteAllWSTask(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
-    [[nodiscard]] bool Body(TaskContext& context) override {
-        CSiltaNetworkScanState state;
-        InitNetworkScanState(state);
-        ScanParameters p;
-        p.state = &state;
-        p.link = context.link;
-        if (!ScanCompareAndWriteAll(p, sent_, force_)) return false;
-        TaskSucceeded(context);
-        return true;
-    }
-
-private:
-    const CSiltaNetwork& sent_;
-    bool force_;
-};
-
 }  // namespace
 
 // ---- 7
@@ -156,7 +117,7 @@ bool CSiltaSCommandNetworkWriteWS::ParseDevices() {
 bool CSiltaSCommandNetworkWriteWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
-    NetworkWriteWSTask task(sent, (request.flags & kFlagForce) != 0);
+    CSiltaPTaskNetworkWrite task(sent, (request.flags & kFlagForce) != 0);
     if (task.Run(params)) DropDataOfSuccess(reply);
     return SendReply(context, reply);
 }
@@ -196,7 +157,7 @@ CSiltaSCommandNetworkWriteAllWS::CSiltaSCommandNetworkWriteAllWS(CSiltaServerPar
 bool CSiltaSCommandNetworkWriteAllWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
-    NetworkWriteAllWSTask task(sent, (request.flags & kFlagForce) != 0);
+    CSiltaPTaskNetworkWriteAll task(sent, (request.flags & kFlagForce) != 0);
     if (task.Run(params)) DropDataOfSuccess(reply);
     return SendReply(context, reply);
 }
