@@ -1,0 +1,407 @@
+// The real server program over TCP, its COM port on a simulated ring behind a
+// pseudo-terminal: who may run each command, what online connections see of each
+// other's edits, and bad frames that end only their own connection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/protocol/server_frame.h"
+#include "server/devicelink/port_com.h"
+#include "tests/server/core/commands_fixture.h"
+#include "tests/server/core/process_fixture.h"
+#include "tests/sim/lib/pty_front_end.h"
+
+namespace silta::test {
+namespace {
+
+constexpr uint8_t kDevice = 1;  // the Q2R in slot 1
+
+// The program in a temporary data folder, COM1 on the simulator, listening on a free
+// loopback port.
+class RealServer {
+public:
+    RealServer() {
+        sim::SimRingDescription description;
+        std::string error;
+        EXPECT_TRUE(sim::ParseRing(kThreeDeviceRing, description, error)) << error;
+        ring_ = std::make_unique<sim::SimRing>(std::move(description));
+        front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
+        EXPECT_TRUE(front_->Start(error)) << error;
+        WriteServerSettings(settings_.Path());
+        SettingsStore store(settings_.Path());
+        const std::string slave = front_->SlavePath();
+        EXPECT_TRUE(store.WriteString(kComPathKey, "InterfacePort", u"COM1"));
+        EXPECT_TRUE(store.WriteString(kComPathKey, "COM1Path", std::u16string(slave.begin(), slave.end())));
+        process_ = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-debug"}, data_.Path(),
+            std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
+                                               {"SILTAVOX_SERVER_PORT", "0"}});
+        port_ = process_->ListeningPort();
+        EXPECT_NE(port_, 0) << process_->Stderr();
+    }
+    ~RealServer() {
+        if (process_->Started()) {
+            process_->Signal(SIGINT);
+            const auto code = process_->Wait();
+            EXPECT_EQ(code, 0) << process_->Stderr();
+        }
+        process_.reset();
+        front_->Stop();
+    }
+
+    uint16_t Port() const { return port_; }
+    size_t RingBytes() const { return front_->BytesReceived(); }
+    std::string Stderr() { return process_->Stderr(); }
+    std::unique_ptr<TestClient> Connect() { return std::make_unique<TestClient>(port_); }
+    std::unique_ptr<TestClient> ConnectOnline(const CSiltaUser& user = kAdministrator) {
+        auto client = Connect();
+        EXPECT_EQ(StatusOf(client->Ask(RequestBody(2, SetModeOnlineRequest{Auth(user)}))), 0);
+        return client;
+    }
+    // Writes the configuration as the ring is: the three devices in slots 0, 1 and 2, and
+    // `extra` devices (type, slot) besides. Offline the write updates the configuration
+    // only.
+    void WriteConfiguration(std::vector<std::pair<DeviceTypeCode, uint8_t>> extra = {}) {
+        CSiltaNetwork network;
+        {
+            CSiltaNetworkLock lock(network);
+            EXPECT_TRUE(network.SetDevice(5, 0) && network.SetDevice(30, 1) && network.SetDevice(6, 2));
+            for (const auto& [type, slot] : extra) EXPECT_TRUE(network.SetDevice(type, slot));
+        }
+        TestClient admin(port_);
+        const auto status = StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
+        EXPECT_EQ(status, uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    // Stores the accounts through the account command, as an Administrator would.
+    void AddAccounts(const std::vector<CSiltaUserAccount>& accounts) {
+        TestClient admin(port_);
+        for (const auto& a : accounts)
+            EXPECT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), a}))), 0);
+    }
+
+private:
+    TempFolder data_;
+    TempFolder settings_;
+    std::unique_ptr<sim::SimRing> ring_;
+    std::unique_ptr<sim::SimPtyFrontEnd> front_;
+    std::unique_ptr<ServerProcess> process_;
+    uint16_t port_ = 0;
+};
+
+// Every frame up to the reply to a marker request: what the requests before it sent (one
+// connection's requests run in order, and each connection's frames go out in order).
+std::vector<std::vector<uint8_t>> UntilMarker(TestClient& client, const CSiltaUser& user, uint8_t marker = 6) {
+    std::vector<std::vector<uint8_t>> frames;
+    const auto body = marker == 6 ? RequestBody(6, NetworkReadRequest{Auth(user)})
+                                  : RequestBody(marker, AuthorizationRequest{Auth(user)});
+    if (!client.Send(body)) return frames;
+    for (;;) {
+        auto frame = client.Receive();
+        if (!frame) {
+            ADD_FAILURE() << "the connection ended";
+            return frames;
+        }
+        if (CodeOf(frame) == marker) return frames;
+        frames.push_back(std::move(*frame));
+    }
+}
+
+bool HasCode(const std::vector<std::vector<uint8_t>>& frames, uint8_t code) {
+    return std::any_of(frames.begin(), frames.end(), [&](const auto& f) { return !f.empty() && f[0] == code; });
+}
+
+// The server's configuration as a NetworkRead gives it.
+bool ReadNetwork(uint16_t port, CSiltaNetwork& network) {
+    TestClient reader(port);
+    const auto reply = reader.Ask(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)}));
+    if (StatusOf(reply) != 0) return false;
+    NetworkReply decoded{&network};
+    return Decode(*reply, 2, decoded);
+}
+
+// ---- Who may run each command.
+
+struct Needs {
+    uint8_t code;
+    bool administrators = false;
+    uint32_t rights = 0;          // on the named device, for a User
+    bool gainOrPad = false;       // GainWrite: either right lets a User change something
+    bool offlineAnswer0 = false;  // SetServerOffline answers 0 to anyone while offline
+};
+
+// In request order: the connection goes online first, the mode commands come last.
+const Needs kCommands[] = {
+    {2},       {6},         {7},         {8, true},   {9, true},
+    {10, false, 0, true},   {11, false, kRightMatrix},             {18, false, kRightLocalSettings},
+    {19, false, kRightLocalSettings},    {20, true},  {21, true},  {24, true},  {25, true},
+    {26, true}, {27, true}, {28, true},  {29, true},  {30, true},  {31, false, kRightPhantom},
+    {36, false, kRightLocalSettings},    {40, true},
+    {48, false, kRightGain | kRightPhantom | kRightMatrix | kRightPad},
+    {49, true}, {51, true}, {53},        {55, true},  {56, false, kRightMatrix},
+    {57, false, kRightLocalSettings},    {3, true},   {35, true, 0, false, true},
+    {34, true}, {50, true},
+};
+
+struct Account {
+    std::string what;
+    CSiltaUser user;
+    bool administrator = false;
+    bool known = true;
+    uint32_t missing = 0;      // rights the User lacks on the named device
+    bool otherDevice = false;  // the User's rights are on device 2, not 1
+};
+
+bool Granted(const Needs& n, const Account& a) {
+    if (n.offlineAnswer0) return true;
+    if (!a.known) return false;
+    if (a.administrator) return true;
+    if (n.administrators) return false;
+    if (n.gainOrPad) return !a.otherDevice && (a.missing & (kRightGain | kRightPad)) != (kRightGain | kRightPad);
+    if (n.rights == 0) return true;
+    return !a.otherDevice && (a.missing & n.rights) == 0;
+}
+
+std::vector<uint8_t> BodyFor(uint8_t code, const AuthorizationBlock& auth, CSiltaNetwork& network) {
+    CSiltaLocalSettings pc(5), q2r(30);
+    pc.SetDeviceId(0);
+    q2r.SetDeviceId(kDevice);
+    CSiltaUserAccount temp;
+    temp.user = {u"temp", u"pw"};
+    switch (code) {
+    case 2: case 8: case 20: case 24: return RequestBody(code, PortRequest{auth});
+    case 3: case 25: case 27: case 35: return RequestBody(code, AuthorizationRequest{auth});
+    case 6: return RequestBody(code, NetworkReadRequest{auth});
+    case 7: case 40: case 48: case 51: return RequestBody(code, NetworkWriteRequest{auth, 0, &network});
+    case 9: return RequestBody(code, LocalSettingsWriteRequest{auth, 0, pc});
+    case 19: return RequestBody(code, LocalSettingsWriteRequest{auth, 0, q2r});
+    case 18: case 53: return RequestBody(code, DeviceRequest{auth, 0, kDevice});
+    case 21: return RequestBody(code, EmulationModeSetupWriteRequest{auth});
+    case 26: return RequestBody(code, OptionsWriteRequest{auth});
+    case 28: return RequestBody(code, UserAccountWriteRequest{auth, temp});
+    case 29: return RequestBody(code, UserAccountSetRequest{auth, {u"nobody", u"pw"}, temp});
+    case 30: return RequestBody(code, UserAccountRemoveRequest{auth, {u"nobody", u"pw"}});
+    case 34: return RequestBody(code, SetServerOnlineRequest{auth});
+    case 49: case 50: return RequestBody(code, NetworkReadWSRequest{auth, 0, 255, 0, &network});
+    case 10: return RequestBody(code, GainWriteMessage{kDevice, 0, 4, 0});
+    case 11: return RequestBody(code, AudioOutputMapWriteMessage{kDevice, 0, {0, 3}});
+    case 31: return RequestBody(code, PhantomWriteMessage{kDevice, 0, 1});
+    case 36: case 57: return RequestBody(code, NameWriteMessage{kDevice, 0, u"Kick"});
+    case 55: return RequestBody(code, EmulationModeSetupOnlineWriteMessage{kDevice});
+    case 56: return RequestBody(code, VideoOutputMapWriteMessage{kDevice, 40, 1});
+    }
+    ADD_FAILURE() << "no body for " << int(code);
+    return {};
+}
+
+TEST(ProcessEndToEnd, EveryCodeForEveryKindOfAccount) {
+    const CSiltaUserAccount all = RightsAccount(u"all", 1u << kDevice);
+    std::vector<Account> accounts = {
+        {"Administrator", kAdministrator, true},
+        {"wrong password", {u"Administrator", u"guess"}, false, false},
+        {"User with every right", all.user},
+        {"User with rights on another device only", {u"elsewhere", u"pw"}, false, true, 0, true},
+    };
+    std::vector<CSiltaUserAccount> stored = {all, RightsAccount(u"elsewhere", 1u << 2)};
+    const std::pair<uint32_t, const char*> rights[] = {{kRightLocalSettings, "local settings"},
+                                                       {kRightGain, "gain"},
+                                                       {kRightPhantom, "phantom"},
+                                                       {kRightMatrix, "matrix"},
+                                                       {kRightPad, "PAD"}};
+    for (size_t i = 0; i < std::size(rights); ++i) {
+        const std::u16string user = u"lacks" + std::u16string(1, char16_t(u'0' + i));
+        stored.push_back(RightsAccount(user, 1u << kDevice, rights[i].first));
+        accounts.push_back({std::string("User without ") + rights[i].second, {user, u"pw"}, false, true,
+                            rights[i].first});
+    }
+
+    for (const Account& account : accounts) {
+        SCOPED_TRACE(account.what);
+        RealServer server;
+        ASSERT_NE(server.Port(), 0);
+        server.AddAccounts(stored);
+        server.WriteConfiguration();
+        auto observer = server.ConnectOnline();
+        auto client = server.Connect();
+        CSiltaNetwork network;
+        {
+            CSiltaNetworkLock lock(network);
+            ASSERT_TRUE(network.SetDevice(30, kDevice));
+        }
+        const AuthorizationBlock auth = Auth(account.user);
+        for (const Needs& needs : kCommands) {
+            SCOPED_TRACE("code " + std::to_string(needs.code));
+            const bool granted = Granted(needs, account);
+            if (!IsSessionCommand(needs.code)) {
+                // The reply is the first frame of its code; notifications may come too.
+                ASSERT_TRUE(client->Send(BodyFor(needs.code, auth, network)));
+                const auto frames = UntilMarker(*client, account.user, needs.code == 6 ? 25 : 6);
+                const auto reply = std::find_if(frames.begin(), frames.end(),
+                                                [&](const auto& f) { return f[0] == needs.code; });
+                ASSERT_NE(reply, frames.end()) << server.Stderr();
+                const bool denied = reply->size() == 2 && (*reply)[1] == 1;
+                EXPECT_EQ(denied, !granted) << "status " << int((*reply)[1]) << ", " << reply->size() << " bytes";
+                continue;
+            }
+            // A session command: the observer is told exactly when it was allowed. The
+            // observer's own marker reply comes after anything sent it before.
+            ASSERT_TRUE(client->Send(BodyFor(needs.code, auth, network)));
+            const auto own = UntilMarker(*client, account.user);
+            const auto seen = UntilMarker(*observer, kAdministrator);
+            EXPECT_EQ(HasCode(seen, needs.code), granted);
+            if (needs.code == 55 && !granted) {
+                ASSERT_EQ(own.size(), 1u);
+                EXPECT_EQ(ToHex(own[0]), ToHex(Hex("37 01")));
+            }
+        }
+        // The Administrator's SetServerOnline went out on the simulated ring.
+        if (account.administrator) {
+            EXPECT_GT(server.RingBytes(), 0u);
+        }
+    }
+}
+
+// ---- Online connections.
+
+TEST(ProcessEndToEnd, GoingOnlineGetsTheNetworkAndPrivileges) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const CSiltaUserAccount user = RightsAccount(u"some", 1u << kDevice, kRightPad);
+    server.AddAccounts({user});
+    server.WriteConfiguration();
+
+    struct Row {
+        const char* what;
+        CSiltaUser user;
+        CSiltaPrivileges privileges;
+    };
+    CSiltaPrivileges administrator;
+    administrator.category = CSiltaPrivileges::kAdministrator;
+    const Row rows[] = {{"Administrator", kAdministrator, administrator}, {"User", user.user, user.privileges}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestClient client(server.Port());
+        const auto reply = client.Ask(RequestBody(2, SetModeOnlineRequest{Auth(row.user)}));
+        ASSERT_EQ(StatusOf(reply), 0);
+        CSiltaNetwork network;
+        SetModeOnlineReply decoded{&network};
+        ASSERT_TRUE(Decode(*reply, 2, decoded));
+        CSiltaNetworkLock lock(network);
+        for (uint8_t slot = 0; slot < 24; ++slot) EXPECT_EQ(network.GetDevice(slot) != nullptr, slot < 3) << int(slot);
+        EXPECT_EQ(decoded.privileges.category, row.privileges.category);
+        if (row.privileges.category == CSiltaPrivileges::kUser) {
+            EXPECT_EQ(decoded.privileges.localSettingsMask, row.privileges.localSettingsMask);
+            EXPECT_EQ(decoded.privileges.gainMask, row.privileges.gainMask);
+            EXPECT_EQ(decoded.privileges.phantomMask, row.privileges.phantomMask);
+            EXPECT_EQ(decoded.privileges.matrixMask, row.privileges.matrixMask);
+            EXPECT_EQ(decoded.privileges.padMask, row.privileges.padMask);
+        }
+    }
+}
+
+TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    // A Q2R-8MicIn for phantom power and a device with video channels besides.
+    server.WriteConfiguration({{29, 3}, {69, 4}});
+    uint8_t heldPad = 0;
+    {
+        CSiltaNetwork before;
+        ASSERT_TRUE(ReadNetwork(server.Port(), before));
+        CSiltaNetworkLock lock(before);
+        ASSERT_TRUE(before.GetDevice(1));
+        heldPad = before.GetDevice(1)->GetPad(0);
+    }
+    uint8_t output = 0;  // the KW57E's first output
+    {
+        CSiltaNetwork kw57e;
+        CSiltaNetworkLock lock(kw57e);
+        ASSERT_TRUE(kw57e.SetDevice(6, 2));
+        output = uint8_t(kw57e.GetDevice(2)->OutputToChannel(0));
+    }
+
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> body;  // by hand: code, device ID, then the fields
+        bool toSender;
+        bool sameBody;  // the echo carries what was sent
+    };
+    const Row rows[] = {
+        // No PAD switch on this connector: the held PAD is echoed whatever was sent.
+        {"10 gain", {0x0A, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, heldPad}, true, true},
+        {"11 output source", {0x0B, 0x02, output, 0x00, 0x00, 0x00, 0x01, 0x05, 0x00}, true, true},
+        {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
+        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), false, true},
+        {"55 emulation mode setup", RequestBody(55, EmulationModeSetupOnlineWriteMessage{1}), true, false},
+        {"56 video source", Hex("38 04  28 00 00 00  03 00 00 00"), true, true},
+        {"57 video name", Hex("39 04  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(sender->Send(row.body));
+        const auto own = UntilMarker(*sender, kAdministrator);
+        const auto seen = UntilMarker(*other, kAdministrator);
+        EXPECT_EQ(HasCode(own, row.body[0]), row.toSender);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0][0], row.body[0]);
+        if (row.sameBody) {
+            EXPECT_EQ(ToHex(seen[0]), ToHex(row.body));
+        }
+    }
+
+    // A later reader gets the edits in the configuration.
+    CSiltaNetwork network;
+    ASSERT_TRUE(ReadNetwork(server.Port(), network));
+    CSiltaNetworkLock lock(network);
+    ASSERT_TRUE(network.GetDevice(1) && network.GetDevice(2) && network.GetDevice(3) && network.GetDevice(4));
+    EXPECT_EQ(network.GetDevice(1)->GetGain(0), 4);
+    CSiltaChannelSource source;
+    network.GetDevice(2)->GetSource(output, source);
+    EXPECT_EQ(source, (CSiltaChannelSource{1, 5}));
+    EXPECT_EQ(network.GetDevice(3)->GetPhantom(2), 1);
+    EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
+    EXPECT_EQ(network.GetDevice(4)->Video().GetSource(40), 3);
+    EXPECT_EQ(network.GetDevice(4)->Video().GetName(0), u"Cam");
+}
+
+// ---- Bad frames.
+
+std::vector<uint8_t> LengthOnly(uint32_t n) { return {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}; }
+
+TEST(ProcessEndToEnd, BadFramesEndOnlyTheirOwnConnection) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    auto wrongTag = NetworkRead(u"Administrator", kAdminPassword);
+    wrongTag[1] = 8;
+    auto cutString = AuthOnly(25, u"Administrator", kAdminPassword);
+    cutString.resize(cutString.size() - 3);
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> bytes;  // sent as they are
+    };
+    const Row rows[] = {
+        {"empty body", LengthOnly(0)},
+        {"one byte over the cap", LengthOnly(kMaxFrameBody + 1)},
+        {"largest length", LengthOnly(0xFFFFFFFF)},
+        {"notification code 4", Framed(AuthOnly(4, u"Administrator", kAdminPassword))},
+        {"unknown code 200", Framed(AuthOnly(200, u"Administrator", kAdminPassword))},
+        {"authorization tag not 9", Framed(wrongTag)},
+        {"password string cut short", Framed(cutString)},
+    };
+    auto bystander = server.ConnectOnline();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestClient client(server.Port());
+        ASSERT_TRUE(client.SendRaw(row.bytes));
+        EXPECT_TRUE(client.ClosedWithoutReply());
+        EXPECT_EQ(StatusOf(bystander->Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
+    }
+}
+
+}  // namespace
+}  // namespace silta::test
