@@ -8,7 +8,7 @@ namespace silta {
 
 struct FakeHidBackend::State {
     mutable std::mutex mutex;
-    FakeHidDeviceSpec spec;
+    FakeHidDeviceSetup setup;
     std::vector<std::vector<uint8_t>> written;
     std::vector<uint8_t> partial;  // frame bytes written so far
     std::deque<std::vector<uint8_t>> input;
@@ -28,7 +28,7 @@ public:
 
     std::optional<HidReportLengths> ReportLengths() override {
         std::lock_guard lock(state_->mutex);
-        return state_->spec.lengths;
+        return state_->setup.lengths;
     }
 
     bool WriteReport(std::span<const uint8_t> report) override {
@@ -41,8 +41,8 @@ public:
         // The frame is complete; what follows it in the last report is padding.
         const std::vector<uint8_t> frame(partial.begin(), partial.begin() + partial[0] + 1);
         partial.clear();
-        const auto answer = state_->spec.answer;
-        const uint32_t length = state_->spec.lengths ? state_->spec.lengths->input : 0;
+        const auto answer = state_->setup.answer;
+        const uint32_t length = state_->setup.lengths ? state_->setup.lengths->input : 0;
         lock.unlock();
         std::vector<uint8_t> reply = answer ? answer(frame) : std::vector<uint8_t>{};
         if (reply.empty() || length < 2) return true;
@@ -80,9 +80,9 @@ private:
 FakeHidBackend::FakeHidBackend() = default;
 FakeHidBackend::~FakeHidBackend() = default;
 
-size_t FakeHidBackend::AddDevice(FakeHidDeviceSpec spec) {
+size_t FakeHidBackend::AddDevice(FakeHidDeviceSetup setup) {
     auto state = std::make_shared<State>();
-    state->spec = std::move(spec);
+    state->setup = std::move(setup);
     devices_.push_back(std::move(state));
     return devices_.size() - 1;
 }
@@ -114,7 +114,7 @@ std::optional<std::vector<HidDeviceInfo>> FakeHidBackend::Enumerate() {
     std::vector<HidDeviceInfo> list;
     for (size_t i = 0; i < devices_.size(); ++i) {
         std::lock_guard lock(devices_[i]->mutex);
-        list.push_back({"fake:" + std::to_string(i), devices_[i]->spec.vendor, devices_[i]->spec.product});
+        list.push_back({"fake:" + std::to_string(i), devices_[i]->setup.vendor, devices_[i]->setup.product});
     }
     return list;
 }
@@ -128,7 +128,7 @@ std::unique_ptr<HidDevice> FakeHidBackend::Open(const HidDeviceInfo& info) {
     if (ec != std::errc{} || stop != end || index >= devices_.size()) return nullptr;
     std::lock_guard lock(devices_[index]->mutex);
     State& state = *devices_[index];
-    if (state.spec.openFails || state.open) return nullptr;
+    if (state.setup.openFails || state.open) return nullptr;
     state.open = true;
     ++state.opens;
     state.partial.clear();

@@ -17,7 +17,7 @@
 
 namespace silta {
 
-struct FakeHidDeviceSpec {
+struct FakeHidDeviceSetup {
     uint16_t vendor = kSiltaHidVendor;
     uint16_t product = kSiltaHidProduct;
     std::optional<HidReportLengths> lengths = HidReportLengths{9, 9};  // none: capabilities fail
@@ -31,7 +31,7 @@ public:
     FakeHidBackend();
     ~FakeHidBackend() override;
 
-    size_t AddDevice(FakeHidDeviceSpec spec);
+    size_t AddDevice(FakeHidDeviceSetup setup);
     void SetListFails(bool fails);
 
     // What the port did to device `index`.

@@ -45,10 +45,10 @@ protected:
         EXPECT_TRUE(sim::ParseRing(text, description, error)) << error;
         rings_.push_back(std::make_unique<sim::SimRing>(std::move(description)));
         sim::SimRing* ring = rings_.back().get();
-        FakeHidDeviceSpec spec;
-        spec.lengths = lengths;
-        spec.answer = [ring](std::span<const uint8_t> frame) { return ring->Transfer(frame, sim::SimLink::Usb()); };
-        return backend_->AddDevice(std::move(spec));
+        FakeHidDeviceSetup setup;
+        setup.lengths = lengths;
+        setup.answer = [ring](std::span<const uint8_t> frame) { return ring->Transfer(frame, sim::SimLink::Usb()); };
+        return backend_->AddDevice(std::move(setup));
     }
 
     std::vector<uint8_t> StatusAndData() const {
@@ -163,21 +163,21 @@ TEST_F(UsbTest, AFrameBeyondTheReportAreaIsRefusedUnwritten) {
 TEST_F(UsbTest, ListsTheDevicesFoundWhenNoneIsWanted) {
     AddRing(kRingA);
     AddRing(kRingB, {65, 65});
-    FakeHidDeviceSpec other;
+    FakeHidDeviceSetup other;
     other.vendor = 0x1234;
     const size_t foreign = backend_->AddDevice(other);
-    FakeHidDeviceSpec noCaps;
+    FakeHidDeviceSetup noCaps;
     noCaps.lengths.reset();
     backend_->AddDevice(noCaps);
-    FakeHidDeviceSpec silent;  // no answer function: never replies
+    FakeHidDeviceSetup silent;  // no answer function: never replies
     backend_->AddDevice(silent);
-    FakeHidDeviceSpec oneByte;  // a report with no room for frame bytes
+    FakeHidDeviceSetup oneByte;  // a report with no room for frame bytes
     oneByte.lengths = HidReportLengths{1, 1};
     backend_->AddDevice(oneByte);
-    FakeHidDeviceSpec zero;
+    FakeHidDeviceSetup zero;
     zero.lengths = HidReportLengths{0, 9};
     backend_->AddDevice(zero);
-    FakeHidDeviceSpec huge;
+    FakeHidDeviceSetup huge;
     huge.lengths = HidReportLengths{9, 300};
     backend_->AddDevice(huge);
 
