@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "script/reader/script_text_file.h"
 #include "script/writers/script_file_frames.h"
-#include "server/core/container_copy.h"
+#include "server/devicelink/network_copy.h"
 #include "server/core/container_update.h"
 
 namespace silta {
@@ -53,7 +53,7 @@ bool CSiltaServerConfiguration::ReadNetworkBlock(CSiltaDataBuffer& b) {
 void CSiltaServerConfiguration::CopyFrom(const CSiltaNetwork& sent) {
     CSiltaNetworkLock sentLock(sent);
     CSiltaNetworkLock lock(network_);
-    CopyTo(sent, network_);
+    (void)CopyTo(sent, network_);
 }
 
 bool CSiltaServerConfiguration::CopyDevice(const CSiltaDevice& source) {

@@ -6,7 +6,7 @@
 #include "server/devicelink/codec_ring_channel.h"
 #include "server/devicelink/port_holder.h"
 #include "server/devicelink/reader_channel_blocks.h"
-#include "server/devicelink/writer_network_copy.h"
+#include "server/devicelink/network_copy.h"
 #include "server/devicelink/writer_steps.h"
 
 namespace silta {
@@ -92,7 +92,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     }
     {
         CSiltaNetworkLock lock(config);
-        if (!CopyNetworkTo(client, config)) {
+        if (!CopyTo(client, config)) {
             SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
             return false;
         }

@@ -7,7 +7,7 @@
 #include "server/devicelink/port_holder.h"
 #include "server/devicelink/reader_device_exchange.h"
 #include "server/devicelink/writer_merge.h"
-#include "server/devicelink/writer_network_copy.h"
+#include "server/devicelink/network_copy.h"
 #include "server/devicelink/writer_steps.h"
 
 namespace silta {
@@ -133,7 +133,7 @@ bool CSiltaNetworkWriter::MergeIntoConfig(const OnlineWriteParameters& p) {
     const CSiltaNetwork& client = *p.client;
     if (p.privileges.IsAdministrator()) {
         CSiltaNetworkLock lock(config);
-        if (!CopyNetworkTo(client, config)) {
+        if (!CopyTo(client, config)) {
             SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
             return false;
         }
@@ -148,7 +148,7 @@ bool CSiltaNetworkWriter::MergeIntoConfig(const OnlineWriteParameters& p) {
         if (d) {
             if (CompareDevices(id, p)) MergeDevice(*d, *c, p.privileges, p.online != 0);
         } else if (CSiltaPrivileges::HasAllRights(id, p.privileges)) {
-            if (!CopyNetworkDevice(config, *c)) {
+            if (!CopyDevice(config, *c)) {
                 SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
                 return false;
             }

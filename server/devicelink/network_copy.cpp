@@ -1,4 +1,4 @@
-#include "server/core/container_copy.h"
+#include "server/devicelink/network_copy.h"
 
 #include "model/channels/channel_set_interface.h"
 #include "model/records/channel_source.h"
@@ -44,18 +44,20 @@ bool CopyDevice(CSiltaNetwork& destination, const CSiltaDevice& source) {
     return true;
 }
 
-void CopyTo(const CSiltaNetwork& source, CSiltaNetwork& destination) {
-    if (&source == &destination) return;
+bool CopyTo(const CSiltaNetwork& source, CSiltaNetwork& destination) {
+    if (&source == &destination) return true;
     destination.name = source.name;
     destination.globalSetup = source.globalSetup;
+    bool ok = true;
     for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
         if (const CSiltaDevice* device = source.GetDevice(slot)) {
-            (void)CopyDevice(destination, *device);
+            ok = CopyDevice(destination, *device) && ok;
         } else if (destination.GetDevice(slot)) {
             // SetDevice with no type empties the slot and keeps the count right.
             (void)destination.SetDevice(kNoDeviceType, uint8_t(slot));
         }
     }
+    return ok;
 }
 
 }  // namespace silta

@@ -1,6 +1,6 @@
 #pragma once
 // Copying one network into another: how a network sent by a client replaces or joins
-// the server's configuration. The caller holds both networks' locks.
+// the server's configuration (the container and the online writers share it). The caller holds both networks' locks.
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -10,7 +10,8 @@ namespace silta {
 // The destination becomes a copy of the source: name and global setup, then every slot
 // (CopyDevice where the source holds a device, the destination's device deleted where it
 // does not). Runtime state (online, PC device ID, interface kind, connection point) stays.
-void CopyTo(const CSiltaNetwork& source, CSiltaNetwork& destination);
+// True when every source device was placed.
+bool CopyTo(const CSiltaNetwork& source, CSiltaNetwork& destination);
 
 // Puts a device of the source's type into the source's slot of `destination` (a device
 // of that type already there is kept) and copies into it the name, the settings record
