@@ -2,22 +2,45 @@
 # Sets up, builds and runs every test.
 #   scripts/test.sh              release build in build/, all tests
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the platform
+#                                layer and the simulator with their tests (the threaded code)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=release
-[ "${1:-}" = "--sanitize" ] && mode=asan
+case "${1:-}" in
+  --sanitize) mode=asan ;;
+  --tsan) mode=tsan ;;
+  "") ;;
+  *) echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
+esac
 
 scripts/install-deps.sh
 
 jobs=$(nproc)
-if [ "$mode" = asan ]; then
-  dir=build-asan
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF >/dev/null
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-else
-  dir=build
-  cmake -S . -B "$dir" -G Ninja >/dev/null
-fi
-cmake --build "$dir" -j "$jobs"
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure
+targets=()
+labels=()
+runner=()
+case "$mode" in
+  asan)
+    dir=build-asan
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF >/dev/null
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  tsan)
+    dir=build-tsan
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSILTA_SANITIZE=thread -DSILTA_BUILD_BENCH=OFF >/dev/null
+    targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core)
+    labels=(-L '^(platform|sim|server_devicelink|server_core)$')
+    # halt_on_error makes a race fail its test; second_deadlock_stack names both lock orders.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+    # Kernels with high mmap randomisation break TSan's fixed memory layout; run without it.
+    if setarch "$(uname -m)" -R true 2>/dev/null; then runner=(setarch "$(uname -m)" -R); fi
+    ;;
+  *)
+    dir=build
+    cmake -S . -B "$dir" -G Ninja >/dev/null
+    ;;
+esac
+cmake --build "$dir" -j "$jobs" "${targets[@]}"
+${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${labels[@]}"
