@@ -84,34 +84,6 @@ TEST(ConnectionBroadcast, BroadcastWithNoOnlineMemberSucceeds) {
     EXPECT_TRUE(ordinary.Silent(100ms));
 }
 
-// Collects every frame a client receives on a thread of its own.
-class Drain {
-public:
-    explicit Drain(TestClient& client) : thread_([this, &client] {
-        while (auto frame = client.Receive()) {
-            std::lock_guard lock(mutex_);
-            frames_.push_back(std::move(*frame));
-        }
-    }) {}
-    ~Drain() { thread_.join(); }
-    std::vector<std::vector<uint8_t>> Frames() {
-        std::lock_guard lock(mutex_);
-        return frames_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::vector<uint8_t>> frames_;
-    std::thread thread_;
-};
-
-std::vector<std::vector<uint8_t>> LostNotifications(const std::vector<std::vector<uint8_t>>& frames) {
-    std::vector<std::vector<uint8_t>> lost;
-    for (const auto& f : frames)
-        if (!f.empty() && f[0] == 54) lost.push_back(f);
-    return lost;
-}
-
 // 54, "alice" (count 6 with the zero), 127.0.0.1.
 const std::vector<uint8_t> kAliceLost = Hex("36  06 00 61 00 6C 00 69 00 63 00 65 00 00 00  7F 00 00 01");
 const std::vector<uint8_t> kBobLost = Hex("36  04 00 62 00 6F 00 62 00 00 00  7F 00 00 01");

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -193,6 +194,34 @@ public:
 private:
     fs::path path_;
 };
+
+// Collects every frame a client receives on a thread of its own.
+class Drain {
+public:
+    explicit Drain(TestClient& client) : thread_([this, &client] {
+        while (auto frame = client.Receive()) {
+            std::lock_guard lock(mutex_);
+            frames_.push_back(std::move(*frame));
+        }
+    }) {}
+    ~Drain() { thread_.join(); }
+    std::vector<std::vector<uint8_t>> Frames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::vector<uint8_t>> frames_;
+    std::thread thread_;
+};
+
+inline std::vector<std::vector<uint8_t>> LostNotifications(const std::vector<std::vector<uint8_t>>& frames) {
+    std::vector<std::vector<uint8_t>> lost;
+    for (const auto& f : frames)
+        if (!f.empty() && f[0] == 54) lost.push_back(f);
+    return lost;
+}
 
 // Machine settings for a server under test: the default Administrator password and,
 // when given, a send time-out towards clients.

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/protocol/notifications.h"
 #include "model/protocol/server_frame.h"
 #include "server/devicelink/port_com.h"
 #include "tests/server/core/commands_fixture.h"
@@ -24,14 +27,14 @@ constexpr uint8_t kDevice = 1;  // the Q2R in slot 1
 // loopback port.
 class RealServer {
 public:
-    RealServer() {
+    explicit RealServer(std::optional<uint32_t> clientUpdateTimeout = {}) {
         sim::SimRingDescription description;
         std::string error;
         EXPECT_TRUE(sim::ParseRing(kThreeDeviceRing, description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
         EXPECT_TRUE(front_->Start(error)) << error;
-        WriteServerSettings(settings_.Path());
+        WriteServerSettings(settings_.Path(), clientUpdateTimeout);
         SettingsStore store(settings_.Path());
         const std::string slave = front_->SlavePath();
         EXPECT_TRUE(store.WriteString(kComPathKey, "InterfacePort", u"COM1"));
@@ -56,6 +59,8 @@ public:
     uint16_t Port() const { return port_; }
     size_t RingBytes() const { return front_->BytesReceived(); }
     std::string Stderr() { return process_->Stderr(); }
+    // Changes a simulated device as its own panel or signal would.
+    void EditDevice(size_t index, const std::function<void(sim::SimDevice&)>& edit) { ring_->Edit(index, edit); }
     std::unique_ptr<TestClient> Connect() { return std::make_unique<TestClient>(port_); }
     std::unique_ptr<TestClient> ConnectOnline(const CSiltaUser& user = kAdministrator) {
         auto client = Connect();
@@ -367,6 +372,107 @@ TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
     EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
     EXPECT_EQ(network.GetDevice(4)->Video().GetSource(40), 3);
     EXPECT_EQ(network.GetDevice(4)->Video().GetName(0), u"Cam");
+}
+
+// ---- The session on the ring.
+
+// A level of device 1 differs from `before` (one entry per channel).
+bool LevelsMoved(CSiltaNetwork& network, const std::vector<int8_t>& before) {
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice* device = network.GetDevice(kDevice);
+    if (!device) return false;
+    for (size_t ch = 0; ch < before.size(); ++ch)
+        if (device->GetLevel(int(ch)) != before[ch]) return true;
+    return false;
+}
+
+TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    TestClient watcher(server.Port());
+    const auto online = watcher.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
+    ASSERT_EQ(StatusOf(online), 0);
+    CSiltaNetwork network;
+    SetModeOnlineReply joined{&network};
+    ASSERT_TRUE(Decode(*online, 2, joined));
+
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+
+    // Applies the next notification 4 to `network`; false when none came.
+    auto nextUpdate = [&] {
+        for (;;) {
+            const auto frame = watcher.Receive();
+            if (!frame) return false;
+            if (CodeOf(frame) != 4) continue;
+            NetworkUpdateNotification update{&network};
+            EXPECT_TRUE(Decode(*frame, 1, update));
+            return true;
+        }
+    };
+    // The session keeps polling: updates keep coming with nobody asking.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(nextUpdate()) << "update " << i;
+
+    std::vector<int8_t> before;
+    {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* device = network.GetDevice(kDevice);
+        ASSERT_TRUE(device);
+        for (int ch = 0; ch < int(device->GetChannelCount(0)); ++ch) before.push_back(device->GetLevel(ch));
+    }
+    ASSERT_FALSE(before.empty());
+    // A signal on the device's inputs reaches the clients in a later tick's update.
+    server.EditDevice(kDevice, [](sim::SimDevice& d) {
+        for (uint16_t ch = 0; ch < 256; ++ch) d.levels[0][ch] = 116;
+    });
+    bool moved = false;
+    for (int i = 0; i < 50 && !moved; ++i) {
+        ASSERT_TRUE(nextUpdate());
+        moved = LevelsMoved(network, before);
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
+    RealServer server(200);  // ClientUpdateTimeout, ms
+    ASSERT_NE(server.Port(), 0);
+    const CSiltaUserAccount alice = RightsAccount(u"alice", 1u << kDevice);
+    server.AddAccounts({alice});
+    auto reader = server.ConnectOnline();
+    TestClient stalled(server.Port(), 4096);
+    ASSERT_EQ(StatusOf(stalled.Ask(RequestBody(2, SetModeOnlineRequest{Auth(alice.user)}))), 0);
+    Drain drain(*reader);
+
+    // Offline, each configuration write reaches every online client as notification 4;
+    // a large one fills the stalled client's buffers until a send to it times out.
+    CSiltaNetwork large;
+    {
+        CSiltaNetworkLock lock(large);
+        for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) ASSERT_TRUE(large.SetDevice(119, id));
+    }
+    TestClient admin(server.Port());
+    const auto write = RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &large});
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (LostNotifications(drain.Frames()).empty() && std::chrono::steady_clock::now() < end)
+        ASSERT_EQ(StatusOf(admin.Ask(write)), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+
+    const auto lost = LostNotifications(drain.Frames());
+    ASSERT_EQ(lost.size(), 1u);
+    LostConnectionNotification announced;
+    ASSERT_TRUE(Decode(lost[0], 1, announced));
+    EXPECT_EQ(announced, (LostConnectionNotification{u"alice", {127, 0, 0, 1}}));
+
+    // The reader carries on: the next write still reaches it, and nobody else is lost.
+    const size_t seen = drain.Frames().size();
+    ASSERT_EQ(StatusOf(admin.Ask(write)), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    const auto until = std::chrono::steady_clock::now() + kHangGuard;
+    while (drain.Frames().size() == seen && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    const auto frames = drain.Frames();
+    ASSERT_GT(frames.size(), seen);
+    EXPECT_EQ(frames.back()[0], 4);
+    EXPECT_EQ(LostNotifications(frames).size(), 1u);
+    reader->Shutdown();
 }
 
 // ---- Bad frames.
