@@ -1,5 +1,5 @@
-// The real SiltaServer program on loopback, started once and given a configuration of
-// 24 J47 devices (type 119) by a NetworkWrite. Measured, for N online clients:
+// The real SiltaServer program on loopback, started once with a Silta.tqs of 24 J47
+// devices (type 119). Measured, for N online clients:
 //   Echo:          a GainWrite (10) sent by one client until all N have its echo;
 //   NetworkUpdate: a NetworkWrite (7) of the whole 24-device network until all N have
 //                  the network update (4) the server then sends (the largest update of
@@ -278,7 +278,6 @@ public:
             return;
         }
         Spawn();
-        if (error_.empty()) Configure();
     }
     ~ServerUnderBench() {
         if (pid_ > 0) {
@@ -345,17 +344,6 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         error_ = "the server did not listen";
-    }
-
-    // The server does not compile the Silta.tqs its own writer makes of this network
-    // (it says so in its log and keeps an empty configuration), so the network is also
-    // written by a client before any measurement.
-    void Configure() {
-        const Bytes write = NetworkWriteFrame();
-        Fd c = Connect(port_);
-        if (write.empty() || c.Get() < 0 || !SendAll(c.Get(), write.data(), write.size()) ||
-            !ReceiveCode(c.Get(), kCodeNetworkWrite))
-            error_ = "cannot write the configuration";
     }
 
     std::string settings_;

@@ -84,6 +84,14 @@ bool CSiltaSocket::SendAll(std::span<const uint8_t> bytes) {
     return true;
 }
 
+bool CSiltaSocket::PeerClosed() const {
+    const int fd = Handle();
+    if (fd < 0) return true;
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) != 1) return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool CSiltaSocket::ReceiveAll(std::span<uint8_t> bytes) {
     if (bytes.empty()) return true;
     const int fd = Handle();

@@ -41,6 +41,9 @@ public:
     // Fills `bytes` exactly; false on an error, a time-out or when the peer closed before
     // all had come. True at once for no bytes.
     [[nodiscard]] bool ReceiveAll(std::span<uint8_t> bytes);
+    // True when the peer has closed or reset its end (a stalled peer has not); never
+    // waits.
+    bool PeerClosed() const;
 
 private:
     std::atomic<int> fd_{-1};

@@ -77,6 +77,9 @@ public:
     // The network part of a configuration script: name, global setup, connection point,
     // each device with its own lines, and in the client the matrix visibility.
     void WriteScript(std::u16string& out) const;
+    // The same without the matrix visibility: the lines both programs read, which the
+    // server's own script holds whoever writes it.
+    void WriteSharedScript(std::u16string& out) const;
     void WriteMatrixVisibilityScript(std::u16string& out) const;
 
     // ---- Wire forms.

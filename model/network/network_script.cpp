@@ -16,6 +16,12 @@ void CSiltaNetwork::WriteConnectionPointScript(std::u16string& out) const {
 }
 
 void CSiltaNetwork::WriteScript(std::u16string& out) const {
+    WriteSharedScript(out);
+    // The server knows no matrix visibility command; its script would not compile.
+    if (!IsServerProcess()) WriteMatrixVisibilityScript(out);
+}
+
+void CSiltaNetwork::WriteSharedScript(std::u16string& out) const {
     out += u"\r\n   //   Configration";
     if (!name.empty()) AppendFormat(out, u"\r\n   SetConfigurationName(\"%s\");", {Arg(EscapeScriptName(name))});
     WriteSystemSetupScript(globalSetup.system, out);
@@ -29,8 +35,6 @@ void CSiltaNetwork::WriteScript(std::u16string& out) const {
         AppendFormat(out, u"\r\n   SetDevice(ID %u, %s);", {Arg(n), Arg(GetDeviceTypeName(device->typeCode))});
         device->WriteDeviceScript(out);
     }
-    // The server knows no matrix visibility command; its script would not compile.
-    if (!IsServerProcess()) WriteMatrixVisibilityScript(out);
 }
 
 void CSiltaNetwork::WriteMatrixVisibilityScript(std::u16string& out) const {

@@ -28,7 +28,11 @@ void EndConfigurationScript(std::u16string& out) { out += u"\r\n}\r\n"; }
 
 void WriteConfigurationScript(const CSiltaNetwork& network, ConfigurationScriptHeader header, std::u16string& out) {
     BeginConfigurationScript(header, out);
-    network.WriteScript(out);
+    // A server script is read by the server's commands, whichever program writes it.
+    if (header == ConfigurationScriptHeader::kServer)
+        network.WriteSharedScript(out);
+    else
+        network.WriteScript(out);
     EndConfigurationScript(out);
 }
 

@@ -27,9 +27,9 @@ std::u16string GetProductVersionText();
 void BeginConfigurationScript(ConfigurationScriptHeader header, std::u16string& out);
 // "\r\n}\r\n".
 void EndConfigurationScript(std::u16string& out);
-// A whole configuration: the frame around the network's lines. The client adds its own
-// records (floating meters, autocalibration, colours) between WriteScript and the end
-// itself.
+// A whole configuration: the frame around the network's lines (with the server header,
+// only the lines the server reads). The client adds its own records (floating meters,
+// autocalibration, colours) between WriteScript and the end itself.
 void WriteConfigurationScript(const CSiltaNetwork& network, ConfigurationScriptHeader header, std::u16string& out);
 
 // U+FEFF, the macro header, "#define SCRIPTVERSION 1.1.0" and the opening of

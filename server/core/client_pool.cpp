@@ -75,7 +75,8 @@ bool CSiltaClientPool::Broadcast(std::span<const uint8_t> frame, const CSiltaCli
         if (member->SendFrame(frame)) continue;
         if (!member->lost_) {
             member->lost_ = true;
-            member->notify_ = true;
+            // A client that closed its end disconnected; it did not fail to take the frame.
+            member->notify_ = !member->PeerClosed();
             wake_.Set();
             result = false;
         }

@@ -65,8 +65,9 @@ public:
     bool Stop();
 
     // Sends the frame to every online member except `excluded`, in the order the
-    // members were accepted. A member whose send fails is marked lost with notify and
-    // the notification thread is woken; the result is then false. Members already lost
+    // members were accepted. A member whose send fails is marked lost, with notify unless
+    // its peer had closed (a disconnect produces no notification), and the notification
+    // thread is woken; the result is then false. Members already lost
     // are still offered the frame until they are deleted.
     bool Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded = nullptr);
 

@@ -1,9 +1,6 @@
 #include "server/core/config_script_text.h"
 
 #include "model/network/network.h"
-#include "model/network/system_setup_script.h"
-#include "model/text/script_format.h"
-#include "model/traits/device_type_names.h"
 #include "script/framework/command_factory.h"
 #include "script/framework/compiled_script.h"
 #include "script/framework/script_loader.h"
@@ -11,27 +8,8 @@
 
 namespace silta {
 
-void WriteScriptBody(const CSiltaNetwork& network, std::u16string& out) {
-    out += u"\r\n   //   Configration";
-    if (!network.name.empty())
-        AppendFormat(out, u"\r\n   SetConfigurationName(\"%s\");", {Arg(EscapeScriptName(network.name))});
-    WriteSystemSetupScript(network.globalSetup.system, out);
-    WriteAudioInputMapScript(network.globalSetup.inputMap, out);
-    network.WriteConnectionPointScript(out);
-    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) continue;
-        const unsigned n = unsigned(slot) + 1;
-        AppendFormat(out, u"\r\n   //   Device ID %u", {Arg(n)});
-        AppendFormat(out, u"\r\n   SetDevice(ID %u, %s);", {Arg(n), Arg(GetDeviceTypeName(device->typeCode))});
-        device->WriteDeviceScript(out);
-    }
-}
-
 void WriteServerConfigurationScript(const CSiltaNetwork& network, std::u16string& out) {
-    BeginConfigurationScript(ConfigurationScriptHeader::kServer, out);
-    WriteScriptBody(network, out);
-    EndConfigurationScript(out);
+    WriteConfigurationScript(network, ConfigurationScriptHeader::kServer, out);
 }
 
 const CScriptCommandFactory& GetServerCommandFactory() {

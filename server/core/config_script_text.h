@@ -19,13 +19,10 @@ class CScriptCommandFactory;
 
 inline constexpr std::string_view kConfigurationScriptFileName = "Silta.tqs";
 
-// The configuration part: the "Configration" comment, the name, the global setup, the
-// connection point, then each occupied slot's SetDevice line and the device's own lines.
-// No matrix visibility (a client-only command). The caller holds the network lock.
-void WriteScriptBody(const CSiltaNetwork& network, std::u16string& out);
-
 // The whole file text: byte-order mark, the server header, the version directive,
-// `default Configuration("Siltavox") {`, the body, and the closing brace.
+// `default Configuration("Siltavox") {`, the network's shared lines (no matrix
+// visibility, a client-only command), and the closing brace. The caller holds the
+// network lock.
 void WriteServerConfigurationScript(const CSiltaNetwork& network, std::u16string& out);
 
 // The factory of the commands the server knows (those shared by both programs).

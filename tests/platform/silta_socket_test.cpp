@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -177,6 +178,49 @@ TEST(SiltaSocketTest, SendingToAGonePeerFailsWithoutSignal) {
     const std::vector<uint8_t> frame = Pattern(100);
     EXPECT_FALSE(pair.a.SendAll(frame));
     std::signal(SIGPIPE, old);
+}
+
+// A server tells a client that went away from one that only stopped reading.
+TEST(SiltaSocketTest, PeerClosedTellsAGonePeerFromAStalledOne) {
+    struct Row {
+        const char* what;
+        void (*peer)(LoopbackPair&);
+        bool closed;
+    };
+    const Row rows[] = {
+        {"connected and idle", [](LoopbackPair&) {}, false},
+        {"stalled with full buffers",
+         [](LoopbackPair& p) {
+             const std::vector<uint8_t> chunk = Pattern(65536);
+             while (::send(p.server.Handle(), chunk.data(), chunk.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+             }
+         },
+         false},
+        {"closed", [](LoopbackPair& p) { (void)p.client.Close(); }, true},
+        {"closed with unread data (reset)",
+         [](LoopbackPair& p) {
+             ASSERT_TRUE(p.server.SendAll(Pattern(64)));
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             (void)p.client.Close();
+         },
+         true},
+        {"shut its sending side", [](LoopbackPair& p) { ::shutdown(p.client.Handle(), SHUT_WR); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoopbackPair pair(ProcessKind::Server);
+        ASSERT_TRUE(pair.connected);
+        row.peer(pair);
+        // The peer's FIN or RST crosses loopback at once, but not within the call.
+        bool closed = pair.server.PeerClosed();
+        for (int i = 0; i < 100 && closed != row.closed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            closed = pair.server.PeerClosed();
+        }
+        EXPECT_EQ(closed, row.closed);
+    }
+    CSiltaSocket none;
+    EXPECT_TRUE(none.PeerClosed());
 }
 
 TEST(SiltaSocketTest, ServerConnectionTimesOutASilentPeer) {

@@ -32,7 +32,7 @@ std::vector<uint8_t> SettingsBytes(const CSiltaLocalSettings& s) {
 
 std::u16string Body(const CSiltaNetwork& network) {
     std::u16string text;
-    WriteScriptBody(network, text);
+    network.WriteSharedScript(text);
     return text;
 }
 

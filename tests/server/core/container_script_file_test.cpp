@@ -20,6 +20,7 @@
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/process_kind.h"
+#include "script/writers/script_file_frames.h"
 #include "server/core/config_script_text.h"
 #include "server/core/container.h"
 #include "tests/support/device_helpers.h"
@@ -56,7 +57,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 
 std::u16string Body(const CSiltaNetwork& network) {
     std::u16string text;
-    WriteScriptBody(network, text);
+    network.WriteSharedScript(text);
     return text;
 }
 
@@ -302,6 +303,26 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfi
         EXPECT_NE(reread.Network().GetDevice(9), nullptr);
     }
     EXPECT_NE(log_.find("Silta.tqs"), std::string::npos) << "the refusal names the file";
+}
+
+// A tool or client that writes the server's script (a prepared Silta.tqs) writes what the
+// server can read, whatever kind of program it is; its own script keeps the visibility.
+TEST_F(ContainerScriptFile, ServerScriptWrittenByAClientLoadsInTheServer) {
+    SetProcessKind(ProcessKind::Client);
+    CSiltaNetwork network;
+    ASSERT_TRUE(network.SetDevice(BuildableTypes().front(), 3));
+    std::u16string serverText;
+    std::u16string clientText;
+    WriteConfigurationScript(network, ConfigurationScriptHeader::kServer, serverText);
+    WriteConfigurationScript(network, ConfigurationScriptHeader::kClient, clientText);
+    SetProcessKind(ProcessKind::Server);
+    EXPECT_EQ(serverText.find(u"SetMatrixVisibility"), std::u16string::npos);
+    EXPECT_NE(clientText.find(u"SetMatrixVisibility"), std::u16string::npos);
+
+    ASSERT_TRUE(WriteScriptTextFile(ScriptPath(), serverText));
+    CSiltaServerConfiguration config(dir_);
+    ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+    EXPECT_NE(config.Network().GetDevice(3), nullptr);
 }
 
 TEST_F(ContainerScriptFile, MissingFileLeavesTheConfigurationAndIsWrittenByAnySave) {
