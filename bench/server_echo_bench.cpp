@@ -3,7 +3,9 @@
 //   Echo:          a GainWrite (10) sent by one client until all N have its echo;
 //   NetworkUpdate: a NetworkWrite (7) of the whole 24-device network until all N have
 //                  the network update (4) the server then sends (the largest update of
-//                  this configuration; the time includes the merge and the script save).
+//                  this configuration; the time includes the merge and the script save),
+//                  and apart, its delivery: from the update's first byte at any client
+//                  until all N have it whole.
 // Beside each, in the same run: the same bytes through a tiny fan-out server thread that
 // sends every frame it gets to all its N connections (N = 1 is a plain TCP round trip).
 // The counters give both times and their ratio.
@@ -426,6 +428,61 @@ bool SendAndCollect(std::vector<Fd>& sockets, const Bytes& frame, uint8_t code) 
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Reads all sockets at once until each has had a frame of `code` (frames of other codes
+// before it are passed over; nothing may follow it). The result is the delivery: from
+// the moment the first of those frames began to arrive at any socket until the last
+// was whole. None when a socket ended or stayed silent.
+std::optional<Clock::duration> Delivery(std::vector<Fd>& sockets, uint8_t code) {
+    struct Reader {
+        Bytes pending;
+        Clock::time_point start;
+        bool done = false;
+    };
+    std::vector<Reader> readers(sockets.size());
+    size_t remaining = sockets.size();
+    auto first = Clock::time_point::max();
+    auto last = Clock::time_point::min();
+    std::vector<pollfd> polls;
+    std::vector<size_t> which;
+    // Small reads, so that even one client sees a frame arrive over several of them.
+    static uint8_t chunk[4096];
+    while (remaining > 0) {
+        polls.clear();
+        which.clear();
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            if (readers[i].done) continue;
+            polls.push_back({sockets[i].Get(), POLLIN, 0});
+            which.push_back(i);
+        }
+        if (::poll(polls.data(), polls.size(), kWaitMs) <= 0) return std::nullopt;
+        const auto now = Clock::now();
+        for (size_t k = 0; k < polls.size(); ++k) {
+            if (!polls[k].revents) continue;
+            Reader& r = readers[which[k]];
+            const ssize_t n = ::recv(polls[k].fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return std::nullopt;
+            if (r.pending.empty()) r.start = now;
+            r.pending.insert(r.pending.end(), chunk, chunk + n);
+            while (!r.done && r.pending.size() >= 4) {
+                const Bytes& q = r.pending;
+                const size_t len = size_t(q[0]) | size_t(q[1]) << 8 | size_t(q[2]) << 16 | size_t(q[3]) << 24;
+                if (q.size() < 4 + len) break;
+                if (len > 0 && q[4] == code) {
+                    if (q.size() != 4 + len) return std::nullopt;
+                    first = std::min(first, r.start);
+                    last = std::max(last, now);
+                    r.done = true;
+                    --remaining;
+                    break;
+                }
+                r.pending.erase(r.pending.begin(), r.pending.begin() + std::ptrdiff_t(4 + len));
+                r.start = now;  // what is left began with this read
+            }
+        }
+    }
+    return last - first;
+}
+
 // Times the server's path (the reported time) and the plain path, one each a round.
 template <class ServerRound, class PlainRound>
 void Measure(benchmark::State& state, ServerRound&& serverRound, PlainRound&& plainRound, double frameBytes) {
@@ -503,13 +560,14 @@ void BM_NetworkUpdateOf24Devices(benchmark::State& state) {
         return;
     }
 
-    // One round first: the update the server sends is the frame the plain path carries.
+    // Beside the whole round, the delivery alone: from the first byte of the update at any
+    // client until all N have it whole, for the server and for the plain fan-out.
+    double serverDelivery = 0, plainDelivery = 0;
     auto serverRound = [&] {
         if (!SendAll(clients.server[0].Get(), write.data(), write.size())) return false;
-        if (!ReceiveCode(clients.server[0].Get(), kCodeNetworkWrite)) return false;
-        for (auto& s : clients.server)
-            if (!ReceiveCode(s.Get(), kCodeNetworkUpdate)) return false;
-        return true;
+        const auto delivery = Delivery(clients.server, kCodeNetworkUpdate);
+        if (delivery) serverDelivery += Seconds(*delivery);
+        return delivery.has_value();
     };
     if (!SendAll(clients.server[0].Get(), write.data(), write.size()) ||
         !ReceiveCode(clients.server[0].Get(), kCodeNetworkWrite)) {
@@ -523,9 +581,18 @@ void BM_NetworkUpdateOf24Devices(benchmark::State& state) {
         return;
     }
     const Bytes updateFrame = Framed(*update);
-    Measure(state, serverRound, [&] { return SendAndCollect(clients.plain, updateFrame, kCodeNetworkUpdate); },
-            double(updateFrame.size()));
+    auto plainRound = [&] {
+        if (!SendAll(clients.plain[0].Get(), updateFrame.data(), updateFrame.size())) return false;
+        const auto delivery = Delivery(clients.plain, kCodeNetworkUpdate);
+        if (delivery) plainDelivery += Seconds(*delivery);
+        return delivery.has_value();
+    };
+    Measure(state, serverRound, plainRound, double(updateFrame.size()));
+    const double n = double(state.iterations());
     state.counters["request_bytes"] = double(write.size());
+    state.counters["delivery_server_us"] = serverDelivery / n * 1e6;
+    state.counters["delivery_plain_us"] = plainDelivery / n * 1e6;
+    state.counters["delivery_ratio"] = plainDelivery > 0 ? serverDelivery / plainDelivery : 0;
 }
 BENCHMARK(BM_NetworkUpdateOf24Devices)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
