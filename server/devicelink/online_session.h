@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/network/network.h"
@@ -34,6 +35,8 @@
 namespace silta {
 
 // What a request to go online brings along.
+struct ChannelBlock;
+
 struct SessionStartParameters {
     // Written to every device instead of being compared with the PC device's, when given.
     const CSiltaAudioInputMap* inputMapToWrite = nullptr;
@@ -119,6 +122,22 @@ private:
     [[nodiscard]] bool WriteAllMaps(uint8_t slot, bool flush);
     [[nodiscard]] bool WriteVideo(uint8_t slot, bool flush);
     [[nodiscard]] bool FlushDirtyDevices();
+    // Each request of a device with the instruction that writes it.
+    using NumberedBlocks = std::vector<std::pair<uint8_t, ChannelBlock>>;
+    // The slot's device type and its requests as `make` lists them; false for an empty
+    // slot. Takes the network lock.
+    template <class Make>
+    bool DeviceBlocks(uint8_t slot, Make make, DeviceTypeCode& type, NumberedBlocks& blocks);
+    // One single-item request per channel that `take` finds flagged (it clears the flags
+    // and returns them); `restore` sets them again when the send failed.
+    template <class Item, class Take, class Restore>
+    [[nodiscard]] bool SendFlaggedChannels(uint8_t slot, DeviceTypeCode type, const NumberedBlocks& blocks, Take take,
+                                           Restore restore);
+    // Every request whole, the items from `gather`, the device's `dirtyBit` kept true to
+    // what was sent (flush: the session is stopping; the first failure ends it).
+    template <class Item, class Gather>
+    [[nodiscard]] bool SendWholeBlocks(uint8_t slot, DeviceTypeCode type, const NumberedBlocks& blocks, bool flush,
+                                       uint16_t dirtyBit, Gather gather);
     // Whether the writer may still send to the device in `slot` (flush: the session is
     // stopping, only the device's online flag counts).
     bool MaySend(uint8_t slot, bool flush);

@@ -88,224 +88,175 @@ bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
     return ok;
 }
 
-bool CSiltaPSessionOnline::WriteSingleAnalog(uint8_t slot) {
+template <class Make>
+bool CSiltaPSessionOnline::DeviceBlocks(uint8_t slot, Make make, DeviceTypeCode& type, NumberedBlocks& blocks) {
     CSiltaNetwork& network = *configuration_.load();
-    DeviceTypeCode type = kNoDeviceType;
-    std::vector<ChannelBlock> blocks;
-    {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) return true;
-        type = device->typeCode;
-        blocks = AnalogBlocks(*device);
-    }
-    bool ok = true;
-    for (const ChannelBlock& block : blocks) {
-        for (size_t i = 0; i < block.channels.size(); ++i) {
-            if (!MaySend(slot, false)) return ok;
-            const int ch = block.channels[i];
-            AnalogChannelSetting item;
-            uint8_t cleared = 0;
-            {
-                CSiltaNetworkLock lock(network);
-                CSiltaDevice* device = OnlineDevice(network, slot, type);
-                if (!device) return ok;
-                cleared = uint8_t(device->GetFlags(ch) & kSingleAnalog);
-                if (!cleared) continue;
-                item = AnalogEntryOf(*device, ch);
-                device->ClearFlags(ch, cleared);
-            }
-            ChannelBlock one = block;
-            one.firstChannel = uint16_t(block.firstChannel + i);
-            DeviceInstruction in = BlockWrite(kInstrAnalogSettingWrite, slot, one, 1);
-            in.source = std::span<const AnalogChannelSetting>(&item, 1);
-            if (Run(in)) continue;
-            ok = false;
-            CSiltaNetworkLock lock(network);
-            if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-                device->SetFlags(ch, cleared);
-        }
-    }
-    return ok;
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice* device = network.GetDevice(slot);
+    if (!device) return false;
+    type = device->typeCode;
+    make(*device, blocks);
+    return true;
 }
 
-bool CSiltaPSessionOnline::WriteSingleRoutes(uint8_t slot) {
+template <class Item, class Take, class Restore>
+bool CSiltaPSessionOnline::SendFlaggedChannels(uint8_t slot, DeviceTypeCode type, const NumberedBlocks& blocks,
+                                               Take take, Restore restore) {
     CSiltaNetwork& network = *configuration_.load();
-    DeviceTypeCode type = kNoDeviceType;
-    std::vector<std::pair<uint8_t, ChannelBlock>> blocks;
-    {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) return true;
-        type = device->typeCode;
-        for (ChannelBlock& b : OutputMapBlocks(*device)) blocks.emplace_back(kInstrAudioOutputMapWrite, std::move(b));
-        for (ChannelBlock& b : MadiCatMapBlocks(*device))
-            blocks.emplace_back(kInstrAudioOutputMapMADICATWrite, std::move(b));
-    }
     bool ok = true;
     for (const auto& [number, block] : blocks) {
         for (size_t i = 0; i < block.channels.size(); ++i) {
             if (!MaySend(slot, false)) return ok;
             const int ch = block.channels[i];
-            CSiltaChannelSource source;
+            Item item{};
+            int32_t cleared = 0;
             {
                 CSiltaNetworkLock lock(network);
                 CSiltaDevice* device = OnlineDevice(network, slot, type);
                 if (!device) return ok;
-                if (!(device->GetFlags(ch) & kSingleRoute)) continue;
-                device->GetSource(ch, source);
-                device->ClearFlags(ch, kSingleRoute);
+                cleared = take(*device, ch, item);
+                if (!cleared) continue;
             }
             ChannelBlock one = block;
             one.firstChannel = uint16_t(block.firstChannel + i);
             DeviceInstruction in = BlockWrite(number, slot, one, 1);
-            in.source = std::span<const CSiltaChannelSource>(&source, 1);
+            in.source = std::span<const Item>(&item, 1);
             if (Run(in)) continue;
             ok = false;
             CSiltaNetworkLock lock(network);
             if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-                device->SetFlags(ch, kSingleRoute);
+                restore(*device, ch, cleared);
         }
     }
     return ok;
 }
 
-bool CSiltaPSessionOnline::WriteAllAnalog(uint8_t slot, bool flush) {
+template <class Item, class Gather>
+bool CSiltaPSessionOnline::SendWholeBlocks(uint8_t slot, DeviceTypeCode type, const NumberedBlocks& blocks, bool flush,
+                                           uint16_t dirtyBit, Gather gather) {
     CSiltaNetwork& network = *configuration_.load();
-    DeviceTypeCode type = kNoDeviceType;
-    std::vector<ChannelBlock> blocks;
-    {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) return true;
-        type = device->typeCode;
-        blocks = AnalogBlocks(*device);
-    }
-    bool failed = false;
-    for (const ChannelBlock& block : blocks) {
-        if (!MaySend(slot, flush)) break;
-        std::vector<AnalogChannelSetting> items;
-        {
-            CSiltaNetworkLock lock(network);
-            CSiltaDevice* device = OnlineDevice(network, slot, type);
-            if (!device) break;
-            if (!flush && !failed) device->dirtyWord = uint16_t(device->dirtyWord & ~kAllAnalog);
-            for (int ch : block.channels) items.push_back(AnalogEntryOf(*device, ch));
-        }
-        DeviceInstruction in = BlockWrite(kInstrAnalogSettingWrite, slot, block, block.Count());
-        in.source = std::span<const AnalogChannelSetting>(items);
-        if (Run(in)) continue;
-        if (flush) return false;
-        failed = true;
-        CSiltaNetworkLock lock(network);
-        if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-            device->dirtyWord = uint16_t(device->dirtyWord | kAllAnalog);
-    }
-    return !failed;
-}
-
-bool CSiltaPSessionOnline::WriteAllMaps(uint8_t slot, bool flush) {
-    CSiltaNetwork& network = *configuration_.load();
-    DeviceTypeCode type = kNoDeviceType;
-    std::vector<std::pair<uint8_t, ChannelBlock>> blocks;
-    {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) return true;
-        type = device->typeCode;
-        for (ChannelBlock& b : OutputMapBlocks(*device)) blocks.emplace_back(kInstrAudioOutputMapWrite, std::move(b));
-        for (ChannelBlock& b : MadiCatMapBlocks(*device))
-            blocks.emplace_back(kInstrAudioOutputMapMADICATWrite, std::move(b));
-    }
-    // Like the analog blocks: the bit is cleared before each request only while none of
-    // this device's requests has failed, so a later success cannot hide an earlier loss.
+    // The bit is cleared before each request (not after the sends, so a change made
+    // meanwhile stays dirty) only while none of this device's requests has failed, so a
+    // later success cannot hide an earlier loss; a failure sets it again.
     bool failed = false;
     for (const auto& [number, block] : blocks) {
         if (!MaySend(slot, flush)) break;
-        std::vector<CSiltaChannelSource> sources(block.channels.size());
+        std::vector<Item> items;
         {
             CSiltaNetworkLock lock(network);
             CSiltaDevice* device = OnlineDevice(network, slot, type);
             if (!device) break;
-            if (!flush && !failed) device->dirtyWord = uint16_t(device->dirtyWord & ~kDirtyOutputMaps);
-            for (size_t i = 0; i < block.channels.size(); ++i) device->GetSource(block.channels[i], sources[i]);
+            if (!flush && !failed) device->dirtyWord = uint16_t(device->dirtyWord & ~dirtyBit);
+            for (int ch : block.channels) items.push_back(gather(*device, ch));
         }
         DeviceInstruction in = BlockWrite(number, slot, block, block.Count());
-        in.source = std::span<const CSiltaChannelSource>(sources);
+        in.source = std::span<const Item>(items);
         if (Run(in)) continue;
         if (flush) return false;
         failed = true;
         CSiltaNetworkLock lock(network);
         if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-            device->dirtyWord = uint16_t(device->dirtyWord | kDirtyOutputMaps);
+            device->dirtyWord = uint16_t(device->dirtyWord | dirtyBit);
     }
     return !failed;
 }
 
-bool CSiltaPSessionOnline::WriteVideo(uint8_t slot, bool flush) {
-    CSiltaNetwork& network = *configuration_.load();
+namespace {
+
+using NumberedBlocks = std::vector<std::pair<uint8_t, ChannelBlock>>;
+
+void AnalogRequests(const CSiltaDevice& device, NumberedBlocks& blocks) {
+    for (ChannelBlock& b : AnalogBlocks(device)) blocks.emplace_back(kInstrAnalogSettingWrite, std::move(b));
+}
+
+void MapRequests(const CSiltaDevice& device, NumberedBlocks& blocks) {
+    for (ChannelBlock& b : OutputMapBlocks(device)) blocks.emplace_back(kInstrAudioOutputMapWrite, std::move(b));
+    for (ChannelBlock& b : MadiCatMapBlocks(device)) blocks.emplace_back(kInstrAudioOutputMapMADICATWrite, std::move(b));
+}
+
+void VideoRequests(const CSiltaDevice& device, NumberedBlocks& blocks) {
+    for (ChannelBlock& b : VideoMapBlocks(device)) blocks.emplace_back(kInstrVideoOutputMapWrite, std::move(b));
+}
+
+CSiltaChannelSource SourceOf(const CSiltaDevice& device, int ch) {
+    CSiltaChannelSource source;
+    device.GetSource(ch, source);
+    return source;
+}
+
+}  // namespace
+
+bool CSiltaPSessionOnline::WriteSingleAnalog(uint8_t slot) {
     DeviceTypeCode type = kNoDeviceType;
+    NumberedBlocks blocks;
+    if (!DeviceBlocks(slot, AnalogRequests, type, blocks)) return true;
+    return SendFlaggedChannels<AnalogChannelSetting>(
+        slot, type, blocks,
+        [](CSiltaDevice& d, int ch, AnalogChannelSetting& item) -> int32_t {
+            const uint8_t cleared = uint8_t(d.GetFlags(ch) & kSingleAnalog);
+            if (cleared) {
+                item = AnalogEntryOf(d, ch);
+                d.ClearFlags(ch, cleared);
+            }
+            return cleared;
+        },
+        [](CSiltaDevice& d, int ch, int32_t cleared) { d.SetFlags(ch, uint8_t(cleared)); });
+}
+
+bool CSiltaPSessionOnline::WriteSingleRoutes(uint8_t slot) {
+    DeviceTypeCode type = kNoDeviceType;
+    NumberedBlocks blocks;
+    if (!DeviceBlocks(slot, MapRequests, type, blocks)) return true;
+    return SendFlaggedChannels<CSiltaChannelSource>(
+        slot, type, blocks,
+        [](CSiltaDevice& d, int ch, CSiltaChannelSource& item) -> int32_t {
+            if (!(d.GetFlags(ch) & kSingleRoute)) return 0;
+            item = SourceOf(d, ch);
+            d.ClearFlags(ch, kSingleRoute);
+            return kSingleRoute;
+        },
+        [](CSiltaDevice& d, int ch, int32_t) { d.SetFlags(ch, kSingleRoute); });
+}
+
+bool CSiltaPSessionOnline::WriteAllAnalog(uint8_t slot, bool flush) {
+    DeviceTypeCode type = kNoDeviceType;
+    NumberedBlocks blocks;
+    if (!DeviceBlocks(slot, AnalogRequests, type, blocks)) return true;
+    return SendWholeBlocks<AnalogChannelSetting>(slot, type, blocks, flush, kAllAnalog, AnalogEntryOf);
+}
+
+bool CSiltaPSessionOnline::WriteAllMaps(uint8_t slot, bool flush) {
+    DeviceTypeCode type = kNoDeviceType;
+    NumberedBlocks blocks;
+    if (!DeviceBlocks(slot, MapRequests, type, blocks)) return true;
+    return SendWholeBlocks<CSiltaChannelSource>(slot, type, blocks, flush, kDirtyOutputMaps, SourceOf);
+}
+
+bool CSiltaPSessionOnline::WriteVideo(uint8_t slot, bool flush) {
+    DeviceTypeCode type = kNoDeviceType;
+    NumberedBlocks blocks;
     bool whole = flush;
-    std::vector<ChannelBlock> blocks;
-    {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(slot);
-        if (!device) return true;
-        type = device->typeCode;
-        whole = whole || (device->dirtyWord & kDirtyVideoMap);
-        blocks = VideoMapBlocks(*device);
-    }
+    if (!DeviceBlocks(
+            slot,
+            [&](const CSiltaDevice& d, NumberedBlocks& out) {
+                whole = whole || (d.dirtyWord & kDirtyVideoMap);
+                VideoRequests(d, out);
+            },
+            type, blocks))
+        return true;
     if (whole) {
-        // Cleared before the sends (not after them) so that a change made meanwhile
-        // stays dirty; set again when either half failed.
-        bool failed = false;
-        for (const ChannelBlock& block : blocks) {
-            if (!MaySend(slot, flush)) return !failed;
-            std::vector<int32_t> sources;
-            {
-                CSiltaNetworkLock lock(network);
-                CSiltaDevice* device = OnlineDevice(network, slot, type);
-                if (!device) return !failed;
-                if (!flush && !failed) device->dirtyWord = uint16_t(device->dirtyWord & ~kDirtyVideoMap);
-                for (int ch : block.channels) sources.push_back(device->Video().GetSource(ch));
-            }
-            DeviceInstruction in = BlockWrite(kInstrVideoOutputMapWrite, slot, block, block.Count());
-            in.source = std::span<const int32_t>(sources);
-            if (Run(in)) continue;
-            if (flush) return false;
-            failed = true;
-            CSiltaNetworkLock lock(network);
-            if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-                device->dirtyWord = uint16_t(device->dirtyWord | kDirtyVideoMap);
-        }
-        return !failed;
+        return SendWholeBlocks<int32_t>(slot, type, blocks, flush, kDirtyVideoMap,
+                                        [](CSiltaDevice& d, int ch) { return d.Video().GetSource(ch); });
     }
-    bool ok = true;
-    for (const ChannelBlock& block : blocks) {
-        for (size_t i = 0; i < block.channels.size(); ++i) {
-            if (!MaySend(slot, false)) return ok;
-            const int ch = block.channels[i];
-            int32_t source = -1;
-            {
-                CSiltaNetworkLock lock(network);
-                CSiltaDevice* device = OnlineDevice(network, slot, type);
-                if (!device) return ok;
-                if (!(device->Video().GetFlags(ch) & kVideoFlagSource)) continue;
-                source = device->Video().GetSource(ch);
-                (void)device->Video().ClearFlags(ch, kVideoFlagSource);
-            }
-            ChannelBlock one = block;
-            one.firstChannel = uint16_t(block.firstChannel + i);
-            DeviceInstruction in = BlockWrite(kInstrVideoOutputMapWrite, slot, one, 1);
-            in.source = std::span<const int32_t>(&source, 1);
-            if (Run(in)) continue;
-            ok = false;
-            CSiltaNetworkLock lock(network);
-            if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
-                (void)device->Video().SetFlags(ch, kVideoFlagSource);
-        }
-    }
-    return ok;
+    return SendFlaggedChannels<int32_t>(
+        slot, type, blocks,
+        [](CSiltaDevice& d, int ch, int32_t& item) -> int32_t {
+            if (!(d.Video().GetFlags(ch) & kVideoFlagSource)) return 0;
+            item = d.Video().GetSource(ch);
+            (void)d.Video().ClearFlags(ch, kVideoFlagSource);
+            return kVideoFlagSource;
+        },
+        [](CSiltaDevice& d, int ch, int32_t) { (void)d.Video().SetFlags(ch, kVideoFlagSource); });
 }
 
 bool CSiltaPSessionOnline::FlushDirtyDevices() {
