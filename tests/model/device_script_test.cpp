@@ -8,17 +8,14 @@
 #include "model/device/device.h"
 #include "model/device/device_script_lines.h"
 #include "tests/support/device_helpers.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
 using test::CTestDeviceModel;
 
-std::string Narrow(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 #define EXPECT_SCRIPT(actual, expected) EXPECT_EQ(Narrow(actual), std::string(expected))
 

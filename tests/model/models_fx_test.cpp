@@ -8,6 +8,8 @@
 
 #include "model/models/fx.h"
 #include "tests/support/channel_invariants.h"
+#include "tests/support/device_helpers.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
@@ -24,19 +26,8 @@ void SetCat(CSiltaDevice& d, CSiltaStreamEntry in, CSiltaStreamEntry out) {
     d.SetMadiCatStream(3, out);
 }
 
-std::string Narrow(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
-
-std::string ModelLines(const CSiltaDevice& d) {
-    std::u16string all, common;
-    d.WriteDeviceScript(all);
-    d.CSiltaDevice::WriteDeviceScript(common);
-    EXPECT_EQ(all.compare(0, common.size(), common), 0) << "the common lines come first";
-    return Narrow(all.substr(common.size()));
-}
+using test::Narrow;
+using test::ModelLines;
 
 // The group slots agree with the device-wide mapping.
 ::testing::AssertionResult GroupSlotsConsistent(const CSiltaDevice& d) {

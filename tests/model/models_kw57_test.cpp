@@ -9,6 +9,8 @@
 
 #include "model/models/kw57.h"
 #include "tests/support/channel_invariants.h"
+#include "tests/support/device_helpers.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
@@ -28,20 +30,8 @@ void SetPorts(CSiltaDevice& d, const Codes& codes) {
 }
 
 // ASCII view of script text, for readable failures.
-std::string Narrow(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
-
-// The model's own lines: what follows the lines every device writes.
-std::string ModelLines(const CSiltaDevice& d) {
-    std::u16string all, common;
-    d.WriteDeviceScript(all);
-    d.CSiltaDevice::WriteDeviceScript(common);
-    EXPECT_EQ(all.compare(0, common.size(), common), 0) << "the common lines come first";
-    return Narrow(all.substr(common.size()));
-}
+using test::Narrow;
+using test::ModelLines;
 
 // The port slots agree with the device-wide mapping, port by port.
 ::testing::AssertionResult PortSlotsConsistent(const CSiltaDevice& d) {

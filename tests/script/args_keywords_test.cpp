@@ -11,15 +11,12 @@
 #include "model/models/kw57_script_lines.h"
 #include "model/traits/traits.h"
 #include "script/args/arg_types.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 // Check and Parse of a byte-valued keyword type, as a command would use them.
 template <typename T>

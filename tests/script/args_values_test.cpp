@@ -6,15 +6,12 @@
 #include <string>
 
 #include "script/args/arg_types.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 TEST(ArgsValues, Texts) {
     struct Case {

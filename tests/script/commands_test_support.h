@@ -13,6 +13,7 @@
 #include "script/framework/compiled_script.h"
 #include "script/framework/script_context.h"
 #include "script/reader/script_parser.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 
@@ -66,12 +67,6 @@ inline std::u16string NetworkText(const CSiltaNetwork& network) {
     std::u16string text;
     network.WriteScript(text);
     return text;
-}
-
-inline std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
 }
 
 }  // namespace silta::test

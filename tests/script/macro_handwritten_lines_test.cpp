@@ -14,15 +14,12 @@
 #include "script/reader/script_parser.h"
 #include "script/writers/macro_definitions.h"
 #include "script/writers/script_file_frames.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 // Keywords whose commands have a line of their own (the ones macro recording builds).
 const std::set<std::u16string> kOwnWriters = {

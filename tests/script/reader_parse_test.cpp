@@ -9,17 +9,14 @@
 
 #include "script/args/arg_types.h"
 #include "script/reader/script_parser.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
 using namespace std::literals;
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 // "name(a|b){s(x|y);t(z);}" for each block; literal contents appear as they are.
 std::u16string Dump(const ParsedScript& script) {

@@ -13,17 +13,14 @@
 #include "model/traits/device_type_names.h"
 #include "script/args/arg_types.h"
 #include "script/reader/script_parser.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
 using namespace std::literals;
 
-std::string Narrow(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
+using test::Narrow;
 
 using TypeMaker = std::function<std::unique_ptr<CArgType>()>;
 template <typename T>

@@ -7,6 +7,7 @@
 
 #include "model/settings/settings_wire.h"
 #include "model/traits/device_type_traits.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 
@@ -30,12 +31,6 @@ public:
 private:
     std::mt19937 engine_;
 };
-
-std::string Narrow(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 0x80 ? char(c) : '?';
-    return out;
-}
 
 std::vector<uint8_t> SettingsBytes(const CSiltaLocalSettings& s) {
     CSiltaDataBuffer b;
@@ -243,6 +238,14 @@ void FillDeviceValues(CSiltaDevice& device, uint32_t seed, const DeviceFillOptio
     }
 #undef SILTA_COMPARE
     return ::testing::AssertionSuccess();
+}
+
+std::string ModelLines(const CSiltaDevice& device) {
+    std::u16string all, common;
+    device.WriteDeviceScript(all);
+    device.CSiltaDevice::WriteDeviceScript(common);
+    EXPECT_EQ(all.compare(0, common.size(), common), 0) << "the common lines come first";
+    return Narrow(all.substr(common.size()));
 }
 
 }  // namespace silta::test

@@ -3,6 +3,7 @@
 // deep comparison by the observable getters that names the first difference.
 
 #include <cstdint>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -66,5 +67,9 @@ struct DeviceCompareOptions {
 // Success when every compared getter agrees; otherwise the first difference.
 ::testing::AssertionResult DevicesEqual(const CSiltaDevice& a, const CSiltaDevice& b,
                                         const DeviceCompareOptions& options = {});
+
+// The model's own script lines: what follows the lines every device writes (which must
+// come first), narrowed to ASCII.
+std::string ModelLines(const CSiltaDevice& device);
 
 }  // namespace silta::test
