@@ -7,32 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "bench/largest_network.h"
 #include "model/network/network.h"
-#include "model/text/script_format.h"
 
 namespace {
 
-constexpr silta::DeviceTypeCode kJ47 = 119;
-
 std::unique_ptr<silta::CSiltaNetwork> BuildNetwork(int devices) {
-    auto network = std::make_unique<silta::CSiltaNetwork>();
-    for (int slot = 0; slot < devices; ++slot) {
-        if (!network->SetDevice(kJ47, uint8_t(slot))) return nullptr;
-        silta::CSiltaDevice& device = *network->GetDevice(slot);
-        device.SetName(u"Stage box");
-        // Every MADI and MADI CAT stream on at 64 channels: the most channels a J47 has.
-        silta::CSiltaLocalSettings settings = device.Settings();
-        for (auto& e : settings.madiStreams.entries) e = {1, 64};
-        for (auto& e : settings.madiCatStreams.entries) e = {1, 64};
-        device.ApplyLocalSettings(settings);
-        const int channels = int(device.GetChannelCount(silta::kAllChannelsKind));
-        for (int ch = 0; ch < channels; ++ch) {
-            std::u16string name;
-            silta::AppendFormat(name, u"ID%u Ch %04d", {silta::Arg(slot + 1), silta::Arg(ch + 1)});
-            device.SetName(ch, name);
-        }
-    }
-    network->structureChanged = 1;
+    auto network = silta::bench::BuildLargestNetwork(devices, u"Stage box", u"ID%u Ch %04d");
+    if (network) network->structureChanged = 1;
     return network;
 }
 
