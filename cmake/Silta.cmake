@@ -45,7 +45,7 @@ function(silta_tests_with_main dir main)
     target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
     add_dependencies(tests_${prefix} ${target})
     add_test(NAME ${dir}/${stem} COMMAND ${target} --gtest_brief=1)
-    set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix})
+    set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endforeach()
 endfunction()
 
