@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test.
 #   scripts/test.sh              release build in build/, all tests
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
-#   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the platform
+#   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the client core, the platform
 #                                layer and the simulator with their tests (the threaded code)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +30,8 @@ case "$mode" in
   tsan)
     dir=build-tsan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSILTA_SANITIZE=thread -DSILTA_BUILD_BENCH=OFF >/dev/null
-    targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core)
-    labels=(-L '^(platform|sim|server_devicelink|server_core)$')
+    targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core tests_client_core)
+    labels=(-L '^(platform|sim|server_devicelink|server_core|client_core)$')
     # halt_on_error makes a race fail its test; second_deadlock_stack names both lock orders.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     # Kernels with high mmap randomisation break TSan's fixed memory layout; run without it.
