@@ -27,11 +27,15 @@ struct GainLever {
     [[nodiscard]] int Highest() const { return PositionValue(steps); }
     // Whether the value can be shown with a knob.
     [[nodiscard]] bool InRange() const { return value >= Lowest() && value <= Highest(); }
+
+    friend bool operator==(const GainLever&, const GainLever&) = default;
 };
 
 struct PhantomSwitch {
     bool state = false;
     bool enabled = true;
+
+    friend bool operator==(const PhantomSwitch&, const PhantomSwitch&) = default;
 };
 
 inline constexpr int16_t kDefaultLowerLimit = 10;
@@ -43,6 +47,8 @@ struct PadSwitch {
     bool limits = false;
     int16_t lowerLimit = kDefaultLowerLimit;  // held while the PAD is off
     int16_t upperLimit = kDefaultUpperLimit;  // held while the PAD is on
+
+    friend bool operator==(const PadSwitch&, const PadSwitch&) = default;
 };
 
 }  // namespace silta::gainpanel
