@@ -99,6 +99,10 @@ public:
     // in place and the others stay. `structureChanged`, when given, is ORed with the
     // block's byte and every device's settings re-read flag.
     [[nodiscard]] bool ReadUpdate(CSiltaDataBuffer& b, uint8_t* structureChanged = nullptr);
+    // Exchanges the parts a whole-network read replaces (name, online, PC device ID,
+    // interface kind, global setup and the devices) with `other`: a reply read whole into
+    // a scratch record is taken over in one step under the lock.
+    void SwapContent(CSiltaNetwork& other);
 
     // ---- The record, in its field order (the devices and the lock are above).
     CSiltaConnectionPoint connectionPoint;  // the device cabled to the server (USB)
@@ -120,10 +124,6 @@ private:
     [[nodiscard]] bool ReadNetworkBlockDevice(CSiltaDataBuffer& b);
     // Everything of an update block after its structure-changed byte.
     [[nodiscard]] bool ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* structureChanged);
-    // Exchanges the parts a whole-network read replaces: name, online, PC device ID,
-    // interface kind, global setup and the devices.
-    void SwapContent(CSiltaNetwork& other);
-
     uint32_t deviceCount_ = 0;
     std::array<std::unique_ptr<CSiltaDevice>, kSlotCount> devices_;
     mutable std::recursive_mutex lock_;
