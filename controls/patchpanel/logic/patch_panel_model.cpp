@@ -32,6 +32,9 @@ bool PatchPanelModel::SetDimensions(std::int32_t rows, std::int32_t fields) {
     const bool clamped = rows < 0 || fields < 0;
     const std::int32_t R = std::max(rows, 0);
     const std::int32_t F = std::max(fields, 0);
+    if (!TargetBitMatrix::Fits(fieldStarts_[static_cast<std::size_t>(std::min(F, fieldCount_))], R)) {
+        return false;
+    }
     const bool applied = Guarded([&] {
         // Built aside and swapped in, so a failure leaves the control as it was.
         std::vector<PatchRow> newRows(rows_.begin(), rows_.begin() + std::min(R, rowCount_));
@@ -150,7 +153,7 @@ bool PatchPanelModel::SetFieldColumns(std::int32_t field, std::int32_t columns) 
         return false;
     }
     const std::int64_t total = std::int64_t{columnCount_} - fields_[field].columns + columns;
-    if (total > std::numeric_limits<std::int32_t>::max()) {
+    if (total > std::numeric_limits<std::int32_t>::max() || !TargetBitMatrix::Fits(total, rowCount_)) {
         return false;
     }
     return Guarded([&] {

@@ -16,16 +16,29 @@ void FillOnes(std::uint32_t* words, std::uint64_t count) {
 
 }  // namespace
 
+namespace {
+
+std::uint64_t WordsPerRowFor(std::int64_t columns) {
+    return static_cast<std::uint64_t>(columns) / 32 + (columns % 32 != 0 ? 1 : 0);
+}
+
+}  // namespace
+
+bool TargetBitMatrix::Fits(std::int64_t columns, std::int64_t rows) {
+    if (columns < 0 || rows < 0 || rows > UINT32_MAX) {
+        return false;
+    }
+    // In 64 bits: rows times words per row passes 32 bits long before memory runs out.
+    const std::uint64_t W = WordsPerRowFor(columns);
+    return W <= kMaxWords && static_cast<std::uint64_t>(rows) * W <= kMaxWords;
+}
+
 bool TargetBitMatrix::Resize(std::int64_t columns, std::int64_t rows, bool keep) {
-    if (columns < 0 || rows < 0) {
+    if (!Fits(columns, rows)) {
         return false;
     }
-    // In 64 bits: rows times words per row can exceed 32 bits long before memory runs out.
-    const std::uint64_t newW = static_cast<std::uint64_t>(columns) / 32 + (columns % 32 != 0 ? 1 : 0);
+    const std::uint64_t newW = WordsPerRowFor(columns);
     const std::uint64_t needed = static_cast<std::uint64_t>(rows) * newW;
-    if (newW > UINT32_MAX || static_cast<std::uint64_t>(rows) > UINT32_MAX || needed > kMaxWords) {
-        return false;
-    }
     const std::uint32_t oldRows = rows_;
     const std::uint32_t oldW = wordsPerRow_;
     const std::uint32_t W = static_cast<std::uint32_t>(newW);

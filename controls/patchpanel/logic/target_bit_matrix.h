@@ -16,6 +16,8 @@ public:
     // (row, global column); otherwise every bit becomes 1. New cells are always 1. On a
     // size that cannot be allocated the matrix stays as it was and the result is false.
     [[nodiscard]] bool Resize(std::int64_t columns, std::int64_t rows, bool keep);
+    // Whether a matrix of that size is taken on at all (checked before anything is built).
+    [[nodiscard]] static bool Fits(std::int64_t columns, std::int64_t rows);
 
     [[nodiscard]] bool IsEnabled(std::int64_t row, std::int64_t column) const;
     [[nodiscard]] bool Contains(std::int64_t row, std::int64_t column) const;
