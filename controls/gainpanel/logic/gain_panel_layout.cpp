@@ -3,7 +3,8 @@
 namespace silta::gainpanel {
 
 GainPanelLayout::GainPanelLayout(int sizeIndex, int leverCount, int leverHeight, bool phantomRow, bool padRow)
-    : size(GainPanelSizeTable[static_cast<std::size_t>(IsGainPanelSize(sizeIndex) ? sizeIndex : kGainPanelDefaultSize)]),
+    : size(GainPanelSizeTable[static_cast<std::size_t>(IsGainPanelSize(sizeIndex) ? sizeIndex
+                                                                                  : kGainPanelDefaultSize)]),
       count(leverCount),
       height(leverHeight),
       phantoms(phantomRow),

@@ -9,8 +9,10 @@ GainPanelLayout GainPanelModel::Layout() const {
 }
 
 const PadSwitch* GainPanelModel::PadOf(int lever) const {
-    return m_padRow && lever >= 0 && static_cast<std::size_t>(lever) < m_pads.size() ? &m_pads[static_cast<std::size_t>(lever)]
-                                                                               : nullptr;
+    if (!m_padRow || lever < 0 || static_cast<std::size_t>(lever) >= m_pads.size()) {
+        return nullptr;
+    }
+    return &m_pads[static_cast<std::size_t>(lever)];
 }
 
 unsigned GainPanelModel::TakePending() {

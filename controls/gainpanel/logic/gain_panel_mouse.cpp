@@ -4,6 +4,23 @@
 
 namespace silta::gainpanel {
 
+namespace {
+
+// A click on switch `index` of a row whose clicks are accepted: toggles an enabled switch.
+template <typename Switch>
+bool ToggleSwitch(std::vector<Switch>& row, bool rowEnabled, int index, GainPanelEventKind kind,
+                  GainPanelEvents& events) {
+    if (!rowEnabled || index < 0 || !row[static_cast<std::size_t>(index)].enabled) {
+        return false;
+    }
+    Switch& sw = row[static_cast<std::size_t>(index)];
+    sw.state = !sw.state;
+    events.push_back({kind, static_cast<int16_t>(index), sw.state});
+    return true;
+}
+
+}  // namespace
+
 GainPanelEvents GainPanelModel::OnLButtonDown(MousePoint point) {
     GainPanelEvents events;
     const GainPanelLayout layout = Layout();
@@ -22,19 +39,12 @@ GainPanelEvents GainPanelModel::OnLButtonDown(MousePoint point) {
             return events;
         }
     }
-    const int phantom = HitTestPhantomRow(layout, point.x, point.y);
-    if (m_phantomEnabled && phantom >= 0 && m_phantoms[static_cast<std::size_t>(phantom)].enabled) {
-        PhantomSwitch& sw = m_phantoms[static_cast<std::size_t>(phantom)];
-        sw.state = !sw.state;
-        events.push_back({GainPanelEventKind::Phantom, static_cast<int16_t>(phantom), sw.state});
-        Repaint();
-        return events;
+    if (!ToggleSwitch(m_phantoms, m_phantomEnabled, HitTestPhantomRow(layout, point.x, point.y),
+                      GainPanelEventKind::Phantom, events)) {
+        (void)ToggleSwitch(m_pads, m_padEnabled, HitTestPADRow(layout, point.x, point.y), GainPanelEventKind::Pad,
+                           events);
     }
-    const int pad = HitTestPADRow(layout, point.x, point.y);
-    if (m_padEnabled && pad >= 0 && m_pads[static_cast<std::size_t>(pad)].enabled) {
-        PadSwitch& sw = m_pads[static_cast<std::size_t>(pad)];
-        sw.state = !sw.state;
-        events.push_back({GainPanelEventKind::Pad, static_cast<int16_t>(pad), sw.state});
+    if (!events.empty()) {
         Repaint();
     }
     return events;

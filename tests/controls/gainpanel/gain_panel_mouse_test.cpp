@@ -68,13 +68,17 @@ TEST(GainPanelMouse, RefusedPressesChangeNothing) {
 TEST(GainPanelMouse, SwitchClicksToggleEnabledSwitchesOnly) {
     GainPanelModel model;
     ASSERT_TRUE(model.bSetPADEnabled(2, true));
+    (void)model.TakePending();
     EXPECT_EQ(model.OnLButtonDown({LeverX(2), 90}), (GainPanelEvents{{Kind::Phantom, 2, 1}}));
+    EXPECT_EQ(model.TakePending(), kPendingRepaint);
     EXPECT_EQ(model.OnLButtonDown({LeverX(2), 90}), (GainPanelEvents{{Kind::Phantom, 2, 0}}));
     EXPECT_EQ(model.OnLButtonDown({LeverX(2), 76}), (GainPanelEvents{{Kind::Pad, 2, 1}}));
     EXPECT_TRUE(model.bGetPAD(2));
     EXPECT_FALSE(model.Dragging());
 
+    (void)model.TakePending();
     EXPECT_TRUE(model.OnLButtonDown({LeverX(1), 76}).empty()) << "PAD switches start disabled";
+    EXPECT_EQ(model.TakePending(), kPendingNone);
     ASSERT_TRUE(model.bSetPhantom(3, true));
     ASSERT_TRUE(model.bSetPhantomEnabled(3, false));
     EXPECT_TRUE(model.OnLButtonDown({LeverX(3), 90}).empty());

@@ -1,14 +1,17 @@
 // The gain panel widget offscreen: what it draws where, and what the mouse does to it.
+#include "controls/common/control_font.h"
 #include "controls/gainpanel/logic/gain_panel_size_table.h"
 #include "controls/gainpanel/ui/gain_panel_colours.h"
 #include "controls/gainpanel/ui/gain_panel_ctrl.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QMetaClassInfo>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -151,6 +154,65 @@ TEST(GainPanelPaint, HoverBoxRuleFollowsTheMouse) {
     QTest::mouseMove(panel.get(), QPoint(5, 5));
     EXPECT_EQ(Image(*panel).pixelColor(rule), colours::Background(false));
 }
+
+// The darkest channel value inside a box: 255 when nothing is drawn there.
+int Darkest(const QImage& image, const QRect& box) {
+    int darkest = 255;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            darkest = std::min({darkest, c.red(), c.green(), c.blue()});
+        }
+    }
+    return darkest;
+}
+
+TEST(GainPanelPaint, TenthLeverNumberHasItsTensUnderTheUnits) {
+    auto panel = Shown();
+    ASSERT_TRUE(panel->bSetSliderSet(10, 6, true, true));
+    ASSERT_TRUE(panel->bSetGainLeverEnabled(3, false));
+    panel->resize(panel->iGetWidth(), panel->iGetHeight() + 20);
+    const QImage image = Image(*panel);
+    const QFontMetrics metrics(silta::controls::ControlFont(GainPanelSizeTable[4].TextFont));
+    const int h8 = metrics.height();
+    const int top = 70 + 3 + 26;  // under both rows
+    const auto line = [&](int lever, int row) { return QRect(80 + 10 * lever + 1, top + row * h8, 8, h8); };
+    EXPECT_LT(Darkest(image, line(9, 0)), 110);
+    EXPECT_LT(Darkest(image, line(9, 1)), 110) << "the 1 of 10 stands under the 0";
+    EXPECT_EQ(Darkest(image, line(8, 1)), 255);
+    EXPECT_LT(Darkest(image, line(2, 0)), 110);
+    EXPECT_GE(Darkest(image, line(3, 0)), 125) << "a disabled lever's number is grey";
+    EXPECT_LT(Darkest(image, line(3, 0)), 200);
+}
+
+struct Combine {
+    bool night;
+    QColor expected;
+};
+
+class GainPanelHoverGround : public testing::TestWithParam<Combine> {};
+
+// The box's ground is combined with what lies under it: ORed by day, ANDed by night. The first
+// w8 / 2 columns of the box hold no text, so a knob there shows the combination.
+TEST_P(GainPanelHoverGround, CombinesWithTheKnobUnderIt) {
+    auto panel = Shown();
+    panel->vSetNightMode(GetParam().night);
+    ASSERT_TRUE(panel->bSetGain(2, 5));  // knob of row 0 at y 22..30, x 102..107
+    const int w8 = QFontMetrics(silta::controls::ControlFont(GainPanelSizeTable[4].TipFont, true))
+                       .horizontalAdvance(QLatin1Char('8'));
+    ASSERT_GE(w8 / 2, 1);
+    const int mx = 104 + w8 / 2 - 16;
+    QTest::mouseMove(panel.get(), QPoint(mx, 30));
+    ASSERT_EQ(panel->Model().HoverLever(), mx >= 90 ? 1 : 0);
+    EXPECT_EQ(Image(*panel).pixelColor(104, 23), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(GainPanel, GainPanelHoverGround,
+                         testing::Values(Combine{false, QColor(colours::Knob(0).rgb() |
+                                                               colours::HoverGround(false).rgb())},
+                                         Combine{true, QColor(colours::Knob(0).rgb() &
+                                                              colours::HoverGround(true).rgb())}),
+                         [](const auto& info) { return info.param.night ? "Night" : "Day"; });
 
 TEST(GainPanelMouse, DragFiresEachNewValueAndMovesTheKnob) {
     auto panel = Shown();
