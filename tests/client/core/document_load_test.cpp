@@ -8,6 +8,7 @@
 
 #include "client/core/document_tqs.h"
 #include "model/traits/device_type_names.h"
+#include "model/traits/ethernet_auto_address.h"
 #include "platform/atomic_file.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/document_test_host.h"
@@ -101,6 +102,7 @@ TEST_F(DocumentLoad, BothConfigurationVersionsLoad) {
 
 TEST_F(DocumentLoad, AFileThatCannotBeReadFailsWithoutAMessage) {
     EXPECT_FALSE(doc_.OnOpenDocument(folder_ / "missing.tqs"));
+    EXPECT_FALSE(doc_.OnOpenDocument(folder_));
     EXPECT_TRUE(host_.messages.empty());
 }
 
@@ -130,6 +132,18 @@ TEST_F(DocumentLoad, OnlyTheScriptsMatrixLinesMakeDevicesVisible) {
     ASSERT_TRUE(doc.OnOpenDocument(Write(Script(u"1.1.1", u"\r\n   SetMatrixVisibility(ID 1, ID 3);"))));
     for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i)
         EXPECT_EQ(doc.network.matrixVisibility[size_t(i)], i == 0 ? 1u << 2 : 0u) << i;
+}
+
+// The script names no addresses: opening gives the device its automatic ones.
+TEST_F(DocumentLoad, OpeningFillsMissingEthernetAddresses) {
+    ASSERT_TRUE(doc_.OnOpenDocument(Write(Script(u"1.1.1", u""))));
+    const CSiltaEthernetSetup& e = doc_.network.GetDevice(1)->ethernetSetup;
+    CSiltaEthernetSetup expected;
+    FillAutoEthernetAddress24x8(1, kType, CSiltaLocalSettings::kNoId, &expected.address, &expected.mask, &expected.mac);
+    ASSERT_EQ(e.mode, 1);
+    EXPECT_EQ(e, expected);
+    EXPECT_NE(e.mac[4] | e.mac[5], 0);
+    EXPECT_FALSE(host_.modified);
 }
 
 TEST_F(DocumentLoad, ColoursAndAutocalibrationComeFromTheScript) {
