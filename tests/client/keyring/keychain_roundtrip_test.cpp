@@ -1,5 +1,5 @@
 // The keychain store against a real Secret Service (or KWallet) of the session. Skipped
-// where none answers: no session bus, or no service on it.
+// where none answers (no session bus, or no service on it) or where it stores nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -29,6 +29,10 @@ protected:
             std::u16string(service.begin(), service.end()), std::chrono::milliseconds(10000));
         if (store_->Read("probe").status == SecretStatus::Unavailable)
             GTEST_SKIP() << "no Secret Service answering";
+        // A keyring that is locked and cannot prompt (no display) answers reads but
+        // stores nothing.
+        if (!store_->Write("probe", u"probe")) GTEST_SKIP() << "the keyring stores nothing";
+        (void)store_->Remove("probe");
         std::string pattern = fs::temp_directory_path() / "silta-keyring-roots-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         roots_ = pattern;
