@@ -42,7 +42,7 @@ CSiltaGainPanelCtrl::CSiltaGainPanelCtrl(QWidget* parent) : QWidget(parent) {
 
 CSiltaGainPanelCtrl::~CSiltaGainPanelCtrl() = default;
 
-void CSiltaGainPanelCtrl::ApplyPending() {
+void CSiltaGainPanelCtrl::ApplyPending() noexcept {
     const unsigned pending = m_model.TakePending();
     if ((pending & (silta::gainpanel::kPendingStrip | silta::gainpanel::kPendingAtlas)) != 0) {
         ReloadArt();
@@ -52,10 +52,15 @@ void CSiltaGainPanelCtrl::ApplyPending() {
     }
 }
 
-void CSiltaGainPanelCtrl::ReloadArt() {
-    const bool night = m_model.Night();
-    m_strip = silta::gainpanel::SwitchStrip(m_model.iGetSize(), night);
-    m_atlas = silta::gainpanel::LeverAtlas(night);
+void CSiltaGainPanelCtrl::ReloadArt() noexcept {
+    // The art is drawn on first use; a failure there leaves the old art in place.
+    Guarded([&] {
+        const bool night = m_model.Night();
+        QImage strip = silta::gainpanel::SwitchStrip(m_model.iGetSize(), night);
+        QImage atlas = silta::gainpanel::LeverAtlas(night);
+        m_strip.swap(strip);
+        m_atlas.swap(atlas);
+    });
 }
 
 void CSiltaGainPanelCtrl::Fire(const GainPanelEvents& events) {
@@ -106,7 +111,7 @@ void CSiltaGainPanelCtrl::vSetPhantomEnabled(bool bEnabled) { m_model.vSetPhanto
 
 bool CSiltaGainPanelCtrl::bSetSize(qint16 shIndex) {
     const bool done = m_model.bSetSize(shIndex);
-    Guarded([&] { ApplyPending(); });
+    ApplyPending();
     return done;
 }
 
@@ -170,7 +175,7 @@ bool CSiltaGainPanelCtrl::bSetPADLimits(qint16 shPAD, bool bLimits, qint16 shLow
 
 void CSiltaGainPanelCtrl::vSetNightMode(bool bEnabled) {
     m_model.vSetNightMode(bEnabled);
-    Guarded([&] { ApplyPending(); });
+    ApplyPending();
 }
 
 QSize CSiltaGainPanelCtrl::sizeHint() const { return {m_model.iGetWidth(), m_model.iGetHeight()}; }
@@ -178,6 +183,9 @@ QSize CSiltaGainPanelCtrl::sizeHint() const { return {m_model.iGetWidth(), m_mod
 void CSiltaGainPanelCtrl::paintEvent(QPaintEvent* /*event*/) {
     if (m_frame.size() != size()) {
         m_frame = QImage(size(), QImage::Format_RGB32);
+    }
+    if (m_frame.isNull()) {
+        return;
     }
     silta::gainpanel::PaintGainPanel(m_frame, m_model, m_strip, m_atlas);
     QPainter target(this);

@@ -88,8 +88,8 @@ protected:
 
 private:
     // Repaints and reloads the art as the last model call asked.
-    void ApplyPending();
-    void ReloadArt();
+    void ApplyPending() noexcept;
+    void ReloadArt() noexcept;
     void Fire(const silta::gainpanel::GainPanelEvents& events);
 
     silta::gainpanel::GainPanelModel m_model;

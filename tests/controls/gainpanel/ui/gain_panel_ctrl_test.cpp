@@ -289,6 +289,19 @@ TEST(GainPanelMouse, HidingEndsTheDrag) {
     EXPECT_FALSE(panel->Model().Dragging());
 }
 
+TEST(GainPanelMouse, DeactivationEndsTheDrag) {
+    auto panel = Shown();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, QPoint(TrackCentre(0), kTop + 1));
+    ASSERT_TRUE(panel->Model().Dragging());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(panel->Model().Dragging());
+}
+
 TEST(GainPanelDispatchTable, EveryIdNamesAnInvokableMethod) {
     const QMetaObject& meta = CSiltaGainPanelCtrl::staticMetaObject;
     const char* const methods[] = {
