@@ -25,16 +25,9 @@
 #include "platform/settings_store.h"
 #include "server/core/server_process.h"
 #include "server/core/users_file.h"
+#include "tests/support/server_settings.h"
 
 namespace silta::test {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// A bound for waits that should end at once; only reached when the code under test hangs.
-inline constexpr auto kHangGuard = 20s;
-
-inline const std::u16string kAdminPassword = u"admin-pw";
 
 // ---- Request bodies (code byte first), built field by field.
 inline std::vector<uint8_t> Body(const CSiltaDataBuffer& b) {
@@ -178,23 +171,6 @@ inline uint8_t StatusOf(const std::optional<std::vector<uint8_t>>& reply) {
     return reply && reply->size() >= 2 ? (*reply)[1] : 255;
 }
 
-// ---- A temporary folder that goes with the test.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "silta-serverproc-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Collects every frame a client receives on a thread of its own.
 class Drain {
 public:
@@ -221,17 +197,6 @@ inline std::vector<std::vector<uint8_t>> LostNotifications(const std::vector<std
     for (const auto& f : frames)
         if (!f.empty() && f[0] == 54) lost.push_back(f);
     return lost;
-}
-
-// Machine settings for a server under test: the default Administrator password and,
-// when given, a send time-out towards clients.
-inline void WriteServerSettings(const fs::path& root, std::optional<uint32_t> clientUpdateTimeout = {}) {
-    SettingsStore store(root);
-    ASSERT_TRUE(store.WriteString(kDefaultAdministratorPasswordKey, kDefaultAdministratorPasswordValue,
-                                  kAdminPassword));
-    if (clientUpdateTimeout) {
-        ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ClientUpdateTimeout", *clientUpdateTimeout));
-    }
 }
 
 // A users file with these accounts (the default Administrator stays in memory only).

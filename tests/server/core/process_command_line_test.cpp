@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/server/core/process_fixture.h"
+#include "tests/server/core/connections_fixture.h"
+#include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
 
 namespace silta::test {

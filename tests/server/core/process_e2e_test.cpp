@@ -13,55 +13,22 @@
 
 #include "model/protocol/notifications.h"
 #include "model/protocol/server_frame.h"
-#include "server/devicelink/port_com.h"
 #include "tests/server/core/access_cases.h"
-#include "tests/server/core/process_fixture.h"
-#include "tests/sim/lib/pty_front_end.h"
+#include "tests/server/core/connections_fixture.h"
+#include "tests/support/server_process.h"
 
 namespace silta::test {
 namespace {
 
 constexpr uint8_t kDevice = kAccessDevice;
 
-// The program in a temporary data folder, COM1 on the simulator, listening on a free
-// loopback port.
-class RealServer {
+// The program on the three-device ring, with the requests these tests build it from.
+class RealServer : public SimulatedServer {
 public:
-    explicit RealServer(std::optional<uint32_t> clientUpdateTimeout = {}) {
-        sim::SimRingDescription description;
-        std::string error;
-        EXPECT_TRUE(sim::ParseRing(kThreeDeviceRing, description, error)) << error;
-        ring_ = std::make_unique<sim::SimRing>(std::move(description));
-        front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
-        EXPECT_TRUE(front_->Start(error)) << error;
-        WriteServerSettings(settings_.Path(), clientUpdateTimeout);
-        SettingsStore store(settings_.Path());
-        const std::string slave = front_->SlavePath();
-        EXPECT_TRUE(store.WriteString(kComPathKey, "InterfacePort", u"COM1"));
-        EXPECT_TRUE(store.WriteString(kComPathKey, "COM1Path", std::u16string(slave.begin(), slave.end())));
-        process_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"-debug"}, data_.Path(),
-            std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
-                                               {"SILTAVOX_SERVER_PORT", "0"}});
-        port_ = process_->ListeningPort();
-        EXPECT_NE(port_, 0) << process_->Stderr();
-    }
-    ~RealServer() {
-        if (process_->Started()) {
-            process_->Signal(SIGINT);
-            const auto code = process_->Wait();
-            EXPECT_EQ(code, 0) << process_->Stderr();
-        }
-        process_.reset();
-        front_->Stop();
-    }
+    explicit RealServer(std::optional<uint32_t> clientUpdateTimeout = {})
+        : SimulatedServer(kThreeDeviceRing, clientUpdateTimeout) {}
 
-    uint16_t Port() const { return port_; }
-    size_t RingBytes() const { return front_->BytesReceived(); }
-    std::string Stderr() { return process_->Stderr(); }
-    // Changes a simulated device as its own panel or signal would.
-    void EditDevice(size_t index, const std::function<void(sim::SimDevice&)>& edit) { ring_->Edit(index, edit); }
-    std::unique_ptr<TestClient> Connect() { return std::make_unique<TestClient>(port_); }
+    std::unique_ptr<TestClient> Connect() { return std::make_unique<TestClient>(Port()); }
     std::unique_ptr<TestClient> ConnectOnline(const CSiltaUser& user = kAdministrator) {
         auto client = Connect();
         EXPECT_EQ(StatusOf(client->Ask(RequestBody(2, SetModeOnlineRequest{Auth(user)}))), 0);
@@ -77,24 +44,16 @@ public:
             EXPECT_TRUE(network.SetDevice(5, 0) && network.SetDevice(30, 1) && network.SetDevice(6, 2));
             for (const auto& [type, slot] : extra) EXPECT_TRUE(network.SetDevice(type, slot));
         }
-        TestClient admin(port_);
+        TestClient admin(Port());
         const auto status = StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
         EXPECT_EQ(status, uint8_t(ServerStatus::ConfigurationOnlyUpdated));
     }
     // Stores the accounts through the account command, as an Administrator would.
     void AddAccounts(const std::vector<CSiltaUserAccount>& accounts) {
-        TestClient admin(port_);
+        TestClient admin(Port());
         for (const auto& a : accounts)
             EXPECT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), a}))), 0);
     }
-
-private:
-    TempFolder data_;
-    TempFolder settings_;
-    std::unique_ptr<sim::SimRing> ring_;
-    std::unique_ptr<sim::SimPtyFrontEnd> front_;
-    std::unique_ptr<ServerProcess> process_;
-    uint16_t port_ = 0;
 };
 
 // Every frame up to the reply to a marker request: what the requests before it sent (one

@@ -1,6 +1,9 @@
 #pragma once
-// Runs the real SiltaServer program: a child process with its own working directory and
-// environment, whose standard output and error are collected while it runs.
+// The real SiltaServer program under test: a child process with its own working directory
+// and environment, whose standard output and error are collected while it runs; and the
+// program on a simulated ring, its COM port on the simulator's pseudo-terminal.
+// Needs SILTA_SERVER_EXECUTABLE (the build gives it to the process and end-to-end tests)
+// and the simulator library.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -13,14 +16,18 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/server/core/connections_fixture.h"
+#include "tests/sim/lib/pty_front_end.h"
+#include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/server_settings.h"
 
 namespace silta::test {
 
@@ -158,6 +165,61 @@ private:
     std::string stdout_;
     std::string stderr_;
     std::vector<std::thread> readers_;
+};
+
+// The program in a temporary data folder, its COM1 on a simulated ring behind a
+// pseudo-terminal, listening on a free loopback port.
+class SimulatedServer {
+public:
+    // `ring` in the simulator's ring-file form.
+    explicit SimulatedServer(const char* ring, std::optional<uint32_t> clientUpdateTimeout = {}) {
+        sim::SimRingDescription description;
+        std::string error;
+        EXPECT_TRUE(sim::ParseRing(ring, description, error)) << error;
+        ring_ = std::make_unique<sim::SimRing>(std::move(description));
+        front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
+        EXPECT_TRUE(front_->Start(error)) << error;
+        WriteServerSettings(settings_.Path(), clientUpdateTimeout);
+        SettingsStore store(settings_.Path());
+        const std::string slave = front_->SlavePath();
+        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM1"));
+        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "COM1Path",
+                                      std::u16string(slave.begin(), slave.end())));
+        process_ = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-debug"}, data_.Path(),
+            std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
+                                               {"SILTAVOX_SERVER_PORT", "0"}});
+        port_ = process_->ListeningPort();
+        EXPECT_NE(port_, 0) << process_->Stderr();
+    }
+    // Interrupts the program, which must then end cleanly.
+    ~SimulatedServer() {
+        if (process_->Started()) {
+            process_->Signal(SIGINT);
+            const auto code = process_->Wait();
+            EXPECT_EQ(code, 0) << process_->Stderr();
+        }
+        process_.reset();
+        front_->Stop();
+    }
+    SimulatedServer(const SimulatedServer&) = delete;
+    SimulatedServer& operator=(const SimulatedServer&) = delete;
+
+    uint16_t Port() const { return port_; }
+    size_t RingBytes() const { return front_->BytesReceived(); }
+    std::string Stderr() { return process_->Stderr(); }
+    const fs::path& DataFolder() const { return data_.Path(); }
+    sim::SimRing& Ring() { return *ring_; }
+    // Changes a simulated device as its own panel or signal would.
+    void EditDevice(size_t index, const std::function<void(sim::SimDevice&)>& edit) { ring_->Edit(index, edit); }
+
+private:
+    TempFolder data_;
+    TempFolder settings_;
+    std::unique_ptr<sim::SimRing> ring_;
+    std::unique_ptr<sim::SimPtyFrontEnd> front_;
+    std::unique_ptr<ServerProcess> process_;
+    uint16_t port_ = 0;
 };
 
 }  // namespace silta::test

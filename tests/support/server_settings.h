@@ -1,0 +1,58 @@
+#pragma once
+// What a server under test needs around it: a temporary folder that goes with the test,
+// the machine settings it reads (the default Administrator password), and the bound on
+// waits that only a hang reaches.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/options/options_server.h"
+#include "model/users/default_administrator.h"
+#include "platform/settings_store.h"
+
+namespace silta::test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A bound for waits that should end at once; only reached when the code under test hangs.
+inline constexpr auto kHangGuard = 20s;
+
+inline const std::u16string kAdminPassword = u"admin-pw";
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "silta-serverproc-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Machine settings for a server under test: the default Administrator password and,
+// when given, a send time-out towards clients.
+inline void WriteServerSettings(const fs::path& root, std::optional<uint32_t> clientUpdateTimeout = {}) {
+    SettingsStore store(root);
+    ASSERT_TRUE(store.WriteString(kDefaultAdministratorPasswordKey, kDefaultAdministratorPasswordValue,
+                                  kAdminPassword));
+    if (clientUpdateTimeout) {
+        ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ClientUpdateTimeout", *clientUpdateTimeout));
+    }
+}
+
+}  // namespace silta::test
