@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <tuple>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "client/core/legacy_configuration_reader.h"
 #include "client/core/legacy_document.h"
+#include "legacy_temp_dir.h"
 #include "legacy_tqc_writer.h"
 #include "platform/atomic_file.h"
 #include "tests/client/core/document_test_host.h"
@@ -43,15 +42,6 @@ public:
 
 class LegacyDocument : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("legacy_doc_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        path = dir / "net.tqc";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void Write(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(WriteFileAtomic(path, bytes)); }
 
     // Two devices whose sample rates disagree (legacy codes 0 and 3: 48 and 44.1 kHz).
@@ -66,8 +56,9 @@ protected:
         return f;
     }
 
-    fs::path dir;
-    fs::path path;
+    test::LegacyTempDir temp;
+    fs::path dir = temp.path();
+    fs::path path = dir / "net.tqc";
     test::RecordingDocumentHost host;
     FakeLegacyHost legacy;
 };

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "client/core/legacy_save.h"
+#include "legacy_temp_dir.h"
 #include "platform/atomic_file.h"
 #include "script/writers/script_file_frames.h"
 
@@ -46,16 +45,6 @@ public:
 
 class LegacySave : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("legacy_save_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        legacy = (dir / "net.tqc").u16string();
-        script = (dir / "net.tqs").u16string();
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -63,9 +52,10 @@ protected:
         return names;
     }
 
-    fs::path dir;
-    std::u16string legacy;
-    std::u16string script;
+    test::LegacyTempDir temp;
+    fs::path dir = temp.path();
+    std::u16string legacy = (dir / "net.tqc").u16string();
+    std::u16string script = (dir / "net.tqs").u16string();
     FakeSaveHost host;
 };
 
