@@ -38,20 +38,23 @@ const SupplyRule kMainBoardRules[] = {
      u"main board +12 V power is OK", u"main board +12 V power is high"},
 };
 
-SupplyRule PowerSupplyRule(int index) {
-    return {index == 0 ? health_reading::kPowerSupply1 : health_reading::kPowerSupply2,
-            193, 215, 12, 204, u"power %d is low", u"power %d is OK", u"power %d is high"};
-}
+// Power %d: index 0 reads power supply 1, index 1 power supply 2.
+const SupplyRule kPowerSupplyRules[] = {
+    {health_reading::kPowerSupply1, 193, 215, 12, 204, u"power %d is low", u"power %d is OK", u"power %d is high"},
+    {health_reading::kPowerSupply2, 193, 215, 12, 204, u"power %d is low", u"power %d is OK", u"power %d is high"},
+};
 
 const std::u16string_view kTransceiverNames[] = {
-    u"Unknown", u"1G/2G multimode", u"1G singlemode", u"1G/2G singlemode", u"1G/2G CWDM 1510 nm",
-    u"1G/2G CWDM 1530 nm",
+    u"Unknown", u"1G/2G multimode", u"1G singlemode", u"1G/2G singlemode", u"1G/2G CWDM 1510 nm", u"1G/2G CWDM 1530 nm",
 };
 
 const std::u16string_view kTransceiverLogTexts[] = {
-    u"link %d unknown transceiver installed",      u"link %d 1G/2G multimode transceiver installed",
-    u"link %d 1G singlemode transceiver installed", u"link %d 1G/2G singlemode transceiver installed",
-    u"link %d 1G/2G CWDM 1510 nm transceiver installed", u"link %d 1G/2G CWDM 1530 nm transceiver installed",
+    u"link %d unknown transceiver installed",
+    u"link %d 1G/2G multimode transceiver installed",
+    u"link %d 1G singlemode transceiver installed",
+    u"link %d 1G/2G singlemode transceiver installed",
+    u"link %d 1G/2G CWDM 1510 nm transceiver installed",
+    u"link %d 1G/2G CWDM 1530 nm transceiver installed",
 };
 
 bool IsLinkKind(int kind) { return kind >= health_kind::kTransceiver && kind <= health_kind::kPartner; }
@@ -71,12 +74,10 @@ const CSiltaHealth* Readable(const CSiltaDevice* device, const HealthItem& item,
     return &device->Health();
 }
 
-const SupplyRule* SupplyRuleOf(const HealthItem& item, SupplyRule& scratch) {
+// The supply rule of a main board or power supply item; the index is checked already.
+const SupplyRule* SupplyRuleOf(const HealthItem& item) {
     if (IsMainBoardKind(item.kind)) return &kMainBoardRules[item.kind - health_kind::kMainBoard1V2];
-    if (item.kind == health_kind::kPowerSupply) {
-        scratch = PowerSupplyRule(item.index);
-        return &scratch;
-    }
+    if (item.kind == health_kind::kPowerSupply) return &kPowerSupplyRules[item.index];
     return nullptr;
 }
 
@@ -124,8 +125,7 @@ std::u16string GetHealthItemName(const HealthItem& item) {
 float GetHealthItemValue(const HealthItem& item, const CSiltaDevice* device, bool sessionRunning) {
     const CSiltaHealth* h = Readable(device, item, sessionRunning);
     if (!h) return kHealthValueNotAvailable;
-    SupplyRule scratch{};
-    if (const SupplyRule* rule = SupplyRuleOf(item, scratch)) return Volts(*rule, h->readings[size_t(rule->reading)]);
+    if (const SupplyRule* rule = SupplyRuleOf(item)) return Volts(*rule, h->readings[size_t(rule->reading)]);
     if (item.kind == health_kind::kTemperature) return Temperature(*h);
     const CSiltaHealthLink& link = h->links[size_t(item.index)];
     switch (item.kind) {
@@ -140,17 +140,15 @@ std::u16string FormatHealthValue(const CSiltaDevice* device, const HealthItem& i
     const CSiltaHealth* h = Readable(device, item, sessionRunning);
     if (!h) return IsLive(device, sessionRunning) && !IsKnownKind(item.kind) ? u"N/A" : u"";
     std::u16string out;
-    SupplyRule scratch{};
-    if (const SupplyRule* rule = SupplyRuleOf(item, scratch)) {
+    if (const SupplyRule* rule = SupplyRuleOf(item)) {
         const float v = Volts(*rule, h->readings[size_t(rule->reading)]);
-        if (v > 0.0f) AppendFormat(out, u"+%.2f V", {Arg(double(v))});
-        else out = u"0 V";
+        if (v <= 0.0f) return u"0 V";
+        AppendFormat(out, u"+%.2f V", {Arg(double(v))});
         return out;
     }
     if (item.kind == health_kind::kTemperature) {
         const int t = Temperature(*h);
-        if (t == 0) out = u"0 ";
-        else AppendFormat(out, u"%+d ", {Arg(t)});
+        AppendFormat(out, t == 0 ? u"0 " : u"%+d ", {Arg(t)});
         return out + u"\u00B0C";
     }
     const CSiltaHealthLink& link = h->links[size_t(item.index)];
@@ -172,8 +170,7 @@ std::u16string FormatHealthValue(const CSiltaDevice* device, const HealthItem& i
 int EvaluateHealthItem(const CSiltaDevice* device, const HealthItem& item, bool sessionRunning) {
     const CSiltaHealth* h = Readable(device, item, sessionRunning);
     if (!h) return kHealthNotAvailable;
-    SupplyRule scratch{};
-    if (const SupplyRule* rule = SupplyRuleOf(item, scratch)) {
+    if (const SupplyRule* rule = SupplyRuleOf(item)) {
         const uint8_t raw = h->readings[size_t(rule->reading)];
         return raw >= rule->low && raw <= rule->high ? kHealthOk : kHealthFault;
     }
@@ -193,10 +190,11 @@ int EvaluateHealthItem(const CSiltaDevice* device, const HealthItem& item, bool 
 std::u16string DescribeHealthChange(const CSiltaDevice* device, const HealthItem& item, bool sessionRunning) {
     const CSiltaHealth* h = Readable(device, item, sessionRunning);
     if (!h) return {};
-    SupplyRule scratch{};
-    if (const SupplyRule* rule = SupplyRuleOf(item, scratch)) {
+    if (const SupplyRule* rule = SupplyRuleOf(item)) {
         const uint8_t raw = h->readings[size_t(rule->reading)];
-        const std::u16string_view text = raw < rule->low ? rule->lowText : raw > rule->high ? rule->highText : rule->okText;
+        const std::u16string_view text = raw < rule->low    ? rule->lowText
+                                         : raw > rule->high ? rule->highText
+                                                            : rule->okText;
         return WithNumber(text, item.index);
     }
     if (item.kind == health_kind::kTemperature) {
@@ -210,7 +208,8 @@ std::u16string DescribeHealthChange(const CSiltaDevice* device, const HealthItem
     const CSiltaHealthLink& link = h->links[size_t(item.index)];
     switch (item.kind) {
     case health_kind::kTransceiver:
-        if (link.transceiver <= kLastKnownTransceiver) return WithNumber(kTransceiverLogTexts[link.transceiver], item.index);
+        if (link.transceiver <= kLastKnownTransceiver)
+            return WithNumber(kTransceiverLogTexts[link.transceiver], item.index);
         if (link.transceiver == kNoTransceiver) return WithNumber(u"link %d transceiver not installed", item.index);
         return {};
     case health_kind::kTxPower:
@@ -221,10 +220,15 @@ std::u16string DescribeHealthChange(const CSiltaDevice* device, const HealthItem
         // By the state, so that the text always agrees with it.
         const int state = PowerState(power);
         std::u16string_view text;
-        if (power <= -18.0f) text = tx ? u"link %d TX power is too low" : u"link %d RX power is too low";
-        else if (state == kHealthWarning) text = tx ? u"link %d TX power is low" : u"link %d RX power is low";
-        else if (state == kHealthOk) text = tx ? u"link %d TX power is OK" : u"link %d RX power is OK";
-        else text = tx ? u"link %d TX power is too high" : u"link %d RX power is too high";
+        if (power <= -18.0f) {
+            text = tx ? u"link %d TX power is too low" : u"link %d RX power is too low";
+        } else if (state == kHealthWarning) {
+            text = tx ? u"link %d TX power is low" : u"link %d RX power is low";
+        } else if (state == kHealthOk) {
+            text = tx ? u"link %d TX power is OK" : u"link %d RX power is OK";
+        } else {
+            text = tx ? u"link %d TX power is too high" : u"link %d RX power is too high";
+        }
         return WithNumber(text, item.index);
     }
     default: {

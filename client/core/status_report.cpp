@@ -1,5 +1,7 @@
 #include "client/core/status_report.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "client/core/status_report_network.h"
@@ -18,17 +20,11 @@ constexpr uint8_t kFoundDeviceTag = 8;
 // The style of a status reported by its GetErrorMessage text; kStyleNone for a status the
 // client does not know as a failure.
 uint32_t DefaultStyle(uint8_t status) {
-    switch (status) {
-    case 1: case 6: case 7: case 11: case 12: case 13: case 16: case 21: case 31: case 35: case 38:
-        return kStyleWarning;
-    case 3: case 8: case 10: case 17: case 18: case 19: case 20: case 26: case 27: case 28: case 29: case 30:
-    case 36: case 37:
-        return kStyleError;
-    case 32:
-        return kStyleInformation;
-    default:
-        return kStyleNone;
-    }
+    constexpr uint8_t kWarnings[] = {1, 6, 7, 11, 12, 13, 16, 21, 31, 35, 38};
+    constexpr uint8_t kErrors[] = {3, 8, 10, 17, 18, 19, 20, 26, 27, 28, 29, 30, 36, 37};
+    if (std::ranges::find(kWarnings, status) != std::end(kWarnings)) return kStyleWarning;
+    if (std::ranges::find(kErrors, status) != std::end(kErrors)) return kStyleError;
+    return status == 32 ? kStyleInformation : kStyleNone;
 }
 
 bool ReportDefault(uint8_t status, RequestStatusReport& report) {
@@ -98,8 +94,11 @@ bool ReportFailedInstruction(CSiltaDataBuffer& reply, RequestStatusReport& repor
         if (entry.instruction == instruction) format = entry.text;
     }
     report.text.clear();
-    if (format.starts_with(u"Unspecified")) AppendFormat(report.text, format, {Arg(instruction)});
-    else AppendFormat(report.text, format, {Arg(GetDeviceIdName(slot))});
+    if (format.starts_with(u"Unspecified")) {
+        AppendFormat(report.text, format, {Arg(instruction)});
+    } else {
+        AppendFormat(report.text, format, {Arg(GetDeviceIdName(slot))});
+    }
     report.style = kStyleError;
     return true;
 }
@@ -109,7 +108,8 @@ bool ReportUnsupportedFirmware(CSiltaDataBuffer& reply, RequestStatusReport& rep
     uint8_t low = 0;
     if (!reply.ReadByte(high) || !reply.ReadByte(low)) return false;
     report.text.clear();
-    AppendFormat(report.text, u"Unsupported Firmware Revision %s.", {Arg(FormatRevision(RevisionFromBytes(high, low)))});
+    AppendFormat(report.text, u"Unsupported Firmware Revision %s.",
+                 {Arg(FormatRevision(RevisionFromBytes(high, low)))});
     report.style = kStyleWarning;
     return true;
 }
@@ -190,8 +190,8 @@ bool ReportAbsentDevices(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 
 RequestReportData::RequestReportData() { InitNetworkScanState(scanState); }
 
-bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network,
-                         RequestReportData& data, RequestStatusReport& report) {
+bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network, RequestReportData& data,
+                         RequestStatusReport& report) {
     report.text.clear();
     report.style = kStyleNone;
     const bool ok = [&] {

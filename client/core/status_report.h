@@ -29,11 +29,11 @@ inline constexpr uint32_t kStyleWarning = 48;
 inline constexpr uint32_t kStyleInformation = 64;
 
 // Statuses the client produces itself (beside the server's 1 to 38).
-inline constexpr uint8_t kStatusRequestNotBuilt = 8;    // no command for the code, or not written
-inline constexpr uint8_t kStatusSessionNotStarted = 10; // accepted online, session did not start
-inline constexpr uint8_t kStatusBadReply = 26;          // reply empty, wrong code or unreadable
-inline constexpr uint8_t kStatusTransportFailed = 27;   // connect, send or receive failed
-inline constexpr uint8_t kStatusNotRun = 255;           // before the first attempt
+inline constexpr uint8_t kStatusRequestNotBuilt = 8;     // no command for the code, or not written
+inline constexpr uint8_t kStatusSessionNotStarted = 10;  // accepted online, session did not start
+inline constexpr uint8_t kStatusBadReply = 26;           // reply empty, wrong code or unreadable
+inline constexpr uint8_t kStatusTransportFailed = 27;    // connect, send or receive failed
+inline constexpr uint8_t kStatusNotRun = 255;            // before the first attempt
 
 // One device of a status-15 list (wire: tag 8, slot, type, status, connection point).
 struct CSiltaFoundDevice {

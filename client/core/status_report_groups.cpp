@@ -68,12 +68,9 @@ bool CountsCardPorts(DeviceTypeCode t) {
 
 // How many leading MADI stream entries carry inputs: 0 for types without MADI streams.
 int CountedStreamEntries(DeviceTypeCode t) {
-    switch (t) {
-    case 9: case 17: case 61: case 62: case 71: case 72: return 2;
-    case 103: case 113: case 118: return 4;
-    case 119: return 8;
-    default: return 0;
-    }
+    if (t == 9 || t == 17 || t == 61 || t == 62 || t == 71 || t == 72) return 2;
+    if (t == 103 || t == 113 || t == 118) return 4;
+    return t == 119 ? 8 : 0;
 }
 
 uint32_t CardPortChannels(uint8_t moduleKind) {
@@ -109,8 +106,11 @@ void ComputeRecordCounts(Record& r) {
     } else if (t == 15) {
         const uint32_t cards = uint32_t(r.consoleCard.number) + 1;
         const uint8_t mode = r.consoleCard.kind;
-        if (mode == 0 || mode == 2) required = cards * 16;
-        else if (mode == 1 || mode == 3 || mode == 4) required = cards * 8;
+        if (mode == 0 || mode == 2) {
+            required = cards * 16;
+        } else if (mode == 1 || mode == 3 || mode == 4) {
+            required = cards * 8;
+        }
     }
     r.report.inputChannelCount = inputs;
     r.report.requiredChannelCount = required;

@@ -50,7 +50,8 @@ void AppendPortDifferences(std::u16string& text, const CSiltaDevice& d, const CS
     if (HasLocalAudioPorts(type)) {
         std::vector<std::u16string> names;
         for (int p = 0; p < Clamp16(d.GetPortCount()); ++p) {
-            if (!SameCardPort(d.modules[size_t(p)], s.ports[size_t(p)])) names.emplace_back(GetCardPortSlotName(type, p));
+            if (!SameCardPort(d.modules[size_t(p)], s.ports[size_t(p)]))
+                names.emplace_back(GetCardPortSlotName(type, p));
         }
         AppendListLine(text, label, u"port", names);
     }
@@ -62,7 +63,8 @@ void AppendPortDifferences(std::u16string& text, const CSiltaDevice& d, const CS
         }
         return names;
     };
-    if (HasMadiPorts(type)) AppendListLine(text, label, u"port", streamNames(d.madiStreams, s.madiStreams, d.GetMadiStreamCount()));
+    if (HasMadiPorts(type))
+        AppendListLine(text, label, u"port", streamNames(d.madiStreams, s.madiStreams, d.GetMadiStreamCount()));
     if (IsFxType(type)) {
         AppendListLine(text, label, u"MADI CAT port",
                        streamNames(d.madiCatStreams, s.madiCatStreams, d.GetMadiCatStreamCount()));
@@ -145,7 +147,8 @@ bool ReportInvalidDevices(CSiltaDataBuffer& reply, RequestReportData& data, Requ
         inputMap = inputMap || !r.inputMapAgrees;
         emulation = emulation || !r.channelGroupAgrees;
     }
-    if (systemSetup) text += u"There is system setup conflict in the network.\nUse Local Settings or Send All to fix.\n";
+    if (systemSetup)
+        text += u"There is system setup conflict in the network.\nUse Local Settings or Send All to fix.\n";
     if (inputMap) text += u"There is audio input map conflict in the network.\nUse Local Settings or Send to fix.\n";
     if (emulation)
         text += u"There is multiemulation mode conflict in the network.\nUse Local Settings or Send to fix.\n";

@@ -74,12 +74,12 @@ const HealthCase kCases[] = {
      u"link 1 1G/2G multimode transceiver installed"},
     {"transceiver 2", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 2; }, 2.0f, u"1G singlemode", 0,
      u"link 1 1G singlemode transceiver installed"},
-    {"transceiver 3", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 3; }, 3.0f, u"1G/2G singlemode",
-     0, u"link 1 1G/2G singlemode transceiver installed"},
-    {"transceiver 4", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 4; }, 4.0f,
-     u"1G/2G CWDM 1510 nm", 0, u"link 1 1G/2G CWDM 1510 nm transceiver installed"},
-    {"transceiver 5", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 5; }, 5.0f,
-     u"1G/2G CWDM 1530 nm", 0, u"link 1 1G/2G CWDM 1530 nm transceiver installed"},
+    {"transceiver 3", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 3; }, 3.0f, u"1G/2G singlemode", 0,
+     u"link 1 1G/2G singlemode transceiver installed"},
+    {"transceiver 4", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 4; }, 4.0f, u"1G/2G CWDM 1510 nm",
+     0, u"link 1 1G/2G CWDM 1510 nm transceiver installed"},
+    {"transceiver 5", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 5; }, 5.0f, u"1G/2G CWDM 1530 nm",
+     0, u"link 1 1G/2G CWDM 1530 nm transceiver installed"},
     {"transceiver 7", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 7; }, -1.0f, u"N/A", 2, u""},
     {"transceiver 255", kTransceiver1, [](CSiltaHealth& h) { h.links[0].transceiver = 255; }, -1.0f, u"N/A", 2,
      u"link 1 transceiver not installed"},
@@ -100,10 +100,18 @@ const HealthCase kCases[] = {
     {"1v2 0", k1V2, [](CSiltaHealth& h) { Reading(h, 0, 0); }, 0.0f, u"0 V", 2, u"main board +1.2 V power is low"},
     {"3v3 121", k3V3, [](CSiltaHealth& h) { Reading(h, 3, 121); }, 121 * 3.3f / 127, u"+3.14 V", 2,
      u"main board +3.3V power is low"},
-    {"power 1 193", kPower1, [](CSiltaHealth& h) { Reading(h, 5, 193); Reading(h, 1, 0); }, 193 * 12.0f / 204,
-     u"+11.35 V", 0, u"power 1 is OK"},
-    {"power 2 216", kPower2, [](CSiltaHealth& h) { Reading(h, 1, 216); Reading(h, 5, 200); }, 216 * 12.0f / 204,
-     u"+12.71 V", 2, u"power 2 is high"},
+    {"power 1 193", kPower1,
+     [](CSiltaHealth& h) {
+         Reading(h, 5, 193);
+         Reading(h, 1, 0);
+     },
+     193 * 12.0f / 204, u"+11.35 V", 0, u"power 1 is OK"},
+    {"power 2 216", kPower2,
+     [](CSiltaHealth& h) {
+         Reading(h, 1, 216);
+         Reading(h, 5, 200);
+     },
+     216 * 12.0f / 204, u"+12.71 V", 2, u"power 2 is high"},
     {"power 2 192", kPower2, [](CSiltaHealth& h) { Reading(h, 1, 192); }, 192 * 12.0f / 204, u"+11.29 V", 2,
      u"power 2 is low"},
     // Temperatures at every band edge.
@@ -153,7 +161,8 @@ TEST(HealthItemRules, NothingIsAvailableWithoutALiveDeviceInARunningSession) {
         const char* name;
         const CSiltaDevice* device;
         bool running;
-    } cases[] = {{"no device", nullptr, true}, {"session stopped", offline.get(), false}, {"not live", absent.get(), true}};
+    } cases[] = {
+        {"no device", nullptr, true}, {"session stopped", offline.get(), false}, {"not live", absent.get(), true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const HealthItem& item : offline->healthItems) {
@@ -172,7 +181,8 @@ TEST(HealthItemRules, OnlyLinksAndSuppliesAreBoundToIndexesZeroAndOne) {
         device->readings = {92, 200, 113, 127, 190, 200, 25};
         for (auto& link : device->links) link.partner = 3;
         for (const HealthItem& item : device->healthItems) {
-            SCOPED_TRACE(testing::Message() << "type " << int(type) << " kind " << item.kind << " index " << item.index);
+            SCOPED_TRACE(testing::Message()
+                         << "type " << int(type) << " kind " << item.kind << " index " << item.index);
             EXPECT_EQ(EvaluateHealthItem(device.get(), item, true), kHealthOk);
             EXPECT_NE(DescribeHealthChange(device.get(), item, true), u"");
         }
@@ -202,10 +212,16 @@ TEST(HealthItemRules, Names) {
         HealthItem item;
         const char16_t* name;
     } cases[] = {
-        {{0, 0}, u"Link 1 transceiver type"}, {{1, 1}, u"Link 2 TX power"}, {{2, 0}, u"Link 1 RX power"},
-        {{3, 1}, u"Link 2 partner"},          {{4, 2}, u"Main board +1.2 V power"},
-        {{5, 2}, u"Main board +1.95 V power"}, {{6, -1}, u"Main board +3.3 V power"},
-        {{7, 2}, u"Main board +12 V power"},  {{8, 0}, u"Power 1"}, {{8, 1}, u"Power 2"},
+        {{0, 0}, u"Link 1 transceiver type"},
+        {{1, 1}, u"Link 2 TX power"},
+        {{2, 0}, u"Link 1 RX power"},
+        {{3, 1}, u"Link 2 partner"},
+        {{4, 2}, u"Main board +1.2 V power"},
+        {{5, 2}, u"Main board +1.95 V power"},
+        {{6, -1}, u"Main board +3.3 V power"},
+        {{7, 2}, u"Main board +12 V power"},
+        {{8, 0}, u"Power 1"},
+        {{8, 1}, u"Power 2"},
         {{9, 2}, u"Main board temperature"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetHealthItemName(c.item), c.name) << Narrow(c.name);

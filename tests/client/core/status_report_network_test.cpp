@@ -15,12 +15,12 @@ namespace {
 
 using test::Narrow;
 
-constexpr DeviceTypeCode kKw57 = 5;     // card ports "A".."D"
-constexpr DeviceTypeCode kKw8me = 9;    // four MADI streams
-constexpr DeviceTypeCode kUb5 = 15;     // console card
-constexpr DeviceTypeCode kFxCard = 32;  // card ports "1".."8", MADI CAT
-constexpr DeviceTypeCode kKw57rFx = 46; // card ports "A".."D", "5".."8"
-constexpr DeviceTypeCode kTp = 47;      // card ports "Device", "AES A", "AES B"
+constexpr DeviceTypeCode kKw57 = 5;      // card ports "A".."D"
+constexpr DeviceTypeCode kKw8me = 9;     // four MADI streams
+constexpr DeviceTypeCode kUb5 = 15;      // console card
+constexpr DeviceTypeCode kFxCard = 32;   // card ports "1".."8", MADI CAT
+constexpr DeviceTypeCode kKw57rFx = 46;  // card ports "A".."D", "5".."8"
+constexpr DeviceTypeCode kTp = 47;       // card ports "Device", "AES A", "AES B"
 
 CSiltaNetworkScanState EmptyScan() {
     CSiltaNetworkScanState scan;
@@ -302,7 +302,7 @@ TEST(InvalidDevicesReport, GroupsWhatTheDialogsOffer) {
 TEST(ScanGroups, SystemSetupsGroupOnTheBytesThatMatter) {
     CSiltaNetworkScanState scan = EmptyScan();
     for (int slot : {0, 1, 2, 3, 4}) Found(scan, slot, kKw57);
-    scan.records[1].globalSetup.system.flags[0] = 1;  // bytes 3..14 are not compared
+    scan.records[1].globalSetup.system.flags[0] = 1;      // bytes 3..14 are not compared
     scan.records[1].globalSetup.system.freeChannels = 9;  // nor is byte 19
     scan.records[2].globalSetup.system.sampleRate = 3;
     scan.records[3].globalSetup.system.serialChannels = 0;
@@ -318,12 +318,12 @@ TEST(ScanGroups, SystemSetupConsistency) {
         uint8_t ethernet, speed, digico, audio, video, serial, free;
         uint8_t consistent;
     } cases[] = {
-        {1, 0, 0, 32, 8, 8, 0, 1},    // 16 + 48 = 64
-        {1, 0, 1, 33, 8, 8, 0, 1},    // 14 + 49 + 1 = 64
-        {0, 0, 0, 48, 8, 8, 0, 1},    // 64
-        {0, 1, 0, 96, 16, 16, 0, 1},  // 128 at 2 Gb
-        {0, 1, 0, 48, 8, 8, 0, 0},    // 64 at 2 Gb
-        {1, 0, 0, 32, 8, 8, 1, 0},    // 65
+        {1, 0, 0, 32, 8, 8, 0, 1},      // 16 + 48 = 64
+        {1, 0, 1, 33, 8, 8, 0, 1},      // 14 + 49 + 1 = 64
+        {0, 0, 0, 48, 8, 8, 0, 1},      // 64
+        {0, 1, 0, 96, 16, 16, 0, 1},    // 128 at 2 Gb
+        {0, 1, 0, 48, 8, 8, 0, 0},      // 64 at 2 Gb
+        {1, 0, 0, 32, 8, 8, 1, 0},      // 65
         {0, 0, 0, 200, 100, 20, 0, 1},  // 320 mod 256 = 64
     };
     for (const auto& c : cases) {
@@ -379,10 +379,26 @@ TEST(ScanGroups, InputCountsByType) {
              for (auto& e : r.madiStreams.entries) e = {1, 8};
          },
          64, 64},
-        {"UB5 mode 0", kUb5, [](CSiltaDeviceScanRecord& r) { r.consoleCard = {0, 1}; }, 0, 32},
-        {"UB5 mode 4", kUb5, [](CSiltaDeviceScanRecord& r) { r.consoleCard = {4, 2}; }, 0, 24},
-        {"UB5 mode 7", kUb5, [](CSiltaDeviceScanRecord& r) { r.consoleCard = {7, 2}; }, 0, 0},
-        {"satellite", 10, [](CSiltaDeviceScanRecord& r) { r.ports[0] = {0, 2}; }, 0, 0},
+        {"UB5 mode 0", kUb5,
+         [](CSiltaDeviceScanRecord& r) {
+             r.consoleCard = {0, 1};
+         },
+         0, 32},
+        {"UB5 mode 4", kUb5,
+         [](CSiltaDeviceScanRecord& r) {
+             r.consoleCard = {4, 2};
+         },
+         0, 24},
+        {"UB5 mode 7", kUb5,
+         [](CSiltaDeviceScanRecord& r) {
+             r.consoleCard = {7, 2};
+         },
+         0, 0},
+        {"satellite", 10,
+         [](CSiltaDeviceScanRecord& r) {
+             r.ports[0] = {0, 2};
+         },
+         0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -398,7 +414,7 @@ TEST(ScanGroups, InputMapConsistency) {
     const struct {
         const char* name;
         uint8_t sampleRate;
-        uint8_t entryFor1;   // blocks the map gives ID 2 (a TN6B, 16 inputs)
+        uint8_t entryFor1;  // blocks the map gives ID 2 (a TN6B, 16 inputs)
         uint8_t audioChannels;
         uint8_t consistent;
     } cases[] = {

@@ -77,18 +77,16 @@ const ReplyCase kCases[] = {
     {"not supported, no type", 14, "", 14, u"Target device does not support operation.", kStyleInformation},
     {"yamaha, no type", 22, "", 26, u"Invalid buffer content.", kStyleError},
     // Absent devices: singular and plural.
-    {"one absent", 33, "01 02", 33,
-     u"Device ID 3 is absent in the physical network.\n\nDiscard missed device?", kStyleNone},
+    {"one absent", 33, "01 02", 33, u"Device ID 3 is absent in the physical network.\n\nDiscard missed device?",
+     kStyleNone},
     {"three absent", 33, "03 00 01 02", 33,
      u"Devices ID 1, ID 2, ID 3 are absent in the physical network.\n\nDiscard missed devices?", kStyleNone},
     {"no absent", 33, "00", 26, u"Invalid buffer content.", kStyleError},
     {"absent list short", 33, "02 05", 26, u"Invalid buffer content.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
-    {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.",
-     kStyleError},
-    {"multiple devices, no tag 2", 15, "01 08 04 20 01 03 41 07 00 05", 26, u"Invalid buffer content.",
-     kStyleError},
+    {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
+    {"multiple devices, no tag 2", 15, "01 08 04 20 01 03 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
 };
 
 TEST(StatusReport, CannedReplies) {
@@ -131,8 +129,7 @@ TEST(StatusReport, EmulationNotSupportedNamesTheDeviceAndTheTypesThatCan) {
         std::u16string list;
         AppendDeviceTypeList(c.selector, list);
         ASSERT_FALSE(list.empty());
-        const std::u16string expected =
-            u"Device " + std::u16string(GetDeviceTypeName(3)) + c.first + list + c.second;
+        const std::u16string expected = u"Device " + std::u16string(GetDeviceTypeName(3)) + c.first + list + c.second;
         const Reported r = Report(c.status, "03");
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.text, expected) << Narrow(r.text);
