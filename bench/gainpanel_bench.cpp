@@ -61,23 +61,36 @@ void BM_GainPanelHoverRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_GainPanelHoverRepaint)->Unit(benchmark::kMillisecond);
 
-// Everything redone: new art for the mode, a new off-screen image, the whole panel.
+// Everything redone: the art of the other mode and the whole panel in new colours.
 void BM_GainPanelFullPaint(benchmark::State& state) {
     auto panel = BusyPanel();
-    const QSize size = panel->size();
+    QImage target(panel->size(), QImage::Format_RGB32);
     bool night = false;
     int step = 0;
     for (auto _ : state) {
         night = !night;
         panel->vSetNightMode(night);
-        panel->resize(size.width() + (night ? 1 : 0), size.height());
         Hover(*panel, step++);
-        QImage target(panel->size(), QImage::Format_RGB32);
         panel->render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
 BENCHMARK(BM_GainPanelFullPaint)->Unit(benchmark::kMillisecond);
+
+// A new size: the off-screen image is allocated again (fresh pages) before the paint.
+void BM_GainPanelResizePaint(benchmark::State& state) {
+    auto panel = BusyPanel();
+    const QSize size = panel->size();
+    QImage target(size + QSize(1, 0), QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        panel->resize(size.width() + (step % 2), size.height());
+        Hover(*panel, step++);
+        panel->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_GainPanelResizePaint)->Unit(benchmark::kMillisecond);
 
 // The floor: fill an image of the panel's size and copy it to the target.
 void BM_PlainFillAndCopy(benchmark::State& state) {
