@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include "client/core/options.h"
 #include "client/core/options_fields.h"
 #include "client/core/secret_store.h"
@@ -6,12 +9,37 @@
 namespace silta {
 namespace {
 
+constexpr auto kKey = CSiltaOptions::kSettingsKey;
+
+std::optional<uint32_t> ReadValue(const SettingsStore& store, std::string_view name, uint32_t) {
+    return store.ReadDword(kKey, name);
+}
+std::optional<std::u16string> ReadValue(const SettingsStore& store, std::string_view name,
+                                        const std::u16string&) {
+    return store.ReadString(kKey, name);
+}
+bool WriteValue(SettingsStore& store, std::string_view name, uint32_t value) {
+    return store.WriteDword(kKey, name, value);
+}
+bool WriteValue(SettingsStore& store, std::string_view name, const std::u16string& value) {
+    return store.WriteString(kKey, name, value);
+}
+
+// Each write rewrites and flushes the key's file: a value already stored is left alone.
+template <class T>
+bool WriteIfChanged(SettingsStore& store, std::string_view name, const T& value) {
+    return ReadValue(store, name, value) == value || WriteValue(store, name, value);
+}
+
 // Writes a machine value to the machine scope when it may, else to the user scope. A
 // user copy left beside a machine value would hide it on the next load.
-template <class Write>
-bool PutMachineValue(const OptionsStores& stores, std::string_view name, Write write) {
-    if (write(stores.machine)) return stores.user.DeleteValue(CSiltaOptions::kSettingsKey, name);
-    return write(stores.user);
+template <class T>
+bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value) {
+    const bool userCopy = ReadValue(stores.user, name, value).has_value();
+    if (ReadValue(stores.machine, name, value) == value && !userCopy) return true;
+    if (WriteValue(stores.machine, name, value))
+        return !userCopy || stores.user.DeleteValue(kKey, name);
+    return WriteIfChanged(stores.user, name, value);
 }
 
 }  // namespace
@@ -23,23 +51,15 @@ bool CSiltaOptions::Save(const OptionsStores& stores) {
 }
 
 bool CSiltaOptions::SaveMachineValues(const OptionsStores& stores) {
-    bool ok = PutMachineValue(stores, "Server", [this](SettingsStore& store) {
-        return store.WriteString(kSettingsKey, "Server", Server);
-    });
-    for (const DwordOption& option : MachineDwordOptions()) {
-        if (option.machineOnly) continue;
-        const uint32_t value = this->*option.field;
-        ok = PutMachineValue(stores, option.name, [&option, value](SettingsStore& store) {
-                 return store.WriteDword(kSettingsKey, option.name, value);
-             }) &&
-             ok;
-    }
+    bool ok = PutMachineValue(stores, "Server", Server);
+    for (const DwordOption& option : MachineDwordOptions())
+        if (!option.machineOnly) ok = PutMachineValue(stores, option.name, this->*option.field) && ok;
     return ok;
 }
 
 bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
-    bool ok = stores.user.WriteString(kSettingsKey, "UserName", name);
-    ok = stores.user.WriteDword(kSettingsKey, "RememberPassword", RememberPassword) && ok;
+    bool ok = WriteIfChanged(stores.user, "UserName", name);
+    ok = WriteIfChanged(stores.user, "RememberPassword", RememberPassword) && ok;
 
     if (RememberPassword) {
         const auto installation = ReadDefaultAdministratorPassword(stores.machine);

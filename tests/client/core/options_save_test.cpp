@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -138,6 +139,23 @@ TEST_F(OptionsSave, ADesktopUserSavesMachineValuesInTheUserScope) {
     EXPECT_EQ(loaded.name, u"operator") << "workstation mode stays off";
 }
 
+TEST_F(OptionsSave, AnUnchangedSaveRewritesNoFile) {
+    CSiltaOptions options = Edited();
+    ASSERT_TRUE(Save(options, &keyring_));
+    const auto machineFile = *SettingsStore(MachineRoot()).KeyFile(kKey);
+    const auto userFile = *SettingsStore(UserRoot()).KeyFile(kKey);
+    // A rewrite renames a new file over the old one: another inode.
+    const auto inode = [](const fs::path& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto machineInode = inode(machineFile);
+    const auto userInode = inode(userFile);
+    ASSERT_TRUE(Save(options, &keyring_));
+    EXPECT_EQ(inode(machineFile), machineInode);
+    EXPECT_EQ(inode(userFile), userInode);
+}
+
 TEST_F(OptionsSave, WorkstationModeAndLogAreNeverWritten) {
     CSiltaOptions options = Edited();
     options.WorkstationMode = 1;
@@ -208,6 +226,34 @@ TEST_F(OptionsSave, TheInstallationPasswordIsNeverCopiedToTheKeyring) {
     EXPECT_TRUE(Save(options, &keyring_));
     EXPECT_EQ(keyring_.writes, 0);
     EXPECT_TRUE(keyring_.secrets.empty()) << "a stale remembered password would linger";
+}
+
+}  // namespace
+}  // namespace silta
+
+namespace silta {
+namespace {
+
+TEST_F(OptionsSave, WithoutStoresTheEnvironmentScopesAndTheProcessKeyringServe) {
+    ASSERT_EQ(::setenv("SILTAVOX_SYSTEM_DIR", MachineRoot().c_str(), 1), 0);
+    ASSERT_EQ(::setenv("XDG_CONFIG_HOME", UserRoot().c_str(), 1), 0);
+    auto keyring = std::make_shared<test::FakeSecretStore>();
+    CSiltaOptions options = Edited();
+    options.SetSecretStore(keyring);
+    const bool saved = options.Save();
+    CSiltaOptions loaded;
+    loaded.SetSecretStore(keyring);
+    const bool loadedAll = loaded.Load();
+    ::unsetenv("SILTAVOX_SYSTEM_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(loadedAll);
+    EXPECT_EQ(SettingsStore(MachineRoot()).ReadDword(kKey, "WarningLevel"), 30u);
+    EXPECT_EQ(SettingsStore(UserRoot() / "siltavox").ReadString(kKey, "UserName"),
+              std::u16string(u"operator"));
+    EXPECT_EQ(loaded.password, kSecret);
+    EXPECT_TRUE(loaded.CredentialsKnown);
 }
 
 }  // namespace
