@@ -1,0 +1,61 @@
+#pragma once
+// What a container expects of a panel control: the methods of its dispatch interface by
+// dispatch id and the events of its event interface by event id, each with its types and
+// parameter names. A control is used only when it matches its table (see DispatchBinding).
+
+#include <QMetaType>
+#include <QStringView>
+
+#include <string_view>
+#include <vector>
+
+namespace silta::controls {
+
+// long -> qint32, short -> qint16, BOOL -> bool, BSTR -> QString.
+enum class DispatchType { Void, Bool, Short, Long, String };
+
+QMetaType MetaTypeOf(DispatchType type);
+
+struct DispatchParam {
+    DispatchType type;
+    const char* name;
+};
+
+struct DispatchMethodSpec {
+    int id;
+    const char* name;
+    DispatchType result;
+    std::vector<DispatchParam> params;
+};
+
+struct DispatchEventSpec {
+    int id;
+    const char* name;
+    std::vector<DispatchParam> params;
+};
+
+struct DispatchInterfaceSpec {
+    const char* classId;
+    const char* progId;
+    const char* dispatchName;
+    const char* dispatchIid;
+    const char* eventsName;
+    const char* eventsIid;
+    std::vector<DispatchMethodSpec> methods;  // in dispatch-id order, ids from 1
+    std::vector<DispatchEventSpec> events;    // in event-id order, ids from 1
+
+    const DispatchMethodSpec* Method(int id) const;
+    const DispatchEventSpec* Event(int id) const;
+    // 0 when there is no such name.
+    int MethodId(std::string_view name) const;
+    int EventId(std::string_view name) const;
+};
+
+// `_DSiltaPatchPanel` and `_DSiltaPatchPanelEvents`.
+const DispatchInterfaceSpec& PatchPanelInterface();
+// `_DSiltaGainPanel` and `_DSiltaGainPanelEvents`.
+const DispatchInterfaceSpec& GainPanelInterface();
+// The table of the control class `classId` (canonical form); null when none is known.
+const DispatchInterfaceSpec* InterfaceOfClass(QStringView classId);
+
+}  // namespace silta::controls
