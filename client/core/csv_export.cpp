@@ -63,8 +63,10 @@ public:
                 const Fields output = OutputPart(k);
                 row.insert(row.end(), output.begin(), output.end());
                 // The inputs without a gain control leave both gains of their row empty.
-                if (group_ == TableGroup::kB && !device_.HasGain(device_.InputToChannel(int(k - 1))))
-                    row[2].clear(), row.back().clear();
+                if (group_ == TableGroup::kB && !device_.HasGain(device_.InputToChannel(int(k - 1)))) {
+                    row[2].clear();
+                    row.back().clear();
+                }
             } else if (inputs > outputs) {
                 row = InputPart(k);
             } else {
