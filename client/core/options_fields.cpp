@@ -9,7 +9,7 @@
 
 #include "platform/settings_store.h"
 
-namespace silta {
+namespace silta::options_fields {
 namespace {
 
 using O = CSiltaOptions;
@@ -88,4 +88,4 @@ Lookup<std::u16string> MachineValueReader::Text(std::string_view name) const {
     return Take(std::move(userCopy), std::move(machineValue));
 }
 
-}  // namespace silta
+}  // namespace silta::options_fields

@@ -11,8 +11,10 @@
 #include "client/core/options.h"
 
 namespace silta {
-
 class SettingsStore;
+}
+
+namespace silta::options_fields {
 
 enum class OptionRule {
     AsRead,
@@ -67,4 +69,4 @@ private:
     bool userReadable_;
 };
 
-}  // namespace silta
+}  // namespace silta::options_fields

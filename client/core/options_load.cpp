@@ -7,6 +7,8 @@
 namespace silta {
 namespace {
 
+using namespace options_fields;
+
 // Brings a present value into range by its rule; `valid` turns false on a correction.
 // Range corrections happen only while every earlier value was valid.
 uint32_t Apply(const DwordOption& option, uint32_t value, bool& valid) {

@@ -9,6 +9,8 @@
 namespace silta {
 namespace {
 
+using namespace options_fields;
+
 constexpr auto kKey = CSiltaOptions::kSettingsKey;
 
 std::optional<uint32_t> ReadValue(const SettingsStore& store, std::string_view name, uint32_t) {

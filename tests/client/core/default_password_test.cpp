@@ -38,6 +38,7 @@ TEST_F(DefaultPassword, MissingEmptyOrMistypedIsNone) {
 }
 
 TEST_F(DefaultPassword, UnreadableForThisUserIsNone) {
+    SILTA_SKIP_UNLESS_OTHER_USER();
     StoreDefaultPassword(u"Zq7-installation");
     test::MakeUnreadableForOthers(DefaultPasswordFile());
     const SettingsStore machine(MachineRoot());

@@ -10,7 +10,9 @@
 
 #include "client/core/options_fields.h"
 #include "model/options/options_server.h"
+#include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "platform/settings_text.h"
 #include "tests/client/core/options_test_roots.h"
 #include "tests/client/core/secret_store_fake.h"
 
@@ -18,6 +20,7 @@ namespace silta {
 namespace {
 
 namespace fs = std::filesystem;
+using options_fields::MachineDwordOptions;
 constexpr auto kKey = CSiltaOptions::kSettingsKey;
 
 using Value = std::variant<uint32_t, std::u16string>;
@@ -58,15 +61,20 @@ std::map<std::string, uint32_t> Dwords(const CSiltaOptions& options) {
 
 class OptionsLoad : public test::OptionsRoots {
 protected:
+    // Adds the values to the key's file in one write (one flush instead of one per value).
     void Store(const fs::path& root, const Values& values) {
-        SettingsStore store(root);
+        const auto file = *SettingsStore(root).KeyFile(kKey);
+        std::string text;
+        if (const auto old = ReadWholeFile(file)) text.assign(old->begin(), old->end());
         for (const auto& [name, value] : values) {
             if (!value) continue;
             if (const auto* number = std::get_if<uint32_t>(&*value))
-                ASSERT_TRUE(store.WriteDword(kKey, name, *number));
+                text += name + "=dword:" + std::to_string(*number) + "\n";
             else
-                ASSERT_TRUE(store.WriteString(kKey, name, std::get<std::u16string>(*value)));
+                text += name + "=str:" + settings_text::EscapeText(std::get<std::u16string>(*value)) + "\n";
         }
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(WriteFileAtomic(file, text));
     }
     void StoreUser(std::u16string_view name, std::optional<uint32_t> remember) {
         SettingsStore user(UserRoot());
@@ -345,6 +353,7 @@ TEST_F(OptionsLoad, WorkstationModeForcesTheAccountAndTheLocalServer) {
 }
 
 TEST_F(OptionsLoad, WorkstationModeWithAnUnreadableDefaultPasswordAsks) {
+    SILTA_SKIP_UNLESS_OTHER_USER();
     Store(MachineRoot(), Changed(AllValidMachine(), {{"WorkstationMode", 1u}}));
     StoreUser(u"Administrator", 0);
     StoreDefaultPassword(u"inst-pw");

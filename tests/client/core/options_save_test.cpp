@@ -122,6 +122,7 @@ TEST_F(OptionsSave, SavedOptionsLoadBack) {
 }
 
 TEST_F(OptionsSave, ADesktopUserSavesMachineValuesInTheUserScope) {
+    SILTA_SKIP_UNLESS_OTHER_USER();
     SaveAsDesktopUser(Edited());
     const SettingsStore machine(MachineRoot());
     EXPECT_FALSE(machine.ReadDword(kKey, "WarningLevel")) << "the machine scope is unchanged";

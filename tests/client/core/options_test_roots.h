@@ -4,6 +4,7 @@
 // root test drops to "nobody" in a child process).
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,5 +95,21 @@ inline void BecomeOtherUser() {
     if (geteuid() != 0) return;
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(90);
 }
+
+// False where root may not change its user (a container without that capability).
+inline bool CanBecomeOtherUser() {
+    if (geteuid() != 0) return true;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BecomeOtherUser();
+        std::_Exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+#define SILTA_SKIP_UNLESS_OTHER_USER()                                              \
+    if (!::silta::test::CanBecomeOtherUser()) GTEST_SKIP() << "cannot run as another user"
 
 }  // namespace silta::test
