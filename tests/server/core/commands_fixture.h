@@ -40,14 +40,9 @@
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/bytes.h"
+#include "tests/support/sim_rings.h"
 
 namespace silta::test {
-
-// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a KW57E at ID 3 (slots 0, 1, 2).
-inline constexpr const char* kThreeDeviceRing =
-    "0 5  auto 0064 00DD A01-0005 pc\n"
-    "1 30 auto 0010 00DD A01-0006\n"
-    "2 6  auto 0011 00DD A01-0007\n";
 
 inline const CSiltaUser kAdministrator{u"Administrator", kAdminPassword};
 

@@ -1,0 +1,13 @@
+#pragma once
+// Simulated rings the server tests and the client's end-to-end tests run against, in the
+// simulator's ring-file form.
+
+namespace silta::test {
+
+// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a KW57E at ID 3 (slots 0, 1, 2).
+inline constexpr const char* kThreeDeviceRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 30 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007\n";
+
+}  // namespace silta::test
