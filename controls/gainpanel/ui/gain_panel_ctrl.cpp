@@ -14,7 +14,8 @@ using silta::gainpanel::GainPanelEvents;
 
 namespace {
 
-// Nothing thrown inside a dispatch method reaches the container: it gets `fallback`.
+// Nothing thrown inside a dispatch method or a mouse handler leaves the control: the caller
+// gets `fallback`.
 template <typename R, typename F>
 R Guarded(R fallback, F&& call) noexcept {
     try {
@@ -198,14 +199,16 @@ void CSiltaGainPanelCtrl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
-    const GainPanelEvents events = m_model.OnLButtonDown({pos.x(), pos.y()});
+    const GainPanelEvents events =
+        Guarded(GainPanelEvents{}, [&] { return m_model.OnLButtonDown({pos.x(), pos.y()}); });
     ApplyPending();
     Fire(events);
 }
 
 void CSiltaGainPanelCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    const GainPanelEvents events = m_model.OnMouseMove({pos.x(), pos.y()});
+    const GainPanelEvents events =
+        Guarded(GainPanelEvents{}, [&] { return m_model.OnMouseMove({pos.x(), pos.y()}); });
     ApplyPending();
     Fire(events);
 }

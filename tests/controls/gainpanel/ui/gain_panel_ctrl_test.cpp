@@ -185,6 +185,25 @@ TEST(GainPanelPaint, TenthLeverNumberHasItsTensUnderTheUnits) {
     EXPECT_LT(Darkest(image, line(3, 0)), 200);
 }
 
+TEST(GainPanelPaint, ValueTextReadsDownwardsAndEndsAboveTheLever) {
+    auto panel = Shown();
+    ASSERT_TRUE(panel->bSetGain(0, 5));
+    ASSERT_TRUE(panel->bSetGainLeverEnabled(1, false));
+    const QImage image = Image(*panel);
+    const QFontMetrics metrics(silta::controls::ControlFont(GainPanelSizeTable[4].TextFont));
+    const int length = metrics.horizontalAdvance(QStringLiteral("+5"));
+    const int thickness = metrics.height();
+    const int valueBottom = kTop - 2;  // ValueGap 2
+    // Along the track's centre line, from where the text starts to where it ends.
+    const auto band = [&](int lever, int top, int bottom) {
+        return QRect(QPoint(TrackCentre(lever) - thickness / 2, top),
+                     QPoint(TrackCentre(lever) + thickness / 2, bottom));
+    };
+    EXPECT_LT(Darkest(image, band(0, valueBottom - length, valueBottom - 1)), 200);
+    EXPECT_EQ(Darkest(image, band(0, 0, valueBottom - length - 2)), 255) << "nothing above the text";
+    EXPECT_EQ(Darkest(image, band(1, 0, valueBottom - 1)), 255) << "a disabled lever shows no value";
+}
+
 struct Combine {
     bool night;
     QColor expected;
