@@ -182,8 +182,12 @@ void CSiltaGainPanelCtrl::vSetNightMode(bool bEnabled) {
 QSize CSiltaGainPanelCtrl::sizeHint() const { return {m_model.iGetWidth(), m_model.iGetHeight()}; }
 
 void CSiltaGainPanelCtrl::paintEvent(QPaintEvent* /*event*/) {
-    if (m_frame.size() != size()) {
-        m_frame = QImage(size(), QImage::Format_RGB32);
+    // Drawn at the screen's pixel density, so that text stays sharp on a scaled screen.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_frame.size() != pixels || m_frame.devicePixelRatio() != ratio) {
+        m_frame = QImage(pixels, QImage::Format_RGB32);
+        m_frame.setDevicePixelRatio(ratio);
     }
     if (m_frame.isNull()) {
         return;

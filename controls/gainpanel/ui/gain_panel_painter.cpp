@@ -129,7 +129,9 @@ void DrawHoverBox(QPainter& painter, const GainPanelModel& model, const GainPane
 void PaintGainPanel(QImage& frame, const GainPanelModel& model, const QImage& strip, const QImage& atlas) {
     const bool night = model.Night();
     QPainter painter(&frame);
-    painter.fillRect(frame.rect(), colours::Background(night));
+    // In the control's own pixels; the image may hold more on a scaled screen.
+    const QSize bounds = frame.deviceIndependentSize().toSize();
+    painter.fillRect(QRect(QPoint(0, 0), bounds), colours::Background(night));
     const int count = model.LeverCount();
     if (count == 0) {
         return;
@@ -137,7 +139,7 @@ void PaintGainPanel(QImage& frame, const GainPanelModel& model, const QImage& st
     const GainPanelLayout layout = model.Layout();
     const GainPanelSize& size = layout.size;
     // Levers past the right edge are not seen.
-    const int shown = std::clamp((frame.width() - size.LeftX) / size.LeverPitch + 1, 0, count);
+    const int shown = std::clamp((bounds.width() - size.LeftX) / size.LeverPitch + 1, 0, count);
 
     painter.setFont(silta::controls::ControlFont(size.TextFont));
     painter.setPen(colours::Caption(night));
@@ -145,7 +147,7 @@ void PaintGainPanel(QImage& frame, const GainPanelModel& model, const QImage& st
 
     const auto& levers = model.Levers();
     for (int i = 0; i < shown; ++i) {
-        DrawLever(painter, layout, levers[static_cast<std::size_t>(i)], i, atlas, frame.height());
+        DrawLever(painter, layout, levers[static_cast<std::size_t>(i)], i, atlas, bounds.height());
     }
     if (model.HasPhantomRow()) {
         DrawSwitchRow(painter, layout, QStringLiteral("Phantom "), layout.PhantomRowTop(), model.Phantoms(), shown,

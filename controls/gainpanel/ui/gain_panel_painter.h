@@ -7,7 +7,8 @@
 
 namespace silta::gainpanel {
 
-// `frame` must be Format_RGB32 (the hover box is combined by raster operations).
+// `frame` must be Format_RGB32 (the hover box is combined by raster operations); its device
+// pixel ratio scales the drawing.
 void PaintGainPanel(QImage& frame, const GainPanelModel& model, const QImage& strip, const QImage& atlas);
 
 }  // namespace silta::gainpanel
