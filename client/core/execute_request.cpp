@@ -28,6 +28,16 @@ bool Fail(RequestContext& context, uint8_t status, const RequestReporter& report
 
 }  // namespace
 
+RequestReporter StatusReporter(RequestReportData& data) {
+    return [&data](RequestContext& context) {
+        RequestStatusReport report;
+        const bool read = ReportRequestStatus(context.status, context.reply, context.network, data, report);
+        context.messageText = std::move(report.text);
+        context.messageStyle = report.style;
+        return read;
+    };
+}
+
 bool ExecuteRequest(RequestContext& context, const RequestReporter& report) {
     context.messageText.clear();
     context.messageStyle = 0;
@@ -46,6 +56,17 @@ bool ExecuteRequest(RequestContext& context, const RequestReporter& report) {
     const bool exchanged = online ? ExchangeSessionRequest(server, *command, context.reply)
                                   : ExchangeRequest(server, *command, context.reply);
     if (!exchanged) return Fail(context, kStatusTransportFailed, report);
+    return FinishRequest(context, *command, report);
+}
+
+bool FinishRequest(RequestContext& context, CSiltaSCommand& command, const RequestReporter& report) {
+    if (!context.request || !context.server || !command.TakesTarget(context.target)) {
+        return Fail(context, kStatusRequestNotBuilt, report);
+    }
+    const CSiltaSCommand::CIn& request = *context.request;
+    CSiltaServer& server = *context.server;
+    const uint8_t code = command.Code();
+    const bool online = code == kSetModeOnline;
 
     uint8_t echoed = 0;
     uint8_t status = 0;
@@ -64,7 +85,7 @@ bool ExecuteRequest(RequestContext& context, const RequestReporter& report) {
         return Report(context, report);
     }
 
-    if (!command->ReadReply(context.reply, context.target)) {
+    if (!command.ReadReply(context.reply, context.target)) {
         if (online) server.CloseSession();
         return Fail(context, kStatusBadReply, report);
     }
@@ -73,9 +94,9 @@ bool ExecuteRequest(RequestContext& context, const RequestReporter& report) {
     // The account's privileges came with the network.
     SetModeOnlineTarget& target = *std::get<SetModeOnlineTarget*>(context.target);
     server.SetPrivileges(target.privileges);
-    const auto& record = static_cast<const CSiltaSCommand::CInConnectionPoint&>(request);
-    if (context.session &&
-        context.session->Start(*target.network, record.connectionPoint, *record.user, record.flags, server)) {
+    const auto* record = dynamic_cast<const CSiltaSCommand::CInConnectionPoint*>(&request);
+    if (context.session && record && record->user &&
+        context.session->Start(*target.network, record->connectionPoint, *record->user, record->flags, server)) {
         return true;
     }
     server.CloseSession();

@@ -36,11 +36,20 @@ struct RequestContext {
 // over the context's fields).
 using RequestReporter = std::function<bool(RequestContext&)>;
 
+// The status reports as a reporter: ReportRequestStatus over the context's status, reply
+// and network, leaving what the choice dialogs need in `data` (kept by the caller across
+// the attempts of one request).
+RequestReporter StatusReporter(RequestReportData& data);
+
 // Runs the context's request. True on success. Otherwise false with the status in the
 // context and the report made: a report that cannot read its data is made again as
 // status 26. Code 3 stops the client's own session before its exchange; code 2 keeps
 // its connection as the session socket and starts the session on it, and closes it on
 // any failure.
 [[nodiscard]] bool ExecuteRequest(RequestContext& context, const RequestReporter& report);
+
+// The reply path of ExecuteRequest once the exchange brought `context.reply` (the body:
+// echoed code, status, data) for `command`, whose request the context's record wrote.
+[[nodiscard]] bool FinishRequest(RequestContext& context, CSiltaSCommand& command, const RequestReporter& report);
 
 }  // namespace silta

@@ -84,13 +84,7 @@ public:
         context.session = &session;
         context.network = document;
         context.target = target;
-        const bool ok = ExecuteRequest(context, [this](RequestContext& c) {
-            RequestStatusReport report;
-            const bool read = ReportRequestStatus(c.status, c.reply, c.network, data, report);
-            c.messageText = report.text;
-            c.messageStyle = report.style;
-            return read;
-        });
+        const bool ok = ExecuteRequest(context, StatusReporter(data));
         EXPECT_EQ(ok, context.status == 0) << int(context.status);
         return context.status;
     }
