@@ -19,12 +19,6 @@ bool Save(const std::string& folder, const std::string& name, const std::vector<
     return bool(out);
 }
 
-std::u16string VersionText(int32_t v) {
-    const std::string t = std::to_string(v / 100000) + "." + std::to_string(v / 1000 % 100) + "." +
-                          std::to_string(v % 1000 + 1000).substr(1);
-    return {t.begin(), t.end()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +37,7 @@ int main(int argc, char** argv) {
     for (int32_t v : {2001, 203013, 203020, 203023, 210001, 210005, 210024, 210043, 210044, 211001, 211006, 211009,
                       211012, 211016, 211017, 211020, 211029}) {
         test::TqcFile f;
-        f.versionText = VersionText(v);
+        f.versionText = test::TqcVersionText(v);
         f.version = v;
         const CSiltaAudioInputMap map = f.MapBeforeDevices();
         // Plain, card ports with master priority, a satellite, a console card, MADI streams.

@@ -106,12 +106,6 @@ void ExpectDevice(const CSiltaNetwork& network, const TqcDevice& d, int32_t v, c
     }
 }
 
-std::u16string VersionText(int32_t v) {
-    const std::string t = std::to_string(v / 100000) + "." + std::to_string(v / 1000 % 100) + "." +
-                          std::to_string(v % 1000 + 1000).substr(1);
-    return std::u16string(t.begin(), t.end());
-}
-
 // A file holding a device of every kind of record: plain (legacy 0 -> type 0), KW57E with
 // card ports and the master priority (3 -> 6), Z4 without it (5 -> 10), UB5 with its console
 // card and RS485 entries 0 and 2 (12 -> 15), and KW8ME with MADI streams (14 -> 9).
@@ -205,7 +199,7 @@ TEST(LegacyConfigurationReader, NamesInEitherEncodingAndTheMasterPriorityBranche
     // Version 211001 takes System Ethernet from the master priority itself, the others
     // from the next int; the values differ so that a wrong branch shows.
     for (int32_t v : {210043, 211001, 211006}) {
-        TqcFile f = RichFile(VersionText(v), v);
+        TqcFile f = RichFile(test::TqcVersionText(v), v);
         f.name = u"R\u00E9seau \u2013 ost";
         f.devices[1].masterPriority = 1;
         f.devices[1].systemEthernetAfterPriority = 0;

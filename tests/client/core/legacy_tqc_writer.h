@@ -18,6 +18,13 @@
 
 namespace silta::test {
 
+// A version number as its file text: 211029 -> "2.11.029".
+inline std::u16string TqcVersionText(int32_t v) {
+    const std::string t = std::to_string(v / 100000) + "." + std::to_string(v / 1000 % 100) + "." +
+                          std::to_string(v % 1000 + 1000).substr(1);
+    return {t.begin(), t.end()};
+}
+
 // Width of a string's length prefix: the shortest that fits, or 1, 3 or 7 bytes.
 enum class StringWidth { kShortest, k1, k3, k7 };
 
