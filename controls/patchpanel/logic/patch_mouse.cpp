@@ -13,6 +13,8 @@ PatchCell CellAt(const PatchPanelModel& model, std::int32_t row, std::int32_t fi
     return PatchCell{row, field, column, model.CellEnabled(row, field, column) ? 1 : 0};
 }
 
+void BuildSelection(PatchPanelModel& model);
+
 void ClearHover(PatchPanelModel& model) {
     PatchCell& hover = model.Hover();
     hover.row = -1;
@@ -54,7 +56,13 @@ bool ButtonDown(PatchPanelModel& model, std::int32_t x, std::int32_t y, bool alt
     if (!model.Enabled() || !found || hit.enable != 1 || (model.Protected() && !alt)) {
         return false;
     }
-    model.Drag().Start(hit);
+    try {
+        model.Drag().Start(hit);
+    } catch (...) {
+        // No room for a selection of one: nothing starts.
+        model.Drag().active = 0;
+        return false;
+    }
     return true;
 }
 
@@ -128,6 +136,17 @@ bool DropDrag(PatchPanelModel& model) {
 }
 
 void UpdateDragSelection(PatchPanelModel& model) {
+    try {
+        BuildSelection(model);
+    } catch (...) {
+        // A selection that cannot be held selects nothing.
+        model.Drag().selection.clear();
+    }
+}
+
+namespace {
+
+void BuildSelection(PatchPanelModel& model) {
     PatchDragState& drag = model.Drag();
     const PatchCell S = drag.start;
     const PatchCell E = drag.end;
@@ -160,5 +179,7 @@ void UpdateDragSelection(PatchPanelModel& model) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace silta::patchpanel

@@ -52,7 +52,7 @@ bool TargetBitMatrix::Resize(std::int64_t columns, std::int64_t rows, bool keep)
             return false;
         }
         FillOnes(fresh.get(), needed);
-        if (keep) {
+        if (keep && keptW > 0) {
             for (std::uint32_t r = 0; r < keptRows; ++r) {
                 std::memcpy(fresh.get() + std::uint64_t{r} * W, words_.get() + std::uint64_t{r} * oldW,
                             keptW * sizeof(std::uint32_t));
@@ -62,7 +62,7 @@ bool TargetBitMatrix::Resize(std::int64_t columns, std::int64_t rows, bool keep)
         capacity_ = needed;
     } else if (!keep) {
         FillOnes(words_.get(), capacity_);
-    } else {
+    } else if (W > 0) {
         std::uint32_t* base = words_.get();
         if (W > oldW) {
             // Row starts move up: go from the last row down so no source is overwritten first.

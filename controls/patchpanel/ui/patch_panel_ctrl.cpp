@@ -1,5 +1,10 @@
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
 
+#include "controls/patchpanel/logic/patch_mouse.h"
+#include "controls/patchpanel/ui/patch_painter.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,12 +25,17 @@ PatchText ToText(const QString& text) {
 CSiltaPatchPanelCtrl::CSiltaPatchPanelCtrl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    strips_.Load(model_.SizeIndex(), model_.Night());
+    LoadArt();
 }
 
 CSiltaPatchPanelCtrl::~CSiltaPatchPanelCtrl() = default;
 
 void CSiltaPatchPanelCtrl::Repaint() { update(); }
+
+void CSiltaPatchPanelCtrl::LoadArt() {
+    strips_.Load(model_.SizeIndex(), model_.Night());
+    fonts_ = silta::patchpanel::MakePatchFonts(model_.Size());
+}
 
 bool CSiltaPatchPanelCtrl::bSetDimensions(qint32 lRows, qint32 lFields) {
     const bool result = model_.SetDimensions(lRows, lFields);
@@ -69,7 +79,7 @@ bool CSiltaPatchPanelCtrl::bSetSize(qint32 lIndex) {
     if (!model_.SetSize(lIndex)) {
         return false;
     }
-    strips_.Load(model_.SizeIndex(), model_.Night());
+    LoadArt();
     Repaint();
     return true;
 }
@@ -128,7 +138,7 @@ void CSiltaPatchPanelCtrl::vSetProtection(bool bEnabled) { model_.SetProtection(
 
 void CSiltaPatchPanelCtrl::vSetNightMode(bool bEnabled) {
     if (model_.SetNightMode(bEnabled)) {
-        strips_.Load(model_.SizeIndex(), model_.Night());
+        LoadArt();
         Repaint();
     }
 }
@@ -143,16 +153,80 @@ void CSiltaPatchPanelCtrl::vSetVertical(bool bEnabled) {
     }
 }
 
-void CSiltaPatchPanelCtrl::CancelDrag() {}
-
-void CSiltaPatchPanelCtrl::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), model_.Night() ? Qt::black : Qt::white);
+void CSiltaPatchPanelCtrl::CancelDrag() {
+    if (silta::patchpanel::DropDrag(model_)) {
+        Repaint();
+    }
 }
 
-void CSiltaPatchPanelCtrl::mousePressEvent(QMouseEvent* event) { QWidget::mousePressEvent(event); }
-void CSiltaPatchPanelCtrl::mouseMoveEvent(QMouseEvent* event) { QWidget::mouseMoveEvent(event); }
-void CSiltaPatchPanelCtrl::mouseReleaseEvent(QMouseEvent* event) { QWidget::mouseReleaseEvent(event); }
-void CSiltaPatchPanelCtrl::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
-void CSiltaPatchPanelCtrl::focusOutEvent(QFocusEvent* event) { QWidget::focusOutEvent(event); }
-void CSiltaPatchPanelCtrl::changeEvent(QEvent* event) { QWidget::changeEvent(event); }
+void CSiltaPatchPanelCtrl::FireConnection(qint32 row, qint32 field, qint32 column) {
+    emit vConnectionSelected(row, field, column);
+}
+
+void CSiltaPatchPanelCtrl::paintEvent(QPaintEvent* event) {
+    const QRect exposed = event->rect();
+    if (exposed.isEmpty()) {
+        return;
+    }
+    if (buffer_.width() < exposed.width() || buffer_.height() < exposed.height()) {
+        buffer_ = QImage(std::max(buffer_.width(), exposed.width()), std::max(buffer_.height(), exposed.height()),
+                         QImage::Format_RGB32);
+    }
+    // A view of the kept buffer at the exposed size: no allocation per paint.
+    QImage picture(buffer_.bits(), exposed.width(), exposed.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
+    silta::patchpanel::PaintPatchPanel(picture, exposed, size(), model_, strips_, fonts_);
+    QPainter(this).drawImage(exposed.topLeft(), picture);
+}
+
+void CSiltaPatchPanelCtrl::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        if (silta::patchpanel::ButtonDown(model_, at.x(), at.y(), event->modifiers().testFlag(Qt::AltModifier))) {
+            Repaint();
+        }
+    }
+    // Accepted: an ignored press would hand the mouse to the parent.
+    event->accept();
+}
+
+void CSiltaPatchPanelCtrl::mouseMoveEvent(QMouseEvent* event) {
+    // Qt tells no loss of the mouse: a move without the button ends the drag unapplied.
+    if (model_.Drag().active && !event->buttons().testFlag(Qt::LeftButton)) {
+        CancelDrag();
+    }
+    const QPoint at = event->position().toPoint();
+    if (silta::patchpanel::MouseMove(model_, at.x(), at.y())) {
+        Repaint();
+    }
+    event->accept();
+}
+
+void CSiltaPatchPanelCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && model_.Drag().active) {
+        Repaint();
+        // The handler of each event may call back into the control.
+        silta::patchpanel::ButtonUp(model_, [this](std::int32_t row, std::int32_t field, std::int32_t column) {
+            FireConnection(row, field, column);
+        });
+    }
+    event->accept();
+}
+
+void CSiltaPatchPanelCtrl::hideEvent(QHideEvent* event) {
+    CancelDrag();
+    QWidget::hideEvent(event);
+}
+
+void CSiltaPatchPanelCtrl::focusOutEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason) {
+        CancelDrag();
+    }
+    QWidget::focusOutEvent(event);
+}
+
+void CSiltaPatchPanelCtrl::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        CancelDrag();
+    }
+    QWidget::changeEvent(event);
+}

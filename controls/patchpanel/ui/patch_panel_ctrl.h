@@ -6,6 +6,9 @@
 
 #include "controls/patchpanel/logic/patch_panel_model.h"
 #include "controls/patchpanel/ui/patch_ball_strips.h"
+#include "controls/patchpanel/ui/patch_fonts.h"
+
+#include <QImage>
 
 #include <QWidget>
 
@@ -82,7 +85,13 @@ protected:
 
 private:
     void Repaint();
+    // Ball strips and fonts of the current size and mode.
+    void LoadArt();
+    void FireConnection(qint32 row, qint32 field, qint32 column);
 
     silta::patchpanel::PatchPanelModel model_;
     silta::patchpanel::PatchBallStrips strips_;
+    silta::patchpanel::PatchFonts fonts_;
+    // Off-screen picture of the exposed rectangle, kept between paints.
+    QImage buffer_;
 };

@@ -1,0 +1,345 @@
+// The patch panel widget offscreen: pixels sampled at positions computed from the layout,
+// the mouse driven by QTest, and the dispatch table as the host sees it.
+#include "controls/patchpanel/logic/patch_geometry.h"
+#include "controls/patchpanel/ui/patch_colours.h"
+#include "controls/patchpanel/ui/patch_panel_ctrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QMetaClassInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using silta::patchpanel::MakePatchPalette;
+
+// 16 rows; field 0 and field 1 of 8 columns each; field 1 striped 4 + 4 (columns 4 to 7
+// shaded). Sized as the container sizes it, and shown so the mouse reaches it.
+std::unique_ptr<CSiltaPatchPanelCtrl> Panel(bool vertical = false) {
+    auto panel = std::make_unique<CSiltaPatchPanelCtrl>();
+    EXPECT_TRUE(panel->bSetDimensions(16, 2));
+    EXPECT_TRUE(panel->bSetFieldColumns(0, 8));
+    EXPECT_TRUE(panel->bSetFieldColumns(1, 8));
+    EXPECT_TRUE(panel->bSetFieldStripe(1, 4, QStringLiteral("A")));
+    EXPECT_TRUE(panel->bSetFieldStripe(1, 4, QStringLiteral("B")));
+    EXPECT_TRUE(panel->bSetFieldLabel(0, QStringLiteral("Stage")));
+    panel->vSetVertical(vertical);
+    panel->resize(panel->lGetWidth(), panel->lGetHeight());
+    panel->show();
+    return panel;
+}
+
+// Top-left of a cell's ball on screen.
+QPoint BallAt(const CSiltaPatchPanelCtrl& panel, int row, int field, int column) {
+    const auto& model = panel.Model();
+    const auto geometry = model.Geometry();
+    const int x = static_cast<int>(geometry.ColumnLeft(field, model.GetGlobalColumn(field, column)));
+    const int y = static_cast<int>(geometry.RowTop(row));
+    return model.Vertical() ? QPoint(y, x) : QPoint(x, y);
+}
+
+QPoint Centre(const CSiltaPatchPanelCtrl& panel, int row, int field, int column) {
+    const int half = panel.Model().Size().Ball / 2;
+    return BallAt(panel, row, field, column) + QPoint(half, half);
+}
+
+// Moves the mouse there; by way of another point, as Qt drops a move to where it already is.
+void HoverAt(CSiltaPatchPanelCtrl& panel, QPoint at) {
+    QTest::mouseMove(&panel, QPoint(1, 1));
+    QTest::mouseMove(&panel, at);
+}
+
+QColor Pixel(const QImage& image, QPoint at) { return image.pixelColor(at); }
+
+QImage Picture(CSiltaPatchPanelCtrl& panel) { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(PatchPanelPaint, CellsShowTargetHoverPlainAndGaps) {
+    auto panel = Panel();
+    ASSERT_TRUE(panel->bSetTarget(0, 0, 1));
+    ASSERT_TRUE(panel->bSetTarget(2, 0, 3));
+    ASSERT_TRUE(panel->bSetTargetDisabled(2, 0, 3));  // a disabled target still leaves a gap
+    ASSERT_TRUE(panel->bSetTargetDisabled(1, 0, 5));
+    HoverAt(*panel, Centre(*panel, 12, 1, 6));
+    const QImage image = Picture(*panel);
+    const auto palette = MakePatchPalette(false);
+
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 0, 1)), palette.balls[0]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 0, 2)), palette.balls[2]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 2, 0, 3)), palette.background);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 1, 0, 5)), palette.background);
+    // The hover row and the hover column.
+    EXPECT_EQ(Pixel(image, Centre(*panel, 12, 0, 0)), palette.balls[1]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 1, 6)), palette.balls[1]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 1, 5)), palette.balls[2]);
+    // Strip A on white, strip B on the shade that also runs between the balls.
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 2)), palette.background);
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 5)), palette.stripeShade);
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 5) + QPoint(panel->Model().Size().Ball, 0)), palette.stripeShade);
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 2) + QPoint(panel->Model().Size().Ball, 0)), palette.background);
+}
+
+TEST(PatchPanelPaint, HoverOnADisabledCellLightsItsRowOnly) {
+    auto panel = Panel();
+    ASSERT_TRUE(panel->bSetTargetDisabled(12, 1, 6));
+    HoverAt(*panel, Centre(*panel, 12, 1, 6));
+    const QImage image = Picture(*panel);
+    const auto palette = MakePatchPalette(false);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 12, 0, 0)), palette.balls[1]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 1, 6)), palette.balls[2]);
+}
+
+// The hover box lies right of the mouse: with the mouse 9 pixels left of a ball, the pixel
+// just before the box's text (mouse + 15) falls on that ball, one row below the hover row.
+struct HoverProbe {
+    QPoint mouse;
+    QPoint probe;
+};
+
+HoverProbe ProbeUnderBox(const CSiltaPatchPanelCtrl& panel) {
+    const QPoint ball = BallAt(panel, 5, 0, 3);
+    const int half = panel.Model().Size().Ball / 2;
+    const QPoint mouse(ball.x() - 9, BallAt(panel, 4, 0, 2).y() + 1);
+    return {mouse, QPoint(mouse.x() + 15, ball.y() + half)};
+}
+
+TEST(PatchPanelPaint, HoverBoxLightensByDayAndDarkensByNight) {
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        auto panel = Panel();
+        panel->vSetNightMode(night);
+        const HoverProbe at = ProbeUnderBox(*panel);
+        const auto palette = MakePatchPalette(night);
+        const QRgb under = palette.balls[2].rgb();
+        EXPECT_EQ(Pixel(Picture(*panel), at.probe).rgb(), under);
+        HoverAt(*panel, at.mouse);
+        ASSERT_EQ(panel->Model().Hover().row, 4);
+        const QRgb ground = palette.hoverGround.rgb();
+        const QRgb expected = night ? (under & ground) : (under | (ground & 0xFFFFFFu));
+        EXPECT_EQ(Pixel(Picture(*panel), at.probe).rgb(), expected);
+    }
+}
+
+TEST(PatchPanelPaint, NightInvertsTheGround) {
+    auto panel = Panel();
+    panel->vSetNightMode(true);
+    const QImage image = Picture(*panel);
+    const auto palette = MakePatchPalette(true);
+    EXPECT_EQ(Pixel(image, QPoint(1, 1)), QColor(Qt::black));
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 0, 0)), palette.balls[2]);
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 5)), palette.stripeShade);
+}
+
+TEST(PatchPanelPaint, DragShowsWhatTheReleaseWillDo) {
+    auto panel = Panel();
+    const auto palette = MakePatchPalette(false);
+    ASSERT_TRUE(panel->bSetTarget(1, 0, 2));
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, Centre(*panel, 0, 0, 2));
+    QTest::mouseMove(panel.get(), Centre(*panel, 3, 0, 2));
+    QImage image = Picture(*panel);
+    for (const int row : {0, 2, 3}) EXPECT_EQ(Pixel(image, Centre(*panel, row, 0, 2)), palette.balls[3]) << row;
+    EXPECT_EQ(Pixel(image, Centre(*panel, 1, 0, 2)), palette.balls[0]);
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, Centre(*panel, 3, 0, 2));
+
+    // Now all four are connected: the same drag would disconnect them.
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, Centre(*panel, 0, 0, 2));
+    QTest::mouseMove(panel.get(), Centre(*panel, 3, 0, 2));
+    image = Picture(*panel);
+    for (const int row : {0, 1, 2, 3}) EXPECT_EQ(Pixel(image, Centre(*panel, row, 0, 2)), palette.balls[4]) << row;
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, Centre(*panel, 3, 0, 2));
+    image = Picture(*panel);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 0, 0, 2)), palette.balls[2]);
+}
+
+TEST(PatchPanelPaint, VerticalExchangesTheAxes) {
+    auto panel = Panel(true);
+    EXPECT_EQ(panel->width(), panel->lGetWidth());
+    EXPECT_GT(panel->height(), panel->width());
+    ASSERT_TRUE(panel->bSetTarget(3, 1, 6));
+    ASSERT_TRUE(panel->bSetTargetDisabled(5, 0, 1));
+    const QImage image = Picture(*panel);
+    const auto palette = MakePatchPalette(false);
+    const auto& size = panel->Model().Size();
+    // Row 3 runs along x from MarginY, column 14 along y from MarginX.
+    const QPoint target(size.MarginY + 3 * size.PitchY + size.Ball / 2,
+                        size.MarginX + 14 * size.PitchX + size.FieldGap + (1 - 1) * size.GroupGap + size.Ball / 2);
+    EXPECT_EQ(Centre(*panel, 3, 1, 6), target);
+    EXPECT_EQ(Pixel(image, target), palette.balls[0]);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 5, 0, 1)), palette.background);
+    EXPECT_EQ(Pixel(image, Centre(*panel, 5, 0, 2)), palette.balls[2]);
+    EXPECT_EQ(Pixel(image, BallAt(*panel, 3, 1, 5)), palette.stripeShade);
+    // The mouse works in the same exchanged coordinates.
+    QSignalSpy spy(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, Centre(*panel, 7, 1, 0));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0), (QList<QVariant>{7, 1, 0}));
+}
+
+TEST(PatchPanelPaint, NoColumnsShowsOnlyNoInputsAvailable) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        CSiltaPatchPanelCtrl panel;
+        ASSERT_TRUE(panel.bSetDimensions(10, 1));
+        panel.vSetVertical(vertical);
+        panel.resize(panel.lGetWidth(), panel.lGetHeight());
+        EXPECT_EQ(panel.size(), vertical ? QSize(87, 414) : QSize(414, 87));
+        const QImage image = Picture(panel);
+        const auto& size = panel.Model().Size();
+        // Grey text just after (MarginX, MarginY); every other pixel white.
+        const QRect text = vertical ? QRect(size.MarginY, size.MarginX, 30, 300)
+                                    : QRect(size.MarginX, size.MarginY, 300, 30);
+        int grey = 0;
+        int other = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == Qt::white) continue;
+                if (text.contains(x, y) && c.red() == c.green() && c.green() == c.blue()) {
+                    grey += c.red() <= 160 ? 1 : 0;
+                } else {
+                    ++other;
+                }
+            }
+        }
+        EXPECT_GT(grey, 20);
+        EXPECT_EQ(other, 0);
+    }
+}
+
+TEST(PatchPanelPaint, ExposedRectangleMatchesTheWholePicture) {
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+        auto panel = Panel(vertical);
+        ASSERT_TRUE(panel->bSetTarget(9, 1, 3));
+        ASSERT_TRUE(panel->bSetRowLabel(9, QStringLiteral("Monitor")));
+        ASSERT_TRUE(panel->bSetColumnLabel(1, 3, QStringLiteral("Guitar")));
+        HoverAt(*panel, Centre(*panel, 9, 0, 4));
+        const QImage whole = Picture(*panel);
+        // Cuts through balls, texts and the hover box.
+        const QRect part(QPoint(61, 57), QPoint(233, 171));
+        QImage piece(part.size(), QImage::Format_RGB32);
+        piece.fill(Qt::magenta);
+        panel->render(&piece, QPoint(), QRegion(part));
+        EXPECT_EQ(piece, whole.copy(part));
+    }
+}
+
+TEST(PatchPanelMouse, ClickRoutesAndEventsFollowTheModel) {
+    auto panel = Panel();
+    std::vector<std::tuple<int, int, int, int>> seen;  // the event and the row's stored field
+    QObject::connect(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected, [&](qint32 r, qint32 f, qint32 c) {
+        seen.emplace_back(r, f, c, panel->Model().Rows()[r].targetField);
+    });
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, Centre(*panel, 4, 1, 2));
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, Centre(*panel, 4, 1, 2));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_tuple(4, 1, 2, 1));
+    EXPECT_EQ(seen[1], std::make_tuple(4, -1, -1, -1));
+    EXPECT_EQ(panel->Model().Rows()[4].implicitText, u"None");
+    EXPECT_EQ(panel->Model().Hover().row, -1);
+}
+
+TEST(PatchPanelMouse, ProtectionAndEnabledGateThePress) {
+    auto panel = Panel();
+    QSignalSpy spy(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected);
+    const QPoint cell = Centre(*panel, 1, 0, 1);
+    panel->vSetProtection(true);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(spy.count(), 0);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, Qt::AltModifier, cell);
+    EXPECT_EQ(spy.count(), 1);
+    panel->vSetProtection(false);
+    panel->vSetEnabled(false);
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(spy.count(), 1);
+    // Hovering still works on a disabled control.
+    HoverAt(*panel, Centre(*panel, 6, 1, 7));
+    EXPECT_EQ(panel->Model().Hover().row, 6);
+    EXPECT_EQ(panel->Model().Hover().column, 7);
+}
+
+TEST(PatchPanelMouse, LosingTheMouseDropsTheDrag) {
+    auto panel = Panel();
+    QSignalSpy spy(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected);
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, Centre(*panel, 0, 0, 0));
+    QTest::mouseMove(panel.get(), Centre(*panel, 2, 0, 0));
+    panel->hide();
+    EXPECT_FALSE(panel->Model().Drag().active);
+    EXPECT_EQ(panel->Model().Hover().row, -1);
+    panel->show();
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, Centre(*panel, 2, 0, 0));
+    EXPECT_EQ(spy.count(), 0);
+
+    // A move that arrives without the button means the release went elsewhere.
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, Centre(*panel, 0, 0, 0));
+    QMouseEvent move(QEvent::MouseMove, Centre(*panel, 3, 0, 0), panel->mapToGlobal(Centre(*panel, 3, 0, 0)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel.get(), &move);
+    EXPECT_FALSE(panel->Model().Drag().active);
+    EXPECT_EQ(panel->Model().Hover().row, 3);  // the move itself still hovers
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, Centre(*panel, 3, 0, 0));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(PatchPanelMouse, HandlerThatClearsThePanelMidRelease) {
+    auto panel = Panel();
+    int events = 0;
+    QObject::connect(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected, [&](qint32, qint32, qint32) {
+        ++events;
+        EXPECT_TRUE(panel->bSetDimensions(0, 0));
+    });
+    QTest::mousePress(panel.get(), Qt::LeftButton, {}, Centre(*panel, 2, 1, 3));
+    QTest::mouseMove(panel.get(), Centre(*panel, 9, 1, 3));
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, {}, Centre(*panel, 9, 1, 3));
+    EXPECT_EQ(events, 1);
+    EXPECT_EQ(panel->lGetFields(), 0);
+    panel->repaint();
+}
+
+TEST(PatchPanelDispatch, IdsNameTheMethodsInTableOrder) {
+    const char* const names[] = {"bSetDimensions",  "lGetFieldData",     "bSetTarget",         "bSetColumnLabel",
+                                 "bSetFieldLabel",  "lGetWidth",         "lGetHeight",         "vSetEnabled",
+                                 "bSetSize",        "bSetFieldData",     "bSetFieldColumns",   "lGetFields",
+                                 "bSetRowLabel",    "bSetTargetImplicit", "bSetFieldTTText",   "vSetTTText",
+                                 "bSetFieldSplitter", "bSetFieldStripe", "vSetProtection",     "vSetNightMode",
+                                 "bSetTargetDisabled", "vSetVertical"};
+    const QMetaObject& meta = CSiltaPatchPanelCtrl::staticMetaObject;
+    for (int id = 1; id <= 22; ++id) {
+        const int info = meta.indexOfClassInfo(QByteArray("DISPID ") + QByteArray::number(id));
+        ASSERT_GE(info, 0) << id;
+        EXPECT_STREQ(meta.classInfo(info).value(), names[id - 1]);
+        bool invokable = false;
+        for (int m = 0; m < meta.methodCount(); ++m)
+            invokable |= meta.method(m).name() == names[id - 1] && meta.method(m).methodType() == QMetaMethod::Method;
+        EXPECT_TRUE(invokable) << names[id - 1];
+    }
+    const int event = meta.indexOfClassInfo("EVENTID 1");
+    ASSERT_GE(event, 0);
+    EXPECT_STREQ(meta.classInfo(event).value(), "vConnectionSelected");
+    const QMetaMethod signal = meta.method(meta.indexOfSignal("vConnectionSelected(qint32,qint32,qint32)"));
+    EXPECT_EQ(signal.parameterNames(), (QList<QByteArray>{"lRow", "Field", "lColumn"}));
+    const QMetaMethod disabled = meta.method(meta.indexOfMethod("bSetTargetDisabled(qint32,qint32,qint32)"));
+    EXPECT_EQ(disabled.parameterNames(), (QList<QByteArray>{"lRow", "lTagetField", "lTargetColumn"}));
+}
+
+TEST(PatchPanelDispatch, NullTextThroughTheMetaObject) {
+    CSiltaPatchPanelCtrl panel;
+    ASSERT_TRUE(panel.bSetDimensions(2, 1));
+    bool result = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&panel, "bSetRowLabel", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+                                          Q_ARG(qint32, 0), Q_ARG(QString, QString())));
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&panel, "bSetRowLabel", Qt::DirectConnection, Q_RETURN_ARG(bool, result),
+                                          Q_ARG(qint32, 0), Q_ARG(QString, QString(""))));
+    EXPECT_TRUE(result);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&panel, "bSetTargetImplicit", Qt::DirectConnection,
+                                          Q_RETURN_ARG(bool, result), Q_ARG(qint32, 1), Q_ARG(QString, QString())));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(panel.Model().Rows()[1].implicit, 1);
+}
+
+}  // namespace
