@@ -43,7 +43,7 @@ void CSiltaChangeTracker::ReportRefusal(uint8_t status, const CSiltaDataBuffer& 
     };
 
     const uint8_t attached = scan.pcDeviceId;
-    if (attached < CSiltaNetworkScanState::kIdCount) {
+    if (attached < CSiltaNetworkScanState::kIdCount && scan.records[attached].present) {
         const CSiltaDeviceScanRecord& r = scan.records[attached];
         Log(DeviceWithRevisions(attached, r) + u" attached to PC. " + std::u16string(AttachedLinkText(r.linkState)),
             kLogInfo, 0);

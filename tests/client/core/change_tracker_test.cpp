@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,34 @@ TEST(ChangeTrackerRefusal, NothingWithoutAReadableScanState) {
         tracker.SetLogReceiver(&log);
         tracker.ReportRefusal(c.status, test::BufferOf(test::Hex(c.data)));
         ExpectLog(log, {});
+    }
+}
+
+TEST(ChangeTrackerRefusal, AnAttachedIdWithoutARecordNamesNoDevice) {
+    CSiltaLogQueue log;
+    CSiltaChangeTracker tracker;
+    tracker.SetLogReceiver(&log);
+    tracker.ReportRefusal(34, test::BufferOf(test::Hex("03 00")));
+    ExpectLog(log, {{u"Online mode disabled.", kLogInfo, 0}});
+}
+
+// The refusal reads outside input: any bytes end in some log, or none, and the last
+// entry of a log is always "Online mode disabled.".
+TEST(ChangeTrackerRefusal, AnyBytes) {
+    std::mt19937 random(11);
+    const auto valid = RefusalBytes();
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<uint8_t> bytes = valid;
+        for (int flips = 0; flips < 4; ++flips) bytes[random() % bytes.size()] = uint8_t(random());
+        bytes.resize(random() % (bytes.size() + 1));
+        CSiltaLogQueue log;
+        CSiltaChangeTracker tracker;
+        tracker.SetLogReceiver(&log);
+        tracker.ReportRefusal(4, test::BufferOf(bytes));
+        const auto entries = log.TakeAll();
+        if (!entries.empty()) {
+            EXPECT_EQ(entries.back().text, u"Online mode disabled.");
+        }
     }
 }
 
