@@ -34,17 +34,22 @@ private:
     std::vector<uint32_t> lengths_;
 };
 
+// A SetModeOnline frame; the scripted peer answers whatever comes.
+CSiltaBufferCommand SessionRequest() {
+    CSiltaBufferCommand request(2);
+    EXPECT_TRUE(request.WriteByte(9));
+    request.SetFrameLength();
+    return request;
+}
+
 // A server connection whose session socket is open on the peer and receiving.
 class OpenSession {
 public:
     OpenSession() : server(&posts) {
         peer.Script({{FrameOf({2, 0}), false, true}});
         server.SetAddress(u"127.0.0.1", peer.Port());
-        CSiltaBufferCommand request(2);
-        EXPECT_TRUE(request.WriteByte(9));
-        request.SetFrameLength();
         CSiltaDataBuffer reply;
-        EXPECT_TRUE(ExchangeSessionRequest(server, request, reply));
+        EXPECT_TRUE(ExchangeSessionRequest(server, SessionRequest(), reply));
         EXPECT_EQ(reply.Length(), 2u);
         EXPECT_TRUE(server.StartReceiving(processor));
     }
@@ -150,11 +155,8 @@ TEST(SessionSocket, ASecondSessionGetsAFreshSocket) {
     OpenSession s;
     s.server.CloseSession();
     s.peer.Script({{FrameOf({2, 0}), false, true}});
-    CSiltaBufferCommand request(2);
-    ASSERT_TRUE(request.WriteByte(9));
-    request.SetFrameLength();
     CSiltaDataBuffer reply;
-    ASSERT_TRUE(ExchangeSessionRequest(s.server, request, reply));
+    ASSERT_TRUE(ExchangeSessionRequest(s.server, SessionRequest(), reply));
     ASSERT_TRUE(s.server.StartReceiving(s.processor));
     ASSERT_TRUE(s.peer.Push(FrameOf(BodyOf(9))));
     const auto end = std::chrono::steady_clock::now() + kPeerHangGuard;
@@ -170,11 +172,8 @@ TEST(SessionSocket, AFailedSessionExchangeLeavesNoSocket) {
     PostQueue posts;
     CSiltaServer server(&posts);
     server.SetAddress(u"127.0.0.1", peer.Port());
-    CSiltaBufferCommand request(2);
-    ASSERT_TRUE(request.WriteByte(9));
-    request.SetFrameLength();
     CSiltaDataBuffer reply;
-    EXPECT_FALSE(ExchangeSessionRequest(server, request, reply));
+    EXPECT_FALSE(ExchangeSessionRequest(server, SessionRequest(), reply));
     EXPECT_EQ(server.Session(), nullptr);
     EXPECT_EQ(posts.Size(), 0u);
 }
