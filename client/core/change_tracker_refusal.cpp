@@ -12,8 +12,6 @@
 namespace silta {
 namespace {
 
-constexpr uint16_t kSupportedFirmware = 221;
-
 // Only the scan failures carry a scan state; other statuses' data must not be read as one.
 bool CarriesScanState(uint8_t status) { return status == 2 || status == 4 || status == 34; }
 
@@ -57,13 +55,11 @@ void CSiltaChangeTracker::ReportRefusal(uint8_t status, const CSiltaDataBuffer& 
             Log(std::u16string(GetDeviceIdName(slot)) +
                     u" has unknown type. Use newer version of Siltavox application.",
                 kLogError, 0);
-        } else if (r.firmwareRevision != kSupportedFirmware) {
+        } else if (r.firmwareRevision != kSupportedFirmwareRevision) {
             std::u16string text;
-            AppendFormat(text, u"%s has unsupported Firmware Revision %s.",
+            AppendFormat(text, u"%s has unsupported Firmware Revision %s. ",
                          {Arg(DeviceLabel(slot, r.typeCode)), Arg(FormatRevision(r.firmwareRevision))});
-            text += r.firmwareRevision < kSupportedFirmware + 1 ? u" Upgrade firmware."
-                                                                : u" Use newer version of Siltavox application.";
-            Log(std::move(text), kLogError, 0);
+            Log(text + std::u16string(FirmwareAdvice(r.firmwareRevision)), kLogError, 0);
         } else {
             Log(DeviceWithRevisions(slot, r) + u" found. " + std::u16string(FoundLinkText(r.linkState)), kLogInfo, 0);
             checkRecord(slot, r);

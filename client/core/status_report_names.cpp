@@ -44,6 +44,10 @@ std::u16string ListLine(std::u16string_view prefix, const std::vector<std::u16st
     return out + JoinNames(names);
 }
 
+std::u16string_view FirmwareAdvice(uint16_t revision) {
+    return revision < kSupportedFirmwareRevision ? u"Upgrade firmware." : u"Use newer version of Siltavox application.";
+}
+
 std::u16string DeviceLabel(uint8_t slot, DeviceTypeCode type) {
     std::u16string out(GetDeviceIdName(slot));
     out += u'-';

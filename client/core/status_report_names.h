@@ -24,6 +24,12 @@ std::u16string JoinNames(const std::vector<std::u16string>& names);
 // "ID 2-FX has different settings for ports A and C".
 std::u16string ListLine(std::u16string_view prefix, const std::vector<std::u16string>& names);
 
+// The one firmware revision the client works with (2.21).
+inline constexpr uint16_t kSupportedFirmwareRevision = 221;
+// What to do about another revision: "Upgrade firmware." below it, else "Use newer
+// version of Siltavox application.".
+std::u16string_view FirmwareAdvice(uint16_t revision);
+
 // "ID 7-FX": the ID name of the ring slot and the type's display name.
 std::u16string DeviceLabel(uint8_t slot, DeviceTypeCode type);
 

@@ -16,7 +16,6 @@
 namespace silta {
 namespace {
 
-constexpr uint16_t kSupportedFirmware = 221;
 constexpr uint8_t kUnsetModule = CSiltaModuleCode::kNoCard;
 
 bool ReadScanState(CSiltaDataBuffer& reply, RequestReportData& data) {
@@ -69,7 +68,7 @@ void AppendPortDifferences(std::u16string& text, const CSiltaDevice& d, const CS
         AppendListLine(text, label, u"MADI CAT port",
                        streamNames(d.madiCatStreams, s.madiCatStreams, d.GetMadiCatStreamCount()));
     }
-    if ((type == 15 || type == 16 || type == 66) && !(d.consoleCard == s.consoleCard))
+    if ((type == 15 || type == 16 || type == 66) && d.consoleCard != s.consoleCard)
         text += label + u" has different card settings\n";
 }
 
@@ -128,11 +127,11 @@ bool ReportInvalidDevices(CSiltaDataBuffer& reply, RequestReportData& data, Requ
             continue;
         }
         const std::u16string label = DeviceLabel(slot, r.typeCode);
-        if (r.firmwareRevision != kSupportedFirmware) {
+        if (r.firmwareRevision != kSupportedFirmwareRevision) {
             AppendFormat(text, u"%s has unsupported Firmware Revision %s.\n",
                          {Arg(label), Arg(FormatRevision(r.firmwareRevision))});
-            text += r.firmwareRevision < kSupportedFirmware + 1 ? u"Upgrade firmware.\n"
-                                                                : u"Use newer version of Siltavox application.\n";
+            text += FirmwareAdvice(r.firmwareRevision);
+            text += u'\n';
             hard = true;
             continue;
         }
