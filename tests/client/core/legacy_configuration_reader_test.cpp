@@ -208,6 +208,10 @@ TEST(LegacyConfigurationReader, NamesInEitherEncodingAndTheMasterPriorityBranche
         ASSERT_TRUE(ReadLegacyConfiguration(test::WriteTqc(f), c).Loaded()) << v;
         EXPECT_EQ(c.network->name, f.name);
         ExpectDevice(*c.network, f.devices[1], v, f.MapBeforeDevices());
+
+        f.narrowName = "R\xE9seau \x96 \x80\x9F";  // Windows-1252
+        ASSERT_TRUE(ReadLegacyConfiguration(test::WriteTqc(f), c).Loaded()) << v;
+        EXPECT_EQ(c.network->name, u"R\u00E9seau \u2013 \u20AC\u0178");
     }
 }
 

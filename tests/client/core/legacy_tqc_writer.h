@@ -206,6 +206,7 @@ struct TqcFile {
         return map;
     }
     std::u16string name = u"Legacy";
+    std::string narrowName;  // when not empty, written as 8-bit text in place of `name`
     std::vector<TqcDevice> devices;
     int32_t deviceCount = -1;  // -1: the number of devices
     std::array<int32_t, 8> masks{1, 2, 4, 8, 16, 32, 64, 128};
@@ -225,7 +226,9 @@ inline std::vector<uint8_t> WriteTqc(const TqcFile& f) {
     if (v > 211017) {
         for (int32_t m : f.earlyMap) out.Int(-1).Int(m);
     }
-    out.Text(f.name).Int(f.deviceCount < 0 ? int32_t(f.devices.size()) : f.deviceCount);
+    if (f.narrowName.empty()) out.Text(f.name);
+    else out.Text8(f.narrowName);
+    out.Int(f.deviceCount < 0 ? int32_t(f.devices.size()) : f.deviceCount);
     for (const TqcDevice& d : f.devices) WriteTqcDevice(out, d, v);
     for (int32_t m : f.masks) out.Int(m);
     if (v > 210005) {
