@@ -100,7 +100,7 @@ int TemperatureState(int t) {
 
 std::u16string WithNumber(std::u16string_view format, int index) {
     std::u16string out;
-    AppendFormat(out, format, {Arg(index + 1)});
+    AppendFormat(out, format, {Arg(int64_t(index) + 1)});
     return out;
 }
 

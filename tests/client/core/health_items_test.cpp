@@ -213,6 +213,7 @@ TEST(HealthItemRules, Names) {
         const char16_t* name;
     } cases[] = {
         {{0, 0}, u"Link 1 transceiver type"},
+        {{0, -1}, u"Link 0 transceiver type"},
         {{1, 1}, u"Link 2 TX power"},
         {{2, 0}, u"Link 1 RX power"},
         {{3, 1}, u"Link 2 partner"},
@@ -222,6 +223,7 @@ TEST(HealthItemRules, Names) {
         {{7, 2}, u"Main board +12 V power"},
         {{8, 0}, u"Power 1"},
         {{8, 1}, u"Power 2"},
+        {{8, 2147483647}, u"Power 2147483648"},
         {{9, 2}, u"Main board temperature"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetHealthItemName(c.item), c.name) << Narrow(c.name);
