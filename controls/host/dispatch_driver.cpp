@@ -79,9 +79,15 @@ DispatchDriver::DispatchDriver(QWidget* control, DispatchBinding binding)
       sink_(new EventSink(static_cast<int>(binding_.events.size()))) {}
 
 DispatchDriver::~DispatchDriver() {
+    // From inside an event handler the control is still in its own mouse handler.
+    const bool firing = sink_->Delivering();
     sink_.reset();
     // A control nobody else holds ends with its driver.
-    if (control_ && !control_->parent()) delete control_.data();
+    if (!control_ || control_->parent()) return;
+    if (firing)
+        control_->deleteLater();
+    else
+        delete control_.data();
 }
 
 std::optional<QVariant> DispatchDriver::Invoke(int dispId, const QVariantList& args) {

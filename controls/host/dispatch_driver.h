@@ -22,7 +22,7 @@ class DispatchDriver {
 public:
     // Binds `control` to `spec`; none (with the reasons in `problems`) when the control
     // does not match. The driver deletes the control at its end unless the control has a
-    // parent by then.
+    // parent by then (later, when the end comes from one of the control's own events).
     static std::unique_ptr<DispatchDriver> Bind(QWidget* control, const DispatchInterfaceSpec& spec,
                                                 QStringList* problems = nullptr);
     ~DispatchDriver();

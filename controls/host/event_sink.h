@@ -24,6 +24,8 @@ public:
     void AddHandler(int slot, Handler handler);
     // Deletes now, or after the event being delivered when called from a handler.
     void Dispose();
+    // True while a handler runs.
+    bool Delivering() const { return depth_ > 0; }
 
     int qt_metacall(QMetaObject::Call call, int id, void** args) override;
 

@@ -169,19 +169,28 @@ TEST_F(DispatchDriverTest, MouseEventsReachHandlersThatCallBack) {
     EXPECT_EQ(gain_->Invoke(5, {3}), QVariant(true));
 }
 
+// The control fires from inside its own handler, so it must outlive the event.
 TEST_F(DispatchDriverTest, AHandlerMayDestroyTheDriver) {
-    int calls = 0;
-    ASSERT_TRUE(gain_->ConnectEvent(3, [&](const QVariantList&) {
-        ++calls;
-        gain_.reset();
-    }));
-    ASSERT_TRUE(gain_->ConnectEvent(3, [&](const QVariantList&) { ++calls; }));
-    QWidget parent;  // keeps the control alive past its driver
-    gain_->Control()->setParent(&parent);
-    Fire(*gain_, 3, Q_ARG(qint16, 0), Q_ARG(bool, true));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(gain_, nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const bool parented : {true, false}) {
+        SCOPED_TRACE(parented ? "control with parent" : "control without parent");
+        auto driver = Loader().Create(QString::fromLatin1(kGainClassId), nullptr);
+        ASSERT_NE(driver, nullptr);
+        QWidget parent;
+        if (parented) driver->Control()->setParent(&parent);
+        QPointer<QWidget> control = driver->Control();
+        int calls = 0;
+        ASSERT_TRUE(driver->ConnectEvent(3, [&](const QVariantList&) {
+            ++calls;
+            driver.reset();
+        }));
+        ASSERT_TRUE(driver->ConnectEvent(3, [&](const QVariantList&) { ++calls; }));
+        Fire(*driver, 3, Q_ARG(qint16, 0), Q_ARG(bool, true));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(driver, nullptr);
+        EXPECT_FALSE(control.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(control.isNull(), !parented);
+    }
 }
 
 }  // namespace
