@@ -1,5 +1,7 @@
 #include "controls/patchpanel/logic/patch_mouse.h"
 
+#include "controls/patchpanel/logic/no_throw.h"
+
 #include <cstdlib>
 #include <utility>
 
@@ -56,14 +58,10 @@ bool ButtonDown(PatchPanelModel& model, std::int32_t x, std::int32_t y, bool alt
     if (!model.Enabled() || !found || hit.enable != 1 || (model.Protected() && !alt)) {
         return false;
     }
-    try {
+    return NoThrow(false, [&] {
         model.Drag().Start(hit);
-    } catch (...) {
-        // No room for a selection of one: nothing starts.
-        model.Drag().active = 0;
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool MouseMove(PatchPanelModel& model, std::int32_t x, std::int32_t y) {
@@ -136,11 +134,12 @@ bool DropDrag(PatchPanelModel& model) {
 }
 
 void UpdateDragSelection(PatchPanelModel& model) {
-    try {
+    const bool built = NoThrow(false, [&] {
         BuildSelection(model);
-    } catch (...) {
-        // A selection that cannot be held selects nothing.
-        model.Drag().selection.clear();
+        return true;
+    });
+    if (!built) {
+        model.Drag().selection.clear();  // a selection that cannot be held selects nothing
     }
 }
 

@@ -1,5 +1,7 @@
 #include "controls/patchpanel/logic/patch_panel_model.h"
 
+#include "controls/patchpanel/logic/no_throw.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
@@ -14,16 +16,6 @@ std::int32_t Saturate(std::int64_t value) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// Runs a change that may allocate; an allocation failure becomes a false result.
-template <typename Change>
-bool Guarded(Change&& change) noexcept {
-    try {
-        return change();
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 PatchPanelModel::PatchPanelModel() = default;
@@ -35,7 +27,7 @@ bool PatchPanelModel::SetDimensions(std::int32_t rows, std::int32_t fields) {
     if (!TargetBitMatrix::Fits(fieldStarts_[static_cast<std::size_t>(std::min(F, fieldCount_))], R)) {
         return false;
     }
-    const bool applied = Guarded([&] {
+    const bool applied = NoThrow(false, [&] {
         // Built aside and swapped in, so a failure leaves the control as it was.
         std::vector<PatchRow> newRows(rows_.begin(), rows_.begin() + std::min(R, rowCount_));
         newRows.resize(static_cast<std::size_t>(R));
@@ -102,7 +94,7 @@ bool PatchPanelModel::SetColumnLabel(std::int32_t field, std::int32_t column, co
     if (!IsField(field) || column < 0 || column >= fields_[field].columns || !label) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         fields_[field].columnLabels[column] = *label;
         return true;
     });
@@ -112,7 +104,7 @@ bool PatchPanelModel::SetFieldLabel(std::int32_t field, const PatchText& label) 
     if (!IsField(field) || !label) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         fields_[field].label = *label;
         return true;
     });
@@ -156,7 +148,7 @@ bool PatchPanelModel::SetFieldColumns(std::int32_t field, std::int32_t columns) 
     if (total > std::numeric_limits<std::int32_t>::max() || !TargetBitMatrix::Fits(total, rowCount_)) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         std::vector<std::u16string> labels(fields_[field].columnLabels.begin(),
                                            fields_[field].columnLabels.begin() +
                                                std::min(columns, fields_[field].columns));
@@ -175,7 +167,7 @@ bool PatchPanelModel::SetRowLabel(std::int32_t row, const PatchText& label) {
     if (!IsRow(row) || !label) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         rowLabels_[row] = *label;
         return true;
     });
@@ -185,7 +177,7 @@ bool PatchPanelModel::SetTargetImplicit(std::int32_t row, const PatchText& text)
     if (!IsRow(row)) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         std::u16string copy = text.value_or(std::u16string());
         PatchRow& target = rows_[row];
         target.targetField = -1;
@@ -200,14 +192,14 @@ bool PatchPanelModel::SetFieldTTText(std::int32_t field, const PatchText& text) 
     if (!IsField(field) || !text) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         fields_[field].hoverText = *text;
         return true;
     });
 }
 
 void PatchPanelModel::SetTTText(const PatchText& text) {
-    (void)Guarded([&] {
+    (void)NoThrow(false, [&] {
         ttText_ = text.value_or(std::u16string());
         return true;
     });
@@ -218,7 +210,7 @@ bool PatchPanelModel::SetFieldSplitter(std::int32_t field, std::int32_t length) 
     if (!IsField(field) || length < 1) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         fields_[field].splitters.push_back(length);
         return true;
     });
@@ -234,7 +226,7 @@ bool PatchPanelModel::SetFieldStripe(std::int32_t field, std::int32_t width, con
     if (used + width > target.columns) {
         return false;
     }
-    return Guarded([&] {
+    return NoThrow(false, [&] {
         fields_[field].stripes.push_back(PatchStripe{width, text.value_or(std::u16string())});
         return true;
     });

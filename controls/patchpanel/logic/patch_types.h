@@ -51,12 +51,13 @@ struct PatchDragState {
     PatchCell end;
     std::vector<PatchCell> selection;
 
+    // The selection first: if it cannot hold the cell, nothing starts.
     void Start(const PatchCell& cell) {
-        active = 1;
-        start = cell;
-        end = cell;
         selection.clear();
         selection.push_back(cell);
+        start = cell;
+        end = cell;
+        active = 1;
     }
 };
 

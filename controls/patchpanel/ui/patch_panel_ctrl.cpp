@@ -1,5 +1,6 @@
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
 
+#include "controls/patchpanel/logic/no_throw.h"
 #include "controls/patchpanel/logic/patch_mouse.h"
 #include "controls/patchpanel/ui/patch_painter.h"
 
@@ -8,11 +9,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+using silta::patchpanel::NoThrow;
 using silta::patchpanel::PatchText;
 
 namespace {
 
-// A null QString is the null text; every string is copied.
+// A null QString is the null text; every string is copied (the copy may fail: callers
+// run it under NoThrow).
 PatchText ToText(const QString& text) {
     if (text.isNull()) {
         return std::nullopt;
@@ -54,7 +57,7 @@ bool CSiltaPatchPanelCtrl::bSetTarget(qint32 lRow, qint32 lTargetField, qint32 l
 }
 
 bool CSiltaPatchPanelCtrl::bSetColumnLabel(qint32 lField, qint32 lColumn, const QString& ptLabel) {
-    if (!model_.SetColumnLabel(lField, lColumn, ToText(ptLabel))) {
+    if (!NoThrow(false, [&] { return model_.SetColumnLabel(lField, lColumn, ToText(ptLabel)); })) {
         return false;
     }
     Repaint();
@@ -62,7 +65,7 @@ bool CSiltaPatchPanelCtrl::bSetColumnLabel(qint32 lField, qint32 lColumn, const 
 }
 
 bool CSiltaPatchPanelCtrl::bSetFieldLabel(qint32 lField, const QString& ptLabel) {
-    if (!model_.SetFieldLabel(lField, ToText(ptLabel))) {
+    if (!NoThrow(false, [&] { return model_.SetFieldLabel(lField, ToText(ptLabel)); })) {
         return false;
     }
     Repaint();
@@ -97,7 +100,7 @@ bool CSiltaPatchPanelCtrl::bSetFieldColumns(qint32 lField, qint32 lColumns) {
 qint32 CSiltaPatchPanelCtrl::lGetFields() { return model_.GetFields(); }
 
 bool CSiltaPatchPanelCtrl::bSetRowLabel(qint32 lRow, const QString& ptLabel) {
-    if (!model_.SetRowLabel(lRow, ToText(ptLabel))) {
+    if (!NoThrow(false, [&] { return model_.SetRowLabel(lRow, ToText(ptLabel)); })) {
         return false;
     }
     Repaint();
@@ -105,7 +108,7 @@ bool CSiltaPatchPanelCtrl::bSetRowLabel(qint32 lRow, const QString& ptLabel) {
 }
 
 bool CSiltaPatchPanelCtrl::bSetTargetImplicit(qint32 lRow, const QString& ptText) {
-    if (!model_.SetTargetImplicit(lRow, ToText(ptText))) {
+    if (!NoThrow(false, [&] { return model_.SetTargetImplicit(lRow, ToText(ptText)); })) {
         return false;
     }
     Repaint();
@@ -113,10 +116,15 @@ bool CSiltaPatchPanelCtrl::bSetTargetImplicit(qint32 lRow, const QString& ptText
 }
 
 bool CSiltaPatchPanelCtrl::bSetFieldTTText(qint32 lField, const QString& ptText) {
-    return model_.SetFieldTTText(lField, ToText(ptText));
+    return NoThrow(false, [&] { return model_.SetFieldTTText(lField, ToText(ptText)); });
 }
 
-void CSiltaPatchPanelCtrl::vSetTTText(const QString& ptText) { model_.SetTTText(ToText(ptText)); }
+void CSiltaPatchPanelCtrl::vSetTTText(const QString& ptText) {
+    (void)NoThrow(false, [&] {
+        model_.SetTTText(ToText(ptText));
+        return true;
+    });
+}
 
 bool CSiltaPatchPanelCtrl::bSetFieldSplitter(qint32 lField, qint32 lPosition) {
     if (!model_.SetFieldSplitter(lField, lPosition)) {
@@ -127,7 +135,7 @@ bool CSiltaPatchPanelCtrl::bSetFieldSplitter(qint32 lField, qint32 lPosition) {
 }
 
 bool CSiltaPatchPanelCtrl::bSetFieldStripe(qint32 lField, qint32 lWidth, const QString& ptText) {
-    if (!model_.SetFieldStripe(lField, lWidth, ToText(ptText))) {
+    if (!NoThrow(false, [&] { return model_.SetFieldStripe(lField, lWidth, ToText(ptText)); })) {
         return false;
     }
     Repaint();

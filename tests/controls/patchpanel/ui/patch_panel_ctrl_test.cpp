@@ -2,6 +2,7 @@
 // the mouse driven by QTest, and the dispatch table as the host sees it.
 #include "controls/patchpanel/logic/patch_geometry.h"
 #include "controls/patchpanel/ui/patch_colours.h"
+#include "controls/patchpanel/ui/patch_fonts.h"
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,27 @@ TEST(PatchPanelPaint, VerticalExchangesTheAxes) {
     QTest::mouseClick(panel.get(), Qt::LeftButton, {}, Centre(*panel, 7, 1, 0));
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0), (QList<QVariant>{7, 1, 0}));
+}
+
+TEST(PatchPanelPaint, ColumnNumbersStandOverTheirBalls) {
+    // Field 1 starts at global column 4, so its fifth column begins a new group of eight.
+    CSiltaPatchPanelCtrl panel;
+    ASSERT_TRUE(panel.bSetDimensions(2, 2));
+    ASSERT_TRUE(panel.bSetFieldColumns(0, 4));
+    ASSERT_TRUE(panel.bSetFieldColumns(1, 12));
+    panel.resize(panel.lGetWidth(), panel.lGetHeight());
+    const QImage image = Picture(panel);
+    const auto& size = panel.Model().Size();
+    const int h8 = silta::patchpanel::MakePatchFonts(size).digitH8;
+    for (const auto& [field, columns] : {std::pair{0, 4}, std::pair{1, 12}}) {
+        for (int column = 0; column < columns; ++column) {
+            const int centre = Centre(panel, 0, field, column).x();
+            int ink = 0;
+            for (int y = size.MarginY - h8 - 1; y < size.MarginY - 1; ++y)
+                for (int x = centre - 2; x <= centre + 1; ++x) ink += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+            EXPECT_GT(ink, 0) << "field " << field << " column " << column;
+        }
+    }
 }
 
 TEST(PatchPanelPaint, NoColumnsShowsOnlyNoInputsAvailable) {
