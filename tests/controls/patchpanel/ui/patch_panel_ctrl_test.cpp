@@ -1,6 +1,8 @@
 // The patch panel widget offscreen: pixels sampled at positions computed from the layout,
 // the mouse driven by QTest, and the dispatch table as the host sees it.
 #include "controls/patchpanel/logic/patch_geometry.h"
+#include "controls/patchpanel/logic/patch_panel_size_table.h"
+#include "controls/patchpanel/ui/patch_ball_strips.h"
 #include "controls/patchpanel/ui/patch_colours.h"
 #include "controls/patchpanel/ui/patch_fonts.h"
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
@@ -11,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -55,9 +58,36 @@ void HoverAt(CSiltaPatchPanelCtrl& panel, QPoint at) {
     QTest::mouseMove(&panel, at);
 }
 
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+}
+
 QColor Pixel(const QImage& image, QPoint at) { return image.pixelColor(at); }
 
 QImage Picture(CSiltaPatchPanelCtrl& panel) { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(PatchPanelArt, BallStripsAtEverySizeAndMode) {
+    using silta::patchpanel::PatchPanelSizeTable;
+    for (const bool night : {false, true}) {
+        const auto palette = MakePatchPalette(night);
+        for (int index = 0; index < silta::patchpanel::kPatchSizeCount; ++index) {
+            SCOPED_TRACE(testing::Message() << "size " << index << " night " << night);
+            silta::patchpanel::PatchBallStrips strips;
+            strips.Load(index, night);
+            const int ball = PatchPanelSizeTable[index].Ball;
+            ASSERT_EQ(strips.A().size(), QSize(5 * ball, ball));
+            ASSERT_EQ(strips.B().size(), QSize(5 * ball, ball));
+            for (int i = 0; i < 5; ++i) {
+                const QPoint centre(i * ball + ball / 2, ball / 2);
+                EXPECT_EQ(strips.A().pixelColor(centre), palette.balls[i]) << "ball " << i;
+                EXPECT_EQ(strips.B().pixelColor(centre), palette.balls[i]) << "ball " << i;
+                // The corners show the ground (a smallest ball's edge may tint them slightly).
+                EXPECT_TRUE(Near(strips.A().pixelColor(i * ball, 0), palette.background)) << "ball " << i;
+                EXPECT_TRUE(Near(strips.B().pixelColor(i * ball, 0), palette.stripeShade)) << "ball " << i;
+            }
+        }
+    }
+}
 
 TEST(PatchPanelPaint, CellsShowTargetHoverPlainAndGaps) {
     auto panel = Panel();
@@ -233,9 +263,10 @@ TEST(PatchPanelPaint, NoColumnsShowsOnlyNoInputsAvailable) {
 }
 
 TEST(PatchPanelPaint, ExposedRectangleMatchesTheWholePicture) {
-    for (const bool vertical : {false, true}) {
-        SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    for (const auto& [vertical, night] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "vertical " << vertical << " night " << night);
         auto panel = Panel(vertical);
+        panel->vSetNightMode(night);
         ASSERT_TRUE(panel->bSetTarget(9, 1, 3));
         ASSERT_TRUE(panel->bSetRowLabel(9, QStringLiteral("Monitor")));
         ASSERT_TRUE(panel->bSetColumnLabel(1, 3, QStringLiteral("Guitar")));
