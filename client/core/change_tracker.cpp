@@ -26,6 +26,11 @@ bool ReportsEveryChannel(DeviceTypeCode type) {
 
 }  // namespace
 
+const CSiltaChangeTracker::SnapshotEntry& CSiltaChangeTracker::GetSnapshot(int slot) const {
+    static const SnapshotEntry kNone{};
+    return slot >= 0 && slot < CSiltaNetwork::kSlotCount ? snapshot_[size_t(slot)] : kNone;
+}
+
 CSiltaChangeTracker::SnapshotEntry CSiltaChangeTracker::TakeEntry(const CSiltaDevice& device) const {
     SnapshotEntry e;
     e.present = device.alertFlag ? 1 : device.onlineFlag;

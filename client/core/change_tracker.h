@@ -61,7 +61,8 @@ public:
     void SetLogOverrange(bool on) { logOverrange_.store(on ? 1 : 0, std::memory_order_relaxed); }
     bool GetLogOverrange() const { return logOverrange_.load(std::memory_order_relaxed) != 0; }
 
-    const SnapshotEntry& GetSnapshot(int slot) const { return snapshot_[size_t(slot)]; }
+    // What the tracker last saw at ring slot 0..23 (an empty entry for any other slot).
+    const SnapshotEntry& GetSnapshot(int slot) const;
 
 private:
     // Present as the tracker counts it at attach time: a device marked lost counts as
