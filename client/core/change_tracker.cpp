@@ -148,7 +148,6 @@ void CSiltaChangeTracker::CompareHealth(CSiltaDevice& device, SnapshotEntry& e) 
 
 void CSiltaChangeTracker::ReportOverrange(const CSiltaDevice& device) const {
     if (!GetLogOverrange()) return;
-    const std::u16string label = DeviceLabel(device);
     if (ReportsEveryChannel(device.typeCode)) {
         const int count = int(device.GetChannelCount(kAllChannelsKind));
         for (int ch = 0; ch < count; ++ch) {
@@ -156,7 +155,7 @@ void CSiltaChangeTracker::ReportOverrange(const CSiltaDevice& device) const {
             std::u16string text;
             AppendFormat(
                 text, u"%s %s %d - overranged",
-                {Arg(label), Arg(device.IsInput(ch) ? u"input" : u"output"), Arg(device.GetIndexInGroup(ch) + 1)});
+                {Arg(DeviceLabel(device)), Arg(device.IsInput(ch) ? u"input" : u"output"), Arg(device.GetIndexInGroup(ch) + 1)});
             Log(std::move(text), kLogWarning, 1);
         }
         return;
@@ -165,7 +164,7 @@ void CSiltaChangeTracker::ReportOverrange(const CSiltaDevice& device) const {
     for (int n = 0; n < inputs; ++n) {
         if (!device.GetOverFlag(device.InputToChannel(n))) continue;
         std::u16string text;
-        AppendFormat(text, u"%s input %d - overranged", {Arg(label), Arg(n + 1)});
+        AppendFormat(text, u"%s input %d - overranged", {Arg(DeviceLabel(device)), Arg(n + 1)});
         Log(std::move(text), kLogWarning, 1);
     }
 }
