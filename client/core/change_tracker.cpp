@@ -153,9 +153,9 @@ void CSiltaChangeTracker::ReportOverrange(const CSiltaDevice& device) const {
         for (int ch = 0; ch < count; ++ch) {
             if (!device.GetOverFlag(ch)) continue;
             std::u16string text;
-            AppendFormat(
-                text, u"%s %s %d - overranged",
-                {Arg(DeviceLabel(device)), Arg(device.IsInput(ch) ? u"input" : u"output"), Arg(device.GetIndexInGroup(ch) + 1)});
+            const std::u16string_view direction = device.IsInput(ch) ? u"input" : u"output";
+            AppendFormat(text, u"%s %s %d - overranged",
+                         {Arg(DeviceLabel(device)), Arg(direction), Arg(device.GetIndexInGroup(ch) + 1)});
             Log(std::move(text), kLogWarning, 1);
         }
         return;
