@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
-# in build-fuzz/ and runs each for a bounded time from a seed corpus of valid messages.
+# in build-fuzz/ and runs every target for a bounded time from a seed corpus of valid
+# messages: the total is the seconds per target times the number of targets.
 #   scripts/fuzz.sh            60 seconds per target
 #   scripts/fuzz.sh 300        300 seconds per target
+# SILTA_FUZZ_BUILD_DIR names another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-dir=build-fuzz
+dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
+targets=(request_fuzz reply_fuzz notification_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2
@@ -19,16 +22,22 @@ cmake -S . -B "$dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSILTA_SANITIZE=fuzzer-no-link,address,undefined \
   -DSILTA_FUZZ=ON -DSILTA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target request_fuzz request_fuzz_seeds
+cmake --build "$dir" --target "${targets[@]}" request_fuzz_seeds client_fuzz_seeds
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-corpus="$dir/corpus/request"
-seeds="$dir/seeds/request"
-mkdir -p "$corpus" "$seeds"
-"$dir/tests/fuzz/request_fuzz_seeds" "$seeds"
-# New finds go to the corpus folder; the seeds stay as written. A crash leaves its input
-# in $dir/ as crash-*.
-"$dir/tests/fuzz/request_fuzz" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-  -artifact_prefix="$dir/" "$corpus" "$seeds"
+seeds="$dir/seeds"
+mkdir -p "$seeds/request_fuzz" "$seeds/reply_fuzz" "$seeds/notification_fuzz"
+"$dir/tests/fuzz/request_fuzz_seeds" "$seeds/request_fuzz"
+"$dir/tests/fuzz/client_fuzz_seeds" "$seeds/reply_fuzz" "$seeds/notification_fuzz" >/dev/null
+
+# New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
+# its input in $dir/ as <target>-crash-*, and the first failing target ends the run.
+for target in "${targets[@]}"; do
+  corpus="$dir/corpus/$target"
+  mkdir -p "$corpus"
+  echo "fuzz.sh: $target for $seconds s"
+  "$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    -artifact_prefix="$dir/$target-" "$corpus" "$seeds/$target"
+done
