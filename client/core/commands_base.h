@@ -49,6 +49,9 @@ public:
         virtual ~CIn() = default;
         virtual bool HasAuthorization() const { return true; }
         virtual bool HasConnectionPoint() const { return false; }
+        // Sends this request through the process's request runner (runner.h) in `mode`;
+        // false without one.
+        [[nodiscard]] bool Run(const ReplyTarget& target, int mode);
         uint32_t code;
     };
     struct CInAuthorization : CIn {

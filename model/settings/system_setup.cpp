@@ -48,6 +48,13 @@ uint16_t GetAudioInputMapEntry(const CSiltaGlobalSetup& setup, uint8_t id) {
     return uint16_t(setup.inputMap.entries[id] * GetAudioInputBlockChannels(setup.system.sampleRate));
 }
 
+void SetAudioInputMapEntry(CSiltaGlobalSetup& setup, uint8_t id, uint32_t channels) {
+    if (id >= CSiltaAudioInputMap::kEntryCount) return;
+    const uint32_t block = GetAudioInputBlockChannels(setup.system.sampleRate);
+    const uint32_t blocks = channels / block + (channels % block != 0 ? 1 : 0);
+    setup.inputMap.entries[id] = uint8_t(std::min<uint32_t>(blocks, 255));
+}
+
 bool IsVideoChannelAllowed(const CSiltaSystemSetup& setup, uint8_t video) {
     if (video == 255) return true;
     if (video > 2) return false;

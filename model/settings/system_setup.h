@@ -58,6 +58,10 @@ uint16_t GetAudioInputBlockChannels(uint8_t sampleRate);
 // The ring channels the map gives ring ID `id` at the setup's own sample rate; 0 for an
 // ID above 23.
 uint16_t GetAudioInputMapEntry(const CSiltaGlobalSetup& setup, uint8_t id);
+// Gives ring ID `id` room for `channels` at the setup's own sample rate: whole blocks,
+// rounded up so the ID never gets fewer channels than asked, at most 255 blocks. An ID
+// above 23 changes nothing.
+void SetAudioInputMapEntry(CSiltaGlobalSetup& setup, uint8_t id, uint32_t channels);
 
 // Whether a video channel assignment (0..2, 255 disabled) fits the ring budget.
 bool IsVideoChannelAllowed(const CSiltaSystemSetup& setup, uint8_t video);

@@ -2,6 +2,7 @@
 // the local settings record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -36,6 +37,31 @@ TEST_F(SettingsRecords, InputMapEntryScalesBySampleRateClass) {
     EXPECT_EQ(GetAudioInputMapEntry(g, 23), 2040) << "no byte wrap";
     EXPECT_EQ(GetAudioInputMapEntry(g, 24), 0);
     EXPECT_EQ(GetAudioInputMapEntry(g, 255), 0);
+}
+
+TEST_F(SettingsRecords, InputMapEntryStoresWholeBlocksBySampleRate) {
+    const struct {
+        uint8_t sampleRate;
+        uint32_t channels;
+        uint8_t blocks;
+    } cases[] = {
+        {1, 0, 0},     {1, 16, 2},   {1, 48, 6},    {3, 16, 4},   {5, 16, 8},
+        {1, 4, 1},     {1, 17, 3},   {3, 6, 2},     {4, 3, 2},    // a part block gets a whole one
+        {1, 2040, 255}, {1, 2048, 255}, {5, 100000, 255},           // never wraps the byte
+    };
+    for (const auto& c : cases) {
+        CSiltaGlobalSetup g;
+        g.system.sampleRate = c.sampleRate;
+        SetAudioInputMapEntry(g, 7, c.channels);
+        EXPECT_EQ(g.inputMap.entries[7], c.blocks) << int(c.sampleRate) << " " << c.channels;
+        const uint32_t most = 255u * GetAudioInputBlockChannels(c.sampleRate);
+        EXPECT_GE(GetAudioInputMapEntry(g, 7), std::min(c.channels, most)) << "never fewer than asked";
+    }
+    CSiltaGlobalSetup g;
+    const CSiltaGlobalSetup before = g;
+    SetAudioInputMapEntry(g, 24, 64);
+    SetAudioInputMapEntry(g, 255, 64);
+    EXPECT_EQ(g, before) << "an ID beyond the ring changes nothing";
 }
 
 TEST_F(SettingsRecords, CopiesLookUpWithTheirOwnSampleRate) {
