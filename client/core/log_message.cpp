@@ -5,9 +5,11 @@
 namespace silta {
 
 void ILogSender::SendLog(std::u16string text, std::u16string_view caption, int32_t popUp) const {
-    ILogReceiver* receiver = GetLogReceiver();
-    if (!receiver) return;
-    receiver->Receive(CSiltaLogMessage{std::move(text), std::u16string(caption), popUp});
+    if (GetLogReceiver()) SendLog(CSiltaLogMessage{std::move(text), std::u16string(caption), popUp});
+}
+
+void ILogSender::SendLog(const CSiltaLogMessage& message) const {
+    if (ILogReceiver* receiver = GetLogReceiver()) receiver->Receive(message);
 }
 
 }  // namespace silta

@@ -41,6 +41,7 @@ protected:
     ~ILogSender() = default;
     // Sends to the receiver; dropped when none is set.
     void SendLog(std::u16string text, std::u16string_view caption, int32_t popUp) const;
+    void SendLog(const CSiltaLogMessage& message) const;
 
 private:
     std::atomic<ILogReceiver*> receiver_{nullptr};

@@ -25,6 +25,24 @@ TEST(LogQueue, KeepsMessagesInOrderAndPostsOncePerMessage) {
     EXPECT_EQ(posted, (std::vector<PostedMessage>(2, {PostMessageId::LogChanged, 0, 0})));
 }
 
+class Sender : public ILogSender {
+public:
+    using ILogSender::SendLog;
+};
+
+TEST(LogSender, SendsToItsReceiverOnceOneIsSet) {
+    Sender sender;
+    sender.SendLog(u"before the window", kLogInfo, 0);  // no receiver yet: dropped
+    CSiltaLogQueue queue;
+    sender.SetLogReceiver(&queue);
+    sender.SendLog(u"Online mode enabled.", kLogInfo, 0);
+    sender.SendLog(CSiltaLogMessage{u"Writing failed.", u"Error", 0});
+    const auto taken = queue.TakeAll();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], (CSiltaLogMessage{u"Online mode enabled.", u"Info", 0}));
+    EXPECT_EQ(taken[1], (CSiltaLogMessage{u"Writing failed.", u"Error", 0}));
+}
+
 TEST(LogQueue, TakesFromManyThreadsWithoutLoss) {
     PostQueue window;
     CSiltaLogQueue queue(&window);
