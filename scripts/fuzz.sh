@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
-targets=(request_fuzz reply_fuzz notification_fuzz)
+targets=(request_fuzz reply_fuzz notification_fuzz tqc_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2
@@ -22,15 +22,16 @@ cmake -S . -B "$dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSILTA_SANITIZE=fuzzer-no-link,address,undefined \
   -DSILTA_FUZZ=ON -DSILTA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$dir" --target "${targets[@]}" request_fuzz_seeds client_fuzz_seeds
+cmake --build "$dir" --target "${targets[@]}" request_fuzz_seeds client_fuzz_seeds tqc_fuzz_seeds
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 seeds="$dir/seeds"
-mkdir -p "$seeds/request_fuzz" "$seeds/reply_fuzz" "$seeds/notification_fuzz"
+mkdir -p "$seeds/request_fuzz" "$seeds/reply_fuzz" "$seeds/notification_fuzz" "$seeds/tqc_fuzz"
 "$dir/tests/fuzz/request_fuzz_seeds" "$seeds/request_fuzz"
 "$dir/tests/fuzz/client_fuzz_seeds" "$seeds/reply_fuzz" "$seeds/notification_fuzz" >/dev/null
+"$dir/tests/fuzz/tqc_fuzz_seeds" "$seeds/tqc_fuzz" >/dev/null
 
 # New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
 # its input in $dir/ as <target>-crash-*, and the first failing target ends the run.
