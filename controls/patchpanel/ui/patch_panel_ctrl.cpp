@@ -167,18 +167,16 @@ void CSiltaPatchPanelCtrl::CancelDrag() {
     }
 }
 
-void CSiltaPatchPanelCtrl::FireConnection(qint32 row, qint32 field, qint32 column) {
-    emit vConnectionSelected(row, field, column);
-}
-
 void CSiltaPatchPanelCtrl::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect();
     if (exposed.isEmpty()) {
         return;
     }
-    if (buffer_.width() < exposed.width() || buffer_.height() < exposed.height()) {
-        buffer_ = QImage(std::max(buffer_.width(), exposed.width()), std::max(buffer_.height(), exposed.height()),
-                         QImage::Format_RGB32);
+    // Kept between paints; a one-off large paint (a grab of the whole panel) is not kept.
+    const qint64 needed = qint64{exposed.width()} * exposed.height();
+    if (buffer_.width() < exposed.width() || buffer_.height() < exposed.height() ||
+        qint64{buffer_.width()} * buffer_.height() > 4 * needed) {
+        buffer_ = QImage(exposed.size(), QImage::Format_RGB32);
     }
     // A view of the kept buffer at the exposed size: no allocation per paint.
     QImage picture(buffer_.bits(), exposed.width(), exposed.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
@@ -214,7 +212,7 @@ void CSiltaPatchPanelCtrl::mouseReleaseEvent(QMouseEvent* event) {
         Repaint();
         // The handler of each event may call back into the control.
         silta::patchpanel::ButtonUp(model_, [this](std::int32_t row, std::int32_t field, std::int32_t column) {
-            FireConnection(row, field, column);
+            emit vConnectionSelected(row, field, column);
         });
     }
     event->accept();

@@ -87,7 +87,6 @@ private:
     void Repaint();
     // Ball strips and fonts of the current size and mode.
     void LoadArt();
-    void FireConnection(qint32 row, qint32 field, qint32 column);
 
     silta::patchpanel::PatchPanelModel model_;
     silta::patchpanel::PatchBallStrips strips_;

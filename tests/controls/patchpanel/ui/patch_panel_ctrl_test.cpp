@@ -139,9 +139,10 @@ HoverProbe ProbeUnderBox(const CSiltaPatchPanelCtrl& panel) {
 }
 
 TEST(PatchPanelPaint, HoverBoxLightensByDayAndDarkensByNight) {
-    for (const bool night : {false, true}) {
-        SCOPED_TRACE(night ? "night" : "day");
-        auto panel = Panel();
+    // Vertical mode places the box at the mouse position as it is, not exchanged.
+    for (const auto& [night, vertical] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "night " << night << " vertical " << vertical);
+        auto panel = Panel(vertical);
         panel->vSetNightMode(night);
         const HoverProbe at = ProbeUnderBox(*panel);
         const auto palette = MakePatchPalette(night);
