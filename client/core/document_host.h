@@ -10,6 +10,7 @@
 
 namespace silta {
 
+class ISiltaMacroHost;
 class ISiltaScriptWindowServices;
 
 // Base of the objects passed with a view hint.
@@ -51,6 +52,10 @@ public:
     virtual void WriteFloaterScriptLines(std::u16string& out) const = 0;
     virtual void RefreshFloaters() = 0;
     virtual void ShowAllFloaters() = 0;
+
+    // ---- Macro toolbars, floating macro buttons, triggers and their dialogs; none where
+    // no window exists.
+    virtual ISiltaMacroHost* GetMacroHost() { return nullptr; }
 };
 
 // No window: keeps the modified flag, answers No, saves nothing.

@@ -1,9 +1,9 @@
 // Reading and writing the document's configuration script.
 
-#include <fstream>
 #include <vector>
 
 #include "client/core/autocalibrate_setup_script.h"
+#include "client/core/bounded_file.h"
 #include "client/core/device_color_script.h"
 #include "client/core/document_tqs.h"
 #include "script/framework/script_loader.h"
@@ -13,34 +13,17 @@
 namespace silta {
 namespace {
 
-enum class FileRead { kRead, kCannotRead, kTooLarge };
-
-// Reads at most `limit` bytes; a longer file is not read further.
-FileRead ReadBoundedFile(const std::filesystem::path& path, uintmax_t limit, std::vector<uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return FileRead::kCannotRead;
-    bytes.clear();
-    std::vector<char> chunk(size_t{1} << 16);
-    while (file) {
-        file.read(chunk.data(), std::streamsize(chunk.size()));
-        const auto got = static_cast<size_t>(file.gcount());
-        if (bytes.size() + got > limit) return FileRead::kTooLarge;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(got));
-    }
-    return file.bad() ? FileRead::kCannotRead : FileRead::kRead;
-}
-
 constexpr ScriptFileKind kKind = ScriptFileKind::kClientConfiguration;
 
 }  // namespace
 
 bool CSiltaDocTqs::OnOpenDocument(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    const FileRead read = ReadBoundedFile(path, kMaxScriptFileBytes, bytes);
-    if (read == FileRead::kCannotRead) return false;
+    const BoundedFileRead read = ReadBoundedFile(path, kMaxScriptFileBytes, bytes);
+    if (read == BoundedFileRead::kCannotOpen || read == BoundedFileRead::kCannotRead) return false;
     bool loaded = false;
     std::u16string text;
-    if (read == FileRead::kTooLarge || !DecodeScriptText(bytes, text))
+    if (read == BoundedFileRead::kTooLarge || !DecodeScriptText(bytes, text))
         host_.ShowMessage(GetScriptLoadMessage(kKind, ScriptLoadProblem::kParseFailed), DocumentMessageIcon::kWarning);
     else
         loaded = LoadScript(text);

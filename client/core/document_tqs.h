@@ -97,6 +97,31 @@ public:
     // Whether the document may close; may ask and save.
     [[nodiscard]] bool SaveModified();
 
+    // ---- Macros (document_macros_file.cpp, document_macros_run.cpp). Button n is 0-39.
+    // Loads a macro file when none is open and no macros are modified; a file that fails
+    // at any step shows its message and changes nothing. Files over kMaxScriptFileBytes
+    // are refused as corrupted.
+    [[nodiscard]] bool LoadMacroFile(const std::filesystem::path& path, bool setName);
+    // Writes the macro file atomically; on success it is the open macro file.
+    [[nodiscard]] bool SaveMacroFile(const std::filesystem::path& path);
+    // The whole macro file's text, byte-order mark first.
+    void StoreMacroFile(std::u16string& out) const;
+    // "&Macros > &Close": may ask, save or keep the file open.
+    virtual void OnCloseMacroFile();
+    [[nodiscard]] bool QueryCloseMacros();
+    std::u16string GetMacroFilePath() const { return macroFilePath; }
+    // "&Macros > &Open...", "&Save", "Save &As...", "&Triggers...".
+    void OnOpenMacroFile();
+    void OnSaveMacroFile();
+    void OnSaveMacroFileAs();
+    void OnMacroTriggers();
+    [[nodiscard]] bool CanEditMacroTriggers() const;
+    // The Record button: starts recording, or stops it and offers the recorded macro.
+    void OnRecordMacro();
+    void ExecuteMacro(uint32_t button, bool log);
+    void ClearMacroButton(uint32_t button);
+    void EditMacroProperties(uint32_t button);
+
     // ---- Selection. Each setter stores its value when it fits the selected device, else
     // the "none" value, and says which.
     bool SelectDevice(uint8_t slot);
@@ -137,16 +162,15 @@ public:
     std::u16string macroFileName;
     std::u16string title;
 
-protected:
-    // The macro file's own close question, asked before the document's; clears
-    // macroFileOpen and macrosModified when the operator lets it go.
-    virtual void OnCloseMacroFile() {}
-
 private:
     // Stores `value` in `member` when `fits` holds for the selected device, else `none`.
     bool StoreSelection(int32_t& member, int32_t none, int32_t value, bool (*fits)(const CSiltaDevice&, int32_t));
     // The name the synchronizing prompt gives the document.
     std::u16string PromptName() const;
+    ISiltaMacroHost& MacroHost() const;
+    // Saves to a path chosen in the save dialog, which proposes `name`, and takes its name.
+    void SaveMacroFileAsChosen(std::u16string_view name);
+    void StopMacroRecording();
 
     ISiltaDocumentHost& host_;
     std::filesystem::path pathName_;

@@ -1,0 +1,19 @@
+#pragma once
+// What the two files of the document's macros share (document_macros_file.cpp: loading,
+// saving and closing macro files; document_macros_run.cpp: running, recording, deleting
+// and editing macros).
+
+#include <string_view>
+
+#include "script/framework/compiled_script.h"
+
+namespace silta {
+
+// The caption of a macro button without a macro.
+inline constexpr std::u16string_view kVoidMacroCaption = u"   Void   ";
+
+// Destroys every block and empties the list. A command that the online session's queue
+// still holds lives on until the queue lets it go.
+void FreeCompiledScript(CompiledScript& script);
+
+}  // namespace silta
