@@ -125,19 +125,22 @@ protected:
     }
     CSiltaRequestRunner& Runner() { return runner_; }
 
-    // The bodies sent so far, taken apart.
-    std::vector<SentRequest> Sent() {
+    // The bodies sent so far (to `from`, else to `peer`), taken apart, once `expected`
+    // have arrived: the peer keeps a body just after it answered.
+    std::vector<SentRequest> Sent(size_t expected, ScriptedPeer* from = nullptr) {
+        ScriptedPeer& to = from ? *from : peer;
+        EXPECT_TRUE(to.WaitForAnswered(expected));
         std::vector<SentRequest> out;
-        for (const auto& body : peer.Requests()) {
+        for (const auto& body : to.Requests()) {
             auto parsed = ParseRequest(body);
             EXPECT_TRUE(parsed.has_value()) << "unreadable request body";
             if (parsed) out.push_back(std::move(*parsed));
         }
         return out;
     }
-    std::vector<SentSessionStart> SentSessionStarts() {
+    std::vector<SentSessionStart> SentSessionStarts(size_t expected, ScriptedPeer* from = nullptr) {
         std::vector<SentSessionStart> out;
-        for (const auto& r : Sent()) {
+        for (const auto& r : Sent(expected, from)) {
             auto parsed = ParseSessionStart(r.rest);
             EXPECT_TRUE(parsed.has_value()) << "unreadable SetServerOnline body";
             if (parsed) out.push_back(*parsed);

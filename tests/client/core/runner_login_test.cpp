@@ -57,11 +57,7 @@ TEST_F(RunnerLogIn, AttemptsAndPrompts) {
         EXPECT_TRUE(ui.messages.empty()) << "a refused or cancelled log-in shows no message";
 
         std::vector<CSiltaUser> sentAs;
-        for (const auto& body : fresh.Requests()) {
-            const auto r = ParseRequest(body);
-            ASSERT_TRUE(r.has_value());
-            sentAs.push_back(r->user);
-        }
+        for (const SentRequest& r : Sent(c.sentAs.size(), &fresh)) sentAs.push_back(r.user);
         EXPECT_EQ(sentAs, c.sentAs);
     }
 }

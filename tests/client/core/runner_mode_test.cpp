@@ -57,8 +57,11 @@ protected:
             peer.Script({Reply(21, 0)});
         }
         ASSERT_TRUE(Run(in, value == 0 ? 4 : 0));
+        answered_ += value == 3 ? 2 : 1;
         ASSERT_EQ(Runner().FlagsValue(), value);
     }
+
+    size_t answered_ = 0;
 
     void SetDocument(Doc doc) {
         documentActive = doc != Doc::kNone;
@@ -87,7 +90,7 @@ TEST_F(RunnerModes, ConnectionPointAndFlagsSent) {
         LocalSettingsReply settings;
         (void)Run(record, c.mode, c.code == 21 ? ReplyTarget{} : ReplyTarget{&settings});
 
-        const std::vector<SentRequest> sent = Sent();
+        const std::vector<SentRequest> sent = Sent(++answered_);
         ASSERT_FALSE(sent.empty());
         const std::vector<uint8_t>& rest = sent.back().rest;
         ASSERT_EQ(sent.back().code, c.code);
