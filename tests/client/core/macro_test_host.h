@@ -147,9 +147,9 @@ inline std::u16string MacroFileText(std::u16string_view configuration, std::u16s
 }
 
 // A document named "Show" in a window with macro toolbars, and a folder for its files.
-class MacroDocumentTest : public ::testing::Test {
-protected:
-    MacroDocumentTest() { doc.SetTitle(u"Show"); }
+class MacroDocumentFixture {
+public:
+    MacroDocumentFixture() { doc.SetTitle(u"Show"); }
 
     std::filesystem::path Write(std::u16string_view text, const char* name = "in.tqm") {
         const std::filesystem::path path = dir.path() / name;
@@ -161,6 +161,29 @@ protected:
     LegacyTempDir dir;
     MacroDocumentHost host;
     CSiltaDocTqs doc{host};
+};
+
+class MacroDocumentTest : public ::testing::Test, public MacroDocumentFixture {};
+
+// Device ID 1 (microphone inputs 0-7, line outputs 8-15) and a macro file with two macros.
+inline constexpr int kSceneOut1 = 8;
+inline constexpr int kSceneOut2 = 9;
+inline constexpr int kSceneOut3 = 10;
+inline constexpr std::u16string_view kSceneMacros =
+    u"\r\nMacro(\"Scene\", 1, False)\r\n{\r\n"
+    u"   SetChannelAnalogSettings(ID 1, Out 1, -3 dB);\r\n"
+    u"   SetChannelAudioOutputMap(ID 1, Out 2, ID 1, In 5);\r\n"
+    u"   WriteDeviceEmulationMode(ID 1);\r\n}\r\n"
+    u"\r\nMacro(\"Forced\", 12, True)\r\n{\r\n"
+    u"   SetChannelAnalogSettings(ID 1, Out 3, -6 dB);\r\n}\r\n";
+
+class MacroSceneTest : public MacroDocumentTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.network.SetDevice(21, 0));
+        ASSERT_TRUE(doc.LoadMacroFile(Write(MacroFileText(u"", kSceneMacros)), true));
+    }
+    CSiltaDevice& Device() { return *doc.network.GetDevice(0); }
 };
 
 }  // namespace silta::test
