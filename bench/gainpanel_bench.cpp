@@ -1,6 +1,7 @@
 // Gain panel paint time: 64 levers at the largest size with both switch rows and the hover
 // box, beside a plain fill and copy of the same rectangle.
 #include "controls/gainpanel/ui/gain_panel_ctrl.h"
+#include "bench/offscreen_app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +14,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "gainpanel_bench";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
-    (void)offscreen;
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return silta::bench::OffscreenApp(); }
 
 constexpr qint16 kLevers = 64;
 

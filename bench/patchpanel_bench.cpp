@@ -2,6 +2,7 @@
 // largest matrix (64 rows, 2,040 columns in 23 fields) beside a 64 x 64 panel and a plain
 // fill and copy of the same rectangle; and whole controls painted.
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
+#include "bench/offscreen_app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "patchpanel_bench";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
-    (void)offscreen;
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return silta::bench::OffscreenApp(); }
 
 const QRect kScreen(0, 0, 1920, 1080);
 
