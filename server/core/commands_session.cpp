@@ -197,8 +197,13 @@ bool CSiltaSCommandEmulationModeSetupOnlineWrite::Execute(CommandContext& contex
         if (!task.Run(params)) {
             // The device kept its old setup: so does the configuration, which every
             // client still shows (no echo goes out).
-            CSiltaNetworkLock lock(*network);
-            if (CSiltaDevice* d = network->GetDevice(id)) d->emulation = *previous;
+            {
+                CSiltaNetworkLock lock(*network);
+                if (CSiltaDevice* d = network->GetDevice(id)) d->emulation = *previous;
+            }
+            // Code and status only: the client reads a longer answer as an echo, and the
+            // task's data (such as status 9's instruction and slot) would not read as one.
+            reply.CutBackToStatus();
             return SendReply(context, reply);
         }
     }

@@ -261,5 +261,24 @@ TEST_F(SessionCommands, EmulationSetupTheDeviceRefusesIsNotKept) {
     EXPECT_FALSE(EmulationModeSetupDiffers(Device(0).emulation, before));
 }
 
+TEST_F(SessionCommands, AFailedEmulationWriteAnswersCodeAndStatusOnly) {
+    server_.GoOnline();
+    auto sender = server_.ConnectOnline();
+    CSiltaEmulationModeSetup setup;
+    setup.brand = 1;
+    setup.channelGroup = 2;
+    for (const sim::SimFaultKind fault : {sim::SimFaultKind::NoAnswer, sim::SimFaultKind::WrongChecksum}) {
+        SCOPED_TRACE(int(fault));
+        server_.Ring().InjectFault({.device = 0, .kind = fault});
+        const auto own = Run(*sender, RequestBody(55, EmulationModeSetupOnlineWriteMessage{0, setup}));
+        server_.Ring().InjectFault({.device = 0, .kind = sim::SimFaultKind::None});
+        // Two bytes: the client tells a refusal from an echo by that length.
+        ASSERT_EQ(own.size(), 1u);
+        ASSERT_EQ(own[0].size(), 2u);
+        EXPECT_EQ(own[0][0], 55);
+        EXPECT_NE(own[0][1], 0);
+    }
+}
+
 }  // namespace
 }  // namespace silta::test
