@@ -143,8 +143,7 @@ TEST(SessionLifecycle, AReplacingUpdateDuringALongPassIsSafe) {
     }
     EXPECT_TRUE(s.session.Stop());
     reading = false;
-    s.peer.Close();
-    reader.join();
+    reader.join();  // its read ends with the client's close
     EXPECT_GT(frames.load(), 0);
     CSiltaNetworkLock lock(s.network);
     EXPECT_EQ(s.Device(kMicSlot).typeCode, 29);  // the last update, round 19, not swapped
