@@ -66,6 +66,15 @@ TEST_F(RunnerChoices, OnlineTheFirstAttemptRunsHereAndTheResendBehindTheProgress
     EXPECT_EQ(ui.Count("progress"), 1) << "a plain online request shows no progress";
 }
 
+TEST_F(RunnerChoices, AResendThatCannotStartEndsTheRequest) {
+    ui.progressStarts = 1;
+    ui.answers = {RunnerAnswer::kYes, RunnerAnswer::kYes};
+    peer.Script({Reply(34, 2, DiscrepancyData())});
+    EXPECT_FALSE(Run(start, 0));
+    EXPECT_EQ(ui.events, (std::vector<std::string>{"progress", "message", "progress"}))
+        << "the question is not asked again";
+}
+
 TEST_F(RunnerChoices, OnlyTheMessageForReusedFlagsAndForWritesToAChosenDevice) {
     struct Case {
         const char* name;

@@ -84,11 +84,23 @@ TEST_F(RunnerLogIn, EnteredCredentialsAreKept) {
 }
 
 TEST_F(RunnerLogIn, NoWorkerThreadMeansNothingSentAndNoMessage) {
-    ui.progressStarts = false;
+    ui.progressStarts = 0;
     CSiltaSCommandSetServerOffline::CIn in;
     EXPECT_FALSE(Run(in, 0));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(peer.Requests().empty());
+}
+
+TEST_F(RunnerLogIn, RecordsRunThroughTheProcessRunner) {
+    CSiltaSCommandSetServerOffline::CIn in;
+    SetProcessRequestRunner(nullptr);
+    EXPECT_FALSE(in.Run({}, 0)) << "no runner, nothing sent";
+
+    SetProcessRequestRunner(&Runner());
+    peer.Script({Reply(35, 0)});
+    EXPECT_TRUE(in.Run({}, 0));
+    SetProcessRequestRunner(nullptr);
+    EXPECT_EQ(Sent(1).size(), 1u);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ public:
     std::deque<std::optional<size_t>> inputMaps;
     std::deque<std::optional<uint32_t>> multiEmulation;
     std::deque<CSiltaAbsentDevicesAnswer> absent;
-    bool progressStarts = true;  // false: no worker thread can be started
+    int progressStarts = -1;  // how many progress runs can start a worker thread; -1 any
 
     // ---- What was shown, in order: "message", "login", "login denied", "device",
     // "system setup", "input map", "multi emulation", "absent", "progress".
@@ -82,7 +82,9 @@ public:
     }
     bool RunWithProgress(const std::function<void()>& work) override {
         events.push_back("progress");
-        return progressStarts && RunOnWorkerThread(work);
+        if (progressStarts == 0) return false;
+        if (progressStarts > 0) --progressStarts;
+        return RunOnWorkerThread(work);
     }
 
     int Count(const std::string& event) const {
