@@ -48,7 +48,8 @@ public:
     CSiltaSSessionOnline(const CSiltaSSessionOnline&) = delete;
     CSiltaSSessionOnline& operator=(const CSiltaSSessionOnline&) = delete;
 
-    // ---- ISiltaSessionControl.
+    // ---- ISiltaSessionControl. The network and the server connection must outlive the
+    // session. Stop waits for both threads: never call it with the network lock held.
     [[nodiscard]] bool Start(CSiltaNetwork& network, const CSiltaConnectionPoint* connectionPoint,
                              const CSiltaUser& user, uint8_t flags, CSiltaServer& server) override;
     bool Stop() override;

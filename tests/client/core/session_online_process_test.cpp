@@ -195,6 +195,46 @@ TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong)
     }
 }
 
+// A NetworkBlock under the code the client takes a whole network with.
+std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
+    CSiltaNetwork source;
+    FillSessionNetwork(source, true);
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    source.name = name;
+    EXPECT_TRUE(source.SetDevice(5, 0));
+    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
+    std::vector<uint8_t> cut = FullNetworkBody(u"Cut");
+    cut.resize(cut.size() - 3);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+        PostMessageId post;
+        std::u16string name;
+    } rows[] = {
+        {"whole", FullNetworkBody(u"Other"), PostMessageId::NetworkChanged, u"Other"},
+        {"cut short", cut, PostMessageId::ConnectionLost, u"Siltavox"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        ASSERT_TRUE(s.peer.Push(row.body));
+        const auto post = s.NextPost();
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->id, row.post);
+        if (row.post == PostMessageId::NetworkChanged) {
+            EXPECT_EQ(post->wparam, 1);
+        }
+        CSiltaNetworkLock lock(s.network);
+        EXPECT_EQ(s.network.name, row.name);
+        EXPECT_EQ(s.network.GetDevice(0) != nullptr, row.post == PostMessageId::NetworkChanged);
+    }
+}
+
 TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
     CSiltaEmulationModeSetup setup;
     setup.brand = 2;
