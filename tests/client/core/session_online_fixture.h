@@ -64,6 +64,12 @@ public:
     // The next message posted, waiting at most the hang guard.
     std::optional<PostedMessage> NextPost() { return posts.Take(std::chrono::milliseconds(kPeerHangGuard)); }
 
+    // Pushes a notification and takes the next post.
+    std::optional<PostedMessage> Deliver(const std::vector<uint8_t>& body) {
+        if (!peer.Push(body)) return std::nullopt;
+        return NextPost();
+    }
+
     std::vector<std::u16string> LogTexts() {
         std::vector<std::u16string> texts;
         for (const CSiltaLogMessage& m : log.TakeAll()) texts.push_back(m.text);

@@ -113,8 +113,7 @@ TEST(SessionProcess, EchoesApplyAndPostButNeverOverAnEditNotYetSent) {
             CSiltaNetworkLock lock(s.network);
             row.before(s.network);
         }
-        ASSERT_TRUE(s.peer.Push(row.body));
-        const auto post = s.NextPost();
+        const auto post = s.Deliver(row.body);
         ASSERT_TRUE(post);
         EXPECT_EQ(*post, row.post);
         CSiltaNetworkLock lock(s.network);
@@ -141,8 +140,7 @@ TEST(SessionProcess, ABodyThatCannotBeUsedEndsTheReceiveLoopWithOneConnectionLos
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         OnlineSession s;
-        ASSERT_TRUE(s.peer.Push(row.body));
-        const auto post = s.NextPost();
+        const auto post = s.Deliver(row.body);
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::ConnectionLost);
         // The loop has ended: a later echo is not applied.
@@ -179,8 +177,7 @@ TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong)
         CSiltaNetwork server;
         FillSessionNetwork(server, row.serverOnline);
         server.structureChanged = row.replaces ? 1 : 0;
-        ASSERT_TRUE(s.peer.Push(UpdateBody(server)));
-        const auto post = s.NextPost();
+        const auto post = s.Deliver(UpdateBody(server));
         ASSERT_TRUE(post);
         EXPECT_EQ(*post, (PostedMessage{PostMessageId::NetworkChanged, row.replaces ? 1 : 0, 0}));
         EXPECT_EQ(s.session.GetStructureChanged(), row.replaces ? 1 : 0);
@@ -222,8 +219,7 @@ TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         OnlineSession s;
-        ASSERT_TRUE(s.peer.Push(row.body));
-        const auto post = s.NextPost();
+        const auto post = s.Deliver(row.body);
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, row.post);
         if (row.post == PostMessageId::NetworkChanged) {
@@ -258,8 +254,7 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         (void)s.log.TakeAll();
         ASSERT_TRUE(s.peer.Push(row.body));
         // Notifications are handled in order: once this one's post came, the row's is done.
-        ASSERT_TRUE(s.peer.Push({3, 0}));
-        const auto post = s.NextPost();
+        const auto post = s.Deliver({3, 0});
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::OnlineModeEnded);
         EXPECT_EQ(s.log.TakeAll(), row.logged);
