@@ -1,7 +1,6 @@
 #include "client/core/runner.h"
 
 #include "client/core/runner_call.h"
-
 #include "client/core/runner_mode.h"
 #include "model/protocol/requests.h"
 

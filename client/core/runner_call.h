@@ -14,6 +14,9 @@ struct CSiltaRequestRunner::Call {
           point(dynamic_cast<CSiltaSCommand::CInConnectionPoint*>(&r)),
           setup(dynamic_cast<CSiltaSCommand::CInGlobalSetup*>(&r)),
           reporter(StatusReporter(data)) {}
+    // The reporter refers to this call's report data.
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
 
     CSiltaSCommand::CIn& record;
     const int mode;
