@@ -205,8 +205,9 @@ std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
 }
 
 TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
-    std::vector<uint8_t> cut = FullNetworkBody(u"Cut");
-    cut.resize(cut.size() - 3);
+    const std::vector<uint8_t> whole = FullNetworkBody(u"Cut");
+    ASSERT_GT(whole.size(), 3u);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
     const struct {
         const char* what;
         std::vector<uint8_t> body;
