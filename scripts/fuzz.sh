@@ -10,7 +10,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
-targets=(request_fuzz reply_fuzz notification_fuzz tqc_fuzz)
+# Every tests/fuzz/*_fuzz.cpp is a target; a target without seeds of its own starts from
+# those of a target that reads the same messages.
+targets=()
+for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+declare -A shared_seeds=([session_process_fuzz]=notification_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2
@@ -38,7 +42,11 @@ mkdir -p "$seeds/request_fuzz" "$seeds/reply_fuzz" "$seeds/notification_fuzz" "$
 for target in "${targets[@]}"; do
   corpus="$dir/corpus/$target"
   mkdir -p "$corpus"
+  folders=("$corpus")
+  for from in "$target" "${shared_seeds[$target]:-}"; do
+    if [ -n "$from" ] && [ -d "$seeds/$from" ]; then folders+=("$seeds/$from"); fi
+  done
   echo "fuzz.sh: $target for $seconds s"
   "$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -artifact_prefix="$dir/$target-" "$corpus" "$seeds/$target"
+    -artifact_prefix="$dir/$target-" "${folders[@]}"
 done
