@@ -54,6 +54,22 @@ TEST_F(RunnerChoices, DiscrepancyYesResendsWithTheForceBitAndNoEnds) {
     }
 }
 
+TEST_F(RunnerChoices, TheDiscrepancyIsTakenAgainstTheActiveDocument) {
+    {
+        CSiltaNetworkLock lock(document);
+        ASSERT_TRUE(document.SetDevice(kKw57, 7));
+    }
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active document" : "no document");
+        ui = ScriptedUi{};
+        documentActive = active;
+        peer.Script({Reply(34, 2, DiscrepancyData())});
+        EXPECT_FALSE(Run(start, 0));
+        EXPECT_EQ(ui.messages.at(0).text, active ? u"Network discrepancy.\nDevice ID 8 is absent.\n\nProceed anyway?"
+                                                 : u"Network discrepancy.\n\nProceed anyway?");
+    }
+}
+
 TEST_F(RunnerChoices, OnlineTheFirstAttemptRunsHereAndTheResendBehindTheProgress) {
     online = true;
     ui.answers = {RunnerAnswer::kYes};
