@@ -127,6 +127,14 @@ void WriteConfiguration(Client& client, CSiltaNetwork& network) {
     EXPECT_EQ(client.Run(write), 32);
 }
 
+// The server's configuration through NetworkRead (6); the status.
+uint8_t ReadNetwork(Client& client, CSiltaNetwork& into) {
+    CSiltaAudioInputMap map{};
+    CSiltaSCommandNetworkRead::CIn read;
+    read.inputMap = &map;
+    return client.Run(read, &into);
+}
+
 TEST(RequestsEndToEnd, EveryRequestCodeAgainstTheRealServer) {
     SimulatedServer server(kThreeDeviceRing);
     ASSERT_NE(server.Port(), 0);
@@ -202,10 +210,7 @@ TEST(RequestsEndToEnd, EveryRequestCodeAgainstTheRealServer) {
     }
     WriteConfiguration(client, document);
     CSiltaNetwork read;
-    CSiltaAudioInputMap map{};
-    CSiltaSCommandNetworkRead::CIn networkRead;
-    networkRead.inputMap = &map;
-    ASSERT_EQ(client.Run(networkRead, &read), 0);
+    ASSERT_EQ(ReadNetwork(client, read), 0);
     EXPECT_EQ(Types(read), RingTypes());
     {
         CSiltaNetworkLock lock(read);
@@ -336,10 +341,7 @@ TEST(RequestsEndToEnd, AbsentDevicesAndADiscrepancyAsTheServerSendsThem) {
     // Online, a network that lacks the configuration's KW57E differs: status 2 with the
     // configuration's scan state, compared with the document.
     CSiltaNetwork document;
-    CSiltaAudioInputMap map{};
-    CSiltaSCommandNetworkRead::CIn networkRead;
-    networkRead.inputMap = &map;
-    ASSERT_EQ(client.Run(networkRead, &document), 0);
+    ASSERT_EQ(ReadNetwork(client, document), 0);
     ASSERT_EQ(Types(document), RingTypes());
     {
         CSiltaNetworkLock lock(document);
