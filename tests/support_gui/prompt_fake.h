@@ -1,0 +1,45 @@
+#pragma once
+// A scripted ISiltaPrompt for widget tests: records every question and answers from
+// queues set up by the test (OK, and a cancelled file dialog, when nothing is queued).
+
+#include <QString>
+#include <QWidget>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "client/widgets/prompt.h"
+
+namespace silta::test {
+
+class CSiltaScriptedPrompt final : public silta::ISiltaPrompt {
+public:
+    struct MessageCall {
+        QString text;
+        uint32_t style;
+    };
+
+    std::vector<MessageCall> messages;
+    std::vector<CSiltaSaveFileRequest> saveRequests;
+    std::deque<PromptAnswer> answers;
+    std::deque<std::optional<QString>> saveFileNames;
+
+    PromptAnswer Message(QWidget*, const QString& text, uint32_t style) override {
+        messages.push_back({text, style});
+        if (answers.empty()) return PromptAnswer::kOk;
+        const PromptAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest& request) override {
+        saveRequests.push_back(request);
+        if (saveFileNames.empty()) return std::nullopt;
+        std::optional<QString> name = saveFileNames.front();
+        saveFileNames.pop_front();
+        return name;
+    }
+};
+
+}  // namespace silta::test
