@@ -34,6 +34,7 @@ TEST_P(ListDoubleClick, ReachesTheOwnerOnlyOnAnItemAndEditsNothing) {
                                            : QPoint(10, list.viewport()->height() - 5);
     ASSERT_EQ(list.itemAt(where) != nullptr, GetParam().onItem);
     QSignalSpy spy(&list, &CSiltaListCtrl::listDoubleClicked);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
 
     EXPECT_EQ(spy.count(), GetParam().reports);
