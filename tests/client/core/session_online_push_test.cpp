@@ -1,7 +1,8 @@
 // The push thread of the online session: what each marked edit sends and in what order,
 // that edits coalesce by their flags, that an edit made during a pass goes out in the
-// next, that an absent device keeps its edits, that a failed send ends the pass with one
-// ConnectionLost and keeps what was not sent, and the queued script commands.
+// next, that an absent device keeps its edits, that a value the wire cannot carry is
+// dropped, that a failed send ends the pass with one ConnectionLost and keeps what was
+// not sent, and the queued script commands.
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -110,6 +111,23 @@ TEST(SessionPush, ADeviceThatIsNotPresentKeepsItsEditsUntilItIs) {
     }
     s.Edit([](CSiltaNetwork& n) { n.GetDevice(kMicSlot)->onlineFlag = 1; });
     EXPECT_EQ(s.peer.Read(), Body(10, GainWriteMessage{kMicSlot, 1, 30, 0}));
+}
+
+TEST(SessionPush, ANameTooLongForTheWireIsDroppedInsteadOfTriedEveryPass) {
+    OnlineSession s;
+    s.Edit([](CSiltaNetwork& n) {
+        CSiltaDevice& mic = *n.GetDevice(kMicSlot);
+        mic.SetName(0, std::u16string(CSiltaDataBuffer::kMaxStringUnits + 1, u'x'));
+        mic.SetFlags(0, kChannelFlagName);
+        mic.SetPhantom(1, 1);
+        mic.SetFlags(1, kChannelFlagPhantom);
+    });
+    EXPECT_EQ(s.peer.Read(), Body(31, PhantomWriteMessage{kMicSlot, 1, 1}));
+    s.Edit([](CSiltaNetwork& n) { n.GetDevice(kLineInSlot)->SetFlags(2, kChannelFlagPhantom); });
+    EXPECT_EQ(s.peer.Read(), Body(31, PhantomWriteMessage{kLineInSlot, 2, 0}));
+    CSiltaNetworkLock lock(s.network);
+    EXPECT_EQ(s.Device(kMicSlot).GetFlags(0), 0);
+    EXPECT_TRUE(s.posts.Drain().empty());
 }
 
 TEST(SessionPush, AFailedSendEndsThePassWithOneConnectionLostAndKeepsEverything) {
