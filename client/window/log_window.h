@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 
 #include "client/core/log_message.h"
 #include "client/core/log_window_entries.h"
@@ -53,7 +54,8 @@ public:
 
     CSiltaListCtrl& List() const { return *list_; }
     size_t QueuedCount() const { return queue_.Size(); }
-    // For tests: the clock of the time stamps (any thread may call it).
+    // For tests: the clock of the time stamps; set before any Receive (senders call it
+    // on their own threads).
     void SetClock(LogClock clock) { clock_ = std::move(clock); }
     // The "LogCommands" popup, built once.
     QMenu& CommandsMenu();

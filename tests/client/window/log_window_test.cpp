@@ -367,6 +367,22 @@ TEST_F(LogWindow, TheLastRowIsScrolledIntoView) {
     EXPECT_FALSE(viewport.intersects(log.List().visualItemRect(log.List().topLevelItem(0))));
 }
 
+TEST(LogWindowPosts, WithoutATargetOfItsOwnTheMainWindowIsTold) {
+    test::CSiltaScriptedPrompt prompt;
+    RecordingPostTarget main;
+    SetMainPostTarget(&main);
+    {
+        CSiltaLogDlg log(prompt, nullptr);
+        log.Receive({u"Connection to server lost.", std::u16string(kLogError), 1});
+        EXPECT_EQ(log.QueuedCount(), 1u);
+    }
+    SetMainPostTarget(nullptr);
+    ASSERT_EQ(main.Posts().size(), 1u);
+    EXPECT_EQ(main.Posts()[0].id, PostMessageId::LogChanged);
+    EXPECT_EQ(main.Posts()[0].wparam, 1);
+    EXPECT_EQ(main.Posts()[0].lparam, 0);
+}
+
 TEST(LogWindowColumns, WidthsComeFromTheProfileAndGoBackToIt) {
     QTemporaryDir dir;
     SettingsStore profile(fs::path(dir.path().toStdString()));
