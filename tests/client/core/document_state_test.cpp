@@ -150,9 +150,10 @@ TEST(DocumentState, SaveModifiedAsksAsTheStateRequires) {
         EXPECT_EQ(doc.SaveModified(), c.result);
         EXPECT_EQ(int(host.questions.size()), c.questions);
         EXPECT_EQ(host.saves, c.saves);
-        // The profile keeps the autoload choice only when the document really closes.
+        // The profile gets the autoload choice only when the document really closes; with no
+        // macros to close it is 0, whatever it was before.
         const bool stored = !c.synchronizing && c.result;
-        EXPECT_EQ(host.storedAutoload, stored ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
+        EXPECT_EQ(host.storedAutoload, stored ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
     }
 }
 
