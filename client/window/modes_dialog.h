@@ -2,6 +2,8 @@
 // The start-up dialog "Please log in and select your control mode": the credentials,
 // offline or online, and whether it shows again at the next start. It has only OK;
 // closing it (the close box, Escape) is Cancel and leaves the fields as set.
+// The start-up fills it with LoadModesFields and GetModesLocks of the options and takes
+// the result back with StoreModesFields (client/core/login_fields.h).
 
 #include <QDialog>
 
