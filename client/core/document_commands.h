@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "client/core/command_enable.h"
 #include "client/core/document_commands_dialogs.h"
