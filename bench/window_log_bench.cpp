@@ -1,9 +1,6 @@
 // The log window under a burst: 10,000 messages from three threads until the list holds
 // the last 512, beside the same burst into the bare pending queue, and one flush of a full
 // queue into a full list. Counters: posts made per burst.
-//
-// Needs Qt Widgets and the window library; built as an empty program until its target links them.
-#if __has_include(<QApplication>)
 
 #include <benchmark/benchmark.h>
 
@@ -138,5 +135,3 @@ BENCHMARK(BM_LogFlushFullQueueIntoFullList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace silta
-
-#endif
