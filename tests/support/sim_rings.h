@@ -10,4 +10,11 @@ inline constexpr const char* kThreeDeviceRing =
     "1 30 auto 0010 00DD A01-0006\n"
     "2 6  auto 0011 00DD A01-0007\n";
 
+// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a Q2R-8LineOut at ID 3: inputs to
+// set and outputs to route.
+inline constexpr const char* kLineInOutRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 30 auto 0010 00DD A01-0006\n"
+    "2 31 auto 0011 00DD A01-0007\n";
+
 }  // namespace silta::test

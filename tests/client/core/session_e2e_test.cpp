@@ -15,7 +15,9 @@
 #include "client/core/log_receiver.h"
 #include "client/core/session_online.h"
 #include "platform/post_queue.h"
+#include "tests/client/core/post_waits.h"
 #include "tests/support/server_process.h"
+#include "tests/support/sim_rings.h"
 
 namespace silta::test {
 namespace {
@@ -23,12 +25,6 @@ namespace {
 const CSiltaUser kAdministrator{u"Administrator", kAdminPassword};
 constexpr uint8_t kLineIn = 1;   // a Q2R-8LineIn
 constexpr uint8_t kLineOut = 2;  // a Q2R-8LineOut: outputs to route
-
-// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a Q2R-8LineOut at ID 3.
-constexpr const char* kRing =
-    "0 5  auto 0064 00DD A01-0005 pc\n"
-    "1 30 auto 0010 00DD A01-0006\n"
-    "2 31 auto 0011 00DD A01-0007\n";
 
 // Runs one request through the request path; returns its status.
 uint8_t RunRequest(CSiltaServer& server, CSiltaSCommand::CInAuthorization& in, ISiltaSessionControl* session = nullptr,
@@ -65,28 +61,10 @@ public:
         session.WakeUp();
     }
 
-    // The first post `match` accepts; the posts before it go to `skipped`.
-    bool WaitFor(const std::function<bool(const PostedMessage&)>& match, std::vector<PostedMessage>* skipped = nullptr) {
-        const auto end = std::chrono::steady_clock::now() + kHangGuard;
-        while (std::chrono::steady_clock::now() < end) {
-            const auto post = posts.Take(std::chrono::milliseconds(100));
-            if (!post) continue;
-            if (match(*post)) return true;
-            if (skipped) skipped->push_back(*post);
-        }
-        return false;
-    }
     bool WaitFor(PostedMessage wanted, std::vector<PostedMessage>* skipped = nullptr) {
-        return WaitFor([&](const PostedMessage& m) { return m == wanted; }, skipped);
+        return WaitForPost(posts, wanted, skipped);
     }
-    // Waits through network updates until `holds` is true of the model.
-    bool WaitUntil(const std::function<bool(CSiltaNetwork&)>& holds) {
-        return WaitFor([&](const PostedMessage& m) {
-            if (m.id != PostMessageId::NetworkChanged) return false;
-            CSiltaNetworkLock lock(network);
-            return holds(network);
-        });
-    }
+    bool WaitUntil(const std::function<bool(CSiltaNetwork&)>& holds) { return WaitForModel(posts, network, holds); }
 
     // Declared so that the session stops before what it uses goes.
     PostQueue posts;
@@ -97,7 +75,7 @@ public:
 };
 
 TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
-    SimulatedServer ring(kRing);
+    SimulatedServer ring(kLineInOutRing);
     ASSERT_NE(ring.Port(), 0);
     {
         CSiltaServer admin;
