@@ -16,6 +16,7 @@
 #include "client/core/session_online.h"
 #include "platform/post_queue.h"
 #include "tests/client/core/post_waits.h"
+#include "tests/client/core/request_status.h"
 #include "tests/support/server_process.h"
 #include "tests/support/sim_rings.h"
 
@@ -26,17 +27,11 @@ const CSiltaUser kAdministrator{u"Administrator", kAdminPassword};
 constexpr uint8_t kLineIn = 1;   // a Q2R-8LineIn
 constexpr uint8_t kLineOut = 2;  // a Q2R-8LineOut: outputs to route
 
-// Runs one request through the request path; returns its status.
+// Runs one request as the administrator; returns its status.
 uint8_t RunRequest(CSiltaServer& server, CSiltaSCommand::CInAuthorization& in, ISiltaSessionControl* session = nullptr,
-            ReplyTarget target = {}) {
+                   ReplyTarget target = {}) {
     in.user = &kAdministrator;
-    RequestContext context;
-    context.request = &in;
-    context.server = &server;
-    context.session = session;
-    context.target = target;
-    (void)ExecuteRequest(context, {});
-    return context.status;
+    return RequestStatus(server, in, session, target);
 }
 
 class OnlineClient {
