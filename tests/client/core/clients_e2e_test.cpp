@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/core/document_commands.h"
@@ -149,8 +150,8 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     });
     b.GoOnline();
     ASSERT_TRUE(b.session.IsRunning()) << ring.Stderr();
-    EXPECT_EQ(b.ui.Count("login"), 0);
-    EXPECT_TRUE(b.ui.messages.empty()) << "the runner showed a failure";
+    // 50 and 2, each behind the progress run; no prompt, no message.
+    EXPECT_EQ(b.ui.events, (std::vector<std::string>{"progress", "progress"}));
 
     // ---- A: not logged in yet; the runner asks, then sends 2.
     a.options.WorkstationMode = 0;
@@ -158,7 +159,7 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     a.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
     a.GoOnline();
     ASSERT_TRUE(a.session.IsRunning()) << ring.Stderr();
-    EXPECT_EQ(a.ui.Count("login"), 1);
+    EXPECT_EQ(a.ui.events, (std::vector<std::string>{"login", "progress"}));
     EXPECT_EQ(a.options.name, kAdministrator);
     EXPECT_EQ(a.docHost.hints, std::vector<uint32_t>{kHintNetworkReplaced});
     EXPECT_TRUE(a.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineOut) != nullptr; }))
