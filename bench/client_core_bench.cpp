@@ -1,14 +1,16 @@
-// The client core against its bare baselines. Targets: within 1.5x of each.
-//   OnlineReply*:  the largest network's code-2 reply read through the client's reply
-//                  path (scratch read, privileges, take-over under the lock) beside the
-//                  bare ReadNetworkBlock of the same bytes under the lock.
-//   Edit*:         a gain edit on client A (under the lock, change flag, wake) through the
-//                  real server program until client B's session has posted the echo,
-//                  beside the same gain frame through a plain TCP relay thread on loopback;
-//                  and between them, the frame from one bare connection through the server
-//                  to another (the server's hop without the client core).
-// The server holds the three-device configuration and stays offline: no poll updates
-// mix with the echoes.
+// The client core against bare baselines, each iteration timing both in turn so that a
+// busy machine weighs on them alike; the counters give both times and their ratio.
+// Targets: within 1.5x.
+//   OnlineReply:            the largest network's code-2 reply read through the client's
+//                           reply path (scratch read, privileges, take-over under the lock)
+//                           beside the bare ReadNetworkBlock of the same bytes under the lock.
+//   EditFromClientToClient: a gain edit on client A (under the lock, change flag, wake)
+//                           through the real server program until client B's session has
+//                           posted the echo, beside the same gain frame through a plain TCP
+//                           relay thread on loopback, and through a second server between two
+//                           bare connections (the server's hop without the client core).
+// The servers hold the three-device configuration and stay offline: no poll updates mix
+// with the echoes.
 
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -59,28 +61,37 @@ CSiltaDataBuffer OnlineReplyBytes() {
     return b;
 }
 
-void OnlineReplyBareRead(benchmark::State& state) {
-    CSiltaDataBuffer reply = OnlineReplyBytes();
-    if (reply.Length() == 0) return state.SkipWithError("cannot build the reply");
-    CSiltaNetwork network;
-    for (auto _ : state) {
-        (void)reply.SetReadPosition(0);
-        CSiltaNetworkLock lock(network);
-        if (!network.ReadNetworkBlock(reply)) return state.SkipWithError("network not read");
-    }
-    state.counters["reply_bytes"] = reply.Length();
-}
+double Micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void OnlineReplyClientPath(benchmark::State& state) {
+// Each iteration reads the same bytes both ways in turn: through the client's reply path
+// (the reported time) and bare into a network of its own.
+void OnlineReply(benchmark::State& state) {
     CSiltaDataBuffer reply = OnlineReplyBytes();
     if (reply.Length() == 0) return state.SkipWithError("cannot build the reply");
     CSiltaNetwork document;
+    CSiltaNetwork bare;
     CSiltaSCommandSetModeOnline command;
     SetModeOnlineTarget target{&document, {}};
+    double client = 0, plain = 0;
     for (auto _ : state) {
         (void)reply.SetReadPosition(0);
+        auto t0 = std::chrono::steady_clock::now();
         if (!command.ReadReply(reply, &target)) return state.SkipWithError("reply not read");
+        const double c = Micros(std::chrono::steady_clock::now() - t0);
+        (void)reply.SetReadPosition(0);
+        t0 = std::chrono::steady_clock::now();
+        {
+            CSiltaNetworkLock lock(bare);
+            if (!bare.ReadNetworkBlock(reply)) return state.SkipWithError("network not read");
+        }
+        plain += Micros(std::chrono::steady_clock::now() - t0);
+        client += c;
+        state.SetIterationTime(c / 1e6);
     }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["client_us"] = client / n;
+    state.counters["bare_us"] = plain / n;
+    state.counters["ratio"] = plain > 0 ? client / plain : 0;
     state.counters["reply_bytes"] = reply.Length();
 }
 
@@ -136,30 +147,6 @@ bool WaitForEcho(PostQueue& posts) {
         if (post && *post == echo) return true;
     }
     return false;
-}
-
-void EditThroughServer(benchmark::State& state) {
-    test::SimulatedServer ring(test::kLineInOutRing);
-    if (ring.Port() == 0 || !WriteConfiguration(ring.Port())) return state.SkipWithError("server not ready");
-    DiscardPosts discard;
-    PostQueue posts;
-    BenchClient a(ring.Port(), &discard);
-    BenchClient b(ring.Port(), &posts);
-    if (!a.GoOnline() || !b.GoOnline()) return state.SkipWithError("clients not online");
-    uint8_t gain = 0;
-    for (auto _ : state) {
-        gain = uint8_t(gain % 40 + 1);
-        {
-            CSiltaNetworkLock lock(a.network);
-            CSiltaDevice& device = *a.network.GetDevice(kLineIn);
-            device.SetGain(0, gain);
-            device.SetFlags(0, kChannelFlagGainPad);
-        }
-        a.session.WakeUp();
-        if (!WaitForEcho(posts)) return state.SkipWithError("no echo at B");
-    }
-    (void)a.session.Stop();
-    (void)b.session.Stop();
 }
 
 // A relay thread on loopback that passes every byte from its first connection to its
@@ -251,38 +238,63 @@ bool RawOnline(CSiltaSocket& socket, uint16_t port) {
            NextFrameOf(socket, kSetModeOnline);
 }
 
-// The server's hop alone: the gain frame from one bare connection until the other has
-// the echo (the sender's echo is read too, so that its socket never fills).
-void EditRawThroughServer(benchmark::State& state) {
+// Each iteration times three rounds of the same edit in turn, so that a busy machine
+// weighs on all alike: A's session through the server until B's session has posted the
+// echo (the reported time); the gain frame from one bare connection through a second
+// server to another (the server's hop); and the frame through the relay.
+void EditFromClientToClient(benchmark::State& state) {
     test::SimulatedServer ring(test::kLineInOutRing);
-    if (ring.Port() == 0 || !WriteConfiguration(ring.Port())) return state.SkipWithError("server not ready");
-    CSiltaSocket a, b;
-    if (!RawOnline(a, ring.Port()) || !RawOnline(b, ring.Port())) return state.SkipWithError("not online");
+    test::SimulatedServer bareRing(test::kLineInOutRing);
+    if (ring.Port() == 0 || !WriteConfiguration(ring.Port()) || bareRing.Port() == 0 ||
+        !WriteConfiguration(bareRing.Port()))
+        return state.SkipWithError("servers not ready");
+    DiscardPosts discard;
+    PostQueue posts;
+    BenchClient a(ring.Port(), &discard);
+    BenchClient b(ring.Port(), &posts);
+    CSiltaSocket rawA, rawB;
+    Relay relay;
+    if (!a.GoOnline() || !b.GoOnline() || !RawOnline(rawA, bareRing.Port()) || !RawOnline(rawB, bareRing.Port()) ||
+        !relay.Ok())
+        return state.SkipWithError("not connected");
+    std::vector<uint8_t> relayed(GainFrame(0).size());
+    double client = 0, hop = 0, plain = 0;
     uint8_t gain = 0;
     for (auto _ : state) {
         gain = uint8_t(gain % 40 + 1);
-        if (!a.SendAll(GainFrame(gain)) || !NextFrameOf(b, kGainWriteCode) || !NextFrameOf(a, kGainWriteCode))
-            return state.SkipWithError("no echo");
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            CSiltaNetworkLock lock(a.network);
+            CSiltaDevice& device = *a.network.GetDevice(kLineIn);
+            device.SetGain(0, gain);
+            device.SetFlags(0, kChannelFlagGainPad);
+        }
+        a.session.WakeUp();
+        if (!WaitForEcho(posts)) return state.SkipWithError("no echo at B");
+        const double c = Micros(std::chrono::steady_clock::now() - t0);
+
+        const std::vector<uint8_t> frame = GainFrame(gain);
+        t0 = std::chrono::steady_clock::now();
+        if (!rawA.SendAll(frame) || !NextFrameOf(rawB, kGainWriteCode)) return state.SkipWithError("no bare echo");
+        hop += Micros(std::chrono::steady_clock::now() - t0);
+        if (!NextFrameOf(rawA, kGainWriteCode)) return state.SkipWithError("no echo to the sender");  // untimed
+
+        t0 = std::chrono::steady_clock::now();
+        if (!relay.sender.SendAll(frame) || !relay.receiver.ReceiveAll(relayed)) return state.SkipWithError("relay");
+        plain += Micros(std::chrono::steady_clock::now() - t0);
+        client += c;
+        state.SetIterationTime(c / 1e6);
     }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["client_us"] = client / n;
+    state.counters["server_hop_us"] = hop / n;
+    state.counters["relay_us"] = plain / n;
+    state.counters["ratio_to_relay"] = plain > 0 ? client / plain : 0;
+    state.counters["ratio_to_hop"] = hop > 0 ? client / hop : 0;
 }
 
-void EditPlainRelay(benchmark::State& state) {
-    Relay relay;
-    if (!relay.Ok()) return state.SkipWithError("no relay");
-    std::vector<uint8_t> frame = GainFrame(20);
-    if (frame.empty()) return state.SkipWithError("cannot write the frame");
-    std::vector<uint8_t> got(frame.size());
-    for (auto _ : state) {
-        if (!relay.sender.SendAll(frame) || !relay.receiver.ReceiveAll(got)) return state.SkipWithError("relay failed");
-    }
-    state.counters["frame_bytes"] = double(frame.size());
-}
-
-BENCHMARK(OnlineReplyBareRead)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OnlineReplyClientPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EditPlainRelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EditRawThroughServer)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EditThroughServer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(OnlineReply)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(EditFromClientToClient)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace silta
