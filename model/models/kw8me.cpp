@@ -21,68 +21,36 @@ CSiltaDeviceKW8ME::CSiltaDeviceKW8ME(DeviceTypeCode type) : CSiltaDeviceRouted(t
 
 // ---- Stream arithmetic.
 
-uint32_t CSiltaDeviceKW8ME::StreamCount(int s) const {
-    if (s < 0 || s >= kStreamCount) return 0;
-    return StreamChannelCount(madiStreams.entries[size_t(s)], madi_[size_t(s)]);
-}
-
-uint32_t CSiltaDeviceKW8ME::MadiChannelCount() const {
-    uint32_t n = 0;
-    for (int s = 0; s < kStreamCount; ++s) n += StreamCount(s);
-    return n;
+const CSiltaDeviceKW8ME::StreamLayout& CSiltaDeviceKW8ME::RefreshLayout() const {
+    StreamLayout& l = layout_;
+    l.table = madiStreams;
+    l.valid = true;
+    for (int s = 0; s < kStreamCount; ++s) {
+        // Never above the records the constructor gave the stream, which bound the tables.
+        const uint32_t c = std::min(StreamChannelCount(madiStreams.entries[size_t(s)], madi_[size_t(s)]),
+                                    kStreamChannels);
+        l.count[size_t(s)] = c;
+        l.start[size_t(s) + 1] = l.start[size_t(s)] + c;
+        std::fill_n(l.streamOf.begin() + l.start[size_t(s)], c, uint8_t(s));
+    }
+    for (int parity : {kIn, kOut}) {
+        auto& below = l.below[size_t(parity)];
+        for (int k = 0; k < kMadiPortCount; ++k) {
+            const uint32_t c = l.count[size_t(2 * k + parity)];
+            below[size_t(k) + 1] = below[size_t(k)] + c;
+            std::fill_n(l.portOf[size_t(parity)].begin() + below[size_t(k)], c, uint8_t(k));
+        }
+    }
+    return l;
 }
 
 uint32_t CSiltaDeviceKW8ME::DirectionCountBelow(int k, int parity) const {
-    uint32_t n = 0;
-    for (int j = 0; j < std::min(k, kMadiPortCount); ++j) n += StreamCount(2 * j + parity);
-    return n;
+    return Layout().below[size_t(parity)][size_t(std::clamp(k, 0, kMadiPortCount))];
 }
 
-uint32_t CSiltaDeviceKW8ME::MadiInputs() const { return DirectionCountBelow(kMadiPortCount, kIn); }
-uint32_t CSiltaDeviceKW8ME::MadiOutputs() const { return DirectionCountBelow(kMadiPortCount, kOut); }
+int CSiltaDeviceKW8ME::MadiPortOf(int n, int parity) const { return Layout().PortOf(n, parity); }
 
-int CSiltaDeviceKW8ME::MadiSpaceToChannel(int n, int parity) const {
-    if (n < 0) return -1;
-    uint32_t before = 0;  // this direction's channels in earlier streams
-    uint32_t start = 0;   // first channel of stream s
-    for (int s = 0; s < kStreamCount; ++s) {
-        const uint32_t c = StreamCount(s);
-        if (s % 2 == parity) {
-            if (uint32_t(n) - before < c) return int(start + (uint32_t(n) - before));
-            before += c;
-        }
-        start += c;
-    }
-    return -1;
-}
-
-int CSiltaDeviceKW8ME::MadiSpaceInputToChannel(int n) const { return MadiSpaceToChannel(n, kIn); }
-int CSiltaDeviceKW8ME::MadiSpaceOutputToChannel(int n) const { return MadiSpaceToChannel(n, kOut); }
-
-int CSiltaDeviceKW8ME::MadiPortOf(int n, int parity) const {
-    if (n < 0) return -1;
-    uint32_t before = 0;
-    for (int k = 0; k < kMadiPortCount; ++k) {
-        const uint32_t c = StreamCount(2 * k + parity);
-        if (uint32_t(n) - before < c) return k;
-        before += c;
-    }
-    return -1;
-}
-
-int CSiltaDeviceKW8ME::StreamOfChannel(int ch, int& index) const {
-    if (ch < 0) return -1;
-    uint32_t start = 0;
-    for (int s = 0; s < kStreamCount; ++s) {
-        const uint32_t c = StreamCount(s);
-        if (uint32_t(ch) - start < c) {
-            index = int(uint32_t(ch) - start);
-            return s;
-        }
-        start += c;
-    }
-    return -1;
-}
+int CSiltaDeviceKW8ME::StreamOfChannel(int ch, int& index) const { return Layout().StreamOf(ch, index); }
 
 // ---- Device table: MADI streams.
 
@@ -99,16 +67,12 @@ int CSiltaDeviceKW8ME::GetMadiOutputCount(int k) const {
 
 int CSiltaDeviceKW8ME::MadiInputToChannel(int n, int k) const {
     if (n < 0 || n >= GetMadiInputCount(k)) return -1;
-    uint32_t start = 0;
-    for (int s = 0; s < 2 * k; ++s) start += StreamCount(s);
-    return int(start) + n;
+    return int(Layout().start[size_t(std::clamp(2 * k, 0, kStreamCount))]) + n;
 }
 
 int CSiltaDeviceKW8ME::MadiOutputToChannel(int n, int k) const {
     if (n < 0 || n >= GetMadiOutputCount(k)) return -1;
-    uint32_t start = 0;
-    for (int s = 0; s <= 2 * k; ++s) start += StreamCount(s);
-    return int(start) + n;
+    return int(Layout().start[size_t(std::clamp(2 * k + 1, 0, kStreamCount))]) + n;
 }
 
 int CSiltaDeviceKW8ME::InputToMadiInput(int in, int k) const {
@@ -138,12 +102,7 @@ int CSiltaDeviceKW8ME::MadiStreamOfOutput(int out) const { return MadiPortOf(out
 
 // ---- Channel set.
 
-CSiltaChannelRoute CSiltaDeviceKW8ME::Route(int ch) const {
-    int index = 0;
-    const int s = StreamOfChannel(ch, index);
-    if (s < 0) return {};
-    return {&madi_[size_t(s)], index, false, false};
-}
+CSiltaChannelRoute CSiltaDeviceKW8ME::Route(int ch) const { return MadiRoute(ch); }
 
 uint32_t CSiltaDeviceKW8ME::GetChannelCount(int kind) const {
     if (kind == 0 || kind == kAllChannelsKind) return MadiChannelCount();
@@ -169,9 +128,7 @@ int CSiltaDeviceKW8ME::GetIndexInGroup(int ch) const {
     int index = 0;
     const int s = StreamOfChannel(ch, index);
     if (s < 0) return neutral::kIndexInGroup;
-    uint32_t before = 0;
-    for (int t = s % 2; t < s; t += 2) before += StreamCount(t);
-    return int(before) + index;
+    return int(DirectionCountBelow(s / 2, s % 2)) + index;
 }
 
 int CSiltaDeviceKW8ME::GetConnectorKind(int ch) const {

@@ -10,10 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "model/models/kw57_routed_device.h"
 #include "model/ports/device_port_madi.h"
+#include "model/settings/device_setup_records.h"
 
 namespace silta {
 
@@ -66,14 +69,21 @@ protected:
     CSiltaChannelRoute Route(int ch) const override;
 
     // c(s): channels of MADI stream s (0 when unassigned or beyond the records).
-    uint32_t StreamCount(int s) const;
+    uint32_t StreamCount(int s) const { return s >= 0 && s < kStreamCount ? Layout().count[size_t(s)] : 0; }
     // M: the MADI channels, streams 0 to 15 in order.
-    uint32_t MadiChannelCount() const;
-    uint32_t MadiInputs() const;
-    uint32_t MadiOutputs() const;
+    uint32_t MadiChannelCount() const { return Layout().start[kStreamCount]; }
+    uint32_t MadiInputs() const { return Layout().below[0][kMadiPortCount]; }
+    uint32_t MadiOutputs() const { return Layout().below[1][kMadiPortCount]; }
     // Device channel of MADI input (output) n below MadiInputs (MadiOutputs), else -1.
-    int MadiSpaceInputToChannel(int n) const;
-    int MadiSpaceOutputToChannel(int n) const;
+    int MadiSpaceInputToChannel(int n) const { return Layout().ChannelOf(n, 0); }
+    int MadiSpaceOutputToChannel(int n) const { return Layout().ChannelOf(n, 1); }
+    // Where MADI channel ch lives; the default route past the MADI channels.
+    CSiltaChannelRoute MadiRoute(int ch) const {
+        int index = 0;
+        const int s = Layout().StreamOf(ch, index);
+        if (s < 0) return {};
+        return {&madi_[size_t(s)], index, false, false};
+    }
     // The stream holding MADI channel ch and ch's index in it; -1 past the streams.
     int StreamOfChannel(int ch, int& index) const;
     // The MADI lines of WriteInputChannelsScript / WriteOutputChannelsScript.
@@ -81,13 +91,58 @@ protected:
     void WriteMadiOutputLines(std::u16string& out) const;
 
 private:
+    // The stream counts, their sums and lookups, with the stream table they came from.
+    // Setters, whole-record copies and decoders all write the public table, so each use
+    // compares it rather than waiting to be told; the stream ports' records are fixed at
+    // construction. Used under the network lock, like the rest of the device.
+    struct StreamLayout {
+        static constexpr int kMaxChannels = kStreamCount * int(kStreamChannels);
+
+        CSiltaStreamTable table;
+        bool valid = false;
+        std::array<uint32_t, kStreamCount> count{};
+        std::array<uint32_t, kStreamCount + 1> start{};  // start[kStreamCount] is M
+        // [parity][k]: channels of the IN (0) or OUT (1) streams of MADI ports below k.
+        std::array<std::array<uint32_t, kMadiPortCount + 1>, 2> below{};
+        // The stream of each MADI channel below M, and [parity] the MADI port of each
+        // channel of a direction: the lookups of every level and every route.
+        std::array<uint8_t, kMaxChannels> streamOf{};
+        std::array<std::array<uint8_t, kMaxChannels / 2>, 2> portOf{};
+
+        // The MADI port whose IN (OUT) stream holds this direction's channel n, or -1.
+        int PortOf(int n, int parity) const {
+            if (n < 0 || uint32_t(n) >= below[size_t(parity)][kMadiPortCount]) return -1;
+            return portOf[size_t(parity)][size_t(n)];
+        }
+        // The device channel of this direction's channel n, or -1.
+        int ChannelOf(int n, int parity) const {
+            const int k = PortOf(n, parity);
+            if (k < 0) return -1;
+            return int(start[size_t(2 * k + parity)] + (uint32_t(n) - below[size_t(parity)][size_t(k)]));
+        }
+        // The stream holding MADI channel ch and ch's index in it, or -1.
+        int StreamOf(int ch, int& index) const {
+            if (ch < 0 || uint32_t(ch) >= start[kStreamCount]) return -1;
+            const int s = streamOf[size_t(ch)];
+            index = int(uint32_t(ch) - start[size_t(s)]);
+            return s;
+        }
+    };
+    const StreamLayout& Layout() const {
+        // Byte equality is table equality: the entries are bytes without padding.
+        static_assert(std::has_unique_object_representations_v<CSiltaStreamTable>);
+        const bool same = layout_.valid && std::memcmp(&layout_.table, &madiStreams, sizeof madiStreams) == 0;
+        return same ? layout_ : RefreshLayout();
+    }
+    const StreamLayout& RefreshLayout() const;
+
     // Counts of the IN (parity 0) or OUT (parity 1) streams of MADI ports below k.
     uint32_t DirectionCountBelow(int k, int parity) const;
-    int MadiSpaceToChannel(int n, int parity) const;
     // The MADI port whose IN (OUT) stream holds device input (output) n, or -1.
     int MadiPortOf(int n, int parity) const;
 
     std::array<CSiltaDevicePortMADI, kStreamCount> madi_;
+    mutable StreamLayout layout_;
 };
 
 class CSiltaDeviceKW9FE : public CSiltaDeviceKW8ME {

@@ -30,21 +30,30 @@ void CSiltaDeviceKW8MRFX::SetPortModule(int i, CSiltaModuleCode code) {
     if (i < 0 || i >= CSiltaDevicePortTova::kPortCount) return;
     tova_.AttachOwner(this);
     tova_.BindPort(i);
+    counts_.valid = false;
 }
 
 // ---- Counts.
 
-uint32_t CSiltaDeviceKW8MRFX::TovaChannels() const { return tova_.GetChannelCount(kAllChannelsKind); }
-uint32_t CSiltaDeviceKW8MRFX::TovaInputs() const { return tova_.GetInputCount(kAllChannelsKind); }
-uint32_t CSiltaDeviceKW8MRFX::TovaOutputs() const { return tova_.GetOutputCount(kAllChannelsKind); }
-
-uint32_t CSiltaDeviceKW8MRFX::CatInCount() const {
-    return StreamChannelCount(madiCatStreams.entries[kCatInStream], catPorts_[kCatInStream]);
+const CSiltaDeviceKW8MRFX::GroupCounts& CSiltaDeviceKW8MRFX::RefreshCounts() const {
+    GroupCounts c;
+    c.modules = modules;
+    c.catStreams = madiCatStreams;
+    c.valid = true;
+    c.tovaChannels = tova_.GetChannelCount(kAllChannelsKind);
+    c.tovaInputs = tova_.GetInputCount(kAllChannelsKind);
+    c.tovaOutputs = tova_.GetOutputCount(kAllChannelsKind);
+    c.catIn = StreamChannelCount(madiCatStreams.entries[kCatInStream], catPorts_[kCatInStream]);
+    c.catOut = StreamChannelCount(madiCatStreams.entries[kCatOutStream], catPorts_[kCatOutStream]);
+    counts_ = c;
+    return counts_;
 }
 
-uint32_t CSiltaDeviceKW8MRFX::CatOutCount() const {
-    return StreamChannelCount(madiCatStreams.entries[kCatOutStream], catPorts_[kCatOutStream]);
-}
+uint32_t CSiltaDeviceKW8MRFX::TovaChannels() const { return Counts().tovaChannels; }
+uint32_t CSiltaDeviceKW8MRFX::TovaInputs() const { return Counts().tovaInputs; }
+uint32_t CSiltaDeviceKW8MRFX::TovaOutputs() const { return Counts().tovaOutputs; }
+uint32_t CSiltaDeviceKW8MRFX::CatInCount() const { return Counts().catIn; }
+uint32_t CSiltaDeviceKW8MRFX::CatOutCount() const { return Counts().catOut; }
 
 int CSiltaDeviceKW8MRFX::CatStreamOf(int ch, int& index) const {
     const uint32_t first = MadiChannelCount() + TovaChannels();
@@ -64,8 +73,9 @@ int CSiltaDeviceKW8MRFX::CatStreamOf(int ch, int& index) const {
 
 CSiltaChannelRoute CSiltaDeviceKW8MRFX::Route(int ch) const {
     if (ch < 0) return {};
+    // Every channel below M has a MADI route, and none from M on.
+    if (const CSiltaChannelRoute r = MadiRoute(ch); r.set) return r;
     const uint32_t m = MadiChannelCount();
-    if (uint32_t(ch) < m) return CSiltaDeviceKW8ME::Route(ch);
     // The card channels take gain, phantom and PAD, and their gain range, from the group.
     if (uint32_t(ch) - m < TovaChannels()) return {&tova_, int(uint32_t(ch) - m), true, true};
     int index = 0;
@@ -195,18 +205,21 @@ int CSiltaDeviceKW8MRFX::RemapChannel(int ch) const {
 // ---- Channel set.
 
 int CSiltaDeviceKW8MRFX::InputToChannel(int n) const {
-    if (n < 0 || uint32_t(n) >= GetInputCount(kAllChannelsKind)) return -1;
+    if (n < 0) return -1;
+    // The MADI inputs come first, so they need no count of the rest.
+    if (const int ch = MadiSpaceInputToChannel(n); ch >= 0) return ch;
+    if (uint32_t(n) >= GetInputCount(kAllChannelsKind)) return -1;
     const uint32_t madi = MadiInputs();
-    if (uint32_t(n) < madi) return MadiSpaceInputToChannel(n);
     const uint32_t tova = TovaInputs();
     if (uint32_t(n) - madi < tova) return GroupInputToChannel(int(uint32_t(n) - madi), kTovaGroup);
     return int(MadiChannelCount() + TovaChannels() + (uint32_t(n) - madi - tova));
 }
 
 int CSiltaDeviceKW8MRFX::OutputToChannel(int n) const {
-    if (n < 0 || uint32_t(n) >= GetOutputCount(kAllChannelsKind)) return -1;
+    if (n < 0) return -1;
+    if (const int ch = MadiSpaceOutputToChannel(n); ch >= 0) return ch;
+    if (uint32_t(n) >= GetOutputCount(kAllChannelsKind)) return -1;
     const uint32_t madi = MadiOutputs();
-    if (uint32_t(n) < madi) return MadiSpaceOutputToChannel(n);
     const uint32_t tova = TovaOutputs();
     if (uint32_t(n) - madi < tova) return GroupOutputToChannel(int(uint32_t(n) - madi), kTovaGroup);
     return int(MadiChannelCount() + TovaChannels() + CatInCount() + (uint32_t(n) - madi - tova));

@@ -12,11 +12,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "model/models/kw8me.h"
 #include "model/ports/device_port_madi.h"
 #include "model/ports/device_port_tova.h"
+#include "model/records/module_code.h"
+#include "model/settings/device_setup_records.h"
 
 namespace silta {
 
@@ -83,12 +87,35 @@ protected:
     uint32_t CatOutCount() const;  // MADI CAT stream 3
 
 private:
+    // The port group's and the MADI CAT 2 streams' counts with what they were taken
+    // from: the module codes and the MADI CAT table, public records compared at each
+    // use. The group's ports change their layouts only in SetPortModule, which drops
+    // the counts.
+    struct GroupCounts {
+        std::array<CSiltaModuleCode, kModuleCount> modules{};
+        CSiltaStreamTable catStreams;
+        bool valid = false;
+        uint32_t tovaChannels = 0;
+        uint32_t tovaInputs = 0;
+        uint32_t tovaOutputs = 0;
+        uint32_t catIn = 0;
+        uint32_t catOut = 0;
+    };
+    const GroupCounts& Counts() const {
+        static_assert(std::has_unique_object_representations_v<CSiltaModuleCode>);
+        const bool same = counts_.valid && std::memcmp(&counts_.modules, &modules, sizeof modules) == 0 &&
+                          std::memcmp(&counts_.catStreams, &madiCatStreams, sizeof madiCatStreams) == 0;
+        return same ? counts_ : RefreshCounts();
+    }
+    const GroupCounts& RefreshCounts() const;
+
     // The MADI CAT stream (2 or 3) of channel ch past the port group and its index there;
     // -1 when it falls in neither.
     int CatStreamOf(int ch, int& index) const;
 
     std::array<CSiltaDevicePortMADI, kCatPortCount> catPorts_;
     CSiltaDevicePortTova tova_;
+    mutable GroupCounts counts_;
 };
 
 class CSiltaDeviceKW9FRFX : public CSiltaDeviceKW8MRFX {
