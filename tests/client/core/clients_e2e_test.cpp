@@ -83,13 +83,17 @@ public:
         return WaitForPost(posts, wanted, skipped);
     }
     bool WaitUntil(const std::function<bool(CSiltaNetwork&)>& holds) { return WaitForModel(posts, doc.network, holds); }
-    // Collects log messages until one starts with `prefix`.
+    // Collects log messages until one starts with `prefix`; later ones are dropped.
     bool WaitForLog(std::u16string_view prefix, std::vector<CSiltaLogMessage>& seen) {
         const auto end = std::chrono::steady_clock::now() + kHangGuard;
         while (std::chrono::steady_clock::now() < end) {
             for (CSiltaLogMessage& m : log.TakeAll()) seen.push_back(std::move(m));
-            for (const CSiltaLogMessage& m : seen)
-                if (m.text.starts_with(prefix)) return true;
+            // The match is left last.
+            for (size_t i = 0; i < seen.size(); ++i) {
+                if (!seen[i].text.starts_with(prefix)) continue;
+                seen.resize(i + 1);
+                return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -235,7 +239,9 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     });
     a.host.WakeSession();
     std::vector<CSiltaLogMessage> logged;
-    EXPECT_TRUE(a.WaitForLog(u"Writing device emulation mode setup failed.", logged)) << ring.Stderr();
+    ASSERT_TRUE(a.WaitForLog(u"Writing device emulation mode setup failed.", logged)) << ring.Stderr();
+    EXPECT_EQ(logged.back().caption, kLogError);
+    EXPECT_EQ(logged.back().popUp, 1) << "a failure brings the log window forward";
     ring.Ring().ClearFaults();
     for (const CSiltaLogMessage& m : b.log.TakeAll())
         EXPECT_FALSE(m.text.starts_with(u"Writing device emulation")) << "the refusal went to B";
