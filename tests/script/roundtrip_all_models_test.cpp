@@ -32,12 +32,6 @@ std::u16string Hostile(std::u16string_view base, int n) {
     return s;
 }
 
-std::vector<DeviceTypeCode> BuildableTypes() {
-    std::vector<DeviceTypeCode> types;
-    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
-        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
-    return types;
-}
 
 // Settings the device lines carry, in values their commands accept.
 void FillSettings(CSiltaDevice& d, std::mt19937& random) {
@@ -101,7 +95,7 @@ protected:
 
 TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
     const Pass pass = GetParam();
-    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     ASSERT_GE(types.size(), 110u);
     size_t covered = 0;
     for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {
@@ -148,7 +142,7 @@ TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
 // output of every model, unrouted, reads back unrouted.
 TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
     size_t outputs = 0;
-    for (const DeviceTypeCode type : BuildableTypes()) {
+    for (const DeviceTypeCode type : test::BuildableDeviceTypes()) {
         CSiltaNetwork original;
         ASSERT_TRUE(original.SetDevice(type, 0));
         CSiltaVideoChannelSet& video = original.GetDevice(0)->Video();

@@ -5,11 +5,19 @@
 #include <sstream>
 #include <string>
 
+#include "model/factory/device_factory.h"
 #include "model/settings/settings_wire.h"
 #include "model/traits/device_type_traits.h"
 #include "tests/support/text.h"
 
 namespace silta::test {
+
+std::vector<DeviceTypeCode> BuildableDeviceTypes() {
+    std::vector<DeviceTypeCode> types;
+    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
+        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
+    return types;
+}
 
 namespace {
 

@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/device/device.h"
 
 namespace silta::test {
+
+// Every type code the device factory builds, in code order.
+std::vector<DeviceTypeCode> BuildableDeviceTypes();
 
 struct DeviceFillOptions {
     bool names = true;    // device, channel and video names (some with '"', '\' and non-ASCII)

@@ -25,12 +25,6 @@ std::u16string Hostile(std::u16string_view base, int n) {
     return s;
 }
 
-std::vector<DeviceTypeCode> BuildableTypes() {
-    std::vector<DeviceTypeCode> types;
-    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
-        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
-    return types;
-}
 
 void FillDocument(CSiltaDocTqs& doc, test::RecordingDocumentHost& host, const std::vector<DeviceTypeCode>& types,
                   uint32_t seed) {
@@ -66,7 +60,7 @@ void FillDocument(CSiltaDocTqs& doc, test::RecordingDocumentHost& host, const st
 TEST(DocumentRoundTrip, EveryTypeWithHostileNamesSavesOpensAndSavesTheSameBytes) {
     const auto folder = std::filesystem::path(::testing::TempDir()) / "document_roundtrip";
     std::filesystem::create_directories(folder);
-    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     ASSERT_GE(types.size(), 110u);
     for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {
         SCOPED_TRACE("types from " + std::to_string(int(types[first])));

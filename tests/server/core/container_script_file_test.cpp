@@ -70,12 +70,6 @@ std::u16string Hostile(std::u16string_view base, int n) {
     return s;
 }
 
-std::vector<DeviceTypeCode> BuildableTypes() {
-    std::vector<DeviceTypeCode> types;
-    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
-        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
-    return types;
-}
 
 class ContainerScriptFile : public ::testing::Test {
 protected:
@@ -147,7 +141,7 @@ std::string Parting(const std::u16string& a, const std::u16string& b) {
 }
 
 TEST_F(ContainerScriptFile, EveryBuildableModelSavesAndLoadsBackIdentical) {
-    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     ASSERT_GE(types.size(), 100u);
     for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {
         const std::vector<DeviceTypeCode> part(types.begin() + long(first),
@@ -215,7 +209,7 @@ TEST_F(ContainerScriptFile, EmptyConfigurationIsWrittenAsUtf16LittleEndianWithOn
     EXPECT_TRUE(bytes == Utf16Le(expected));
 
     CSiltaServerConfiguration loaded(dir_);
-    (void)loaded.Network().SetDevice(BuildableTypes().front(), 4);
+    (void)loaded.Network().SetDevice(test::BuildableDeviceTypes().front(), 4);
     EXPECT_EQ(loaded.LoadScript(), ScriptLoadResult::kLoaded);
     EXPECT_EQ(loaded.Network().GetDeviceCount(), 0u) << "the file describes the whole configuration";
     EXPECT_EQ(loaded.Network().name, u"Siltavox");
@@ -231,7 +225,7 @@ std::u16string GoodScript(std::u16string_view version = u"1.1.1", std::u16string
     text += u"\r\n";
     text += head;
     text += u"\r\n{\r\n   SetConfigurationName(\"From file\");\r\n   SetDevice(ID 3, ";
-    text += GetDeviceTypeName(BuildableTypes().front());
+    text += GetDeviceTypeName(test::BuildableDeviceTypes().front());
     text += u");\r\n";
     text += extraLine;
     text += u"}\r\n";
@@ -293,7 +287,7 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfi
         EXPECT_EQ(FileBytes(ScriptPath()), c.bytes);
 
         // A client's change is saved, and from then on every save is.
-        ASSERT_TRUE(config.Network().SetDevice(BuildableTypes().back(), 9));
+        ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().back(), 9));
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
         EXPECT_FALSE(config.IsKeepingUnreadableScript());
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
@@ -310,7 +304,7 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfi
 TEST_F(ContainerScriptFile, ServerScriptWrittenByAClientLoadsInTheServer) {
     SetProcessKind(ProcessKind::Client);
     CSiltaNetwork network;
-    ASSERT_TRUE(network.SetDevice(BuildableTypes().front(), 3));
+    ASSERT_TRUE(network.SetDevice(test::BuildableDeviceTypes().front(), 3));
     std::u16string serverText;
     std::u16string clientText;
     WriteConfigurationScript(network, ConfigurationScriptHeader::kServer, serverText);
@@ -327,7 +321,7 @@ TEST_F(ContainerScriptFile, ServerScriptWrittenByAClientLoadsInTheServer) {
 
 TEST_F(ContainerScriptFile, MissingFileLeavesTheConfigurationAndIsWrittenByAnySave) {
     CSiltaServerConfiguration config(dir_);
-    ASSERT_TRUE(config.Network().SetDevice(BuildableTypes().front(), 0));
+    ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().front(), 0));
     EXPECT_EQ(config.LoadScript(), ScriptLoadResult::kMissing);
     EXPECT_EQ(config.Network().GetDeviceCount(), 1u);
     EXPECT_FALSE(config.IsKeepingUnreadableScript());
@@ -349,7 +343,7 @@ TEST_F(ContainerScriptFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     CSiltaServerConfiguration config(dir_);
     ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
     const std::vector<uint8_t> before = FileBytes(ScriptPath());
-    const std::vector<DeviceTypeCode> types = BuildableTypes();
+    const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     for (uint8_t slot = 0; slot < 24; ++slot) ASSERT_TRUE(config.Network().SetDevice(types[slot], slot));
 
     // A file size limit below the new text makes the write fail part-way, as a full disk would.
