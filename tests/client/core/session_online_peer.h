@@ -19,6 +19,7 @@
 
 #include "client/core/server_connection.h"
 #include "tests/client/core/scripted_peer.h"
+#include "tests/support/frame_socket.h"
 
 namespace silta::test {
 
@@ -50,28 +51,11 @@ public:
     }
 
     // Sends a whole frame around `body`.
-    bool Push(const std::vector<uint8_t>& body) {
-        const std::vector<uint8_t> frame = FrameOf(body);
-        size_t done = 0;
-        while (done < frame.size()) {
-            const ssize_t n = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        return true;
-    }
+    bool Push(const std::vector<uint8_t>& body) { return SendFrame(fd_, body); }
 
     // The body of the next frame the client sent; none when the connection ended or
     // nothing came within the guard.
-    std::optional<std::vector<uint8_t>> Read() {
-        uint8_t head[4];
-        if (!ReadExactly(head, 4)) return std::nullopt;
-        const uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                           uint32_t(head[3]) << 24;
-        std::vector<uint8_t> body(n);
-        if (!ReadExactly(body.data(), n)) return std::nullopt;
-        return body;
-    }
+    std::optional<std::vector<uint8_t>> Read() { return ReceiveFrame(fd_); }
 
     // Bytes that arrived and wait unread.
     int Unread() const {
@@ -99,18 +83,6 @@ public:
 
 private:
     static int GuardMs() { return int(std::chrono::milliseconds(kPeerHangGuard).count()); }
-
-    bool ReadExactly(uint8_t* out, size_t n) {
-        size_t done = 0;
-        while (done < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, GuardMs()) != 1) return false;
-            const ssize_t got = ::recv(fd_, out + done, n - done, 0);
-            if (got <= 0) return false;
-            done += size_t(got);
-        }
-        return true;
-    }
 
     int listen_ = -1;
     int fd_ = -1;

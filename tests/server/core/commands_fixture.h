@@ -31,6 +31,7 @@
 #include "platform/settings_store.h"
 #include "server/core/client_pool.h"
 #include "server/core/command_handlers.h"
+#include "tests/support/frame_socket.h"
 #include "server/core/command_processor.h"
 #include "server/core/container.h"
 #include "server/core/users_file.h"
@@ -79,26 +80,9 @@ public:
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
 
-    bool Send(const std::vector<uint8_t>& body) {
-        const std::vector<uint8_t> frame = Framed(body);
-        size_t done = 0;
-        while (done < frame.size()) {
-            const ssize_t n = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            done += size_t(n);
-        }
-        return true;
-    }
+    bool Send(const std::vector<uint8_t>& body) { return SendFrame(fd_, body); }
     // The next frame's body, none when the server closed the connection (or hung).
-    std::optional<std::vector<uint8_t>> Receive() {
-        uint8_t head[4];
-        if (!ReceiveExactly(head, 4)) return std::nullopt;
-        const uint32_t n = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
-                           uint32_t(head[3]) << 24;
-        std::vector<uint8_t> body(n);
-        if (!ReceiveExactly(body.data(), n)) return std::nullopt;
-        return body;
-    }
+    std::optional<std::vector<uint8_t>> Receive() { return ReceiveFrame(fd_); }
     std::optional<std::vector<uint8_t>> Ask(const std::vector<uint8_t>& body) {
         if (!Send(body)) return std::nullopt;
         return Receive();
@@ -118,17 +102,6 @@ public:
     }
 
 private:
-    bool ReceiveExactly(uint8_t* out, size_t n) {
-        size_t done = 0;
-        while (done < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, int(std::chrono::milliseconds(kHangGuard).count())) != 1) return false;
-            const ssize_t got = ::recv(fd_, out + done, n - done, 0);
-            if (got <= 0) return false;
-            done += size_t(got);
-        }
-        return true;
-    }
     int fd_ = -1;
 };
 
