@@ -170,16 +170,18 @@ private:
                 body.resize(n);
                 if (!ReadExactly(fd, body.data(), n)) body.clear();
             }
+            // A kept connection replaces the last one before the answer goes out: the client
+            // may push on it as soon as it has the answer.
+            if (answer.keepOpen) {
+                std::lock_guard lock(mutex_);
+                if (kept_ >= 0) ::close(kept_);
+                kept_ = fd;
+            }
             Send(fd, answer);
             std::lock_guard lock(mutex_);
             requests_.push_back(std::move(body));
             ++answered_;
-            if (answer.keepOpen) {
-                if (kept_ >= 0) ::close(kept_);
-                kept_ = fd;
-            } else {
-                ::close(fd);
-            }
+            if (!answer.keepOpen) ::close(fd);
             changed_.notify_all();
         }
     }
