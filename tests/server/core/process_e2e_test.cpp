@@ -317,7 +317,9 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     }
     TestClient admin(server.Port());
     const auto write = RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &large});
-    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    // Loopback's send buffers grow to megabytes, so filling them takes several writes, each
+    // slow in a sanitizer build: a longer guard than one exchange's.
+    const auto end = std::chrono::steady_clock::now() + 4 * kHangGuard;
     while (LostNotifications(drain.Frames()).empty() && std::chrono::steady_clock::now() < end)
         ASSERT_EQ(StatusOf(admin.Ask(write)), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
 
