@@ -32,7 +32,8 @@ struct ColumnSpec {
 };
 constexpr std::array<ColumnSpec, 3> kColumns = {{
     {"Status", "StatusColumnWidth", "Warning"},
-    {"Time", "TimeColumnWidth", "00:00:00"},
+    // The whole time text shows: the widest month, day and time.
+    {"Time", "TimeColumnWidth", "May 00, 00:00:00"},
     {"Message", "MessageColumnWidth",
      "PC is attached to ID 8-TN6A (Hardware Version: 2.20, Firmware Version: 2.00). Both fiber connections enabled"},
 }};

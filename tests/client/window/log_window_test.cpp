@@ -395,7 +395,7 @@ TEST(LogWindowColumns, WidthsComeFromTheProfileAndGoBackToIt) {
         CSiltaLogDlg log(prompt, &profile, &posts);
         const QFontMetrics metrics = log.List().fontMetrics();
         EXPECT_GE(log.List().columnWidth(0), metrics.horizontalAdvance("Warning"));
-        EXPECT_GE(log.List().columnWidth(1), metrics.horizontalAdvance("00:00:00"));
+        EXPECT_GE(log.List().columnWidth(1), metrics.horizontalAdvance("Dec 14, 09:05:07"));
         EXPECT_GT(log.List().columnWidth(2), log.List().columnWidth(0) * 5);
         for (int i = 0; i < 3; ++i) defaults[i] = log.List().columnWidth(i);
         log.List().setColumnWidth(1, 123);
