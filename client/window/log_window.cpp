@@ -25,12 +25,12 @@ namespace {
 constexpr int kMargin = 3;
 constexpr std::string_view kProfileKey = "Software\\Siltavox\\Client\\LogDialog";
 
-struct ColumnSpec {
+struct ColumnLayout {
     const char* title;
     const char* profileName;
     const char* sample;  // the default width is this text's
 };
-constexpr std::array<ColumnSpec, 3> kColumns = {{
+constexpr std::array<ColumnLayout, 3> kColumns = {{
     {"Status", "StatusColumnWidth", "Warning"},
     // The whole time text shows: the widest month, day and time.
     {"Time", "TimeColumnWidth", "May 00, 00:00:00"},
@@ -70,7 +70,7 @@ void CSiltaLogDlg::InitColumns() {
     QList<int> widths;
     // Measured text plus the list's cell padding, so the sample text shows whole.
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 8;
-    for (const ColumnSpec& column : kColumns) {
+    for (const ColumnLayout& column : kColumns) {
         titles.push_back(QString::fromLatin1(column.title));
         int width = list_->fontMetrics().horizontalAdvance(QString::fromLatin1(column.sample)) + padding;
         if (profile_) {

@@ -110,9 +110,9 @@ std::unique_ptr<DispatchDriver> ControlLoader::Create(const QString& classOrProg
                                                       QString* error) const {
     const auto module = Load(classOrProgId, error);
     if (!module) return nullptr;
-    const DispatchInterfaceSpec* spec = InterfaceOfClass(module->identity.classId);
-    if (!spec || module->identity.dispatch.id != QLatin1String(spec->dispatchIid) ||
-        module->identity.events.id != QLatin1String(spec->eventsIid)) {
+    const DispatchInterfaceTable* table = InterfaceOfClass(module->identity.classId);
+    if (!table || module->identity.dispatch.id != QLatin1String(table->dispatchIid) ||
+        module->identity.events.id != QLatin1String(table->eventsIid)) {
         SetError(error, QStringLiteral("class %1 has interfaces this program does not know")
                             .arg(module->identity.classId));
         return nullptr;
@@ -124,7 +124,7 @@ std::unique_ptr<DispatchDriver> ControlLoader::Create(const QString& classOrProg
         return nullptr;
     }
     QStringList problems;
-    auto driver = DispatchDriver::Bind(control, *spec, &problems);
+    auto driver = DispatchDriver::Bind(control, *table, &problems);
     if (!driver) {
         delete control;
         SetError(error, QStringLiteral("control %1 does not match its interface: %2")

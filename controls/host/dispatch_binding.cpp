@@ -83,15 +83,15 @@ void CheckTags(const std::map<int, QByteArray>& tags, const std::vector<Entry>& 
 
 }  // namespace
 
-BindResult BindDispatch(const QMetaObject& meta, const DispatchInterfaceSpec& spec) {
+BindResult BindDispatch(const QMetaObject& meta, const DispatchInterfaceTable& table) {
     BindResult result;
     QStringList& problems = result.problems;
-    CheckTags(Tags(meta, "DISPID ", problems), spec.methods, "DISPID ", problems);
-    CheckTags(Tags(meta, "EVENTID ", problems), spec.events, "EVENTID ", problems);
+    CheckTags(Tags(meta, "DISPID ", problems), table.methods, "DISPID ", problems);
+    CheckTags(Tags(meta, "EVENTID ", problems), table.events, "EVENTID ", problems);
 
     DispatchBinding binding;
-    binding.spec = &spec;
-    for (const DispatchMethodSpec& entry : spec.methods) {
+    binding.table = &table;
+    for (const DispatchMethodEntry& entry : table.methods) {
         const auto method =
             FindMethod(meta, entry.name, QMetaMethod::Method, entry.result, entry.params);
         if (!method)
@@ -100,7 +100,7 @@ BindResult BindDispatch(const QMetaObject& meta, const DispatchInterfaceSpec& sp
                                  Describe(entry.name, entry.params));
         binding.methods.push_back(method.value_or(QMetaMethod()));
     }
-    for (const DispatchEventSpec& entry : spec.events) {
+    for (const DispatchEventEntry& entry : table.events) {
         const auto signal =
             FindMethod(meta, entry.name, QMetaMethod::Signal, DispatchType::Void, entry.params);
         if (!signal)
@@ -124,9 +124,9 @@ QStringList ParameterNameMismatches(const DispatchBinding& binding) {
                                        QLatin1String(params[static_cast<size_t>(i)].name));
     };
     for (size_t i = 0; i < binding.methods.size(); ++i)
-        check(binding.methods[i], binding.spec->methods[i].params);
+        check(binding.methods[i], binding.table->methods[i].params);
     for (size_t i = 0; i < binding.events.size(); ++i)
-        check(binding.events[i], binding.spec->events[i].params);
+        check(binding.events[i], binding.table->events[i].params);
     return mismatches;
 }
 

@@ -16,7 +16,7 @@
 namespace silta::controls {
 
 struct DispatchBinding {
-    const DispatchInterfaceSpec* spec = nullptr;
+    const DispatchInterfaceTable* table = nullptr;
     std::vector<QMetaMethod> methods;  // index = dispatch id - 1
     std::vector<QMetaMethod> events;   // index = event id - 1
 };
@@ -26,7 +26,7 @@ struct BindResult {
     QStringList problems;
 };
 
-BindResult BindDispatch(const QMetaObject& meta, const DispatchInterfaceSpec& spec);
+BindResult BindDispatch(const QMetaObject& meta, const DispatchInterfaceTable& table);
 
 // Parameter names that differ from the table. Calls do not depend on them, so they do
 // not stop a binding; tests and the host tool report them.

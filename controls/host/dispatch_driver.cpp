@@ -54,13 +54,13 @@ QGenericArgument ArgumentOf(const QVariant& value) {
 }  // namespace
 
 std::unique_ptr<DispatchDriver> DispatchDriver::Bind(QWidget* control,
-                                                     const DispatchInterfaceSpec& spec,
+                                                     const DispatchInterfaceTable& table,
                                                      QStringList* problems) {
     if (!control) {
         if (problems) *problems = QStringList{QStringLiteral("no control")};
         return nullptr;
     }
-    BindResult result = BindDispatch(*control->metaObject(), spec);
+    BindResult result = BindDispatch(*control->metaObject(), table);
     if (problems) *problems = result.problems;
     if (!result.binding) return nullptr;
     std::unique_ptr<DispatchDriver> driver(new DispatchDriver(control, std::move(*result.binding)));
@@ -91,17 +91,17 @@ DispatchDriver::~DispatchDriver() {
 }
 
 std::optional<QVariant> DispatchDriver::Invoke(int dispId, const QVariantList& args) {
-    const DispatchMethodSpec* spec = binding_.spec->Method(dispId);
-    if (!spec || !control_ || QThread::currentThread() != control_->thread() ||
-        args.size() != static_cast<qsizetype>(spec->params.size()))
+    const DispatchMethodEntry* entry = binding_.table->Method(dispId);
+    if (!entry || !control_ || QThread::currentThread() != control_->thread() ||
+        args.size() != static_cast<qsizetype>(entry->params.size()))
         return std::nullopt;
     // QMetaMethod::invoke takes at most ten arguments; the interfaces need six.
     constexpr size_t kMaxArgs = 10;
-    if (spec->params.size() > kMaxArgs) return std::nullopt;
+    if (entry->params.size() > kMaxArgs) return std::nullopt;
     QVariant converted[kMaxArgs];
     QGenericArgument generic[kMaxArgs];
-    for (size_t i = 0; i < spec->params.size(); ++i) {
-        auto value = Convert(args[static_cast<qsizetype>(i)], spec->params[i].type);
+    for (size_t i = 0; i < entry->params.size(); ++i) {
+        auto value = Convert(args[static_cast<qsizetype>(i)], entry->params[i].type);
         if (!value) return std::nullopt;
         converted[i] = std::move(*value);
         generic[i] = ArgumentOf(converted[i]);
@@ -109,8 +109,8 @@ std::optional<QVariant> DispatchDriver::Invoke(int dispId, const QVariantList& a
     const QMetaMethod& method = binding_.methods[static_cast<size_t>(dispId - 1)];
     QVariant result;
     QGenericReturnArgument returned;
-    if (spec->result != DispatchType::Void) {
-        result = QVariant(MetaTypeOf(spec->result));
+    if (entry->result != DispatchType::Void) {
+        result = QVariant(MetaTypeOf(entry->result));
         returned = QGenericReturnArgument(result.metaType().name(), result.data());
     }
     bool ok = false;
@@ -127,14 +127,14 @@ std::optional<QVariant> DispatchDriver::Invoke(int dispId, const QVariantList& a
 }
 
 std::optional<QVariant> DispatchDriver::Invoke(std::string_view method, const QVariantList& args) {
-    return Invoke(binding_.spec->MethodId(method), args);
+    return Invoke(binding_.table->MethodId(method), args);
 }
 
 bool DispatchDriver::ConnectEvent(int eventId, std::function<void(const QVariantList&)> handler) {
-    const DispatchEventSpec* spec = binding_.spec->Event(eventId);
-    if (!spec || !handler) return false;
+    const DispatchEventEntry* entry = binding_.table->Event(eventId);
+    if (!entry || !handler) return false;
     std::vector<QMetaType> types;
-    for (const DispatchParam& param : spec->params) types.push_back(MetaTypeOf(param.type));
+    for (const DispatchParam& param : entry->params) types.push_back(MetaTypeOf(param.type));
     return AddRawHandler(eventId, [types, handler = std::move(handler)](void** args) {
         QVariantList values;
         for (size_t i = 0; i < types.size(); ++i) values << QVariant(types[i], args[i + 1]);
@@ -144,20 +144,20 @@ bool DispatchDriver::ConnectEvent(int eventId, std::function<void(const QVariant
 
 bool DispatchDriver::ConnectEvent(std::string_view event,
                                   std::function<void(const QVariantList&)> handler) {
-    return ConnectEvent(binding_.spec->EventId(event), std::move(handler));
+    return ConnectEvent(binding_.table->EventId(event), std::move(handler));
 }
 
 bool DispatchDriver::HasEventTypes(int eventId, std::initializer_list<QMetaType> types) const {
-    const DispatchEventSpec* spec = binding_.spec->Event(eventId);
-    if (!spec || spec->params.size() != types.size()) return false;
+    const DispatchEventEntry* entry = binding_.table->Event(eventId);
+    if (!entry || entry->params.size() != types.size()) return false;
     size_t i = 0;
     for (const QMetaType& type : types)
-        if (type != MetaTypeOf(spec->params[i++].type)) return false;
+        if (type != MetaTypeOf(entry->params[i++].type)) return false;
     return true;
 }
 
 bool DispatchDriver::AddRawHandler(int eventId, EventSink::Handler handler) {
-    if (!binding_.spec->Event(eventId) || !handler) return false;
+    if (!binding_.table->Event(eventId) || !handler) return false;
     sink_->AddHandler(eventId - 1, std::move(handler));
     return true;
 }

@@ -20,10 +20,10 @@ namespace silta::controls {
 
 class DispatchDriver {
 public:
-    // Binds `control` to `spec`; none (with the reasons in `problems`) when the control
+    // Binds `control` to `table`; none (with the reasons in `problems`) when the control
     // does not match. The driver deletes the control at its end unless the control has a
     // parent by then (later, when the end comes from one of the control's own events).
-    static std::unique_ptr<DispatchDriver> Bind(QWidget* control, const DispatchInterfaceSpec& spec,
+    static std::unique_ptr<DispatchDriver> Bind(QWidget* control, const DispatchInterfaceTable& table,
                                                 QStringList* problems = nullptr);
     ~DispatchDriver();
     DispatchDriver(const DispatchDriver&) = delete;
@@ -31,7 +31,7 @@ public:
 
     // Null once the control has been destroyed.
     QWidget* Control() const { return control_; }
-    const DispatchInterfaceSpec& Interface() const { return *binding_.spec; }
+    const DispatchInterfaceTable& Interface() const { return *binding_.table; }
     const DispatchBinding& Binding() const { return binding_; }
 
     // Calls method `dispId`. Arguments convert to its parameter types: numbers within the

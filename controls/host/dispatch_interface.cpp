@@ -15,31 +15,31 @@ QMetaType MetaTypeOf(DispatchType type) {
     return {};
 }
 
-const DispatchMethodSpec* DispatchInterfaceSpec::Method(int id) const {
+const DispatchMethodEntry* DispatchInterfaceTable::Method(int id) const {
     if (id < 1 || id > static_cast<int>(methods.size())) return nullptr;
     return &methods[static_cast<size_t>(id - 1)];
 }
 
-const DispatchEventSpec* DispatchInterfaceSpec::Event(int id) const {
+const DispatchEventEntry* DispatchInterfaceTable::Event(int id) const {
     if (id < 1 || id > static_cast<int>(events.size())) return nullptr;
     return &events[static_cast<size_t>(id - 1)];
 }
 
-int DispatchInterfaceSpec::MethodId(std::string_view name) const {
+int DispatchInterfaceTable::MethodId(std::string_view name) const {
     for (const auto& method : methods)
         if (name == method.name) return method.id;
     return 0;
 }
 
-int DispatchInterfaceSpec::EventId(std::string_view name) const {
+int DispatchInterfaceTable::EventId(std::string_view name) const {
     for (const auto& event : events)
         if (name == event.name) return event.id;
     return 0;
 }
 
-const DispatchInterfaceSpec* InterfaceOfClass(QStringView classId) {
-    for (const DispatchInterfaceSpec* spec : {&PatchPanelInterface(), &GainPanelInterface()})
-        if (classId == QLatin1String(spec->classId)) return spec;
+const DispatchInterfaceTable* InterfaceOfClass(QStringView classId) {
+    for (const DispatchInterfaceTable* table : {&PatchPanelInterface(), &GainPanelInterface()})
+        if (classId == QLatin1String(table->classId)) return table;
     return nullptr;
 }
 

@@ -21,41 +21,41 @@ struct DispatchParam {
     const char* name;
 };
 
-struct DispatchMethodSpec {
+struct DispatchMethodEntry {
     int id;
     const char* name;
     DispatchType result;
     std::vector<DispatchParam> params;
 };
 
-struct DispatchEventSpec {
+struct DispatchEventEntry {
     int id;
     const char* name;
     std::vector<DispatchParam> params;
 };
 
-struct DispatchInterfaceSpec {
+struct DispatchInterfaceTable {
     const char* classId;
     const char* progId;
     const char* dispatchName;
     const char* dispatchIid;
     const char* eventsName;
     const char* eventsIid;
-    std::vector<DispatchMethodSpec> methods;  // in dispatch-id order, ids from 1
-    std::vector<DispatchEventSpec> events;    // in event-id order, ids from 1
+    std::vector<DispatchMethodEntry> methods;  // in dispatch-id order, ids from 1
+    std::vector<DispatchEventEntry> events;    // in event-id order, ids from 1
 
-    const DispatchMethodSpec* Method(int id) const;
-    const DispatchEventSpec* Event(int id) const;
+    const DispatchMethodEntry* Method(int id) const;
+    const DispatchEventEntry* Event(int id) const;
     // 0 when there is no such name.
     int MethodId(std::string_view name) const;
     int EventId(std::string_view name) const;
 };
 
 // `_DSiltaPatchPanel` and `_DSiltaPatchPanelEvents`.
-const DispatchInterfaceSpec& PatchPanelInterface();
+const DispatchInterfaceTable& PatchPanelInterface();
 // `_DSiltaGainPanel` and `_DSiltaGainPanelEvents`.
-const DispatchInterfaceSpec& GainPanelInterface();
+const DispatchInterfaceTable& GainPanelInterface();
 // The table of the control class `classId` (canonical form); null when none is known.
-const DispatchInterfaceSpec* InterfaceOfClass(QStringView classId);
+const DispatchInterfaceTable* InterfaceOfClass(QStringView classId);
 
 }  // namespace silta::controls

@@ -2,9 +2,9 @@
 
 namespace silta::controls {
 
-const DispatchInterfaceSpec& GainPanelInterface() {
+const DispatchInterfaceTable& GainPanelInterface() {
     using enum DispatchType;
-    static const DispatchInterfaceSpec spec{
+    static const DispatchInterfaceTable table{
         "{2B6F83E1-9D04-4A7C-8C15-F7A39E6D0B28}",
         "SILTAGAINPANEL.SiltaGainPanelCtrl.1",
         "_DSiltaGainPanel",
@@ -49,7 +49,7 @@ const DispatchInterfaceSpec& GainPanelInterface() {
             {3, "vPADChanged", {{Short, "shPAD"}, {Bool, "bValue"}}},
         },
     };
-    return spec;
+    return table;
 }
 
 }  // namespace silta::controls

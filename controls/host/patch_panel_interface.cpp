@@ -2,9 +2,9 @@
 
 namespace silta::controls {
 
-const DispatchInterfaceSpec& PatchPanelInterface() {
+const DispatchInterfaceTable& PatchPanelInterface() {
     using enum DispatchType;
-    static const DispatchInterfaceSpec spec{
+    static const DispatchInterfaceTable table{
         "{6E3B91D4-8A27-4C5F-B3D0-2C9E47A815F6}",
         "SILTAPATCHPANEL.SiltaPatchPanelCtrl.1",
         "_DSiltaPatchPanel",
@@ -41,7 +41,7 @@ const DispatchInterfaceSpec& PatchPanelInterface() {
             {1, "vConnectionSelected", {{Long, "lRow"}, {Long, "Field"}, {Long, "lColumn"}}},
         },
     };
-    return spec;
+    return table;
 }
 
 }  // namespace silta::controls

@@ -80,14 +80,14 @@ TEST(ModelsKW8ME, MappingInvariantsOverStreamTables) {
     }
 }
 
-class KW8MESpecLayout : public ::testing::Test {
+class KW8MEChannelLayout : public ::testing::Test {
 protected:
     // MADI 1 IN 64, MADI 1 OUT 64, MADI 2 IN unassigned, MADI 2 OUT 32.
     void SetUp() override { SetStreams(d, {{0, 64}, {0, 64}, {kOff, 64}, {1, 32}}); }
     CSiltaDeviceKW8ME d;
 };
 
-TEST_F(KW8MESpecLayout, ChannelPlaces) {
+TEST_F(KW8MEChannelLayout, ChannelPlaces) {
     EXPECT_EQ(d.GetChannelCount(0), 160u);
     EXPECT_FALSE(d.IsInput(130));  // MADI 2 OUT index 2
     EXPECT_EQ(d.GetIndexInGroup(130), 66);
@@ -101,7 +101,7 @@ TEST_F(KW8MESpecLayout, ChannelPlaces) {
     EXPECT_EQ(d.GetConnectorKind(160), -1);
 }
 
-TEST_F(KW8MESpecLayout, MadiPortSlots) {
+TEST_F(KW8MEChannelLayout, MadiPortSlots) {
     const struct {
         int k;
         int inputs, outputs, firstIn, firstOut;

@@ -12,19 +12,19 @@ using DispatchBindingTest = RegisteredControlsTest;
 
 TEST(DispatchTables, IdsArePositionsAndCountsMatchTheInterfaces) {
     struct Case {
-        const DispatchInterfaceSpec* spec;
+        const DispatchInterfaceTable* table;
         size_t methods;
         size_t events;
     };
     for (const Case& c : {Case{&PatchPanelInterface(), 22, 1}, Case{&GainPanelInterface(), 24, 3}}) {
-        SCOPED_TRACE(c.spec->dispatchName);
-        ASSERT_EQ(c.spec->methods.size(), c.methods);
-        ASSERT_EQ(c.spec->events.size(), c.events);
-        for (size_t i = 0; i < c.spec->methods.size(); ++i)
-            EXPECT_EQ(c.spec->methods[i].id, static_cast<int>(i + 1));
-        for (size_t i = 0; i < c.spec->events.size(); ++i)
-            EXPECT_EQ(c.spec->events[i].id, static_cast<int>(i + 1));
-        EXPECT_EQ(InterfaceOfClass(QString::fromLatin1(c.spec->classId)), c.spec);
+        SCOPED_TRACE(c.table->dispatchName);
+        ASSERT_EQ(c.table->methods.size(), c.methods);
+        ASSERT_EQ(c.table->events.size(), c.events);
+        for (size_t i = 0; i < c.table->methods.size(); ++i)
+            EXPECT_EQ(c.table->methods[i].id, static_cast<int>(i + 1));
+        for (size_t i = 0; i < c.table->events.size(); ++i)
+            EXPECT_EQ(c.table->events[i].id, static_cast<int>(i + 1));
+        EXPECT_EQ(InterfaceOfClass(QString::fromLatin1(c.table->classId)), c.table);
     }
     EXPECT_EQ(GainPanelInterface().MethodId("bSetPADLimits"), 23);
     EXPECT_EQ(GainPanelInterface().Method(23)->result, DispatchType::Bool);
@@ -40,7 +40,7 @@ TEST_F(DispatchBindingTest, EveryDispatchAndEventIdMatchesItsTable) {
         EXPECT_TRUE(result.problems.isEmpty()) << result.problems.join(u'\n').toStdString();
         ASSERT_TRUE(result.binding);
         const DispatchBinding& binding = *result.binding;
-        for (const DispatchMethodSpec& m : driver->Interface().methods) {
+        for (const DispatchMethodEntry& m : driver->Interface().methods) {
             const QMetaMethod& method = binding.methods[static_cast<size_t>(m.id - 1)];
             EXPECT_EQ(method.name(), m.name);
             EXPECT_EQ(driver->Control()->metaObject()->classInfo(
@@ -48,7 +48,7 @@ TEST_F(DispatchBindingTest, EveryDispatchAndEventIdMatchesItsTable) {
                               ("DISPID " + std::to_string(m.id)).c_str())).value(),
                       std::string_view(m.name));
         }
-        for (const DispatchEventSpec& e : driver->Interface().events) {
+        for (const DispatchEventEntry& e : driver->Interface().events) {
             const QMetaMethod& signal = binding.events[static_cast<size_t>(e.id - 1)];
             EXPECT_EQ(signal.name(), e.name);
             EXPECT_EQ(signal.methodType(), QMetaMethod::Signal);
@@ -62,7 +62,7 @@ TEST_F(DispatchBindingTest, EveryDispatchAndEventIdMatchesItsTable) {
 TEST_F(DispatchBindingTest, RefusesAControlThatDiffersFromItsTable) {
     struct Case {
         const char* name;
-        std::function<void(DispatchInterfaceSpec&)> change;
+        std::function<void(DispatchInterfaceTable&)> change;
         const char* mentions;
     };
     const std::vector<Case> cases{
@@ -83,9 +83,9 @@ TEST_F(DispatchBindingTest, RefusesAControlThatDiffersFromItsTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DispatchInterfaceSpec spec = PatchPanelInterface();
-        c.change(spec);
-        const BindResult result = BindDispatch(*patch_->Control()->metaObject(), spec);
+        DispatchInterfaceTable table = PatchPanelInterface();
+        c.change(table);
+        const BindResult result = BindDispatch(*patch_->Control()->metaObject(), table);
         EXPECT_FALSE(result.binding);
         EXPECT_TRUE(result.problems.join(u'\n').contains(QLatin1String(c.mentions)))
             << result.problems.join(u'\n').toStdString();

@@ -177,7 +177,7 @@ TEST(PatchPanelContract, EveryMethodAsTheTableGivesIt) {
     }
 }
 
-TEST(PatchPanelContract, FlagsStartAsSpecifiedAndModeSettersReportChange) {
+TEST(PatchPanelContract, FlagsStartAtTheirDefaultsAndModeSettersReportChange) {
     PatchPanelModel m;
     EXPECT_TRUE(m.Enabled());
     EXPECT_FALSE(m.Protected());

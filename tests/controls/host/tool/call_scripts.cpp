@@ -119,13 +119,13 @@ QString Show(const QVariant& value) {
 }  // namespace
 
 bool RunCallScript(DispatchDriver& driver, QTextStream& out) {
-    const DispatchInterfaceSpec& spec = driver.Interface();
-    const bool patch = &spec == &PatchPanelInterface();
+    const DispatchInterfaceTable& table = driver.Interface();
+    const bool patch = &table == &PatchPanelInterface();
     const auto& steps = patch ? PatchScript() : GainScript();
     bool ok = true;
     std::set<int> called;
     for (const Step& step : steps) {
-        const DispatchMethodSpec* method = spec.Method(step.id);
+        const DispatchMethodEntry* method = table.Method(step.id);
         QStringList args;
         for (const QVariant& arg : step.args) args << Show(arg);
         out << QStringLiteral("  %1 %2(%3)").arg(step.id, 2).arg(
@@ -148,7 +148,7 @@ bool RunCallScript(DispatchDriver& driver, QTextStream& out) {
         }
         out << '\n';
     }
-    for (const DispatchMethodSpec& method : spec.methods) {
+    for (const DispatchMethodEntry& method : table.methods) {
         if (called.count(method.id)) continue;
         out << "  " << method.id << ' ' << method.name << " was not called  MISMATCH\n";
         ok = false;

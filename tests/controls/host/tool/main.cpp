@@ -30,7 +30,7 @@ namespace {
 struct Panel {
     const char* module;
     const char* stem;
-    const DispatchInterfaceSpec& spec;
+    const DispatchInterfaceTable& table;
 };
 
 const std::vector<Panel>& Panels() {
@@ -67,7 +67,7 @@ bool Registration(const ControlLoader& loader, QStringList modules, bool add, QT
 bool Calls(const ControlLoader& loader, QStringList names, QTextStream& out) {
     if (names.isEmpty())
         for (const Panel& panel : Panels())
-            names << QLatin1String(panel.spec.classId) << QLatin1String(panel.spec.progId);
+            names << QLatin1String(panel.table.classId) << QLatin1String(panel.table.progId);
     bool ok = true;
     for (const QString& name : names) {
         QString error;
@@ -98,7 +98,7 @@ bool Shots(const ControlLoader& loader, const QString& folder, QTextStream& out)
     bool ok = true;
     for (const Panel& panel : Panels()) {
         QString error;
-        const auto driver = loader.Create(QLatin1String(panel.spec.classId), nullptr, &error);
+        const auto driver = loader.Create(QLatin1String(panel.table.classId), nullptr, &error);
         if (!driver || !LoadDemo(*driver)) {
             out << panel.stem << ": " << (driver ? QStringLiteral("demo refused") : error)
                 << "  FAILED\n";
@@ -116,7 +116,7 @@ bool Shots(const ControlLoader& loader, const QString& folder, QTextStream& out)
 bool NoneCreatable(const ControlLoader& loader, QTextStream& out) {
     bool ok = true;
     for (const Panel& panel : Panels()) {
-        for (const char* name : {panel.spec.classId, panel.spec.progId}) {
+        for (const char* name : {panel.table.classId, panel.table.progId}) {
             const bool created = loader.Create(QLatin1String(name), nullptr) != nullptr;
             out << name << " after unregistering: " << (created ? "created  MISMATCH" : "refused")
                 << '\n';
