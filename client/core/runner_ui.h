@@ -70,17 +70,10 @@ struct CSiltaAbsentDevicesAnswer {
     bool remember = false;
 };
 
-class ISiltaRunnerUi {
+// The choice dialogs of statuses 4, 15 and 33; the window layer plugs its dialogs in here.
+class ISiltaRunnerChoices {
 public:
-    virtual ~ISiltaRunnerUi() = default;
-
-    // A message box of `style` (16 error, 48 warning, 64 information, 36 question with
-    // Yes and No, 0 plain); the button it was closed with.
-    virtual RunnerAnswer ShowMessage(std::u16string_view text, uint32_t style) = 0;
-
-    // The log-in prompt; `denied` shows it in its "Access denied" form after the server
-    // refused the credentials. True on OK with the fields as entered.
-    [[nodiscard]] virtual bool LogIn(CSiltaLoginFields& fields, bool denied) = 0;
+    virtual ~ISiltaRunnerChoices() = default;
 
     // The device chooser of status 15 with the runner's mode (2: refuses devices without
     // emulation-mode settings; 5: the remember box starts unchecked). True on OK with a
@@ -95,6 +88,19 @@ public:
     [[nodiscard]] virtual bool ResolveMultiEmulation(const CSiltaMultiEmulationTable& table, uint32_t& answer) = 0;
     // The absent-devices dialog of status 33 with the report's text.
     virtual CSiltaAbsentDevicesAnswer AskAbsentDevices(std::u16string_view text) = 0;
+};
+
+class ISiltaRunnerUi : public ISiltaRunnerChoices {
+public:
+    ~ISiltaRunnerUi() override = default;
+
+    // A message box of `style` (16 error, 48 warning, 64 information, 36 question with
+    // Yes and No, 0 plain); the button it was closed with.
+    virtual RunnerAnswer ShowMessage(std::u16string_view text, uint32_t style) = 0;
+
+    // The log-in prompt; `denied` shows it in its "Access denied" form after the server
+    // refused the credentials. True on OK with the fields as entered.
+    [[nodiscard]] virtual bool LogIn(CSiltaLoginFields& fields, bool denied) = 0;
 
     // Runs `work` on a worker thread while the "Connecting to Siltavox..." progress shows,
     // and returns once the work has ended. False, with `work` not run, when no worker

@@ -18,20 +18,6 @@ namespace silta {
 
 class ISiltaPrompt;
 
-// The choice dialogs of the runner's statuses 4, 15 and 33, as in ISiltaRunnerUi.
-class ISiltaRunnerChoices {
-public:
-    virtual ~ISiltaRunnerChoices() = default;
-    [[nodiscard]] virtual bool ChooseDevice(int mode, const std::vector<CSiltaFoundDevice>& devices,
-                                            CSiltaDeviceChoice& choice) = 0;
-    [[nodiscard]] virtual bool ChooseSystemSetup(const std::vector<CSiltaSystemSetupCandidate>& candidates,
-                                                 size_t& chosen) = 0;
-    [[nodiscard]] virtual bool ChooseAudioInputMap(const std::vector<CSiltaAudioInputMapCandidate>& candidates,
-                                                   size_t& chosen) = 0;
-    [[nodiscard]] virtual bool ResolveMultiEmulation(const CSiltaMultiEmulationTable& table, uint32_t& answer) = 0;
-    virtual CSiltaAbsentDevicesAnswer AskAbsentDevices(std::u16string_view text) = 0;
-};
-
 class CSiltaRunnerUiQt final : public ISiltaRunnerUi {
 public:
     // Runs a modal dialog and gives its result; tests answer instead of blocking.
