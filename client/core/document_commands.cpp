@@ -88,8 +88,8 @@ void CSiltaDocumentCommands::OnConfiguration() {
                 document_.selectedDevice = CSiltaDocTqs::kNoDevice;
             }
         }
-        views.UpdateAllViews(kHintNetworkReplaced, nullptr);
-        if (!hadDevices) views.UpdateAllViews(kHintFirstDevices, nullptr);
+        views.UpdateAllViews(kHintStructureChanged, nullptr);
+        if (!hadDevices) views.UpdateAllViews(kHintExpandTree, nullptr);
         views.RefreshFloaters();
     }
     if (result.writeDevices && dialogs_.writeDevices) dialogs_.writeDevices(network);
@@ -98,7 +98,7 @@ void CSiltaDocumentCommands::OnConfiguration() {
 void CSiltaDocumentCommands::OnMatrixVisibility() {
     if (!dialogs_.matrixVisibility || !dialogs_.matrixVisibility(document_.network)) return;
     document_.Host().SetModifiedFlag(true);
-    document_.Host().UpdateAllViews(kHintNetworkReplaced, nullptr);
+    document_.Host().UpdateAllViews(kHintStructureChanged, nullptr);
 }
 
 void CSiltaDocumentCommands::OnMatrixToggle(uint32_t slot) {
@@ -111,7 +111,7 @@ void CSiltaDocumentCommands::OnMatrixToggle(uint32_t slot) {
         }
         network.matrixVisibility[document_.selectedDevice] ^= 1u << slot;
     }
-    document_.Host().UpdateAllViews(kHintMatrixToggled, nullptr);
+    document_.Host().UpdateAllViews(kHintMatrixVisibility, nullptr);
     document_.Host().SetModifiedFlag(true);
 }
 
@@ -141,13 +141,13 @@ void CSiltaDocumentCommands::OnSetMultiple() {
     // The push thread sends the changed channels.
     if (host_.IsOnline()) host_.WakeSession();
     document_.Host().SetModifiedFlag(true);
-    document_.Host().UpdateAllViews(kHintChannelsChanged, nullptr);
+    document_.Host().UpdateAllViews(kHintPageContents, nullptr);
 }
 
 void CSiltaDocumentCommands::OnReset() {
     if (!dialogs_.reset || !dialogs_.reset(document_.network)) return;
     document_.Host().SetModifiedFlag(true);
-    document_.Host().UpdateAllViews(kHintChannelsChanged, nullptr);
+    document_.Host().UpdateAllViews(kHintPageContents, nullptr);
 }
 
 void CSiltaDocumentCommands::OnGraphicsSizeSelected(int sizeIndex) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "client/core/view_hints.h"
+
 namespace silta {
 
 enum DocumentCommandId : uint32_t {
@@ -28,19 +30,6 @@ enum DocumentCommandId : uint32_t {
 inline constexpr bool IsMatrixToggleCommand(uint32_t id) {
     return id >= kCmdMatrixToggleFirst && id <= kCmdMatrixToggleLast;
 }
-
-// The view hints the commands pass (their effect on the views is the window's).
-enum DocumentViewHint : uint32_t {
-    kHintWentOffline = 1,
-    kHintNetworkReplaced = 4,
-    kHintChannelsChanged = 5,
-    kHintGraphicsSize = 6,
-    kHintNextPage = 9,
-    kHintPreviousPage = 10,
-    kHintWentOfflineViews = 20,
-    kHintFirstDevices = 21,
-    kHintMatrixToggled = 22,
-};
 
 // OnNetworkEvent's codes.
 enum DocumentNetworkEvent : uint32_t {

@@ -65,7 +65,7 @@ void CSiltaDocumentCommands::GoOnline() {
 
     ISiltaDocumentHost& views = document_.Host();
     views.SetModifiedFlag(true);
-    views.UpdateAllViews(kHintNetworkReplaced, nullptr);
+    views.UpdateAllViews(kHintStructureChanged, nullptr);
     if (host_.IsOnline()) ReportTriggerFailures();
 }
 
@@ -96,8 +96,8 @@ void CSiltaDocumentCommands::GoOffline() {
     // The session threads end before the views are told.
     host_.StopSession();
     ISiltaDocumentHost& views = document_.Host();
-    views.UpdateAllViews(kHintWentOffline, nullptr);
-    views.UpdateAllViews(kHintWentOfflineViews, nullptr);
+    views.UpdateAllViews(kHintValuesChanged, nullptr);
+    views.UpdateAllViews(kHintOnlineModeStarted, nullptr);
 }
 
 void CSiltaDocumentCommands::OnReceive() {
@@ -123,7 +123,7 @@ void CSiltaDocumentCommands::OnReceive() {
     }
     ISiltaDocumentHost& views = document_.Host();
     views.SetModifiedFlag(true);
-    views.UpdateAllViews(kHintNetworkReplaced, nullptr);
+    views.UpdateAllViews(kHintStructureChanged, nullptr);
 }
 
 void CSiltaDocumentCommands::Send(bool all) {

@@ -5,13 +5,13 @@
 #include "client/core/document_macros.h"
 #include "client/core/document_tqs.h"
 #include "client/core/macro_host.h"
+#include "client/core/view_hints.h"
 #include "script/macro/macro_list.h"
 #include "script/reader/script_file_kind.h"
 
 namespace silta {
 namespace {
 
-constexpr uint32_t kMacroRunHint = 19;
 constexpr uint32_t kRecordImage = 0;
 constexpr uint32_t kStopImage = 9;
 
@@ -54,7 +54,7 @@ void CSiltaDocTqs::ExecuteMacro(uint32_t button, bool log) {
     const CSiltaMacroToolbarPlace place = GetMacroToolbarPlace(button);
     for (uint32_t toolbar = 0; toolbar < kMacroToolbarCount; ++toolbar)
         macros.MarkLastRunButton(toolbar, toolbar == place.toolbar ? place.place : -1);
-    host_.UpdateAllViews(kMacroRunHint, nullptr);
+    host_.UpdateAllViews(kHintEverything, nullptr);
 }
 
 void CSiltaDocTqs::OnRecordMacro() {

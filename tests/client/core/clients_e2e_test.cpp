@@ -165,7 +165,7 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     ASSERT_TRUE(a.session.IsRunning()) << ring.Stderr();
     EXPECT_EQ(a.ui.events, (std::vector<std::string>{"login", "progress"}));
     EXPECT_EQ(a.options.name, kAdministrator);
-    EXPECT_EQ(a.docHost.hints, std::vector<uint32_t>{kHintNetworkReplaced});
+    EXPECT_EQ(a.docHost.hints, std::vector<uint32_t>{kHintStructureChanged});
     EXPECT_TRUE(a.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineOut) != nullptr; }))
         << "the code-2 reply carried B's network";
 
