@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   libsodium-dev libudev-dev
   iproute2
+  desktop-file-utils shared-mime-info
   qt6-base-dev qt6-base-dev-tools libgl-dev qtkeychain-qt6-dev fonts-liberation2
 )
 
