@@ -20,9 +20,7 @@
 #include "client/core/session_online.h"
 #include "platform/post_queue.h"
 #include "script/commands/write_emulation_mode_command.h"
-#include "tests/client/core/document_test_host.h"
-#include "tests/client/core/post_waits.h"
-#include "tests/client/core/scripted_ui.h"
+#include "tests/client/core/e2e_client.h"
 #include "tests/support/server_process.h"
 #include "tests/support/sim_rings.h"
 
@@ -33,103 +31,6 @@ constexpr uint8_t kLineIn = 1;   // ring index 1
 constexpr uint8_t kLineOut = 2;  // outputs to route
 constexpr int kEmulationWriteInstruction = 0x0A;
 const std::u16string kAdministrator = u"Administrator";
-
-// The online session behind the document commands, as the main window gives it.
-class SessionCommandHost final : public ISiltaDocumentCommandHost {
-public:
-    explicit SessionCommandHost(CSiltaSSessionOnline& session) : session_(session) {}
-    bool IsOnline() const override { return session_.IsRunning(); }
-    void StopSession() override { (void)session_.Stop(); }
-    void WakeSession() override { session_.WakeUp(); }
-    void ClearLog() override {}
-    void Log(const CSiltaLogMessage&) override {}
-    bool OpenTriggerPort() override { return true; }
-    bool OpenTriggerMidiInput() override { return true; }
-    void CloseTriggerPort() override {}
-    void CloseTriggerMidiInput() override {}
-    bool FloatersShown() const override { return false; }
-    void HideAllFloaters() override {}
-    void SetFloatersSize(int) override {}
-    void SetFloatersTopmost(bool) override {}
-    void SetMacroButtonsTopmost(bool) override {}
-    bool AskYesNo(std::u16string_view) override { return true; }
-
-private:
-    CSiltaSSessionOnline& session_;
-};
-
-class Client {
-public:
-    explicit Client(uint16_t port) : runner_(Environment()) { server.SetAddress(u"127.0.0.1", port); }
-    ~Client() { (void)session.Stop(); }
-
-    // The process has one request runner: the client whose command runs owns it.
-    void GoOnline() {
-        SetProcessRequestRunner(&runner_);
-        commands.OnOnlineMode();
-        SetProcessRequestRunner(nullptr);
-    }
-
-    // As a page edit: the change and its flag under the lock, then the push thread woken.
-    void Edit(const std::function<void(CSiltaNetwork&)>& change) {
-        {
-            CSiltaNetworkLock lock(doc.network);
-            change(doc.network);
-        }
-        host.WakeSession();
-    }
-
-    bool WaitFor(PostedMessage wanted, std::vector<PostedMessage>* skipped = nullptr) {
-        return WaitForPost(posts, wanted, skipped);
-    }
-    bool WaitUntil(const std::function<bool(CSiltaNetwork&)>& holds) { return WaitForModel(posts, doc.network, holds); }
-    // Collects log messages until one starts with `prefix`; later ones are dropped.
-    bool WaitForLog(std::u16string_view prefix, std::vector<CSiltaLogMessage>& seen) {
-        const auto end = std::chrono::steady_clock::now() + kHangGuard;
-        while (std::chrono::steady_clock::now() < end) {
-            for (CSiltaLogMessage& m : log.TakeAll()) seen.push_back(std::move(m));
-            // The match is left last.
-            for (size_t i = 0; i < seen.size(); ++i) {
-                if (!seen[i].text.starts_with(prefix)) continue;
-                seen.resize(i + 1);
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    template <class F>
-    auto Read(F read) {
-        CSiltaNetworkLock lock(doc.network);
-        return read(doc.network);
-    }
-
-    // Declared so that the session stops before what it uses goes.
-    PostQueue posts;
-    CSiltaLogQueue log;
-    ScriptedUi ui;
-    CSiltaOptions options;
-    RecordingDocumentHost docHost;
-    CSiltaDocTqs doc{docHost};
-    CSiltaServer server{&posts};
-    CSiltaSSessionOnline session{&posts, &log};
-    SessionCommandHost host{session};
-    CSiltaDocumentCommands commands{doc, options, host};
-
-private:
-    CSiltaRunnerEnvironment Environment() {
-        return {.options = &options,
-                .server = &server,
-                .session = &session,
-                .ui = &ui,
-                .sessionRunning = [this] { return session.IsRunning(); },
-                .activeNetwork = [this] { return &doc.network; },
-                .markDocumentModified = [this] { docHost.modified = true; }};
-    }
-
-    CSiltaRequestRunner runner_;
-};
 
 class ClientsEndToEnd : public ::testing::Test {
 protected:
