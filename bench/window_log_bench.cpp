@@ -30,6 +30,7 @@ class NoPrompt final : public ISiltaPrompt {
 public:
     PromptAnswer Message(QWidget*, const QString&, uint32_t) override { return PromptAnswer::kOk; }
     std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(QWidget*, const CSiltaOpenFileRequest&) override { return std::nullopt; }
 };
 
 // Stands in for the main frame: a queued event per post, handled on the GUI thread.

@@ -69,6 +69,11 @@ public:
     // connection lost); other codes are ignored.
     void OnNetworkEvent(uint32_t code);
 
+    // Before the document closes: keeps the autocalibration dialog's changes, leaves
+    // online mode (workstation mode: the server's network too), closes the triggers,
+    // hides the floating meters and clears the macro toolbars and floating buttons.
+    void OnCloseDocument();
+
     // Closes the autocalibration dialog when one is open, keeping its changes.
     void CloseAutocalibrateDlg();
     bool HasAutocalibrateDlg() const { return autocalibrate_ != nullptr; }

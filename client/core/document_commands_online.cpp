@@ -6,6 +6,7 @@
 #include "client/core/document_commands.h"
 #include "client/core/document_commands_ids.h"
 #include "client/core/document_tqs.h"
+#include "client/core/macro_host.h"
 #include "client/core/runner_mode.h"
 
 namespace silta {
@@ -83,6 +84,24 @@ void CSiltaDocumentCommands::ReportTriggerFailures() {
         return;
     }
     document_.Host().ShowMessage(text, DocumentMessageIcon::kWarning);
+}
+
+void CSiltaDocumentCommands::OnCloseDocument() {
+    CloseAutocalibrateDlg();
+    if (host_.IsOnline()) {
+        if (WorkstationMode()) {
+            CSiltaSCommandSetServerOffline::CIn in;
+            (void)in.Run({}, kRunnerOrdinary);
+        }
+        host_.CloseTriggerPort();
+        host_.CloseTriggerMidiInput();
+        host_.StopSession();
+    }
+    host_.HideAllFloaters();
+    if (ISiltaMacroHost* macros = document_.Host().GetMacroHost()) {
+        macros->ClearMacroButtonCaptions();
+        macros->DestroyAllMacroButtons();
+    }
 }
 
 void CSiltaDocumentCommands::GoOffline() {

@@ -6,15 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client/core/app_command_ids.h"
+
 namespace silta {
 
-// Commands the main frame carries out for the log window.
-inline constexpr uint16_t kCmdToggleLog = 32781;
-inline constexpr uint16_t kCmdFileNew = 57600;
-inline constexpr uint16_t kCmdFileOpen = 57601;
-inline constexpr uint16_t kCmdFileSave = 57603;
-inline constexpr uint16_t kCmdMacroButtons = 32850;
-inline constexpr uint16_t kCmdFloaters = 32862;
 // The popup's own commands.
 inline constexpr uint16_t kCmdLogHide = 32792;
 inline constexpr uint16_t kCmdLogClear = 32793;

@@ -37,12 +37,19 @@ struct CSiltaSaveFileRequest {
     bool overwritePrompt = true;
 };
 
+// An existing file to open.
+struct CSiltaOpenFileRequest {
+    QString filter;            // the system's form, as for saving
+};
+
 class ISiltaPrompt {
 public:
     virtual ~ISiltaPrompt() = default;
     virtual PromptAnswer Message(QWidget* parent, const QString& text, uint32_t style) = 0;
     // The chosen path; none when cancelled.
     virtual std::optional<QString> SaveFileName(QWidget* parent, const CSiltaSaveFileRequest& request) = 0;
+    // The chosen existing file; none when cancelled.
+    virtual std::optional<QString> OpenFileName(QWidget* parent, const CSiltaOpenFileRequest& request) = 0;
 };
 
 }  // namespace silta

@@ -59,6 +59,15 @@ std::optional<QString> CSiltaQtPrompt::SaveFileName(QWidget* parent, const CSilt
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> CSiltaQtPrompt::OpenFileName(QWidget* parent, const CSiltaOpenFileRequest& request) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(NameFiltersFromSystemFilter(request.filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 QStringList NameFiltersFromSystemFilter(const QString& filter) {
     // Pairs of shown name and pattern list, ended by an empty name.
     const QStringList parts = filter.split(u'|');

@@ -11,6 +11,7 @@ class CSiltaQtPrompt final : public ISiltaPrompt {
 public:
     PromptAnswer Message(QWidget* parent, const QString& text, uint32_t style) override;
     std::optional<QString> SaveFileName(QWidget* parent, const CSiltaSaveFileRequest& request) override;
+    std::optional<QString> OpenFileName(QWidget* parent, const CSiltaOpenFileRequest& request) override;
 };
 
 // "Name (*.a;*.b)|*.a;*.b|Other (*.c)|*.c||" as Qt name filters: the shown names, in order.

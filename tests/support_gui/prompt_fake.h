@@ -24,6 +24,8 @@ public:
     std::vector<CSiltaSaveFileRequest> saveRequests;
     std::deque<PromptAnswer> answers;
     std::deque<std::optional<QString>> saveFileNames;
+    std::vector<CSiltaOpenFileRequest> openRequests;
+    std::deque<std::optional<QString>> openFileNames;
 
     PromptAnswer Message(QWidget*, const QString& text, uint32_t style) override {
         messages.push_back({text, style});
@@ -38,6 +40,14 @@ public:
         if (saveFileNames.empty()) return std::nullopt;
         std::optional<QString> name = saveFileNames.front();
         saveFileNames.pop_front();
+        return name;
+    }
+
+    std::optional<QString> OpenFileName(QWidget*, const CSiltaOpenFileRequest& request) override {
+        openRequests.push_back(request);
+        if (openFileNames.empty()) return std::nullopt;
+        std::optional<QString> name = openFileNames.front();
+        openFileNames.pop_front();
         return name;
     }
 };
