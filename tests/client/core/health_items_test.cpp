@@ -1,3 +1,4 @@
+#include <clocale>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -43,7 +44,9 @@ const HealthItem kRx2{2, 1};
 const HealthItem kTransceiver1{0, 0};
 const HealthItem kPartner1{3, 0};
 const HealthItem k1V2{4, 2};
+const HealthItem k1V95{5, 2};
 const HealthItem k3V3{6, 2};
+const HealthItem k12V{7, -1};
 const HealthItem kPower1{8, 0};
 const HealthItem kPower2{8, 1};
 const HealthItem kTemperature{9, 2};
@@ -98,6 +101,30 @@ const HealthCase kCases[] = {
     {"1v2 96", k1V2, [](CSiltaHealth& h) { Reading(h, 0, 96); }, 96 * 1.2f / 92, u"+1.25 V", 2,
      u"main board +1.2 V power is high"},
     {"1v2 0", k1V2, [](CSiltaHealth& h) { Reading(h, 0, 0); }, 0.0f, u"0 V", 2, u"main board +1.2 V power is low"},
+    {"1v95 108", k1V95, [](CSiltaHealth& h) { Reading(h, 2, 108); }, 108 * 1.95f / 113, u"+1.86 V", 2,
+     u"main board +1.95 V power is low"},
+    {"1v95 109", k1V95, [](CSiltaHealth& h) { Reading(h, 2, 109); }, 109 * 1.95f / 113, u"+1.88 V", 0,
+     u"main board +1.95 V power is OK"},
+    {"1v95 117", k1V95, [](CSiltaHealth& h) { Reading(h, 2, 117); }, 117 * 1.95f / 113, u"+2.02 V", 0,
+     u"main board +1.95 V power is OK"},
+    {"1v95 118", k1V95, [](CSiltaHealth& h) { Reading(h, 2, 118); }, 118 * 1.95f / 113, u"+2.04 V", 2,
+     u"main board +1.95 V power is high"},
+    {"3v3 122", k3V3, [](CSiltaHealth& h) { Reading(h, 3, 122); }, 122 * 3.3f / 127, u"+3.17 V", 0,
+     u"main board +3.3 V power is OK"},
+    {"3v3 132", k3V3, [](CSiltaHealth& h) { Reading(h, 3, 132); }, 132 * 3.3f / 127, u"+3.43 V", 0,
+     u"main board +3.3 V power is OK"},
+    {"3v3 133", k3V3, [](CSiltaHealth& h) { Reading(h, 3, 133); }, 133 * 3.3f / 127, u"+3.46 V", 2,
+     u"main board +3.3 V power is high"},
+    {"12v 179", k12V, [](CSiltaHealth& h) { Reading(h, 4, 179); }, 179 * 12.0f / 190, u"+11.31 V", 2,
+     u"main board +12 V power is low"},
+    {"12v 180", k12V, [](CSiltaHealth& h) { Reading(h, 4, 180); }, 180 * 12.0f / 190, u"+11.37 V", 0,
+     u"main board +12 V power is OK"},
+    {"12v 200", k12V, [](CSiltaHealth& h) { Reading(h, 4, 200); }, 200 * 12.0f / 190, u"+12.63 V", 0,
+     u"main board +12 V power is OK"},
+    {"12v 201", k12V, [](CSiltaHealth& h) { Reading(h, 4, 201); }, 201 * 12.0f / 190, u"+12.69 V", 2,
+     u"main board +12 V power is high"},
+    {"power 1 215", kPower1, [](CSiltaHealth& h) { Reading(h, 5, 215); }, 215 * 12.0f / 204, u"+12.65 V", 0,
+     u"power 1 is OK"},
     {"3v3 121", k3V3, [](CSiltaHealth& h) { Reading(h, 3, 121); }, 121 * 3.3f / 127, u"+3.14 V", 2,
      u"main board +3.3V power is low"},
     {"power 1 193", kPower1,
@@ -195,6 +222,25 @@ TEST(HealthItemRules, OnlyLinksAndSuppliesAreBoundToIndexesZeroAndOne) {
         EXPECT_EQ(FormatHealthValue(device.get(), item, true), u"");
         EXPECT_EQ(DescribeHealthChange(device.get(), item, true), u"");
     }
+}
+
+// The process locale may use a decimal comma; the texts never do.
+TEST(HealthItemRules, NumbersIgnoreTheProcessLocale) {
+    const char* commaLocale = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if (std::setlocale(LC_ALL, name)) {
+            commaLocale = name;
+            break;
+        }
+    if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    auto device = LiveDevice();
+    device->links[0].txPower = -12.5f;
+    device->readings[0] = 95;
+    const std::u16string power = FormatHealthValue(device.get(), kTx1, true);
+    const std::u16string volts = FormatHealthValue(device.get(), k1V2, true);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(power, u"-12.5 dBm") << Narrow(power);
+    EXPECT_EQ(volts, u"+1.24 V") << Narrow(volts);
 }
 
 TEST(HealthItemRules, UnknownKindIsUndefinedAndNeverRated) {
