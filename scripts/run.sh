@@ -1,24 +1,58 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts SiltaServer in the console (-debug) against a simulated ring
-# served on a pseudo-terminal, all in a temporary folder. Ctrl+C stops both.
+# Builds and starts the product against a simulated ring, all in a temporary folder: the
+# simulator on a pseudo-terminal, SiltaServer -debug, and SiltaClient on the ring's
+# configuration script, in workstation mode, going online at start-up. Closing the client
+# or Ctrl+C stops all three. Without a display the client's command is printed instead
+# and the server runs until Ctrl+C.
 #   SILTAVOX_RING=path/to/file.ring   another simulated ring (default: three devices)
 #   SILTAVOX_PORT=27031               another TCP port for clients (default 27030)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+port=${SILTAVOX_PORT:-27030}
+ring=${SILTAVOX_RING:-tests/sim/rings/three_devices.ring}
 
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target SiltaServer silta-sim
+cmake --build build -j "$(nproc)" --target SiltaServer silta-sim silta-ring-tqs
+client=""
+if ninja -C build -t targets all 2>/dev/null | grep -q '^SiltaClient: '; then
+  if cmake --build build -j "$(nproc)" --target SiltaClient; then
+    client="$top/build/client/SiltaClient"
+  else
+    echo "run.sh: SiltaClient did not build; the server runs alone." >&2
+  fi
+else
+  echo "run.sh: SiltaClient is not built yet (no such target); the server runs alone."
+fi
 
 work=$(mktemp -d -t siltavox-XXXXXX)
-ring=${SILTAVOX_RING:-tests/sim/rings/three_devices.ring}
 sim_pid=""
-cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-  rm -rf "$work"
+server_pid=""
+client_pid=""
+# Stops whatever still runs, the client first; the server's SIGINT is its Ctrl+C, which
+# saves everything.
+stop() {
+  local pid signal
+  for entry in "$client_pid:TERM" "$server_pid:INT" "$sim_pid:TERM"; do
+    pid=${entry%:*}
+    signal=${entry#*:}
+    [ -n "$pid" ] || continue
+    # A Ctrl+C on the terminal reached the server too: give it a moment to end alone.
+    if [ "$interrupted" = 1 ] && [ "$signal" = INT ]; then
+      for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
+    kill -"$signal" "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
-trap cleanup EXIT
+interrupted=0
+trap 'stop; rm -rf "$work"' EXIT
+trap 'interrupted=1; exit 130' INT
+trap 'exit 143' TERM
+
+# The ring's network as the client's configuration script.
+build/tests/silta-ring-tqs "$ring" "$work/ring.tqs"
 
 build/tests/silta-sim "$ring" --pty >"$work/pty" &
 sim_pid=$!
@@ -26,24 +60,75 @@ for _ in $(seq 100); do [ -s "$work/pty" ] && break; sleep 0.1; done
 pty=$(head -n 1 "$work/pty")
 [ -n "$pty" ] || { echo "run.sh: the simulator did not start" >&2; exit 1; }
 
-# Machine settings of this run only: COM1 is the simulator's pseudo-terminal.
-mkdir -p "$work/etc/Software/Siltavox" "$work/data"
+# Machine settings of this run only: COM1 is the simulator's pseudo-terminal; the client
+# works on this server in workstation mode and goes online at start-up. The user scope
+# (the client's own values, the window layout) is here too.
+mkdir -p "$work/etc/Software/Siltavox" "$work/config" "$work/data"
 cat >"$work/etc/Software/Siltavox/Server.ini" <<INI
 InterfacePort=str:COM1
 COM1Path=str:$pty
-SocketPort=dword:${SILTAVOX_PORT:-27030}
+SocketPort=dword:$port
+INI
+cat >"$work/etc/Software/Siltavox/Client.ini" <<INI
+Server=str:127.0.0.1
+SocketPort=dword:$port
+WorkstationMode=dword:1
+CheckOnlineModeAtStartup=dword:1
+OnlineMode=dword:1
 INI
 export SILTAVOX_SYSTEM_DIR="$work/etc"
+export XDG_CONFIG_HOME="$work/config"
 
 cat <<MSG
 Simulated ring $ring on $pty.
-Starting SiltaServer -debug in $work/data (clients: 127.0.0.1:${SILTAVOX_PORT:-27030}).
+Starting SiltaServer -debug in $work/data (clients: 127.0.0.1:$port).
 The Administrator password is generated on first start into
   $work/etc/Software/Siltavox/Accounts.ini
-Stop with Ctrl+C.
 MSG
-cd "$work/data"
+(cd "$work/data" && exec "$top/build/server/SiltaServer" -debug) &
+server_pid=$!
+
+# The client logs in with the generated password: wait for it and for the listener.
+for _ in $(seq 100); do
+  [ -s "$work/etc/Software/Siltavox/Accounts.ini" ] && [ -n "$(ss -Hltn "sport = :$port")" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! kill -0 "$server_pid" 2>/dev/null; then
+  set +e
+  wait "$server_pid"
+  status=$?
+  server_pid=""
+  echo "run.sh: SiltaServer ended (status $status)" >&2
+  exit "$status"
+fi
+
+command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $top/build/client/SiltaClient $work/ring.tqs"
+if [ -n "$client" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  echo "Starting SiltaClient on $work/ring.tqs (OK in the start-up dialog goes online)."
+  echo "Closing the client or Ctrl+C stops everything."
+  "$client" "$work/ring.tqs" &
+  client_pid=$!
+elif [ -n "$client" ]; then
+  cat <<MSG
+No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the client is not started.
+From a terminal of a desktop session on this machine, start it with
+  $command
+MSG
+else
+  echo "Once SiltaClient is built, this run's client starts with"
+  echo "  $command"
+fi
+echo "Stop with Ctrl+C."
+
+# Whichever ends first ends the run; the EXIT trap stops the others.
 set +e
-"$top/build/server/SiltaServer" -debug
+if [ -n "$client_pid" ]; then
+  wait -n "$client_pid" "$server_pid"
+else
+  wait "$server_pid"
+fi
 status=$?
+if ! kill -0 "$server_pid" 2>/dev/null; then server_pid=""; fi
+if [ -n "$client_pid" ] && ! kill -0 "$client_pid" 2>/dev/null; then client_pid=""; fi
 exit "$status"

@@ -58,6 +58,7 @@ protected:
         for (const ScriptedUi::Message& m : client.ui.messages)
             ADD_FAILURE() << "message: " << std::string(m.text.begin(), m.text.end());
         EXPECT_TRUE(client.docHost.messages.empty());
+        EXPECT_TRUE(client.docHost.questions.empty()) << "the opened script counted as modified";
         EXPECT_EQ(client.docHost.hints, std::vector<uint32_t>{kHintStructureChanged});
         const std::u16string online = ScriptOf(client.doc.network);
         EXPECT_TRUE(online == expected) << "the network the server sent back is not the one expected";
