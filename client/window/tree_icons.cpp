@@ -33,8 +33,8 @@ void DrawDevice(QPainter& p, const QColor& face) {
     p.drawLine(QPointF(4, 10), QPointF(12, 10));
 }
 
-void DrawCross(QPainter& p, const QColor& color, qreal inset) {
-    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+void DrawCross(QPainter& p, const QColor& color, qreal inset, qreal width = 2) {
+    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(inset, inset), QPointF(kSize - inset, kSize - inset));
     p.drawLine(QPointF(kSize - inset, inset), QPointF(inset, kSize - inset));
 }
@@ -70,8 +70,9 @@ QIcon Draw(int index) {
     } else if (index == kTreeImageStatusFault) {
         DrawCross(p, QColor(255, 0, 0), 3);
     } else if (index == kTreeImageStatusAbsent) {
-        DrawCross(p, QColor(96, 96, 96), 3);
-        DrawCross(p, QColor(255, 255, 255), 4);
+        // A white cross with a dark rim, visible on light and dark rows.
+        DrawCross(p, QColor(64, 64, 64), 3, 4);
+        DrawCross(p, QColor(255, 255, 255), 3, 2);
     } else {
         return QIcon();
     }
