@@ -20,7 +20,6 @@
 #include "client/core/device_tree_commands.h"
 #include "client/window/view.h"
 
-
 namespace silta {
 
 class CSiltaTreeView : public QTreeWidget, public ISiltaView {
