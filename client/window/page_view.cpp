@@ -102,6 +102,7 @@ void CSiltaView::SetPage(PageKind kind, QWidget* widget, ISiltaPage& page) {
     if (!initialized_) return;
     PushOptions(kind);
     page.SetPanelSize(host_.GraphicSizeIndex());
+    if (pageSet_ != kNoPageSet) (page.*kBuildOperations[size_t(kind)])();
     LayoutPages();
 }
 

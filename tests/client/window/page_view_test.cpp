@@ -83,6 +83,7 @@ public:
         Add("FocusOutputGain", output);
         return true;
     }
+    QWidget* GetFocusTarget() override { return this; }
     void SaveFocus() override { Add("SaveFocus"); }
     void RestoreFocus(bool onlyIfFocused) override { Add("RestoreFocus", onlyIfFocused); }
     void RememberFocusRow() override { Add("RememberFocusRow"); }
@@ -413,6 +414,39 @@ TEST_F(PageViewTest, RoutingChangeRefreshesTheVisiblePageAndMarksTheOther) {
     // A rebuild forgets what was pending.
     view->OnUpdate(nullptr, kHintPageContents, nullptr);
     EXPECT_FALSE(view->Pending().Any());
+}
+
+TEST_F(PageViewTest, VideoRoutingChangeRefreshesTheVisibleVideoPage) {
+    AddDevice(113, 1);
+    view->InitialUpdate();
+    Select(1, [](CSiltaDocTqs& d) { ASSERT_TRUE(d.SelectVideoMatrix(1)); });
+    ASSERT_EQ(view->ShownPage(), PageKind::kVideoInputs);
+    log.clear();
+    const CSiltaChannelSettingsUpdateInfo source(1, 2);
+    view->OnUpdate(nullptr, kHintVideoSource, &source);
+    EXPECT_EQ(log, (std::vector<std::string>{"videoMatrix.UpdateRowTarget(2)", "videoInputs.RefreshLabels()"}));
+    EXPECT_TRUE(view->Pending().IsSet(PendingRefresh::kVideoOutputsRouting));
+    log.clear();
+    ClickTab(u"Video outputs");
+    EXPECT_EQ(log, std::vector<std::string>{"videoOutputs.RefreshRouting()"});
+    // An audio routing change in the video set marks nothing.
+    view->OnUpdate(nullptr, kHintChannelSource, &source);
+    EXPECT_FALSE(view->Pending().Any());
+}
+
+TEST_F(PageViewTest, RebuildHintsKeepTheFocusOfTheShownPage) {
+    AddDevice(0, 0);
+    view->InitialUpdate();
+    Select(0);
+    EXPECT_EQ(view->FocusControl(), &Page(PageKind::kInputs));
+    log.clear();
+    view->OnUpdate(nullptr, kHintStructureChanged, nullptr);
+    EXPECT_EQ(Calls("inputs.RestoreFocus").back(), "inputs.RestoreFocus(1)");
+    ClickTab(u"Outputs");
+    log.clear();
+    view->OnUpdate(nullptr, kHintStructureChanged, nullptr);
+    EXPECT_EQ(view->ShownPage(), PageKind::kOutputs);
+    EXPECT_EQ(Calls("outputs.RestoreFocusRow"), std::vector<std::string>{"outputs.RestoreFocusRow(1)"});
 }
 
 TEST_F(PageViewTest, EverythingHintRefreshesInOrder) {
