@@ -43,10 +43,11 @@ public:
     ~CSiltaView() override;
 
     // Puts `widget` (which implements `page`) in place of the page of that kind; the view
-    // owns it from now on. After InitialUpdate the page also gets the options and size.
+    // owns it from now on. After InitialUpdate the page also gets the options and the
+    // size, and is built for the selection.
     void SetPage(PageKind kind, QWidget* widget, ISiltaPage& page);
-    template <class Page>
-    Page* SetPage(PageKind kind, Page* page) {
+    template <class P>
+    P* SetPage(PageKind kind, P* page) {
         SetPage(kind, page, *page);
         return page;
     }
