@@ -38,7 +38,7 @@ public:
     std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest& request) override {
         saveRequests.push_back(request);
         if (saveFileNames.empty()) return std::nullopt;
-        std::optional<QString> name = saveFileNames.front();
+        std::optional<QString> name(std::move(saveFileNames.front()));
         saveFileNames.pop_front();
         return name;
     }
@@ -46,7 +46,7 @@ public:
     std::optional<QString> OpenFileName(QWidget*, const CSiltaOpenFileRequest& request) override {
         openRequests.push_back(request);
         if (openFileNames.empty()) return std::nullopt;
-        std::optional<QString> name = openFileNames.front();
+        std::optional<QString> name(std::move(openFileNames.front()));
         openFileNames.pop_front();
         return name;
     }

@@ -1,0 +1,81 @@
+// SiltaClient: the console of the Siltavox network.
+//   SiltaClient [FILE]   opens FILE (.tqs, .tqc or .tqm) instead of the last document
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "client/window/application.h"
+#include "silta_version.h"
+
+namespace {
+
+// Top-level windows are placed by the client (floating meters, dialogs): X11 where an X
+// display is present, whatever the desktop session prefers.
+void PreferXcb() {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") != nullptr)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Ctrl+C and SIGTERM end the client as closing it would, without questions: the
+// handler only writes to a socket that the event loop watches.
+int g_signalSocket[2] = {-1, -1};
+bool g_quitRequested = false;
+
+void OnSignal(int) {
+    const char byte = 1;
+    (void)!::write(g_signalSocket[0], &byte, 1);
+}
+
+void QuitOnSignals(QApplication& application) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+        char byte = 0;
+        (void)!::read(g_signalSocket[1], &byte, 1);
+        // Ends every event loop running now, a start-up dialog's too.
+        g_quitRequested = true;
+        QApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    PreferXcb();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Client"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Client"));
+    QApplication::setOrganizationName(QStringLiteral("Siltavox"));
+    QApplication::setApplicationVersion(QStringLiteral(SILTA_VERSION_TEXT));
+    QGuiApplication::setDesktopFileName(QStringLiteral("siltavox-client"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The console of the Siltavox network."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .tqs, .tqc or .tqm file to open."));
+    parser.process(application);
+    QuitOnSignals(application);
+
+    int code = 1;
+    {
+        silta::CSiltaApp client;
+        if (client.InitInstance(parser.positionalArguments())) code = g_quitRequested ? 0 : QApplication::exec();
+        client.ExitInstance();
+    }
+    return code;
+}

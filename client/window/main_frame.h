@@ -1,0 +1,105 @@
+#pragma once
+// The client's main window: the MDI area with one sub-window per document, the menus,
+// the main toolbar with the graphic-size selector, the status bar and the "Online mode
+// log" dock. It is the process's post target: worker threads post to it, and it turns
+// each message into a call of the active document's event handler and a view hint to
+// that document's views, on the GUI thread.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+
+#include "client/core/frame_messages.h"
+#include "client/window/communication_dialog.h"
+#include "platform/post_target.h"
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace silta {
+
+class CSiltaApp;
+class CSiltaLogDlg;
+struct CSiltaMenuPopup;
+
+class CSiltaMainFrame final : public QMainWindow, public IPostTarget, public ISiltaStatusBarText {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultSizeIndex = 4;
+    static constexpr int kSizeEntries = 13;
+
+    explicit CSiltaMainFrame(CSiltaApp& app);
+    ~CSiltaMainFrame() override;
+
+    // ---- IPostTarget: any thread.
+    void Post(PostMessageId id, intptr_t wparam, intptr_t lparam) override;
+
+    // ---- ISiltaStatusBarText.
+    QString StatusBarText() const override;
+    void SetStatusBarText(const QString& text) override;
+
+    QMdiArea& MdiArea() const { return *mdi_; }
+    CSiltaLogDlg& LogWindow() const { return *log_; }
+    QDockWidget& LogBar() const { return *logBar_; }
+    QToolBar& MainToolBar() const { return *toolBar_; }
+    QComboBox& SizeCombo() const { return *sizeCombo_; }
+    // The size selector's item data (0-12); the default while nothing is selected.
+    int GetSizeIndex() const;
+    void ShowLogBar(bool show);
+    // The action of a command id (none when the frame has none).
+    QAction* Action(uint32_t id) const;
+
+    // Opens dropped files by the opening rules, in order.
+    void OnDropFiles(const QStringList& paths);
+    // Re-reads every command's enable and check state.
+    void UpdateCommandUi();
+    // The window title: the active document's, then "Siltavox".
+    void UpdateTitle();
+    // The recent-file entries of the menus.
+    void UpdateRecentMenus();
+    // Saves the bar layout and the size selection to the profile.
+    void SaveLayout();
+
+    // Handles one posted message now (the queued event's handler).
+    void HandlePost(PostMessageId id, intptr_t wparam, intptr_t lparam);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenus();
+    QMenu* BuildPopup(const CSiltaMenuPopup& popup);
+    void BuildToolBar();
+    void BuildLogBar();
+    QAction* MakeAction(uint32_t id, const QString& text);
+    void OnSizeActivated(int index);
+    void OnLogCommand(int id);
+    void OnSubWindowActivated();
+
+    CSiltaApp& app_;
+    QMdiArea* mdi_;
+    QToolBar* toolBar_ = nullptr;
+    QComboBox* sizeCombo_ = nullptr;
+    QAction* sizeComboAction_ = nullptr;
+    QAction* sizeButtonAction_ = nullptr;
+    QDockWidget* logBar_ = nullptr;
+    CSiltaLogDlg* log_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    std::map<uint32_t, QAction*> actions_;
+    std::vector<QMenu*> documentMenus_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* macrosMenu_ = nullptr;
+    std::vector<QAction*> recentFileActions_;
+    std::vector<QAction*> recentMacroActions_;
+};
+
+}  // namespace silta
