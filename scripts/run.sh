@@ -76,6 +76,12 @@ WorkstationMode=dword:1
 CheckOnlineModeAtStartup=dword:1
 OnlineMode=dword:1
 INI
+# The ring's script is the client's last document: start-up reopens it, asks for the
+# mode and goes online (a file named on the command line opens without either).
+mkdir -p "$work/config/siltavox/Software/Siltavox/Client"
+cat >"$work/config/siltavox/Software/Siltavox/Client/Recent File List.ini" <<INI
+File1=str:$work/ring.tqs
+INI
 export SILTAVOX_SYSTEM_DIR="$work/etc"
 export XDG_CONFIG_HOME="$work/config"
 
@@ -103,11 +109,11 @@ if ! kill -0 "$server_pid" 2>/dev/null; then
   exit "$status"
 fi
 
-command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $top/build/client/SiltaClient $work/ring.tqs"
+command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $top/build/client/SiltaClient"
 if [ -n "$client" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   echo "Starting SiltaClient on $work/ring.tqs (OK in the start-up dialog goes online)."
   echo "Closing the client or Ctrl+C stops everything."
-  "$client" "$work/ring.tqs" &
+  "$client" &
   client_pid=$!
 elif [ -n "$client" ]; then
   cat <<MSG

@@ -117,9 +117,7 @@ void CSiltaApp::OpenStartupDocuments() {
         const CSiltaDocumentWindow::Kind kind = KindOf(ClassifyDocumentPath(last));
         auto window = std::make_unique<CSiltaDocumentWindow>(*this, kind, ++untitled_);
         if (window->Open(std::filesystem::path(last))) {
-            window->Show(frame_->MdiArea());
-            documents_.push_back(std::move(window));
-            document = documents_.back().get();
+            document = ShowDocument(std::move(window));
             const std::u16string macros = recentMacros_.Entry(0);
             const uint32_t autoload = profile_.ReadDword(ProfileKey(kSettingsSection), "Autoload").value_or(0);
             if (!macros.empty() && autoload != 0 &&
@@ -177,12 +175,16 @@ CSiltaDocumentWindow* CSiltaApp::ActiveDocumentWindow() const {
 }
 
 CSiltaDocumentWindow* CSiltaApp::NewDocument(CSiltaDocumentWindow::Kind kind) {
-    documents_.push_back(std::make_unique<CSiltaDocumentWindow>(*this, kind, ++untitled_));
-    CSiltaDocumentWindow* window = documents_.back().get();
-    window->Show(frame_->MdiArea());
+    return ShowDocument(std::make_unique<CSiltaDocumentWindow>(*this, kind, ++untitled_));
+}
+
+CSiltaDocumentWindow* CSiltaApp::ShowDocument(std::unique_ptr<CSiltaDocumentWindow> window) {
+    documents_.push_back(std::move(window));
+    CSiltaDocumentWindow* shown = documents_.back().get();
+    shown->Show(frame_->MdiArea());
     frame_->UpdateTitle();
     frame_->UpdateCommandUi();
-    return window;
+    return shown;
 }
 
 CSiltaDocumentWindow* CSiltaApp::OpenDocumentFile(const QString& path) {
@@ -205,12 +207,9 @@ CSiltaDocumentWindow* CSiltaApp::OpenDocumentFile(const QString& path) {
     if (!CloseAllDocuments()) return nullptr;
     auto window = std::make_unique<CSiltaDocumentWindow>(*this, KindOf(kind), ++untitled_);
     if (!window->Open(std::filesystem::path(text))) return NewDocument(KindOf(kind));
-    window->Show(frame_->MdiArea());
-    documents_.push_back(std::move(window));
-    AddRecentFile(*documents_.back());
-    frame_->UpdateTitle();
-    frame_->UpdateCommandUi();
-    return documents_.back().get();
+    CSiltaDocumentWindow* shown = ShowDocument(std::move(window));
+    AddRecentFile(*shown);
+    return shown;
 }
 
 void CSiltaApp::AddRecentFile(const CSiltaDocumentWindow& window) {

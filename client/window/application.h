@@ -174,6 +174,8 @@ private:
     CSiltaRunnerEnvironment RunnerEnvironment();
     CSiltaDocumentLevelOptions LevelOptions() const;
     void AddRecentFile(const CSiltaDocumentWindow& window);
+    // Makes `window` one of the open documents and shows it.
+    CSiltaDocumentWindow* ShowDocument(std::unique_ptr<CSiltaDocumentWindow> window);
 
     CSiltaAppEnvironment env_;
     std::unique_ptr<ISiltaPrompt> ownPrompt_;

@@ -102,7 +102,11 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
     UpdateCommandUi();
 }
 
-CSiltaMainFrame::~CSiltaMainFrame() = default;
+CSiltaMainFrame::~CSiltaMainFrame() {
+    // Hiding the children while they go must not update menus that are already gone.
+    disconnect(logBar_, nullptr, this, nullptr);
+    disconnect(mdi_, nullptr, this, nullptr);
+}
 
 // ---- Posts
 

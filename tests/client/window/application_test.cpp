@@ -1,0 +1,227 @@
+// The client application offscreen: start-up from profile fixtures, the opening rules,
+// drops, the messages worker threads post, and what shutdown saves.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTest>
+#include <QThread>
+
+#include <fstream>
+#include <thread>
+
+#include "client/core/open_rules.h"
+#include "client/window/child_frame.h"
+#include "client/window/log_window.h"
+#include "client/window/main_frame.h"
+#include "client/window/modes_dialog.h"
+#include "client/window/page_view.h"
+#include "client/window/tree_view.h"
+#include "client/widgets/list_control.h"
+#include "tests/client/window/app_fixture.h"
+
+namespace silta::test {
+namespace {
+
+QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+using Kind = CSiltaDocumentWindow::Kind;
+
+TEST_F(AppFixture, MissingLastDocumentLeavesANewOneAndLeavesTheList) {
+    UserString("Recent File List", "File1", File("gone.tqs"));
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    ASSERT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kScript);
+    EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
+    EXPECT_TRUE(client.RecentFiles().Entries().empty());
+    client.ExitInstance();
+    EXPECT_FALSE(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1").has_value());
+}
+
+TEST_F(AppFixture, LastDocumentReopensAndAFailedAutoloadLeavesTheMacroList) {
+    const std::filesystem::path script = WriteScript("ring.tqs");
+    UserString("Recent File List", "File1", script);
+    UserString("Recent Macro File List", "MacroFile1", File("gone.tqm"));
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\Settings", "Autoload", 1));
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow* document = client.ActiveDocumentWindow();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->PathName(), script);
+    EXPECT_EQ(client.MainFrame()->windowTitle(), QStringLiteral("Siltavox - ring.tqs"));
+    EXPECT_TRUE(client.RecentMacroFiles().Entries().empty());
+    // The macro file's own message tells why.
+    EXPECT_FALSE(prompt.messages.empty());
+}
+
+TEST_F(AppFixture, LegacyLastDocumentThatFailsLeavesANewLegacyDocument) {
+    const std::filesystem::path broken = File("old.TQC");
+    { std::ofstream(broken) << "not a configuration"; }
+    UserString("Recent File List", "File1", broken);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
+    EXPECT_TRUE(client.RecentFiles().Entries().empty());
+}
+
+// OnlineMode 2 shows as online; the close box keeps what the dialog showed, which is then
+// applied: the mode is stored as 1 and the client tries to go online.
+TEST_F(AppFixture, ModesDialogClosedWithTheCloseBoxStillApplies) {
+    MachineDword("CheckOnlineModeAtStartup", 1);
+    MachineDword("OnlineMode", 2);
+    MachineDword("WorkstationMode", 0);
+    MachineDword("SocketPort", 1);  // nothing listens: going online fails fast
+    {
+        SettingsStore machine = Machine();
+        ASSERT_TRUE(machine.WriteString(kClientKey, "Server", u"127.0.0.1"));
+    }
+    CSiltaModesFields shown;
+    answerDialog = [&](QDialog& dialog) {
+        if (auto* modes = qobject_cast<CSiltaModesDlg*>(&dialog)) {
+            shown = modes->Fields();
+            return int(QDialog::Rejected);
+        }
+        return dialog.exec();
+    };
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    EXPECT_EQ(shown.controlMode, kControlModeOnline);
+    EXPECT_TRUE(shown.showAtStartup);
+    EXPECT_EQ(client.Options().OnlineMode, 1u);
+    EXPECT_TRUE(client.Options().CredentialsKnown);
+    EXPECT_FALSE(client.IsOnline());
+    ASSERT_FALSE(prompt.messages.empty());  // the failed connection, from the runner
+    client.ExitInstance();
+    EXPECT_EQ(Machine().ReadDword(kClientKey, "OnlineMode"), 1u);
+}
+
+TEST_F(AppFixture, FailedStartUpSavesNoOptions) {
+    CSiltaApp& client = MakeApp();
+    // A macro file opens into a document, and there is none: the shell command fails.
+    EXPECT_FALSE(client.InitInstance({Q(File("m.tqm").u16string())}));
+    client.ExitInstance();
+    EXPECT_FALSE(Machine().ReadDword(kClientKey, "OnlineMode").has_value());
+
+    app.reset();
+    CSiltaApp& second = MakeApp();
+    ASSERT_TRUE(second.InitInstance({}));
+    second.ExitInstance();
+    EXPECT_TRUE(Machine().ReadDword(kClientKey, "OnlineMode").has_value());
+}
+
+TEST_F(AppFixture, OpeningRules) {
+    const std::filesystem::path upper = WriteScript("SHOW.TQS");
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+
+    EXPECT_EQ(client.OpenDocumentFile(Q(File("notes.txt").u16string())), nullptr);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot open files of TXT type."));
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+
+    CSiltaDocumentWindow* opened = client.OpenDocumentFile(Q(upper.u16string()));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetKind(), Kind::kScript);
+    EXPECT_EQ(opened->PathName(), upper);
+    EXPECT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.RecentFiles().Entry(0), upper.u16string());
+
+    CSiltaDocumentWindow* legacy = client.OpenDocumentFile(Q(File("missing.tqc").u16string()));
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(legacy->GetKind(), Kind::kConfiguration);
+    EXPECT_TRUE(legacy->PathName().empty());
+
+    ASSERT_TRUE(client.CloseAllDocuments());
+    EXPECT_EQ(client.OpenDocumentFile(Q(File("m.tqm").u16string())), nullptr);
+    EXPECT_TRUE(client.Documents().empty());
+}
+
+TEST_F(AppFixture, DroppedFilesOpenInTurnAfterOneRefusal) {
+    const std::filesystem::path script = WriteScript("b.tqs");
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    client.MainFrame()->OnDropFiles(
+        {Q(File("a.txt").u16string()), Q(script.u16string()), Q(File("c.tqc").u16string())});
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot open files of TXT type."));
+    ASSERT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
+    EXPECT_EQ(client.RecentFiles().Entry(0), script.u16string());
+}
+
+// Records what the page view asks of the inputs page, and on which thread.
+class RecordingPage final : public QWidget, public ISiltaPage {
+public:
+    void RefreshChannel(int channel, bool name, bool settings) override {
+        calls.push_back({channel, name, settings});
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+    }
+    uint8_t ShownDeviceSlot() const override { return 0; }
+
+    struct Call {
+        int channel;
+        bool name;
+        bool settings;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    bool onGuiThread = true;
+};
+
+TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
+    MachineDword("AutoPopUpLog", 0);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& document = *client.ActiveDocumentWindow();
+    CSiltaChildFrame& frame = *document.Frame();
+    auto* page = frame.PageView().SetPage(PageKind::kInputs, new RecordingPage);
+    client.MainFrame()->LogBar().hide();
+
+    std::thread worker([&] {
+        {
+            CSiltaNetworkLock lock(document.Document().network);
+            EXPECT_TRUE(document.Document().network.SetDevice(5, 0));
+        }
+        PostToMain(PostMessageId::NetworkChanged, 1, 0);
+        PostToMain(PostMessageId::ChannelSettingsChanged, 0, 3);
+        PostToMain(PostMessageId::ChannelNameChanged, 0, 4);
+        PostToMain(PostMessageId::ChannelSettingsChanged, 7, 5);  // another device
+        PostToMain(PostMessageId::TriggerMacro, 40, 0);           // no such button
+        client.MainFrame()->LogWindow().Receive({u"from a thread", u"Warning", 1});
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Tree().topLevelItemCount() > 0 &&
+                                             frame.Tree().topLevelItem(0)->childCount() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->calls, (std::vector<RecordingPage::Call>{{3, false, true}, {4, true, false}}));
+    EXPECT_TRUE(page->onGuiThread);
+    // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
+    EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
+    EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\MainToolBar", "GraficSize", 13));
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    QComboBox& sizes = client.MainFrame()->SizeCombo();
+    ASSERT_EQ(sizes.count(), 13);
+    EXPECT_EQ(sizes.itemText(0), QStringLiteral("50%"));
+    EXPECT_EQ(sizes.itemText(12), QStringLiteral("200%"));
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(sizes.itemData(i).toInt(), i);
+    EXPECT_EQ(sizes.currentIndex(), -1);
+    EXPECT_EQ(client.MainFrame()->GetSizeIndex(), CSiltaMainFrame::kDefaultSizeIndex);
+}
+
+}  // namespace
+}  // namespace silta::test
