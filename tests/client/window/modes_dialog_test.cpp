@@ -1,4 +1,5 @@
 #include "client/window/modes_dialog.h"
+#include "tests/support_gui/clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,7 @@ T* Child(QDialog& dialog, const char* name) {
     return dialog.findChild<T*>(QString::fromLatin1(name));
 }
 
-// On the indicator: a stretched button does not take clicks far right of its label.
-void ClickRadio(QDialog& dialog, const char* name) {
-    auto* radio = Child<QRadioButton>(dialog, name);
-    QStyleOptionButton option;
-    option.initFrom(radio);
-    const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
-    QTest::mouseClick(radio, Qt::LeftButton, {}, indicator.center());
-}
+void ClickRadio(QDialog& dialog, const char* name) { test::ClickRadio(Child<QRadioButton>(dialog, name)); }
 
 CSiltaOptions OperatorOptions(uint32_t onlineMode) {
     CSiltaOptions options;
