@@ -16,6 +16,7 @@
 #include "client/keyring/keychain_secret_store.h"
 #include "client/widgets/prompt_qt.h"
 #include "client/window/about_dialog.h"
+#include "client/window/control_modules.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
 #include "client/window/modes_dialog.h"
@@ -79,6 +80,8 @@ int CSiltaApp::RunDialog(QDialog& dialog) { return env_.runDialog ? env_.runDial
 
 bool CSiltaApp::InitInstance(const QStringList& arguments) {
     recentFiles_.Load(profile_);
+    for (const QString& failure : EnsureControlModulesRegistered())
+        qWarning("SiltaClient: panel control module %s", qUtf8Printable(failure));
     frame_ = std::make_unique<CSiltaMainFrame>(*this);
     // Installed before any worker starts; removed only after every worker is joined.
     SetMainPostTarget(frame_.get());

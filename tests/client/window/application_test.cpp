@@ -21,6 +21,9 @@
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
 #include "client/widgets/list_control.h"
+#include "controls/host/control_loader.h"
+#include "controls/host/dispatch_interface.h"
+#include "controls/host/plugin_dirs.h"
 #include "tests/client/window/app_fixture.h"
 
 namespace silta::test {
@@ -205,6 +208,16 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
     EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const controls::ControlLoader loader(Machine(), controls::BuiltInPluginDirs());
+    for (const auto* table : {&controls::PatchPanelInterface(), &controls::GainPanelInterface()}) {
+        QString error;
+        EXPECT_TRUE(loader.Identity(QLatin1String(table->classId), &error).has_value()) << error.toStdString();
+    }
 }
 
 TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {
