@@ -1,0 +1,24 @@
+#pragma once
+// Gain combo boxes: items that show "%d dB" and carry the gain as Qt::UserRole data, and
+// selecting an item by its data.
+
+#include "client/core/gain_lists.h"
+
+class QComboBox;
+
+namespace silta {
+
+// Empties the box, then adds the items.
+void FillGainComboBox(QComboBox& combo, const GainItems& items);
+// Adds the items after those the box has.
+void AppendGainItems(QComboBox& combo, const GainItems& items);
+// The box's items with their data as gains (0 for an item without int data).
+GainItems ComboGainItems(const QComboBox& combo);
+// The gain of an item; none for an index outside the box.
+std::optional<int> ComboItemGain(const QComboBox& combo, int index);
+
+// Selects the first item whose data is `value`; without one, no item is selected and the
+// result is false.
+bool SelectComboItemByData(QComboBox& combo, int value);
+
+}  // namespace silta
