@@ -1,0 +1,31 @@
+#include "tests/client/window/shots/demo_network.h"
+
+#include <algorithm>
+
+#include "model/traits/card_module_names.h"
+
+namespace silta::shots {
+namespace {
+
+// Analog in, analog out and AES cards, in that order over the first ports.
+constexpr std::array<uint8_t, 3> kCards{3, 6, 16};
+
+}  // namespace
+
+bool BuildDemoNetwork(CSiltaDocTqs& document) {
+    CSiltaNetwork& network = document.network;
+    CSiltaNetworkLock lock(network);
+    network.DeleteDevices();
+    network.name = u"Demo hall";
+    for (const DemoDevice& demo : kDemoDevices) {
+        if (!network.SetDevice(demo.type, demo.slot)) return false;
+        CSiltaDevice& device = *network.GetDevice(demo.slot);
+        device.SetName(demo.name);
+        const int ports = std::min<int>(device.GetPortCount(), int(kCards.size()));
+        for (int p = 0; p < ports; ++p) device.SetPortModule(p, {kCards[size_t(p)], DefaultPortLayout(kCards[size_t(p)])});
+    }
+    document.deviceColors[kColouredSlot] = {.textColor = 0x00FFFFFF, .backgroundColor = 0x00803010, .isDefault = 0};
+    return true;
+}
+
+}  // namespace silta::shots

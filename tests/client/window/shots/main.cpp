@@ -1,0 +1,414 @@
+// silta-shots DIR: renders every screen of the client into DIR/<screen>.png, for people
+// to look at. The whole application runs offscreen in temporary settings folders:
+//   offline  the main window with a fixed demo network, one screen per page set, the
+//            tree and the info pane alone;
+//   log      the log dock with entries of each kind;
+//   dialogs  log-in, "Access denied", the modes dialog (open and workstation-locked),
+//            the Connecting dialog while it shows, the About box;
+//   online   a simulated ring behind the real server program: the main window, tree and
+//            info pane online, in workstation mode.
+// Exit status 1 when a screen fails to render or comes out blank, naming the screen;
+// 2 for a wrong command line.
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QPalette>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeWidgetItem>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "client/core/document_commands_ids.h"
+#include "client/core/log_message.h"
+#include "client/core/login_fields.h"
+#include "client/core/options.h"
+#include "client/core/view_hints.h"
+#include "client/widgets/list_control.h"
+#include "client/window/about_dialog.h"
+#include "client/window/application.h"
+#include "client/window/child_frame.h"
+#include "client/window/communication_dialog.h"
+#include "client/window/info_form.h"
+#include "client/window/log_window.h"
+#include "client/window/login_dialog.h"
+#include "client/window/main_frame.h"
+#include "client/window/modes_dialog.h"
+#include "client/window/page_view.h"
+#include "client/window/tree_view.h"
+#include "model/options/options_server.h"
+#include "tests/client/core/secret_store_fake.h"
+#include "tests/client/window/communication_dialog_test_clock.h"
+#include "tests/client/window/shots/demo_network.h"
+#include "tests/client/window/shots/shot_folder.h"
+#include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/server_process.h"
+#include "tests/support_gui/prompt_fake.h"
+#include "tests/support_ring/ring_script.h"
+#include "silta_version.h"
+
+namespace silta::shots {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QSize kMainWindowSize(1280, 800);
+// Bounds on waits that end at once unless something hangs.
+constexpr int kOnlineWaitMs = 20000;
+constexpr int kConnectingWaitMs = 10000;
+
+// The PC device, a card satellite with modules and a MADI CAT device on one fibre.
+constexpr const char* kOnlineRing =
+    "0 5  auto 0064 00DD A01-0005 pc  inputmap=020100000000000000000000000000000000000000000000\n"
+    "1 30 auto 0010 00DD A01-0006 inputmap=020100000000000000000000000000000000000000000000  "
+    "ports=0A5502FFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "2 61 auto 0020 00DD B02-0210 one-fibre  inputmap=020100000000000000000000000000000000000000000000  "
+    "map@0=00000001FFFF  level@0=E6CCB6\n";
+constexpr uint8_t kOneFibreSlot = 2;
+
+QString Text(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+// Temporary machine and user settings, set in the environment before anything reads them.
+class SettingsFolders {
+public:
+    SettingsFolders() {
+        if (!root_.isValid()) return;
+        machine_ = fs::path(root_.path().toStdString()) / "machine";
+        const fs::path user = fs::path(root_.path().toStdString()) / "config";
+        std::error_code ec;
+        fs::create_directories(machine_, ec);
+        fs::create_directories(user, ec);
+        setenv("SILTAVOX_SYSTEM_DIR", machine_.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+        valid_ = !ec;
+    }
+    bool Valid() const { return valid_; }
+    const fs::path& Machine() const { return machine_; }
+    fs::path Scratch() const { return fs::path(root_.path().toStdString()); }
+
+    // The client: no start-up question, workstation mode against the server on `port`
+    // with the Administrator's installed password; the account remembered, so going online
+    // asks nothing.
+    bool WriteClientSettings(uint16_t port) {
+        SettingsStore machine(SettingsScope::Machine);
+        SettingsStore user(SettingsScope::User);
+        bool ok = machine.WriteDword(CSiltaOptions::kSettingsKey, "CheckOnlineModeAtStartup", 0);
+        ok = machine.WriteDword(CSiltaOptions::kSettingsKey, "WorkstationMode", 1) && ok;
+        ok = user.WriteString(CSiltaOptions::kSettingsKey, "UserName", kDefaultAdministratorName) && ok;
+        ok = user.WriteDword(CSiltaOptions::kSettingsKey, "RememberPassword", 1) && ok;
+        if (port != 0) {
+            test::WriteServerSettings(machine_);
+            ok = machine.WriteDword(CSiltaOptionsServer::kSettingsKey, "SocketPort", port) && ok;
+        }
+        return ok;
+    }
+
+private:
+    QTemporaryDir root_;
+    fs::path machine_;
+    bool valid_ = false;
+};
+
+// The dialogs the application runs modally: the modes dialog takes its fields as they
+// are; any other is an unexpected question, refused.
+class DialogRunner {
+public:
+    explicit DialogRunner(QTextStream& out) : out_(out) {}
+    int operator()(QDialog& dialog) {
+        if (qobject_cast<CSiltaModesDlg*>(&dialog)) return QDialog::Accepted;
+        out_ << "unexpected dialog: " << dialog.windowTitle() << '\n';
+        ++unexpected;
+        return QDialog::Rejected;
+    }
+    int unexpected = 0;
+
+private:
+    QTextStream& out_;
+};
+
+class Shots {
+public:
+    Shots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) : app_(app), folder_(folder), out_(out) {}
+
+    void Offline();
+    void LogDock();
+    void Dialogs();
+    void Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server);
+
+private:
+    CSiltaMainFrame& Frame() const { return *app_.MainFrame(); }
+    CSiltaChildFrame* Child() const {
+        CSiltaDocumentWindow* window = app_.ActiveDocumentWindow();
+        return window ? window->Frame() : nullptr;
+    }
+    bool Select(CSiltaChildFrame& child, QTreeWidgetItem* item);
+    QTreeWidgetItem* Entry(CSiltaChildFrame& child, uint8_t slot, const QString& text) const;
+    void GrabDialog(const QString& name, QDialog& dialog);
+    void Describe(CSiltaChildFrame& child);
+
+    CSiltaApp& app_;
+    ShotFolder& folder_;
+    QTextStream& out_;
+};
+
+bool Shots::Select(CSiltaChildFrame& child, QTreeWidgetItem* item) {
+    if (!item) return false;
+    // As a click would: the tree sends the selection hint to the other views.
+    child.Tree().setCurrentItem(item);
+    ProcessEventsFor(30);
+    return true;
+}
+
+QTreeWidgetItem* Shots::Entry(CSiltaChildFrame& child, uint8_t slot, const QString& text) const {
+    QTreeWidgetItem* device = child.Tree().FindDeviceItem(slot);
+    for (int i = 0; device && i < device->childCount(); ++i)
+        if (device->child(i)->text(0) == text) return device->child(i);
+    return nullptr;
+}
+
+void Shots::Describe(CSiltaChildFrame& child) {
+    QStringList tabs;
+    for (const std::u16string& tab : child.PageView().TabTexts()) tabs << Text(tab);
+    out_ << "  page set " << child.PageView().PageSet() << ", tabs: " << tabs.join(QStringLiteral(" | ")) << '\n';
+}
+
+void Shots::Offline() {
+    CSiltaDocumentWindow* window = app_.ActiveDocumentWindow();
+    CSiltaChildFrame* child = Child();
+    if (!window || !child) {
+        folder_.Fail(QStringLiteral("offline"), QStringLiteral("no document after start-up"));
+        return;
+    }
+    if (!BuildDemoNetwork(window->Document())) {
+        folder_.Fail(QStringLiteral("offline"), QStringLiteral("the demo network could not be built"));
+        return;
+    }
+    window->UpdateAllViews(nullptr, kHintStructureChanged, nullptr);
+    child->Tree().expandAll();
+    folder_.Grab(QStringLiteral("offline-main-no-selection"), Frame());
+
+    for (const DemoDevice& demo : kDemoDevices) {
+        const QString name = QLatin1String(demo.screen);
+        if (!Select(*child, child->Tree().FindDeviceItem(demo.slot))) {
+            folder_.Fail(name, QStringLiteral("device not in the tree"));
+            continue;
+        }
+        if (folder_.Grab(name, Frame())) Describe(*child);
+    }
+    // The video entry of the video device: the video pages.
+    if (Select(*child, Entry(*child, kDemoDevices[5].slot, QStringLiteral("Video")))) {
+        if (folder_.Grab(QStringLiteral("offline-set5-video-entry"), Frame())) Describe(*child);
+    } else {
+        folder_.Fail(QStringLiteral("offline-set5-video-entry"), QStringLiteral("no Video entry in the tree"));
+    }
+
+    if (!Select(*child, child->Tree().FindDeviceItem(kColouredSlot))) return;
+    folder_.Grab(QStringLiteral("offline-tree"), child->Tree());
+    folder_.Grab(QStringLiteral("offline-info"), child->Info());
+    folder_.Grab(QStringLiteral("offline-page-view"), child->PageView());
+}
+
+void Shots::LogDock() {
+    CSiltaLogDlg& log = Frame().LogWindow();
+    const std::pair<std::u16string_view, const char16_t*> entries[] = {
+        {kLogInfo, u"Online mode started"},
+        {kLogInfo, u"ID 2 - Drum riser: settings read"},
+        {kLogWarning, u"ID 3 - MADI bridge: one fibre connection is open"},
+        {kLogWarning, u"ID 5 - Broadcast core: input 4 overrange"},
+        {kLogError, u"ID 4 - FX left: device does not answer"},
+        {kLogError, u"Connection to the server lost"},
+    };
+    for (const auto& [caption, text] : entries) log.Receive({std::u16string(text), std::u16string(caption), 0});
+    (void)log.Flush();
+    Frame().ShowLogBar(true);
+    if (log.List().RowCount() != int(std::size(entries)))
+        folder_.Fail(QStringLiteral("log-window"), QStringLiteral("%1 rows shown").arg(log.List().RowCount()));
+    else
+        folder_.Grab(QStringLiteral("log-window"), Frame().LogBar());
+    folder_.Grab(QStringLiteral("offline-main-with-log"), Frame());
+}
+
+void Shots::GrabDialog(const QString& name, QDialog& dialog) {
+    dialog.show();
+    ProcessEventsFor(30);
+    folder_.Grab(name, dialog);
+    dialog.hide();
+}
+
+void Shots::Dialogs() {
+    QWidget* parent = &Frame();
+    {
+        CSiltaLoginDlg login(parent);
+        login.SetFields({u"Operator", u"", false});
+        GrabDialog(QStringLiteral("dialog-login"), login);
+    }
+    {
+        CSiltaLoginDeniedDlg denied(parent);
+        denied.SetFields({u"Operator", u"secret", true});
+        GrabDialog(QStringLiteral("dialog-login-denied"), denied);
+    }
+    {
+        CSiltaModesDlg modes(parent);
+        modes.SetFields({{u"Operator", u"", false}, true, kControlModeOffline});
+        GrabDialog(QStringLiteral("dialog-modes"), modes);
+    }
+    {
+        CSiltaModesDlg modes(parent);
+        CSiltaModesFields fields = LoadModesFields(app_.Options());
+        fields.showAtStartup = true;
+        fields.controlMode = kControlModeOnline;
+        modes.SetFields(fields, GetModesLocks(app_.Options()));
+        GrabDialog(QStringLiteral("dialog-modes-workstation"), modes);
+    }
+    {
+        test::ManualDisplayClock clock;
+        clock.advanceOnCall = true;
+        CSiltaCommunicationDlg connecting(parent, &clock, &Frame());
+        std::atomic<bool> release = false;
+        if (!connecting.Open([&release] {
+                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return true;
+            })) {
+            folder_.Fail(QStringLiteral("dialog-connecting"), QStringLiteral("the dialog did not open"));
+        } else {
+            ProcessEventsFor(30);
+            folder_.Grab(QStringLiteral("dialog-connecting"), connecting);
+            folder_.Grab(QStringLiteral("offline-main-connecting"), Frame());
+            release = true;
+            if (!ProcessEventsUntil(kConnectingWaitMs, [&] { return !connecting.IsRunning(); }))
+                folder_.Fail(QStringLiteral("dialog-connecting"), QStringLiteral("did not end"));
+        }
+    }
+    {
+        CSiltaAboutDlg about(parent);
+        GrabDialog(QStringLiteral("dialog-about"), about);
+    }
+}
+
+void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server) {
+    const QString stage = QStringLiteral("online");
+    if (port == 0 || !server) {
+        folder_.Fail(stage, QStringLiteral("the server did not start"));
+        return;
+    }
+    sim::SimRingDescription ring;
+    std::string error;
+    const fs::path script = scratch / "ring.tqs";
+    if (!sim::ParseRing(kOnlineRing, ring, error) || !test::WriteRingScript(std::move(ring), script, error)) {
+        folder_.Fail(stage, QStringLiteral("ring script: ") + QString::fromStdString(error));
+        return;
+    }
+    if (CSiltaDocumentWindow* offline = app_.ActiveDocumentWindow()) offline->SetModifiedFlag(false);
+    CSiltaDocumentWindow* window = app_.OpenDocumentFile(QString::fromStdString(script.string()));
+    CSiltaChildFrame* child = window ? window->Frame() : nullptr;
+    if (!child || window->PathName().filename() != script.filename()) {
+        folder_.Fail(stage, QStringLiteral("the ring script did not open"));
+        return;
+    }
+    ProcessEventsFor(30);
+    if (!app_.OnCommand(kCmdOnlineMode) || !app_.IsOnline()) {
+        folder_.Fail(stage, QStringLiteral("did not go online; server: ") + QString::fromStdString(server->Stderr()));
+        return;
+    }
+    // The polls bring the link counts: the device on one fibre shows one link.
+    child->Tree().expandAll();
+    const bool linked = ProcessEventsUntil(kOnlineWaitMs, [&] {
+        const QTreeWidgetItem* item = child->Tree().FindDeviceItem(kOneFibreSlot);
+        return item && CSiltaTreeView::ItemImage(item) == kTreeImagePresent + 1;
+    });
+    if (!linked) out_ << "online: the tree shows no link count after " << kOnlineWaitMs << " ms\n";
+    child->Tree().expandAll();
+    (void)Select(*child, child->Tree().FindDeviceItem(kOneFibreSlot));
+    folder_.Grab(QStringLiteral("online-main"), Frame());
+    Describe(*child);
+    folder_.Grab(QStringLiteral("online-tree"), child->Tree());
+    folder_.Grab(QStringLiteral("online-info"), child->Info());
+
+    (void)app_.OnCommand(kCmdOnlineMode);
+    if (app_.IsOnline()) folder_.Fail(stage, QStringLiteral("did not leave online mode"));
+    ProcessEventsFor(30);
+    folder_.Grab(QStringLiteral("online-left-main"), Frame());
+}
+
+int Run(const QString& dir, SettingsFolders& settings, QTextStream& out) {
+    ShotFolder folder(dir, out);
+    if (!folder.Valid()) return 1;
+
+    // The server first: the client reads its port from the machine settings at start-up.
+    std::unique_ptr<test::SimulatedServer> server = std::make_unique<test::SimulatedServer>(kOnlineRing);
+    const uint16_t port = server->Port();
+    if (!settings.WriteClientSettings(port)) {
+        out << "cannot write the client's settings\n";
+        return 1;
+    }
+
+    test::CSiltaScriptedPrompt prompt;
+    test::ManualDisplayClock clock;
+    clock.advanceOnCall = true;
+    auto secrets = std::make_shared<test::FakeSecretStore>();
+    secrets->secrets.emplace(std::string(CSiltaOptions::kPasswordSecret), test::kAdminPassword);
+    DialogRunner dialogs(out);
+    {
+        CSiltaApp app({.prompt = &prompt,
+                       .runDialog = [&dialogs](QDialog& dialog) { return dialogs(dialog); },
+                       .secrets = secrets,
+                       .clock = &clock});
+        if (!app.InitInstance({}) || !app.MainFrame()) {
+            out << "start-up failed  FAILED\n";
+            return 1;
+        }
+        CSiltaMainFrame& frame = *app.MainFrame();
+        frame.setWindowState(Qt::WindowNoState);
+        frame.resize(kMainWindowSize);
+        ProcessEventsFor(50);
+
+        Shots shots(app, folder, out);
+        shots.Offline();
+        shots.LogDock();
+        shots.Dialogs();
+        shots.Online(port, settings.Scratch(), server.get());
+        app.ExitInstance();
+    }
+    server.reset();
+
+    for (const auto& message : prompt.messages) out << "message shown: " << message.text << '\n';
+    if (!prompt.messages.empty()) folder.Fail(QStringLiteral("messages"), QStringLiteral("a message box came up"));
+    if (dialogs.unexpected != 0) folder.Fail(QStringLiteral("dialogs"), QStringLiteral("an unexpected dialog came up"));
+    out << folder.Written() << " screens written to " << dir << '\n';
+    if (!folder.Failed().isEmpty()) {
+        out << "FAILED: " << folder.Failed().join(QStringLiteral(", ")) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace silta::shots
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Before QApplication and the application object read any setting.
+    silta::shots::SettingsFolders settings;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Client"));
+    QApplication::setOrganizationName(QStringLiteral("Siltavox"));
+    QApplication::setApplicationVersion(QStringLiteral(SILTA_VERSION_TEXT));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QTextStream out(stdout);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 2) {
+        out << "usage: silta-shots DIR\n";
+        return 2;
+    }
+    if (!settings.Valid()) {
+        out << "cannot make the temporary settings folders\n";
+        return 1;
+    }
+    return silta::shots::Run(args[1], settings, out);
+}
