@@ -2,6 +2,8 @@
 // Gain combo boxes: items that show "%d dB" and carry the gain as Qt::UserRole data, and
 // selecting an item by its data.
 
+#include <optional>
+
 #include "client/core/gain_lists.h"
 
 class QComboBox;

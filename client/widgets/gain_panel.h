@@ -5,6 +5,7 @@
 // control's module the window stays an empty placeholder and every call does nothing.
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
