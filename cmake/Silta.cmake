@@ -3,6 +3,8 @@
 
 set(SILTA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+include(cmake/SiltaBuildSpeed.cmake)
+
 # silta_library(NAME DIR [DEPS ...]): every .cpp under DIR (recursively) into one static library.
 function(silta_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -43,6 +45,7 @@ function(silta_tests_with_main dir main)
     add_executable(${target} ${src})
     target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
     target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
+    silta_test_pch(${target} ${prefix} ${main} ${ARGN})
     add_dependencies(tests_${prefix} ${target})
     add_test(NAME ${dir}/${stem} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix} ENVIRONMENT QT_QPA_PLATFORM=offscreen)

@@ -1,0 +1,91 @@
+# Build speed: the test programs are most of the build (about 200 files, each parsing GoogleTest,
+# the standard library and often Qt), so they share precompiled headers, and everything links
+# with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
+# GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
+
+option(SILTA_PCH "Precompiled headers for the test programs" ON)
+
+# Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
+# cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
+if(CCACHE_PROGRAM)
+  set(silta_ccache ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_DEPEND=1 ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${silta_ccache})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${silta_ccache})
+endif()
+
+# lld links the ~200 test programs in a third of the time of the default linker.
+find_program(SILTA_LLD ld.lld)
+if(SILTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# silta_uses_qt(OUT TARGETS...): whether any of TARGETS links Qt, directly or through others;
+# Qt adds -fPIC and its own definitions, so those programs cannot share the plain header.
+function(silta_uses_qt out)
+  set(pending ${ARGN})
+  set(seen "")
+  set(result OFF)
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item MATCHES "^Qt6?::|^Qt6?[A-Z]")
+      set(result ON)
+      break()
+    endif()
+    if(NOT TARGET ${item} OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(type ${item} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${item} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${item} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND links ${iface})
+    endif()
+    foreach(link ${links})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\\\1" link "${link}")
+      list(APPEND pending ${link})
+    endforeach()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# silta_test_pch(TARGET FOLDER MAIN DEPS...): gives a test program its precompiled header.
+# Programs with the same flags reuse one header from a small owner program: one for the plain
+# tests, one for the widget tests; a plain test folder whose libraries bring Qt has its own.
+function(silta_test_pch target folder main)
+  if(NOT SILTA_PCH)
+    return()
+  endif()
+  if(main STREQUAL "silta_gui_test_main")
+    set(group gui)
+    set(header ${PROJECT_SOURCE_DIR}/tests/support/pch/gui_test_pch.h)
+    # The flags every widget test has: those of its main() and of Qt Test.
+    set(host_links Qt6::Widgets Qt6::Test GTest::gtest)
+  else()
+    set(header ${PROJECT_SOURCE_DIR}/tests/support/pch/test_pch.h)
+    silta_uses_qt(qt ${ARGN})
+    if(qt)
+      set(group ${folder})
+      set(host_links ${ARGN} GTest::gtest)
+    else()
+      set(group plain)
+      set(host_links GTest::gtest)
+    endif()
+  endif()
+  set(host silta_test_pch_${group})
+  if(NOT TARGET ${host})
+    add_executable(${host} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/pch_host.cpp)
+    target_compile_options(${host} PRIVATE ${SILTA_WARNINGS})
+    target_link_libraries(${host} PRIVATE ${host_links})
+    target_precompile_headers(${host} PRIVATE ${header})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+endfunction()
