@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "client/window/application.h"
+#include "client/window/program_icon.h"
 #include "silta_version.h"
 
 namespace {
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Siltavox"));
     QApplication::setApplicationVersion(QStringLiteral(SILTA_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("siltavox-client"));
+    QApplication::setWindowIcon(silta::ProgramIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The console of the Siltavox network."));

@@ -1,27 +1,33 @@
 #include "client/window/about_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QStyle>
+#include <QPushButton>
+
+#include "client/window/program_icon.h"
 
 namespace silta {
 
 CSiltaAboutDlg::CSiltaAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Siltavox"));
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
     auto* version = new QLabel(QStringLiteral("Siltavox Version 2.21.025 QJ"), this);
     auto* build = new QLabel(QStringLiteral("Build 16-08-04-A"), this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setHorizontalSpacing(18);
+    layout->setVerticalSpacing(8);
     layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
     layout->addWidget(version, 0, 1);
     layout->addWidget(build, 1, 1);
-    layout->addWidget(buttons, 0, 2, 2, 1, Qt::AlignTop);
+    layout->addWidget(ok, 0, 2, Qt::AlignTop);
     layout->setColumnStretch(1, 1);
-    layout->setHorizontalSpacing(16);
+    layout->setRowStretch(2, 1);
+    setMinimumWidth(360);
 }
 
 }  // namespace silta

@@ -21,7 +21,8 @@ class CSiltaView;
 class CSiltaChildFrame final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kDefaultPosX = 120;
+    // Wide enough for "ID 24 - name - type (2 links)" at the platform's font.
+    static constexpr int kDefaultPosX = 240;
     static constexpr int kDefaultPosY = 180;
 
     CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent = nullptr);

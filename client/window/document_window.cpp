@@ -178,6 +178,8 @@ void CSiltaDocumentWindow::UpdateAllViews(ISiltaView* sender, uint32_t hint, con
     if (!frame_) return;
     for (ISiltaView* view : frame_->Views())
         if (view != sender) view->OnUpdate(sender, hint, info);
+    // What the views changed (the selected device above all) enables other commands.
+    if (CSiltaMainFrame* main = app_.MainFrame()) main->UpdateCommandUi();
 }
 
 void CSiltaDocumentWindow::ActivateView(ISiltaView& view) {
@@ -185,6 +187,7 @@ void CSiltaDocumentWindow::ActivateView(ISiltaView& view) {
 }
 
 bool CSiltaDocumentWindow::SessionRunning() const { return app_.IsOnline(); }
+void CSiltaDocumentWindow::WakeSession() { app_.WakeSession(); }
 CSiltaPrivileges CSiltaDocumentWindow::Privileges() const { return app_.Server().Privileges(); }
 const CSiltaOptions& CSiltaDocumentWindow::Options() const { return app_.Options(); }
 int CSiltaDocumentWindow::GraphicSizeIndex() const {

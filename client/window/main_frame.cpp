@@ -98,6 +98,8 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
 
     if (const auto state = app_.Profile().ReadBinary(ProfileKey(kBarStateSection), "State"))
         restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size())));
+    else
+        resizeDocks({logBar_}, {kDefaultLogHeight}, Qt::Vertical);
     UpdateRecentMenus();
     UpdateCommandUi();
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -111,6 +112,9 @@ CSiltaTreeView::CSiltaTreeView(ISiltaViewHost& host, QWidget* parent)
     blinkStates_.fill(kNoBlink);
     setHeaderHidden(true);
     setColumnCount(1);
+    // Labels are shown whole: a narrow pane scrolls sideways instead of cutting them.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragDropMode(QAbstractItemView::NoDragDrop);
