@@ -76,6 +76,7 @@ public:
     void SetModified() override { SetModifiedFlag(true); }
     void ActivateView(ISiltaView& view) override;
     bool SessionRunning() const override;
+    void WakeSession() override;
     CSiltaPrivileges Privileges() const override;
     const CSiltaOptions& Options() const override;
     int GraphicSizeIndex() const override;

@@ -57,6 +57,8 @@ public:
 
     // Whether the online session runs (the client-wide online test).
     virtual bool SessionRunning() const = 0;
+    // Wakes the online session's push thread after an edit set a change flag.
+    virtual void WakeSession() = 0;
     // The logged-in account's category and masks.
     virtual CSiltaPrivileges Privileges() const = 0;
     virtual const CSiltaOptions& Options() const = 0;

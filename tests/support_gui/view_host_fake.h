@@ -32,6 +32,7 @@ public:
     void SetModified() override { documentHost.SetModifiedFlag(true); }
     void ActivateView(ISiltaView& view) override { activated.push_back(&view); }
     bool SessionRunning() const override { return sessionRunning; }
+    void WakeSession() override { ++wakes; }
     CSiltaPrivileges Privileges() const override { return privileges; }
     const CSiltaOptions& Options() const override { return options; }
     int GraphicSizeIndex() const override { return sizeIndex; }
@@ -46,6 +47,7 @@ public:
     CSiltaViewDialogs dialogs;
     CSiltaScriptedPrompt prompt;
     bool sessionRunning = false;
+    int wakes = 0;  // WakeSession calls
     int sizeIndex = 4;
 
     // The views UpdateAllViews reaches when forwardHints is set, in order.
