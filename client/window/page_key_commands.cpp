@@ -1,0 +1,48 @@
+#include "client/window/page_key_commands.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "client/core/view_hints.h"
+#include "client/widgets/page_keys.h"
+#include "client/window/page.h"
+#include "client/window/view.h"
+
+namespace silta {
+namespace {
+
+// The main window's actions carry their command id as data.
+bool TriggerFrameCommand(QWidget& page, uint16_t command) {
+    QWidget* frame = page.window();
+    if (frame == nullptr || frame == &page) return false;
+    for (QAction* action : frame->findChildren<QAction*>()) {
+        if (action->data().toUInt() != command || !action->isEnabled()) continue;
+        action->trigger();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RunCommonPageCommand(uint16_t command, ISiltaViewHost& host, ISiltaPageView* view, QWidget& page) {
+    switch (command) {
+    case kCmdNextPage: host.UpdateAllViews(nullptr, kHintNextPage, nullptr); return true;
+    case kCmdPreviousPage: host.UpdateAllViews(nullptr, kHintPreviousPage, nullptr); return true;
+    case kCmdNextPane:
+    case kCmdPreviousPane:
+        // The page view itself does not take the pane hints.
+        host.UpdateAllViews(dynamic_cast<ISiltaView*>(view),
+                            command == kCmdNextPane ? kHintNextPane : kHintPreviousPane, nullptr);
+        return true;
+    case kCmdFileSave:
+    case kCmdToggleLog:
+    case kCmdMacroButtons:
+    case kCmdFloaters:
+    case kCmdFileNew:
+    case kCmdFileOpen: TriggerFrameCommand(page, command); return true;
+    default: return false;
+    }
+}
+
+}  // namespace silta
