@@ -6,8 +6,9 @@
 
 namespace silta {
 
-CSiltaChannelGroupView::CSiltaChannelGroupView(const CSiltaDevice& device, const ChannelGroup& group, bool inputs)
-    : device_(device), group_(group), inputs_(inputs) {}
+CSiltaChannelGroupView::CSiltaChannelGroupView(const CSiltaDevice& device, const ChannelGroup& group, bool inputs,
+                                               int maxRows)
+    : device_(device), group_(group), inputs_(inputs), maxRows_(std::max(maxRows, 0)) {}
 
 int CSiltaChannelGroupView::GroupCount() const {
     const CSiltaDevice& d = device_;
@@ -18,10 +19,10 @@ int CSiltaChannelGroupView::GroupCount() const {
         return inputs_ ? d.GetGroupInputCount(g.madiCatPort) : d.GetGroupOutputCount(g.madiCatPort);
     if (g.cardPort != -1) return inputs_ ? d.GetCardInputCount(g.cardPort) : d.GetCardOutputCount(g.cardPort);
     const uint32_t n = inputs_ ? d.GetInputCount(kWholeDeviceKind) : d.GetOutputCount(kWholeDeviceKind);
-    return int(std::min<uint32_t>(n, uint32_t(kMaxRows)));
+    return int(std::min<uint32_t>(n, uint32_t(maxRows_)));
 }
 
-int CSiltaChannelGroupView::Count() const { return std::clamp(GroupCount(), 0, kMaxRows); }
+int CSiltaChannelGroupView::Count() const { return std::clamp(GroupCount(), 0, maxRows_); }
 
 int CSiltaChannelGroupView::RowToChannel(int row) const {
     if (row < 0 || row >= Count()) return -1;

@@ -4,8 +4,9 @@
 // to the channel index of the device's channel set and to the device-wide input or output
 // index; a device-wide index maps back to its row.
 //
-// Rows never exceed 64, the most rows a page has, whatever the group holds. The view
-// reads the device on every call; callers hold the network lock.
+// Rows never exceed 64, the most rows a page has, whatever the group holds, unless the
+// view is made with a larger limit (the matrix page routes every output of a group). The
+// view reads the device on every call; callers hold the network lock.
 
 #include <cstdint>
 
@@ -31,9 +32,10 @@ public:
     // The count kind of the whole device: its own ports, not its MADI CAT groups.
     static constexpr int kWholeDeviceKind = 0;
 
-    CSiltaChannelGroupView(const CSiltaDevice& device, const ChannelGroup& group, bool inputs);
+    CSiltaChannelGroupView(const CSiltaDevice& device, const ChannelGroup& group, bool inputs,
+                           int maxRows = kMaxRows);
 
-    // Rows of the group, at most kMaxRows.
+    // Rows of the group, at most the view's limit (kMaxRows unless made with another).
     int Count() const;
     // The channel index of a row; -1 outside 0..Count() - 1 or where the model has none.
     int RowToChannel(int row) const;
@@ -55,6 +57,7 @@ private:
     const CSiltaDevice& device_;
     ChannelGroup group_;
     bool inputs_;
+    int maxRows_;
 };
 
 }  // namespace silta

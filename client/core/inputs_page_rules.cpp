@@ -71,7 +71,8 @@ int GetInputsColumnCount(int rowCount) {
            (rowCount > 0 && rowCount % kRowsPerColumn != 0 ? 1 : 0);
 }
 
-bool UpdateInputsLayoutCache(InputsLayoutCache& cache, const CSiltaDevice& device, const ChannelGroup& group) {
+bool UpdateInputsLayoutCache(InputsLayoutCache& cache, const CSiltaDevice& device, const ChannelGroup& group,
+                             bool inputs) {
     bool kindChanged = false;
     if (group.portGroup == -1) {
         const int ports = std::clamp(device.GetPortCount(), 0, InputsLayoutCache::kModuleSlots);
@@ -86,7 +87,7 @@ bool UpdateInputsLayoutCache(InputsLayoutCache& cache, const CSiltaDevice& devic
         kindChanged = cache.shownModuleKind != kind;
         cache.shownModuleKind = kind;
     }
-    const int rows = CSiltaChannelGroupView(device, group, true).Count();
+    const int rows = CSiltaChannelGroupView(device, group, inputs).Count();
     const bool changed = kindChanged || cache.typeCode != device.typeCode || cache.rowCount != rows || !(cache.group == group);
     cache.typeCode = device.typeCode;
     cache.rowCount = rows;

@@ -74,7 +74,9 @@ private:
 
 // Whether the rows must be hidden and placed again for the device and group: its type,
 // row count, group or a port group's module kind differs from the cache. Stores them.
-bool UpdateInputsLayoutCache(InputsLayoutCache& cache, const CSiltaDevice& device, const ChannelGroup& group);
+// The outputs page keeps one as well, counting outputs.
+bool UpdateInputsLayoutCache(InputsLayoutCache& cache, const CSiltaDevice& device, const ChannelGroup& group,
+                             bool inputs = true);
 
 // ---- The PAD state each kind-5 gain list was filled with, by channel index.
 
