@@ -4,7 +4,9 @@
 #include <QSplitter>
 
 #include "client/window/info_form.h"
+#include "client/window/inputs_page.h"
 #include "client/window/page_view.h"
+#include "client/window/status_page.h"
 #include "client/window/tree_view.h"
 #include "platform/settings_store.h"
 
@@ -37,6 +39,8 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     outer_->setStretchFactor(1, 1);
     inner_->setStretchFactor(1, 1);
     views_ = {tree_, info_, view_};
+    view_->SetPage(PageKind::kStatus, new CSiltaStatusForm(host));
+    view_->SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
 }
 
 CSiltaChildFrame::~CSiltaChildFrame() = default;

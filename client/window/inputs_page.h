@@ -1,0 +1,211 @@
+#pragma once
+// The inputs page: the input channels of the selected device, or of one channel group of
+// it, as up to 64 rows in four columns of 16 under a gain panel with one lever per row.
+// A row shows its number, name, the outputs it is routed to, a gain list, a phantom box
+// and a level meter; which of these depends on the device type (four layout variants).
+// The rows are laid out again only when the type, row count, group or a port module
+// changes.
+//
+// Edits (names, gain lists, typed gains, phantom boxes, levers and switches, keys) follow
+// one frame: under the network lock, and only while the device at the shown slot still
+// has the type the rows were built for, the value goes into the device's channel set;
+// online the channel's change flag is set and the session woken; the document is marked
+// modified; then the page's own controls follow.
+//
+// GUI thread only. Every read and write of the model holds the network lock.
+
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+#include "client/core/channel_group_view.h"
+#include "client/core/inputs_page_rules.h"
+#include "client/core/page_rights.h"
+#include "client/window/page.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace silta {
+
+class CSiltaDestinationLabel;
+class CSiltaDevice;
+class CSiltaGainPanel;
+class CSiltaLevel;
+class CSiltaPageKeys;
+class ISiltaLevelFloaters;
+class ISiltaViewHost;
+
+class CSiltaInputsForm : public QWidget, public ISiltaPage {
+    Q_OBJECT
+public:
+    static constexpr int kRows = CSiltaChannelGroupView::kMaxRows;
+    static constexpr int kRowsPerColumn = 16;
+    static constexpr int kColumns = 4;
+    static constexpr int kVariants = 4;
+    static constexpr int kNameLength = 64;
+    static constexpr int kMargin = 8;
+    static constexpr int kRowPitch = 24;
+    static constexpr int kRowHeight = 20;
+
+    // The caption kinds of a column.
+    enum class Caption { Name, Output, Gain, Phantom, Level };
+
+    explicit CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent = nullptr);
+    ~CSiltaInputsForm() override;
+
+    // ---- The page view's calls.
+    void SetPageView(ISiltaPageView* view) override { view_ = view; }
+    void ShowSelection() override;
+    void RefreshRightsAndLevels() override;
+    void RefreshAnalogValues() override;
+    void RefreshPadLimits(bool padFunction) override;
+    void RefreshOutputLabels() override;
+    void RefreshChannel(int channel, bool name, bool settings) override;
+    void RefreshGains() override;
+    void SetPanelSize(int sizeIndex) override;
+    bool FocusChannel(int input) override;
+    QWidget* GetFocusTarget() override;
+    void RestoreFocus(bool onlyIfFocused) override;
+    void SaveFocus() override;
+    void PushNightMode(bool on) override;
+    int ContentWidth() const override { return extent_.width(); }
+    int ContentHeight() const override { return extent_.height(); }
+    uint8_t ShownDeviceSlot() const override { return shownSlot_; }
+
+    // The group the rows show (published for the channel labels).
+    const ChannelGroup& ShownGroup() const { return cache_.group; }
+    // The meters open floating meters through this (not owned; none: no menu).
+    void SetLevelFloaters(ISiltaLevelFloaters* floaters);
+
+    // ---- A floating meter's change, with the network lock held by the caller: false
+    // when the slot is not the shown one or the input has no row.
+    bool SyncGainFromMeter(uint8_t slot, int input, int gain);
+    bool SyncPhantomFromMeter(uint8_t slot, int input, bool on);
+    bool SyncPadFromMeter(uint8_t slot, int input, bool on);
+
+    // ---- Edits, as the controls' user signals call them.
+    void ApplyName(int row);
+    void ApplyPhantom(int row);
+    void ApplyGainSelection(int row);
+    void CommitTypedGain();
+    void OnGainChanged(int lever, int gain);
+    void OnPhantomChanged(int lever, bool on);
+    void OnPADChanged(int lever, bool on);
+    // A command of accelerator table 130.
+    void OnKey(uint16_t command);
+
+    // ---- State, for the view and tests.
+    int RowCount() const { return cache_.rowCount; }
+    uint8_t CachedTypeCode() const { return cache_.typeCode; }
+    int FocusedRow() const { return focusedRow_; }
+    bool IsUpdating() const { return updating_; }
+    // The highlight of the focused row; empty while none is.
+    QRect HighlightRect() const { return focusedRow_ >= 0 ? highlight_ : QRect(); }
+    // Incremented by every layout of the rows.
+    int LayoutCount() const { return layouts_; }
+    CSiltaGainPanel& GainPanel() const { return *panel_; }
+    QLabel* NumberLabel(int row) const { return rows_.at(size_t(row)).number; }
+    QLineEdit* NameEdit(int row) const { return rows_.at(size_t(row)).name; }
+    CSiltaDestinationLabel* Destination(int row) const { return rows_.at(size_t(row)).destination; }
+    QComboBox* GainCombo(int row) const { return rows_.at(size_t(row)).gain; }
+    QCheckBox* PhantomBox(int row) const { return rows_.at(size_t(row)).phantom; }
+    CSiltaLevel* Level(int row) const { return rows_.at(size_t(row)).level; }
+    QGroupBox* ColumnBox(int column) const { return columns_.at(size_t(column)).box; }
+    QLabel* ColumnCaption(int column, Caption caption) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Row {
+        QLabel* number = nullptr;
+        QLineEdit* name = nullptr;
+        CSiltaDestinationLabel* destination = nullptr;
+        QComboBox* gain = nullptr;
+        QCheckBox* phantom = nullptr;
+        CSiltaLevel* level = nullptr;
+    };
+    struct Column {
+        QGroupBox* box = nullptr;
+        std::array<QLabel*, 5> captions{};
+    };
+    // x of each row control within a column, the column pitch and group width of one
+    // layout variant, and the top of its row block.
+    struct VariantLayout {
+        int numberX = 0;
+        int nameX = 0;
+        int destinationX = 0;
+        int gainX = 0;
+        int phantomX = 0;
+        int levelX = 0;
+        int columnPitch = 0;
+        int groupWidth = 0;
+        int blockTop = 0;
+        QRect highlight;  // relative to row 0 of column 0
+    };
+
+    // ---- Building (inputs_page_layout.cpp).
+    void CreateRows();
+    void DeriveVariants();
+    int PanelHeightOf(int variant, int sizeIndex) const;
+    void HideAllRows();
+    void PlaceRows(int n, uint8_t type);
+    void ShowRows(uint8_t type, int n);
+    void ComputeExtent(uint8_t type, int n);
+    int RowY(int variant, int row) const;
+
+    // ---- Model reads and writes (inputs_page.cpp).
+    CSiltaPageRightsContext RightsContext() const;
+    ChannelGroup SelectedGroup() const;
+    // The device at the shown slot, when it still has the type the rows were built for.
+    CSiltaDevice* ShownDevice() const;
+    CSiltaChannelGroupView GroupView(const CSiltaDevice& device) const;
+    void FillGainCombos(const CSiltaDevice& device, int n);
+    void RefillPadList(int row, bool padOn);
+    void SelectGain(int row, int gain);
+    void FillDestinations(const CSiltaDevice& device);
+    void RefreshRow(const CSiltaDevice& device, int row, int channel, bool name, bool settings);
+    // The edit frame around `write` (which returns the change bit, 0 for none).
+    template <class Write>
+    bool Edit(int row, Write&& write);
+
+    // ---- Focus (inputs_page_focus.cpp).
+    bool SetFocusRow(int row);
+    void RemoveHighlight();
+    void RepaintHighlight();
+    void FocusName(int row);
+
+    ISiltaViewHost& host_;
+    ISiltaPageView* view_ = nullptr;
+    CSiltaGainPanel* panel_;
+    std::array<Row, kRows> rows_{};
+    std::array<Column, kColumns> columns_{};
+    std::array<VariantLayout, kVariants> variants_{};
+    std::array<int, kVariants> shift_{};
+    int panelSizeIndex_ = 4;
+
+    InputsLayoutCache cache_;
+    CSiltaPadCache padCache_;
+    CSiltaFocusMemory focusMemory_;
+    uint8_t shownSlot_ = kNoSlot;
+
+    int savedSelection_ = -1;  // the gain combo's selection when it took the focus
+    int editedRow_ = -1;       // the gain combo being edited
+    int focusedRow_ = -1;
+    int lastFocusedRow_ = -1;
+    bool updating_ = false;
+    bool layingOut_ = false;
+    QRect highlight_;
+    QRect extent_;
+    int layouts_ = 0;
+    CSiltaPageKeys* keys_ = nullptr;
+};
+
+}  // namespace silta
