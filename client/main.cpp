@@ -58,8 +58,9 @@ void QuitOnSignals(QApplication& application) {
 int main(int argc, char* argv[]) {
     PreferXcb();
     QApplication application(argc, argv);
+    // The name message boxes take as their caption. No display name: X11 would append it
+    // to every window title.
     QApplication::setApplicationName(QStringLiteral("Client"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Client"));
     QApplication::setOrganizationName(QStringLiteral("Siltavox"));
     QApplication::setApplicationVersion(QStringLiteral(SILTA_VERSION_TEXT));
     QGuiApplication::setDesktopFileName(QStringLiteral("siltavox-client"));

@@ -14,17 +14,8 @@ ring=${SILTAVOX_RING:-tests/sim/rings/three_devices.ring}
 
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target SiltaServer silta-sim silta-ring-tqs
-client=""
-if ninja -C build -t targets all 2>/dev/null | grep -q '^SiltaClient: '; then
-  if cmake --build build -j "$(nproc)" --target SiltaClient; then
-    client="$top/build/client/SiltaClient"
-  else
-    echo "run.sh: SiltaClient did not build; the server runs alone." >&2
-  fi
-else
-  echo "run.sh: SiltaClient is not built yet (no such target); the server runs alone."
-fi
+cmake --build build -j "$(nproc)" --target SiltaServer silta-sim silta-ring-tqs SiltaClient
+client="$top/build/client/SiltaClient"
 
 work=$(mktemp -d -t siltavox-XXXXXX)
 sim_pid=""
@@ -110,20 +101,17 @@ if ! kill -0 "$server_pid" 2>/dev/null; then
 fi
 
 command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $top/build/client/SiltaClient"
-if [ -n "$client" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "Starting SiltaClient on $work/ring.tqs (OK in the start-up dialog goes online)."
   echo "Closing the client or Ctrl+C stops everything."
   "$client" &
   client_pid=$!
-elif [ -n "$client" ]; then
+else
   cat <<MSG
 No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the client is not started.
 From a terminal of a desktop session on this machine, start it with
   $command
 MSG
-else
-  echo "Once SiltaClient is built, this run's client starts with"
-  echo "  $command"
 fi
 echo "Stop with Ctrl+C."
 
