@@ -5,17 +5,13 @@
 // right after it releases the lock (an uncontended lock, taken at once).
 
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 
-#include "bench/largest_network.h"
+#include "bench/poll_update.h"
 #include "client/core/log_message.h"
 #include "client/core/server_connection.h"
 #include "client/core/session_online.h"
@@ -26,8 +22,6 @@ namespace silta {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kDevices = 24;
 
 // The time of the last post.
 class StampingPostTarget final : public IPostTarget {
@@ -44,44 +38,9 @@ public:
     std::atomic<int64_t> messages{0};
 };
 
-std::unique_ptr<CSiltaNetwork> Largest() {
-    return bench::BuildLargestNetwork(kDevices, u"Stage box", u"ID %u input %04d");
-}
-
-// A poll tick's update: every device with its analog values, health and levels.
-CSiltaDataBuffer PollUpdate() {
-    std::unique_ptr<CSiltaNetwork> server = Largest();
-    CSiltaDataBuffer b;
-    CSiltaNetworkLock lock(*server);
-    server->online = 1;
-    for (int slot = 0; slot < kDevices; ++slot) {
-        CSiltaDevice& d = *server->GetDevice(slot);
-        d.analogChanged = 1;
-        d.healthRead = 1;
-        for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch) d.AddLevelSample(ch, int8_t(-(ch % 60)));
-    }
-    if (!b.WriteByte(4) || !server->WriteUpdateBlock(b)) b = CSiltaDataBuffer{};
-    return b;
-}
-
-// The client's copy, online, as SetModeOnline leaves it.
-std::unique_ptr<CSiltaNetwork> ClientNetwork() {
-    std::unique_ptr<CSiltaNetwork> server = Largest();
-    auto client = std::make_unique<CSiltaNetwork>();
-    CSiltaDataBuffer b;
-    {
-        CSiltaNetworkLock lock(*server);
-        server->online = 1;
-        if (!server->WriteNetworkBlock(b)) return nullptr;
-    }
-    CSiltaNetworkLock lock(*client);
-    if (!client->ReadNetworkBlock(b)) return nullptr;
-    return client;
-}
-
 void BareReadUpdate(benchmark::State& state) {
-    CSiltaDataBuffer update = PollUpdate();
-    std::unique_ptr<CSiltaNetwork> network = ClientNetwork();
+    CSiltaDataBuffer update = bench::PollUpdate();
+    std::unique_ptr<CSiltaNetwork> network = bench::ClientNetwork();
     if (update.Length() == 0 || !network) return state.SkipWithError("cannot build the networks");
     for (auto _ : state) {
         (void)update.SetReadPosition(1);
@@ -92,43 +51,13 @@ void BareReadUpdate(benchmark::State& state) {
     state.counters["update_bytes"] = update.Length();
 }
 
-// The session's server end: a listener on loopback that takes the session socket and
-// never writes, so the receive thread waits while the benchmark calls Process itself.
-class Listener {
-public:
-    Listener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        address_ = MakeIpv4Address(INADDR_LOOPBACK, 0);
-        socklen_t len = sizeof address_;
-        ok_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address_), len) == 0 && ::listen(fd_, 1) == 0 &&
-              ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address_), &len) == 0;
-    }
-    ~Listener() {
-        if (peer_ >= 0) ::close(peer_);
-        ::close(fd_);
-    }
-    bool Connect(CSiltaServer& server) {
-        if (!ok_ || !server.OpenSession(address_)) return false;
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return false;
-        peer_ = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        return peer_ >= 0;
-    }
-
-private:
-    int fd_ = -1;
-    int peer_ = -1;
-    bool ok_ = false;
-    sockaddr_in address_{};
-};
-
 void SessionProcessUpdate(benchmark::State& state) {
-    CSiltaDataBuffer update = PollUpdate();
-    std::unique_ptr<CSiltaNetwork> network = ClientNetwork();
+    CSiltaDataBuffer update = bench::PollUpdate();
+    std::unique_ptr<CSiltaNetwork> network = bench::ClientNetwork();
     if (update.Length() == 0 || !network) return state.SkipWithError("cannot build the networks");
     StampingPostTarget posts;
     CountingLog log;
-    Listener listener;
+    bench::SilentServerEnd listener;
     CSiltaServer server(&posts);
     CSiltaSSessionOnline session(&posts, &log);
     session.SetLogOverrange(true);

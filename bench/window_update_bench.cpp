@@ -1,0 +1,235 @@
+// One poll update of the largest network (24 devices, every MADI stream at 64 channels)
+// in the real client window, online, a device selected so the page view shows its pages:
+//   WindowNetworkUpdate:        NetworkChanged posted through the main frame's post target
+//                               and handled by the event loop (document event, then hint 1:
+//                               the tree rebuilt, the info pane, the pages refreshed), then
+//                               the repaint that follows (paints: widgets painted per update).
+//   WindowNetworkUpdateHandled: the frame's handler called directly: the same work without
+//                               the queue and without the repaint.
+//   CoreApplyUpdate:            the online session applying the update frame to the
+//                               document's network (the receive thread's share).
+// Each update carries new levels. Target: the GUI work under 5 ms, a fifth of the fastest
+// 25 ms poll period; the counter period_share is the time per update over 25 ms.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QCoreApplication>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "bench/offscreen_app.h"
+#include "bench/poll_update.h"
+#include "client/core/options.h"
+#include "client/window/application.h"
+#include "client/window/child_frame.h"
+#include "client/window/document_window.h"
+#include "client/window/main_frame.h"
+#include "client/window/page_view.h"
+#include "client/window/post_event.h"
+#include "client/window/tree_view.h"
+#include "platform/settings_store.h"
+#include "tests/client/core/secret_store_fake.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFastestPollMs = 25.0;
+constexpr uint8_t kSelectedSlot = 0;
+
+// Settings roots of their own, so that start-up reads no one's profile and asks nothing.
+class SettingsRoots {
+public:
+    SettingsRoots() {
+        std::string pattern = fs::temp_directory_path() / "silta-window-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        top_ = pattern;
+        ok_ = ::setenv("SILTAVOX_SYSTEM_DIR", (top_ / "machine").c_str(), 1) == 0 &&
+              ::setenv("XDG_CONFIG_HOME", (top_ / "user").c_str(), 1) == 0 &&
+              SettingsStore(top_ / "machine").WriteDword(CSiltaOptions::kSettingsKey, "CheckOnlineModeAtStartup", 0);
+    }
+    ~SettingsRoots() {
+        std::error_code ec;
+        if (!top_.empty()) fs::remove_all(top_, ec);
+    }
+    SettingsRoots(const SettingsRoots&) = delete;
+    SettingsRoots& operator=(const SettingsRoots&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    fs::path top_;
+    bool ok_ = false;
+};
+
+// Counts the main frame's posted messages as they reach it, and every widget's paints.
+class EventCounter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == CSiltaPostEvent::kType) ++posts;
+        else if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int64_t posts = 0;
+    int64_t paints = 0;
+};
+
+// The client after start-up, online with the largest network on a silent server end.
+class OnlineClient {
+public:
+    OnlineClient() {
+        bench::OffscreenApp();
+        if (!roots_.Ok()) return;
+        app_ = std::make_unique<CSiltaApp>(
+            CSiltaAppEnvironment{.prompt = &prompt_, .secrets = std::make_shared<test::FakeSecretStore>()});
+        if (!app_->InitInstance({}) || !app_->ActiveDocumentWindow()) return;
+        window_ = app_->ActiveDocumentWindow();
+        CSiltaNetwork& network = window_->Document().network;
+        if (!bench::ReadLargestNetwork(network) || !server_.Connect(app_->Server()) ||
+            !app_->Session().Start(network, nullptr, CSiltaUser{}, 0, app_->Server()))
+            return;
+        // Going online rebuilds the views for the new structure; then the tree selects.
+        Frame().HandlePost(PostMessageId::NetworkChanged, 1, 0);
+        CSiltaTreeView& tree = window_->Frame()->Tree();
+        QTreeWidgetItem* device = tree.FindDeviceItem(kSelectedSlot);
+        if (device == nullptr) return;
+        tree.setCurrentItem(device);
+        QCoreApplication::instance()->installEventFilter(&events_);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int shift = 0; shift < int(updates_.size()); ++shift) updates_[size_t(shift)] = bench::PollUpdate(shift);
+        ready_ = PageView().ShownPage().has_value() && !PageView().Tabs().empty() && prompt_.messages.empty() &&
+                 std::ranges::all_of(updates_, [](const CSiltaDataBuffer& b) { return b.Length() > 0; });
+    }
+    ~OnlineClient() {
+        if (!app_) return;
+        QCoreApplication::removePostedEvents(&Frame());
+        (void)app_->Session().Stop();
+        app_.reset();
+    }
+    OnlineClient(const OnlineClient&) = delete;
+    OnlineClient& operator=(const OnlineClient&) = delete;
+
+    bool Ready() const { return ready_; }
+    CSiltaApp& App() { return *app_; }
+    CSiltaMainFrame& Frame() { return *app_->MainFrame(); }
+    CSiltaView& PageView() { return window_->Frame()->PageView(); }
+    CSiltaNetwork& Network() { return window_->Document().network; }
+    int64_t PostsSeen() const { return events_.posts; }
+    int64_t Paints() const { return events_.paints; }
+
+    // The next update frame, its levels other than the last one's.
+    CSiltaDataBuffer& NextUpdate() {
+        next_ = (next_ + 1) % updates_.size();
+        (void)updates_[next_].SetReadPosition(0);
+        return updates_[next_];
+    }
+    // The model's side of an update without the session's post.
+    [[nodiscard]] bool ApplyQuietly() {
+        CSiltaDataBuffer& update = NextUpdate();
+        (void)update.SetReadPosition(1);
+        uint8_t changed = 0;
+        CSiltaNetworkLock lock(Network());
+        return Network().ReadUpdate(update, &changed) && changed == 0;
+    }
+
+private:
+    SettingsRoots roots_;
+    test::CSiltaScriptedPrompt prompt_;
+    std::unique_ptr<CSiltaApp> app_;
+    CSiltaDocumentWindow* window_ = nullptr;
+    bench::SilentServerEnd server_;
+    EventCounter events_;
+    std::array<CSiltaDataBuffer, 2> updates_;
+    size_t next_ = 0;
+    bool ready_ = false;
+};
+
+// One client for the whole run: made after the QApplication, so gone before it.
+OnlineClient& Client() {
+    static OnlineClient client;
+    return client;
+}
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void ReportPeriodShare(benchmark::State& state, double totalMs) {
+    const double perUpdate = totalMs / double(std::max<int64_t>(1, state.iterations()));
+    state.counters["ms_per_update"] = perUpdate;
+    state.counters["period_share"] = perUpdate / kFastestPollMs;
+}
+
+void BM_WindowNetworkUpdate(benchmark::State& state) {
+    OnlineClient& client = Client();
+    if (!client.Ready()) return state.SkipWithError("the client window is not set up");
+    double handledMs = 0, paintMs = 0;
+    const int64_t paints = client.Paints();
+    for (auto _ : state) {
+        if (!client.ApplyQuietly()) return state.SkipWithError("update not applied");
+        const int64_t before = client.PostsSeen();
+        const Clock::time_point t0 = Clock::now();
+        client.Frame().Post(PostMessageId::NetworkChanged, 0, 0);
+        while (client.PostsSeen() == before) QCoreApplication::processEvents();
+        const Clock::time_point t1 = Clock::now();
+        // The repaints the update asked for.
+        QCoreApplication::processEvents();
+        const Clock::time_point t2 = Clock::now();
+        handledMs += Millis(t1 - t0);
+        paintMs += Millis(t2 - t1);
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    const double n = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["handled_ms"] = handledMs / n;
+    state.counters["repaint_ms"] = paintMs / n;
+    state.counters["paints"] = double(client.Paints() - paints) / n;
+    ReportPeriodShare(state, handledMs + paintMs);
+}
+BENCHMARK(BM_WindowNetworkUpdate)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowNetworkUpdateHandled(benchmark::State& state) {
+    OnlineClient& client = Client();
+    if (!client.Ready()) return state.SkipWithError("the client window is not set up");
+    double totalMs = 0;
+    for (auto _ : state) {
+        if (!client.ApplyQuietly()) return state.SkipWithError("update not applied");
+        const Clock::time_point t0 = Clock::now();
+        client.Frame().HandlePost(PostMessageId::NetworkChanged, 0, 0);
+        const Clock::time_point t1 = Clock::now();
+        totalMs += Millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    // Nothing is painted here: the views' repaint requests go with the loop.
+    QCoreApplication::processEvents();
+    ReportPeriodShare(state, totalMs);
+}
+BENCHMARK(BM_WindowNetworkUpdateHandled)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_CoreApplyUpdate(benchmark::State& state) {
+    OnlineClient& client = Client();
+    if (!client.Ready()) return state.SkipWithError("the client window is not set up");
+    CSiltaSSessionOnline& session = client.App().Session();
+    double totalMs = 0;
+    for (auto _ : state) {
+        CSiltaDataBuffer& update = client.NextUpdate();
+        const Clock::time_point t0 = Clock::now();
+        if (!session.Process(update)) return state.SkipWithError("update not processed");
+        const Clock::time_point t1 = Clock::now();
+        totalMs += Millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        // The window's share is measured above: drop the session's post untimed.
+        QCoreApplication::removePostedEvents(&client.Frame(), CSiltaPostEvent::kType);
+    }
+    ReportPeriodShare(state, totalMs);
+    state.counters["update_bytes"] = double(client.NextUpdate().Length());
+}
+BENCHMARK(BM_CoreApplyUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+}  // namespace
+}  // namespace silta
