@@ -1,9 +1,12 @@
 # Build speed: the test programs are most of the build (about 200 files, each parsing GoogleTest,
-# the standard library and often Qt), so they share precompiled headers, and everything links
+# the standard library and often Qt), so they can share precompiled headers, and everything links
 # with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
 # GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
 
-option(SILTA_PCH "Precompiled headers for the test programs" ON)
+# Off by default: with the header precompiled, GCC 12 reports its false -Warray-bounds and
+# -Wstringop-overread findings inside libstdc++ (system headers lose their exemption), which
+# -Werror turns into failures.
+option(SILTA_TEST_PCH "Precompiled headers for the test programs" OFF)
 
 # Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
@@ -61,7 +64,7 @@ endfunction()
 # Programs with the same flags reuse one header from a small owner program: one for the plain
 # tests, one for the widget tests; a plain test folder whose libraries bring Qt has its own.
 function(silta_test_pch target folder main)
-  if(NOT SILTA_PCH)
+  if(NOT SILTA_TEST_PCH)
     return()
   endif()
   if(main STREQUAL "silta_gui_test_main")
