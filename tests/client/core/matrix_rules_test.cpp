@@ -9,6 +9,7 @@
 #include "client/core/matrix_rules.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
+#include "tests/client/core/routing_network_fixture.h"
 
 namespace silta {
 namespace {
@@ -125,10 +126,7 @@ const std::set<std::string> kFieldCalls = {"bSetDimensions", "vSetTTText",      
                                            "bSetFieldLabel", "bSetFieldStripe",  "bSetFieldSplitter",
                                            "bSetFieldTTText", "bSetFieldData"};
 
-void SetMap(CSiltaNetwork& network, uint8_t id, uint32_t channels) {
-    SetAudioInputMapEntry(network.globalSetup, id, channels);
-    network.ApplyAudioInputMap();
-}
+using testing::SetMappedInputs;
 
 void EditSettings(CSiltaDevice& device, const std::function<void(CSiltaLocalSettings&)>& edit) {
     CSiltaLocalSettings settings = device.Settings();
@@ -152,14 +150,10 @@ struct MatrixFixture {
     MatrixFixture() {
         EXPECT_TRUE(network.SetDevice(0, 0));
         network.GetDevice(0)->SetName(u"FOH");
-        SetMap(network, 0, 48);
+        SetMappedInputs(network, 0, 48);
     }
     CSiltaDevice& Add(DeviceTypeCode type, uint8_t slot, uint32_t mapped, std::u16string_view name = {}) {
-        EXPECT_TRUE(network.SetDevice(type, slot));
-        CSiltaDevice& d = *network.GetDevice(slot);
-        d.SetName(name);
-        SetMap(network, slot, mapped);
-        return d;
+        return testing::AddDevice(network, type, slot, mapped, name);
     }
     void Route(int output, CSiltaChannelSource source) {
         CSiltaDevice& d = *network.GetDevice(0);
