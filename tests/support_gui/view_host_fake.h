@@ -3,6 +3,7 @@
 // an account and options the test sets, the hints the views sent, and a scripted prompt.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "client/core/document_tqs.h"
@@ -32,7 +33,10 @@ public:
     void SetModified() override { documentHost.SetModifiedFlag(true); }
     void ActivateView(ISiltaView& view) override { activated.push_back(&view); }
     bool SessionRunning() const override { return sessionRunning; }
-    void WakeSession() override { ++wakes; }
+    void WakeSession() override {
+        ++wakes;
+        if (onWake) onWake();
+    }
     CSiltaPrivileges Privileges() const override { return privileges; }
     const CSiltaOptions& Options() const override { return options; }
     int GraphicSizeIndex() const override { return sizeIndex; }
@@ -48,6 +52,7 @@ public:
     CSiltaScriptedPrompt prompt;
     bool sessionRunning = false;
     int wakes = 0;  // WakeSession calls
+    std::function<void()> onWake;  // a real session's wake-up, when one runs
     int sizeIndex = 4;
 
     // The views UpdateAllViews reaches when forwardHints is set, in order.

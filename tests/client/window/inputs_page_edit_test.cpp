@@ -65,7 +65,8 @@ TEST_F(InputsEditTest, EveryEditGoesThroughTheFrame) {
          [](CSiltaInputsForm& p) {
              QComboBox& combo = *p.GainCombo(0);
              combo.setFocus();
-             QApplication::sendEvent(&combo, new QFocusEvent(QEvent::FocusIn));
+             QFocusEvent focusIn(QEvent::FocusIn);
+             QApplication::sendEvent(&combo, &focusIn);
              combo.lineEdit()->setText(QStringLiteral("25"));
              QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
          },
@@ -141,7 +142,8 @@ TEST_F(InputsEditTest, TypedGainsMatchByPrefixAndAnUnknownTextRestores) {
     QComboBox& combo = *page->GainCombo(0);
     const auto type = [&](const QString& text) {
         combo.setFocus();
-        QApplication::sendEvent(&combo, new QFocusEvent(QEvent::FocusIn));
+        QFocusEvent focusIn(QEvent::FocusIn);
+        QApplication::sendEvent(&combo, &focusIn);
         combo.lineEdit()->setText(text);
         QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
     };
