@@ -5,6 +5,7 @@
 
 #include "client/window/info_form.h"
 #include "client/window/inputs_page.h"
+#include "client/window/matrix_page.h"
 #include "client/window/page_view.h"
 #include "client/window/status_page.h"
 #include "client/window/tree_view.h"
@@ -41,6 +42,7 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     views_ = {tree_, info_, view_};
     view_->SetPage(PageKind::kStatus, new CSiltaStatusForm(host));
     view_->SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
+    view_->SetPage(PageKind::kMatrix, new CSiltaMatrixForm(host));
 }
 
 CSiltaChildFrame::~CSiltaChildFrame() = default;

@@ -23,6 +23,8 @@ public:
     virtual ~ISiltaPageView() = default;
     // Has another page run the named refresh before it is next shown.
     virtual void MarkPending(PendingRefresh refresh) = 0;
+    // Drops a refresh that the page's own change made needless.
+    virtual void ClearPending(PendingRefresh refresh) = 0;
 };
 
 class ISiltaPage {

@@ -397,6 +397,13 @@ void CSiltaView::ShowPage(std::optional<PageKind> kind) {
     if (*kind == PageKind::kInputs) Page(PageKind::kInputs).RestoreFocus(false);
 }
 
+void CSiltaView::ClearPending(PendingRefresh refresh) {
+    CSiltaPendingRefreshes kept;
+    for (int r = 0; r < kPendingRefreshCount; ++r)
+        if (PendingRefresh(r) != refresh && pending_.IsSet(PendingRefresh(r))) kept.Set(PendingRefresh(r));
+    pending_ = kept;
+}
+
 void CSiltaView::RunPending(PageKind kind) {
     for (PendingRefresh r : pending_.Take(kind)) {
         const PendingAction action = ActionOf(r);

@@ -76,6 +76,7 @@ public:
     void RefreshPages();
 
     void MarkPending(PendingRefresh refresh) override { pending_.Set(refresh); }
+    void ClearPending(PendingRefresh refresh) override;
 
     // ---- State, for the frame and for tests.
     int PageSet() const { return pageSet_; }

@@ -35,7 +35,12 @@ inline void RegisterControlModulesOnce() {
 class CRecordingPageView final : public ISiltaPageView {
 public:
     void MarkPending(PendingRefresh refresh) override { pending.insert(refresh); }
+    void ClearPending(PendingRefresh refresh) override {
+        pending.erase(refresh);
+        cleared.insert(refresh);
+    }
     std::set<PendingRefresh> pending;
+    std::set<PendingRefresh> cleared;
 };
 
 class PageTest : public ::testing::Test {

@@ -1,0 +1,143 @@
+#include "client/widgets/patch_panel.h"
+
+#include "controls/host/control_loader.h"
+#include "controls/host/dispatch_driver.h"
+#include "controls/host/dispatch_interface.h"
+
+#include <QResizeEvent>
+
+#include <functional>
+
+namespace silta {
+
+namespace {
+
+// Dispatch ids of the patch panel's interface.
+enum PatchPanelDispId : int {
+    kSetDimensions = 1,
+    kGetFieldData = 2,
+    kSetTarget = 3,
+    kSetColumnLabel = 4,
+    kSetFieldLabel = 5,
+    kGetWidth = 6,
+    kGetHeight = 7,
+    kSetEnabled = 8,
+    kSetSize = 9,
+    kSetFieldData = 10,
+    kSetFieldColumns = 11,
+    kGetFields = 12,
+    kSetRowLabel = 13,
+    kSetTargetImplicit = 14,
+    kSetFieldTTText = 15,
+    kSetTTText = 16,
+    kSetFieldSplitter = 17,
+    kSetFieldStripe = 18,
+    kSetProtection = 19,
+    kSetNightMode = 20,
+    kSetTargetDisabled = 21,
+    kSetVertical = 22,
+};
+
+enum PatchPanelEventId : int { kConnectionSelected = 1 };
+
+}  // namespace
+
+CSiltaPatchPanel::CSiltaPatchPanel(QWidget* parent, const controls::ControlLoader* loader) : QWidget(parent) {
+    const QString classId = QString::fromLatin1(controls::PatchPanelInterface().classId);
+    if (loader != nullptr) {
+        driver_ = loader->Create(classId, this, &error_);
+    } else {
+        driver_ = controls::ControlLoader().Create(classId, this, &error_);
+    }
+    QWidget* control = Control();
+    if (control == nullptr) return;
+    control->move(0, 0);
+    control->resize(size());
+    // Fired from the control's mouse handlers once its own model holds the change; the
+    // page may call back into the control from the signal.
+    const bool connected = driver_->ConnectEvent(
+        kConnectionSelected, std::function<void(qint32, qint32, qint32)>([this](qint32 row, qint32 field, qint32 column) {
+            emit vConnectionSelected(row, field, column);
+        }));
+    if (!connected) error_ = QStringLiteral("the patch panel's event does not match");
+}
+
+CSiltaPatchPanel::~CSiltaPatchPanel() = default;
+
+QWidget* CSiltaPatchPanel::Control() const { return driver_ ? driver_->Control() : nullptr; }
+
+void CSiltaPatchPanel::resizeEvent(QResizeEvent* event) {
+    if (QWidget* control = Control()) control->resize(event->size());
+    QWidget::resizeEvent(event);
+}
+
+QString CSiltaPatchPanel::Text(std::u16string_view text) {
+    // An empty text is still a text: the control refuses the null one for labels.
+    if (text.empty()) return QStringLiteral("");
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+bool CSiltaPatchPanel::CallBool(int dispId, const QVariantList& args) {
+    if (!driver_) return false;
+    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
+    return result && result->toBool();
+}
+
+int32_t CSiltaPatchPanel::CallLong(int dispId, const QVariantList& args, int32_t refused) {
+    if (!driver_) return refused;
+    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
+    return result && result->isValid() ? result->toInt() : refused;
+}
+
+void CSiltaPatchPanel::CallVoid(int dispId, const QVariantList& args) {
+    if (driver_) static_cast<void>(driver_->Invoke(dispId, args));
+}
+
+QSize CSiltaPatchPanel::PreferredSize() { return {lGetWidth(), lGetHeight()}; }
+
+bool CSiltaPatchPanel::bSetDimensions(int32_t rows, int32_t fields) {
+    return CallBool(kSetDimensions, {rows, fields});
+}
+int32_t CSiltaPatchPanel::lGetFieldData(int32_t field) { return CallLong(kGetFieldData, {field}, -1); }
+bool CSiltaPatchPanel::bSetTarget(int32_t row, int32_t field, int32_t column) {
+    return CallBool(kSetTarget, {row, field, column});
+}
+bool CSiltaPatchPanel::bSetColumnLabel(int32_t field, int32_t column, std::u16string_view label) {
+    return CallBool(kSetColumnLabel, {field, column, Text(label)});
+}
+bool CSiltaPatchPanel::bSetFieldLabel(int32_t field, std::u16string_view label) {
+    return CallBool(kSetFieldLabel, {field, Text(label)});
+}
+int32_t CSiltaPatchPanel::lGetWidth() { return CallLong(kGetWidth, {}, 0); }
+int32_t CSiltaPatchPanel::lGetHeight() { return CallLong(kGetHeight, {}, 0); }
+void CSiltaPatchPanel::vSetEnabled(bool enabled) { CallVoid(kSetEnabled, {enabled}); }
+bool CSiltaPatchPanel::bSetSize(int32_t index) { return CallBool(kSetSize, {index}); }
+bool CSiltaPatchPanel::bSetFieldData(int32_t field, int32_t data) { return CallBool(kSetFieldData, {field, data}); }
+bool CSiltaPatchPanel::bSetFieldColumns(int32_t field, int32_t columns) {
+    return CallBool(kSetFieldColumns, {field, columns});
+}
+int32_t CSiltaPatchPanel::lGetFields() { return CallLong(kGetFields, {}, 0); }
+bool CSiltaPatchPanel::bSetRowLabel(int32_t row, std::u16string_view label) {
+    return CallBool(kSetRowLabel, {row, Text(label)});
+}
+bool CSiltaPatchPanel::bSetTargetImplicit(int32_t row, std::u16string_view text) {
+    return CallBool(kSetTargetImplicit, {row, Text(text)});
+}
+bool CSiltaPatchPanel::bSetFieldTTText(int32_t field, std::u16string_view text) {
+    return CallBool(kSetFieldTTText, {field, Text(text)});
+}
+void CSiltaPatchPanel::vSetTTText(std::u16string_view text) { CallVoid(kSetTTText, {Text(text)}); }
+bool CSiltaPatchPanel::bSetFieldSplitter(int32_t field, int32_t position) {
+    return CallBool(kSetFieldSplitter, {field, position});
+}
+bool CSiltaPatchPanel::bSetFieldStripe(int32_t field, int32_t width, std::u16string_view text) {
+    return CallBool(kSetFieldStripe, {field, width, Text(text)});
+}
+void CSiltaPatchPanel::vSetProtection(bool enabled) { CallVoid(kSetProtection, {enabled}); }
+void CSiltaPatchPanel::vSetNightMode(bool enabled) { CallVoid(kSetNightMode, {enabled}); }
+bool CSiltaPatchPanel::bSetTargetDisabled(int32_t row, int32_t field, int32_t column) {
+    return CallBool(kSetTargetDisabled, {row, field, column});
+}
+void CSiltaPatchPanel::vSetVertical(bool enabled) { CallVoid(kSetVertical, {enabled}); }
+
+}  // namespace silta
