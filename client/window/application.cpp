@@ -21,6 +21,7 @@
 #include "client/window/main_frame.h"
 #include "client/window/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
+#include "script/framework/window_script_lines.h"
 
 namespace silta {
 namespace {
@@ -434,6 +435,18 @@ void CSiltaApp::SetMacroButtonCaption(uint32_t button, std::u16string_view capti
 
 void CSiltaApp::ClearMacroButtonCaptions() {
     for (std::u16string& caption : macroCaptions_) caption.clear();
+}
+
+void CSiltaApp::DestroyAllMacroButtons() {
+    if (CSiltaDocumentWindow* window = ActiveDocumentWindow()) window->KeptWindowItems().ClearMacroButtons();
+}
+
+void CSiltaApp::WriteMacroButtonScriptLines(std::u16string& out) const {
+    if (CSiltaDocumentWindow* window = ActiveDocumentWindow()) window->KeptWindowItems().WriteMacroButtonLines(out);
+}
+
+void CSiltaApp::WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const {
+    AppendTriggerScriptLines(out, triggers);
 }
 
 void CSiltaApp::AddRecentMacroFile(const std::filesystem::path& path) {

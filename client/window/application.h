@@ -137,6 +137,9 @@ public:
     // ---- ISiltaMacroHost.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
     void ClearMacroButtonCaptions() override;
+    void DestroyAllMacroButtons() override;
+    void WriteMacroButtonScriptLines(std::u16string& out) const override;
+    void WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const override;
     void AddRecentMacroFile(const std::filesystem::path& path) override;
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override;
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view name) override;

@@ -42,6 +42,9 @@ const QString kScriptFilter = QStringLiteral("Siltavox Script Files (*.tqs)|*.tq
 
 CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitledNumber)
     : app_(app), kind_(kind), untitledNumber_(untitledNumber) {
+    const QPalette palette = QApplication::palette();
+    const auto bgr = [](const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; };
+    kept_.SetSystemColors(bgr(palette.color(QPalette::Button)), bgr(palette.color(QPalette::ButtonText)));
     CSiltaDocumentLevelOptions levels;
     levels.levelSampling = uint8_t(app.Options().LevelSampling);
     levels.overrangeReadouts = uint8_t(app.Options().OverrangeReadouts);

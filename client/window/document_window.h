@@ -13,6 +13,7 @@
 
 #include "client/core/document_commands.h"
 #include "client/core/document_host.h"
+#include "client/core/kept_window_items.h"
 #include "client/core/legacy_document.h"
 #include "client/window/view.h"
 
@@ -64,8 +65,8 @@ public:
     [[nodiscard]] bool SaveDocument() override { return OnFileSave(); }
     [[nodiscard]] bool SaveModifiedByFramework() override;
     void StoreAutoload(uint32_t autoload) override;
-    ISiltaScriptWindowServices* GetScriptWindowServices() override { return nullptr; }
-    void WriteFloaterScriptLines(std::u16string&) const override {}
+    ISiltaScriptWindowServices* GetScriptWindowServices() override { return &kept_; }
+    void WriteFloaterScriptLines(std::u16string& out) const override { kept_.WriteFloaterLines(out); }
     void RefreshFloaters() override {}
     void ShowAllFloaters() override {}
     ISiltaMacroHost* GetMacroHost() override;
@@ -84,6 +85,10 @@ public:
     ISiltaPrompt& Prompt() override;
     const CSiltaViewDialogs& Dialogs() const override;
 
+    // The floating meters and macro buttons the document's files open, kept until their
+    // windows are shown.
+    CSiltaKeptWindowItems& KeptWindowItems() { return kept_; }
+
     // ---- ISiltaLegacyDocumentHost.
     [[nodiscard]] bool PromptScriptFileName(ScriptSaveTitle title, std::u16string& fileName) override;
     void ShowWaitCursor(bool on) override;
@@ -94,6 +99,7 @@ private:
     std::optional<std::filesystem::path> AskScriptPath(const std::filesystem::path& proposed);
 
     CSiltaApp& app_;
+    CSiltaKeptWindowItems kept_;  // before the document, which reads into it
     const Kind kind_;
     const int untitledNumber_;
     bool modified_ = false;

@@ -10,6 +10,7 @@
 #include "client/core/document_host.h"
 #include "model/text/script_format.h"
 #include "model/traits/enumeration_names.h"
+#include "script/framework/window_script_lines.h"
 #include "tests/support/window_services_fake.h"
 
 namespace silta::test {
@@ -47,15 +48,7 @@ public:
     ISiltaScriptWindowServices* GetScriptWindowServices() override { return &window; }
     // The meters as a console window writes them: channel numbers from 1.
     void WriteFloaterScriptLines(std::u16string& out) const override {
-        for (const FloatingMeterFromScript& m : window.meters) {
-            AppendFormat(out, u"\r\n   SetFloatLevelMeter(%s, %s %u, %d, %d, %d, %d, %d, %d, %d",
-                         {Arg(GetDeviceIdName(m.deviceSlot)), Arg(m.input ? u"In" : u"Out"), Arg(m.channel + 1),
-                          Arg(m.placement.left), Arg(m.placement.top), Arg(m.placement.right),
-                          Arg(m.placement.bottom), Arg(m.placement.minimizedX), Arg(m.placement.minimizedY),
-                          Arg(m.meterValue)});
-            if (m.lastValue >= 0) AppendFormat(out, u", %d", {Arg(m.lastValue)});
-            out += u");";
-        }
+        for (const FloatingMeterFromScript& m : window.meters) AppendFloaterScriptLine(out, m);
     }
     void RefreshFloaters() override { ++floaterRefreshes; }
     void ShowAllFloaters() override { ++floaterShows; }

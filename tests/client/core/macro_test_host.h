@@ -16,6 +16,7 @@
 #include "client/core/document_tqs.h"
 #include "client/core/macro_host.h"
 #include "model/text/script_format.h"
+#include "script/framework/window_script_lines.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/document_test_host.h"
 #include "tests/client/core/legacy_temp_dir.h"
@@ -43,34 +44,10 @@ public:
     void DestroyAllMacroButtons() override { window_.buttons.clear(); }
     void ShowAllMacroButtons() override { ++buttonShows; }
     void WriteMacroButtonScriptLines(std::u16string& out) const override {
-        for (const MacroButtonFromScript& b : window_.buttons) {
-            AppendFormat(out, u"   SetFloatMacroButton(%u, ", {Arg(b.macroIndex + 1)});
-            if (b.firstColorDefault) out += u"Default, Default, ";
-            else AppendFormat(out, u"0x%06x, 0x%06x, ", {Arg(b.firstColor), Arg(b.secondColor)});
-            if (b.fontSizeDefault) out += u"Default";
-            else AppendFormat(out, u"%d", {Arg(b.fontSize)});
-            const ScriptWindowPlacement& p = b.placement;
-            AppendFormat(out, u", %d, %d, %d, %d, %d, %d, %d, %s);\r\n",
-                         {Arg(p.left), Arg(p.top), Arg(p.right), Arg(p.bottom), Arg(p.minimizedX), Arg(p.minimizedY),
-                          Arg(b.showCommand), Arg(b.shown ? u"True" : u"False")});
-        }
+        for (const MacroButtonFromScript& b : window_.buttons) AppendMacroButtonScriptLine(out, b);
     }
     void WriteTriggerScriptLines(const CSiltaTriggerSetup& t, std::u16string& out) const override {
-        AppendFormat(out, u"   SetTriggerInterfaceRS232(%s, %u, %s);\r\n",
-                     {Arg(t.rs232Port), Arg(t.baudRate), Arg(t.rs232Enabled ? u"Enabled" : u"Disabled")});
-        AppendFormat(out, u"   SetTriggerInterfaceMIDI(\"%s\", Channel %u, %s);\r\n",
-                     {Arg(t.midiDevice), Arg(t.midiChannel + 1), Arg(t.midiEnabled ? u"Enabled" : u"Disabled")});
-        for (uint32_t n = 0; n < t.entries.size(); ++n) {
-            const CSiltaTriggerEntry& e = t.entries[n];
-            if (e.count != 0) {
-                AppendFormat(out, u"   SetTriggerRS232(%u, ", {Arg(n + 1)});
-                for (uint32_t i = 0; i < e.count; ++i)
-                    AppendFormat(out, i == 0 ? u"0x%02x" : u" 0x%02x", {Arg(unsigned(e.sequence[i]))});
-                out += u");\r\n";
-            }
-            if (e.program != -1)
-                AppendFormat(out, u"   SetTriggerMIDI(%u, Program %u);\r\n", {Arg(n + 1), Arg(unsigned(e.program + 1))});
-        }
+        AppendTriggerScriptLines(out, t);
     }
     void AddRecentMacroFile(const std::filesystem::path& path) override { recentFiles.push_back(path); }
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override { return openChoice; }

@@ -24,6 +24,7 @@
 #include "controls/host/control_loader.h"
 #include "controls/host/dispatch_interface.h"
 #include "controls/host/plugin_dirs.h"
+#include "tests/client/core/document_test_host.h"
 #include "tests/client/window/app_fixture.h"
 
 namespace silta::test {
@@ -208,6 +209,42 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
     EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+// Floating meters a script opens are kept and written back while their windows are not
+// shown: opening and saving a file loses none of them.
+TEST_F(AppFixture, ScriptWindowLinesSurviveOpenAndSave) {
+    const std::filesystem::path original = File("meters.tqs");
+    {
+        RecordingDocumentHost host;
+        FloatingMeterFromScript meter;
+        meter.deviceSlot = 0;
+        meter.channel = 3;
+        meter.input = true;
+        meter.placement = {10, 20, 110, 220, -1, -1};
+        meter.meterValue = 1;
+        host.window.meters.push_back(meter);
+        CSiltaDocTqs document(host);
+        {
+            CSiltaNetworkLock lock(document.network);
+            ASSERT_TRUE(document.network.SetDevice(5, 0));
+        }
+        ASSERT_TRUE(document.OnSaveDocument(original));
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(original.u16string())}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    ASSERT_EQ(window.KeptWindowItems().Meters().size(), 1u);
+    const std::filesystem::path copy = File("copy.tqs");
+    prompt.saveFileNames.push_back(Q(copy.u16string()));
+    ASSERT_TRUE(window.OnFileSaveAs());
+    std::u16string saved;
+    window.WriteFloaterScriptLines(saved);
+    EXPECT_NE(saved.find(u"SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 1);"), std::u16string::npos);
+    RecordingDocumentHost reread;
+    CSiltaDocTqs again(reread);
+    ASSERT_TRUE(again.OnOpenDocument(copy));
+    EXPECT_EQ(reread.window.meters, window.KeptWindowItems().Meters());
 }
 
 TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {
