@@ -6,6 +6,7 @@
 #include "client/window/info_form.h"
 #include "client/window/inputs_page.h"
 #include "client/window/matrix_page.h"
+#include "client/window/outputs_page.h"
 #include "client/window/page_view.h"
 #include "client/window/status_page.h"
 #include "client/window/tree_view.h"
@@ -42,6 +43,7 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     views_ = {tree_, info_, view_};
     view_->SetPage(PageKind::kStatus, new CSiltaStatusForm(host));
     view_->SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
+    view_->SetPage(PageKind::kOutputs, new CSiltaOutputsForm(host));
     view_->SetPage(PageKind::kMatrix, new CSiltaMatrixForm(host));
 }
 

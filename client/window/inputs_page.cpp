@@ -14,7 +14,6 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
-#include "client/window/inputs_page_destination.h"
 #include "client/window/view.h"
 #include "model/device/device.h"
 #include "model/traits/device_type_traits.h"
@@ -42,17 +41,15 @@ private:
 }  // namespace
 
 CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
-    : QWidget(parent), host_(host), panel_(new CSiltaGainPanel(this)) {
+    : CSiltaChannelRowsPage(host, true, parent), labels_(host), panel_(new CSiltaGainPanel(this)) {
+    labels_.refreshOutputLabels = [this] { RefreshOutputLabels(); };
     setObjectName(QStringLiteral("InputsPage"));
     panel_->setObjectName(QStringLiteral("1322"));
     CreateRows();
     for (int i = 0; i < kRows; ++i) {
         const Row& row = rows_[size_t(i)];
         row.name->setValidator(new CNameLengthValidator(row.name, kNameLength));
-        for (QObject* o : std::initializer_list<QObject*>{row.name, row.phantom, row.gain, row.gain->lineEdit()}) {
-            o->setProperty("inputsRow", i);
-            o->installEventFilter(this);
-        }
+        WatchRowControls(i, {row.name, row.phantom, row.gain, row.gain->lineEdit()});
         connect(row.name, &QLineEdit::textEdited, this, [this, i] { ApplyName(i); });
         connect(row.phantom, &QCheckBox::clicked, this, [this, i] { ApplyPhantom(i); });
         connect(row.gain, &QComboBox::activated, this, [this, i] { ApplyGainSelection(i); });
@@ -76,36 +73,6 @@ void CSiltaInputsForm::SetLevelFloaters(ISiltaLevelFloaters* floaters) {
 }
 
 void CSiltaInputsForm::PushNightMode(bool on) { panel_->vSetNightMode(on); }
-
-CSiltaPageRightsContext CSiltaInputsForm::RightsContext() const {
-    return {.online = host_.SessionRunning(), .guiEnableFlags = host_.Options().GUIEnableFlags,
-            .user = host_.Privileges()};
-}
-
-ChannelGroup CSiltaInputsForm::SelectedGroup() const {
-    const CSiltaDocTqs& d = host_.Document();
-    return {.portGroup = d.portGroup,
-            .madiPort = d.madiPort != CSiltaDocTqs::kNoPage ? d.madiPort : d.viewMadiPort,
-            .madiCatPort = d.madiCatPort != CSiltaDocTqs::kNoPage ? d.madiCatPort : d.viewMadiCatPort,
-            .cardPort = d.cardPort};
-}
-
-CSiltaDevice* CSiltaInputsForm::ShownDevice() const {
-    if (shownSlot_ == kNoSlot) return nullptr;
-    CSiltaDevice* device = host_.Document().network.GetDevice(shownSlot_);
-    return device != nullptr && device->typeCode == cache_.typeCode ? device : nullptr;
-}
-
-CSiltaChannelGroupView CSiltaInputsForm::GroupView(const CSiltaDevice& device) const {
-    return CSiltaChannelGroupView(device, cache_.group, true);
-}
-
-void CSiltaInputsForm::SelectGain(int row, int gain) {
-    const bool updating = updating_;
-    updating_ = true;
-    (void)SelectComboItemByData(*rows_[size_t(row)].gain, gain);
-    updating_ = updating;
-}
 
 void CSiltaInputsForm::RefillPadList(int row, bool padOn) {
     const bool updating = updating_;
@@ -151,6 +118,8 @@ void CSiltaInputsForm::ShowSelection() {
         const int n = cache_.rowCount;
         // The gain lists' slot is the shown one from here on.
         shownSlot_ = slot;
+        labels_.pageSlot = slot;
+        labels_.pageGroup = cache_.group;
         if (changed) {
             HideAllRows();
             FillGainCombos(*device, n);

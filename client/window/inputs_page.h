@@ -14,16 +14,11 @@
 //
 // GUI thread only. Every read and write of the model holds the network lock.
 
-#include <QRect>
-#include <QWidget>
-
 #include <array>
 #include <cstdint>
 
-#include "client/core/channel_group_view.h"
-#include "client/core/inputs_page_rules.h"
-#include "client/core/page_rights.h"
-#include "client/window/page.h"
+#include "client/window/channel_labels.h"
+#include "client/window/channel_rows_page.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,25 +28,14 @@ class QLineEdit;
 
 namespace silta {
 
-class CSiltaDestinationLabel;
-class CSiltaDevice;
 class CSiltaGainPanel;
 class CSiltaLevel;
-class CSiltaPageKeys;
 class ISiltaLevelFloaters;
-class ISiltaViewHost;
 
-class CSiltaInputsForm : public QWidget, public ISiltaPage {
+class CSiltaInputsForm : public CSiltaChannelRowsPage {
     Q_OBJECT
 public:
-    static constexpr int kRows = CSiltaChannelGroupView::kMaxRows;
-    static constexpr int kRowsPerColumn = 16;
-    static constexpr int kColumns = 4;
     static constexpr int kVariants = 4;
-    static constexpr int kNameLength = 64;
-    static constexpr int kMargin = 8;
-    static constexpr int kRowPitch = 24;
-    static constexpr int kRowHeight = 20;
 
     // The caption kinds of a column.
     enum class Caption { Name, Output, Gain, Phantom, Level };
@@ -60,7 +44,10 @@ public:
     ~CSiltaInputsForm() override;
 
     // ---- The page view's calls.
-    void SetPageView(ISiltaPageView* view) override { view_ = view; }
+    void SetPageView(ISiltaPageView* view) override {
+        view_ = view;
+        labels_.view = view;
+    }
     void ShowSelection() override;
     void RefreshRightsAndLevels() override;
     void RefreshAnalogValues() override;
@@ -69,17 +56,18 @@ public:
     void RefreshChannel(int channel, bool name, bool settings) override;
     void RefreshGains() override;
     void SetPanelSize(int sizeIndex) override;
-    bool FocusChannel(int input) override;
-    QWidget* GetFocusTarget() override;
-    void RestoreFocus(bool onlyIfFocused) override;
-    void SaveFocus() override;
+    bool FocusChannel(int input) override { return FocusRowGain(input); }
+    QWidget* GetFocusTarget() override { return RememberedNameEdit(); }
+    void RestoreFocus(bool onlyIfFocused) override { RestoreRowFocus(onlyIfFocused); }
+    void SaveFocus() override { SaveRowFocus(); }
     void PushNightMode(bool on) override;
     int ContentWidth() const override { return extent_.width(); }
     int ContentHeight() const override { return extent_.height(); }
-    uint8_t ShownDeviceSlot() const override { return shownSlot_; }
 
     // The group the rows show (published for the channel labels).
     const ChannelGroup& ShownGroup() const { return cache_.group; }
+    // What the destination labels share; the dialogs they open are set here.
+    CSiltaLabelContext& Labels() { return labels_; }
     // The meters open floating meters through this (not owned; none: no menu).
     void SetLevelFloaters(ISiltaLevelFloaters* floaters);
 
@@ -93,7 +81,6 @@ public:
     void ApplyName(int row);
     void ApplyPhantom(int row);
     void ApplyGainSelection(int row);
-    void CommitTypedGain();
     void OnGainChanged(int lever, int gain);
     void OnPhantomChanged(int lever, bool on);
     void OnPADChanged(int lever, bool on);
@@ -101,18 +88,11 @@ public:
     void OnKey(uint16_t command);
 
     // ---- State, for the view and tests.
-    int RowCount() const { return cache_.rowCount; }
-    uint8_t CachedTypeCode() const { return cache_.typeCode; }
-    int FocusedRow() const { return focusedRow_; }
     bool IsUpdating() const { return updating_; }
-    // The highlight of the focused row; empty while none is.
-    QRect HighlightRect() const { return focusedRow_ >= 0 ? highlight_ : QRect(); }
-    // Incremented by every layout of the rows.
-    int LayoutCount() const { return layouts_; }
     CSiltaGainPanel& GainPanel() const { return *panel_; }
     QLabel* NumberLabel(int row) const { return rows_.at(size_t(row)).number; }
     QLineEdit* NameEdit(int row) const { return rows_.at(size_t(row)).name; }
-    CSiltaDestinationLabel* Destination(int row) const { return rows_.at(size_t(row)).destination; }
+    CSiltaTTStaticOutput* Destination(int row) const { return rows_.at(size_t(row)).destination; }
     QComboBox* GainCombo(int row) const { return rows_.at(size_t(row)).gain; }
     QCheckBox* PhantomBox(int row) const { return rows_.at(size_t(row)).phantom; }
     CSiltaLevel* Level(int row) const { return rows_.at(size_t(row)).level; }
@@ -120,14 +100,16 @@ public:
     QLabel* ColumnCaption(int column, Caption caption) const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QLineEdit* RowName(int row) const override { return rows_.at(size_t(row)).name; }
+    QComboBox* RowGain(int row) const override { return rows_.at(size_t(row)).gain; }
+    QRect RowHighlight(int row) const override;
+    void ApplyRowGain(int row) override { ApplyGainSelection(row); }
 
 private:
     struct Row {
         QLabel* number = nullptr;
         QLineEdit* name = nullptr;
-        CSiltaDestinationLabel* destination = nullptr;
+        CSiltaTTStaticOutput* destination = nullptr;
         QComboBox* gain = nullptr;
         QCheckBox* phantom = nullptr;
         CSiltaLevel* level = nullptr;
@@ -161,29 +143,13 @@ private:
     void ComputeExtent(uint8_t type, int n);
     int RowY(int variant, int row) const;
 
-    // ---- Model reads and writes (inputs_page.cpp).
-    CSiltaPageRightsContext RightsContext() const;
-    ChannelGroup SelectedGroup() const;
-    // The device at the shown slot, when it still has the type the rows were built for.
-    CSiltaDevice* ShownDevice() const;
-    CSiltaChannelGroupView GroupView(const CSiltaDevice& device) const;
+    // ---- Model reads (inputs_page.cpp).
     void FillGainCombos(const CSiltaDevice& device, int n);
     void RefillPadList(int row, bool padOn);
-    void SelectGain(int row, int gain);
     void FillDestinations(const CSiltaDevice& device);
     void RefreshRow(const CSiltaDevice& device, int row, int channel, bool name, bool settings);
-    // The edit frame around `write` (which returns the change bit, 0 for none).
-    template <class Write>
-    bool Edit(int row, Write&& write);
 
-    // ---- Focus (inputs_page_focus.cpp).
-    bool SetFocusRow(int row);
-    void RemoveHighlight();
-    void RepaintHighlight();
-    void FocusName(int row);
-
-    ISiltaViewHost& host_;
-    ISiltaPageView* view_ = nullptr;
+    CSiltaLabelContext labels_;
     CSiltaGainPanel* panel_;
     std::array<Row, kRows> rows_{};
     std::array<Column, kColumns> columns_{};
@@ -191,21 +157,7 @@ private:
     std::array<int, kVariants> shift_{};
     int panelSizeIndex_ = 4;
 
-    InputsLayoutCache cache_;
     CSiltaPadCache padCache_;
-    CSiltaFocusMemory focusMemory_;
-    uint8_t shownSlot_ = kNoSlot;
-
-    int savedSelection_ = -1;  // the gain combo's selection when it took the focus
-    int editedRow_ = -1;       // the gain combo being edited
-    int focusedRow_ = -1;
-    int lastFocusedRow_ = -1;
-    bool updating_ = false;
-    bool layingOut_ = false;
-    QRect highlight_;
-    QRect extent_;
-    int layouts_ = 0;
-    CSiltaPageKeys* keys_ = nullptr;
 };
 
 }  // namespace silta

@@ -16,25 +16,6 @@
 
 namespace silta {
 
-template <class Write>
-bool CSiltaInputsForm::Edit(int row, Write&& write) {
-    if (row < 0 || row >= cache_.rowCount) return false;
-    CSiltaDocTqs& document = host_.Document();
-    CSiltaNetworkLock lock(document.network);
-    // A device that went or changed its type since the rows were built takes nothing.
-    CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return false;
-    const int channel = GroupView(*device).RowToChannel(row);
-    if (channel < 0) return false;
-    const uint8_t bit = write(*device, channel);
-    if (host_.SessionRunning()) {
-        device->SetFlags(channel, bit);
-        host_.WakeSession();
-    }
-    host_.SetModified();
-    return true;
-}
-
 void CSiltaInputsForm::ApplyName(int row) {
     if (updating_) return;
     const std::u16string text = rows_[size_t(row)].name->text().toStdU16String();
@@ -119,21 +100,6 @@ void CSiltaInputsForm::OnPADChanged(int lever, bool on) {
     RefillPadList(lever, on);
     (void)padCache_.Set(channel, on ? 1 : 0);
     SelectGain(lever, gain);
-}
-
-void CSiltaInputsForm::CommitTypedGain() {
-    const int row = editedRow_;
-    if (row < 0 || row >= cache_.rowCount || updating_) return;
-    QComboBox& combo = *rows_[size_t(row)].gain;
-    const QString text = combo.lineEdit() != nullptr ? combo.lineEdit()->text() : combo.currentText();
-    const TypedGainCommit commit = silta::CommitTypedGain(text.toStdU16String(), ComboGainItems(combo), savedSelection_);
-    {
-        const bool updating = updating_;
-        updating_ = true;
-        combo.setCurrentIndex(commit.selection);
-        updating_ = updating;
-    }
-    if (commit.apply) ApplyGainSelection(row);
 }
 
 bool CSiltaInputsForm::SyncGainFromMeter(uint8_t slot, int input, int gain) {

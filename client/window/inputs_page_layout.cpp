@@ -11,7 +11,6 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/inputs_page.h"
-#include "client/window/inputs_page_destination.h"
 #include "model/traits/device_type_traits.h"
 
 namespace silta {
@@ -63,7 +62,8 @@ void CSiltaInputsForm::CreateRows() {
         row.number = new QLabel(QString::number(i + 1), this);
         row.number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.name = new QLineEdit(this);
-        row.destination = new CSiltaDestinationLabel(this);
+        row.destination = new CSiltaTTStaticOutput(labels_, this);
+        row.destination->SetRow(i);
         row.gain = new QComboBox(this);
         row.gain->setEditable(true);
         row.gain->setInsertPolicy(QComboBox::NoInsert);

@@ -13,7 +13,7 @@
 
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
-#include "client/window/inputs_page_destination.h"
+#include "client/window/channel_labels.h"
 #include "tests/client/window/page_test_fixture.h"
 
 namespace silta {

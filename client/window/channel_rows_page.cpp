@@ -1,0 +1,218 @@
+#include "client/window/channel_rows_page.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+#include "client/core/options.h"
+#include "client/widgets/combo_helpers.h"
+#include "client/widgets/page_keys.h"
+
+namespace silta {
+namespace {
+
+constexpr const char* kRowProperty = "pageRow";
+
+}  // namespace
+
+CSiltaChannelRowsPage::CSiltaChannelRowsPage(ISiltaViewHost& host, bool inputs, QWidget* parent)
+    : QWidget(parent), host_(host), inputs_(inputs) {}
+
+CSiltaChannelRowsPage::~CSiltaChannelRowsPage() = default;
+
+void CSiltaChannelRowsPage::WatchRowControls(int row, std::initializer_list<QObject*> controls) {
+    for (QObject* o : controls) {
+        if (o == nullptr) continue;
+        o->setProperty(kRowProperty, row);
+        o->installEventFilter(this);
+    }
+}
+
+CSiltaPageRightsContext CSiltaChannelRowsPage::RightsContext() const {
+    return {.online = host_.SessionRunning(), .guiEnableFlags = host_.Options().GUIEnableFlags,
+            .user = host_.Privileges()};
+}
+
+ChannelGroup CSiltaChannelRowsPage::SelectedGroup() const {
+    const CSiltaDocTqs& d = host_.Document();
+    return {.portGroup = d.portGroup,
+            .madiPort = d.madiPort != CSiltaDocTqs::kNoPage ? d.madiPort : d.viewMadiPort,
+            .madiCatPort = d.madiCatPort != CSiltaDocTqs::kNoPage ? d.madiCatPort : d.viewMadiCatPort,
+            .cardPort = d.cardPort};
+}
+
+CSiltaDevice* CSiltaChannelRowsPage::ShownDevice() const {
+    if (shownSlot_ == kNoSlot) return nullptr;
+    CSiltaDevice* device = host_.Document().network.GetDevice(shownSlot_);
+    return device != nullptr && device->typeCode == cache_.typeCode ? device : nullptr;
+}
+
+CSiltaChannelGroupView CSiltaChannelRowsPage::GroupView(const CSiltaDevice& device) const {
+    return CSiltaChannelGroupView(device, cache_.group, inputs_);
+}
+
+void CSiltaChannelRowsPage::SelectGain(int row, int gain) {
+    const bool updating = updating_;
+    updating_ = true;
+    (void)SelectComboItemByData(*RowGain(row), gain);
+    updating_ = updating;
+}
+
+void CSiltaChannelRowsPage::CommitTypedGain() {
+    const int row = editedRow_;
+    if (row < 0 || row >= cache_.rowCount || updating_) return;
+    QComboBox& combo = *RowGain(row);
+    const QString text = combo.lineEdit() != nullptr ? combo.lineEdit()->text() : combo.currentText();
+    const TypedGainCommit commit = silta::CommitTypedGain(text.toStdU16String(), ComboGainItems(combo), savedSelection_);
+    {
+        const bool updating = updating_;
+        updating_ = true;
+        combo.setCurrentIndex(commit.selection);
+        updating_ = updating;
+    }
+    if (commit.apply) ApplyRowGain(row);
+}
+
+// ---- Focus
+
+bool CSiltaChannelRowsPage::SetFocusRow(int row) {
+    if (row != -1 && (row >= cache_.rowCount || updating_)) return false;
+    if (row == focusedRow_) return true;
+    RemoveHighlight();
+    if (row == -1) return true;
+    focusedRow_ = row;
+    lastFocusedRow_ = row;
+    highlight_ = RowHighlight(row);
+    repaint(highlight_);
+    return true;
+}
+
+void CSiltaChannelRowsPage::RemoveHighlight() {
+    if (focusedRow_ < 0) return;
+    focusedRow_ = -1;
+    repaint(highlight_);
+}
+
+void CSiltaChannelRowsPage::paintEvent(QPaintEvent*) {
+    if (focusedRow_ < 0 || layingOut_) return;
+    QPainter painter(this);
+    painter.setPen(QColor(0, 128, 0));
+    painter.setBrush(QColor(0, 255, 0));
+    painter.drawRect(highlight_.adjusted(0, 0, -1, -1));
+}
+
+void CSiltaChannelRowsPage::FocusName(int row) {
+    if (row < 0 || row >= cache_.rowCount) return;
+    QLineEdit* name = RowName(row);
+    name->setFocus(Qt::OtherFocusReason);
+    name->setCursorPosition(0);
+    // Focus events do not reach a page that is not shown; the row is still the one.
+    SetFocusRow(row);
+}
+
+void CSiltaChannelRowsPage::SaveRowFocus() {
+    if (shownSlot_ == kNoSlot || lastFocusedRow_ < 0) return;
+    focusMemory_.Set(shownSlot_, cache_.group, lastFocusedRow_);
+    lastFocusedRow_ = -1;
+}
+
+void CSiltaChannelRowsPage::RestoreRowFocus(bool onlyIfFocused) {
+    if (shownSlot_ == kNoSlot || cache_.rowCount == 0) return;
+    if (onlyIfFocused && focusedRow_ < 0) return;
+    int row = focusMemory_.Get(shownSlot_, cache_.group);
+    if (row >= cache_.rowCount) {
+        row = 0;
+        focusMemory_.Set(shownSlot_, cache_.group, 0);
+    }
+    FocusName(row);
+    update();
+}
+
+QWidget* CSiltaChannelRowsPage::RememberedNameEdit() const {
+    if (shownSlot_ == kNoSlot) return nullptr;
+    const int row = focusMemory_.Get(shownSlot_, cache_.group);
+    return row >= 0 && row < kRows ? RowName(row) : nullptr;
+}
+
+bool CSiltaChannelRowsPage::FocusRowGain(int index) {
+    CSiltaNetworkLock lock(host_.Document().network);
+    const CSiltaDevice* device = ShownDevice();
+    if (device == nullptr) return false;
+    const int row = GroupView(*device).IndexToRow(index);
+    if (row < 0 || row >= cache_.rowCount) return false;
+    QComboBox* gain = RowGain(row);
+    if (gain->isEnabled() && !gain->isHidden())
+        gain->setFocus(Qt::OtherFocusReason);
+    else
+        RowName(row)->setFocus(Qt::OtherFocusReason);
+    SetFocusRow(row);
+    return true;
+}
+
+bool CSiltaChannelRowsPage::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant property = watched->property(kRowProperty);
+    if (!property.isValid()) return QWidget::eventFilter(watched, event);
+    const int row = property.toInt();
+    QComboBox* gain = RowGain(row);
+    const bool combo = watched == gain || watched == gain->lineEdit();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (combo && editedRow_ != row) {
+            editedRow_ = row;
+            savedSelection_ = gain->currentIndex();
+        }
+        SetFocusRow(row);
+        break;
+    case QEvent::FocusOut:
+        // The combo's own list taking the focus is no end of the edit.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
+        if (combo && editedRow_ == row) {
+            CommitTypedGain();
+            editedRow_ = -1;
+        }
+        RemoveHighlight();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (combo && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (editedRow_ == row) CommitTypedGain();
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool CSiltaChannelRowsPage::RunRowKey(uint16_t command) {
+    switch (command) {
+    case kCmdPageNextRow:
+    case kCmdPagePreviousRow:
+    case kCmdPageFirstRow:
+    case kCmdPageLastRow: {
+        const InputsRowMove move = command == kCmdPageNextRow       ? InputsRowMove::Next
+                                   : command == kCmdPagePreviousRow ? InputsRowMove::Previous
+                                   : command == kCmdPageFirstRow    ? InputsRowMove::First
+                                                                    : InputsRowMove::Last;
+        FocusName(MoveInputsFocus(move, focusedRow_, cache_.rowCount));
+        return true;
+    }
+    case kCmdPageGainUp:
+    case kCmdPageGainDown: {
+        if (focusedRow_ < 0) return true;
+        QComboBox* combo = RowGain(focusedRow_);
+        if (!combo->isEnabled() || combo->isHidden()) return true;
+        const int next = StepGainSelection(combo->currentIndex(), combo->count(), command == kCmdPageGainUp);
+        if (next < 0) return true;
+        combo->setCurrentIndex(next);
+        ApplyRowGain(focusedRow_);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+}  // namespace silta
