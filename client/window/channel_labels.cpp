@@ -6,6 +6,8 @@
 #include <QToolTip>
 
 #include "client/core/document_tqs.h"
+#include "client/dialogs/matrix_by_name_dialog.h"
+#include "client/dialogs/statistics_dialog.h"
 #include "client/core/options.h"
 #include "client/window/page.h"
 #include "client/window/view.h"
@@ -43,6 +45,22 @@ void AddEntries(QMenu& menu, const std::vector<LabelMenuEntry>& entries,
 }
 
 }  // namespace
+
+CSiltaLabelRunners ModalLabelRunners(ISiltaViewHost& host, QWidget* parent) {
+    CSiltaLabelRunners runners;
+    runners.showStatistics = [&host, parent](const CSiltaDestinationMap& destinations) {
+        CSiltaStatisticsDlg dialog(destinations, host.Profile(), parent);
+        dialog.exec();
+    };
+    runners.matrixByName = [&host, parent](const CSiltaMatrixByNameRequest& request) -> std::optional<MatrixByNameEntry> {
+        CSiltaMatrixByNameDlg dialog(request, host.Profile(), parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const int chosen = dialog.Chosen();
+        if (chosen < 0 || size_t(chosen) >= request.entries.size()) return std::nullopt;
+        return request.entries[size_t(chosen)];
+    };
+    return runners;
+}
 
 CSiltaPageRightsContext CSiltaLabelContext::Rights() const {
     return {.online = host.SessionRunning(), .guiEnableFlags = host.Options().GUIEnableFlags, .user = host.Privileges()};

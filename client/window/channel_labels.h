@@ -35,6 +35,9 @@ struct CSiltaLabelRunners {
     std::function<std::optional<MatrixByNameEntry>(const CSiltaMatrixByNameRequest& request)> matrixByName;
 };
 
+// The two dialogs run modally over `parent`, for the window's pages (tests inject their own).
+CSiltaLabelRunners ModalLabelRunners(ISiltaViewHost& host, QWidget* parent);
+
 // What the labels of one page share: the page's device slot and group as last shown
 // (255 and none until the page shows a device), the view the other pages' refreshes
 // go to, and the dialogs.

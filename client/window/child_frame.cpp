@@ -42,8 +42,12 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     inner_->setStretchFactor(1, 1);
     views_ = {tree_, info_, view_};
     view_->SetPage(PageKind::kStatus, new CSiltaStatusForm(host));
-    view_->SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
-    view_->SetPage(PageKind::kOutputs, new CSiltaOutputsForm(host));
+    auto* inputs = new CSiltaInputsForm(host);
+    inputs->Labels().runners = ModalLabelRunners(host, inputs);
+    view_->SetPage(PageKind::kInputs, inputs);
+    auto* outputs = new CSiltaOutputsForm(host);
+    outputs->Labels().runners = ModalLabelRunners(host, outputs);
+    view_->SetPage(PageKind::kOutputs, outputs);
     view_->SetPage(PageKind::kMatrix, new CSiltaMatrixForm(host));
 }
 
