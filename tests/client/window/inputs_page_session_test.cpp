@@ -10,24 +10,15 @@
 #include <QTest>
 
 #include "client/window/inputs_page.h"
-#include "model/protocol/session_messages.h"
-#include "tests/client/core/session_online_fixture.h"
-#include "tests/client/window/page_test_fixture.h"
+#include "tests/client/window/page_session_fixture.h"
 
 namespace silta::test {
 namespace {
 
-class InputsPageOnline : public PageTest {
+class InputsPageOnline : public PageSessionTest {
 protected:
     void SetUp() override {
-        PageTest::SetUp();
-        FillSessionNetwork(host.document.network, true);
-        ASSERT_TRUE(peer.Connect(server));
-        ASSERT_TRUE(session.Start(host.document.network, nullptr, CSiltaUser{u"al", u"pw"}, 0, server));
-        host.sessionRunning = true;
-        host.onWake = [this] { session.WakeUp(); };
-        host.privileges.category = CSiltaPrivileges::kAdministrator;
-        host.options.GUIEnableFlags = 0x7F;
+        PageSessionTest::SetUp();
         page = std::make_unique<CSiltaInputsForm>(host);
         page->SetPageView(&pageView);
         page->resize(1800, 900);
@@ -36,24 +27,7 @@ protected:
         page->ShowSelection();
         channel = Device(kMicSlot).InputToChannel(0);
     }
-    void TearDown() override { (void)session.Stop(); }
 
-    // Frames of `code` until `wanted` (a name typed key by key may go out in steps).
-    bool ReadUntil(uint8_t code, const std::vector<uint8_t>& wanted) {
-        for (;;) {
-            const std::optional<std::vector<uint8_t>> frame = peer.Read();
-            if (!frame || frame->empty() || frame->front() != code) {
-                ADD_FAILURE() << "unexpected frame";
-                return false;
-            }
-            if (*frame == wanted) return true;
-        }
-    }
-
-    PostQueue posts;
-    CSiltaServer server{&posts};
-    SessionPeer peer;
-    CSiltaSSessionOnline session{&posts, nullptr};
     std::unique_ptr<CSiltaInputsForm> page;
     int channel = 0;
 };
