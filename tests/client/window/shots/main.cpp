@@ -14,6 +14,7 @@
 #include <QDockWidget>
 #include <QPalette>
 #include <QStyle>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTreeWidgetItem>
@@ -29,6 +30,8 @@
 #include "client/core/login_fields.h"
 #include "client/core/options.h"
 #include "client/core/view_hints.h"
+#include "client/dialogs/matrix_by_name_dialog.h"
+#include "client/dialogs/statistics_dialog.h"
 #include "client/widgets/list_control.h"
 #include "client/window/about_dialog.h"
 #include "client/window/application.h"
@@ -200,6 +203,17 @@ void Shots::Offline() {
         }
         if (folder_.Grab(name, Frame())) Describe(*child);
     }
+    // The first device's other pages, as its tabs show them.
+    if (Select(*child, child->Tree().FindDeviceItem(kDemoDevices[0].slot))) {
+        QTabBar& tabs = child->PageView().TabBar();
+        const std::pair<int, const char*> pages[] = {{1, "offline-set0-outputs"}, {2, "offline-set0-matrix"}};
+        for (const auto& [tab, screen] : pages) {
+            tabs.setCurrentIndex(tab);
+            ProcessEventsFor(30);
+            folder_.Grab(QLatin1String(screen), Frame());
+        }
+        tabs.setCurrentIndex(0);
+    }
     // The video entry of the video device: the video pages.
     if (Select(*child, Entry(*child, kDemoDevices[5].slot, QStringLiteral("Video")))) {
         if (folder_.Grab(QStringLiteral("offline-set5-video-entry"), Frame())) Describe(*child);
@@ -287,6 +301,22 @@ void Shots::Dialogs() {
     {
         CSiltaAboutDlg about(parent);
         GrabDialog(QStringLiteral("dialog-about"), about);
+    }
+    {
+        const CSiltaDestinationMap destinations{{{1, 0}, u"FOH left"}, {{1, 1}, u"FOH right"}, {{2, 6}, u"Monitor 7"}};
+        CSiltaStatisticsDlg statistics(destinations, nullptr, parent);
+        GrabDialog(QStringLiteral("dialog-statistics"), statistics);
+    }
+    {
+        CSiltaMatrixByNameRequest request;
+        request.searchOutputs = false;
+        request.deviceText = u"Stage rack - ID 1";
+        request.channelText = u"Out 3";
+        request.entries = {{u"Drums L", u"Drum riser - ID 2", u"1", 1, 0},
+                           {u"Drums R", u"Drum riser - ID 2", u"2", 1, 1},
+                           {u"Lead vocal", u"Stage rack - ID 1", u"5", 0, 4}};
+        CSiltaMatrixByNameDlg byName(request, nullptr, parent);
+        GrabDialog(QStringLiteral("dialog-matrix-by-name"), byName);
     }
 }
 
