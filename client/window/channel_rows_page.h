@@ -60,6 +60,10 @@ public:
     uint8_t ShownDeviceSlot() const override { return shownSlot_; }
 
 protected:
+    // Limits typing to kNameLength without cutting a longer name the model holds
+    // (QLineEdit::setText would cut it at maxLength).
+    static void LimitNameTyping(QLineEdit& edit);
+
     // ---- What a page supplies.
     virtual QLineEdit* RowName(int row) const = 0;
     virtual QComboBox* RowGain(int row) const = 0;

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -19,26 +18,6 @@
 #include "model/traits/device_type_traits.h"
 
 namespace silta {
-namespace {
-
-// Limits typing to the name length but never cuts a longer name the model holds: an
-// edit is refused only when it makes a too long text longer still.
-class CNameLengthValidator final : public QValidator {
-public:
-    CNameLengthValidator(QLineEdit* edit, int length) : QValidator(edit), length_(length) {
-        // Follows every change, set or typed; validation sees the text before the edit.
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
-    }
-    State validate(QString& input, int&) const override {
-        return input.size() > length_ && input.size() > shown_ ? Invalid : Acceptable;
-    }
-
-private:
-    int length_;
-    qsizetype shown_ = 0;
-};
-
-}  // namespace
 
 CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
     : CSiltaChannelRowsPage(host, true, parent), labels_(host), panel_(new CSiltaGainPanel(this)) {
@@ -48,7 +27,7 @@ CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
     CreateRows();
     for (int i = 0; i < kRows; ++i) {
         const Row& row = rows_[size_t(i)];
-        row.name->setValidator(new CNameLengthValidator(row.name, kNameLength));
+        LimitNameTyping(*row.name);
         WatchRowControls(i, {row.name, row.phantom, row.gain, row.gain->lineEdit()});
         connect(row.name, &QLineEdit::textEdited, this, [this, i] { ApplyName(i); });
         connect(row.phantom, &QCheckBox::clicked, this, [this, i] { ApplyPhantom(i); });

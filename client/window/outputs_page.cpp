@@ -24,7 +24,7 @@ CSiltaOutputsForm::CSiltaOutputsForm(ISiltaViewHost& host, QWidget* parent)
     CreateRows();
     for (int i = 0; i < kRows; ++i) {
         const Row& row = rows_[size_t(i)];
-        row.name->setMaxLength(kNameLength);
+        LimitNameTyping(*row.name);
         WatchRowControls(i, {row.name, row.gain, row.gain->lineEdit()});
         connect(row.name, &QLineEdit::textEdited, this, [this, i] { RenameOutput(i); });
         connect(row.gain, &QComboBox::activated, this, [this, i] { ApplyGainFromList(i); });

@@ -24,6 +24,9 @@ bool BuildDemoNetwork(CSiltaDocTqs& document) {
         const int ports = std::min<int>(device.GetPortCount(), int(kCards.size()));
         for (int p = 0; p < ports; ++p) device.SetPortModule(p, {kCards[size_t(p)], DefaultPortLayout(kCards[size_t(p)])});
     }
+    // Every device routes from every other, as the configuration dialog leaves a new network.
+    for (const DemoDevice& to : kDemoDevices)
+        for (const DemoDevice& from : kDemoDevices) network.SetMatrixVisible(to.slot, from.slot);
     document.deviceColors[kColouredSlot] = {.textColor = 0x00FFFFFF, .backgroundColor = 0x00803010, .isDefault = 0};
     return true;
 }
