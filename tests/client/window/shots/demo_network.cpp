@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/settings/system_setup.h"
 #include "model/traits/card_module_names.h"
 
 namespace silta::shots {
@@ -24,9 +25,13 @@ bool BuildDemoNetwork(CSiltaDocTqs& document) {
         const int ports = std::min<int>(device.GetPortCount(), int(kCards.size()));
         for (int p = 0; p < ports; ++p) device.SetPortModule(p, {kCards[size_t(p)], DefaultPortLayout(kCards[size_t(p)])});
     }
-    // Every device routes from every other, as the configuration dialog leaves a new network.
-    for (const DemoDevice& to : kDemoDevices)
-        for (const DemoDevice& from : kDemoDevices) network.SetMatrixVisible(to.slot, from.slot);
+    // Every device puts its inputs on the ring and routes from every other, as the
+    // configuration dialog leaves a new network.
+    for (const DemoDevice& from : kDemoDevices) {
+        SetAudioInputMapEntry(network.globalSetup, from.slot, 64);
+        for (const DemoDevice& to : kDemoDevices) network.SetMatrixVisible(to.slot, from.slot);
+    }
+    network.ApplyAudioInputMap();
     document.deviceColors[kColouredSlot] = {.textColor = 0x00FFFFFF, .backgroundColor = 0x00803010, .isDefault = 0};
     return true;
 }
