@@ -9,6 +9,8 @@
 
 #include "client/core/options.h"
 #include "client/widgets/combo_helpers.h"
+#include "client/widgets/gain_panel.h"
+#include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
 
 namespace silta {
@@ -40,7 +42,27 @@ void CSiltaChannelRowsPage::LimitNameTyping(QLineEdit& edit) {
 }
 
 CSiltaChannelRowsPage::CSiltaChannelRowsPage(ISiltaViewHost& host, bool inputs, QWidget* parent)
-    : QWidget(parent), host_(host), inputs_(inputs) {}
+    : QWidget(parent), host_(host), panel_(new CSiltaGainPanel(this)), inputs_(inputs) {
+    panel_->setObjectName(QStringLiteral("1322"));
+}
+
+void CSiltaChannelRowsPage::RefreshRowGains() {
+    CSiltaNetworkLock lock(host_.Document().network);
+    const CSiltaDevice* device = ShownDevice();
+    if (device == nullptr) return;
+    const CSiltaChannelGroupView view = GroupView(*device);
+    for (int i = 0; i < cache_.rowCount; ++i) {
+        const int gain = device->GetGain(view.RowToChannel(i));
+        SelectGain(i, gain);
+        (void)panel_->bSetGain(i, gain);
+    }
+}
+
+void CSiltaChannelRowsPage::PushNightMode(bool on) { panel_->vSetNightMode(on); }
+
+void CSiltaChannelRowsPage::SetLevelFloaters(ISiltaLevelFloaters* floaters) {
+    for (int row = 0; row < kRows; ++row) RowLevel(row)->SetFloaters(floaters);
+}
 
 CSiltaChannelRowsPage::~CSiltaChannelRowsPage() = default;
 

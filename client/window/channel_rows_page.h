@@ -30,7 +30,10 @@ class QLineEdit;
 
 namespace silta {
 
+class CSiltaGainPanel;
+class CSiltaLevel;
 class CSiltaPageKeys;
+class ISiltaLevelFloaters;
 
 class CSiltaChannelRowsPage : public QWidget, public ISiltaPage {
     Q_OBJECT
@@ -58,6 +61,12 @@ public:
     // Incremented by every layout of the rows.
     int LayoutCount() const { return layouts_; }
     uint8_t ShownDeviceSlot() const override { return shownSlot_; }
+    void PushNightMode(bool on) override;
+
+    // The gain panel above the rows.
+    CSiltaGainPanel& GainPanel() const { return *panel_; }
+    // The meters open floating meters through this (not owned; none: no menu).
+    void SetLevelFloaters(ISiltaLevelFloaters* floaters);
 
 protected:
     // Limits typing to kNameLength without cutting a longer name the model holds
@@ -67,6 +76,7 @@ protected:
     // ---- What a page supplies.
     virtual QLineEdit* RowName(int row) const = 0;
     virtual QComboBox* RowGain(int row) const = 0;
+    virtual CSiltaLevel* RowLevel(int row) const = 0;
     // The focused row's band, in page coordinates.
     virtual QRect RowHighlight(int row) const = 0;
     // The row's gain list selection changed: write it.
@@ -81,6 +91,8 @@ protected:
     // The device at the shown slot, when it still has the type the rows were built for.
     CSiltaDevice* ShownDevice() const;
     CSiltaChannelGroupView GroupView(const CSiltaDevice& device) const;
+    // Every row's gain list and lever from the model.
+    void RefreshRowGains();
     // Selects a gain without it counting as an edit.
     void SelectGain(int row, int gain);
 
@@ -136,6 +148,7 @@ protected:
     QRect extent_;
     int layouts_ = 0;
     CSiltaPageKeys* keys_ = nullptr;
+    CSiltaGainPanel* panel_;
 
 private:
     bool inputs_;

@@ -20,10 +20,9 @@
 namespace silta {
 
 CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
-    : CSiltaChannelRowsPage(host, true, parent), labels_(host), panel_(new CSiltaGainPanel(this)) {
+    : CSiltaChannelRowsPage(host, true, parent), labels_(host) {
     labels_.refreshOutputLabels = [this] { RefreshOutputLabels(); };
     setObjectName(QStringLiteral("InputsPage"));
-    panel_->setObjectName(QStringLiteral("1322"));
     CreateRows();
     for (int i = 0; i < kRows; ++i) {
         const Row& row = rows_[size_t(i)];
@@ -46,12 +45,6 @@ CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
 }
 
 CSiltaInputsForm::~CSiltaInputsForm() = default;
-
-void CSiltaInputsForm::SetLevelFloaters(ISiltaLevelFloaters* floaters) {
-    for (const Row& row : rows_) row.level->SetFloaters(floaters);
-}
-
-void CSiltaInputsForm::PushNightMode(bool on) { panel_->vSetNightMode(on); }
 
 void CSiltaInputsForm::RefillPadList(int row, bool padOn) {
     const bool updating = updating_;
@@ -225,17 +218,7 @@ void CSiltaInputsForm::RefreshAnalogValues() {
     updating_ = false;
 }
 
-void CSiltaInputsForm::RefreshGains() {
-    CSiltaNetworkLock lock(host_.Document().network);
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return;
-    const CSiltaChannelGroupView view = GroupView(*device);
-    for (int i = 0; i < cache_.rowCount; ++i) {
-        const int gain = device->GetGain(view.RowToChannel(i));
-        SelectGain(i, gain);
-        (void)panel_->bSetGain(i, gain);
-    }
-}
+void CSiltaInputsForm::RefreshGains() { RefreshRowGains(); }
 
 void CSiltaInputsForm::RefreshPadLimits(bool padFunction) {
     CSiltaNetworkLock lock(host_.Document().network);

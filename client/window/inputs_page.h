@@ -60,7 +60,6 @@ public:
     QWidget* GetFocusTarget() override { return RememberedNameEdit(); }
     void RestoreFocus(bool onlyIfFocused) override { RestoreRowFocus(onlyIfFocused); }
     void SaveFocus() override { SaveRowFocus(); }
-    void PushNightMode(bool on) override;
     int ContentWidth() const override { return extent_.width(); }
     int ContentHeight() const override { return extent_.height(); }
 
@@ -68,8 +67,6 @@ public:
     const ChannelGroup& ShownGroup() const { return cache_.group; }
     // What the destination labels share; the dialogs they open are set here.
     CSiltaLabelContext& Labels() { return labels_; }
-    // The meters open floating meters through this (not owned; none: no menu).
-    void SetLevelFloaters(ISiltaLevelFloaters* floaters);
 
     // ---- A floating meter's change, with the network lock held by the caller: false
     // when the slot is not the shown one or the input has no row.
@@ -89,7 +86,6 @@ public:
 
     // ---- State, for the view and tests.
     bool IsUpdating() const { return updating_; }
-    CSiltaGainPanel& GainPanel() const { return *panel_; }
     QLabel* NumberLabel(int row) const { return rows_.at(size_t(row)).number; }
     QLineEdit* NameEdit(int row) const { return rows_.at(size_t(row)).name; }
     CSiltaTTStaticOutput* Destination(int row) const { return rows_.at(size_t(row)).destination; }
@@ -102,6 +98,7 @@ public:
 protected:
     QLineEdit* RowName(int row) const override { return rows_.at(size_t(row)).name; }
     QComboBox* RowGain(int row) const override { return rows_.at(size_t(row)).gain; }
+    CSiltaLevel* RowLevel(int row) const override { return rows_.at(size_t(row)).level; }
     QRect RowHighlight(int row) const override;
     void ApplyRowGain(int row) override { ApplyGainSelection(row); }
 
@@ -150,7 +147,6 @@ private:
     void RefreshRow(const CSiltaDevice& device, int row, int channel, bool name, bool settings);
 
     CSiltaLabelContext labels_;
-    CSiltaGainPanel* panel_;
     std::array<Row, kRows> rows_{};
     std::array<Column, kColumns> columns_{};
     std::array<VariantLayout, kVariants> variants_{};

@@ -18,9 +18,8 @@
 namespace silta {
 
 CSiltaOutputsForm::CSiltaOutputsForm(ISiltaViewHost& host, QWidget* parent)
-    : CSiltaChannelRowsPage(host, false, parent), labels_(host), panel_(new CSiltaGainPanel(this)) {
+    : CSiltaChannelRowsPage(host, false, parent), labels_(host) {
     setObjectName(QStringLiteral("OutputsPage"));
-    panel_->setObjectName(QStringLiteral("1322"));
     CreateRows();
     for (int i = 0; i < kRows; ++i) {
         const Row& row = rows_[size_t(i)];
@@ -39,12 +38,6 @@ CSiltaOutputsForm::CSiltaOutputsForm(ISiltaViewHost& host, QWidget* parent)
 }
 
 CSiltaOutputsForm::~CSiltaOutputsForm() = default;
-
-void CSiltaOutputsForm::SetLevelFloaters(ISiltaLevelFloaters* floaters) {
-    for (const Row& row : rows_) row.level->SetFloaters(floaters);
-}
-
-void CSiltaOutputsForm::PushNightMode(bool on) { panel_->vSetNightMode(on); }
 
 void CSiltaOutputsForm::FillGainCombos(const CSiltaDevice& device, int n) {
     const CSiltaChannelGroupView view = GroupView(device);
@@ -146,16 +139,7 @@ void CSiltaOutputsForm::RefreshSources() {
 }
 
 void CSiltaOutputsForm::RefreshGains() {
-    if (!HasAnalogChannels(cache_.typeCode)) return;
-    CSiltaNetworkLock lock(host_.Document().network);
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return;
-    const CSiltaChannelGroupView view = GroupView(*device);
-    for (int i = 0; i < cache_.rowCount; ++i) {
-        const int gain = device->GetGain(view.RowToChannel(i));
-        SelectGain(i, gain);
-        (void)panel_->bSetGain(i, gain);
-    }
+    if (HasAnalogChannels(cache_.typeCode)) RefreshRowGains();
 }
 
 void CSiltaOutputsForm::UpdateOutputChannel(int channel) {

@@ -55,7 +55,6 @@ public:
     QWidget* GetRememberedNameEdit() override { return RememberedNameEdit(); }
     void RestoreFocusRow(bool onlyIfFocused) override { RestoreRowFocus(onlyIfFocused); }
     void RememberFocusRow() override { SaveRowFocus(); }
-    void PushNightMode(bool on) override;
     int ContentWidth() const override { return extent_.width(); }
     int ContentHeight() const override { return extent_.height(); }
 
@@ -63,7 +62,6 @@ public:
     const ChannelGroup& ShownGroup() const { return cache_.group; }
     // What the source labels share; the dialogs they open are set here.
     CSiltaLabelContext& Labels() { return labels_; }
-    void SetLevelFloaters(ISiltaLevelFloaters* floaters);
     // A floating meter's gain lever moved: false when the slot is not the shown one or
     // the output has no row.
     bool ShowOutputGain(int output, int gain, uint8_t slot);
@@ -75,7 +73,6 @@ public:
     void OnKey(uint16_t command);
 
     // ---- State, for the view and tests.
-    CSiltaGainPanel& GainPanel() const { return *panel_; }
     QLabel* NumberLabel(int row) const { return rows_.at(size_t(row)).number; }
     QLineEdit* NameEdit(int row) const { return rows_.at(size_t(row)).name; }
     CSiltaTTStaticInput* Source(int row) const { return rows_.at(size_t(row)).source; }
@@ -87,6 +84,7 @@ public:
 protected:
     QLineEdit* RowName(int row) const override { return rows_.at(size_t(row)).name; }
     QComboBox* RowGain(int row) const override { return rows_.at(size_t(row)).gain; }
+    CSiltaLevel* RowLevel(int row) const override { return rows_.at(size_t(row)).level; }
     QRect RowHighlight(int row) const override;
     void ApplyRowGain(int row) override { ApplyGainFromList(row); }
     void showEvent(QShowEvent* event) override;
@@ -132,7 +130,6 @@ private:
     void ShowMeter(int row, const CSiltaDevice& device, int channel, bool metersOn);
 
     CSiltaLabelContext labels_;
-    CSiltaGainPanel* panel_;
     std::array<Row, kRows> rows_{};
     std::array<Column, kColumns> columns_{};
     std::array<KindLayout, kKinds> kinds_{};
