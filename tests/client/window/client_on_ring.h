@@ -1,0 +1,156 @@
+#pragma once
+// The whole client offscreen against the real SiltaServer -debug on a simulated ring: its
+// own start-up reopens the ring's configuration script (the last document of the recent
+// list), and the real log-in and mode dialogs are driven with QTest.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "client/window/child_frame.h"
+#include "client/window/login_dialog.h"
+#include "client/window/main_frame.h"
+#include "client/window/modes_dialog.h"
+#include "client/window/page_view.h"
+#include "client/window/tree_view.h"
+#include "tests/client/core/e2e_client.h"
+#include "tests/client/window/app_fixture.h"
+#include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/server_process.h"
+#include "tests/support/sim_rings.h"
+#include "tests/support_ring/ring_script.h"
+#include "tests/support_gui/clicks.h"
+
+namespace silta::test {
+
+
+inline QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+
+// Types `text` over the edit's contents as a person would.
+inline void Retype(QDialog& dialog, const char* name, const QString& text) {
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+inline void Click(QDialog& dialog, const char* name) {
+    auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Whether a file under `root` (or `root` itself) holds `text`.
+inline bool HasFile(const std::filesystem::path& root, const std::string& text) {
+    if (!std::filesystem::exists(root)) return false;
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_regular_file(root)) files.push_back(root);
+    else
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    for (const std::filesystem::path& file : files) {
+        const auto& entry = file;
+        std::ifstream in(entry, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (content.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class ClientOnRing : public AppFixture {
+protected:
+    // `ringText` in the simulator's ring-file form.
+    explicit ClientOnRing(const char* ringText = kThreeDeviceRing) : ringText_(ringText), ring{ringText} {}
+
+    void SetUp() override {
+        ASSERT_NE(ring.Port(), 0);
+        sim::SimRingDescription description;
+        std::string error;
+        ASSERT_TRUE(sim::ParseRing(ringText_, description, error)) << error;
+        ASSERT_TRUE(WriteRingScript(std::move(description), script, error)) << error;
+        UserString("Recent File List", "File1", script);
+        MachineDword("CheckOnlineModeAtStartup", 1);
+        MachineDword("SocketPort", ring.Port());
+        SettingsStore machine = Machine();
+        ASSERT_TRUE(machine.WriteString(kClientKey, "Server", u"127.0.0.1"));
+        ASSERT_TRUE(machine.WriteString(kClientKey, "UserName", u"Administrator"));
+    }
+
+    // The modes dialog: `password` typed when given, online chosen, OK. The denied
+    // log-in: the right password, OK.
+    void AnswerDialogs(std::optional<QString> password) {
+        answerDialog = [password](QDialog& dialog) {
+            if (qobject_cast<CSiltaModesDlg*>(&dialog)) {
+                dialog.show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+                if (password) Retype(dialog, "password", *password);
+                ClickRadio(dialog.findChild<QRadioButton*>(QStringLiteral("online")));
+                Click(dialog, "ok");
+                return dialog.result();
+            }
+            if (qobject_cast<CSiltaLoginDeniedDlg*>(&dialog)) {
+                dialog.show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+                Retype(dialog, "password", Q(kAdminPassword));
+                Click(dialog, "ok");
+                return dialog.result();
+            }
+            return dialog.exec();
+        };
+    }
+
+    // The tree lists the ring's three devices; the devices with links show their count.
+    void ExpectRingInTree() {
+        CSiltaChildFrame& frame = *app->ActiveDocumentWindow()->Frame();
+        QTreeWidget& tree = frame.Tree();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return tree.topLevelItemCount() == 1 && tree.topLevelItem(0)->childCount() == 3 &&
+                   tree.topLevelItem(0)->child(0)->text(0).contains(QStringLiteral(" link"));
+        }, 10000)) << ring.Stderr();
+        const QString first = tree.topLevelItem(0)->child(0)->text(0);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("ID 1 - "))) << first.toStdString();
+        EXPECT_TRUE(first.endsWith(QStringLiteral(" (2 links)")) || first.endsWith(QStringLiteral(" (1 link)")))
+            << first.toStdString();
+        tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+        EXPECT_EQ(frame.PageView().TabTexts(), (std::vector<std::u16string>{u"Inputs", u"Outputs", u"Matrix"}));
+    }
+
+    // Closing the main window leaves online mode; shutdown saves the options, and the
+    // password is in none of the settings files.
+    void CloseAndExpectSaved() {
+        prompt.answers = {PromptAnswer::kNo, PromptAnswer::kNo};
+        EXPECT_TRUE(app->MainFrame()->close());
+        EXPECT_FALSE(app->IsOnline());
+        EXPECT_TRUE(app->Documents().empty());
+        app->ExitInstance();
+        EXPECT_EQ(Machine().ReadDword(kClientKey, "OnlineMode"), 1u);
+        EXPECT_FALSE(HasFile(User().Root(), "admin-pw"));
+        EXPECT_FALSE(HasFile(Machine().Root() / "Software/Siltavox/Client.ini", "admin-pw"));
+    }
+
+    // An administrator puts the server's network online, as before the client starts.
+    void PutServerOnline() {
+        Client admin(ring.Port());
+        admin.options.WorkstationMode = 0;
+        admin.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+        SetProcessRequestRunner(&admin.runner());
+        admin.commands.OnServerOnline();
+        SetProcessRequestRunner(nullptr);
+    }
+
+    const char* ringText_;
+    SimulatedServer ring;
+    const std::filesystem::path script = File("ring.tqs");
+};
+
+}  // namespace silta::test
