@@ -5,6 +5,8 @@
 //   log      the log dock with entries of each kind;
 //   dialogs  log-in, "Access denied", the modes dialog (open and workstation-locked),
 //            the Connecting dialog while it shows, the About box;
+//   pages    the outputs page of each row kind, the matrix page of striped sources,
+//            the custom controls, the channel labels' menus (page_shots.cpp);
 //   online   a simulated ring behind the real server program: the main window, tree and
 //            info pane online, in workstation mode.
 // Exit status 1 when a screen fails to render or comes out blank, naming the screen;
@@ -22,7 +24,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "client/core/document_commands_ids.h"
@@ -48,6 +52,7 @@
 #include "tests/client/core/secret_store_fake.h"
 #include "tests/client/window/communication_dialog_test_clock.h"
 #include "tests/client/window/shots/demo_network.h"
+#include "tests/client/window/shots/page_shots.h"
 #include "tests/client/window/shots/shot_folder.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/server_process.h"
@@ -92,6 +97,17 @@ public:
     }
     bool Valid() const { return valid_; }
     const fs::path& Machine() const { return machine_; }
+    // The offscreen platform with a screen of `size`: popups and submenus then open where
+    // they would beside a window of that size on a desktop, not folded into 800 x 600.
+    void UseScreen(QSize size) {
+        const char* platform = getenv("QT_QPA_PLATFORM");
+        if (!valid_ || (platform && std::string_view(platform) != "offscreen")) return;
+        const fs::path config = Scratch() / "screen.json";
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"shots\", \"x\": 0, \"y\": 0, \"width\": " << size.width()
+                              << ", \"height\": " << size.height()
+                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+    }
     fs::path Scratch() const { return fs::path(root_.path().toStdString()); }
 
     // The client: no start-up question, workstation mode against the server on `port`
@@ -401,6 +417,7 @@ int Run(const QString& dir, SettingsFolders& settings, QTextStream& out) {
         shots.Offline();
         shots.LogDock();
         shots.Dialogs();
+        RunPageShots(app, folder, out);
         shots.Online(port, settings.Scratch(), server.get());
         app.ExitInstance();
     }
@@ -424,6 +441,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Before QApplication and the application object read any setting.
     silta::shots::SettingsFolders settings;
+    settings.UseScreen(silta::shots::kMainWindowSize);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     QApplication::setOrganizationName(QStringLiteral("Siltavox"));
