@@ -8,7 +8,7 @@
 namespace silta::shots {
 namespace {
 
-// Analog in, analog out and AES cards, in that order over the first ports.
+// A 16AES, an 8AES/8LineOut and an 8LineOut card, in that order over the first ports.
 constexpr std::array<uint8_t, 3> kCards{3, 6, 16};
 
 }  // namespace
