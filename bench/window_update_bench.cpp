@@ -1,15 +1,18 @@
 // One poll update of the largest network (24 devices, every MADI stream at 64 channels)
 // in the real client window, online, a device selected so the page view shows its pages:
-//   WindowNetworkUpdate:        NetworkChanged posted through the main frame's post target
+//   WindowNetworkUpdate/tab:    NetworkChanged posted through the main frame's post target
 //                               and handled by the event loop (document event, then hint 1:
 //                               the tree rebuilt, the info pane, the pages refreshed), then
-//                               the repaint that follows (paints: widgets painted per update).
+//                               the repaint that follows (paints: widgets painted per update),
+//                               with the page of each tab shown in turn.
 //   WindowNetworkUpdateHandled: the frame's handler called directly: the same work without
 //                               the queue and without the repaint.
 //   CoreApplyUpdate:            the online session applying the update frame to the
 //                               document's network (the receive thread's share).
 // Each update carries new levels. Target: the GUI work under 5 ms, a fifth of the fastest
-// 25 ms poll period; the counter period_share is the time per update over 25 ms.
+// 25 ms poll period; the counter period_share is the time per update over 25 ms. The
+// counter peak_rss_mb is the process's peak resident memory so far (target: under 150 MB
+// online with the largest network open).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -20,8 +23,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
@@ -45,6 +51,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kFastestPollMs = 25.0;
 constexpr uint8_t kSelectedSlot = 0;
+// Level shifts of the updates in turn: the meters show the mean of the last two samples,
+// so two alternating updates would leave them still.
+constexpr std::array<int, 4> kLevelShifts = {0, 10, 20, 30};
 
 // Settings roots of their own, so that start-up reads no one's profile and asks nothing.
 class SettingsRoots {
@@ -93,6 +102,10 @@ public:
         if (!app_->InitInstance({}) || !app_->ActiveDocumentWindow()) return;
         window_ = app_->ActiveDocumentWindow();
         CSiltaNetwork& network = window_->Document().network;
+        // An administrator: the pages show every meter.
+        CSiltaPrivileges administrator;
+        administrator.category = CSiltaPrivileges::kAdministrator;
+        app_->Server().SetPrivileges(administrator);
         if (!bench::ReadLargestNetwork(network) || !server_.Connect(app_->Server()) ||
             !app_->Session().Start(network, nullptr, CSiltaUser{}, 0, app_->Server()))
             return;
@@ -102,9 +115,14 @@ public:
         QTreeWidgetItem* device = tree.FindDeviceItem(kSelectedSlot);
         if (device == nullptr) return;
         tree.setCurrentItem(device);
+        // The first of its entries that offers the port pages (inputs, outputs, matrix).
+        for (int i = 0; i < device->childCount() && PageView().TabBar().count() < 4; ++i) {
+            tree.setCurrentItem(device->child(i));
+            QCoreApplication::processEvents();
+        }
         QCoreApplication::instance()->installEventFilter(&events_);
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        for (int shift = 0; shift < int(updates_.size()); ++shift) updates_[size_t(shift)] = bench::PollUpdate(shift);
+        for (size_t i = 0; i < updates_.size(); ++i) updates_[i] = bench::PollUpdate(kLevelShifts[i]);
         ready_ = PageView().ShownPage().has_value() && !PageView().Tabs().empty() && prompt_.messages.empty() &&
                  std::ranges::all_of(updates_, [](const CSiltaDataBuffer& b) { return b.Length() > 0; });
     }
@@ -121,6 +139,14 @@ public:
     CSiltaApp& App() { return *app_; }
     CSiltaMainFrame& Frame() { return *app_->MainFrame(); }
     CSiltaView& PageView() { return window_->Frame()->PageView(); }
+    // Shows the page of tab `tab` as a click on the tab would; its text, empty when there
+    // is no such tab.
+    QString ShowTab(int tab) {
+        if (tab < 0 || tab >= PageView().TabBar().count()) return {};
+        PageView().TabBar().setCurrentIndex(tab);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        return PageView().TabBar().tabText(tab);
+    }
     CSiltaNetwork& Network() { return window_->Document().network; }
     int64_t PostsSeen() const { return events_.posts; }
     int64_t Paints() const { return events_.paints; }
@@ -147,7 +173,7 @@ private:
     CSiltaDocumentWindow* window_ = nullptr;
     bench::SilentServerEnd server_;
     EventCounter events_;
-    std::array<CSiltaDataBuffer, 2> updates_;
+    std::array<CSiltaDataBuffer, kLevelShifts.size()> updates_;
     size_t next_ = 0;
     bool ready_ = false;
 };
@@ -160,6 +186,15 @@ OnlineClient& Client() {
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// The process's peak resident set (VmHWM) in MB; 0 when /proc does not say.
+double PeakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
 void ReportPeriodShare(benchmark::State& state, double totalMs) {
     const double perUpdate = totalMs / double(std::max<int64_t>(1, state.iterations()));
     state.counters["ms_per_update"] = perUpdate;
@@ -169,6 +204,9 @@ void ReportPeriodShare(benchmark::State& state, double totalMs) {
 void BM_WindowNetworkUpdate(benchmark::State& state) {
     OnlineClient& client = Client();
     if (!client.Ready()) return state.SkipWithError("the client window is not set up");
+    const QString tab = client.ShowTab(int(state.range(0)));
+    if (tab.isEmpty()) return state.SkipWithError("no such tab");
+    state.SetLabel(tab.toStdString());
     double handledMs = 0, paintMs = 0;
     const int64_t paints = client.Paints();
     for (auto _ : state) {
@@ -189,9 +227,12 @@ void BM_WindowNetworkUpdate(benchmark::State& state) {
     state.counters["handled_ms"] = handledMs / n;
     state.counters["repaint_ms"] = paintMs / n;
     state.counters["paints"] = double(client.Paints() - paints) / n;
+    state.counters["peak_rss_mb"] = PeakResidentMb();
     ReportPeriodShare(state, handledMs + paintMs);
 }
-BENCHMARK(BM_WindowNetworkUpdate)->Unit(benchmark::kMillisecond)->UseManualTime();
+// One run per tab of the selected J47 stream: inputs, outputs (unrouted: the meters stay),
+// matrix.
+BENCHMARK(BM_WindowNetworkUpdate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WindowNetworkUpdateHandled(benchmark::State& state) {
     OnlineClient& client = Client();
