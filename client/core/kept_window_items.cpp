@@ -1,11 +1,12 @@
 #include "client/core/kept_window_items.h"
 
+#include "script/commands/trigger_byte_sequence.h"
 #include "script/framework/window_script_lines.h"
 
 namespace silta {
 
 bool CSiltaKeptWindowItems::ParseTriggerByteSequence(CSiltaTriggerEntry& entry, std::u16string_view text) {
-    return silta::ParseTriggerByteSequence(entry, text);
+    return ParseTriggerByteSequenceText(entry, text);
 }
 
 void CSiltaKeptWindowItems::WriteFloaterLines(std::u16string& out) const {
