@@ -4,6 +4,14 @@
 
 namespace silta {
 
+QComboBox* NewTypedGainCombo(QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    return combo;
+}
+
 void FillGainComboBox(QComboBox& combo, const GainItems& items) {
     combo.clear();
     AppendGainItems(combo, items);

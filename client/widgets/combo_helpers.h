@@ -7,8 +7,13 @@
 #include "client/core/gain_lists.h"
 
 class QComboBox;
+class QWidget;
 
 namespace silta {
+
+// A gain box a gain can be typed into: editable, typing adds no item and completes
+// nothing (the page matches the typed text against the items itself). Owned by `parent`.
+QComboBox* NewTypedGainCombo(QWidget* parent);
 
 // Empties the box, then adds the items.
 void FillGainComboBox(QComboBox& combo, const GainItems& items);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/inputs_page.h"
@@ -64,10 +65,7 @@ void CSiltaInputsForm::CreateRows() {
         row.name = new QLineEdit(this);
         row.destination = new CSiltaTTStaticOutput(labels_, this);
         row.destination->SetRow(i);
-        row.gain = new QComboBox(this);
-        row.gain->setEditable(true);
-        row.gain->setInsertPolicy(QComboBox::NoInsert);
-        row.gain->setCompleter(nullptr);
+        row.gain = NewTypedGainCombo(this);
         row.phantom = new QCheckBox(this);
         row.level = new CSiltaLevel(this);
         row.number->resize(kNumberWidth, kRowHeight);

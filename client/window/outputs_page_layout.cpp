@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "client/core/outputs_page_rules.h"
+#include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/outputs_page.h"
@@ -55,10 +56,7 @@ void CSiltaOutputsForm::CreateRows() {
         row.name = new QLineEdit(this);
         row.source = new CSiltaTTStaticInput(labels_, this);
         row.source->SetRow(i);
-        row.gain = new QComboBox(this);
-        row.gain->setEditable(true);
-        row.gain->setInsertPolicy(QComboBox::NoInsert);
-        row.gain->setCompleter(nullptr);
+        row.gain = NewTypedGainCombo(this);
         row.level = new CSiltaLevel(this);
         row.number->resize(kNumberWidth, kRowHeight);
         row.name->resize(kNameWidth, kRowHeight);
