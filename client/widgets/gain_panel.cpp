@@ -1,10 +1,9 @@
 #include "client/widgets/gain_panel.h"
 
-#include "controls/host/control_loader.h"
 #include "controls/host/dispatch_driver.h"
 #include "controls/host/dispatch_interface.h"
 
-#include <QResizeEvent>
+#include <functional>
 
 namespace silta {
 
@@ -42,62 +41,28 @@ enum GainPanelEventId : int { kGainChanged = 1, kPhantomChanged = 2, kPADChanged
 
 }  // namespace
 
-CSiltaGainPanel::CSiltaGainPanel(QWidget* parent, const controls::ControlLoader* loader) : QWidget(parent) {
-    const QString classId = QString::fromLatin1(controls::GainPanelInterface().classId);
-    if (loader != nullptr) {
-        driver_ = loader->Create(classId, this, &error_);
-    } else {
-        driver_ = controls::ControlLoader().Create(classId, this, &error_);
-    }
-    if (QWidget* control = Control()) {
-        control->move(0, 0);
-        control->resize(size());
-        ConnectEvents();
-    }
+CSiltaGainPanel::CSiltaGainPanel(QWidget* parent, const controls::ControlLoader* loader)
+    : CSiltaControlWindow(controls::GainPanelInterface().classId, parent, loader) {
+    if (Driver() != nullptr && Control() != nullptr) ConnectEvents();
 }
-
-CSiltaGainPanel::~CSiltaGainPanel() = default;
-
-QWidget* CSiltaGainPanel::Control() const { return driver_ ? driver_->Control() : nullptr; }
 
 void CSiltaGainPanel::ConnectEvents() {
     // The control fires from its mouse handlers after its own model holds the change;
     // the page may call back into it from the signal.
-    const bool gain = driver_->ConnectEvent(
+    const bool gain = Driver()->ConnectEvent(
         kGainChanged, std::function<void(qint16, qint16)>([this](qint16 lever, qint16 value) {
             emit vGainChanged(lever, value);
         }));
-    const bool phantom = driver_->ConnectEvent(
+    const bool phantom = Driver()->ConnectEvent(
         kPhantomChanged,
         std::function<void(qint16, bool)>([this](qint16 lever, bool on) { emit vPhantomChanged(lever, on); }));
-    const bool pad = driver_->ConnectEvent(
+    const bool pad = Driver()->ConnectEvent(
         kPADChanged, std::function<void(qint16, bool)>([this](qint16 lever, bool on) { emit vPADChanged(lever, on); }));
-    if (!gain || !phantom || !pad) error_ = QStringLiteral("the gain panel's events do not match");
-}
-
-void CSiltaGainPanel::resizeEvent(QResizeEvent* event) {
-    if (QWidget* control = Control()) control->resize(event->size());
-    QWidget::resizeEvent(event);
-}
-
-bool CSiltaGainPanel::CallBool(int dispId, const QVariantList& args) const {
-    if (!driver_) return false;
-    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
-    return result && result->toBool();
-}
-
-int CSiltaGainPanel::CallLong(int dispId, const QVariantList& args, int refused) const {
-    if (!driver_) return refused;
-    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
-    return result && result->isValid() ? result->toInt() : refused;
-}
-
-void CSiltaGainPanel::CallVoid(int dispId, const QVariantList& args) const {
-    if (driver_) static_cast<void>(driver_->Invoke(dispId, args));
+    if (!gain || !phantom || !pad) SetCreationError(QStringLiteral("the gain panel's events do not match"));
 }
 
 bool CSiltaGainPanel::SetupGainPanel(const GainPanelScope& scope, uint32_t guiEnableFlags, int extraHeight) {
-    if (!driver_ || Control() == nullptr) return false;
+    if (Control() == nullptr) return false;
     const std::optional<GainPanelPlan> plan = PlanGainPanel(scope, guiEnableFlags);
     if (!plan) return false;
 

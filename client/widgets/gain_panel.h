@@ -1,36 +1,20 @@
 #pragma once
-// The window a page holds for its gain panel: it makes the panel control by class ID and
-// talks to it only by dispatch id, sets a whole panel up for one device or group, and
-// passes the control's lever and switch events on as its own signals. Without the
-// control's module the window stays an empty placeholder and every call does nothing.
+// The window a page holds for its gain panel: the panel control's dispatch methods, a
+// whole panel set up for one device or group, and the control's lever and switch events
+// as its own signals. Without the control's module every call does nothing.
 
-#include <QString>
-#include <QVariant>
-#include <QWidget>
-
-#include <cstdint>
-#include <memory>
+#include <QSize>
 
 #include "client/core/gain_lists.h"
-
-namespace silta::controls {
-class ControlLoader;
-class DispatchDriver;
-}  // namespace silta::controls
+#include "client/widgets/control_window.h"
 
 namespace silta {
 
-class CSiltaGainPanel : public QWidget {
+class CSiltaGainPanel : public CSiltaControlWindow {
     Q_OBJECT
 public:
     // `loader` null: the machine's registered controls.
     explicit CSiltaGainPanel(QWidget* parent = nullptr, const controls::ControlLoader* loader = nullptr);
-    ~CSiltaGainPanel() override;
-
-    // The control window; null when it could not be made (the reason in CreationError()).
-    QWidget* Control() const;
-    bool HasControl() const { return Control() != nullptr; }
-    const QString& CreationError() const { return error_; }
 
     // Describes every lever of the scope (the caller holds the network lock) and resizes
     // this window to the control's preferred size plus `extraHeight`. False without a
@@ -76,17 +60,8 @@ signals:
     void vPhantomChanged(int lever, bool on);
     void vPADChanged(int lever, bool on);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    bool CallBool(int dispId, const QVariantList& args) const;
-    int CallLong(int dispId, const QVariantList& args, int refused) const;
-    void CallVoid(int dispId, const QVariantList& args) const;
     void ConnectEvents();
-
-    std::unique_ptr<controls::DispatchDriver> driver_;
-    QString error_;
 };
 
 }  // namespace silta

@@ -1,10 +1,7 @@
 #include "client/widgets/patch_panel.h"
 
-#include "controls/host/control_loader.h"
 #include "controls/host/dispatch_driver.h"
 #include "controls/host/dispatch_interface.h"
-
-#include <QResizeEvent>
 
 #include <functional>
 
@@ -42,55 +39,22 @@ enum PatchPanelEventId : int { kConnectionSelected = 1 };
 
 }  // namespace
 
-CSiltaPatchPanel::CSiltaPatchPanel(QWidget* parent, const controls::ControlLoader* loader) : QWidget(parent) {
-    const QString classId = QString::fromLatin1(controls::PatchPanelInterface().classId);
-    if (loader != nullptr) {
-        driver_ = loader->Create(classId, this, &error_);
-    } else {
-        driver_ = controls::ControlLoader().Create(classId, this, &error_);
-    }
-    QWidget* control = Control();
-    if (control == nullptr) return;
-    control->move(0, 0);
-    control->resize(size());
+CSiltaPatchPanel::CSiltaPatchPanel(QWidget* parent, const controls::ControlLoader* loader)
+    : CSiltaControlWindow(controls::PatchPanelInterface().classId, parent, loader) {
+    if (Driver() == nullptr || Control() == nullptr) return;
     // Fired from the control's mouse handlers once its own model holds the change; the
     // page may call back into the control from the signal.
-    const bool connected = driver_->ConnectEvent(
+    const bool connected = Driver()->ConnectEvent(
         kConnectionSelected, std::function<void(qint32, qint32, qint32)>([this](qint32 row, qint32 field, qint32 column) {
             emit vConnectionSelected(row, field, column);
         }));
-    if (!connected) error_ = QStringLiteral("the patch panel's event does not match");
-}
-
-CSiltaPatchPanel::~CSiltaPatchPanel() = default;
-
-QWidget* CSiltaPatchPanel::Control() const { return driver_ ? driver_->Control() : nullptr; }
-
-void CSiltaPatchPanel::resizeEvent(QResizeEvent* event) {
-    if (QWidget* control = Control()) control->resize(event->size());
-    QWidget::resizeEvent(event);
+    if (!connected) SetCreationError(QStringLiteral("the patch panel's event does not match"));
 }
 
 QString CSiltaPatchPanel::Text(std::u16string_view text) {
     // An empty text is still a text: the control refuses the null one for labels.
     if (text.empty()) return QStringLiteral("");
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
-
-bool CSiltaPatchPanel::CallBool(int dispId, const QVariantList& args) {
-    if (!driver_) return false;
-    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
-    return result && result->toBool();
-}
-
-int32_t CSiltaPatchPanel::CallLong(int dispId, const QVariantList& args, int32_t refused) {
-    if (!driver_) return refused;
-    const std::optional<QVariant> result = driver_->Invoke(dispId, args);
-    return result && result->isValid() ? result->toInt() : refused;
-}
-
-void CSiltaPatchPanel::CallVoid(int dispId, const QVariantList& args) {
-    if (driver_) static_cast<void>(driver_->Invoke(dispId, args));
 }
 
 QSize CSiltaPatchPanel::PreferredSize() { return {lGetWidth(), lGetHeight()}; }

@@ -1,38 +1,23 @@
 #pragma once
-// The window a matrix page holds for its patch panel: it makes the panel control by class
-// ID, talks to it only by dispatch id (texts as QString on the way in), and passes the
-// control's routing event on as its own signal. Without the control's module the window
-// stays an empty placeholder: every call is refused (false, 0 or -1) and nothing fires.
+// The window a matrix page holds for its patch panel: the panel control's dispatch
+// methods (texts as QString on the way in), and the control's routing event as its own
+// signal. Without the control's module every call is refused (false, 0 or -1).
 
 #include <QSize>
-#include <QString>
-#include <QVariant>
-#include <QWidget>
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "client/core/matrix_rules.h"
-
-namespace silta::controls {
-class ControlLoader;
-class DispatchDriver;
-}  // namespace silta::controls
+#include "client/widgets/control_window.h"
 
 namespace silta {
 
-class CSiltaPatchPanel : public QWidget, public ISiltaPatchPanelCalls {
+class CSiltaPatchPanel : public CSiltaControlWindow, public ISiltaPatchPanelCalls {
     Q_OBJECT
 public:
     // `loader` null: the machine's registered controls.
     explicit CSiltaPatchPanel(QWidget* parent = nullptr, const controls::ControlLoader* loader = nullptr);
-    ~CSiltaPatchPanel() override;
-
-    // The control window; null when it could not be made (the reason in CreationError()).
-    QWidget* Control() const;
-    bool HasControl() const { return Control() != nullptr; }
-    const QString& CreationError() const { return error_; }
 
     // The control's preferred size (lGetWidth, lGetHeight).
     QSize PreferredSize();
@@ -66,17 +51,8 @@ signals:
     // drag disconnected it. The control already shows it.
     void vConnectionSelected(int row, int field, int column);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    bool CallBool(int dispId, const QVariantList& args);
-    int32_t CallLong(int dispId, const QVariantList& args, int32_t refused);
-    void CallVoid(int dispId, const QVariantList& args);
     static QString Text(std::u16string_view text);
-
-    std::unique_ptr<controls::DispatchDriver> driver_;
-    QString error_;
 };
 
 }  // namespace silta
