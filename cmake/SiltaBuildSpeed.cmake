@@ -10,10 +10,12 @@ option(SILTA_TEST_PCH "Precompiled headers for the test programs" OFF)
 
 # Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
+# The base folder makes the cache keys relative to the source root and the build folder stays
+# out of the hash, so a fresh clone elsewhere reuses what a local build of the same code filled.
 if(CCACHE_PROGRAM)
   set(silta_ccache ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      CCACHE_DEPEND=1 ${CCACHE_PROGRAM})
+      CCACHE_DEPEND=1 CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${silta_ccache})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${silta_ccache})
 endif()
