@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QValidator>
@@ -12,6 +13,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
+#include "client/window/name_edit_rule.h"
 
 namespace silta {
 namespace {
@@ -44,6 +46,7 @@ void CSiltaChannelRowsPage::LimitNameTyping(QLineEdit& edit) {
 CSiltaChannelRowsPage::CSiltaChannelRowsPage(ISiltaViewHost& host, bool inputs, QWidget* parent)
     : QWidget(parent), host_(host), panel_(new CSiltaGainPanel(this)), inputs_(inputs) {
     panel_->setObjectName(QStringLiteral("1322"));
+    panel_->setAccessibleName(inputs ? QStringLiteral("Input gain levers") : QStringLiteral("Output gain levers"));
 }
 
 void CSiltaChannelRowsPage::RefreshRowGains() {
@@ -72,6 +75,45 @@ void CSiltaChannelRowsPage::WatchRowControls(int row, std::initializer_list<QObj
         o->setProperty(kRowProperty, row);
         o->installEventFilter(this);
     }
+}
+
+void CSiltaChannelRowsPage::WatchRowName(int row) {
+    QLineEdit& edit = *RowName(row);
+    ApplyNameOnEveryChange(edit, *this, updating_, [this, row, &edit] {
+        if (edit.isEnabled()) {
+            ApplyRowName(row);
+            return;
+        }
+        // The accessibility interface sets the text of a disabled edit too.
+        CSiltaNetworkLock lock(host_.Document().network);
+        const CSiltaDevice* device = row < cache_.rowCount ? ShownDevice() : nullptr;
+        const int channel = device != nullptr ? GroupView(*device).RowToChannel(row) : -1;
+        if (channel < 0) return;
+        const bool updating = updating_;
+        updating_ = true;
+        edit.setText(QString::fromStdU16String(device->GetName(channel)));
+        updating_ = updating;
+    });
+}
+
+void CSiltaChannelRowsPage::NameRowControl(QWidget& control, int row, const QString& what) {
+    const QString name = (inputs_ ? QStringLiteral("Input %1 %2") : QStringLiteral("Output %1 %2")).arg(row + 1).arg(what);
+    control.setAccessibleName(name);
+    // A list's name is its current item on Linux; screen readers take its label from a
+    // label whose buddy it is. This one is never shown.
+    if (auto* combo = qobject_cast<QComboBox*>(&control)) {
+        auto* label = new QLabel(name, this);
+        label->hide();
+        label->setBuddy(combo);
+    }
+}
+
+void CSiltaChannelRowsPage::NameRowControls(int row) {
+    NameRowControl(*RowName(row), row, QStringLiteral("name"));
+    QComboBox& gain = *RowGain(row);
+    NameRowControl(gain, row, QStringLiteral("gain"));
+    if (gain.lineEdit() != nullptr) NameRowControl(*gain.lineEdit(), row, QStringLiteral("gain"));
+    NameRowControl(*RowLevel(row), row, QStringLiteral("level"));
 }
 
 CSiltaPageRightsContext CSiltaChannelRowsPage::RightsContext() const {

@@ -81,9 +81,18 @@ protected:
     virtual QRect RowHighlight(int row) const = 0;
     // The row's gain list selection changed: write it.
     virtual void ApplyRowGain(int row) = 0;
+    // The row's name edit changed other than by the page itself: write it.
+    virtual void ApplyRowName(int row) = 0;
 
     // Focus, Enter and typed gains of a row's controls reach the page.
     void WatchRowControls(int row, std::initializer_list<QObject*> controls);
+    // Every change of the row's name edit that the page did not make applies the name; a
+    // disabled edit (no right to rename) gets the model's name back instead.
+    void WatchRowName(int row);
+    // What a screen reader calls a row control: "Input 3 gain", after the row's number.
+    void NameRowControl(QWidget& control, int row, const QString& what);
+    // Names the row's name edit, gain list and meter so.
+    void NameRowControls(int row);
 
     CSiltaPageRightsContext RightsContext() const;
     // The document's group selection (a MADI port from the tree, else from the tab).

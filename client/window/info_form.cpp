@@ -33,6 +33,39 @@ void DrawButtonFrame(QPainter& p, const QRect& rect, const QPalette& palette) {
 
 CSiltaInfoForm::CSiltaInfoForm(ISiltaViewHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    UpdateAccessibleTexts();
+}
+
+CSiltaInfoForm::Shown CSiltaInfoForm::ReadShown() const {
+    const CSiltaDocTqs& document = host_.Document();
+    const QPalette& pal = palette();
+    Shown shown{.back = pal.color(QPalette::Button), .fore = pal.color(QPalette::ButtonText)};
+    {
+        CSiltaNetworkLock lock(document.network);
+        shown.networkOnline = document.network.online != 0;
+        const uint8_t slot = document.selectedDevice;
+        if (const CSiltaDevice* device = slot < CSiltaNetwork::kSlotCount ? document.network.GetDevice(slot) : nullptr) {
+            shown.idText = QString::fromStdU16String(std::u16string(GetDeviceIdName(slot)));
+            shown.name = QString::fromStdU16String(device->name);
+            const CSiltaDeviceColor& color = document.deviceColors[slot];
+            shown.back = FromColorRef(ShownBackgroundColor(color, ToColorRef(shown.back)));
+            shown.fore = FromColorRef(ShownTextColor(color, ToColorRef(shown.fore)));
+        }
+    }
+    shown.session = host_.SessionRunning();
+    return shown;
+}
+
+void CSiltaInfoForm::UpdateAccessibleTexts() {
+    const Shown shown = ReadShown();
+    QString info = shown.idText.isEmpty() ? QStringLiteral("No device selected") : shown.idText;
+    if (!shown.name.isEmpty()) info += QStringLiteral(", ") + shown.name;
+    QString banner = shown.session ? QStringLiteral("ONLINE") : QStringLiteral("OFFLINE");
+    // The red corner, in words.
+    if (shown.session && !shown.networkOnline) banner += QStringLiteral(", network not online");
+    // Each set tells an active screen reader; the values poll sets nothing new.
+    if (accessibleName() != info) setAccessibleName(info);
+    if (accessibleDescription() != banner) setAccessibleDescription(banner);
 }
 
 int CSiltaInfoForm::BoxHeight() const {
@@ -56,6 +89,7 @@ uint8_t CSiltaInfoForm::SelectedSlot() const {
 }
 
 void CSiltaInfoForm::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintInfo*) {
+    UpdateAccessibleTexts();
     switch (hint) {
         case kHintValuesChanged: {
             const CSiltaNetwork& network = host_.Document().network;
@@ -81,34 +115,22 @@ void CSiltaInfoForm::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintIn
 }
 
 void CSiltaInfoForm::paintEvent(QPaintEvent*) {
-    const CSiltaDocTqs& document = host_.Document();
     const QPalette& pal = palette();
     const QColor face = pal.color(QPalette::Button);
     const QColor buttonText = pal.color(QPalette::ButtonText);
-    QString idText, name;
-    QColor back = face, fore = buttonText;
-    bool networkOnline;
-    {
-        CSiltaNetworkLock lock(document.network);
-        networkOnline = document.network.online != 0;
-        const uint8_t slot = document.selectedDevice;
-        if (const CSiltaDevice* device = slot < CSiltaNetwork::kSlotCount ? document.network.GetDevice(slot) : nullptr) {
-            idText = QString::fromStdU16String(std::u16string(GetDeviceIdName(slot)));
-            name = QString::fromStdU16String(device->name);
-            const CSiltaDeviceColor& color = document.deviceColors[slot];
-            back = FromColorRef(ShownBackgroundColor(color, ToColorRef(face)));
-            fore = FromColorRef(ShownTextColor(color, ToColorRef(buttonText)));
-        }
-    }
-    const bool session = host_.SessionRunning();
+    const Shown shown = ReadShown();
+    const QString& idText = shown.idText;
+    const QString& name = shown.name;
+    const bool session = shown.session;
+    const bool networkOnline = shown.networkOnline;
 
     QPainter p(this);
     p.fillRect(rect(), face);
     p.setFont(PaneFont(false));
     const int lineHeight = p.fontMetrics().ascent() + p.fontMetrics().descent();
     const QRect box = InfoBoxRect();
-    p.fillRect(box, back);
-    p.setPen(fore);
+    p.fillRect(box, shown.back);
+    p.setPen(shown.fore);
     if (!name.isEmpty()) {
         DrawLine(p, QRect(5, 5, box.width() - 10, lineHeight), idText);
         DrawLine(p, QRect(5, 5 + lineHeight, box.width() - 10, lineHeight), name);

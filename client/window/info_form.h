@@ -2,6 +2,7 @@
 // The info pane: the second view of a document, below the device tree. It shows the
 // selected device's ID and name in the device's colours and a large ONLINE / OFFLINE
 // banner, and offers the device's colour commands on a right click in the info box.
+// Screen readers get the ID and name as the pane's name, the banner as its description.
 
 #include <QWidget>
 
@@ -39,6 +40,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // What the pane shows, read under the network lock.
+    struct Shown {
+        QString idText;
+        QString name;
+        QColor back;
+        QColor fore;
+        bool session = false;
+        bool networkOnline = false;
+    };
+    Shown ReadShown() const;
+    // The accessible texts follow what the pane shows.
+    void UpdateAccessibleTexts();
+
     // The selected device's slot, or 255 when none is selected or its slot is empty.
     uint8_t SelectedSlot() const;
     int BoxHeight() const;

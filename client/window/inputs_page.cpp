@@ -28,7 +28,11 @@ CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
         const Row& row = rows_[size_t(i)];
         LimitNameTyping(*row.name);
         WatchRowControls(i, {row.name, row.phantom, row.gain, row.gain->lineEdit()});
-        connect(row.name, &QLineEdit::textEdited, this, [this, i] { ApplyName(i); });
+        WatchRowName(i);
+        NameRowControls(i);
+        NameRowControl(*row.phantom, i, QStringLiteral("phantom power"));
+        // The label keeps its text as its name: the outputs the input feeds.
+        row.destination->setAccessibleDescription(QStringLiteral("Input %1 outputs").arg(i + 1));
         connect(row.phantom, &QCheckBox::clicked, this, [this, i] { ApplyPhantom(i); });
         connect(row.gain, &QComboBox::activated, this, [this, i] { ApplyGainSelection(i); });
     }

@@ -74,7 +74,8 @@ public:
     bool SyncPhantomFromMeter(uint8_t slot, int input, bool on);
     bool SyncPadFromMeter(uint8_t slot, int input, bool on);
 
-    // ---- Edits, as the controls' user signals call them.
+    // ---- Edits, as the controls' signals call them (a name on every change the page
+    // does not make itself).
     void ApplyName(int row);
     void ApplyPhantom(int row);
     void ApplyGainSelection(int row);
@@ -101,6 +102,7 @@ protected:
     CSiltaLevel* RowLevel(int row) const override { return rows_.at(size_t(row)).level; }
     QRect RowHighlight(int row) const override;
     void ApplyRowGain(int row) override { ApplyGainSelection(row); }
+    void ApplyRowName(int row) override { ApplyName(row); }
 
 private:
     struct Row {

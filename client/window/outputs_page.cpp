@@ -25,7 +25,10 @@ CSiltaOutputsForm::CSiltaOutputsForm(ISiltaViewHost& host, QWidget* parent)
         const Row& row = rows_[size_t(i)];
         LimitNameTyping(*row.name);
         WatchRowControls(i, {row.name, row.gain, row.gain->lineEdit()});
-        connect(row.name, &QLineEdit::textEdited, this, [this, i] { RenameOutput(i); });
+        WatchRowName(i);
+        NameRowControls(i);
+        // The label keeps its text as its name: the input that feeds the output.
+        row.source->setAccessibleDescription(QStringLiteral("Output %1 source").arg(i + 1));
         connect(row.gain, &QComboBox::activated, this, [this, i] { ApplyGainFromList(i); });
     }
     connect(panel_, &CSiltaGainPanel::vGainChanged, this, &CSiltaOutputsForm::OnGainChanged);

@@ -66,7 +66,8 @@ public:
     // the output has no row.
     bool ShowOutputGain(int output, int gain, uint8_t slot);
 
-    // ---- Edits, as the controls' user signals call them.
+    // ---- Edits, as the controls' signals call them (a name on every change the page
+    // does not make itself).
     void RenameOutput(int row);
     void ApplyGainFromList(int row);
     void OnGainChanged(int lever, int gain);
@@ -87,6 +88,7 @@ protected:
     CSiltaLevel* RowLevel(int row) const override { return rows_.at(size_t(row)).level; }
     QRect RowHighlight(int row) const override;
     void ApplyRowGain(int row) override { ApplyGainFromList(row); }
+    void ApplyRowName(int row) override { RenameOutput(row); }
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
