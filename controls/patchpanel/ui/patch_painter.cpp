@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -45,6 +46,7 @@ public:
           palette_(MakePatchPalette(model.Night())),
           vertical_(model.Vertical()),
           h_(vertical_ ? Transposed(exposed) : exposed),
+          ratio_(image.devicePixelRatio()),
           painter_(&image),
           bits_(image.bits()),
           bytesPerLine_(image.bytesPerLine()) {
@@ -236,15 +238,20 @@ private:
         return index % 2 == 1 ? strips_.B() : strips_.A();
     }
 
+    // A control pixel offset from the exposed part's corner in the image's pixels.
+    [[nodiscard]] std::int64_t ToPixels(std::int64_t offset) const {
+        return ratio_ == 1.0 ? offset : std::llround(static_cast<double>(offset) * ratio_);
+    }
+
     // Copies ball `ball` of `strip` to the cell at (hx, hy), clipped to the exposed part.
     void Blit(const QImage& strip, int ball, std::int64_t hx, std::int64_t hy) {
         const int n = strips_.Ball();
-        const std::int64_t dx = (vertical_ ? hy : hx) - exposed_.x();
-        const std::int64_t dy = (vertical_ ? hx : hy) - exposed_.y();
+        const std::int64_t dx = ToPixels((vertical_ ? hy : hx) - exposed_.x());
+        const std::int64_t dy = ToPixels((vertical_ ? hx : hy) - exposed_.y());
         const std::int64_t x0 = std::max<std::int64_t>(dx, 0);
-        const std::int64_t x1 = std::min<std::int64_t>(dx + n, exposed_.width());
+        const std::int64_t x1 = std::min<std::int64_t>(dx + n, image_.width());
         const std::int64_t y0 = std::max<std::int64_t>(dy, 0);
-        const std::int64_t y1 = std::min<std::int64_t>(dy + n, exposed_.height());
+        const std::int64_t y1 = std::min<std::int64_t>(dy + n, image_.height());
         if (x0 >= x1 || y0 >= y1) {
             return;
         }
@@ -350,7 +357,9 @@ private:
         if (!box.intersects(exposed_)) {
             return;
         }
-        CombineHoverGround(image_, box.translated(-exposed_.topLeft()), palette_.hoverGround.rgb(), model_.Night());
+        const QRectF local(box.translated(-exposed_.topLeft()));
+        const QRect pixels(QRectF(local.topLeft() * ratio_, local.size() * ratio_).toAlignedRect());
+        CombineHoverGround(image_, pixels, palette_.hoverGround.rgb(), model_.Night());
         painter_.setFont(fonts_.tip);
         painter_.setPen(palette_.hoverText);
         const int tops[3] = {my - h8 - 1, my, my + h8};
@@ -374,6 +383,7 @@ private:
     const PatchPalette palette_;
     const bool vertical_;
     const QRect h_;  // the exposed rectangle in horizontal coordinates
+    const qreal ratio_;  // image pixels per control pixel
     QPainter painter_;
     uchar* const bits_;  // the balls are copied straight into the picture
     const std::int64_t bytesPerLine_;

@@ -15,11 +15,12 @@ class PatchBallStrips;
 struct PatchFonts;
 
 // `image` (Format_RGB32, at least the exposed size) takes the control's pixels from
-// exposed.topLeft() on; `bounds` is the whole control's size.
+// exposed.topLeft() on, at its device pixel ratio, which `strips` are drawn for;
+// `bounds` is the whole control's size. Sizes are control pixels, except the image's own.
 void PaintPatchPanel(QImage& image, const QRect& exposed, const QSize& bounds, const PatchPanelModel& model,
                      const PatchBallStrips& strips, const PatchFonts& fonts);
 
-// Combines `rect` of `image` with `ground`: OR lightens by day, AND darkens by night.
+// Combines `rect` (image pixels) of `image` with `ground`: OR lightens by day, AND darkens by night.
 void CombineHoverGround(QImage& image, const QRect& rect, QRgb ground, bool night);
 
 }  // namespace silta::patchpanel

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
 
 using silta::patchpanel::NoThrow;
 using silta::patchpanel::PatchText;
@@ -36,7 +37,7 @@ CSiltaPatchPanelCtrl::~CSiltaPatchPanelCtrl() = default;
 void CSiltaPatchPanelCtrl::Repaint() { update(); }
 
 void CSiltaPatchPanelCtrl::LoadArt() {
-    strips_.Load(model_.SizeIndex(), model_.Night());
+    strips_.Load(model_.SizeIndex(), model_.Night(), devicePixelRatioF());
     fonts_ = silta::patchpanel::MakePatchFonts(model_.Size());
 }
 
@@ -172,14 +173,21 @@ void CSiltaPatchPanelCtrl::paintEvent(QPaintEvent* event) {
     if (exposed.isEmpty()) {
         return;
     }
+    // Painted at the screen's pixel density: on a scaled screen balls and text stay sharp.
+    const qreal ratio = devicePixelRatioF();
+    if (strips_.Ratio() != ratio) {
+        strips_.Load(model_.SizeIndex(), model_.Night(), ratio);
+    }
+    const QSize pixels(qCeil(exposed.width() * ratio), qCeil(exposed.height() * ratio));
     // Kept between paints; a one-off large paint (a grab of the whole panel) is not kept.
-    const qint64 needed = qint64{exposed.width()} * exposed.height();
-    if (buffer_.width() < exposed.width() || buffer_.height() < exposed.height() ||
+    const qint64 needed = qint64{pixels.width()} * pixels.height();
+    if (buffer_.width() < pixels.width() || buffer_.height() < pixels.height() ||
         qint64{buffer_.width()} * buffer_.height() > 4 * needed) {
-        buffer_ = QImage(exposed.size(), QImage::Format_RGB32);
+        buffer_ = QImage(pixels, QImage::Format_RGB32);
     }
     // A view of the kept buffer at the exposed size: no allocation per paint.
-    QImage picture(buffer_.bits(), exposed.width(), exposed.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
+    QImage picture(buffer_.bits(), pixels.width(), pixels.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
     silta::patchpanel::PaintPatchPanel(picture, exposed, size(), model_, strips_, fonts_);
     QPainter(this).drawImage(exposed.topLeft(), picture);
 }

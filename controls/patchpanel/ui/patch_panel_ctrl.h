@@ -91,6 +91,6 @@ private:
     silta::patchpanel::PatchPanelModel model_;
     silta::patchpanel::PatchBallStrips strips_;
     silta::patchpanel::PatchFonts fonts_;
-    // Off-screen picture of the exposed rectangle, kept between paints.
+    // Off-screen picture of the exposed rectangle in device pixels, kept between paints.
     QImage buffer_;
 };

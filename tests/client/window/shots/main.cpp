@@ -8,12 +8,15 @@
 //   pages    the outputs page of each row kind, the matrix page of striped sources,
 //            the custom controls, the channel labels' menus (page_shots.cpp);
 //   online   a simulated ring behind the real server program: the main window, tree and
-//            info pane online, in workstation mode.
+//            info pane online, in workstation mode;
+//   scale2   the inputs and matrix pages and both panels at QT_SCALE_FACTOR=2, by the
+//            program run again as `silta-shots --scale2 DIR`.
 // Exit status 1 when a screen fails to render or comes out blank, naming the screen;
 // 2 for a wrong command line.
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QProcess>
 #include <QPalette>
 #include <QStyle>
 #include <QTabBar>
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -69,6 +73,9 @@ const QSize kMainWindowSize(1280, 800);
 // Bounds on waits that end at once unless something hangs.
 constexpr int kOnlineWaitMs = 20000;
 constexpr int kConnectingWaitMs = 10000;
+constexpr int kScaledRunMs = 120000;
+// The run of the scale-2 screens alone (the program starts itself with it).
+constexpr const char* kScaledOption = "--scale2";
 
 // The PC device, a card satellite with modules and a MADI CAT device on one fibre.
 constexpr const char* kOnlineRing =
@@ -101,7 +108,8 @@ public:
     // they would beside a window of that size on a desktop, not folded into 800 x 600.
     void UseScreen(QSize size) {
         const char* platform = getenv("QT_QPA_PLATFORM");
-        if (!valid_ || (platform && std::string_view(platform) != "offscreen")) return;
+        // A configuration the parent run chose is replaced: the scale-2 run has a larger screen.
+        if (!valid_ || (platform && !std::string_view(platform).starts_with("offscreen"))) return;
         const fs::path config = Scratch() / "screen.json";
         std::ofstream(config) << "{\"screens\": [{\"name\": \"shots\", \"x\": 0, \"y\": 0, \"width\": " << size.width()
                               << ", \"height\": " << size.height()
@@ -381,18 +389,10 @@ void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer
     folder_.Grab(QStringLiteral("online-left-main"), Frame());
 }
 
-int Run(const QString& dir, SettingsFolders& settings, QTextStream& out) {
-    ShotFolder folder(dir, out);
-    if (!folder.Valid()) return 1;
-
-    // The server first: the client reads its port from the machine settings at start-up.
-    std::unique_ptr<test::SimulatedServer> server = std::make_unique<test::SimulatedServer>(kOnlineRing);
-    const uint16_t port = server->Port();
-    if (!settings.WriteClientSettings(port)) {
-        out << "cannot write the client's settings\n";
-        return 1;
-    }
-
+// The application as the shots run it, offscreen with the fake secrets and prompts; runs
+// `shots` on it. False when it does not start; a message box or an unexpected dialog
+// fails the run.
+bool RunApp(ShotFolder& folder, QTextStream& out, const std::function<void(CSiltaApp&)>& shots) {
     test::CSiltaScriptedPrompt prompt;
     test::ManualDisplayClock clock;
     clock.advanceOnCall = true;
@@ -406,26 +406,48 @@ int Run(const QString& dir, SettingsFolders& settings, QTextStream& out) {
                        .clock = &clock});
         if (!app.InitInstance({}) || !app.MainFrame()) {
             out << "start-up failed  FAILED\n";
-            return 1;
+            return false;
         }
         CSiltaMainFrame& frame = *app.MainFrame();
         frame.setWindowState(Qt::WindowNoState);
         frame.resize(kMainWindowSize);
         ProcessEventsFor(50);
+        shots(app);
+        app.ExitInstance();
+    }
+    for (const auto& message : prompt.messages) out << "message shown: " << message.text << '\n';
+    if (!prompt.messages.empty()) folder.Fail(QStringLiteral("messages"), QStringLiteral("a message box came up"));
+    if (dialogs.unexpected != 0) folder.Fail(QStringLiteral("dialogs"), QStringLiteral("an unexpected dialog came up"));
+    return true;
+}
 
+// Every screen at scale 1; with `scaled`, only the screens at scale 2 (no server).
+int Run(const QString& dir, SettingsFolders& settings, QTextStream& out, bool scaled) {
+    ShotFolder folder(dir, out);
+    if (!folder.Valid()) return 1;
+
+    // The server first: the client reads its port from the machine settings at start-up.
+    std::unique_ptr<test::SimulatedServer> server;
+    if (!scaled) server = std::make_unique<test::SimulatedServer>(kOnlineRing);
+    const uint16_t port = server ? server->Port() : 0;
+    if (!settings.WriteClientSettings(port)) {
+        out << "cannot write the client's settings\n";
+        return 1;
+    }
+    const bool started = RunApp(folder, out, [&](CSiltaApp& app) {
+        if (scaled) {
+            RunScaledShots(app, folder, out);
+            return;
+        }
         Shots shots(app, folder, out);
         shots.Offline();
         shots.LogDock();
         shots.Dialogs();
         RunPageShots(app, folder, out);
         shots.Online(port, settings.Scratch(), server.get());
-        app.ExitInstance();
-    }
+    });
     server.reset();
-
-    for (const auto& message : prompt.messages) out << "message shown: " << message.text << '\n';
-    if (!prompt.messages.empty()) folder.Fail(QStringLiteral("messages"), QStringLiteral("a message box came up"));
-    if (dialogs.unexpected != 0) folder.Fail(QStringLiteral("dialogs"), QStringLiteral("an unexpected dialog came up"));
+    if (!started) return 1;
     out << folder.Written() << " screens written to " << dir << '\n';
     if (!folder.Failed().isEmpty()) {
         out << "FAILED: " << folder.Failed().join(QStringLiteral(", ")) << '\n';
@@ -434,14 +456,33 @@ int Run(const QString& dir, SettingsFolders& settings, QTextStream& out) {
     return 0;
 }
 
+// The scale is read once, when the application starts: the scale-2 screens come from
+// this program run again with QT_SCALE_FACTOR=2.
+int RunScaledChild(const QString& dir, QTextStream& out) {
+    out.flush();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kScaledOption), dir});
+    if (!child.waitForFinished(kScaledRunMs) || child.exitStatus() != QProcess::NormalExit) {
+        child.kill();
+        child.waitForFinished();
+        out << "scale2: the run at scale 2 did not end  FAILED\n";
+        return 1;
+    }
+    return child.exitCode() == 0 ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace silta::shots
 
 int main(int argc, char** argv) {
+    using namespace silta::shots;
+    const bool scaled = argc == 3 && std::string_view(argv[1]) == kScaledOption;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (scaled) setenv("QT_SCALE_FACTOR", "2", 1);
     // Before QApplication and the application object read any setting.
-    silta::shots::SettingsFolders settings;
-    settings.UseScreen(silta::shots::kMainWindowSize);
+    SettingsFolders settings;
+    settings.UseScreen(kMainWindowSize * (scaled ? 2 : 1));
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Client"));
     QApplication::setOrganizationName(QStringLiteral("Siltavox"));
@@ -450,7 +491,7 @@ int main(int argc, char** argv) {
     QApplication::setPalette(QApplication::style()->standardPalette());
     QTextStream out(stdout);
     const QStringList args = QApplication::arguments();
-    if (args.size() != 2) {
+    if (args.size() != (scaled ? 3 : 2)) {
         out << "usage: silta-shots DIR\n";
         return 2;
     }
@@ -458,5 +499,8 @@ int main(int argc, char** argv) {
         out << "cannot make the temporary settings folders\n";
         return 1;
     }
-    return silta::shots::Run(args[1], settings, out);
+    const QString dir = args.back();
+    if (scaled) return Run(dir, settings, out, true);
+    const int status = Run(dir, settings, out, false);
+    return RunScaledChild(dir, out) != 0 ? 1 : status;
 }

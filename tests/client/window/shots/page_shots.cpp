@@ -26,6 +26,8 @@
 #include "client/core/view_hints.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
+#include "client/widgets/gain_panel.h"
+#include "client/widgets/patch_panel.h"
 #include "client/widgets/search_edit.h"
 #include "client/window/application.h"
 #include "client/window/channel_labels.h"
@@ -33,6 +35,7 @@
 #include "client/window/document_window.h"
 #include "client/window/inputs_page.h"
 #include "client/window/main_frame.h"
+#include "client/window/matrix_page.h"
 #include "client/window/outputs_page.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
@@ -183,6 +186,7 @@ public:
     void Matrix();
     void Controls();
     void Menus();
+    void Scaled();
 
 private:
     CSiltaMainFrame& Frame() const { return *app_.MainFrame(); }
@@ -446,7 +450,39 @@ void PageShots::Menus() {
     }
 }
 
+void PageShots::Scaled() {
+    const QString ratio = QString::number(Frame().devicePixelRatioF());
+    out_ << "  device pixel ratio " << ratio << '\n';
+    if (ratio != QStringLiteral("2")) folder_.Fail(QStringLiteral("scale2"), QStringLiteral("ratio ") + ratio);
+    // The stage box's inputs: an analog card, gain levers with phantom and PAD switches.
+    if (Build(QStringLiteral("scale2-inputs"), u"Outputs hall", kOutputsNetwork, kStageSlot, true)) {
+        if (Show(kStageSlot, PageKind::kInputs)) {
+            folder_.Grab(QStringLiteral("scale2-inputs"), Frame());
+            auto* inputs = dynamic_cast<CSiltaInputsForm*>(&Child()->PageView().Page(PageKind::kInputs));
+            if (inputs) folder_.Grab(QStringLiteral("scale2-gain-panel"), inputs->GainPanel());
+        } else {
+            folder_.Fail(QStringLiteral("scale2-inputs"), QStringLiteral("no inputs page"));
+        }
+    }
+    const MatrixFixture& fixture = kMatrixFixtures[1];
+    const PageDevice devices[] = {{kMatrixSlot, 0, u"FOH", 48, nullptr, nullptr}, fixture.source};
+    if (!Build(QStringLiteral("scale2-matrix"), u"Matrix hall", devices, fixture.source.slot, false)) return;
+    if (!Show(kMatrixSlot, PageKind::kMatrix)) {
+        folder_.Fail(QStringLiteral("scale2-matrix"), QStringLiteral("no matrix page"));
+        return;
+    }
+    folder_.Grab(QStringLiteral("scale2-matrix"), Frame());
+    auto* matrix = dynamic_cast<CSiltaMatrixForm*>(&Child()->PageView().Page(PageKind::kMatrix));
+    if (matrix) folder_.Grab(QStringLiteral("scale2-patch-panel"), matrix->Panel());
+}
+
 }  // namespace
+
+void RunScaledShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
+    app.MainFrame()->ShowLogBar(false);
+    PageShots shots(app, folder, out);
+    shots.Scaled();
+}
 
 void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     CSiltaMainFrame& frame = *app.MainFrame();

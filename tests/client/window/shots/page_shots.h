@@ -17,4 +17,9 @@ class ShotFolder;
 
 void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out);
 
+// The screens that show how the client paints on a scaled screen (run with
+// QT_SCALE_FACTOR=2): the inputs page with its gain panel, the matrix page with its patch
+// panel, and both panels alone; each named scale2-<screen>.
+void RunScaledShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out);
+
 }  // namespace silta::shots
