@@ -11,9 +11,9 @@
 #include <functional>
 #include <span>
 
-#include "client/core/app_command_ids.h"
-#include "client/core/document_commands_ids.h"
-#include "client/core/log_window_commands.h"
+#include "client/core/app/app_command_ids.h"
+#include "client/core/document/document_commands_ids.h"
+#include "client/core/session/log_window_commands.h"
 
 class QKeyEvent;
 class QWidget;

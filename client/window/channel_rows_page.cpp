@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QValidator>
 
-#include "client/core/options.h"
+#include "client/core/options/options.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"

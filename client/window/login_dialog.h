@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "client/core/runner_ui.h"
+#include "client/core/runner/runner_ui.h"
 
 class QCheckBox;
 class QLabel;

@@ -10,7 +10,7 @@
 
 #include <map>
 
-#include "client/core/frame_messages.h"
+#include "client/core/app/frame_messages.h"
 #include "client/window/communication_dialog.h"
 #include "platform/post_target.h"
 

@@ -1,7 +1,7 @@
 #include "client/window/matrix_page.h"
 
-#include "client/core/document_tqs.h"
-#include "client/core/options.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
 #include "client/widgets/page_keys.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/page_key_commands.h"

@@ -3,11 +3,11 @@
 // offline or online, and whether it shows again at the next start. It has only OK;
 // closing it (the close box, Escape) is Cancel and leaves the fields as set.
 // The start-up fills it with LoadModesFields and GetModesLocks of the options and takes
-// the result back with StoreModesFields (client/core/login_fields.h).
+// the result back with StoreModesFields (client/core/options/login_fields.h).
 
 #include <QDialog>
 
-#include "client/core/login_fields.h"
+#include "client/core/options/login_fields.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "client/core/runner_ui.h"
+#include "client/core/runner/runner_ui.h"
 #include "client/window/communication_dialog.h"
 
 class QDialog;

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <thread>
 
-#include "client/core/open_rules.h"
+#include "client/core/document/open_rules.h"
 #include "client/window/child_frame.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
@@ -24,7 +24,7 @@
 #include "controls/host/control_loader.h"
 #include "controls/host/dispatch_interface.h"
 #include "controls/host/plugin_dirs.h"
-#include "tests/client/core/document_test_host.h"
+#include "tests/client/core/document/document_test_host.h"
 #include "tests/client/window/app_fixture.h"
 
 namespace silta::test {

@@ -11,9 +11,9 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "client/core/login_fields.h"
+#include "client/core/options/login_fields.h"
 #include "platform/settings_store.h"
-#include "tests/client/core/options_test_roots.h"
+#include "tests/client/core/options/options_test_roots.h"
 
 namespace silta {
 namespace {

@@ -29,11 +29,11 @@
 #include <string_view>
 #include <thread>
 
-#include "client/core/document_commands_ids.h"
-#include "client/core/log_message.h"
-#include "client/core/login_fields.h"
-#include "client/core/options.h"
-#include "client/core/view_hints.h"
+#include "client/core/document/document_commands_ids.h"
+#include "client/core/session/log_message.h"
+#include "client/core/options/login_fields.h"
+#include "client/core/options/options.h"
+#include "client/core/app/view_hints.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
 #include "client/dialogs/statistics_dialog.h"
 #include "client/widgets/list_control.h"
@@ -49,7 +49,7 @@
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
 #include "model/options/options_server.h"
-#include "tests/client/core/secret_store_fake.h"
+#include "tests/client/core/options/secret_store_fake.h"
 #include "tests/client/window/communication_dialog_test_clock.h"
 #include "tests/client/window/shots/demo_network.h"
 #include "tests/client/window/shots/page_shots.h"
