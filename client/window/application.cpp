@@ -15,11 +15,11 @@
 #include "client/core/runner/runner_mode.h"
 #include "client/keyring/keychain_secret_store.h"
 #include "client/widgets/prompt_qt.h"
-#include "client/window/about_dialog.h"
+#include "client/dialogs/about_dialog.h"
 #include "client/window/control_modules.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
 #include "script/framework/window_script_lines.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "client/core/runner/runner_ui.h"
-#include "client/window/communication_dialog.h"
+#include "client/dialogs/communication_dialog.h"
 
 class QDialog;
 

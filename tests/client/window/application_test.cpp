@@ -17,7 +17,7 @@
 #include "client/window/child_frame.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
 #include "client/widgets/list_control.h"

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "client/window/child_frame.h"
-#include "client/window/login_dialog.h"
+#include "client/dialogs/login_dialog.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
 #include "tests/client/core/session/e2e_client.h"

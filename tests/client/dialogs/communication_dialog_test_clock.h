@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/window/communication_dialog.h"
-#include "client/window/communication_dialog_clock.h"
+#include "client/dialogs/communication_dialog.h"
+#include "client/dialogs/communication_dialog_clock.h"
 
 namespace silta::test {
 

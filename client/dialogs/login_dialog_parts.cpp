@@ -1,4 +1,4 @@
-#include "client/window/login_dialog_parts.h"
+#include "client/dialogs/login_dialog_parts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

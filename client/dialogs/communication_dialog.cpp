@@ -1,4 +1,4 @@
-#include "client/window/communication_dialog.h"
+#include "client/dialogs/communication_dialog.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "client/window/login_dialog.h"
+#include "client/dialogs/login_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 
 namespace silta {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/window/program_icon.h"
+#include "client/widgets/program_icon.h"
 
 #include <QPainter>
 #include <QPixmap>

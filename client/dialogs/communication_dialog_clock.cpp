@@ -1,4 +1,4 @@
-#include "client/window/communication_dialog_clock.h"
+#include "client/dialogs/communication_dialog_clock.h"
 
 #include <QTimer>
 

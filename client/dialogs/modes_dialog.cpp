@@ -1,4 +1,4 @@
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "client/window/login_dialog_parts.h"
+#include "client/dialogs/login_dialog_parts.h"
 
 namespace silta {
 

@@ -1,4 +1,4 @@
-#include "client/window/communication_dialog.h"
+#include "client/dialogs/communication_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <future>
 #include <thread>
 
-#include "tests/client/window/communication_dialog_test_clock.h"
+#include "tests/client/dialogs/communication_dialog_test_clock.h"
 
 namespace silta {
 namespace {

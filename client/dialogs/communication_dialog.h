@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-#include "client/window/communication_dialog_clock.h"
+#include "client/dialogs/communication_dialog_clock.h"
 
 class QLabel;
 

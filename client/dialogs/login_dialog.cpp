@@ -1,4 +1,4 @@
-#include "client/window/login_dialog.h"
+#include "client/dialogs/login_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "client/window/login_dialog_parts.h"
+#include "client/dialogs/login_dialog_parts.h"
 
 namespace silta {
 

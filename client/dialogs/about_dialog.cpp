@@ -1,10 +1,10 @@
-#include "client/window/about_dialog.h"
+#include "client/dialogs/about_dialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "client/window/program_icon.h"
+#include "client/widgets/program_icon.h"
 
 namespace silta {
 

@@ -1,4 +1,4 @@
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "tests/support_gui/clicks.h"
 
 #include <gtest/gtest.h>
