@@ -9,12 +9,10 @@ namespace silta {
 
 namespace {
 
-// The type code the set-multiple dialog does not edit.
-constexpr DeviceTypeCode kNoSetMultipleType = 8;
-
+// The set-multiple dialog does not edit a KW1NE: it has no channels to set.
 bool SetMultipleEnabled(const CSiltaDocTqs& document, const CSiltaCommandState& state) {
     const CSiltaDevice* device = document.network.GetDevice(document.selectedDevice);
-    if (device == nullptr || device->typeCode == kNoSetMultipleType) return false;
+    if (device == nullptr || device->typeCode == kKw1neType) return false;
     if (state.online && device->onlineFlag == 0) return false;
     return UsesSetMultipleVideo(document) ? state.plugged.setMultipleVideo : state.plugged.setMultiple;
 }

@@ -3,36 +3,38 @@
 #include "client/core/connection/commands_device.h"
 #include "client/core/connection/commands_network.h"
 #include "client/core/connection/commands_server.h"
+#include "model/protocol/command_codes.h"
 
 namespace silta {
 
 std::unique_ptr<CSiltaSCommand> CreateClientCommand(const CSiltaSCommand::CIn& in) {
+    using enum CommandCode;
     switch (in.code) {
-    case 2: return std::make_unique<CSiltaSCommandSetModeOnline>();
-    case 3: return std::make_unique<CSiltaSCommandSetModeOffline>();
-    case 6: return std::make_unique<CSiltaSCommandNetworkRead>();
-    case 7: return std::make_unique<CSiltaSCommandNetworkWrite>();
-    case 8: return std::make_unique<CSiltaSCommandLocalSettingsRead>();
-    case 9: return std::make_unique<CSiltaSCommandLocalSettingsWrite>();
-    case 18: return std::make_unique<CSiltaSCommandLocalSettingsNetworkRead>();
-    case 19: return std::make_unique<CSiltaSCommandLocalSettingsNetworkWrite>();
-    case 20: return std::make_unique<CSiltaSCommandEmulationModeAutoSetupRead>();
-    case 21: return std::make_unique<CSiltaSCommandEmulationModeSetupWrite>();
-    case 24: return std::make_unique<CSiltaSCommandEmulationModeSetupRead>();
-    case 25: return std::make_unique<CSiltaSCommandOptionsRead>();
-    case 26: return std::make_unique<CSiltaSCommandOptionsWrite>();
-    case 27: return std::make_unique<CSiltaSCommandUserListRead>();
-    case 28: return std::make_unique<CSiltaSCommandUserAccountWrite>();
-    case 29: return std::make_unique<CSiltaSCommandUserAccountSet>();
-    case 30: return std::make_unique<CSiltaSCommandUserAccountRemove>();
-    case 34: return std::make_unique<CSiltaSCommandSetServerOnline>();
-    case 35: return std::make_unique<CSiltaSCommandSetServerOffline>();
-    case 40: return std::make_unique<CSiltaSCommandNetworkWriteAll>();
-    case 48: return std::make_unique<CSiltaSCommandNetworkWriteWS>();
-    case 49: return std::make_unique<CSiltaSCommandNetworkReadWS>();
-    case 50: return std::make_unique<CSiltaSCommandSetServerOnlineWS>();
-    case 51: return std::make_unique<CSiltaSCommandNetworkWriteAllWS>();
-    case 53: return std::make_unique<CSiltaSCommandHealthRead>();
+    case ToByte(SetModeOnline): return std::make_unique<CSiltaSCommandSetModeOnline>();
+    case ToByte(SetModeOffline): return std::make_unique<CSiltaSCommandSetModeOffline>();
+    case ToByte(NetworkRead): return std::make_unique<CSiltaSCommandNetworkRead>();
+    case ToByte(NetworkWrite): return std::make_unique<CSiltaSCommandNetworkWrite>();
+    case ToByte(LocalSettingsRead): return std::make_unique<CSiltaSCommandLocalSettingsRead>();
+    case ToByte(LocalSettingsWrite): return std::make_unique<CSiltaSCommandLocalSettingsWrite>();
+    case ToByte(NetworkLocalSettingsRead): return std::make_unique<CSiltaSCommandLocalSettingsNetworkRead>();
+    case ToByte(NetworkLocalSettingsWrite): return std::make_unique<CSiltaSCommandLocalSettingsNetworkWrite>();
+    case ToByte(EmulationModeAutosetupRead): return std::make_unique<CSiltaSCommandEmulationModeAutoSetupRead>();
+    case ToByte(EmulationModeSetupWrite): return std::make_unique<CSiltaSCommandEmulationModeSetupWrite>();
+    case ToByte(EmulationModeSetupRead): return std::make_unique<CSiltaSCommandEmulationModeSetupRead>();
+    case ToByte(OptionsRead): return std::make_unique<CSiltaSCommandOptionsRead>();
+    case ToByte(OptionsWrite): return std::make_unique<CSiltaSCommandOptionsWrite>();
+    case ToByte(UserListRead): return std::make_unique<CSiltaSCommandUserListRead>();
+    case ToByte(UserAccountWrite): return std::make_unique<CSiltaSCommandUserAccountWrite>();
+    case ToByte(UserAccountSet): return std::make_unique<CSiltaSCommandUserAccountSet>();
+    case ToByte(UserAccountRemove): return std::make_unique<CSiltaSCommandUserAccountRemove>();
+    case ToByte(SetServerOnline): return std::make_unique<CSiltaSCommandSetServerOnline>();
+    case ToByte(SetServerOffline): return std::make_unique<CSiltaSCommandSetServerOffline>();
+    case ToByte(NetworkWriteAll): return std::make_unique<CSiltaSCommandNetworkWriteAll>();
+    case ToByte(NetworkWriteWS): return std::make_unique<CSiltaSCommandNetworkWriteWS>();
+    case ToByte(NetworkReadWS): return std::make_unique<CSiltaSCommandNetworkReadWS>();
+    case ToByte(SetServerOnlineWS): return std::make_unique<CSiltaSCommandSetServerOnlineWS>();
+    case ToByte(NetworkWriteAllWS): return std::make_unique<CSiltaSCommandNetworkWriteAllWS>();
+    case ToByte(HealthRead): return std::make_unique<CSiltaSCommandHealthRead>();
     default: return nullptr;
     }
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "model/traits/device_type_traits.h"
+
 namespace silta {
 namespace {
 
@@ -99,11 +101,11 @@ void ComputeRecordCounts(Record& r) {
     } else if (CountsCardPorts(t)) {
         for (int p = 0; p < 4; ++p) inputs += CardPortChannels(r.ports[size_t(p)].kind);
         // The KW57R-FX family's two MADI CAT 2 entries.
-        if (t == 46 || t == 70) inputs += StreamChannels(&r.madiCatStreams.entries[2], 2);
+        if (IsKw57RFxType(t)) inputs += StreamChannels(&r.madiCatStreams.entries[2], 2);
         required = inputs;
     } else if (const int entries = CountedStreamEntries(t); entries > 0) {
         inputs = required = StreamChannels(r.madiStreams.entries.data(), entries);
-    } else if (t == 15) {
+    } else if (t == kUb5Type) {
         const uint32_t cards = uint32_t(r.consoleCard.number) + 1;
         const uint8_t mode = r.consoleCard.kind;
         if (mode == 0 || mode == 2) {

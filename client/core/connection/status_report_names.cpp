@@ -25,7 +25,7 @@ std::u16string_view Pick(const std::u16string_view (&names)[N], int slot) {
 std::u16string_view GetCardPortSlotName(DeviceTypeCode type, int slot) {
     if (IsTpType(type)) return Pick(kTpSlots, slot);
     if (IsFxCardType(type)) return Pick(kFxCardSlots, slot);
-    if (type == 46 || type == 70) return Pick(kKw57RFxSlots, slot);
+    if (IsKw57RFxType(type)) return Pick(kKw57RFxSlots, slot);
     return Pick(kLetterSlots, slot);
 }
 

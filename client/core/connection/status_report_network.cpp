@@ -68,7 +68,7 @@ void AppendPortDifferences(std::u16string& text, const CSiltaDevice& d, const CS
         AppendListLine(text, label, u"MADI CAT port",
                        streamNames(d.madiCatStreams, s.madiCatStreams, d.GetMadiCatStreamCount()));
     }
-    if ((type == 15 || type == 16 || type == 66) && d.consoleCard != s.consoleCard)
+    if (HasConsoleCard(type) && d.consoleCard != s.consoleCard)
         text += label + u" has different card settings\n";
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr uint32_t kFallbackButtonText = 0x00000000;
 constexpr uint32_t kFallbackButtonFace = 0x00F0F0F0;
 
-bool HasConsoleCardPorts(DeviceTypeCode type) { return type == 15 || type == 16 || type == 66; }
-bool IsVideoMatrixType(DeviceTypeCode type) { return type == 69 || (type >= 110 && type <= 113); }
 
 }  // namespace
 
@@ -93,12 +91,12 @@ namespace {
 using SelectionFits = bool (*)(const CSiltaDevice&, int32_t);
 
 bool HasPortGroup(const CSiltaDevice& d, int32_t n) { return n >= 0 && n < GetPortSlotCount(d.typeCode); }
-bool HasCardPorts(const CSiltaDevice& d, int32_t) { return HasConsoleCardPorts(d.typeCode); }
+bool HasCardPorts(const CSiltaDevice& d, int32_t) { return HasConsoleCard(d.typeCode); }
 bool HasMadiPort(const CSiltaDevice& d, int32_t n) { return n >= 0 && n < d.GetMadiStreamCount() / 2; }
 bool HasMadiCatPort(const CSiltaDevice& d, int32_t n) { return IsFxType(d.typeCode) && (n == 0 || n == 1); }
-bool HasVideoMatrix(const CSiltaDevice& d, int32_t) { return IsVideoMatrixType(d.typeCode); }
+bool HasVideoMatrix(const CSiltaDevice& d, int32_t) { return HasVideoOutputMap(d.typeCode); }
 bool HasVideoPage(const CSiltaDevice& d, int32_t) {
-    return IsVideoMatrixType(d.typeCode) || IsRax55Type(d.typeCode);
+    return HasVideoOutputMap(d.typeCode) || IsRax55Type(d.typeCode);
 }
 bool HasStatusPage(const CSiltaDevice& d, int32_t) { return HasEthernetSetup(d.typeCode); }
 

@@ -12,7 +12,6 @@
 namespace silta {
 namespace {
 
-constexpr DeviceTypeCode kConsoleSlotType = 15;
 // The index fields hold 0-14; 15 means none.
 constexpr int kMaxIndexedEntries = 15;
 
@@ -25,13 +24,8 @@ std::u16string Numbered(const char* format, unsigned n) {
 }
 
 bool HasStatusEntry(DeviceTypeCode type) { return HasEthernetSetup(type); }
-bool HasVideoEntry(DeviceTypeCode type) { return type == 69 || (type >= 110 && type <= 113); }
-bool HasPortEntries(DeviceTypeCode type) {
-    switch (type) {
-        case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return false;
-        default: return true;
-    }
-}
+bool HasVideoEntry(DeviceTypeCode type) { return HasVideoOutputMap(type); }
+bool HasPortEntries(DeviceTypeCode type) { return !IsMadiFxType(type); }
 
 std::u16string_view PortPrefix(DeviceTypeCode type, int port) {
     static constexpr std::u16string_view kTp[] = {u"Device", u"AES A", u"AES B"};
@@ -41,7 +35,7 @@ std::u16string_view PortPrefix(DeviceTypeCode type, int port) {
     if (IsTpType(type)) return port < 3 ? kTp[port] : u"Undefined";
     if (port >= 8) return u"Undefined";
     if (IsFxCardType(type)) return kFxCard[port];
-    if (type == 46 || type == 70) return kMixed[port];
+    if (IsKw57RFxType(type)) return kMixed[port];
     return kLetters[port];
 }
 
@@ -78,7 +72,7 @@ std::vector<CSiltaTreeNode> DeviceSubEntries(const CSiltaDevice& device, uint8_t
     std::vector<CSiltaTreeNode> entries;
     const DeviceTypeCode type = device.typeCode;
     if (IsAnalogSatelliteTypeClient(type)) return entries;
-    if (type == kConsoleSlotType) {
+    if (type == kUb5Type) {
         const int last = std::min<int>(device.consoleCard.number, kMaxIndexedEntries - 1);
         for (int j = 0; j <= last; ++j)
             entries.push_back({std::u16string(GetConsoleSlotName(uint8_t(j))),

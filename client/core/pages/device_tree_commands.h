@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/core/app/app_command_ids.h"
 #include "client/core/pages/device_tree.h"
 #include "model/users/privileges.h"
 
@@ -19,11 +20,11 @@ inline constexpr uint16_t kCmdTreeAcknowledge = 32791;
 inline constexpr uint16_t kCmdTreeEditName = 153;
 inline constexpr uint16_t kCmdTreeLocalSettings = 154;
 inline constexpr uint16_t kCmdTreeHealth = 32934;
-// Navigation over the visible items; next and previous wrap around.
-inline constexpr uint16_t kCmdTreeFirst = 32801;
-inline constexpr uint16_t kCmdTreeLast = 32802;
-inline constexpr uint16_t kCmdTreePrevious = 32803;
-inline constexpr uint16_t kCmdTreeNext = 32804;  // Ctrl+D
+// Navigation over the visible items by the pages' row keys; next and previous wrap around.
+inline constexpr uint16_t kCmdTreeFirst = kCmdPageFirstRow;
+inline constexpr uint16_t kCmdTreeLast = kCmdPageLastRow;
+inline constexpr uint16_t kCmdTreePrevious = kCmdPagePreviousRow;
+inline constexpr uint16_t kCmdTreeNext = kCmdPageNextRow;  // Ctrl+D
 
 struct CSiltaMenuEntry {
     uint16_t id;

@@ -43,7 +43,7 @@ std::u16string_view PortStripeName(DeviceTypeCode type, int port) {
     };
     if (IsTpType(type)) return pick(kTp);
     if (IsFxCardType(type)) return pick(kFxCard);
-    if (type == 46 || type == 70) return pick(kLettersThenNumbers);
+    if (IsKw57RFxType(type)) return pick(kLettersThenNumbers);
     return pick(kLetters);
 }
 
@@ -118,7 +118,7 @@ void AddFieldStripes(const CSiltaDevice& d, int columns, FieldStripes& s) {
         }
     } else if (type == 3 || type == 4) {
         s.Stripe(columns, u"");
-    } else if (type == 15) {
+    } else if (type == kUb5Type) {
         const int run = GetCardChannelCount(d.consoleCard.kind);
         for (int k = 0; run > 0 && s.ColumnsLeft(); ++k)
             s.Stripe(s.Take(run), k == 0 ? std::u16string(u"UB5") : Format(u"UF5 %u", {Arg(k)}));

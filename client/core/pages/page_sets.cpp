@@ -5,6 +5,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "model/device/device.h"
+#include "model/traits/device_type_traits.h"
 
 namespace silta {
 namespace {
@@ -127,7 +128,7 @@ int BaseSetOfType(DeviceTypeCode t) {
 }
 
 bool HasVideoStatusPage(DeviceTypeCode t) { return t == 68 || t == 69 || InRange(t, 103, 105) || InRange(t, 110, 113); }
-bool HasVideoEntry(DeviceTypeCode t) { return t == 69 || InRange(t, 110, 113); }
+bool HasVideoEntry(DeviceTypeCode t) { return HasVideoOutputMap(t); }
 
 uint32_t Bit(int n) { return uint32_t{1} << n; }
 

@@ -3,12 +3,11 @@
 #include "client/core/runner/runner_call.h"
 #include "client/core/runner/runner_mode.h"
 #include "model/protocol/requests.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 
 namespace {
-
-constexpr uint8_t kStatusAccessDenied = 1;
 
 std::atomic<CSiltaRequestRunner*> processRunner{nullptr};
 
@@ -88,12 +87,12 @@ bool CSiltaRequestRunner::Run(CSiltaSCommand::CIn& record, const ReplyTarget& ta
         if (!LogIn(retry)) break;
         const bool online = env_.sessionRunning && env_.sessionRunning();
         if (!Attempt(call, online)) break;
-        if (call.context.status != kStatusAccessDenied) break;
+        if (ServerStatus{call.context.status} != ServerStatus::AccessDenied) break;
     }
     switch (call.context.status) {
-        case 0:
+        case uint8_t(ServerStatus::Success):
             return true;
-        case kStatusAccessDenied:
+        case uint8_t(ServerStatus::AccessDenied):
         case kStatusNotRun:
             return false;
         default:
@@ -147,17 +146,17 @@ bool CSiltaRequestRunner::HandleFailure(Call& call) {
     ISiltaRunnerUi& ui = *env_.ui;
     for (;;) {
         RequestContext& context = call.context;
-        switch (context.status) {
-            case 0:
+        switch (ServerStatus{context.status}) {
+            case ServerStatus::Success:
                 return true;
-            case 2: {
+            case ServerStatus::NetworkDiffers: {
                 if (ui.ShowMessage(context.messageText, context.messageStyle) != RunnerAnswer::kYes) return false;
                 const uint8_t flags = uint8_t(flagsValue_.load() | kFlagForce);
                 flagsValue_.store(flags);
                 if (call.point) call.point->flags = flags;
                 break;
             }
-            case 15: {
+            case ServerStatus::DeviceList: {
                 if (!call.point) {
                     ShowCallMessage(call);
                     return false;
@@ -173,7 +172,7 @@ bool CSiltaRequestRunner::HandleFailure(Call& call) {
                 if (choice.remember) RememberDevice(call.connectionPoint);
                 break;
             }
-            case 33: {
+            case ServerStatus::DevicesAbsent: {
                 auto* absent = dynamic_cast<CSiltaSCommand::CInAbsentDevices*>(&call.record);
                 if (!absent) {
                     ShowCallMessage(call);
@@ -184,7 +183,7 @@ bool CSiltaRequestRunner::HandleFailure(Call& call) {
                 absent->remember = answer.remember ? 1 : 0;
                 break;
             }
-            case 4: {
+            case ServerStatus::SetupDisagrees: {
                 bool resend = false;
                 if (!HandleConflicts(call, resend) || !resend) return false;
                 break;

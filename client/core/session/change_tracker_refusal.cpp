@@ -8,12 +8,16 @@
 #include "model/text/script_format.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 namespace {
 
 // Only the scan failures carry a scan state; other statuses' data must not be read as one.
-bool CarriesScanState(uint8_t status) { return status == 2 || status == 4 || status == 34; }
+bool CarriesScanState(uint8_t status) {
+    const ServerStatus s{status};
+    return s == ServerStatus::NetworkDiffers || s == ServerStatus::SetupDisagrees || s == ServerStatus::TypesDiffer;
+}
 
 std::u16string_view AttachedLinkText(uint8_t linkState) {
     return linkState == 0 ? u"Both fiber connections opened." : LinkStateText(linkState);

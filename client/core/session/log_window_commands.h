@@ -1,12 +1,12 @@
 #pragma once
 // The log window's commands as data: the "LogCommands" popup and the keys it translates
-// (accelerator table 160, which the floating meters and macro buttons share).
+// (accelerator table 160 in accelerator_tables.h).
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "client/core/app/app_command_ids.h"
+#include "client/core/app/accelerator_tables.h"
 
 namespace silta {
 
@@ -23,19 +23,6 @@ inline constexpr std::array<CSiltaMenuCommand, 3> kLogCommandsPopup = {{
     {kCmdLogHide, u"&Hide\tCtrl+L"},
     {kCmdLogClear, u"&Clear"},
     {kCmdLogSave, u"&Save"},
-}};
-
-struct CSiltaAccelerator {
-    std::string_view keys;  // portable key-sequence text
-    uint16_t command;
-};
-inline constexpr std::array<CSiltaAccelerator, 6> kAcceleratorTable160 = {{
-    {"Ctrl+L", kCmdToggleLog},
-    {"Ctrl+N", kCmdFileNew},
-    {"Ctrl+O", kCmdFileOpen},
-    {"Ctrl+S", kCmdFileSave},
-    {"F7", kCmdMacroButtons},
-    {"F8", kCmdFloaters},
 }};
 
 }  // namespace silta
