@@ -24,16 +24,16 @@
 #include <vector>
 
 #include "bench/largest_network.h"
-#include "client/core/commands_network.h"
-#include "client/core/execute_request.h"
-#include "client/core/log_receiver.h"
-#include "client/core/session_online.h"
+#include "client/core/connection/commands_network.h"
+#include "client/core/connection/execute_request.h"
+#include "client/core/session/log_receiver.h"
+#include "client/core/session/session_online.h"
 #include "model/protocol/replies.h"
 #include "model/protocol/requests.h"
 #include "model/protocol/session_messages.h"
 #include "platform/post_queue.h"
 #include "platform/silta_socket.h"
-#include "tests/client/core/request_status.h"
+#include "tests/client/core/connection/request_status.h"
 #include "tests/support/server_process.h"
 #include "tests/support/sim_rings.h"
 

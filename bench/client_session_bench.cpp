@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "bench/poll_update.h"
-#include "client/core/log_message.h"
-#include "client/core/server_connection.h"
-#include "client/core/session_online.h"
+#include "client/core/session/log_message.h"
+#include "client/core/connection/server_connection.h"
+#include "client/core/session/session_online.h"
 #include "model/network/network.h"
 #include "platform/post_target.h"
 

@@ -29,7 +29,7 @@
 
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
-#include "client/core/page_rights.h"
+#include "client/core/pages/page_rights.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/control_modules.h"
 #include "client/window/outputs_page.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "bench/largest_network.h"
-#include "client/core/server_connection.h"
+#include "client/core/connection/server_connection.h"
 #include "model/network/network.h"
 #include "platform/silta_socket.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench/offscreen_app.h"
-#include "client/core/log_window_entries.h"
-#include "client/core/options.h"
+#include "client/core/session/log_window_entries.h"
+#include "client/core/options/options.h"
 #include "client/widgets/list_control.h"
 #include "client/widgets/prompt.h"
 #include "client/window/log_window.h"

@@ -31,7 +31,7 @@
 
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
-#include "client/core/options.h"
+#include "client/core/options/options.h"
 #include "client/window/application.h"
 #include "client/window/child_frame.h"
 #include "client/window/document_window.h"
@@ -40,7 +40,7 @@
 #include "client/window/post_event.h"
 #include "client/window/tree_view.h"
 #include "platform/settings_store.h"
-#include "tests/client/core/secret_store_fake.h"
+#include "tests/client/core/options/secret_store_fake.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {

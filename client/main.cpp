@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "client/window/application.h"
-#include "client/window/program_icon.h"
+#include "client/widgets/program_icon.h"
 #include "silta_version.h"
 
 namespace {

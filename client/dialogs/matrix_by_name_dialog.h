@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "client/core/matrix_by_name.h"
+#include "client/core/pages/matrix_by_name.h"
 
 class QGroupBox;
 class QLabel;

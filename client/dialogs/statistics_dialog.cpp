@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "client/core/statistics_rules.h"
+#include "client/core/pages/statistics_rules.h"
 #include "client/dialogs/dialog_placement.h"
 #include "client/widgets/list_control.h"
 

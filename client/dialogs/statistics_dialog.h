@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "client/core/channel_label_menus.h"
+#include "client/core/pages/channel_label_menus.h"
 
 class QPushButton;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/secret_store.h"
+#include "client/core/options/secret_store.h"
 
 namespace silta {
 

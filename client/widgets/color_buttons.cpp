@@ -7,7 +7,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "client/core/derived_colour.h"
+#include "client/core/pages/derived_colour.h"
 
 namespace silta {
 

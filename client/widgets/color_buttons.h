@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "client/core/app/app_command_ids.h"
+
 class QMenu;
 
 namespace silta {
@@ -83,11 +85,11 @@ struct MacroButtonMenuEntry {
     std::u16string_view text;
 };
 inline constexpr std::array<MacroButtonMenuEntry, 5> kMacroButtonMenu{{
-    {32846, u"&Text Color..."},
-    {32845, u"&Background Color..."},
-    {32847, u"Set &Default Colors"},
-    {32848, u"&Font Size..."},
-    {32849, u"Set Default Font &Size"},
+    {kCmdMacroButtonTextColor, u"&Text Color..."},
+    {kCmdMacroButtonBackgroundColor, u"&Background Color..."},
+    {kCmdMacroButtonDefaultColors, u"Set &Default Colors"},
+    {kCmdMacroButtonFontSize, u"&Font Size..."},
+    {kCmdMacroButtonDefaultFontSize, u"Set Default Font &Size"},
 }};
 
 // A `CColorButton` with the macro buttons' right-click menu.

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "client/core/gain_lists.h"
+#include "client/core/pages/gain_lists.h"
 
 class QComboBox;
 class QWidget;

@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-#include "client/core/gain_lists.h"
+#include "client/core/pages/gain_lists.h"
 #include "client/widgets/control_window.h"
 
 namespace silta {

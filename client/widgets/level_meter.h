@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/core/level_meter_rules.h"
-#include "client/core/log_window_commands.h"
+#include "client/core/pages/level_meter_rules.h"
+#include "client/core/session/log_window_commands.h"
 
 class QMenu;
 

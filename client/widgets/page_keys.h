@@ -11,47 +11,12 @@
 #include <functional>
 #include <span>
 
-#include "client/core/app_command_ids.h"
-#include "client/core/document_commands_ids.h"
-#include "client/core/log_window_commands.h"
+#include "client/core/app/accelerator_tables.h"
 
 class QKeyEvent;
 class QWidget;
 
 namespace silta {
-
-// The commands of the table that the pages carry out themselves.
-inline constexpr uint16_t kCmdPageGainUp = 32798;     // Ctrl+Up: the item before
-inline constexpr uint16_t kCmdPageGainDown = 32799;   // Ctrl+Down: the item after
-inline constexpr uint16_t kCmdPagePhantom = 32800;    // Ctrl+P
-inline constexpr uint16_t kCmdPageFirstRow = 32801;   // Ctrl+Home
-inline constexpr uint16_t kCmdPageLastRow = 32802;    // Ctrl+End
-inline constexpr uint16_t kCmdPagePreviousRow = 32803;  // Ctrl+U
-inline constexpr uint16_t kCmdPageNextRow = 32804;    // Ctrl+D
-inline constexpr uint16_t kCmdNextPane = 57680;       // F6
-inline constexpr uint16_t kCmdPreviousPane = 57681;   // Shift+F6
-
-inline constexpr std::array<CSiltaAccelerator, 19> kAcceleratorTable130 = {{
-    {"Ctrl+D", kCmdPageNextRow},
-    {"Ctrl+U", kCmdPagePreviousRow},
-    {"Ctrl+Home", kCmdPageFirstRow},
-    {"Ctrl+End", kCmdPageLastRow},
-    {"Ctrl+P", kCmdPagePhantom},
-    {"Ctrl+Up", kCmdPageGainUp},
-    {"Ctrl+Down", kCmdPageGainDown},
-    {"Ctrl+PgDown", kCmdNextPage},
-    {"Ctrl+Tab", kCmdNextPage},
-    {"Ctrl+PgUp", kCmdPreviousPage},
-    {"Ctrl+Shift+Tab", kCmdPreviousPage},
-    {"F6", kCmdNextPane},
-    {"Shift+F6", kCmdPreviousPane},
-    {"Ctrl+S", kCmdFileSave},
-    {"Ctrl+L", kCmdToggleLog},
-    {"F7", kCmdMacroButtons},
-    {"F8", kCmdFloaters},
-    {"Ctrl+N", kCmdFileNew},
-    {"Ctrl+O", kCmdFileOpen},
-}};
 
 // The key of a key event as the tables name it: keypad keys as their plain keys, Backtab
 // as Shift+Tab.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/core/matrix_rules.h"
+#include "client/core/pages/matrix_rules.h"
 #include "client/widgets/control_window.h"
 
 namespace silta {

@@ -7,19 +7,19 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "client/core/commands_server.h"
-#include "client/core/commands_network.h"
-#include "client/core/csv_export.h"
-#include "client/core/document_commands_ids.h"
-#include "client/core/login_fields.h"
-#include "client/core/runner_mode.h"
+#include "client/core/connection/commands_server.h"
+#include "client/core/connection/commands_network.h"
+#include "client/core/document/csv_export.h"
+#include "client/core/document/document_commands_ids.h"
+#include "client/core/options/login_fields.h"
+#include "client/core/runner/runner_mode.h"
 #include "client/keyring/keychain_secret_store.h"
 #include "client/widgets/prompt_qt.h"
-#include "client/window/about_dialog.h"
+#include "client/dialogs/about_dialog.h"
 #include "client/window/control_modules.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
 #include "script/framework/window_script_lines.h"
 

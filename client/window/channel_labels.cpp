@@ -5,10 +5,10 @@
 #include <QMenu>
 #include <QToolTip>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
 #include "client/dialogs/statistics_dialog.h"
-#include "client/core/options.h"
+#include "client/core/options/options.h"
 #include "client/window/page.h"
 #include "client/window/view.h"
 

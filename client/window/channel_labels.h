@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "client/core/channel_label_menus.h"
+#include "client/core/pages/channel_label_menus.h"
 
 class QMenu;
 

@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QValidator>
 
-#include "client/core/options.h"
+#include "client/core/app/control_ids.h"
+#include "client/core/options/options.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
@@ -45,7 +46,7 @@ void CSiltaChannelRowsPage::LimitNameTyping(QLineEdit& edit) {
 
 CSiltaChannelRowsPage::CSiltaChannelRowsPage(ISiltaViewHost& host, bool inputs, QWidget* parent)
     : QWidget(parent), host_(host), panel_(new CSiltaGainPanel(this)), inputs_(inputs) {
-    panel_->setObjectName(QStringLiteral("1322"));
+    panel_->setObjectName(QString::number(kControlIdGainPanel));
     panel_->setAccessibleName(inputs ? QStringLiteral("Input gain levers") : QStringLiteral("Output gain levers"));
 }
 

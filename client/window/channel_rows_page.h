@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "client/core/channel_group_view.h"
-#include "client/core/document_tqs.h"
-#include "client/core/inputs_page_rules.h"
-#include "client/core/page_rights.h"
+#include "client/core/pages/channel_group_view.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/pages/inputs_page_rules.h"
+#include "client/core/pages/page_rights.h"
 #include "client/window/page.h"
 #include "client/window/view.h"
 #include "model/device/device.h"

@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "client/core/legacy_save.h"
+#include "client/core/document/legacy_save.h"
 #include "client/widgets/prompt.h"
 #include "client/window/application.h"
 #include "client/window/child_frame.h"

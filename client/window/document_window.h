@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "client/core/document_commands.h"
-#include "client/core/document_host.h"
-#include "client/core/kept_window_items.h"
-#include "client/core/legacy_document.h"
+#include "client/core/document/document_commands.h"
+#include "client/core/document/document_host.h"
+#include "client/core/document/kept_window_items.h"
+#include "client/core/document/legacy_document.h"
 #include "client/window/view.h"
 
 class QMdiArea;

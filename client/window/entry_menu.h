@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/core/device_tree_commands.h"
+#include "client/core/pages/device_tree_commands.h"
 
 class QWidget;
 

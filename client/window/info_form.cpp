@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <qdrawutil.h>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/window/entry_menu.h"
 #include "controls/common/control_font.h"
 #include "model/traits/enumeration_names.h"

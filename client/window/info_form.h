@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/core/device_tree_info_pane.h"
+#include "client/core/pages/device_tree_info_pane.h"
 #include "client/window/view.h"
 
 namespace silta {

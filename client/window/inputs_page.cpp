@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "client/core/document_tqs.h"
-#include "client/core/level_meter_rules.h"
-#include "client/core/options.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/pages/level_meter_rules.h"
+#include "client/core/options/options.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"

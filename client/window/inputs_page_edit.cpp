@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "client/core/document_tqs.h"
-#include "client/core/options.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/window/inputs_page.h"

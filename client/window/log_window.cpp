@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "client/core/log_window_commands.h"
-#include "client/core/log_window_file.h"
-#include "client/core/options.h"
+#include "client/core/session/log_window_commands.h"
+#include "client/core/session/log_window_file.h"
+#include "client/core/options/options.h"
 #include "client/widgets/list_control.h"
 #include "client/widgets/prompt.h"
 #include "platform/post_target.h"

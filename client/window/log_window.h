@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "client/core/log_message.h"
-#include "client/core/log_window_entries.h"
+#include "client/core/session/log_message.h"
+#include "client/core/session/log_window_entries.h"
 
 class QMenu;
 

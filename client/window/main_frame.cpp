@@ -16,10 +16,10 @@
 
 #include <memory>
 
-#include "client/core/log_window_commands.h"
-#include "client/core/main_menu.h"
-#include "client/core/open_rules.h"
-#include "client/core/view_hints.h"
+#include "client/core/session/log_window_commands.h"
+#include "client/core/app/main_menu.h"
+#include "client/core/document/open_rules.h"
+#include "client/core/app/view_hints.h"
 #include "client/widgets/prompt.h"
 #include "client/window/application.h"
 #include "client/window/log_window.h"

@@ -10,8 +10,8 @@
 
 #include <map>
 
-#include "client/core/frame_messages.h"
-#include "client/window/communication_dialog.h"
+#include "client/core/app/frame_messages.h"
+#include "client/dialogs/communication_dialog.h"
 #include "platform/post_target.h"
 
 class QAction;

@@ -1,7 +1,8 @@
 #include "client/window/matrix_page.h"
 
-#include "client/core/document_tqs.h"
-#include "client/core/options.h"
+#include "client/core/app/control_ids.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
 #include "client/widgets/page_keys.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/page_key_commands.h"
@@ -12,7 +13,7 @@ namespace silta {
 CSiltaMatrixForm::CSiltaMatrixForm(ISiltaViewHost& host, QWidget* parent, const controls::ControlLoader* loader)
     : QWidget(parent), host_(host), panel_(new CSiltaPatchPanel(this, loader)) {
     setObjectName(QStringLiteral("MatrixPage"));
-    panel_->setObjectName(QStringLiteral("1323"));
+    panel_->setObjectName(QString::number(kControlIdPatchPanel));
     panel_->move(kMargin, kMargin);
     panel_->hide();
     connect(panel_, &CSiltaPatchPanel::vConnectionSelected, this, &CSiltaMatrixForm::OnConnectionSelected);

@@ -3,7 +3,7 @@
 // are the outputs of the selected device (or of the group the document's selection
 // names) and whose fields are the ring's devices that device may take inputs from. A
 // click or drag in the panel stores the output's new source; while online the change
-// flag is set and the session woken. The rules live in client/core/matrix_rules.h.
+// flag is set and the session woken. The rules live in client/core/pages/matrix_rules.h.
 //
 // GUI thread only. The rules take the network lock while they read the model and call
 // the panel; the page asks the view host for the session, rights and the modified flag
@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "client/core/matrix_rules.h"
+#include "client/core/pages/matrix_rules.h"
 #include "client/window/page.h"
 
 namespace silta::controls {

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 

@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "client/core/document_tqs.h"
-#include "client/core/level_meter_rules.h"
-#include "client/core/options.h"
-#include "client/core/outputs_page_rules.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/pages/level_meter_rules.h"
+#include "client/core/options/options.h"
+#include "client/core/pages/outputs_page_rules.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"

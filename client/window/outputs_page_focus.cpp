@@ -1,6 +1,6 @@
 // The outputs page's focused row: its band, the page's show and hide, and the keys of
 // table 130.
-#include "client/core/outputs_page_rules.h"
+#include "client/core/pages/outputs_page_rules.h"
 #include "client/window/outputs_page.h"
 #include "client/window/page_key_commands.h"
 

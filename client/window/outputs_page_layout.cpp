@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "client/core/outputs_page_rules.h"
+#include "client/core/pages/outputs_page_rules.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"

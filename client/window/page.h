@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "client/core/page_sets.h"
+#include "client/core/pages/page_sets.h"
 
 class QWidget;
 

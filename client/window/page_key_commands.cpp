@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QWidget>
 
-#include "client/core/view_hints.h"
+#include "client/core/app/view_hints.h"
 #include "client/widgets/page_keys.h"
 #include "client/window/page.h"
 #include "client/window/view.h"

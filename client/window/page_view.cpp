@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "client/core/document_tqs.h"
-#include "client/core/options.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
 #include "client/window/named_page.h"
 
 namespace silta {

@@ -5,7 +5,7 @@
 // naming the port it shows through the document's view selections. It offers the page
 // set of the device selected in the tree, remembers per device the page and scroll
 // position shown last, applies the graphic size and dispatches the view hints to the
-// pages. The rules live in client/core/page_sets.h.
+// pages. The rules live in client/core/pages/page_sets.h.
 //
 // The frame constructs it with its host, plugs in the real pages with SetPage (each
 // page stands in as a CSiltaNamedPage until then) and the floating meters with
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/page_sets.h"
+#include "client/core/pages/page_sets.h"
 #include "client/window/page.h"
 #include "client/window/view.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "client/widgets/prompt.h"
-#include "client/window/login_dialog.h"
+#include "client/dialogs/login_dialog.h"
 
 namespace silta {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "client/core/runner_ui.h"
-#include "client/window/communication_dialog.h"
+#include "client/core/runner/runner_ui.h"
+#include "client/dialogs/communication_dialog.h"
 
 class QDialog;
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "client/core/document_tqs.h"
-#include "client/core/health_items.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/pages/health_items.h"
 #include "client/widgets/page_keys.h"
 #include "client/window/page_key_commands.h"
 #include "client/window/view.h"

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "client/core/status_box_rules.h"
+#include "client/core/pages/status_box_rules.h"
 #include "client/window/page.h"
 
 class QGroupBox;

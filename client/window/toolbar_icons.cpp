@@ -4,8 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "client/core/app_command_ids.h"
-#include "client/core/document_commands_ids.h"
+#include "client/core/app/app_command_ids.h"
+#include "client/core/document/document_commands_ids.h"
 
 namespace silta {
 namespace {

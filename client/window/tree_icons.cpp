@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "client/core/device_tree.h"
+#include "client/core/pages/device_tree.h"
 
 namespace silta {
 namespace {

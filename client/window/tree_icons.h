@@ -1,5 +1,5 @@
 #pragma once
-// The device tree's 16 x 16 images, by the indexes of TreeImage (client/core/device_tree.h):
+// The device tree's 16 x 16 images, by the indexes of TreeImage (client/core/pages/device_tree.h):
 // root, present devices by link count, alarm, absent devices, sub-entry and the status
 // entries. Drawn once, on first use (a QApplication must exist).
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/window/entry_menu.h"
 #include "client/window/tree_icons.h"
 

@@ -4,7 +4,7 @@
 // document which device and part of it the pages show, and while online shows presence and
 // link count in the device images, blinking devices with an unacknowledged alarm.
 //
-// The rules live in client/core/device_tree*.h; this widget applies a composed tree to its
+// The rules live in client/core/pages/device_tree*.h; this widget applies a composed tree to its
 // items incrementally, so that the selection and expansion survive rebuilds.
 
 #include <QString>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/device_tree.h"
-#include "client/core/device_tree_commands.h"
+#include "client/core/pages/device_tree.h"
+#include "client/core/pages/device_tree_commands.h"
 #include "client/window/view.h"
 
 namespace silta {

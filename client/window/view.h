@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/view_hints.h"
+#include "client/core/app/view_hints.h"
 #include "model/users/privileges.h"
 
 namespace silta {

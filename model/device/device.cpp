@@ -120,7 +120,7 @@ void CSiltaDevice::ApplyLocalSettings(const CSiltaLocalSettings& settings) {
     for (int i = 0; i < streams; ++i) SetMadiStream(i, settings.madiStreams.entries[size_t(i)]);
     const int catStreams = std::clamp(silta::GetMadiCatStreamCount(ownType), 0, CSiltaStreamTable::kEntryCount);
     for (int i = 0; i < catStreams; ++i) SetMadiCatStream(i, settings.madiCatStreams.entries[size_t(i)]);
-    if (ownType == 15 || ownType == 16 || ownType == 66) SetConsoleCard(settings.consoleCard);
+    if (HasConsoleCard(ownType)) SetConsoleCard(settings.consoleCard);
 }
 
 }  // namespace silta

@@ -11,15 +11,9 @@ namespace silta {
 
 namespace {
 
-bool HasConsoleCard(DeviceTypeCode type) { return type == 15 || type == 16 || type == 66; }
 
 // The models that carry their analog channels in the Tova port group.
-bool WalksGroupZeroInputs(DeviceTypeCode type) {
-    switch (type) {
-    case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return true;
-    default: return false;
-    }
-}
+bool WalksGroupZeroInputs(DeviceTypeCode type) { return IsMadiFxType(type); }
 
 int StreamPairs(int count) { return std::clamp(count, 0, CSiltaStreamTable::kEntryCount); }
 

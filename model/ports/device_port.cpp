@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/traits/device_type_traits.h"
 #include "platform/post_target.h"
 #include "platform/process_kind.h"
 
@@ -19,12 +20,7 @@ bool IsZ4rKind(uint8_t kind) { return (kind >= 3 && kind <= 13) || kind == 17; }
 
 // Models whose port group follows channels of their own; partner indexes sent to the
 // main window count those first.
-bool HasChannelsAheadOfPorts(DeviceTypeCode type) {
-    switch (type) {
-    case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return true;
-    default: return false;
-    }
-}
+bool HasChannelsAheadOfPorts(DeviceTypeCode type) { return IsMadiFxType(type); }
 
 int8_t AddSaturated(int8_t value, int delta) {
     return static_cast<int8_t>(std::clamp(value + delta, -128, 127));

@@ -5,7 +5,6 @@
 namespace silta {
 namespace {
 
-constexpr std::uint8_t kUb5Type = 15;
 constexpr std::uint8_t kGroupCount = 8;
 constexpr std::uint8_t kX = kConnectionNotAllowed;
 

@@ -56,6 +56,10 @@ constexpr Range kDeviceEthernetSwitch[] = {{8, 8},   {15, 15},   {32, 46}, {61, 
                                            {68, 88}, {103, 119}, {202, 202}};
 constexpr Range kEthernetSetup[] = {{32, 46}, {61, 65}, {68, 88}, {103, 119}};
 constexpr Range kKw57[] = {{5, 7}, {46, 46}, {70, 70}};
+constexpr Range kKw57RFx[] = {{46, 46}, {70, 70}};
+constexpr Range kMadiFx[] = {{61, 62}, {71, 72}, {103, 103}, {113, 113}, {118, 119}};
+constexpr Range kConsoleCard[] = {{15, 16}, {66, 66}};
+constexpr Range kVideoOutputMap[] = {{69, 69}, {110, 113}};
 constexpr Range kAesCards[] = {{39, 42}, {73, 76}, {106, 109}, {114, 117}};
 constexpr Range kAsrc[] = {{106, 109}, {114, 117}};
 constexpr Range kRax55[] = {{68, 68}, {103, 105}, {110, 113}};
@@ -84,6 +88,8 @@ bool IsFxCardType(DeviceTypeCode type) { return In(type, kFxCard); }
 bool IsTpType(DeviceTypeCode type) { return In(type, kTp); }
 bool IsCardSatelliteType(DeviceTypeCode type) { return In(type, kCardSatellite); }
 bool IsKw57Type(DeviceTypeCode type) { return In(type, kKw57); }
+bool IsKw57RFxType(DeviceTypeCode type) { return In(type, kKw57RFx); }
+bool IsMadiFxType(DeviceTypeCode type) { return In(type, kMadiFx); }
 bool IsRax55Type(DeviceTypeCode type) { return In(type, kRax55); }
 bool IsMorvaneType(DeviceTypeCode type) { return In(type, kMorvane); }
 bool IsAsrcType(DeviceTypeCode type) { return In(type, kAsrc); }
@@ -111,7 +117,7 @@ bool IsRingNodeTypeOrGenericFx(DeviceTypeCode type) {
     return IsRingNodeType(type) || type == kGenericZ4RFxType;
 }
 // KW1NE is a ring node without routable outputs.
-bool IsResettableType(DeviceTypeCode type) { return IsRingNodeType(type) && type != 8; }
+bool IsResettableType(DeviceTypeCode type) { return IsRingNodeType(type) && type != kKw1neType; }
 
 bool HasLocalAudioPorts(DeviceTypeCode type) { return In(type, kLocalAudioPorts); }
 bool HasRs485Setup(DeviceTypeCode type) { return In(type, kRs485); }
@@ -128,6 +134,8 @@ bool HasEthernetSetup(DeviceTypeCode type) { return In(type, kEthernetSetup); }
 bool HasLevelMeters(DeviceTypeCode type) {
     return type <= kLastModelType && !In(type, kNoLevelMeters);
 }
+bool HasConsoleCard(DeviceTypeCode type) { return In(type, kConsoleCard); }
+bool HasVideoOutputMap(DeviceTypeCode type) { return In(type, kVideoOutputMap); }
 
 int GetMadiStreamCount(DeviceTypeCode type) {
     constexpr Range kFour[] = {{9, 9}, {17, 17}, {61, 62}, {71, 72}};

@@ -21,6 +21,11 @@ bool IsFxCardType(DeviceTypeCode type);
 bool IsTpType(DeviceTypeCode type);
 bool IsCardSatelliteType(DeviceTypeCode type);
 bool IsKw57Type(DeviceTypeCode type);
+// The FX models of the KW57 family: ports A-D and four card ports, two more MADI CAT entries.
+bool IsKw57RFxType(DeviceTypeCode type);
+// The FX models with MADI ports: analog channels in the Tova port group, ahead of any card
+// port, and MADI CAT ports in pairs.
+bool IsMadiFxType(DeviceTypeCode type);
 bool IsRax55Type(DeviceTypeCode type);
 bool IsMorvaneType(DeviceTypeCode type);
 bool IsAsrcType(DeviceTypeCode type);
@@ -56,6 +61,10 @@ bool SupportsSystemEthernet(DeviceTypeCode type);
 bool HasDeviceEthernetSwitch(DeviceTypeCode type);
 bool HasEthernetSetup(DeviceTypeCode type);
 bool HasLevelMeters(DeviceTypeCode type);
+// A console card record (UB5, UF5, U7R-TP).
+bool HasConsoleCard(DeviceTypeCode type);
+// A video output map: the video matrix devices.
+bool HasVideoOutputMap(DeviceTypeCode type);
 
 // Counts (0 when the type has none).
 int GetMadiStreamCount(DeviceTypeCode type);

@@ -2,6 +2,7 @@
 
 #include "model/channels/channel_set_interface.h"
 #include "model/network/network.h"
+#include "model/traits/device_type_traits.h"
 #include "script/commands/channel_commands.h"
 #include "script/commands/emulation_mode_commands.h"
 #include "script/commands/write_emulation_mode_command.h"
@@ -13,7 +14,6 @@ namespace {
 // A microphone input whose PAD is recorded with its gain.
 constexpr int kConnectorMicWithPad = 5;
 
-bool HasConsoleCard(DeviceTypeCode type) { return type == 15 || type == 16 || type == 66; }
 
 bool ModuleCodesDiffer(const CSiltaModuleCode& a, const CSiltaModuleCode& b) {
     const auto noCard = [](const CSiltaModuleCode& m) {

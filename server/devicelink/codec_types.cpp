@@ -121,7 +121,7 @@ bool SupportsEmulationConnection(DeviceTypeCode type, uint8_t brand) {
     return false;
 }
 
-bool HasCardSetup(DeviceTypeCode type) { return type == 15 || type == 16 || type == 66; }
+bool HasCardSetup(DeviceTypeCode type) { return HasConsoleCard(type); }
 
 DeviceTypeCode CardTypeFromModuleKind(uint8_t moduleKind) {
     static constexpr DeviceTypeCode kTypes[] = {25, 26, 27, 28, 18, 19, 20, 21, 22, 23, 24, 29, 30, 31};

@@ -63,7 +63,7 @@ uint8_t SampleRateOf(const CSiltaLocalSettings& s) { return s.globalSetup.system
 }  // namespace
 
 int PortPairCount(DeviceTypeCode type) {
-    if (IsFxCardType(type) || type == 46 || type == 70) return 8;
+    if (IsFxCardType(type) || IsKw57RFxType(type)) return 8;
     if (CarriesCardId(type)) return 3;
     return 4;
 }
@@ -73,12 +73,7 @@ bool CarriesCardId(DeviceTypeCode type) {
            (IsCardSatelliteType(type) || type == 66 || type == 67);
 }
 
-bool HasMadiCatPortPairs(DeviceTypeCode type) {
-    switch (type) {
-        case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return true;
-        default: return false;
-    }
-}
+bool HasMadiCatPortPairs(DeviceTypeCode type) { return IsMadiFxType(type); }
 
 // ---- 14, 15 port setup: pairs from byte 4, card ID at byte 10.
 

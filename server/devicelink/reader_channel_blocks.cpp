@@ -31,14 +31,8 @@ uint32_t AnalogFirst(const CSiltaDevice& device) {
 
 }  // namespace
 
-bool HasCardGroupAnalogChannels(DeviceTypeCode type) {
-    switch (type) {
-        case 61: case 62: case 71: case 72: case 103: case 113: case 118: case 119: return true;
-        default: return false;
-    }
-}
+bool HasCardGroupAnalogChannels(DeviceTypeCode type) { return IsMadiFxType(type); }
 
-bool HasVideoOutputMap(DeviceTypeCode type) { return type == 69 || (type >= 110 && type <= 113); }
 
 bool ReportsHealth(DeviceTypeCode type) {
     return (type >= 32 && type <= 46) || (type >= 61 && type <= 65) || (type >= 68 && type <= 88) ||

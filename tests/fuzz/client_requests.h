@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/core/commands_device.h"
-#include "client/core/commands_network.h"
-#include "client/core/commands_server.h"
+#include "client/core/connection/commands_device.h"
+#include "client/core/connection/commands_network.h"
+#include "client/core/connection/commands_server.h"
 
 namespace silta::fuzz {
 

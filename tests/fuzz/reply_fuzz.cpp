@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "client/core/commands_factory.h"
-#include "client/core/execute_request.h"
-#include "client/core/status_report.h"
+#include "client/core/connection/commands_factory.h"
+#include "client/core/connection/execute_request.h"
+#include "client/core/connection/status_report.h"
 #include "model/protocol/server_frame.h"
 #include "tests/fuzz/client_requests.h"
 

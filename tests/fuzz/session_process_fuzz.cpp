@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "client/core/server_connection.h"
-#include "client/core/session_online.h"
+#include "client/core/connection/server_connection.h"
+#include "client/core/session/session_online.h"
 #include "model/network/network.h"
 #include "model/protocol/server_frame.h"
 #include "platform/process_kind.h"

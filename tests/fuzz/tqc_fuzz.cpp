@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/legacy_configuration_reader.h"
+#include "client/core/document/legacy_configuration_reader.h"
 #include "model/network/network.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/client/core/legacy_tqc_writer.h"
+#include "tests/client/core/document/legacy_tqc_writer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/core/document_tqs.h"
-#include "client/core/options.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
 #include "client/window/view.h"
 #include "tests/support_gui/prompt_fake.h"
 

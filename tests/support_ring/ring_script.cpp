@@ -3,7 +3,7 @@
 #include <span>
 #include <utility>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "model/scan/scan_state.h"
 #include "model/wire/buffer_report.h"
 #include "server/devicelink/port_in_process.h"

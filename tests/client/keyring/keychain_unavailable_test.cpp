@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "client/core/options.h"
+#include "client/core/options/options.h"
 #include "client/keyring/keychain_secret_store.h"
 #include "platform/settings_store.h"
 #include "tests/client/keyring/keychain_test_app.h"

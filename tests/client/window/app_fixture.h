@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/window/application.h"
-#include "client/window/communication_dialog.h"
+#include "client/dialogs/communication_dialog.h"
 #include "platform/settings_store.h"
-#include "tests/client/core/secret_store_fake.h"
-#include "tests/client/window/communication_dialog_test_clock.h"
+#include "tests/client/core/options/secret_store_fake.h"
+#include "tests/client/dialogs/communication_dialog_test_clock.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {

@@ -13,18 +13,18 @@
 #include <fstream>
 #include <thread>
 
-#include "client/core/open_rules.h"
+#include "client/core/document/open_rules.h"
 #include "client/window/child_frame.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
 #include "client/widgets/list_control.h"
 #include "controls/host/control_loader.h"
 #include "controls/host/dispatch_interface.h"
 #include "controls/host/plugin_dirs.h"
-#include "tests/client/core/document_test_host.h"
+#include "tests/client/core/document/document_test_host.h"
 #include "tests/client/window/app_fixture.h"
 
 namespace silta::test {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "tests/client/core/routing_network_fixture.h"
+#include "tests/client/core/pages/routing_network_fixture.h"
 #include "tests/client/window/page_test_fixture.h"
 
 namespace silta {

@@ -17,12 +17,12 @@
 #include <string>
 
 #include "client/window/child_frame.h"
-#include "client/window/login_dialog.h"
+#include "client/dialogs/login_dialog.h"
 #include "client/window/main_frame.h"
-#include "client/window/modes_dialog.h"
+#include "client/dialogs/modes_dialog.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
-#include "tests/client/core/e2e_client.h"
+#include "tests/client/core/session/e2e_client.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/server_process.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "client/core/gain_lists.h"
+#include "client/core/pages/gain_lists.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/page_keys.h"

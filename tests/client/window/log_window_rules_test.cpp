@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/log_window_entries.h"
-#include "client/core/log_window_file.h"
+#include "client/core/session/log_window_entries.h"
+#include "client/core/session/log_window_file.h"
 
 namespace silta {
 namespace {

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/log_window_commands.h"
-#include "client/core/log_window_file.h"
-#include "client/core/options.h"
+#include "client/core/session/log_window_commands.h"
+#include "client/core/session/log_window_file.h"
+#include "client/core/options/options.h"
 #include "client/widgets/list_control.h"
 #include "platform/post_target.h"
 #include "platform/settings_store.h"

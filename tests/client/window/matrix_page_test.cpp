@@ -6,7 +6,7 @@
 #include "client/widgets/patch_panel.h"
 #include "client/window/matrix_page.h"
 #include "client/window/page_view.h"
-#include "tests/client/core/routing_network_fixture.h"
+#include "tests/client/core/pages/routing_network_fixture.h"
 #include "tests/client/widgets/patch_panel_cells.h"
 #include "tests/client/window/page_test_fixture.h"
 

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "client/core/channel_group_view.h"
+#include "client/core/pages/channel_group_view.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/protocol/session_messages.h"
-#include "tests/client/core/session_online_fixture.h"
+#include "tests/client/core/session/session_online_fixture.h"
 #include "tests/client/window/page_test_fixture.h"
 
 namespace silta::test {

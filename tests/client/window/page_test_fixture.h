@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/window/control_modules.h"
 #include "client/window/page.h"
 #include "model/device/device.h"

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 #include "client/window/named_page.h"
 #include "model/device/device.h"
 #include "tests/support_gui/view_host_fake.h"

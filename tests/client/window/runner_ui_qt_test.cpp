@@ -12,12 +12,12 @@
 
 #include <thread>
 
-#include "client/core/commands_server.h"
-#include "client/core/runner.h"
+#include "client/core/connection/commands_server.h"
+#include "client/core/runner/runner.h"
 #include "client/widgets/prompt_qt.h"
-#include "client/window/login_dialog.h"
-#include "tests/client/core/runner_fixture.h"
-#include "tests/client/window/communication_dialog_test_clock.h"
+#include "client/dialogs/login_dialog.h"
+#include "tests/client/core/runner/runner_fixture.h"
+#include "tests/client/dialogs/communication_dialog_test_clock.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {

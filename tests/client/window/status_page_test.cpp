@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "client/core/health_items.h"
+#include "client/core/pages/health_items.h"
 #include "tests/client/window/page_test_fixture.h"
 
 namespace silta {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/core/device_tree.h"
+#include "client/core/pages/device_tree.h"
 #include "client/window/tree_view.h"
 #include "tests/support/text.h"
 #include "tests/support_gui/view_host_fake.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "client/core/document_tqs.h"
+#include "client/core/document/document_tqs.h"
 
 namespace silta::shots {
 

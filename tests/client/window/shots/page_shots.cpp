@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "client/core/options.h"
-#include "client/core/outputs_page_rules.h"
-#include "client/core/page_sets.h"
-#include "client/core/view_hints.h"
+#include "client/core/options/options.h"
+#include "client/core/pages/outputs_page_rules.h"
+#include "client/core/pages/page_sets.h"
+#include "client/core/app/view_hints.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
 #include "client/widgets/gain_panel.h"

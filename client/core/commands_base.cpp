@@ -1,7 +1,0 @@
-#include "client/core/commands_base.h"
-
-namespace silta {
-
-bool CSiltaSCommand::ReadReply(CSiltaDataBuffer&, const ReplyTarget&) { return true; }
-
-}  // namespace silta

@@ -1,0 +1,235 @@
+#include "client/core/connection/status_report.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "client/core/connection/status_report_network.h"
+#include "model/settings/revision.h"
+#include "model/settings/settings_wire.h"
+#include "model/text/script_format.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/enumeration_names.h"
+#include "model/traits/error_message.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kFoundDeviceTag = 8;
+
+// The style of a status reported by its GetErrorMessage text; kStyleNone for a status the
+// client does not know as a failure.
+uint32_t DefaultStyle(uint8_t status) {
+    constexpr uint8_t kWarnings[] = {1, 6, 7, 11, 12, 13, 16, 21, 31, 35, 38};
+    constexpr uint8_t kErrors[] = {3, 8, 10, 17, 18, 19, 20, 26, 27, 28, 29, 30, 36, 37};
+    if (std::ranges::find(kWarnings, status) != std::end(kWarnings)) return kStyleWarning;
+    if (std::ranges::find(kErrors, status) != std::end(kErrors)) return kStyleError;
+    return status == 32 ? kStyleInformation : kStyleNone;
+}
+
+bool ReportDefault(uint8_t status, RequestStatusReport& report) {
+    const uint32_t style = DefaultStyle(status);
+    if (style == kStyleNone) return false;
+    report.text = GetErrorMessage(status);
+    report.style = style;
+    return true;
+}
+
+struct InstructionText {
+    uint8_t instruction;
+    std::u16string_view text;
+};
+
+// Instructions 2 to 5 name no device; the others name one by "%s".
+constexpr InstructionText kInstructionTexts[] = {
+    {1, u"Failed to read device signature for %s."},
+    {2, u"Failed to read status."},
+    {3, u"Failed to read device ID."},
+    {4, u"Failed to write device ID."},
+    {5, u"Failed to write special mode."},
+    {6, u"Failed to read emulation mode setup for %s."},
+    {7, u"Failed to write emulation mode setup for %s."},
+    {8, u"Failed to read clock source for %s."},
+    {9, u"Failed to write clock source for %s."},
+    {10, u"Failed to read RS485 setup for %s."},
+    {11, u"Failed to write RS485 setup for %s."},
+    {12, u"Failed to read video setup for %s."},
+    {13, u"Failed to write video setup for %s."},
+    {14, u"Failed to read port setup for %s."},
+    {15, u"Failed to write port setup for %s."},
+    {16, u"Failed to read Ethernet setup for %s."},
+    {17, u"Failed to write Ethernet setup for %s."},
+    {18, u"Failed to read analog settings for %s."},
+    {19, u"Failed to write analog settings for %s."},
+    {20, u"Failed to read audio output map for %s."},
+    {21, u"Failed to write audio output map for %s."},
+    {22, u"Failed to read audio input map for %s."},
+    {23, u"Failed to write audio input map for %s."},
+    {27, u"Failed to read card setup for %s."},
+    {28, u"Failed to write card setup for %s."},
+    {29, u"Failed to read extended audio output map for %s."},
+    {30, u"Failed to write extended audio output map for %s."},
+    {32, u"Failed to read Madi Cat port setup for %s."},
+    {33, u"Failed to write Madi Cat port setup for %s."},
+    {37, u"Failed to read system setup for %s."},
+    {38, u"Failed to write system setup for %s."},
+    {41, u"Failed to read health for %s."},
+    {44, u"Failed to read Ethernet/IP setup for %s."},
+    {45, u"Failed to write Ethernet/IP setup for %s."},
+    {46, u"Failed to read video status for %s."},
+    {47, u"Failed to read video output map for %s."},
+    {48, u"Failed to write video output map for %s."},
+    {49, u"Failed to read clock setup for %s."},
+    {50, u"Failed to WRITE clock setup for %s."},
+};
+
+bool ReportFailedInstruction(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    uint8_t instruction = 0;
+    if (!reply.ReadByte(instruction)) return false;
+    uint8_t slot = 255;
+    const bool namesDevice = instruction < 2 || instruction > 5;
+    if (namesDevice && !reply.ReadByte(slot)) return false;
+    std::u16string_view format = u"Unspecified command %u failed.";
+    for (const InstructionText& entry : kInstructionTexts) {
+        if (entry.instruction == instruction) format = entry.text;
+    }
+    report.text.clear();
+    if (format.starts_with(u"Unspecified")) {
+        AppendFormat(report.text, format, {Arg(instruction)});
+    } else {
+        AppendFormat(report.text, format, {Arg(GetDeviceIdName(slot))});
+    }
+    report.style = kStyleError;
+    return true;
+}
+
+bool ReportUnsupportedFirmware(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    uint8_t high = 0;
+    uint8_t low = 0;
+    if (!reply.ReadByte(high) || !reply.ReadByte(low)) return false;
+    report.text.clear();
+    AppendFormat(report.text, u"Unsupported Firmware Revision %s.",
+                 {Arg(FormatRevision(RevisionFromBytes(high, low)))});
+    report.style = kStyleWarning;
+    return true;
+}
+
+struct EmulationText {
+    uint8_t status;
+    uint8_t selector;
+    std::u16string_view format;
+};
+
+constexpr EmulationText kEmulationTexts[] = {
+    {14, kListAnyEmulationOrMadiType,
+     u"Device %s does not support any emulation mode.\nEmulation modes are supported by\n%s\ndevices."},
+    {22, 1, u"Device %s does not support Yamaha emulation mode.\nYamaha mode setup is possible only for\n%s\ndevices."},
+    {23, 3,
+     u"Device %s does not support Studer/Soundraft emulation mode.\nStuder/Soundcraft mode setup is possible only "
+     u"for\n%s\ndevices."},
+    {24, 5, u"Device %s does not support Lawo emulation mode.\nLawo mode setup is possible only for\n%s\ndevices."},
+    {25, 6, u"Device %s does not support SSL emulation mode.\nSSL mode setup is possible only for\n%s\ndevices."},
+};
+
+bool ReportEmulationNotSupported(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    report.style = kStyleInformation;
+    // A refused emulation-mode write sends 14 without a type: the plain text says it all.
+    if (status == 14 && reply.Remaining() == 0) {
+        report.text = GetErrorMessage(status);
+        return true;
+    }
+    uint8_t type = kNoDeviceType;
+    if (!reply.ReadByte(type)) return false;
+    for (const EmulationText& entry : kEmulationTexts) {
+        if (entry.status != status) continue;
+        std::u16string supported;
+        AppendDeviceTypeList(entry.selector, supported);
+        report.text.clear();
+        AppendFormat(report.text, entry.format, {Arg(GetDeviceTypeName(type)), Arg(supported)});
+        return true;
+    }
+    return false;
+}
+
+bool ReportMultipleDevices(CSiltaDataBuffer& reply, RequestReportData& data, RequestStatusReport& report) {
+    data.foundDevices.clear();
+    uint8_t count = 0;
+    if (!reply.ReadByte(count)) return false;
+    for (int n = 0; n < count; ++n) {
+        uint8_t tag = 0;
+        CSiltaFoundDevice device;
+        if (!reply.ReadByte(tag) || tag != kFoundDeviceTag || !reply.ReadByte(device.slot) ||
+            !reply.ReadByte(device.typeCode) || !reply.ReadByte(device.status) ||
+            !ReadConnectionPoint(reply, device.connectionPoint))
+            return false;
+        data.foundDevices.push_back(device);
+    }
+    report.text = u"Multiple devices found.";
+    report.style = kStyleInformation;
+    return true;
+}
+
+bool ReportAbsentDevices(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    uint8_t count = 0;
+    if (!reply.ReadByte(count) || count == 0) return false;
+    std::u16string text = count > 1 ? u"Devices " : u"Device ";
+    for (int n = 0; n < count; ++n) {
+        uint8_t slot = 0;
+        if (!reply.ReadByte(slot)) return false;
+        AppendFormat(text, n == 0 ? u"ID %d" : u", ID %d", {Arg(slot + 1)});
+    }
+    text += count > 1 ? u" are" : u" is";
+    text += u" absent in the physical network.\n\nDiscard missed device";
+    text += count > 1 ? u"s?" : u"?";
+    report.text = std::move(text);
+    report.style = kStyleNone;
+    return true;
+}
+
+}  // namespace
+
+RequestReportData::RequestReportData() { InitNetworkScanState(scanState); }
+
+bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network, RequestReportData& data,
+                         RequestStatusReport& report) {
+    report.text.clear();
+    report.style = kStyleNone;
+    const bool ok = [&] {
+        switch (status) {
+        case 2:
+        case 34: return ReportNetworkDiscrepancy(status, reply, network, data, report);
+        case 4: return ReportInvalidDevices(reply, data, report);
+        case 5: return ReportUnsupportedFirmware(reply, report);
+        case 9: return ReportFailedInstruction(reply, report);
+        case 14:
+        case 22:
+        case 23:
+        case 24:
+        case 25: return ReportEmulationNotSupported(status, reply, report);
+        case 15: return ReportMultipleDevices(reply, data, report);
+        case 33: return ReportAbsentDevices(reply, report);
+        default: return ReportDefault(status, report);
+        }
+    }();
+    if (!ok) report = {};
+    return ok;
+}
+
+uint8_t ReportRequestFailure(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network,
+                             RequestReportData& data, RequestStatusReport& report) {
+    if (ReportRequestStatus(status, reply, network, data, report)) return status;
+    (void)ReportDefault(kStatusBadReply, report);
+    return kStatusBadReply;
+}
+
+uint8_t ReportRequestFailure(uint8_t status, std::span<const uint8_t> replyData, const CSiltaNetwork* network,
+                             RequestReportData& data, RequestStatusReport& report) {
+    CSiltaDataBuffer reply;
+    if (!reply.Allocate(uint32_t(replyData.size())) || !reply.WriteBytes(replyData)) {
+        (void)ReportDefault(kStatusBadReply, report);
+        return kStatusBadReply;
+    }
+    return ReportRequestFailure(status, reply, network, data, report);
+}
+
+}  // namespace silta

@@ -1,0 +1,87 @@
+#include <optional>
+#include <string>
+
+#include "client/core/options/options.h"
+#include "client/core/options/options_fields.h"
+#include "client/core/options/secret_store.h"
+#include "platform/settings_store.h"
+
+namespace silta {
+namespace {
+
+using namespace options_fields;
+
+constexpr auto kKey = CSiltaOptions::kSettingsKey;
+
+std::optional<uint32_t> ReadValue(const SettingsStore& store, std::string_view name, uint32_t) {
+    return store.ReadDword(kKey, name);
+}
+std::optional<std::u16string> ReadValue(const SettingsStore& store, std::string_view name,
+                                        const std::u16string&) {
+    return store.ReadString(kKey, name);
+}
+bool WriteValue(SettingsStore& store, std::string_view name, uint32_t value) {
+    return store.WriteDword(kKey, name, value);
+}
+bool WriteValue(SettingsStore& store, std::string_view name, const std::u16string& value) {
+    return store.WriteString(kKey, name, value);
+}
+
+// Each write rewrites and flushes the key's file: a value already stored is left alone.
+template <class T>
+bool WriteIfChanged(SettingsStore& store, std::string_view name, const T& value) {
+    return ReadValue(store, name, value) == value || WriteValue(store, name, value);
+}
+
+// Writes a machine value to the machine scope when it may, else to the user scope. A
+// user copy left beside a machine value would hide it on the next load.
+template <class T>
+bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value) {
+    const bool userCopy = ReadValue(stores.user, name, value).has_value();
+    if (ReadValue(stores.machine, name, value) == value && !userCopy) return true;
+    if (WriteValue(stores.machine, name, value))
+        return !userCopy || stores.user.DeleteValue(kKey, name);
+    return WriteIfChanged(stores.user, name, value);
+}
+
+}  // namespace
+
+bool CSiltaOptions::Save(const OptionsStores& stores) {
+    const bool machineSaved = SaveMachineValues(stores);
+    const bool userSaved = SaveUserValues(stores);
+    return machineSaved && userSaved;
+}
+
+bool CSiltaOptions::SaveMachineValues(const OptionsStores& stores) {
+    bool ok = PutMachineValue(stores, "Server", Server);
+    for (const DwordOption& option : MachineDwordOptions())
+        if (!option.machineOnly) ok = PutMachineValue(stores, option.name, this->*option.field) && ok;
+    return ok;
+}
+
+bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
+    bool ok = WriteIfChanged(stores.user, "UserName", name);
+    ok = WriteIfChanged(stores.user, "RememberPassword", RememberPassword) && ok;
+
+    if (RememberPassword) {
+        const auto installation = ReadDefaultAdministratorPassword(stores.machine);
+        if (!stores.secrets) {
+            ok = false;  // no keyring: not remembered
+        } else if (installation && *installation == password) {
+            // The installation's password stays in its own 0600 file, never copied to
+            // a user's keyring; an older remembered one would be stale.
+            (void)stores.secrets->Remove(kPasswordSecret);
+        } else {
+            ok = stores.secrets->Write(kPasswordSecret, password) && ok;
+        }
+    } else if (stores.secrets) {
+        (void)stores.secrets->Remove(kPasswordSecret);
+    }
+
+    // A password never sits in a settings file, whoever put it there.
+    (void)stores.user.DeleteValue(kSettingsKey, "Password");
+    (void)stores.machine.DeleteValue(kSettingsKey, "Password");
+    return ok;
+}
+
+}  // namespace silta

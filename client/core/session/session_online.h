@@ -1,0 +1,118 @@
+#pragma once
+// The online session: while the client is online it pushes every local edit (gain and
+// PAD, phantom, channel name, audio routing, video routing, video name) and every queued
+// script command to the server over the session socket, and applies what the server
+// pushes (network updates, the echoes of every client's edits, lost clients, the end of
+// online mode) to the network, telling the main window through its post target.
+//
+// Threads: Start and Stop run on the caller's thread (never the push or receive thread);
+// PushChanges runs on the push thread; Process on the session socket's receive thread.
+// Every model read or write holds the network lock; frames are sent, messages posted and
+// threads joined outside it.
+//
+// Files: session_online.cpp (start, stop), session_push.cpp (the push thread),
+// session_notifications.cpp (Process).
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "client/core/session/change_tracker.h"
+#include "client/core/session/log_message.h"
+#include "client/core/session/session_control.h"
+#include "client/core/connection/session_socket.h"
+#include "model/network/network.h"
+#include "model/users/user.h"
+#include "platform/event.h"
+#include "platform/post_target.h"
+#include "platform/silta_socket.h"
+#include "script/commands/write_emulation_mode_command.h"
+
+namespace silta {
+
+class CSiltaServer;
+
+class CSiltaSSessionOnline final : public CSiltaChangeTracker,
+                                   public ISiltaSocketProcessor,
+                                   public ISiltaSessionControl {
+public:
+    // Bits of the aggregate channel flags that ask for a pass over the channels.
+    static constexpr uint32_t kChannelPassBits = 1u | 4u | 8u | 128u;
+    // Stop warns (and waits on) when the push thread takes longer than this.
+    static constexpr int kPushStopWarningMs = 12000;
+
+    // `post` receives the session's window messages; `log` its log messages. Either may
+    // be none (dropped).
+    CSiltaSSessionOnline(IPostTarget* post, ILogReceiver* log);
+    ~CSiltaSSessionOnline() override;
+    CSiltaSSessionOnline(const CSiltaSSessionOnline&) = delete;
+    CSiltaSSessionOnline& operator=(const CSiltaSSessionOnline&) = delete;
+
+    // ---- ISiltaSessionControl. The network and the server connection must outlive the
+    // session. Stop waits for both threads: never call it with the network lock held.
+    [[nodiscard]] bool Start(CSiltaNetwork& network, const CSiltaConnectionPoint* connectionPoint,
+                             const CSiltaUser& user, uint8_t flags, CSiltaServer& server) override;
+    bool Stop() override;
+    void ReportRefusal(CSiltaDataBuffer& reply) override;
+
+    // ---- ISiltaSocketProcessor: one notification frame, read position 0. False ends the
+    // receive loop (which then posts ConnectionLost).
+    bool Process(CSiltaDataBuffer& body) override;
+
+    // The client-wide test whether the client is online.
+    bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+    // An edit made while online sets its change flag under the network lock, then this.
+    void WakeUp() { wake_.Set(); }
+    // The structure-changed byte of the last network update.
+    uint8_t GetStructureChanged() const { return structureChanged_.load(std::memory_order_relaxed); }
+    const CSiltaUser& GetUser() const { return user_; }
+
+private:
+    enum class SendResult { Sent, Skipped, SlotGone, Failed };
+    struct PushItem {
+        uint8_t code;
+        int channel;
+    };
+
+    void PushChanges();
+    // One pass: false when a send failed (the pass ends there).
+    [[nodiscard]] bool PushPass();
+    [[nodiscard]] bool PushSlot(int slot);
+    SendResult PushItemOf(int slot, const CSiltaDevice* device, const PushItem& item);
+    [[nodiscard]] bool PushQueue();
+    [[nodiscard]] bool Send(const CSiltaDataBuffer& frame);
+
+    // The notifications.
+    bool ProcessUpdate(CSiltaDataBuffer& body);
+    bool ProcessFullNetwork(CSiltaDataBuffer& body);
+    bool ProcessLostClient(CSiltaDataBuffer& body);
+    bool ProcessEmulationMode(CSiltaDataBuffer& body);
+    template <class Message, class Apply>
+    bool ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, Apply apply);
+
+    void PostMessage(PostMessageId id, intptr_t wparam, intptr_t lparam) const {
+        if (post_) post_->Post(id, wparam, lparam);
+    }
+
+    IPostTarget* const post_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> sendingAllowed_{false};
+    std::atomic<uint8_t> structureChanged_{0};
+    Event wake_{EventReset::Auto};
+    Event pushFinished_{EventReset::Manual};
+
+    // Set by Start before the threads start and left alone until Stop has joined them.
+    CSiltaServer* server_ = nullptr;
+    CSiltaNetwork* network_ = nullptr;
+    CSiltaUser user_;
+    // The push thread's own descriptor of the session socket: closing the session shuts
+    // the socket down (waking a blocked send) while this descriptor stays valid until
+    // the push thread has been joined.
+    CSiltaSocket pushSocket_;
+    std::thread pushThread_;
+
+    // Reads the echo or refusal of message 55 (receive thread only).
+    CCmdWriteDeviceEmulationMode emulationReader_;
+};
+
+}  // namespace silta

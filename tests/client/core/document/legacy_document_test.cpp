@@ -1,0 +1,178 @@
+// The legacy document: a file opens into the document's network, colours, autocalibration
+// setup and floating meters, then the script document's fix-ups run; refused files open
+// nothing; saving writes a script that reads back to the same configuration.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "client/core/document/legacy_configuration_reader.h"
+#include "client/core/document/legacy_document.h"
+#include "legacy_temp_dir.h"
+#include "legacy_tqc_writer.h"
+#include "platform/atomic_file.h"
+#include "tests/client/core/document/document_test_host.h"
+#include "tests/support/text.h"
+
+namespace silta {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeLegacyHost : public ISiltaLegacyDocumentHost {
+public:
+    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override {
+        loaded.assign(floaters.begin(), floaters.end());
+        ++loads;
+    }
+    bool PromptScriptFileName(ScriptSaveTitle title, std::u16string& fileName) override {
+        titles.push_back(title);
+        proposals.push_back(fileName);
+        return true;  // keeps the proposal
+    }
+
+    std::vector<CSiltaLegacyFloater> loaded;
+    int loads = 0;
+    std::vector<ScriptSaveTitle> titles;
+    std::vector<std::u16string> proposals;
+};
+
+class LegacyDocument : public ::testing::Test {
+protected:
+    void Write(const std::vector<uint8_t>& bytes) { ASSERT_TRUE(WriteFileAtomic(path, bytes)); }
+
+    // Two devices whose sample rates disagree (legacy codes 0 and 3: 48 and 44.1 kHz).
+    static test::TqcFile File() {
+        test::TqcFile f;
+        const CSiltaAudioInputMap map = f.MapBeforeDevices();
+        f.devices = {test::MakeTqcDevice(0, 0, 0, 1, map), test::MakeTqcDevice(3, 6, 4, 2, map)};
+        f.devices[0].sampleRate = 0;
+        f.devices[1].sampleRate = 3;
+        f.floaters = {{{10, 20, 110, 40, 1, 2}, 1, 4, 3, 1}};
+        for (size_t i = 0; i < f.colors.size(); ++i) f.colors[i] = {uint32_t(0x10 + i), uint32_t(0x20 + i), 0};
+        return f;
+    }
+
+    test::LegacyTempDir temp;
+    fs::path dir = temp.path();
+    fs::path path = dir / "net.tqc";
+    test::RecordingDocumentHost host;
+    FakeLegacyHost legacy;
+};
+
+TEST_F(LegacyDocument, OpensIntoTheDocumentAndRunsTheFixUps) {
+    const test::TqcFile f = File();
+    Write(test::WriteTqc(f));
+    CSiltaDocTqc doc(host, legacy);
+    doc.autocalibrateSetup.ranges[12] = u"3-4";
+    const CSiltaDeviceColor slot9 = doc.deviceColors[9];
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    EXPECT_EQ(doc.configurationValid, 1u);
+    EXPECT_EQ(doc.fileVersion, u"2.11.029");
+    EXPECT_EQ(doc.GetFileVersion(), 211029);
+    EXPECT_EQ(doc.GetDocumentPath(), path);
+    EXPECT_EQ(doc.network.name, f.name);
+    EXPECT_EQ(doc.network.GetDeviceCount(), 2u);
+    EXPECT_EQ(doc.network.GetDevice(4)->GetDeviceName(), f.devices[1].name);
+    EXPECT_EQ(doc.network.GetDevice(0)->GetName(5), f.devices[0].channels[5].name);
+    EXPECT_EQ(doc.network.matrixVisibility[3], uint32_t(f.masks[3]));
+    EXPECT_EQ(doc.network.matrixVisibility[20], CSiltaNetwork().matrixVisibility[20]);
+    EXPECT_EQ(doc.network.connectionPointPresent, 1);
+    EXPECT_EQ(doc.deviceColors[2], f.colors[2]);
+    EXPECT_EQ(doc.deviceColors[9], slot9);
+    EXPECT_EQ(doc.autocalibrateSetup.ranges[0], f.autocalibrate.ranges[0]);
+    EXPECT_EQ(doc.autocalibrateSetup.ranges[12], u"3-4");
+    EXPECT_EQ(doc.autocalibrateSetup.headroom, uint32_t(f.autocalibrate.headroom));
+    EXPECT_EQ(legacy.loaded, f.floaters);
+    EXPECT_EQ(host.floaterRefreshes, 1);
+    EXPECT_EQ(host.floaterShows, 1);
+
+    // The rate conflict is fixed and reported, and the document is modified by it.
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(u"sample rate"), std::u16string::npos) << test::Narrow(host.messages[0].text);
+    EXPECT_EQ(doc.network.GetDevice(0)->globalSetup.system.sampleRate, 1);
+    EXPECT_EQ(doc.network.GetDevice(4)->globalSetup.system.sampleRate, 1);
+    EXPECT_TRUE(host.modified);
+}
+
+TEST_F(LegacyDocument, RefusedFilesOpenNothing) {
+    test::TqcFile typeEighteen = File();
+    typeEighteen.devices[1].legacyType = 18;
+    std::vector<uint8_t> cut = test::WriteTqc(File());
+    cut.resize(cut.size() / 2);
+    const std::vector<std::tuple<const char*, std::vector<uint8_t>, std::u16string, DocumentMessageIcon>> cases = {
+        {"future", test::TqcBytes().Text(u"3.00.001").Text(u"TQC").bytes,
+         u"Cannot open file.\nThe file created by the future generation of Siltavox.\nYou need at least 3.0.1 Siltavox "
+         u"version to open it.\nCreating default configuration.",
+         DocumentMessageIcon::kInformation},
+        {"foreign", test::TqcBytes().Text(u"1.2.3").bytes, std::u16string(kLegacyNotConfigurationText),
+         DocumentMessageIcon::kError},
+        {"cut", cut, std::u16string(kLegacyFileEndedText), DocumentMessageIcon::kError},
+        {"legacy_type_18", test::WriteTqc(typeEighteen), u"", DocumentMessageIcon::kError},
+    };
+    for (const auto& [label, bytes, text, icon] : cases) {
+        SCOPED_TRACE(label);
+        Write(bytes);
+        test::RecordingDocumentHost h;
+        CSiltaDocTqc doc(h, legacy);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.configurationValid, 0u);
+        EXPECT_EQ(doc.network.GetDeviceCount(), 0u);
+        if (text.empty()) {
+            EXPECT_TRUE(h.messages.empty());
+        } else {
+            ASSERT_EQ(h.messages.size(), 1u);
+            EXPECT_EQ(h.messages[0].text, text);
+            EXPECT_EQ(h.messages[0].icon, icon);
+        }
+        EXPECT_EQ(h.floaterShows, 0);
+    }
+    test::RecordingDocumentHost h;
+    CSiltaDocTqc missing(h, legacy);
+    EXPECT_FALSE(missing.OnOpenDocument(dir / "absent.tqc"));
+    EXPECT_TRUE(h.messages.empty());
+    EXPECT_EQ(legacy.loads, 0);
+}
+
+TEST_F(LegacyDocument, SavingWritesAScriptThatReadsBackTheSameConfiguration) {
+    const test::TqcFile f = File();
+    Write(test::WriteTqc(f));
+    CSiltaDocTqc doc(host, legacy);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    // A copy keeps the document on its legacy file.
+    ASSERT_TRUE(doc.DoSave(u"", false));
+    EXPECT_EQ(legacy.titles.back(), ScriptSaveTitle::kSaveCopyAs);
+    EXPECT_EQ(doc.GetDocumentPath(), path);
+
+    // File > Save asks while the document names the legacy file, then saves in place.
+    ASSERT_TRUE(doc.OnFileSave());
+    const fs::path script = dir / "net.tqs";
+    EXPECT_EQ(legacy.proposals, (std::vector<std::u16string>{script.u16string(), script.u16string()}));
+    EXPECT_EQ(legacy.titles.back(), ScriptSaveTitle::kSaveAs);
+    EXPECT_EQ(doc.GetDocumentPath(), script);
+    EXPECT_EQ(doc.GetPathName(), script);
+    EXPECT_FALSE(host.modified);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_EQ(legacy.titles.size(), 2u);
+    EXPECT_TRUE(fs::exists(path)) << "the legacy file stays";
+
+    test::RecordingDocumentHost scriptHost;
+    CSiltaDocTqs reread(scriptHost);
+    ASSERT_TRUE(reread.OnOpenDocument(script));
+    EXPECT_TRUE(scriptHost.messages.empty()) << test::Narrow(scriptHost.messages[0].text);
+    std::u16string expected;
+    std::u16string actual;
+    doc.network.WriteScript(expected);
+    reread.network.WriteScript(actual);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(reread.autocalibrateSetup, doc.autocalibrateSetup);
+    EXPECT_EQ(reread.deviceColors, doc.deviceColors);
+}
+
+}  // namespace
+}  // namespace silta

@@ -1,0 +1,203 @@
+// Running the document's macros: offline the network changes; online the changes are
+// gated by the options, the force flag, the rights and the device, marked for the push
+// thread and the emulation write queued; a missing macro is reported without the network
+// lock; the queue keeps its commands when the macros are closed.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "client/core/document/document_tqs.h"
+#include "model/wire/buffer.h"
+#include "script/commands/write_emulation_mode_command.h"
+#include "tests/client/core/document/macro_test_host.h"
+#include "tests/support/text.h"
+
+namespace silta {
+namespace {
+
+using test::Narrow;
+
+constexpr int kOut1 = test::kSceneOut1;
+constexpr int kOut2 = test::kSceneOut2;
+constexpr int kOut3 = test::kSceneOut3;
+
+// A User with every right on ID 1.
+CSiltaPrivileges UserOfId1() {
+    CSiltaPrivileges p;
+    p.gainMask = p.phantomMask = p.matrixMask = p.padMask = p.localSettingsMask = 1;
+    return p;
+}
+
+// True when another thread can take the network lock now.
+bool LockIsFree(const CSiltaNetwork& network) {
+    return std::async(std::launch::async, [&] {
+               if (!network.Mutex().try_lock()) return false;
+               network.Mutex().unlock();
+               return true;
+           })
+        .get();
+}
+
+class MacroRun : public test::MacroSceneTest {
+protected:
+    void GoOnline(uint32_t guiEnableFlags, const CSiltaPrivileges& privileges = UserOfId1()) {
+        Macros().runState = {true, privileges, guiEnableFlags};
+    }
+    std::vector<int32_t> Marks() const { return {host.macros.marks.begin(), host.macros.marks.end()}; }
+};
+
+TEST_F(MacroRun, OfflineTheNetworkChanges) {
+    doc.ExecuteMacro(0, false);
+    EXPECT_EQ(Device().GetGain(kOut1), -3);
+    CSiltaChannelSource source;
+    Device().GetSource(kOut2, source);
+    EXPECT_EQ(source, (CSiltaChannelSource{0, 4}));
+    EXPECT_EQ(Device().GetFlags(kOut1), 0) << "nothing to push offline";
+    EXPECT_TRUE(doc.network.commandQueue.empty()) << "the emulation write has no offline effect";
+    EXPECT_EQ(Macros().wakeUps, 0);
+    EXPECT_TRUE(host.modified);
+    EXPECT_EQ(host.hints, std::vector<uint32_t>{19});
+    EXPECT_EQ(Marks(), (std::vector<int32_t>{0, -1, -1, -1, -1}));
+    EXPECT_TRUE(host.messages.empty());
+
+    doc.ExecuteMacro(11, false);
+    EXPECT_EQ(Device().GetGain(kOut3), -6);
+    EXPECT_EQ(Marks(), (std::vector<int32_t>{-1, 3, -1, -1, -1}));
+}
+
+TEST_F(MacroRun, OnlineChangesAreMarkedAndTheEmulationWriteIsQueued) {
+    GoOnline(kGuiEnableGain | kGuiEnableMatrix);
+    doc.ExecuteMacro(0, false);
+    EXPECT_EQ(Device().GetGain(kOut1), -3);
+    EXPECT_NE(Device().GetFlags(kOut1) & 1, 0) << "gain marked for the push thread";
+    EXPECT_NE(Device().GetFlags(kOut2) & 2, 0) << "source marked for the push thread";
+    ASSERT_EQ(doc.network.commandQueue.size(), 1u);
+    const CompiledScriptBlock* block = FindCompiledBlock(doc.macroScript, u"macro1");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(doc.network.commandQueue.front(), block->commands[2]) << "the queue shares the block's command";
+    EXPECT_EQ(Macros().wakeUps, 1);
+    EXPECT_EQ(host.hints, std::vector<uint32_t>{19});
+}
+
+TEST_F(MacroRun, OnlineGatingByOptionForceRightAndDevice) {
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        CSiltaPrivileges privileges;
+        uint8_t deviceOnline;
+        uint32_t button;
+        int channel;
+        int8_t gain;  // expected afterwards
+    };
+    CSiltaPrivileges noGain = UserOfId1();
+    noGain.gainMask = 0;
+    CSiltaPrivileges administrator;
+    administrator.category = CSiltaPrivileges::kAdministrator;
+    const Case cases[] = {
+        {"gain option on", kGuiEnableGain, UserOfId1(), 1, 0, kOut1, -3},
+        {"gain option off", kGuiEnableMatrix, UserOfId1(), 1, 0, kOut1, 0},
+        {"gain option off, forced macro", 0, UserOfId1(), 1, 11, kOut3, -6},
+        {"no gain right, forced macro", kGuiEnableGain, noGain, 1, 11, kOut3, 0},
+        {"administrator without masks", kGuiEnableGain, administrator, 1, 0, kOut1, -3},
+        {"device not online", kGuiEnableGain, UserOfId1(), 0, 0, kOut1, 0},
+    };
+    for (const Case& c : cases) {
+        Device().SetGain(c.channel, 0);
+        Device().onlineFlag = c.deviceOnline;
+        GoOnline(c.flags, c.privileges);
+        doc.ExecuteMacro(c.button, false);
+        EXPECT_EQ(Device().GetGain(c.channel), c.gain) << c.what;
+    }
+}
+
+TEST_F(MacroRun, AltKeyOption) {
+    Macros().runState.guiEnableFlags = kGuiEnableAltForMacros;
+    doc.ExecuteMacro(0, false);
+    EXPECT_EQ(Device().GetGain(kOut1), 0);
+    EXPECT_FALSE(host.modified);
+    EXPECT_TRUE(host.hints.empty());
+    EXPECT_EQ(Marks(), (std::vector<int32_t>{-2, -2, -2, -2, -2})) << "no button marked either";
+
+    Macros().altDown = true;
+    doc.ExecuteMacro(0, false);
+    EXPECT_EQ(Device().GetGain(kOut1), -3);
+    EXPECT_EQ(host.hints, std::vector<uint32_t>{19});
+}
+
+TEST_F(MacroRun, ButtonsOutOfRangeDoNothing) {
+    for (uint32_t button : {40u, 255u, 0xFFFFFFFFu}) {
+        doc.ExecuteMacro(button, false);
+        doc.ClearMacroButton(button);
+        doc.EditMacroProperties(button);
+    }
+    EXPECT_TRUE(host.hints.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(doc.macrosModified, 0u);
+    EXPECT_EQ(Macros().dialogs, 0);
+}
+
+// Reports whether the network lock was free at each message and log entry.
+class LockProbingMacroHost : public test::RecordingMacroHost {
+public:
+    using RecordingMacroHost::RecordingMacroHost;
+    void Log(const CSiltaLogMessage& message) override {
+        lockFree.push_back(LockIsFree(*network));
+        RecordingMacroHost::Log(message);
+    }
+    const CSiltaNetwork* network = nullptr;
+    std::vector<bool> lockFree;
+};
+
+class LockProbingHost : public test::RecordingDocumentHost {
+public:
+    ISiltaMacroHost* GetMacroHost() override { return &macros; }
+    void ShowMessage(std::u16string_view text, DocumentMessageIcon icon) override {
+        macros.lockFree.push_back(LockIsFree(*macros.network));
+        RecordingDocumentHost::ShowMessage(text, icon);
+    }
+    LockProbingMacroHost macros{window};
+};
+
+TEST(MacroRunMissing, ReportedByMessageOrLogWithTheNetworkLockFree) {
+    LockProbingHost host;
+    CSiltaDocTqs doc(host);
+    host.macros.network = &doc.network;
+    doc.macroButtons[4].defined = 1;  // a button without its block
+
+    doc.ExecuteMacro(4, false);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(Narrow(host.messages[0].text), "Failed to execute the macro");
+    EXPECT_EQ(host.messages[0].icon, DocumentMessageIcon::kWarning);
+    EXPECT_TRUE(host.macros.logs.empty());
+
+    doc.ExecuteMacro(4, true);
+    EXPECT_EQ(host.messages.size(), 1u);
+    ASSERT_EQ(host.macros.logs.size(), 1u);
+    EXPECT_EQ(host.macros.logs[0], (CSiltaLogMessage{u"Failed to execute the macro.", u"Error", 1}));
+    EXPECT_EQ(host.macros.lockFree, (std::vector<bool>{true, true}));
+}
+
+TEST_F(MacroRun, QueuedCommandsOutliveClosedMacros) {
+    GoOnline(kGuiEnableGain);
+    doc.ExecuteMacro(0, false);
+    ASSERT_EQ(doc.network.commandQueue.size(), 1u);
+    host.answers.push_back(DocumentAnswer::kNo);
+    doc.OnCloseMacroFile();
+    ASSERT_TRUE(doc.macroScript.empty());
+
+    // What the push thread does with the entry after the close.
+    const std::shared_ptr<CCmd> queued = doc.network.commandQueue.front();
+    doc.network.commandQueue.pop_front();
+    CSiltaBufferCommand request;
+    ErrorReport report;
+    ASSERT_TRUE(queued->WriteRequest(doc.network, request, report)) << Narrow(report.text);
+    ASSERT_GT(request.Length(), 6u);
+    EXPECT_EQ(request.Data()[4], kEmulationModeSessionCode);
+    EXPECT_EQ(request.Data()[5], 0) << "device slot of ID 1";
+}
+
+}  // namespace
+}  // namespace silta

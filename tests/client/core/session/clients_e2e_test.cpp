@@ -1,0 +1,164 @@
+// Two whole clients in one process on the real server program and the simulated ring,
+// each with its own document, options, server connection, request runner and online
+// session. A goes online with a log-in; B, in workstation mode, through the document
+// command that sends its network first. Edits made on A as a page makes them reach B,
+// the ring takes the gain, a ring level reaches both, and a 55 the ring fails is logged
+// on A while both stay online.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/core/document/document_commands.h"
+#include "client/core/document/document_commands_ids.h"
+#include "client/core/document/document_tqs.h"
+#include "client/core/session/log_receiver.h"
+#include "client/core/runner/runner.h"
+#include "client/core/session/session_online.h"
+#include "platform/post_queue.h"
+#include "script/commands/write_emulation_mode_command.h"
+#include "tests/client/core/session/e2e_client.h"
+#include "tests/support/server_process.h"
+#include "tests/support/sim_rings.h"
+
+namespace silta::test {
+namespace {
+
+constexpr uint8_t kLineIn = 1;   // ring index 1
+constexpr uint8_t kLineOut = 2;  // outputs to route
+constexpr int kEmulationWriteInstruction = 0x0A;
+const std::u16string kAdministrator = u"Administrator";
+
+class ClientsEndToEnd : public ::testing::Test {
+protected:
+    void TearDown() override { SetProcessRequestRunner(nullptr); }
+
+    SimulatedServer ring{kLineInOutRing};
+    Client a{ring.Port()};
+    Client b{ring.Port()};
+};
+
+TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailure) {
+    ASSERT_NE(ring.Port(), 0);
+
+    // ---- B: workstation mode, its document's network goes to the server first (50).
+    b.options.WorkstationMode = 1;
+    b.options.name = kAdministrator;
+    b.options.password = kAdminPassword;
+    b.options.CredentialsKnown = true;
+    b.server.SetUser(b.options);
+    b.Read([](CSiltaNetwork& n) {
+        ASSERT_TRUE(n.SetDevice(5, 0) && n.SetDevice(30, 1) && n.SetDevice(31, 2));
+    });
+    b.GoOnline();
+    ASSERT_TRUE(b.session.IsRunning()) << ring.Stderr();
+    // 50 and 2, each behind the progress run; no prompt, no message.
+    EXPECT_EQ(b.ui.events, (std::vector<std::string>{"progress", "progress"}));
+
+    // ---- A: not logged in yet; the runner asks, then sends 2.
+    a.options.WorkstationMode = 0;
+    a.options.CredentialsKnown = false;
+    a.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
+    a.GoOnline();
+    ASSERT_TRUE(a.session.IsRunning()) << ring.Stderr();
+    EXPECT_EQ(a.ui.events, (std::vector<std::string>{"login", "progress"}));
+    EXPECT_EQ(a.options.name, kAdministrator);
+    EXPECT_EQ(a.docHost.hints, std::vector<uint32_t>{kHintStructureChanged});
+    EXPECT_TRUE(a.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineOut) != nullptr; }))
+        << "the code-2 reply carried B's network";
+
+    const auto rawGain = [&] {
+        const sim::SimDevice d = ring.Ring().Device(kLineIn);
+        return d.analog.count(0) ? d.analog.at(0) : sim::SimDevice::kDefaultAnalog;
+    };
+    const auto rawGainBefore = rawGain();
+
+    // ---- Gain: echoed to both; the ring takes it.
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetGain(0, 20);
+        n.GetDevice(kLineIn)->SetFlags(0, kChannelFlagGainPad);
+    });
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0}));
+    EXPECT_EQ(b.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetGain(0); }), 20);
+    bool ringTookIt = false;
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (!ringTookIt && std::chrono::steady_clock::now() < end) {
+        ringTookIt = rawGain() != rawGainBefore;
+        if (!ringTookIt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ringTookIt) << "the simulated device never got the gain";
+
+    // ---- Name: to B only. A's phantom edit after it comes back to A after any echo of
+    // the name would have.
+    a.posts.Drain();
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetName(2, u"Vocal");
+        n.GetDevice(kLineIn)->SetFlags(2, kChannelFlagName);
+        n.GetDevice(kLineIn)->SetPhantom(3, 1);
+        n.GetDevice(kLineIn)->SetFlags(3, kChannelFlagPhantom);
+    });
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kLineIn, 2}));
+    std::vector<PostedMessage> beforePhantom;
+    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 3}, &beforePhantom));
+    for (const PostedMessage& m : beforePhantom) EXPECT_NE(m.id, PostMessageId::ChannelNameChanged);
+    EXPECT_EQ(b.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetName(2); }), u"Vocal");
+
+    // ---- Routing.
+    int output = -1;
+    a.Edit([&](CSiltaNetwork& n) {
+        CSiltaDevice& out = *n.GetDevice(kLineOut);
+        output = out.OutputToChannel(0);
+        out.SetSource(output, CSiltaChannelSource{kLineIn, 1});
+        out.SetFlags(output, kChannelFlagSource);
+    });
+    ASSERT_GE(output, 0);
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSourceChanged, kLineOut, output}));
+    EXPECT_EQ(b.Read([&](CSiltaNetwork& n) {
+        CSiltaChannelSource source;
+        n.GetDevice(kLineOut)->GetSource(output, source);
+        return source;
+    }),
+              (CSiltaChannelSource{kLineIn, 1}));
+
+    // ---- A level on the ring reaches both documents.
+    ring.EditDevice(kLineIn, [](sim::SimDevice& d) { d.levels[0][0] = 116; });
+    const auto levelShown = [](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetLevel(0) > -60; };
+    EXPECT_TRUE(a.WaitUntil(levelShown));
+    EXPECT_TRUE(b.WaitUntil(levelShown));
+
+    // ---- A 55 the ring fails: logged on A, which sent it; both stay online.
+    // A spoilt checksum fails on every port kind (only USB checks the echo).
+    ring.Ring().InjectFault(
+        {.device = kLineIn, .code = kEmulationWriteInstruction, .kind = sim::SimFaultKind::WrongChecksum});
+    a.Read([](CSiltaNetwork& n) {
+        auto command = std::make_shared<CCmdWriteDeviceEmulationMode>();
+        command->SetDevice(kLineIn);
+        n.commandQueue.push_back(std::move(command));
+    });
+    a.host.WakeSession();
+    std::vector<CSiltaLogMessage> logged;
+    ASSERT_TRUE(a.WaitForLog(u"Writing device emulation mode setup failed.", logged)) << ring.Stderr();
+    EXPECT_EQ(logged.back().caption, kLogError);
+    EXPECT_EQ(logged.back().popUp, 1) << "a failure brings the log window forward";
+    ring.Ring().ClearFaults();
+    for (const CSiltaLogMessage& m : b.log.TakeAll())
+        EXPECT_FALSE(m.text.starts_with(u"Writing device emulation")) << "the refusal went to B";
+
+    // Still online both ways: a later edit on A reaches B.
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetGain(1, 12);
+        n.GetDevice(kLineIn)->SetFlags(1, kChannelFlagGainPad);
+    });
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 1}));
+    EXPECT_TRUE(a.session.IsRunning());
+    EXPECT_TRUE(b.session.IsRunning());
+
+    EXPECT_TRUE(a.session.Stop());
+    EXPECT_TRUE(b.session.Stop());
+}
+
+}  // namespace
+}  // namespace silta::test

@@ -1,0 +1,161 @@
+// Two online sessions on the real server program, its COM port on the simulated ring:
+// a gain, a name and a routing made on one reach the other's model with the right post
+// (the name without an echo to its sender), the simulated device takes the gain, and a
+// level the simulated device reports reaches both.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "client/core/connection/commands_network.h"
+#include "client/core/connection/commands_server.h"
+#include "client/core/connection/execute_request.h"
+#include "client/core/session/log_receiver.h"
+#include "client/core/session/session_online.h"
+#include "platform/post_queue.h"
+#include "tests/client/core/session/post_waits.h"
+#include "tests/client/core/connection/request_status.h"
+#include "tests/support/server_process.h"
+#include "tests/support/sim_rings.h"
+
+namespace silta::test {
+namespace {
+
+const CSiltaUser kAdministrator{u"Administrator", kAdminPassword};
+constexpr uint8_t kLineIn = 1;   // a Q2R-8LineIn
+constexpr uint8_t kLineOut = 2;  // a Q2R-8LineOut: outputs to route
+
+// Runs one request as the administrator; returns its status.
+uint8_t RunRequest(CSiltaServer& server, CSiltaSCommand::CInAuthorization& in, ISiltaSessionControl* session = nullptr,
+                   ReplyTarget target = {}) {
+    in.user = &kAdministrator;
+    return RequestStatus(server, in, session, target);
+}
+
+class OnlineClient {
+public:
+    explicit OnlineClient(uint16_t port) {
+        server.SetAddress(u"127.0.0.1", port);
+        server.SetUser(kAdministrator);
+    }
+
+    uint8_t GoOnline() {
+        SetModeOnlineTarget target{&network};
+        CSiltaSCommandSetModeOnline::CIn in;
+        return RunRequest(server, in, &session, &target);
+    }
+
+    template <class Change>
+    void Edit(Change change) {
+        {
+            CSiltaNetworkLock lock(network);
+            change(network);
+        }
+        session.WakeUp();
+    }
+
+    bool WaitFor(PostedMessage wanted, std::vector<PostedMessage>* skipped = nullptr) {
+        return WaitForPost(posts, wanted, skipped);
+    }
+    bool WaitUntil(const std::function<bool(CSiltaNetwork&)>& holds) { return WaitForModel(posts, network, holds); }
+
+    // Declared so that the session stops before what it uses goes.
+    PostQueue posts;
+    CSiltaLogQueue log;
+    CSiltaNetwork network;
+    CSiltaServer server{&posts};
+    CSiltaSSessionOnline session{&posts, &log};
+};
+
+TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
+    SimulatedServer ring(kLineInOutRing);
+    ASSERT_NE(ring.Port(), 0);
+    {
+        CSiltaServer admin;
+        admin.SetAddress(u"127.0.0.1", ring.Port());
+        CSiltaNetwork configuration;
+        {
+            CSiltaNetworkLock lock(configuration);
+            ASSERT_TRUE(configuration.SetDevice(5, 0) && configuration.SetDevice(30, 1) &&
+                        configuration.SetDevice(31, 2));
+        }
+        CSiltaSCommandNetworkWrite::CIn write;
+        write.network = &configuration;
+        EXPECT_EQ(RunRequest(admin, write), 32);
+        CSiltaSCommandSetServerOnline::CIn serverOnline;
+        ASSERT_EQ(RunRequest(admin, serverOnline), 0) << ring.Stderr();
+    }
+    OnlineClient a(ring.Port()), b(ring.Port());
+    ASSERT_EQ(a.GoOnline(), 0) << ring.Stderr();
+    ASSERT_EQ(b.GoOnline(), 0);
+    ASSERT_TRUE(a.session.IsRunning() && b.session.IsRunning());
+    const uint8_t rawGainBefore = ring.Ring().Device(kLineIn).analog.count(0) ? ring.Ring().Device(kLineIn).analog.at(0)
+                                                                              : sim::SimDevice::kDefaultAnalog;
+
+    // ---- Gain: echoed to both, the sender included; the ring takes it.
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetGain(0, 20);
+        n.GetDevice(kLineIn)->SetFlags(0, kChannelFlagGainPad);
+    });
+    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0}));
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0}));
+    {
+        CSiltaNetworkLock lock(b.network);
+        EXPECT_EQ(b.network.GetDevice(kLineIn)->GetGain(0), 20);
+    }
+    bool ringTookIt = false;
+    for (int i = 0; i < 400 && !ringTookIt; ++i) {
+        const sim::SimDevice d = ring.Ring().Device(kLineIn);
+        ringTookIt = d.analog.count(0) && d.analog.at(0) != rawGainBefore;
+        if (!ringTookIt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ringTookIt) << "the simulated device never got the gain";
+
+    // ---- Name: to the other client only. A's phantom edit after it comes back to A
+    // after any echo of the name would have.
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetName(2, u"Vocal");
+        n.GetDevice(kLineIn)->SetFlags(2, kChannelFlagName);
+        n.GetDevice(kLineIn)->SetPhantom(3, 1);
+        n.GetDevice(kLineIn)->SetFlags(3, kChannelFlagPhantom);
+    });
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kLineIn, 2}));
+    std::vector<PostedMessage> beforePhantom;
+    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 3}, &beforePhantom));
+    for (const PostedMessage& m : beforePhantom) EXPECT_NE(m.id, PostMessageId::ChannelNameChanged);
+    {
+        CSiltaNetworkLock lock(b.network);
+        EXPECT_EQ(b.network.GetDevice(kLineIn)->GetName(2), u"Vocal");
+    }
+
+    // ---- Routing.
+    int output = -1;
+    a.Edit([&](CSiltaNetwork& n) {
+        CSiltaDevice& out = *n.GetDevice(kLineOut);
+        output = out.OutputToChannel(0);
+        out.SetSource(output, CSiltaChannelSource{kLineIn, 1});
+        out.SetFlags(output, kChannelFlagSource);
+    });
+    ASSERT_GE(output, 0);
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSourceChanged, kLineOut, output}));
+    {
+        CSiltaNetworkLock lock(b.network);
+        CSiltaChannelSource source;
+        b.network.GetDevice(kLineOut)->GetSource(output, source);
+        EXPECT_EQ(source, (CSiltaChannelSource{kLineIn, 1}));
+    }
+
+    // ---- A level on the ring reaches both models through the network updates.
+    ring.EditDevice(kLineIn, [](sim::SimDevice& d) { d.levels[0][0] = 116; });
+    const auto levelShown = [](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetLevel(0) > -60; };
+    EXPECT_TRUE(a.WaitUntil(levelShown));
+    EXPECT_TRUE(b.WaitUntil(levelShown));
+
+    EXPECT_TRUE(a.session.Stop());
+    EXPECT_TRUE(b.session.Stop());
+}
+
+}  // namespace
+}  // namespace silta::test

@@ -1,0 +1,270 @@
+// The notifications of the online session, received over its socket: what each applies
+// to the network and posts; an echo does not overwrite an edit not yet sent; a body that
+// cannot be read or names no device ends the receive loop with one ConnectionLost; the
+// end of online mode, network updates, lost clients and the emulation-mode answers.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/protocol/notifications.h"
+#include "model/protocol/session_messages.h"
+#include "model/traits/error_message.h"
+#include "tests/client/core/session/session_online_fixture.h"
+
+namespace silta::test {
+namespace {
+
+using Check = std::function<void(CSiltaNetwork&)>;
+
+struct EchoRow {
+    const char* what;
+    Check before;  // under the lock, before the echo arrives
+    std::vector<uint8_t> body;
+    PostedMessage post;
+    Check after;  // under the lock, once the post came
+};
+
+TEST(SessionProcess, EchoesApplyAndPostButNeverOverAnEditNotYetSent) {
+    const auto mic = [](CSiltaNetwork& n) -> CSiltaDevice& { return *n.GetDevice(kMicSlot); };
+    const auto video = [](CSiltaNetwork& n) -> CSiltaVideoChannelSet& { return n.GetDevice(kVideoSlot)->Video(); };
+    const auto none = [](CSiltaNetwork&) {};
+    const EchoRow rows[] = {
+        {"gain and PAD on a dual-mic input", [&](CSiltaNetwork& n) { mic(n).SetPad(2, 0); },
+         Body(10, GainWriteMessage{kMicSlot, 2, 25, 1}), {PostMessageId::ChannelSettingsChanged, kMicSlot, 2},
+         [&](CSiltaNetwork& n) {
+             EXPECT_EQ(mic(n).GetGain(2), 25);
+             EXPECT_EQ(mic(n).GetPad(2), 1);
+         }},
+        {"gain on a line input: its PAD byte is ignored",
+         [](CSiltaNetwork& n) { n.GetDevice(kLineInSlot)->SetPad(1, 0); },
+         Body(10, GainWriteMessage{kLineInSlot, 1, 12, 1}), {PostMessageId::ChannelSettingsChanged, kLineInSlot, 1},
+         [](CSiltaNetwork& n) {
+             EXPECT_EQ(n.GetDevice(kLineInSlot)->GetGain(1), 12);
+             EXPECT_EQ(n.GetDevice(kLineInSlot)->GetPad(1), 0);
+         }},
+        {"gain over a pending gain edit",
+         [&](CSiltaNetwork& n) {
+             mic(n).SetGain(2, 40);
+             mic(n).SetPad(2, 0);
+             mic(n).SetFlags(2, kChannelFlagGainPad);
+         },
+         Body(10, GainWriteMessage{kMicSlot, 2, 25, 1}), {PostMessageId::ChannelSettingsChanged, kMicSlot, 2},
+         [&](CSiltaNetwork& n) {
+             EXPECT_EQ(mic(n).GetGain(2), 40);
+             EXPECT_EQ(mic(n).GetPad(2), 0);
+         }},
+        {"phantom", none, Body(31, PhantomWriteMessage{kMicSlot, 4, 1}),
+         {PostMessageId::ChannelSettingsChanged, kMicSlot, 4},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(mic(n).GetPhantom(4), 1); }},
+        {"phantom over a pending phantom edit", [&](CSiltaNetwork& n) { mic(n).SetFlags(4, kChannelFlagPhantom); },
+         Body(31, PhantomWriteMessage{kMicSlot, 4, 1}), {PostMessageId::ChannelSettingsChanged, kMicSlot, 4},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(mic(n).GetPhantom(4), 0); }},
+        {"name", none, Body(36, NameWriteMessage{kMicSlot, 5, u"Snare"}),
+         {PostMessageId::ChannelNameChanged, kMicSlot, 5},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(mic(n).GetName(5), u"Snare"); }},
+        {"name over a pending name edit",
+         [&](CSiltaNetwork& n) {
+             mic(n).SetName(5, u"Mine");
+             mic(n).SetFlags(5, kChannelFlagName);
+         },
+         Body(36, NameWriteMessage{kMicSlot, 5, u"Snare"}), {PostMessageId::ChannelNameChanged, kMicSlot, 5},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(mic(n).GetName(5), u"Mine"); }},
+        {"routing", none, Body(11, AudioOutputMapWriteMessage{kLineOutSlot, 3, {kMicSlot, 6}}),
+         {PostMessageId::ChannelSourceChanged, kLineOutSlot, 3},
+         [](CSiltaNetwork& n) {
+             CSiltaChannelSource source;
+             n.GetDevice(kLineOutSlot)->GetSource(3, source);
+             EXPECT_EQ(source, (CSiltaChannelSource{kMicSlot, 6}));
+         }},
+        {"routing over a pending routing edit",
+         [](CSiltaNetwork& n) {
+             n.GetDevice(kLineOutSlot)->SetSource(3, {kLineInSlot, 1});
+             n.GetDevice(kLineOutSlot)->SetFlags(3, kChannelFlagSource);
+         },
+         Body(11, AudioOutputMapWriteMessage{kLineOutSlot, 3, {kMicSlot, 6}}),
+         {PostMessageId::ChannelSourceChanged, kLineOutSlot, 3},
+         [](CSiltaNetwork& n) {
+             CSiltaChannelSource source;
+             n.GetDevice(kLineOutSlot)->GetSource(3, source);
+             EXPECT_EQ(source, (CSiltaChannelSource{kLineInSlot, 1}));
+         }},
+        {"video routing", none, Body(56, VideoOutputMapWriteMessage{kVideoSlot, 10, 2}),
+         {PostMessageId::VideoSourceChanged, kVideoSlot, 10},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(video(n).GetSource(10), 2); }},
+        {"video routing over a pending edit", [&](CSiltaNetwork& n) { (void)video(n).SetFlags(10, kVideoFlagSource); },
+         Body(56, VideoOutputMapWriteMessage{kVideoSlot, 10, 2}), {PostMessageId::VideoSourceChanged, kVideoSlot, 10},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(video(n).GetSource(10), -1); }},
+        {"video name", none, Body(57, NameWriteMessage{kVideoSlot, 3, u"Cam 3"}),
+         {PostMessageId::VideoNameChanged, kVideoSlot, 3},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(video(n).GetName(3), u"Cam 3"); }},
+        {"video name over a pending edit", [&](CSiltaNetwork& n) { (void)video(n).SetFlags(3, kVideoFlagName); },
+         Body(57, NameWriteMessage{kVideoSlot, 3, u"Cam 3"}), {PostMessageId::VideoNameChanged, kVideoSlot, 3},
+         [&](CSiltaNetwork& n) { EXPECT_EQ(video(n).GetName(3), u""); }},
+        {"the end of online mode, with request 3's status", none, {3, 0}, {PostMessageId::OnlineModeEnded, 0, 0},
+         none},
+    };
+    for (const EchoRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        {
+            CSiltaNetworkLock lock(s.network);
+            row.before(s.network);
+        }
+        const auto post = s.Deliver(row.body);
+        ASSERT_TRUE(post);
+        EXPECT_EQ(*post, row.post);
+        CSiltaNetworkLock lock(s.network);
+        row.after(s.network);
+    }
+}
+
+TEST(SessionProcess, ABodyThatCannotBeUsedEndsTheReceiveLoopWithOneConnectionLost) {
+    std::vector<uint8_t> cut = Body(36, NameWriteMessage{kMicSlot, 0, u"Name"});
+    cut.pop_back();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+    } rows[] = {
+        {"slot 24", Body(10, GainWriteMessage{24, 0, 10, 0})},
+        {"an empty slot", Body(10, GainWriteMessage{kEmptySlot, 0, 10, 0})},
+        {"slot 255", Body(57, NameWriteMessage{255, 0, u"x"})},
+        {"a name cut short", cut},
+        {"an unknown code", {12, kMicSlot}},
+        {"an update cut short", {4, 0, 1}},
+        {"an emulation answer without its slot", {55}},
+        {"an emulation setup cut short", {55, kMicSlot, 1, 2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        const auto post = s.Deliver(row.body);
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->id, PostMessageId::ConnectionLost);
+        // The loop has ended: a later echo is not applied.
+        (void)s.peer.Push(Body(36, NameWriteMessage{kMicSlot, 0, u"Late"}));
+        s.session.Stop();
+        EXPECT_TRUE(s.posts.Drain().empty());
+        EXPECT_EQ(s.network.GetDevice(kMicSlot)->GetName(0), u"");
+    }
+}
+
+// A NetworkUpdateBlock of `source`.
+std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    EXPECT_TRUE(b.WriteByte(4) && source.WriteUpdateBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong) {
+    struct Row {
+        const char* what;
+        bool clientOnline, serverOnline, replaces;
+        std::vector<std::u16string> logged;
+    };
+    const Row rows[] = {
+        {"still online", true, true, false, {}},
+        {"online to offline", true, false, false, {u"Online mode disabled."}},
+        {"offline to online, replacing the structure", false, true, true, {u"Online mode enabled."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s(row.clientOnline);
+        (void)s.LogTexts();
+        CSiltaNetwork server;
+        FillSessionNetwork(server, row.serverOnline);
+        server.structureChanged = row.replaces ? 1 : 0;
+        const auto post = s.Deliver(UpdateBody(server));
+        ASSERT_TRUE(post);
+        EXPECT_EQ(*post, (PostedMessage{PostMessageId::NetworkChanged, row.replaces ? 1 : 0, 0}));
+        EXPECT_EQ(s.session.GetStructureChanged(), row.replaces ? 1 : 0);
+        std::vector<std::u16string> logged = s.LogTexts();
+        if (!row.logged.empty()) {
+            ASSERT_FALSE(logged.empty());
+            logged.resize(1);  // the devices found follow "Online mode enabled."
+        }
+        EXPECT_EQ(logged, row.logged);
+        CSiltaNetworkLock lock(s.network);
+        EXPECT_EQ(s.network.online, row.serverOnline ? 1 : 0);
+    }
+}
+
+// A NetworkBlock under the code the client takes a whole network with.
+std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
+    CSiltaNetwork source;
+    FillSessionNetwork(source, true);
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    source.name = name;
+    EXPECT_TRUE(source.SetDevice(5, 0));
+    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
+    const std::vector<uint8_t> whole = FullNetworkBody(u"Cut");
+    ASSERT_GT(whole.size(), 3u);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+        PostMessageId post;
+        std::u16string name;
+    } rows[] = {
+        {"whole", FullNetworkBody(u"Other"), PostMessageId::NetworkChanged, u"Other"},
+        {"cut short", cut, PostMessageId::ConnectionLost, u"Siltavox"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        const auto post = s.Deliver(row.body);
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->id, row.post);
+        if (row.post == PostMessageId::NetworkChanged) {
+            EXPECT_EQ(post->wparam, 1);
+        }
+        CSiltaNetworkLock lock(s.network);
+        EXPECT_EQ(s.network.name, row.name);
+        EXPECT_EQ(s.network.GetDevice(0) != nullptr, row.post == PostMessageId::NetworkChanged);
+    }
+}
+
+TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
+    CSiltaEmulationModeSetup setup;
+    setup.brand = 2;
+    setup.channelGroup = 1;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+        std::vector<CSiltaLogMessage> logged;
+    } rows[] = {
+        {"a lost client", Body(54, LostConnectionNotification{u"bob", {192, 168, 1, 20}}),
+         {{u"Connection to bob at 192.168.1.20 was lost.", u"Error", 1}}},
+        {"a refused emulation write", {55, 9},
+         {{u"Writing device emulation mode setup failed. " + std::u16string(GetErrorMessage(9)), u"Error", 1}}},
+        {"an emulation write for an empty slot", Body(55, EmulationModeSetupOnlineWriteMessage{kEmptySlot, setup}),
+         {{u"Device is not available for processing device emulation mode setup.", u"Error", 1}}},
+        {"an emulation echo", Body(55, EmulationModeSetupOnlineWriteMessage{kMicSlot, setup}), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        (void)s.log.TakeAll();
+        ASSERT_TRUE(s.peer.Push(row.body));
+        // Notifications are handled in order: once this one's post came, the row's is done.
+        const auto post = s.Deliver({3, 0});
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->id, PostMessageId::OnlineModeEnded);
+        EXPECT_EQ(s.log.TakeAll(), row.logged);
+        if (row.logged.empty()) {
+            CSiltaNetworkLock lock(s.network);
+            EXPECT_FALSE(EmulationModeSetupDiffers(s.Device(kMicSlot).emulation, setup));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace silta::test
