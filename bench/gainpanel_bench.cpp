@@ -101,3 +101,5 @@ void BM_PlainFillAndCopy(benchmark::State& state) {
 BENCHMARK(BM_PlainFillAndCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

@@ -141,11 +141,8 @@ private:
     bool ready_ = false;
 };
 
-// One page for the whole run: made after the QApplication, so gone before it.
-MatrixPage& Shared() {
-    static MatrixPage page;
-    return page;
-}
+// One page for the whole run, gone before the QApplication.
+MatrixPage& Shared() { return bench::KeptForRun<MatrixPage>(); }
 
 // Each iteration: `prepare` untimed, then `work` and `paint`, timed apart; the
 // iteration's time is both, their means go out as counters named `workName` and paint_ms.
@@ -226,3 +223,5 @@ BENCHMARK(BM_MatrixPageHoverRepaint)->Arg(0)->Arg(20000)->Unit(benchmark::kMilli
 
 }  // namespace
 }  // namespace silta
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

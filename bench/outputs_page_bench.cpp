@@ -135,11 +135,8 @@ private:
     bool ready_ = false;
 };
 
-// One page for the whole run: made after the QApplication, so gone before it.
-OutputsPage& Shared() {
-    static OutputsPage page;
-    return page;
-}
+// One page for the whole run, gone before the QApplication.
+OutputsPage& Shared() { return bench::KeptForRun<OutputsPage>(); }
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -195,3 +192,5 @@ BENCHMARK(BM_OutputsApplyUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace silta
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

@@ -127,3 +127,5 @@ void BM_PatchPanelWholePaintLargest(benchmark::State& state) {
 BENCHMARK(BM_PatchPanelWholePaintLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

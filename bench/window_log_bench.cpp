@@ -136,3 +136,5 @@ BENCHMARK(BM_LogFlushFullQueueIntoFullList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace silta
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

@@ -178,11 +178,8 @@ private:
     bool ready_ = false;
 };
 
-// One client for the whole run: made after the QApplication, so gone before it.
-OnlineClient& Client() {
-    static OnlineClient client;
-    return client;
-}
+// One client for the whole run, gone before the QApplication.
+OnlineClient& Client() { return bench::KeptForRun<OnlineClient>(); }
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -274,3 +271,5 @@ BENCHMARK(BM_CoreApplyUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace silta
+
+SILTA_OFFSCREEN_BENCHMARK_MAIN()

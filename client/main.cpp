@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,25 +26,26 @@ void PreferXcb() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-// Ctrl+C and SIGTERM end the client as closing it would, without questions: the
-// handler only writes to a socket that the event loop watches.
+// Ctrl+C and SIGTERM end the client without questions: online mode is left and the
+// options saved, a modified document is not. The handler only writes to a socket that
+// the event loop watches.
 int g_signalSocket[2] = {-1, -1};
-bool g_quitRequested = false;
 
 void OnSignal(int) {
     const char byte = 1;
     (void)!::write(g_signalSocket[0], &byte, 1);
 }
 
-void QuitOnSignals(QApplication& application) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0) return;
-    auto* notifier = new QSocketNotifier(g_signalSocket[1], QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+// The notifier calls `client`: it must go before the client does.
+std::unique_ptr<QSocketNotifier> QuitOnSignals(silta::CSiltaApp& client) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSocket) != 0) return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(g_signalSocket[1], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [&client] {
         char byte = 0;
         (void)!::read(g_signalSocket[1], &byte, 1);
-        // Ends every event loop running now, a start-up dialog's too.
-        g_quitRequested = true;
-        QApplication::quit();
+        // Not QApplication::quit: that closes the windows first, and the main window
+        // would ask whether to save.
+        client.QuitOnSignal();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -51,6 +53,7 @@ void QuitOnSignals(QApplication& application) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    return notifier;
 }
 
 }  // namespace
@@ -72,12 +75,12 @@ int main(int argc, char* argv[]) {
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .tqs, .tqc or .tqm file to open."));
     parser.process(application);
-    QuitOnSignals(application);
 
     int code = 1;
     {
         silta::CSiltaApp client;
-        if (client.InitInstance(parser.positionalArguments())) code = g_quitRequested ? 0 : QApplication::exec();
+        const std::unique_ptr<QSocketNotifier> notifier = QuitOnSignals(client);
+        if (client.InitInstance(parser.positionalArguments())) code = client.Quitting() ? 0 : QApplication::exec();
         client.ExitInstance();
     }
     return code;

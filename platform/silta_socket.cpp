@@ -69,6 +69,16 @@ bool CSiltaSocket::Connect(const sockaddr_in& address) {
     return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
 }
 
+bool CSiltaSocket::SetTimeouts(std::chrono::milliseconds receive, std::chrono::milliseconds send) {
+    const int fd = Handle();
+    if (fd < 0) return false;
+    const auto set = [fd](int option, std::chrono::milliseconds ms) {
+        const timeval timeout{time_t(ms.count() / 1000), suseconds_t(ms.count() % 1000 * 1000)};
+        return ::setsockopt(fd, SOL_SOCKET, option, &timeout, sizeof timeout) == 0;
+    };
+    return set(SO_RCVTIMEO, receive) && set(SO_SNDTIMEO, send);
+}
+
 bool CSiltaSocket::SendAll(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return true;
     const int fd = Handle();

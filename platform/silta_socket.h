@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -34,6 +35,10 @@ public:
     // Connects the open socket. The server process then gives every receive a 1000 ms
     // time-out; the client process sends small frames at once (no coalescing).
     [[nodiscard]] bool Connect(const sockaddr_in& address);
+
+    // Ends each later receive and send (and the connect) that waits longer than its
+    // time-out with a failure; 0 waits for ever.
+    [[nodiscard]] bool SetTimeouts(std::chrono::milliseconds receive, std::chrono::milliseconds send);
 
     // Sends every byte, repeating partial sends; true at once for no bytes. Never raises
     // SIGPIPE when the peer has gone.

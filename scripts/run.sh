@@ -1,28 +1,36 @@
 #!/usr/bin/env bash
 # Builds and starts the product against a simulated ring, all in a temporary folder: the
 # simulator on a pseudo-terminal, SiltaServer -debug, and SiltaClient on the ring's
-# configuration script, in workstation mode, going online at start-up. Closing the client
-# or Ctrl+C stops all three. Without a display the client's command is printed instead
-# and the server runs until Ctrl+C.
+# configuration script, in workstation mode, going online at start-up. Closing the client,
+# Ctrl+C or SIGTERM stops all three, each within a few seconds. Without a display the
+# client's command is printed instead and the server runs until Ctrl+C;
+# QT_QPA_PLATFORM=offscreen starts the client without a display all the same.
 #   SILTAVOX_RING=path/to/file.ring   another simulated ring (default: three devices)
 #   SILTAVOX_PORT=27031               another TCP port for clients (default 27030)
+#   SILTAVOX_BUILT=path/to/build      the programs already built there: no install, no build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 port=${SILTAVOX_PORT:-27030}
 ring=${SILTAVOX_RING:-tests/sim/rings/three_devices.ring}
 
-scripts/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)" --target SiltaServer silta-sim silta-ring-tqs SiltaClient
-client="$top/build/client/SiltaClient"
+if [ -n "${SILTAVOX_BUILT:-}" ]; then
+  built=$(cd "$SILTAVOX_BUILT" && pwd)
+else
+  scripts/install-deps.sh
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build -j "$(nproc)" --target SiltaServer silta-sim silta-ring-tqs SiltaClient
+  built=$top/build
+fi
+client="$built/client/SiltaClient"
 
 work=$(mktemp -d -t siltavox-XXXXXX)
 sim_pid=""
 server_pid=""
 client_pid=""
 # Stops whatever still runs, the client first; the server's SIGINT is its Ctrl+C, which
-# saves everything.
+# saves everything. Each gets a few seconds to end, then SIGKILL.
+grace_tenths=50
 stop() {
   local pid signal
   for entry in "$client_pid:TERM" "$server_pid:INT" "$sim_pid:TERM"; do
@@ -34,6 +42,11 @@ stop() {
       for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
     kill -"$signal" "$pid" 2>/dev/null || true
+    for _ in $(seq "$grace_tenths"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "run.sh: process $pid did not end after SIG$signal; killing it" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
     wait "$pid" 2>/dev/null || true
   done
 }
@@ -43,9 +56,9 @@ trap 'interrupted=1; exit 130' INT
 trap 'exit 143' TERM
 
 # The ring's network as the client's configuration script.
-build/tests/silta-ring-tqs "$ring" "$work/ring.tqs"
+"$built/tests/silta-ring-tqs" "$ring" "$work/ring.tqs"
 
-build/tests/silta-sim "$ring" --pty >"$work/pty" &
+"$built/tests/silta-sim" "$ring" --pty >"$work/pty" &
 sim_pid=$!
 for _ in $(seq 100); do [ -s "$work/pty" ] && break; sleep 0.1; done
 pty=$(head -n 1 "$work/pty")
@@ -82,7 +95,7 @@ Starting SiltaServer -debug in $work/data (clients: 127.0.0.1:$port).
 The Administrator password is generated on first start into
   $work/etc/Software/Siltavox/Accounts.ini
 MSG
-(cd "$work/data" && exec "$top/build/server/SiltaServer" -debug) &
+(cd "$work/data" && exec "$built/server/SiltaServer" -debug) &
 server_pid=$!
 
 # The client logs in with the generated password: wait for it and for the listener.
@@ -100,8 +113,8 @@ if ! kill -0 "$server_pid" 2>/dev/null; then
   exit "$status"
 fi
 
-command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $top/build/client/SiltaClient"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $client"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
   echo "Starting SiltaClient on $work/ring.tqs (OK in the start-up dialog goes online)."
   echo "Closing the client or Ctrl+C stops everything."
   "$client" &

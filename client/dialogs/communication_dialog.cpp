@@ -37,7 +37,13 @@ CSiltaCommunicationDlg::~CSiltaCommunicationDlg() { JoinWorker(); }
 
 std::optional<bool> CSiltaCommunicationDlg::Run(std::function<bool()> work) {
     if (!Start(std::move(work))) return std::nullopt;
-    return exec() == 1;
+    const int result = exec();
+    if (!running_) return result == 1;
+    // The loop was ended from outside (the client quitting): the work still runs and its
+    // caller reads what it writes, so wait for it (the request's time-out bounds this).
+    JoinWorker();
+    Finish(false);
+    return false;
 }
 
 bool CSiltaCommunicationDlg::Open(std::function<bool()> work) {

@@ -1,5 +1,7 @@
 #include "client/window/application.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -43,13 +45,14 @@ CSiltaDocumentWindow::Kind KindOf(DocumentFileKind kind) {
 CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
     : env_(std::move(environment)),
       ownPrompt_(env_.prompt ? nullptr : std::make_unique<CSiltaQtPrompt>()),
-      prompt_(env_.prompt ? env_.prompt : ownPrompt_.get()),
+      quittingPrompt_(env_.prompt ? *env_.prompt : *ownPrompt_),
+      prompt_(&quittingPrompt_),
       profile_(SettingsScope::User),
       recentMacros_("Recent Macro File List", "MacroFile", kRecentFiles),
       recentFiles_("Recent File List", "File", kRecentFiles),
       runnerUi_(std::make_unique<CSiltaRunnerUiQt>(*prompt_, nullptr, env_.clock)),
       runner_(RunnerEnvironment()) {
-    if (env_.runDialog) runnerUi_->SetDialogRunner(env_.runDialog);
+    runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
     SetProcessRequestRunner(&runner_);
 }
@@ -75,7 +78,12 @@ CSiltaRunnerEnvironment CSiltaApp::RunnerEnvironment() {
             }};
 }
 
-int CSiltaApp::RunDialog(QDialog& dialog) { return env_.runDialog ? env_.runDialog(dialog) : dialog.exec(); }
+int CSiltaApp::RunDialog(QDialog& dialog) {
+    if (Quitting()) return QDialog::Rejected;
+    const int result = env_.runDialog ? env_.runDialog(dialog) : dialog.exec();
+    // A dialog whose loop the quit ended was not answered.
+    return Quitting() ? int(QDialog::Rejected) : result;
+}
 
 // ---- Start-up and shutdown
 
@@ -142,6 +150,7 @@ void CSiltaApp::OpenStartupDocuments() {
     fields.showAtStartup = true;
     modes.SetFields(fields, GetModesLocks(options_));
     (void)RunDialog(modes);
+    if (Quitting()) return;
     // The close box keeps the fields shown, and they apply as they are.
     StoreModesFields(modes.Fields(), options_);
     server_.SetUser(options_);
@@ -149,9 +158,16 @@ void CSiltaApp::OpenStartupDocuments() {
     frame_->UpdateCommandUi();
 }
 
+void CSiltaApp::QuitOnSignal() {
+    quittingPrompt_.SetQuitting();
+    QCoreApplication::exit(0);
+}
+
 void CSiltaApp::ExitInstance() {
     if (exited_) return;
     exited_ = true;
+    // The window was not closed: its layout is kept as closing it would.
+    if (Quitting() && frame_) frame_->SaveLayout();
     // Documents still open (a failed start-up, or no close through the window) close
     // without asking; the session and its threads end with them.
     while (!documents_.empty()) {

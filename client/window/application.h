@@ -27,6 +27,7 @@
 #include "client/core/runner/runner.h"
 #include "client/core/connection/server_connection.h"
 #include "client/core/session/session_online.h"
+#include "client/widgets/quitting_prompt.h"
 #include "client/window/document_window.h"
 #include "client/window/view.h"
 #include "platform/post_target.h"
@@ -77,6 +78,11 @@ public:
     // Shutdown: closes the documents (leaving online mode), saves the options after a
     // complete start-up and writes the recent lists. Safe to call twice.
     void ExitInstance();
+    // The end a signal asks for: ends every event loop running now (a modal question's
+    // too), after which no question is shown and no dialog runs; ExitInstance then closes
+    // the documents without asking, so a modified document stays as it is on disk.
+    void QuitOnSignal();
+    bool Quitting() const { return quittingPrompt_.Quitting(); }
 
     // ---- Documents.
     // The opening rules for every path (menu, recent list, command line, drop).
@@ -103,7 +109,7 @@ public:
     CSiltaRequestRunner& Runner() { return runner_; }
     CSiltaRunnerUiQt& RunnerUi() { return *runnerUi_; }
     CSiltaMainFrame* MainFrame() const { return frame_.get(); }
-    ISiltaPrompt& Prompt() { return *prompt_; }
+    ISiltaPrompt& Prompt() { return quittingPrompt_; }
     SettingsStore& Profile() { return profile_; }
     const CSiltaRecentFileList& RecentFiles() const { return recentFiles_; }
     const CSiltaRecentFileList& RecentMacroFiles() const { return recentMacros_; }
@@ -182,6 +188,8 @@ private:
 
     CSiltaAppEnvironment env_;
     std::unique_ptr<ISiltaPrompt> ownPrompt_;
+    // Every question goes through it: it stops asking once the client quits on a signal.
+    CSiltaQuittingPrompt quittingPrompt_;
     ISiltaPrompt* prompt_;
     SettingsStore profile_;
     CSiltaOptions options_;

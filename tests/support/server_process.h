@@ -35,10 +35,11 @@ inline const char* ServerProgram() { return SILTA_SERVER_EXECUTABLE; }
 
 class ServerProcess {
 public:
-    // Starts the program with `arguments` in `workingDirectory`; `environment` replaces
-    // the variables it names (an empty value removes one), the rest are inherited.
+    // Starts the program (another than the server when given) with `arguments` in
+    // `workingDirectory`; `environment` replaces the variables it names (an empty value
+    // removes one), the rest are inherited.
     ServerProcess(std::vector<std::string> arguments, const fs::path& workingDirectory,
-                  const std::map<std::string, std::string>& environment) {
+                  const std::map<std::string, std::string>& environment, const std::string& program = ServerProgram()) {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
@@ -57,7 +58,7 @@ public:
         for (auto& e : envText) envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        arguments.insert(arguments.begin(), ServerProgram());
+        arguments.insert(arguments.begin(), program);
         std::vector<char*> argv;
         for (auto& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -94,6 +95,7 @@ public:
     }
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     void Signal(int signal) { ::kill(pid_, signal); }
 
     // The exit code once the program ended; none when it ended by a signal or did not
@@ -207,6 +209,8 @@ public:
 
     uint16_t Port() const { return port_; }
     size_t RingBytes() const { return front_->BytesReceived(); }
+    // Paces the line at its baud rate, as a real one (the measurements want it).
+    void PaceLine(bool on) { front_->SetPacing(on); }
     std::string Stderr() { return process_->Stderr(); }
     const fs::path& DataFolder() const { return data_.Path(); }
     sim::SimRing& Ring() { return *ring_; }

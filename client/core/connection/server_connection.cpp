@@ -35,6 +35,13 @@ bool ReceiveReply(CSiltaSocket& socket, CSiltaDataBuffer& reply) {
     return ReceiveAll(socket, reply, n);
 }
 
+// The request's time-out, by the code after the frame's length.
+std::chrono::milliseconds TimeoutOf(const CSiltaServer& server, const CSiltaDataBuffer& request) {
+    const auto bytes = request.Bytes();
+    const uint8_t code = bytes.size() > kFrameLengthBytes ? bytes[kFrameLengthBytes] : 0;
+    return RequestTimeout(server.RequestTimeouts(), code);
+}
+
 }  // namespace
 
 std::optional<sockaddr_in> ResolveAddress(std::u16string_view host, uint16_t port) {
@@ -75,6 +82,16 @@ uint16_t CSiltaServer::Port() const {
     return port_;
 }
 
+void CSiltaServer::SetRequestTimeouts(const CSiltaRequestTimeouts& timeouts) {
+    std::lock_guard lock(mutex_);
+    timeouts_ = timeouts;
+}
+
+CSiltaRequestTimeouts CSiltaServer::RequestTimeouts() const {
+    std::lock_guard lock(mutex_);
+    return timeouts_;
+}
+
 void CSiltaServer::SetUser(const CSiltaUser& user) {
     std::lock_guard lock(mutex_);
     account_.user = user;
@@ -95,7 +112,7 @@ CSiltaPrivileges CSiltaServer::Privileges() const {
     return account_.privileges;
 }
 
-bool CSiltaServer::OpenSession(const sockaddr_in& address) {
+bool CSiltaServer::OpenSession(const sockaddr_in& address, std::chrono::milliseconds timeout) {
     std::lock_guard change(sessionChange_);
     std::unique_ptr<CSiltaSessionSocket> old;
     {
@@ -104,7 +121,7 @@ bool CSiltaServer::OpenSession(const sockaddr_in& address) {
     }
     old.reset();  // joins its receive thread outside the lock
     auto fresh = std::make_unique<CSiltaSessionSocket>(post_);
-    if (!fresh->Open() || !fresh->Connect(address)) return false;
+    if (!fresh->Open() || !fresh->SetTimeouts(timeout, timeout) || !fresh->Connect(address)) return false;
     std::lock_guard lock(mutex_);
     session_ = std::move(fresh);
     return true;
@@ -138,14 +155,16 @@ void CSiltaServer::CloseSession() {
 bool ExchangeRequest(CSiltaServer& server, const CSiltaDataBuffer& request, CSiltaDataBuffer& reply) {
     const std::optional<sockaddr_in> address = ResolveAddress(server.Host(), server.Port());
     if (!address) return false;
+    const std::chrono::milliseconds timeout = TimeoutOf(server, request);
     CSiltaSocket socket;  // closed when the exchange ends, however it ends
-    return socket.Open() && socket.Connect(*address) && SendAll(request, socket) && ReceiveReply(socket, reply);
+    return socket.Open() && socket.SetTimeouts(timeout, timeout) && socket.Connect(*address) &&
+           SendAll(request, socket) && ReceiveReply(socket, reply);
 }
 
 bool ExchangeSessionRequest(CSiltaServer& server, const CSiltaDataBuffer& request, CSiltaDataBuffer& reply) {
     const std::optional<sockaddr_in> address = ResolveAddress(server.Host(), server.Port());
     if (!address) return false;
-    if (server.OpenSession(*address)) {
+    if (server.OpenSession(*address, TimeoutOf(server, request))) {
         CSiltaSessionSocket* session = server.Session();
         if (session && SendAll(request, *session) && ReceiveReply(*session, reply)) return true;
     }

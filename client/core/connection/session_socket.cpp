@@ -1,19 +1,10 @@
 #include "client/core/connection/session_socket.h"
 
-#include <sys/socket.h>
-
 #include "model/protocol/server_frame.h"
 
 namespace silta {
 
 CSiltaSessionSocket::~CSiltaSessionSocket() { Close(); }
-
-bool CSiltaSessionSocket::SetSendTimeout() {
-    const int fd = Handle();
-    if (fd < 0) return false;
-    const timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
-    return ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == 0;
-}
 
 bool CSiltaSessionSocket::ReceiveOne() {
     // The shared reader refuses a length of 0 or over the cap before it allocates.

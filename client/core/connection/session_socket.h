@@ -30,10 +30,10 @@ public:
 
     void SetProcessor(ISiltaSocketProcessor* processor) { processor_.store(processor, std::memory_order_release); }
     // Gives every send a 5000 ms time-out, so a server that stops reading cannot hold
-    // the push thread for ever.
-    [[nodiscard]] bool SetSendTimeout();
+    // the push thread for ever, and receives none: notifications come when they come.
+    [[nodiscard]] bool SetSendTimeout() { return SetTimeouts(std::chrono::milliseconds(0), kSendTimeout); }
 
-    static constexpr int kSendTimeoutMs = 5000;
+    static constexpr std::chrono::milliseconds kSendTimeout{5000};
 
 protected:
     bool Step() override { return ReceiveOne(); }

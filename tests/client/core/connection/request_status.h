@@ -8,13 +8,13 @@
 namespace silta::test {
 
 inline uint8_t RequestStatus(CSiltaServer& server, CSiltaSCommand::CIn& in, ISiltaSessionControl* session = nullptr,
-                             ReplyTarget target = {}) {
+                             ReplyTarget target = {}, const RequestReporter& report = {}) {
     RequestContext context;
     context.request = &in;
     context.server = &server;
     context.session = session;
     context.target = target;
-    (void)ExecuteRequest(context, {});
+    (void)ExecuteRequest(context, report);
     return context.status;
 }
 

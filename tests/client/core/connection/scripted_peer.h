@@ -45,6 +45,7 @@ public:
         std::vector<uint8_t> bytes;  // sent as they are, length word included
         bool byteByByte = false;
         bool keepOpen = false;       // the connection stays for Push and CloseKept
+        std::chrono::milliseconds delay{0};  // waited after the request, before the answer
     };
 
     ScriptedPeer() {
@@ -176,6 +177,13 @@ private:
                 std::lock_guard lock(mutex_);
                 if (kept_ >= 0) ::close(kept_);
                 kept_ = fd;
+            }
+            if (answer.delay.count() > 0) {
+                pollfd p{stop_[0], POLLIN, 0};
+                if (::poll(&p, 1, int(answer.delay.count())) > 0) {
+                    if (!answer.keepOpen) ::close(fd);
+                    return;
+                }
             }
             Send(fd, answer);
             std::lock_guard lock(mutex_);

@@ -1,0 +1,58 @@
+// Preloaded into the real SiltaClient by process tests (LD_PRELOAD): answers the start-up
+// mode dialog with Online and OK, as a person would, and says on standard error when it
+// did and when a document became modified. Test-only; nothing else loads it.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void Drive() {
+    static bool chosen = false;
+    static bool modified = false;
+    if (!chosen) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            auto* online = modal->findChild<QRadioButton*>(QStringLiteral("online"));
+            auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("ok"));
+            if (online && ok) {
+                chosen = true;
+                online->click();
+                std::fprintf(stderr, "dialog driver: online chosen\n");
+                ok->click();
+            }
+        }
+    }
+    if (!modified) {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(widget);
+            if (sub && sub->isWindowModified()) {
+                modified = true;
+                std::fprintf(stderr, "dialog driver: document modified\n");
+                break;
+            }
+        }
+    }
+}
+
+// Runs in QApplication's constructor, before its event dispatcher exists: the timer
+// starts from the first event loop (it then fires inside modal loops too).
+void StartDriver() {
+    QCoreApplication* app = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        app,
+        [app] {
+            auto* timer = new QTimer(app);
+            QObject::connect(timer, &QTimer::timeout, timer, &Drive);
+            timer->start(50);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartDriver)
