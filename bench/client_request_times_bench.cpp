@@ -1,9 +1,9 @@
 // The longest requests a client makes, through the client's request path against the real
-// server program on a 24-device ring (J47s) behind a pseudo-terminal paced at 57600 baud,
-// the slowest line: the scan (49), going online (50, the server's session start), and the
-// whole network written to the ring (51; 48 writes only what differs). Counters give each
-// request's longest time in seconds over the iterations; the request time-outs
-// (client/core/request_timeouts.h) are twice these.
+// server program on a ring of J47s behind a pseudo-terminal paced at 57600 baud, the slowest
+// line: the scan (49), going online (50, the server's session start) and the whole network
+// written (51; 48 writes only what differs, never more), with the largest network the ring
+// holds. Counters give each request's longest time in seconds over the iterations; the
+// request time-outs (client/core/connection/request_timeouts.h) are twice those of 24 devices.
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +21,9 @@
 namespace silta {
 namespace {
 
-constexpr int kDevices = 24;
-
-std::string RingText() {
+std::string RingText(int devices) {
     std::string text;
-    for (int id = 0; id < kDevices; ++id) {
+    for (int id = 0; id < devices; ++id) {
         char line[96];
         std::snprintf(line, sizeof line, "%d %d auto 0064 00DD A01-%04d%s\n", id, int(bench::kJ47), id + 1,
                       id == 0 ? " pc" : "");
@@ -63,8 +61,10 @@ private:
     CSiltaUser user_{u"Administrator", test::kAdminPassword};
 };
 
-void BM_LongestRequestsOn24DevicesAt57600(benchmark::State& state) {
-    const std::string ring = RingText();
+// state.range(0) devices on the ring: 24, and a short ring whose scan meets absent IDs.
+void BM_LongestRequestsAt57600(benchmark::State& state) {
+    const int devices = int(state.range(0));
+    const std::string ring = RingText(devices);
     test::SimulatedServer server(ring.c_str());
     if (server.Port() == 0) return state.SkipWithError("the server did not start");
     server.PaceLine(true);
@@ -74,12 +74,12 @@ void BM_LongestRequestsOn24DevicesAt57600(benchmark::State& state) {
     CSiltaNetwork document;
     {
         CSiltaNetworkLock lock(document);
-        for (int slot = 0; slot < kDevices; ++slot)
+        for (int slot = 0; slot < devices; ++slot)
             if (!document.SetDevice(bench::kJ47, uint8_t(slot))) return state.SkipWithError("no J47");
     }
-    const auto largest = bench::BuildLargestNetwork(kDevices, u"Largest", u"Ch %u-%04d");
+    const auto largest = bench::BuildLargestNetwork(devices, u"Largest", u"Ch %u-%04d");
     if (!largest) return state.SkipWithError("no largest network");
-    double scan = 0, online = 0, writeAll = 0, write = 0;
+    double scan = 0, online = 0, writeAll = 0;
     for (auto _ : state) {
         CSiltaNetwork found;
         CSiltaSCommandNetworkReadWS::CIn read;
@@ -95,14 +95,8 @@ void BM_LongestRequestsOn24DevicesAt57600(benchmark::State& state) {
         if (w < 0) return state.SkipWithError("write all failed");
         writeAll = std::max(writeAll, w);
 
-        CSiltaSCommandNetworkWriteWS::CIn diff;
-        diff.network = &found;
-        const double d = requests.Time(diff);
-        if (d < 0) return state.SkipWithError("write failed");
-        write = std::max(write, d);
-
         CSiltaSCommandSetServerOnlineWS::CIn start;
-        start.network = &found;
+        start.network = largest.get();
         const double o = requests.Time(start);
         if (o < 0) return state.SkipWithError("going online failed");
         online = std::max(online, o);
@@ -112,9 +106,8 @@ void BM_LongestRequestsOn24DevicesAt57600(benchmark::State& state) {
     state.counters["scan_s"] = scan;
     state.counters["online_s"] = online;
     state.counters["write_all_s"] = writeAll;
-    state.counters["write_s"] = write;
 }
-BENCHMARK(BM_LongestRequestsOn24DevicesAt57600)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LongestRequestsAt57600)->Arg(24)->Arg(3)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 }  // namespace silta

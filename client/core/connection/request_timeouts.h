@@ -18,13 +18,14 @@ struct CSiltaRequestTimeouts {
     std::chrono::milliseconds other;         // everything else
 };
 
-// Measured on the ring: scan 1.65 s, going online 1.51 s, the whole network written
-// 1.31 s; twice that, rounded up to whole seconds.
+// Measured on the ring with the largest network (every stream at 64 channels, every
+// channel named): scan 9.1 s, going online 9.5 s, the whole network written 62.2 s;
+// twice that, rounded up. The rest may wait behind another client's network write.
 inline constexpr CSiltaRequestTimeouts kRequestTimeouts{
-    .scan = std::chrono::milliseconds(4000),
-    .online = std::chrono::milliseconds(4000),
-    .networkWrite = std::chrono::milliseconds(3000),
-    .other = std::chrono::milliseconds(4000),
+    .scan = std::chrono::milliseconds(20000),
+    .online = std::chrono::milliseconds(20000),
+    .networkWrite = std::chrono::milliseconds(125000),
+    .other = std::chrono::milliseconds(125000),
 };
 
 // The time-out of a request with `code`.
