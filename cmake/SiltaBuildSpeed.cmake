@@ -1,12 +1,14 @@
 # Build speed: the test programs are most of the build (about 200 files, each parsing GoogleTest,
-# the standard library and often Qt), so they can share precompiled headers, and everything links
+# the standard library and often Qt), so they share precompiled headers, and everything links
 # with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
 # GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
 
-# Off by default: with the header precompiled, GCC 12 reports its false -Warray-bounds and
-# -Wstringop-overread findings inside libstdc++ (system headers lose their exemption), which
-# -Werror turns into failures.
-option(SILTA_TEST_PCH "Precompiled headers for the test programs" OFF)
+# With the header precompiled, GCC 12 reports its false -Warray-bounds and -Wstringop-overread
+# findings inside libstdc++'s string code (system headers lose their exemption there), so the
+# test programs build without those two flow warnings; the libraries keep them, and the
+# sanitizer run checks the tests' memory accesses at run time.
+option(SILTA_TEST_PCH "Precompiled headers for the test programs" ON)
+set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread)
 
 # Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
@@ -20,7 +22,7 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${silta_ccache})
 endif()
 
-# lld links the ~200 test programs in a third of the time of the default linker.
+# lld links the test programs in a third of the time of the default linker.
 find_program(SILTA_LLD ld.lld)
 if(SILTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_link_options(-fuse-ld=lld)
@@ -88,9 +90,10 @@ function(silta_test_pch target folder main)
   set(host silta_test_pch_${group})
   if(NOT TARGET ${host})
     add_executable(${host} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/pch_host.cpp)
-    target_compile_options(${host} PRIVATE ${SILTA_WARNINGS})
+    target_compile_options(${host} PRIVATE ${SILTA_WARNINGS} ${SILTA_TEST_PCH_WARNINGS})
     target_link_libraries(${host} PRIVATE ${host_links})
     target_precompile_headers(${host} PRIVATE ${header})
   endif()
+  target_compile_options(${target} PRIVATE ${SILTA_TEST_PCH_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
