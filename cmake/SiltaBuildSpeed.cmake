@@ -3,12 +3,16 @@
 # with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
 # GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
 
-# With the header precompiled, GCC 12 reports its false -Warray-bounds and -Wstringop-overread
-# findings inside libstdc++'s string code (system headers lose their exemption there), so the
-# test programs build without those two flow warnings; the libraries keep them, and the
-# sanitizer run checks the tests' memory accesses at run time.
-option(SILTA_TEST_PCH "Precompiled headers for the test programs" ON)
-set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread)
+# The headless test programs share one precompiled header, which saves parsing GoogleTest and
+# the standard headers in every file. With it GCC 12 reports its false -Warray-bounds,
+# -Wstringop-overread and -Wstringop-overflow findings inside libstdc++'s string code (system
+# headers lose their exemption there), so those programs build without these three flow warnings;
+# the libraries keep them, and the sanitizer run checks the tests' memory accesses at run time.
+# The Qt programs' files showed no gain from theirs in a sample, so they parse their headers as before
+# unless SILTA_QT_TEST_PCH is on.
+option(SILTA_TEST_PCH "Precompiled headers for the headless test programs" ON)
+option(SILTA_QT_TEST_PCH "Precompiled headers for the test programs that use Qt" OFF)
+set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
 
 # Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
@@ -70,6 +74,12 @@ endfunction()
 function(silta_test_pch target folder main)
   if(NOT SILTA_TEST_PCH)
     return()
+  endif()
+  if(NOT SILTA_QT_TEST_PCH)
+    silta_uses_qt(qt ${main} ${ARGN})
+    if(qt)
+      return()
+    endif()
   endif()
   if(main STREQUAL "silta_gui_test_main")
     set(group gui)
