@@ -71,11 +71,15 @@ function(silta_qt_library name dir)
 endfunction()
 
 # silta_tests_start_server(DIR): DIR's test program starts the real server program (its process
-# and end-to-end tests): it gets the server's path and builds after it.
+# and end-to-end tests): it builds after the server and finds its path in a generated header,
+# so the absolute path reaches only the files that include it and the rest stay in ccache
+# across clones.
 function(silta_tests_start_server dir)
   string(REPLACE "/" "_" prefix ${dir})
   if(TARGET tests_${prefix})
-    target_compile_definitions(tests_${prefix} PRIVATE SILTA_SERVER_EXECUTABLE="$<TARGET_FILE:SiltaServer>")
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/server_executable/${prefix}/silta_server_executable.h
+         CONTENT "#define SILTA_SERVER_EXECUTABLE \"$<TARGET_FILE:SiltaServer>\"\n")
+    target_include_directories(tests_${prefix} PRIVATE ${CMAKE_BINARY_DIR}/generated/server_executable/${prefix})
     add_dependencies(tests_${prefix} SiltaServer)
   endif()
 endfunction()

@@ -1,16 +1,16 @@
 # Build speed: the test programs are most of the build (about 200 files, each parsing GoogleTest,
-# the standard library and often Qt), so they share precompiled headers, and everything links
+# the standard library and often Qt), so they can share precompiled headers, and everything links
 # with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
 # GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
 
-# The headless test programs share one precompiled header, which saves parsing GoogleTest and
-# the standard headers in every file. With it GCC 12 reports its false -Warray-bounds,
-# -Wstringop-overread and -Wstringop-overflow findings inside libstdc++'s string code (system
-# headers lose their exemption there), so those programs build without these three flow warnings;
-# the libraries keep them, and the sanitizer run checks the tests' memory accesses at run time.
-# The Qt programs' files showed no gain from theirs in a sample, so they parse their headers as before
-# unless SILTA_QT_TEST_PCH is on.
-option(SILTA_TEST_PCH "Precompiled headers for the headless test programs" ON)
+# Off by default: the precompiled header saves parsing GoogleTest and the standard headers in
+# each headless test file, but ccache hashes the header's binary, which holds the build folder's
+# paths, so a fresh clone misses every such file in a cache that a local build filled. And GCC 12
+# reports its false -Warray-bounds, -Wstringop-overread and -Wstringop-overflow findings inside
+# libstdc++'s string code through it (system headers lose their exemption), so the programs that
+# use it build without those three flow warnings. The Qt programs' files showed no gain from
+# theirs in a sample; SILTA_QT_TEST_PCH adds them.
+option(SILTA_TEST_PCH "Precompiled headers for the headless test programs" OFF)
 option(SILTA_QT_TEST_PCH "Precompiled headers for the test programs that use Qt" OFF)
 set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
 
