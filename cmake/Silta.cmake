@@ -1,5 +1,5 @@
 # Shared build rules: warnings as errors on our own code, one library per folder,
-# one test executable per test file so a fault stays with its file.
+# one test program per test folder, run file by file so a fault stays with its file.
 
 set(SILTA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
@@ -22,9 +22,11 @@ function(silta_library name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# silta_tests(DIR DEPS ...): each tests/DIR/*_test.cpp becomes its own GoogleTest executable.
+# silta_tests(DIR DEPS ...): the tests/DIR/*_test.cpp files become one GoogleTest program,
+# tests_<DIR with _ for />, and each file its own ctest entry DIR/<stem> that runs only that
+# file's cases (--silta_file=<stem>): one link per folder, a failure still names file and case.
 function(silta_tests dir)
-  silta_tests_with_main(${dir} GTest::gtest_main ${ARGN})
+  silta_tests_with_main(${dir} silta_test_main ${ARGN})
 endfunction()
 
 # silta_gui_tests(DIR DEPS ...): as silta_tests, for widgets: a QApplication, offscreen.
@@ -34,20 +36,19 @@ endfunction()
 
 function(silta_tests_with_main dir main)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
-  string(REPLACE "/" "_" prefix ${dir})
-  # tests_<prefix> builds just this folder's tests (the ThreadSanitizer run builds a few folders).
-  if(NOT TARGET tests_${prefix})
-    add_custom_target(tests_${prefix})
+  if(NOT tests)
+    return()
   endif()
+  string(REPLACE "/" "_" prefix ${dir})
+  # tests_<prefix> is also what the ThreadSanitizer run builds for a folder.
+  set(target tests_${prefix})
+  add_executable(${target} ${tests})
+  target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
+  silta_test_pch(${target} ${prefix} ${main} ${ARGN})
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
-    set(target test_${prefix}_${stem})
-    add_executable(${target} ${src})
-    target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
-    target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
-    silta_test_pch(${target} ${prefix} ${main} ${ARGN})
-    add_dependencies(tests_${prefix} ${target})
-    add_test(NAME ${dir}/${stem} COMMAND ${target} --gtest_brief=1)
+    add_test(NAME ${dir}/${stem} COMMAND ${target} --silta_file=${stem} --gtest_brief=1)
     set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endforeach()
 endfunction()
@@ -67,4 +68,18 @@ function(silta_qt_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${SILTA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# silta_tests_start_server(DIR): DIR's test program starts the real server program (its process
+# and end-to-end tests): it builds after the server and finds its path in a generated header,
+# so the absolute path reaches only the files that include it and the rest stay in ccache
+# across clones.
+function(silta_tests_start_server dir)
+  string(REPLACE "/" "_" prefix ${dir})
+  if(TARGET tests_${prefix})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/generated/server_executable/${prefix}/silta_server_executable.h
+         CONTENT "#define SILTA_SERVER_EXECUTABLE \"$<TARGET_FILE:SiltaServer>\"\n")
+    target_include_directories(tests_${prefix} PRIVATE ${CMAKE_BINARY_DIR}/generated/server_executable/${prefix})
+    add_dependencies(tests_${prefix} SiltaServer)
+  endif()
 endfunction()

@@ -3,10 +3,16 @@
 # with lld where it is installed. (-O1 for the test files saved a fifth of their time but woke
 # GCC 12's false -Warray-bounds errors in std::string code, so they keep the build's flags.)
 
-# Off by default: with the header precompiled, GCC 12 reports its false -Warray-bounds and
-# -Wstringop-overread findings inside libstdc++ (system headers lose their exemption), which
-# -Werror turns into failures.
-option(SILTA_TEST_PCH "Precompiled headers for the test programs" OFF)
+# Off by default: the precompiled header saves parsing GoogleTest and the standard headers in
+# each headless test file, but ccache hashes the header's binary, which holds the build folder's
+# paths, so a fresh clone misses every such file in a cache that a local build filled. And GCC 12
+# reports its false -Warray-bounds, -Wstringop-overread and -Wstringop-overflow findings inside
+# libstdc++'s string code through it (system headers lose their exemption), so the programs that
+# use it build without those three flow warnings. The Qt programs' files showed no gain from
+# theirs in a sample; SILTA_QT_TEST_PCH adds them.
+option(SILTA_TEST_PCH "Precompiled headers for the headless test programs" OFF)
+option(SILTA_QT_TEST_PCH "Precompiled headers for the test programs that use Qt" OFF)
+set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
 
 # Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
@@ -20,7 +26,7 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${silta_ccache})
 endif()
 
-# lld links the ~200 test programs in a third of the time of the default linker.
+# lld links the test programs in a third of the time of the default linker.
 find_program(SILTA_LLD ld.lld)
 if(SILTA_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_link_options(-fuse-ld=lld)
@@ -69,6 +75,12 @@ function(silta_test_pch target folder main)
   if(NOT SILTA_TEST_PCH)
     return()
   endif()
+  if(NOT SILTA_QT_TEST_PCH)
+    silta_uses_qt(qt ${main} ${ARGN})
+    if(qt)
+      return()
+    endif()
+  endif()
   if(main STREQUAL "silta_gui_test_main")
     set(group gui)
     set(header ${PROJECT_SOURCE_DIR}/tests/support/pch/gui_test_pch.h)
@@ -88,9 +100,10 @@ function(silta_test_pch target folder main)
   set(host silta_test_pch_${group})
   if(NOT TARGET ${host})
     add_executable(${host} EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/pch/pch_host.cpp)
-    target_compile_options(${host} PRIVATE ${SILTA_WARNINGS})
+    target_compile_options(${host} PRIVATE ${SILTA_WARNINGS} ${SILTA_TEST_PCH_WARNINGS})
     target_link_libraries(${host} PRIVATE ${host_links})
     target_precompile_headers(${host} PRIVATE ${header})
   endif()
+  target_compile_options(${target} PRIVATE ${SILTA_TEST_PCH_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()

@@ -21,9 +21,12 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 
+# Line tables are enough for a crash's stack trace; full debug info only slows the build.
 cmake -S . -B "$dir" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DSILTA_SANITIZE=fuzzer-no-link,address,undefined \
   -DSILTA_FUZZ=ON -DSILTA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" --target "${targets[@]}" request_fuzz_seeds client_fuzz_seeds tqc_fuzz_seeds

@@ -2,8 +2,9 @@
 // The real SiltaServer program under test: a child process with its own working directory
 // and environment, whose standard output and error are collected while it runs; and the
 // program on a simulated ring, its COM port on the simulator's pseudo-terminal.
-// Needs SILTA_SERVER_EXECUTABLE (the build gives it to the process and end-to-end tests)
-// and the simulator library.
+// Needs SILTA_SERVER_EXECUTABLE (a generated header of the test programs that start the server
+// gives it, so that only the files that include this one carry the build folder's path) and the
+// simulator library.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -28,6 +29,10 @@
 #include "tests/sim/lib/pty_front_end.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/server_settings.h"
+
+#ifndef SILTA_SERVER_EXECUTABLE
+#include "silta_server_executable.h"
+#endif
 
 namespace silta::test {
 

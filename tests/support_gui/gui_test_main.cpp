@@ -1,5 +1,7 @@
 // main() of the GUI test programs: one QApplication for the whole run, offscreen unless the
-// environment says otherwise, then every GoogleTest case.
+// environment says otherwise, then every GoogleTest case, or one file's with --silta_file=<stem>.
+#include "tests/support_main/file_filter.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,5 +13,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     testing::InitGoogleTest(&argc, argv);
+    if (!silta::test::SelectTestFile(argc, argv)) return 2;
     return RUN_ALL_TESTS();
 }

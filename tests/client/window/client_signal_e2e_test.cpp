@@ -17,6 +17,9 @@
 #include "tests/client/core/connection/request_status.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/server_process.h"
+
+// SILTA_CLIENT_EXECUTABLE, SILTA_DIALOG_DRIVER, SILTA_RUN_SCRIPT
+#include "silta_client_programs.h"
 #include "tests/support/sim_rings.h"
 #include "tests/support_ring/ring_script.h"
 

@@ -17,6 +17,9 @@
 
 #include "tests/support/server_process.h"
 
+// SILTA_CLIENT_EXECUTABLE, SILTA_DIALOG_DRIVER, SILTA_RUN_SCRIPT
+#include "silta_client_programs.h"
+
 namespace silta::test {
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include <QPainter>
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -21,8 +20,14 @@ using silta::patchpanel::MakePatchPalette;
 
 constexpr int kScale = 2;
 
-// Before main() makes the application: the scale is read once, when it starts.
-const bool kScaled = [] { return ::setenv("QT_SCALE_FACTOR", "2", 1) == 0; }();
+// The scale is read once, when the application starts: this file's ctest entry sets it for
+// its own process; the cases skip in a run without it.
+class PatchPanelScaled : public testing::Test {
+protected:
+    void SetUp() override {
+        if (qgetenv("QT_SCALE_FACTOR") != QByteArray::number(kScale)) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    }
+};
 
 QPoint Device(QPoint logical) { return logical * kScale; }
 
@@ -37,15 +42,14 @@ int BlendedPixels(const QImage& image, QPoint from, QPoint step, int count, cons
     return blended;
 }
 
-TEST(PatchPanelScaled, ScreenIsAtScaleTwo) {
-    ASSERT_TRUE(kScaled);
+TEST_F(PatchPanelScaled, ScreenIsAtScaleTwo) {
     auto panel = Panel();
     EXPECT_EQ(panel->devicePixelRatioF(), qreal(kScale));
     const QImage image = Picture(*panel);
     EXPECT_EQ(image.size(), panel->size() * kScale);
 }
 
-TEST(PatchPanelScaled, BallStripsHoldDevicePixels) {
+TEST_F(PatchPanelScaled, BallStripsHoldDevicePixels) {
     for (const int index : {0, 4, silta::patchpanel::kPatchSizeCount - 1}) {
         SCOPED_TRACE(testing::Message() << "size " << index);
         silta::patchpanel::PatchBallStrips strips;
@@ -63,7 +67,7 @@ TEST(PatchPanelScaled, BallStripsHoldDevicePixels) {
 
 // Each edge of a plain and a target ball, upright and vertical: at most one device pixel
 // of blend, the ball's colour right after it, and the ground right before it.
-TEST(PatchPanelScaled, BallEdgesAreSharp) {
+TEST_F(PatchPanelScaled, BallEdgesAreSharp) {
     for (const bool vertical : {false, true}) {
         SCOPED_TRACE(testing::Message() << "vertical " << vertical);
         auto panel = Panel(vertical);
@@ -97,7 +101,7 @@ TEST(PatchPanelScaled, BallEdgesAreSharp) {
 
 // The hover box's ground is combined in device pixels: the pixel under the box's start
 // is combined, at the mouse's place on the scaled picture.
-TEST(PatchPanelScaled, HoverBoxCombinesAtTheMouse) {
+TEST_F(PatchPanelScaled, HoverBoxCombinesAtTheMouse) {
     auto panel = Panel();
     const HoverProbe at = ProbeUnderBox(*panel);
     const auto palette = MakePatchPalette(false);
@@ -112,7 +116,7 @@ TEST(PatchPanelScaled, HoverBoxCombinesAtTheMouse) {
 }
 
 // A part painted alone matches the same part of the whole picture, in device pixels.
-TEST(PatchPanelScaled, ExposedRectangleMatchesTheWholePicture) {
+TEST_F(PatchPanelScaled, ExposedRectangleMatchesTheWholePicture) {
     for (const bool vertical : {false, true}) {
         SCOPED_TRACE(testing::Message() << "vertical " << vertical);
         auto panel = Panel(vertical);
