@@ -8,9 +8,11 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "client/core/connection/commands_server.h"
 #include "model/protocol/replies.h"
@@ -27,6 +29,13 @@ namespace silta::test {
 namespace {
 
 constexpr std::string_view kClientKey = "Software\\Siltavox\\Client";
+
+// This run's AddressSanitizer options (none outside such a build) with the link-order check off.
+std::string AsanOptionsWithPreload() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
+           "verify_asan_link_order=0";
+}
 
 std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -105,6 +114,9 @@ TEST_F(ClientProgram, SignalOnlineWithAModifiedDocumentEndsItWithoutAsking) {
                               {"SILTAVOX_SYSTEM_DIR", etc.string()},
                               {"XDG_CONFIG_HOME", config.string()},
                               {"LD_PRELOAD", SILTA_DIALOG_DRIVER},
+                              // A sanitizer build's runtime would refuse the preloaded driver
+                              // ahead of it; the program links that runtime itself.
+                              {"ASAN_OPTIONS", AsanOptionsWithPreload()},
                               {"DISPLAY", ""},
                               {"WAYLAND_DISPLAY", ""},
                               {"DBUS_SESSION_BUS_ADDRESS", ""}},
