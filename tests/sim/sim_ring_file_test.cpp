@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "silta_sim_rings.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/sim/lib/sim_signature.h"
 
@@ -113,7 +114,7 @@ TEST(RingFile, NoMoreThanTwentyFourDevices) {
 }
 
 TEST(RingFile, ExampleRingsLoad) {
-    const std::filesystem::path folder = std::filesystem::path(__FILE__).parent_path() / "rings";
+    const std::filesystem::path folder = std::filesystem::path(SILTA_SIM_RINGS_DIR);
     size_t loaded = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".ring") continue;
