@@ -107,3 +107,48 @@ function(silta_test_pch target folder main)
   target_compile_options(${target} PRIVATE ${SILTA_TEST_PCH_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
+
+# Unity builds: a test folder's files compile in batches, each batch one translation unit that
+# includes them by their path below the source root, so the standard library, GoogleTest and Qt
+# are parsed once a batch. The batch files name no absolute path, so a fresh clone still hits the
+# cache. __FILE__ stays each file's own, so a failure still names its file and case.
+set(SILTA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch (1 compiles each file alone)")
+
+# silta_unity_sources(OUT TARGET SOURCES...): SOURCES as unity batch files for TARGET, in
+# batches of even size; a batch of one is the file itself.
+function(silta_unity_sources out target)
+  set(sources ${ARGN})
+  list(LENGTH sources total)
+  if(SILTA_UNITY_BATCH LESS_EQUAL 1 OR total LESS_EQUAL 1)
+    set(${out} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  list(SORT sources)
+  math(EXPR batch_count "(${total} + ${SILTA_UNITY_BATCH} - 1) / ${SILTA_UNITY_BATCH}")
+  set(result "")
+  set(position 0)
+  math(EXPR last_batch "${batch_count} - 1")
+  foreach(batch RANGE ${last_batch})
+    # Batch sizes differ by at most one: the first (total mod batch_count) take one more.
+    math(EXPR size "${total} / ${batch_count}")
+    math(EXPR longer "${total} % ${batch_count}")
+    if(batch LESS longer)
+      math(EXPR size "${size} + 1")
+    endif()
+    list(SUBLIST sources ${position} ${size} members)
+    math(EXPR position "${position} + ${size}")
+    if(size EQUAL 1)
+      list(APPEND result ${members})
+      continue()
+    endif()
+    set(content "")
+    foreach(src ${members})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${src})
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(unity ${CMAKE_BINARY_DIR}/unity/${target}_${batch}.cpp)
+    file(CONFIGURE OUTPUT ${unity} CONTENT "${content}")
+    list(APPEND result ${unity})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()

@@ -19,6 +19,7 @@
 #include "model/scan/scan_state.h"
 #include "model/settings/system_setup.h"
 #include "model/wire/server_status.h"
+#include "server/devicelink/codec_address.h"
 #include "server/devicelink/device_instruction.h"
 #include "server/devicelink/instruction_runner.h"
 
@@ -34,7 +35,6 @@ enum AbsentDevicesChoice : uint8_t {
 };
 
 inline constexpr uint16_t kSupportedFirmwareRevision = 0x00DD;
-inline constexpr uint8_t kPortDeviceAddress = 255;  // the device on the interface port
 inline constexpr int kConsoleChannelGroups = 4;
 using ChannelGroupTable = std::array<uint8_t, kConsoleChannelGroups>;
 

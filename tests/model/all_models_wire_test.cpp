@@ -18,15 +18,13 @@ using test::BufferOf;
 
 constexpr uint8_t kSlot = 6;
 
-std::vector<DeviceTypeCode> BuildableCodes() {
+std::vector<DeviceTypeCode> WireBuildableCodes() {
     std::vector<DeviceTypeCode> codes;
     for (int code = 0; code < kDeviceFactoryCodeCount; ++code) {
         if (code != 16 && code != 66 && code != 67) codes.push_back(DeviceTypeCode(code));
     }
     return codes;
 }
-
-std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
 
 std::unique_ptr<CSiltaDevice> Make(DeviceTypeCode type) {
     std::unique_ptr<CSiltaDevice> device = CreateDevice(type);
@@ -108,7 +106,7 @@ protected:
 TEST_P(AllModelsWireTest, ConfigurationFormRoundTripsAndRefusesPrefixes) {
     CSiltaDataBuffer b;
     ASSERT_TRUE(source_->WriteDevice(b));
-    const std::vector<uint8_t> bytes = BytesOf(b);
+    const std::vector<uint8_t> bytes = test::BytesOf(b);
 
     auto target = Make(GetParam());
     CSiltaDataBuffer in = BufferOf(bytes);
@@ -124,7 +122,7 @@ TEST_P(AllModelsWireTest, ConfigurationFormRoundTripsAndRefusesPrefixes) {
 TEST_P(AllModelsWireTest, FullStateFormRoundTripsAndRefusesPrefixes) {
     CSiltaDataBuffer b;
     ASSERT_TRUE(source_->WriteDeviceState(b, true));
-    const std::vector<uint8_t> bytes = BytesOf(b);
+    const std::vector<uint8_t> bytes = test::BytesOf(b);
 
     auto target = Make(GetParam());
     CSiltaDataBuffer in = BufferOf(bytes);
@@ -147,7 +145,7 @@ TEST_P(AllModelsWireTest, ShortStateFormCarriesAnalogVideoAndHealth) {
     {
         CSiltaDataBuffer full;
         ASSERT_TRUE(source_->WriteDeviceState(full, true));
-        CSiltaDataBuffer in = BufferOf(BytesOf(full));
+        CSiltaDataBuffer in = BufferOf(test::BytesOf(full));
         ASSERT_TRUE(ReadStateForm(*target, in));
     }
     // The server's view changes: analog values of the carried inputs, video, health.
@@ -176,7 +174,7 @@ TEST_P(AllModelsWireTest, ShortStateFormCarriesAnalogVideoAndHealth) {
 
     CSiltaDataBuffer b;
     ASSERT_TRUE(s.WriteDeviceState(b, false));
-    const std::vector<uint8_t> bytes = BytesOf(b);
+    const std::vector<uint8_t> bytes = test::BytesOf(b);
     CSiltaDataBuffer in = BufferOf(bytes);
     ASSERT_TRUE(ReadStateForm(*target, in));
     EXPECT_EQ(in.Remaining(), 0u);
@@ -188,7 +186,7 @@ TEST_P(AllModelsWireTest, ShortStateFormCarriesAnalogVideoAndHealth) {
     EXPECT_TRUE(accepted.empty()) << accepted.size() << " of " << bytes.size() << " bytes, first " << accepted.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryType, AllModelsWireTest, ::testing::ValuesIn(BuildableCodes()),
+INSTANTIATE_TEST_SUITE_P(EveryType, AllModelsWireTest, ::testing::ValuesIn(WireBuildableCodes()),
                          [](const ::testing::TestParamInfo<DeviceTypeCode>& info) {
                              return "Type" + std::to_string(info.param);
                          });

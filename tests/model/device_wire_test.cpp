@@ -22,8 +22,6 @@ using test::FillDeviceValues;
 using test::Hex;
 using test::ToHex;
 
-std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
-
 struct ModelShape {
     DeviceTypeCode type;
     int inputs;
@@ -109,7 +107,7 @@ TEST_P(DeviceForms, ConfigurationFormRefusesEveryTruncation) {
     CSiltaDataBuffer b;
     ASSERT_TRUE(source->WriteDevice(b));
     const ModelShape shape = GetParam();
-    EXPECT_EQ(test::PrefixesAccepted(BytesOf(b), [&](CSiltaDataBuffer& in) {
+    EXPECT_EQ(test::PrefixesAccepted(test::BytesOf(b), [&](CSiltaDataBuffer& in) {
                   return ReadConfiguration(in, shape) != nullptr;
               }),
               std::vector<size_t>{});
@@ -198,7 +196,7 @@ TEST_P(DeviceForms, StateFormsRefuseEveryTruncation) {
         SCOPED_TRACE(full ? "full" : "short");
         CSiltaDataBuffer b;
         ASSERT_TRUE(source->WriteDeviceState(b, full));
-        EXPECT_EQ(test::PrefixesAccepted(BytesOf(b), [&](CSiltaDataBuffer& in) {
+        EXPECT_EQ(test::PrefixesAccepted(test::BytesOf(b), [&](CSiltaDataBuffer& in) {
                       return ReadState(in, shape) != nullptr;
                   }),
                   std::vector<size_t>{});
@@ -214,7 +212,7 @@ TEST(DeviceConfigurationForm, RefusesAChannelSectionWithoutTag6) {
     source.SetName(u"AB");
     CSiltaDataBuffer b;
     ASSERT_TRUE(source.WriteDevice(b));
-    auto bytes = BytesOf(b);
+    auto bytes = test::BytesOf(b);
     // tag 1, name (count word + 3 units), local settings, link/online/alert.
     const size_t tagAt = 1 + 2 + 6 + kLocalSettingsWireSize + 3;
     ASSERT_EQ(bytes[tagAt], 6);
@@ -366,7 +364,7 @@ TEST(StateFormShort, GroupZeroTypesWalkTheGroupInputs) {
     CSiltaDataBuffer b;
     ASSERT_TRUE(source.WriteDeviceState(b, false));
     // Head (13 bytes), the odd inputs 1, 3, 5, then tag 7 and the 6 input levels.
-    const auto bytes = BytesOf(b);
+    const auto bytes = test::BytesOf(b);
     ASSERT_EQ(bytes.size(), 13u + 9u + 1u + 6u);
     EXPECT_EQ(ToHex(std::span(bytes).subspan(13, 9)), ToHex(Hex("0B 01 00  0D 01 00  0F 01 00")));
 

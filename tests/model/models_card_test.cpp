@@ -27,15 +27,15 @@ Maker Make() {
     return [] { return std::make_unique<T>(); };
 }
 
-struct Row {
+struct CardRow {
     DeviceTypeCode type;
     Maker make;
     CSiltaModuleCode code;  // module code passed by the catalogue
 };
 
 // Transcribed from the catalogue.
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows{
+const std::vector<CardRow>& Rows() {
+    static const std::vector<CardRow> rows{
         {32, Make<CSiltaDeviceZ4RFX_16MicIn>(), {7, 0}},
         {33, Make<CSiltaDeviceZ4RFX_8DualMic>(), {8, 0}},
         {34, Make<CSiltaDeviceZ4RFX_8MicIn_8LineIn>(), {9, 0}},

@@ -35,16 +35,16 @@ size_t CountOf(const std::u16string& text, std::u16string_view what) {
     return n;
 }
 
-using Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
+using J3Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
 
 template <class T>
-Maker Make() {
+J3Maker J3Make() {
     return [] { return std::make_unique<T>(); };
 }
 
 struct ModelRow {
     DeviceTypeCode type;
-    Maker make;
+    J3Maker make;
     int madiStreams;   // MADI stream table entries in use
     int inputStreams;  // IsInputStream true below this
     bool videoLines;
@@ -52,10 +52,10 @@ struct ModelRow {
 
 const std::vector<ModelRow>& Models() {
     static const std::vector<ModelRow> rows{
-        {118, Make<CSiltaDeviceJ3>(), 8, 4, false},
-        {119, Make<CSiltaDeviceJ47>(), 16, 8, false},
-        {103, Make<CSiltaDeviceRax55_PLQ_MADI>(), 8, 4, true},
-        {113, Make<CSiltaDeviceRax55_BH_MADI>(), 8, 4, true},
+        {118, J3Make<CSiltaDeviceJ3>(), 8, 4, false},
+        {119, J3Make<CSiltaDeviceJ47>(), 16, 8, false},
+        {103, J3Make<CSiltaDeviceRax55_PLQ_MADI>(), 8, 4, true},
+        {113, J3Make<CSiltaDeviceRax55_BH_MADI>(), 8, 4, true},
     };
     return rows;
 }
@@ -90,15 +90,15 @@ TEST(MadiUnits, BHMadiPresetsItsVideoChannels) {
 
 // ---- Configurations of the channel space.
 
-struct Config {
+struct J3Config {
     const char* name;
     std::vector<std::pair<int, CSiltaStreamEntry>> madi;
     std::vector<std::pair<int, CSiltaStreamEntry>> cat;
     std::vector<std::pair<int, CSiltaModuleCode>> ports;
 };
 
-const std::vector<Config>& Configs() {
-    static const std::vector<Config> configs{
+const std::vector<J3Config>& J3Configs() {
+    static const std::vector<J3Config> configs{
         {"defaults", {}, {}, {}},
         {"full first port", {{0, {0, 64}}, {1, {1, 64}}}, {}, {}},
         {"disabled middle stream, short counts",
@@ -120,7 +120,7 @@ const std::vector<Config>& Configs() {
     return configs;
 }
 
-void Apply(CSiltaDevice& d, const Config& c) {
+void Apply(CSiltaDevice& d, const J3Config& c) {
     for (const auto& [i, e] : c.madi) d.SetMadiStream(i, e);
     for (const auto& [i, e] : c.cat) d.SetMadiCatStream(i, e);
     for (const auto& [i, m] : c.ports) d.SetPortModule(i, m);
@@ -179,7 +179,7 @@ void Apply(CSiltaDevice& d, const Config& c) {
 
 TEST(MadiUnits, InvariantsOverStreamCatAndPortConfigurations) {
     for (const ModelRow& row : Models())
-        for (const Config& c : Configs()) {
+        for (const J3Config& c : J3Configs()) {
             SCOPED_TRACE(testing::Message() << int{row.type} << ": " << c.name);
             auto d = row.make();
             Apply(*d, c);

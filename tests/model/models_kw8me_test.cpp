@@ -14,7 +14,7 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kOff = CSiltaStreamEntry::kDisabled;
+constexpr uint8_t kKw8meOff = CSiltaStreamEntry::kDisabled;
 
 std::unique_ptr<CSiltaDeviceKW8ME> MakeKW8ME(DeviceTypeCode type) {
     if (type == 17) return std::make_unique<CSiltaDeviceKW9FE>();
@@ -48,16 +48,16 @@ using test::ModelLines;
     return ::testing::AssertionSuccess();
 }
 
-struct StreamCase {
+struct Kw8meStreamCase {
     const char* what;
     std::initializer_list<CSiltaStreamEntry> streams;
     uint32_t channels;
 };
 
-const StreamCase kCases[] = {
+const Kw8meStreamCase kCases[] = {
     {"nothing assigned", {}, 0},
-    {"64/64/off/32", {{0, 64}, {0, 64}, {kOff, 64}, {1, 32}}, 160},
-    {"an empty middle stream", {{0, 16}, {kOff, 64}, {0, 0}, {1, 8}}, 24},
+    {"64/64/off/32", {{0, 64}, {0, 64}, {kKw8meOff, 64}, {1, 32}}, 160},
+    {"an empty middle stream", {{0, 16}, {kKw8meOff, 64}, {0, 0}, {1, 8}}, 24},
     {"counts past the records held at 64", {{0, 255}, {1, 65}, {0, 64}, {1, 200}}, 256},
     // Streams 4 and up have no records on a four-stream model.
     {"streams past the model's four", {{0, 8}, {0, 8}, {0, 8}, {0, 8}, {0, 64}, {0, 64}}, 32},
@@ -83,7 +83,7 @@ TEST(ModelsKW8ME, MappingInvariantsOverStreamTables) {
 class KW8MEChannelLayout : public ::testing::Test {
 protected:
     // MADI 1 IN 64, MADI 1 OUT 64, MADI 2 IN unassigned, MADI 2 OUT 32.
-    void SetUp() override { SetStreams(d, {{0, 64}, {0, 64}, {kOff, 64}, {1, 32}}); }
+    void SetUp() override { SetStreams(d, {{0, 64}, {0, 64}, {kKw8meOff, 64}, {1, 32}}); }
     CSiltaDeviceKW8ME d;
 };
 
@@ -175,7 +175,7 @@ TEST(ModelsKW8ME, ScriptBlock) {
     d.rs485.ports[1] = {0, 0};
     d.videoA = 2;
     d.videoB = 9;
-    SetStreams(d, {{0, 2}, {1, 2}, {kOff, 64}, {0, 1}, {0, 5}});
+    SetStreams(d, {{0, 2}, {1, 2}, {kKw8meOff, 64}, {0, 1}, {0, 5}});
     d.SetName(1, u"In \"two\" \\ B");
     d.SetName(2, u"Send");
     d.SetSource(2, {4, 1});

@@ -14,7 +14,7 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kOff = CSiltaStreamEntry::kDisabled;
+constexpr uint8_t kFxOff = CSiltaStreamEntry::kDisabled;
 
 std::unique_ptr<CSiltaDeviceKW8MRFX> MakeModel(DeviceTypeCode type) {
     switch (type) {
@@ -28,7 +28,7 @@ std::unique_ptr<CSiltaDeviceKW8MRFX> MakeModel(DeviceTypeCode type) {
 using test::Narrow;
 using test::ModelLines;
 
-::testing::AssertionResult GroupSlotsConsistent(const CSiltaDevice& d) {
+::testing::AssertionResult FxGroupSlotsConsistent(const CSiltaDevice& d) {
     for (int g : {0, 1}) {
         for (int n = 0; n < d.GetGroupInputCount(g); ++n) {
             const int in = d.GroupInputToInput(n, g);
@@ -46,25 +46,25 @@ using test::ModelLines;
     return ::testing::AssertionSuccess();
 }
 
-struct Config {
+struct FxConfig {
     const char* what;
     std::initializer_list<CSiltaStreamEntry> madi;
     std::initializer_list<std::pair<int, CSiltaModuleCode>> ports;
     CSiltaStreamEntry catIn, catOut;
 };
 
-const Config kConfigs[] = {
-    {"defaults", {}, {}, {kOff, 64}, {kOff, 64}},
+const FxConfig kConfigs[] = {
+    {"defaults", {}, {}, {kFxOff, 64}, {kFxOff, 64}},
     {"MADI with an empty stream, a gap in the ports, both CAT streams",
-     {{0, 64}, {0, 64}, {kOff, 64}, {1, 32}},
+     {{0, 64}, {0, 64}, {kFxOff, 64}, {1, 32}},
      {{2, {254, 2}}, {4, {254, 254}}, {6, {1, 3}}, {0, {7, 0}}, {1, {8, 0}}},
      {0, 8},
      {1, 8}},
     {"CAT counts past the records", {{0, 3}}, {{3, {13, 1}}}, {0, 255}, {0, 100}},
     {"no ports equipped", {{0, 8}, {0, 8}}, {{0, {254, 2}}, {1, {254, 2}}, {2, {254, 2}}, {3, {254, 2}},
-                                             {4, {254, 2}}, {5, {254, 2}}, {6, {254, 2}}}, {kOff, 64}, {0, 4}},
+                                             {4, {254, 2}}, {5, {254, 2}}, {6, {254, 2}}}, {kFxOff, 64}, {0, 4}},
     {"only the last port", {}, {{0, {254, 2}}, {1, {254, 2}}, {2, {254, 2}}, {3, {254, 2}}, {4, {254, 2}},
-                                {5, {254, 2}}, {6, {16, 7}}}, {0, 2}, {kOff, 2}},
+                                {5, {254, 2}}, {6, {16, 7}}}, {0, 2}, {kFxOff, 2}},
 };
 
 TEST(ModelsKW8MRFX, MappingInvariantsOverConfigurations) {
@@ -84,7 +84,7 @@ TEST(ModelsKW8MRFX, MappingInvariantsOverConfigurations) {
             EXPECT_EQ(d->GetInputCount(kAllChannelsKind),
                       d->GetInputCount(0) + d->GetInputCount(21) + d->GetInputCount(22));
             EXPECT_TRUE(test::CheckChannelInvariants(*d, {.inputSentinel = -1, .outputSentinel = -1}));
-            EXPECT_TRUE(GroupSlotsConsistent(*d));
+            EXPECT_TRUE(FxGroupSlotsConsistent(*d));
         }
     }
 }

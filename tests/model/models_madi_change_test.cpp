@@ -16,7 +16,7 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kOff = CSiltaStreamEntry::kDisabled;
+constexpr uint8_t kMadiOff = CSiltaStreamEntry::kDisabled;
 
 // The MADI models: KW8ME, KW9FE, KW8MR-FX, Rax55-PLQ/MADI, J3, J47.
 const std::vector<DeviceTypeCode> kMadiTypes = {9, 17, 61, 103, 118, 119};
@@ -111,9 +111,9 @@ void ReadOtherConfiguration(CSiltaDevice& d) {
     ASSERT_TRUE(server);
     CSiltaLocalSettings s = server->Settings();
     s.madiStreams.entries[0] = {0, 8};
-    s.madiStreams.entries[1] = {kOff, 64};
+    s.madiStreams.entries[1] = {kMadiOff, 64};
     s.madiStreams.entries[3] = {1, 40};
-    s.madiCatStreams.entries[2] = {kOff, 64};
+    s.madiCatStreams.entries[2] = {kMadiOff, 64};
     s.modules[6] = {CSiltaModuleCode::kNoCard, 2};
     server->ApplyLocalSettings(s);
     CSiltaDataBuffer b;
@@ -123,23 +123,23 @@ void ReadOtherConfiguration(CSiltaDevice& d) {
     ASSERT_TRUE(d.ReadDevice(b));
 }
 
-using Step = std::function<void(CSiltaDevice&)>;
+using MadiStep = std::function<void(CSiltaDevice&)>;
 
 // One or more steps; the device in use is asked about its channels before each.
 struct Change {
     const char* what;
     const std::vector<DeviceTypeCode>& types;
-    std::vector<Step> steps;
+    std::vector<MadiStep> steps;
 
     void Apply(CSiltaDevice& d) const {
-        for (const Step& step : steps) step(d);
+        for (const MadiStep& step : steps) step(d);
     }
 };
 
 const Change kChanges[] = {
     {"a MADI stream shortened by its setter", kMadiTypes, {[](CSiltaDevice& d) { d.SetMadiStream(2, {0, 16}); }}},
     {"a MADI stream turned off by its setter", kMadiTypes,
-     {[](CSiltaDevice& d) { d.SetMadiStream(0, {kOff, 64}); }}},
+     {[](CSiltaDevice& d) { d.SetMadiStream(0, {kMadiOff, 64}); }}},
     {"a MADI stream written into the table", kMadiTypes,
      {[](CSiltaDevice& d) { d.madiStreams.entries[1] = {1, 8}; }}},
     {"a MADI stream given more channels than its records", kMadiTypes,
@@ -148,7 +148,7 @@ const Change kChanges[] = {
      {[](CSiltaDevice& d) {
          CSiltaLocalSettings s = d.Settings();
          s.madiStreams.entries[0] = {0, 1};
-         s.madiStreams.entries[2] = {kOff, 64};
+         s.madiStreams.entries[2] = {kMadiOff, 64};
          d.Settings() = s;
      }}},
     {"the settings record read from the wire", kMadiTypes,
@@ -163,7 +163,7 @@ const Change kChanges[] = {
     {"settings applied", kMadiTypes,
      {[](CSiltaDevice& d) {
          CSiltaLocalSettings s = d.Settings();
-         s.madiStreams.entries[3] = {kOff, 64};
+         s.madiStreams.entries[3] = {kMadiOff, 64};
          s.madiCatStreams.entries[2] = {0, 32};
          s.modules[5] = {CSiltaModuleCode::kNoCard, 2};
          d.ApplyLocalSettings(s);
@@ -172,7 +172,7 @@ const Change kChanges[] = {
     {"a MADI CAT stream shortened by its setter", kGroupTypes,
      {[](CSiltaDevice& d) { d.SetMadiCatStream(2, {0, 20}); }}},
     {"a MADI CAT stream turned off in the table", kGroupTypes,
-     {[](CSiltaDevice& d) { d.madiCatStreams.entries[2] = {kOff, 64}; }}},
+     {[](CSiltaDevice& d) { d.madiCatStreams.entries[2] = {kMadiOff, 64}; }}},
     {"the last card port emptied by its setter", kGroupTypes,
      {[](CSiltaDevice& d) { d.SetPortModule(6, {CSiltaModuleCode::kNoCard, 2}); }}},
     {"a card port laid out again by its setter", kGroupTypes, {[](CSiltaDevice& d) { d.SetPortModule(1, {8, 0}); }}},
@@ -211,7 +211,7 @@ TEST(ModelsMadiChange, ChannelsAfterAChangeOnADeviceInUseAreThoseOfTheChangedCon
             ASSERT_TRUE(used && fresh);
             // In use: every count and mapping asked before each step of the change.
             const std::vector<Entry> before = Channels(*used);
-            for (const Step& step : change.steps) {
+            for (const MadiStep& step : change.steps) {
                 (void)Channels(*used);
                 step(*used);
             }

@@ -18,24 +18,24 @@ namespace silta {
 namespace {
 
 // Script text with its line breaks shown, for failure messages.
-std::string Show(std::u16string_view s) {
+std::string Tn6Show(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) out += c == u'\r' ? std::string() : c < 0x80 ? std::string(1, char(c)) : std::string("?");
     return out;
 }
 
-#define EXPECT_SCRIPT_EQ(actual, expected) EXPECT_EQ(Show(actual), Show(expected))
+#define EXPECT_SCRIPT_EQ(actual, expected) EXPECT_EQ(Tn6Show(actual), Tn6Show(expected))
 
-std::u16string Num(unsigned n) {
+std::u16string Tn6Num(unsigned n) {
     std::u16string s;
     for (char c : std::to_string(n)) s += char16_t(c);
     return s;
 }
 
-using Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
+using Tn6Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
 
 template <class T>
-Maker Make() {
+Tn6Maker Tn6Make() {
     return [] { return std::make_unique<T>(); };
 }
 
@@ -43,18 +43,18 @@ Maker Make() {
 
 struct TN6Row {
     DeviceTypeCode type;
-    Maker make;
+    Tn6Maker make;
     uint32_t inputs, outputs;
     int inputConnector;
 };
 
 const std::vector<TN6Row>& TN6Rows() {
     static const std::vector<TN6Row> rows{
-        {0, Make<CSiltaDeviceTN6A>(), 48, 16, 1},
-        {1, Make<CSiltaDeviceTN6A_96k>(), 48, 16, 1},
-        {2, Make<CSiltaDeviceTN6AP>(), 48, 16, 3},
-        {3, Make<CSiltaDeviceTN6B>(), 16, 48, 4},
-        {4, Make<CSiltaDeviceTN6B_96k>(), 16, 48, 4},
+        {0, Tn6Make<CSiltaDeviceTN6A>(), 48, 16, 1},
+        {1, Tn6Make<CSiltaDeviceTN6A_96k>(), 48, 16, 1},
+        {2, Tn6Make<CSiltaDeviceTN6AP>(), 48, 16, 3},
+        {3, Tn6Make<CSiltaDeviceTN6B>(), 16, 48, 4},
+        {4, Tn6Make<CSiltaDeviceTN6B_96k>(), 16, 48, 4},
     };
     return rows;
 }
@@ -117,14 +117,14 @@ TEST(TN6Script, TN6AWritesVideoAAndFullAnalogLines) {
         u"\r\n   SetChannelName(ID 1, In 1, \"Kick \\\"in\\\" \\\\1\");"
         u"\r\n   SetChannelAnalogSettings(ID 1, In 1, +12 dB, On);";
     for (unsigned k = 2; k <= 48; ++k)
-        expected += u"\r\n   SetChannelAnalogSettings(ID 1, In " + Num(k) + u", 0 dB, Off);";
+        expected += u"\r\n   SetChannelAnalogSettings(ID 1, In " + Tn6Num(k) + u", 0 dB, Off);";
     expected +=
         u"\r\n   SetChannelName(ID 1, Out 1, \"Mon\");"
         u"\r\n   SetChannelAnalogSettings(ID 1, Out 1, -6 dB);"
         u"\r\n   SetChannelAudioOutputMap(ID 1, Out 1, ID 3, In 6);";
     for (unsigned k = 2; k <= 16; ++k) {
-        expected += u"\r\n   SetChannelAnalogSettings(ID 1, Out " + Num(k) + u", 0 dB);";
-        expected += u"\r\n   SetChannelAudioOutputMap(ID 1, Out " + Num(k) + u", None, In 65536);";
+        expected += u"\r\n   SetChannelAnalogSettings(ID 1, Out " + Tn6Num(k) + u", 0 dB);";
+        expected += u"\r\n   SetChannelAudioOutputMap(ID 1, Out " + Tn6Num(k) + u", None, In 65536);";
     }
 
     std::u16string out;
@@ -147,13 +147,13 @@ TEST(TN6Script, TN6BWritesVideoBAndGainOnlyInputs) {
         u"\r\n   SetDeviceRS485(ID 2, Port 1, Disabled);"
         u"\r\n   SetDeviceRS485(ID 2, Port 2, Disabled);"
         u"\r\n   SetDeviceVideo(ID 2, Undefined, Channel 1);";
-    for (unsigned k = 1; k <= 15; ++k) expected += u"\r\n   SetChannelAnalogSettings(ID 2, In " + Num(k) + u", 0 dB);";
+    for (unsigned k = 1; k <= 15; ++k) expected += u"\r\n   SetChannelAnalogSettings(ID 2, In " + Tn6Num(k) + u", 0 dB);";
     expected +=
         u"\r\n   SetChannelName(ID 2, In 16, \"Last\");"
         u"\r\n   SetChannelAnalogSettings(ID 2, In 16, +3 dB);";
     for (unsigned k = 1; k <= 48; ++k) {
-        expected += u"\r\n   SetChannelAnalogSettings(ID 2, Out " + Num(k) + u", 0 dB);";
-        expected += u"\r\n   SetChannelAudioOutputMap(ID 2, Out " + Num(k) + u", None, In 65536);";
+        expected += u"\r\n   SetChannelAnalogSettings(ID 2, Out " + Tn6Num(k) + u", 0 dB);";
+        expected += u"\r\n   SetChannelAudioOutputMap(ID 2, Out " + Tn6Num(k) + u", None, In 65536);";
     }
 
     std::u16string out;
@@ -174,7 +174,7 @@ TEST(TN6Script, VideoTextsForEveryKindOfValue) {
         std::u16string out;
         a.WriteDeviceScript(out);
         EXPECT_NE(out.find(u"SetDeviceVideo(ID 1, " + std::u16string(c.text) + u");"), std::u16string::npos)
-            << Show(c.text);
+            << Tn6Show(c.text);
     }
 }
 
@@ -218,7 +218,7 @@ TEST(NK3Script, CommonLinesClockSourceAndChannels) {
         u"\r\n   SetChannelName(ID 5, Out 1, \"Ret\\\\1\");"
         u"\r\n   SetChannelAudioOutputMap(ID 5, Out 1, ID 1, In 1);";
     for (unsigned k = 2; k <= 64; ++k)
-        expected += u"\r\n   SetChannelAudioOutputMap(ID 5, Out " + Num(k) + u", None, In 65536);";
+        expected += u"\r\n   SetChannelAudioOutputMap(ID 5, Out " + Tn6Num(k) + u", None, In 65536);";
 
     std::u16string out;
     d.WriteDeviceScript(out);

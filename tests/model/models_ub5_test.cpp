@@ -13,7 +13,7 @@
 namespace silta {
 namespace {
 
-std::string Show(std::u16string_view s) {
+std::string Ub5Show(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) out += c == u'\r' ? std::string() : c < 0x80 ? std::string(1, char(c)) : std::string("?");
     return out;
@@ -210,7 +210,7 @@ TEST(UB5Script, NewDeviceLines) {
         u"\r\n   SetDeviceEthernet(ID 3, On);";
     std::u16string out;
     d.WriteDeviceScript(out);
-    EXPECT_EQ(Show(out), Show(expected));
+    EXPECT_EQ(Ub5Show(out), Ub5Show(expected));
 }
 
 TEST(UB5Script, ConfiguredCardWithChannels) {
@@ -243,7 +243,7 @@ TEST(UB5Script, ConfiguredCardWithChannels) {
         expected += std::u16string(u"\r\n   SetChannelAudioOutputMap(ID 1, Out ") + k + u", None, In 65536);";
     std::u16string out;
     d.WriteDeviceScript(out);
-    EXPECT_EQ(Show(out), Show(expected));
+    EXPECT_EQ(Ub5Show(out), Ub5Show(expected));
 }
 
 TEST(UB5Script, CardAndClockTexts) {
@@ -266,7 +266,7 @@ TEST(UB5Script, CardAndClockTexts) {
         std::u16string out;
         d.WriteDeviceScript(out);
         EXPECT_NE(out.find(u"SetDeviceCard(ID 1, " + std::u16string(c.card) + u", 2);"), std::u16string::npos)
-            << Show(c.card);
+            << Ub5Show(c.card);
         EXPECT_NE(out.find(u"SetDeviceClockSource(ID 1, " + std::u16string(c.clockText) + u", No);"),
                   std::u16string::npos)
             << int{c.clock};

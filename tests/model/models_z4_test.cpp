@@ -20,10 +20,10 @@
 namespace silta {
 namespace {
 
-using Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
+using Z4Maker = std::function<std::unique_ptr<CSiltaDevice>()>;
 
 template <class T>
-Maker Make() {
+Z4Maker Z4Make() {
     return [] { return std::make_unique<T>(); };
 }
 
@@ -31,7 +31,7 @@ Maker Make() {
 
 struct Z4Row {
     DeviceTypeCode type;
-    Maker make;
+    Z4Maker make;
     CSiltaModuleCode box;   // module code passed by the catalogue
     int inputs, outputs;
     int firstInput;         // channel of input 0, or -1
@@ -42,22 +42,22 @@ struct Z4Row {
 // Transcribed from the catalogue and the card-port layout and connector tables.
 const std::vector<Z4Row>& Z4Rows() {
     static const std::vector<Z4Row> rows{
-        {10, Make<CSiltaDeviceZ4_16In>(), {1, 0}, 16, 0, 0, -1, 1},
-        {11, Make<CSiltaDeviceZ4P_16In>(), {2, 0}, 16, 0, 0, -1, 3},
-        {12, Make<CSiltaDeviceZ4_8_8>(), {1, 3}, 8, 8, 8, 0, 1},  // outputs first
-        {13, Make<CSiltaDeviceZ4P_8_8>(), {2, 3}, 8, 8, 8, 0, 3},
-        {14, Make<CSiltaDeviceZ4_16Out>(), {1, 1}, 0, 16, -1, 0, 2},
-        {18, Make<CSiltaDeviceZ4R_16MicIn>(), {7, 0}, 16, 0, 0, -1, 5},
-        {19, Make<CSiltaDeviceZ4R_8DualMic>(), {8, 0}, 16, 0, 0, -1, 5},
-        {20, Make<CSiltaDeviceZ4R_8MicIn_8LineIn>(), {9, 0}, 16, 0, 0, -1, 5},
-        {21, Make<CSiltaDeviceZ4R_8MicIn_8LineOut>(), {10, 2}, 8, 8, 0, 8, 5},
-        {22, Make<CSiltaDeviceZ4R_16LineIn>(), {11, 0}, 16, 0, 0, -1, 6},
-        {23, Make<CSiltaDeviceZ4R_8LineIn_8LineOut>(), {12, 2}, 8, 8, 0, 8, 6},
-        {24, Make<CSiltaDeviceZ4R_16LineOut>(), {13, 1}, 0, 16, -1, 0, 7},
-        {25, Make<CSiltaDeviceZ4R_16AES>(), {3, 2}, 8, 8, 0, 8, 0},
-        {26, Make<CSiltaDeviceZ4R_8AES_8MicIn>(), {4, 0}, 16, 0, 0, -1, 0},
-        {27, Make<CSiltaDeviceZ4R_8AES_8LineIn>(), {5, 0}, 16, 0, 0, -1, 0},
-        {28, Make<CSiltaDeviceZ4R_8AES_8LineOut>(), {6, 1}, 0, 16, -1, 0, 0},
+        {10, Z4Make<CSiltaDeviceZ4_16In>(), {1, 0}, 16, 0, 0, -1, 1},
+        {11, Z4Make<CSiltaDeviceZ4P_16In>(), {2, 0}, 16, 0, 0, -1, 3},
+        {12, Z4Make<CSiltaDeviceZ4_8_8>(), {1, 3}, 8, 8, 8, 0, 1},  // outputs first
+        {13, Z4Make<CSiltaDeviceZ4P_8_8>(), {2, 3}, 8, 8, 8, 0, 3},
+        {14, Z4Make<CSiltaDeviceZ4_16Out>(), {1, 1}, 0, 16, -1, 0, 2},
+        {18, Z4Make<CSiltaDeviceZ4R_16MicIn>(), {7, 0}, 16, 0, 0, -1, 5},
+        {19, Z4Make<CSiltaDeviceZ4R_8DualMic>(), {8, 0}, 16, 0, 0, -1, 5},
+        {20, Z4Make<CSiltaDeviceZ4R_8MicIn_8LineIn>(), {9, 0}, 16, 0, 0, -1, 5},
+        {21, Z4Make<CSiltaDeviceZ4R_8MicIn_8LineOut>(), {10, 2}, 8, 8, 0, 8, 5},
+        {22, Z4Make<CSiltaDeviceZ4R_16LineIn>(), {11, 0}, 16, 0, 0, -1, 6},
+        {23, Z4Make<CSiltaDeviceZ4R_8LineIn_8LineOut>(), {12, 2}, 8, 8, 0, 8, 6},
+        {24, Z4Make<CSiltaDeviceZ4R_16LineOut>(), {13, 1}, 0, 16, -1, 0, 7},
+        {25, Z4Make<CSiltaDeviceZ4R_16AES>(), {3, 2}, 8, 8, 0, 8, 0},
+        {26, Z4Make<CSiltaDeviceZ4R_8AES_8MicIn>(), {4, 0}, 16, 0, 0, -1, 0},
+        {27, Z4Make<CSiltaDeviceZ4R_8AES_8LineIn>(), {5, 0}, 16, 0, 0, -1, 0},
+        {28, Z4Make<CSiltaDeviceZ4R_8AES_8LineOut>(), {6, 1}, 0, 16, -1, 0, 0},
     };
     return rows;
 }
@@ -91,15 +91,15 @@ TEST(Z4ModelTest, EveryRowIsLaidOutFromItsOwnCard) {
 TEST(Z4ModelTest, ConnectorKindsFollowTheCardHalves) {
     // Kinds that differ between the two halves of the card.
     struct Case {
-        Maker make;
+        Z4Maker make;
         int low, high;
     };
     const std::vector<Case> cases{
-        {Make<CSiltaDeviceZ4R_8MicIn_8LineIn>(), 5, 6},   // kind 9
-        {Make<CSiltaDeviceZ4R_8MicIn_8LineOut>(), 5, 7},  // kind 10, outputs high
-        {Make<CSiltaDeviceZ4R_8AES_8MicIn>(), 0, 5},      // kind 4, layout 0
-        {Make<CSiltaDeviceZ4R_8AES_8LineOut>(), 0, 7},    // kind 6, layout 1
-        {Make<CSiltaDeviceZ4_8_8>(), 2, 1},               // kind 1, outputs first
+        {Z4Make<CSiltaDeviceZ4R_8MicIn_8LineIn>(), 5, 6},   // kind 9
+        {Z4Make<CSiltaDeviceZ4R_8MicIn_8LineOut>(), 5, 7},  // kind 10, outputs high
+        {Z4Make<CSiltaDeviceZ4R_8AES_8MicIn>(), 0, 5},      // kind 4, layout 0
+        {Z4Make<CSiltaDeviceZ4R_8AES_8LineOut>(), 0, 7},    // kind 6, layout 1
+        {Z4Make<CSiltaDeviceZ4_8_8>(), 2, 1},               // kind 1, outputs first
     };
     for (const auto& c : cases) {
         auto d = c.make();
@@ -211,14 +211,14 @@ TEST(Z4ModelTest, ScriptOfABoxHasNoParentAndTwoSlots) {
 
 TEST(Q2RModelTest, EachModelHasEightChannelsOfOneConnector) {
     struct Row {
-        Maker make;
+        Z4Maker make;
         DeviceTypeCode type;
         uint32_t inputs, outputs;
         int connector;
     };
-    const std::vector<Row> rows{{Make<CSiltaDeviceQ2R_8MicIn>(), 29, 8, 0, 5},
-                                {Make<CSiltaDeviceQ2R_8LineIn>(), 30, 8, 0, 6},
-                                {Make<CSiltaDeviceQ2R_8LineOut>(), 31, 0, 8, 7}};
+    const std::vector<Row> rows{{Z4Make<CSiltaDeviceQ2R_8MicIn>(), 29, 8, 0, 5},
+                                {Z4Make<CSiltaDeviceQ2R_8LineIn>(), 30, 8, 0, 6},
+                                {Z4Make<CSiltaDeviceQ2R_8LineOut>(), 31, 0, 8, 7}};
     for (const auto& row : rows) {
         auto d = row.make();
         SCOPED_TRACE(int{row.type});
@@ -266,41 +266,41 @@ TEST(Q2RModelTest, ScriptAlwaysNamesTheParentAndTwoSlots) {
 
 struct TpRow {
     DeviceTypeCode type;
-    Maker make;
+    Z4Maker make;
     CSiltaModuleCode code;
 };
 
 // Transcribed from the catalogue.
 const std::vector<TpRow>& TpRows() {
     static const std::vector<TpRow> rows{
-        {47, Make<CSiltaDeviceZ4RTP_16MicIn>(), {7, 0}},
-        {48, Make<CSiltaDeviceZ4RTP_8DualMic>(), {8, 0}},
-        {49, Make<CSiltaDeviceZ4RTP_8MicIn_8LineIn>(), {9, 0}},
-        {50, Make<CSiltaDeviceZ4RTP_8MicIn_8LineOut>(), {10, 2}},
-        {51, Make<CSiltaDeviceZ4RTP_16LineIn>(), {11, 0}},
-        {52, Make<CSiltaDeviceZ4RTP_8LineIn_8LineOut>(), {12, 2}},
-        {53, Make<CSiltaDeviceZ4RTP_16LineOut>(), {13, 1}},
-        {54, Make<CSiltaDeviceZ4RTP_16AES>(), {3, 2}},
-        {55, Make<CSiltaDeviceZ4RTP_8AES_8MicIn>(), {4, 0}},
-        {56, Make<CSiltaDeviceZ4RTP_8AES_8LineIn>(), {5, 0}},
-        {57, Make<CSiltaDeviceZ4RTP_8AES_8LineOut>(), {6, 1}},
-        {58, Make<CSiltaDeviceQ2RTP_8MicIn>(), {14, 4}},
-        {59, Make<CSiltaDeviceQ2RTP_8LineIn>(), {15, 4}},
-        {60, Make<CSiltaDeviceQ2RTP_8LineOut>(), {16, 6}},
-        {89, Make<CSiltaDeviceWD61_8AE_TP>(), {3, 2}},
-        {90, Make<CSiltaDeviceWD61_4AE_8MI_TP>(), {4, 0}},
-        {91, Make<CSiltaDeviceWD61_4AE_8LI_TP>(), {5, 0}},
-        {92, Make<CSiltaDeviceWD61_4AE_8LO_TP>(), {6, 1}},
-        {93, Make<CSiltaDeviceWD61_16MI_TP>(), {7, 0}},
-        {94, Make<CSiltaDeviceWD61_8DMPRE_TP>(), {8, 0}},
-        {95, Make<CSiltaDeviceWD61_8MI_8LI_TP>(), {9, 0}},
-        {96, Make<CSiltaDeviceWD61_8MI_8LO_TP>(), {10, 2}},
-        {97, Make<CSiltaDeviceWD61_16LI_TP>(), {11, 0}},
-        {98, Make<CSiltaDeviceWD61_8LI_8LO_TP>(), {12, 2}},
-        {99, Make<CSiltaDeviceWD61_16LO_TP>(), {13, 1}},
-        {100, Make<CSiltaDeviceWD3_8MI_TP>(), {14, 4}},
-        {101, Make<CSiltaDeviceWD3_8LI_TP>(), {15, 4}},
-        {102, Make<CSiltaDeviceWD3_8LO_TP>(), {16, 7}},
+        {47, Z4Make<CSiltaDeviceZ4RTP_16MicIn>(), {7, 0}},
+        {48, Z4Make<CSiltaDeviceZ4RTP_8DualMic>(), {8, 0}},
+        {49, Z4Make<CSiltaDeviceZ4RTP_8MicIn_8LineIn>(), {9, 0}},
+        {50, Z4Make<CSiltaDeviceZ4RTP_8MicIn_8LineOut>(), {10, 2}},
+        {51, Z4Make<CSiltaDeviceZ4RTP_16LineIn>(), {11, 0}},
+        {52, Z4Make<CSiltaDeviceZ4RTP_8LineIn_8LineOut>(), {12, 2}},
+        {53, Z4Make<CSiltaDeviceZ4RTP_16LineOut>(), {13, 1}},
+        {54, Z4Make<CSiltaDeviceZ4RTP_16AES>(), {3, 2}},
+        {55, Z4Make<CSiltaDeviceZ4RTP_8AES_8MicIn>(), {4, 0}},
+        {56, Z4Make<CSiltaDeviceZ4RTP_8AES_8LineIn>(), {5, 0}},
+        {57, Z4Make<CSiltaDeviceZ4RTP_8AES_8LineOut>(), {6, 1}},
+        {58, Z4Make<CSiltaDeviceQ2RTP_8MicIn>(), {14, 4}},
+        {59, Z4Make<CSiltaDeviceQ2RTP_8LineIn>(), {15, 4}},
+        {60, Z4Make<CSiltaDeviceQ2RTP_8LineOut>(), {16, 6}},
+        {89, Z4Make<CSiltaDeviceWD61_8AE_TP>(), {3, 2}},
+        {90, Z4Make<CSiltaDeviceWD61_4AE_8MI_TP>(), {4, 0}},
+        {91, Z4Make<CSiltaDeviceWD61_4AE_8LI_TP>(), {5, 0}},
+        {92, Z4Make<CSiltaDeviceWD61_4AE_8LO_TP>(), {6, 1}},
+        {93, Z4Make<CSiltaDeviceWD61_16MI_TP>(), {7, 0}},
+        {94, Z4Make<CSiltaDeviceWD61_8DMPRE_TP>(), {8, 0}},
+        {95, Z4Make<CSiltaDeviceWD61_8MI_8LI_TP>(), {9, 0}},
+        {96, Z4Make<CSiltaDeviceWD61_8MI_8LO_TP>(), {10, 2}},
+        {97, Z4Make<CSiltaDeviceWD61_16LI_TP>(), {11, 0}},
+        {98, Z4Make<CSiltaDeviceWD61_8LI_8LO_TP>(), {12, 2}},
+        {99, Z4Make<CSiltaDeviceWD61_16LO_TP>(), {13, 1}},
+        {100, Z4Make<CSiltaDeviceWD3_8MI_TP>(), {14, 4}},
+        {101, Z4Make<CSiltaDeviceWD3_8LI_TP>(), {15, 4}},
+        {102, Z4Make<CSiltaDeviceWD3_8LO_TP>(), {16, 7}},
     };
     return rows;
 }

@@ -23,7 +23,7 @@ const std::u16string kDefaultSetupLines =
     u"\r\n   SetAudioInputMap(ID 19, 0);\r\n   SetAudioInputMap(ID 20, 0);\r\n   SetAudioInputMap(ID 21, 0);"
     u"\r\n   SetAudioInputMap(ID 22, 0);\r\n   SetAudioInputMap(ID 23, 0);\r\n   SetAudioInputMap(ID 24, 0);";
 
-size_t CountOf(const std::u16string& text, std::u16string_view piece) {
+size_t ScriptCountOf(const std::u16string& text, std::u16string_view piece) {
     size_t count = 0;
     for (size_t at = text.find(piece); at != std::u16string::npos; at = text.find(piece, at + 1)) ++count;
     return count;
@@ -67,7 +67,7 @@ TEST(SystemSetupScriptTest, WritesAllTwentyFourMapLines) {
     map.entries[23] = 255;
     std::u16string out;
     WriteAudioInputMapScript(map, out);
-    EXPECT_EQ(CountOf(out, u"SetAudioInputMap("), 24u);
+    EXPECT_EQ(ScriptCountOf(out, u"SetAudioInputMap("), 24u);
     EXPECT_EQ(out.rfind(u"\r\n   //   Audio input map\r\n   SetAudioInputMap(ID 1, 3);", 0), 0u);
     EXPECT_TRUE(out.ends_with(u"\r\n   SetAudioInputMap(ID 23, 0);\r\n   SetAudioInputMap(ID 24, 255);"));
 }
@@ -86,8 +86,8 @@ TEST(NetworkScriptTest, ClientWritesEveryMatrixVisibilityPair) {
     std::u16string out;
     network.WriteScript(out);
     EXPECT_EQ(out.rfind(u"\r\n   //   Configration" + kDefaultSetupLines + u"\r\n   //   Matrix visibility", 0), 0u);
-    EXPECT_EQ(CountOf(out, u"SetConfigurationName"), 0u);
-    EXPECT_EQ(CountOf(out, u"SetMatrixVisibility("), 24u * 23u);
+    EXPECT_EQ(ScriptCountOf(out, u"SetConfigurationName"), 0u);
+    EXPECT_EQ(ScriptCountOf(out, u"SetMatrixVisibility("), 24u * 23u);
     EXPECT_NE(out.find(u"\r\n   SetMatrixVisibility(ID 1, ID 2);\r\n   SetMatrixVisibility(ID 1, ID 3);"), std::u16string::npos);
     EXPECT_EQ(out.find(u"SetMatrixVisibility(ID 5, ID 5)"), std::u16string::npos);
     EXPECT_TRUE(out.ends_with(u"\r\n   SetMatrixVisibility(ID 24, ID 23);"));

@@ -45,8 +45,6 @@ void SetHeaderFields(CSiltaNetwork& n) {
     for (int i = 0; i < 24; ++i) n.globalSetup.inputMap.entries[size_t(i)] = uint8_t(0x60 + i);
 }
 
-std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
-
 // The prefixes of `full` that `read` accepted. Every prefix through the header and the
 // last 64; between them every 5th (the device readers have their own full sweeps).
 std::vector<size_t> AcceptedPrefixes(std::span<const uint8_t> full, const std::function<bool(CSiltaDataBuffer&)>& read) {
@@ -158,7 +156,7 @@ TEST_F(NetworkWireTest, BlockRoundTripsEveryDevice) {
 
     CSiltaNetwork target;
     MakeOld(target);
-    CSiltaDataBuffer in = BufferOf(BytesOf(b));
+    CSiltaDataBuffer in = BufferOf(test::BytesOf(b));
     ASSERT_TRUE(target.ReadNetworkBlock(in));
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(target.name, source.name);
@@ -229,7 +227,7 @@ TEST_F(NetworkWireTest, BlocksThatCannotBePlacedAreRefusedWhole) {
         ASSERT_TRUE(device.WriteDevice(entry));
         ASSERT_TRUE(b.WriteBytes(entry.Bytes().subspan(1)));  // the entry after its tag
 
-        CSiltaDataBuffer in = BufferOf(BytesOf(b));
+        CSiltaDataBuffer in = BufferOf(test::BytesOf(b));
         EXPECT_FALSE(network.ReadNetworkBlock(in)) << c.what;
         EXPECT_TRUE(Unchanged(network, before)) << c.what;
     }
@@ -248,7 +246,7 @@ TEST_F(NetworkWireTest, RepeatedIdIsRefusedWhole) {
     ASSERT_TRUE(b.WriteBytes(Hex(kHeader)) && b.WriteDword(2));
     ASSERT_TRUE(b.WriteBytes(entry.Bytes()) && b.WriteBytes(entry.Bytes()));
 
-    CSiltaDataBuffer in = BufferOf(BytesOf(b));
+    CSiltaDataBuffer in = BufferOf(test::BytesOf(b));
     EXPECT_FALSE(network.ReadNetworkBlock(in));
     EXPECT_TRUE(Unchanged(network, before));
 }
@@ -259,14 +257,14 @@ TEST_F(NetworkWireTest, FailedReadRestoresTheOnlineFlag) {
     source.online = 1;
     CSiltaDataBuffer b;
     ASSERT_TRUE(source.WriteNetworkBlock(b));
-    std::vector<uint8_t> bytes = BytesOf(b);
+    std::vector<uint8_t> bytes = test::BytesOf(b);
     bytes.pop_back();
 
     CSiltaNetwork target;
     CSiltaDataBuffer in = BufferOf(bytes);
     EXPECT_FALSE(target.ReadNetworkBlock(in));
     EXPECT_EQ(GetNetworkOnlineFlag(), 0);
-    CSiltaDataBuffer whole = BufferOf(BytesOf(b));
+    CSiltaDataBuffer whole = BufferOf(test::BytesOf(b));
     ASSERT_TRUE(target.ReadNetworkBlock(whole));
     EXPECT_EQ(GetNetworkOnlineFlag(), 1);
 }
@@ -297,7 +295,7 @@ TEST_F(NetworkWireTest, ReplacingUpdateRebuildsTheNetwork) {
     CSiltaNetwork client;
     MakeOld(client);
     uint8_t changed = 0;
-    CSiltaDataBuffer in = BufferOf(BytesOf(b));
+    CSiltaDataBuffer in = BufferOf(test::BytesOf(b));
     ASSERT_TRUE(client.ReadUpdate(in, &changed));
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(changed, 1);
@@ -344,7 +342,7 @@ TEST_F(NetworkWireTest, QuietUpdateRefreshesNamedDevicesInPlace) {
     CSiltaDataBuffer b;
     ASSERT_TRUE(server.WriteUpdateBlock(b));
     uint8_t changed = 0;
-    CSiltaDataBuffer in = BufferOf(BytesOf(b));
+    CSiltaDataBuffer in = BufferOf(test::BytesOf(b));
     ASSERT_TRUE(client.ReadUpdate(in, &changed));
     EXPECT_EQ(in.Remaining(), 0u);
     EXPECT_EQ(changed, 0);

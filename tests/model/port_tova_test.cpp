@@ -17,8 +17,8 @@ namespace {
 
 constexpr CSiltaModuleCode kEmpty{254, 2};
 
-struct FakeOwner final : ISiltaPortOwner {
-    FakeOwner() { codes.fill(kEmpty); }
+struct TovaOwner final : ISiltaPortOwner {
+    TovaOwner() { codes.fill(kEmpty); }
     uint8_t GetPortOwnerId() const override { return 7; }
     DeviceTypeCode GetPortOwnerTypeCode() const override { return 61; }
     bool IsApplyingUpdate() const override { return false; }
@@ -29,7 +29,7 @@ struct FakeOwner final : ISiltaPortOwner {
     std::array<CSiltaModuleCode, 16> codes;
 };
 
-class RecordingTarget final : public IPostTarget {
+class TovaRecordingTarget final : public IPostTarget {
 public:
     void Post(PostMessageId, intptr_t wparam, intptr_t lparam) override { posts.emplace_back(wparam, lparam); }
     std::vector<std::pair<intptr_t, intptr_t>> posts;
@@ -49,7 +49,7 @@ protected:
     void BindAll() {
         for (int i = 0; i < CSiltaDevicePortTova::kPortCount; ++i) group.BindPort(i);
     }
-    FakeOwner owner;
+    TovaOwner owner;
     CSiltaDevicePortTova group;
 };
 
@@ -142,7 +142,7 @@ TEST_F(TovaTest, RemapSwapsHalvesOfReverseZ4Ports) {
 }
 
 TEST_F(TovaTest, DualMicPortPostsThePartnerInTheDeviceSpace) {
-    RecordingTarget target;
+    TovaRecordingTarget target;
     SetMainPostTarget(&target);
     BindAll();
     Equip(2, {8, 0});

@@ -25,7 +25,7 @@ using test::Hex;
 using test::PrefixesAccepted;
 using test::ToHex;
 
-const std::string kPoint = "02 4B 07 1A 2B";
+const std::string kReplyPoint = "02 4B 07 1A 2B";
 constexpr size_t kPointBytes = 5;
 // Bytes 24..29, then entry 0 = (3, 4) and eleven unset entries.
 const std::string kEmulation =
@@ -133,7 +133,7 @@ std::vector<Case> Cases() {
 
     return {
         Golden("LocalSettingsRead", CommandCode::LocalSettingsRead,
-               LocalSettingsReply{LocalSettings(), point}, kLocalSettings + " " + kPoint, true,
+               LocalSettingsReply{LocalSettings(), point}, kLocalSettings + " " + kReplyPoint, true,
                std::function<void(const LocalSettingsReply&)>([point, checkSettings](const LocalSettingsReply& r) {
                    checkSettings(r);
                    EXPECT_EQ(r.portConnectionPoint, point);
@@ -147,7 +147,7 @@ std::vector<Case> Cases() {
         Golden("EmulationModeAutosetupRead", CommandCode::EmulationModeAutosetupRead,
                EmulationModeSetupReply{Emulation()}, kEmulation),
         Golden("EmulationModeSetupRead", CommandCode::EmulationModeSetupRead,
-               EmulationModeSetupReadReply{Emulation(), 6, 42, 1, point}, kEmulation + " 06 2A 01 " + kPoint, true),
+               EmulationModeSetupReadReply{Emulation(), 6, 42, 1, point}, kEmulation + " 06 2A 01 " + kReplyPoint, true),
         Golden("EmulationModeSetupReadNoPort", CommandCode::EmulationModeSetupRead,
                EmulationModeSetupReadReply{Emulation(), 6, 42, 255, std::nullopt}, kEmulation + " 06 2A FF"),
         Golden("OptionsRead", CommandCode::OptionsRead, OptionsReadReply{1, options},

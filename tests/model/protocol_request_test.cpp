@@ -25,22 +25,22 @@ using test::PrefixesAccepted;
 using test::ToHex;
 
 // User "al", password "pw".
-const std::string kAuth = "09  03 00 61 00 6C 00 00 00  03 00 70 00 77 00 00 00";
+const std::string kRequestAuth = "09  03 00 61 00 6C 00 00 00  03 00 70 00 77 00 00 00";
 // Tag 2, 'K', 7, serial 0x1A 0x2B.
-const std::string kPoint = "02 4B 07 1A 2B";
-constexpr size_t kPointBytes = 5;
+const std::string kRequestPoint = "02 4B 07 1A 2B";
+constexpr size_t kRequestPointBytes = 5;
 // Map entries 0..23.
-const std::string kMap =
+const std::string kRequestMap =
     "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16 17";
 // System setup on the wire: bytes 1, 2, 0, 15, 16, 17, 18, 19, then 3..14.
-const std::string kSystemSetup = "01 03 01 00 40 10 08 08  A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB";
+const std::string kRequestSystemSetup = "01 03 01 00 40 10 08 08  A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB";
 // Setup bytes 24..29 (group 1, brand 2, connection 3, offset -5, phantom 0, PAD 1), then
 // entry 0 = (3, 4) and eleven unset entries.
-const std::string kEmulation =
+const std::string kRequestEmulation =
     "01 02 03 FB 00 01  03 04  FF 00 FF 00 FF 00 FF 00 FF 00 FF 00 FF 00 FF 00 FF 00 FF 00 FF 00";
 // A local-settings record: tag 3, type 5, parent 255, ID 2, then the field groups in record
 // order; serial number K07 and SRC mask 0x0F are the only other values that are set.
-const std::string kLocalSettings =
+const std::string kRequestLocalSettings =
     "03 05 FF 02"
     " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"  // system setup
     " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"  // input map
@@ -83,7 +83,7 @@ CSiltaSystemSetup SystemSetup() {
     return s;
 }
 
-CSiltaEmulationModeSetup Emulation() {
+CSiltaEmulationModeSetup RequestEmulation() {
     CSiltaEmulationModeSetup e;
     e.channelGroup = 1;
     e.brand = 2;
@@ -110,14 +110,14 @@ const std::string kAccount =
     "09 03 00 62 00 6F 00 00 00 02 00 78 00 00 00"
     " 01 01 00 00 00 02 00 00 00 04 00 00 00 00 00 80 00 10 00 00 00";
 
-CSiltaLocalSettings LocalSettings() {
+CSiltaLocalSettings RequestLocalSettings() {
     CSiltaLocalSettings s;
-    CSiltaDataBuffer b = BufferOf(Hex(kLocalSettings));
+    CSiltaDataBuffer b = BufferOf(Hex(kRequestLocalSettings));
     EXPECT_TRUE(ReadLocalSettings(b, s));
     return s;
 }
 
-struct Case {
+struct RequestCase {
     const char* name;
     CommandCode code;
     RequestBody expected;
@@ -125,9 +125,9 @@ struct Case {
     bool optionalPointTail;  // ends with an optional connection point
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<Case> Cases() {
+std::vector<RequestCase> GoldenRequestCases() {
     CSiltaOptionsServer options;
     options.InterfacePort = u"COM3";
     options.UpdatePeriod = 100;
@@ -137,52 +137,52 @@ std::vector<Case> Cases() {
     options.InternalCommunication = 0;
     options.AbsentDevices = 2;
 
-    LocalSettingsWriteRequest settingsWrite{Auth(), 0, LocalSettings(), 1, Point()};
+    LocalSettingsWriteRequest settingsWrite{Auth(), 0, RequestLocalSettings(), 1, Point()};
 
     return {
-        {"SetModeOffline", CommandCode::SetModeOffline, AuthorizationRequest{Auth()}, kAuth, false},
-        {"OptionsRead", CommandCode::OptionsRead, AuthorizationRequest{Auth()}, kAuth, false},
-        {"UserListRead", CommandCode::UserListRead, AuthorizationRequest{Auth()}, kAuth, false},
-        {"SetServerOffline", CommandCode::SetServerOffline, AuthorizationRequest{Auth()}, kAuth, false},
-        {"SetModeOnline", CommandCode::SetModeOnline, PortRequest{Auth(), 1, Point()}, kAuth + " 01 " + kPoint, true},
-        {"SetModeOnlineNoPoint", CommandCode::SetModeOnline, PortRequest{Auth(), 0, {}}, kAuth + " 00", false},
+        {"SetModeOffline", CommandCode::SetModeOffline, AuthorizationRequest{Auth()}, kRequestAuth, false},
+        {"OptionsRead", CommandCode::OptionsRead, AuthorizationRequest{Auth()}, kRequestAuth, false},
+        {"UserListRead", CommandCode::UserListRead, AuthorizationRequest{Auth()}, kRequestAuth, false},
+        {"SetServerOffline", CommandCode::SetServerOffline, AuthorizationRequest{Auth()}, kRequestAuth, false},
+        {"SetModeOnline", CommandCode::SetModeOnline, PortRequest{Auth(), 1, Point()}, kRequestAuth + " 01 " + kRequestPoint, true},
+        {"SetModeOnlineNoPoint", CommandCode::SetModeOnline, PortRequest{Auth(), 0, {}}, kRequestAuth + " 00", false},
         {"LocalSettingsRead", CommandCode::LocalSettingsRead, PortRequest{Auth(), 3, Point()},
-         kAuth + " 03 " + kPoint, true},
+         kRequestAuth + " 03 " + kRequestPoint, true},
         {"EmulationModeAutosetupRead", CommandCode::EmulationModeAutosetupRead, PortRequest{Auth(), 0, {}},
-         kAuth + " 00", false},
+         kRequestAuth + " 00", false},
         {"EmulationModeSetupRead", CommandCode::EmulationModeSetupRead, PortRequest{Auth(), 1, Point()},
-         kAuth + " 01 " + kPoint, true},
+         kRequestAuth + " 01 " + kRequestPoint, true},
         {"NetworkRead", CommandCode::NetworkRead, NetworkReadRequest{Auth(), 2, Map(), Point()},
-         kAuth + " 02 " + kMap + " " + kPoint, true},
+         kRequestAuth + " 02 " + kRequestMap + " " + kRequestPoint, true},
         {"LocalSettingsWrite", CommandCode::LocalSettingsWrite, settingsWrite,
-         kAuth + " 00 " + kLocalSettings + " 01 " + kPoint, true},
+         kRequestAuth + " 00 " + kRequestLocalSettings + " 01 " + kRequestPoint, true},
         {"NetworkLocalSettingsWrite", CommandCode::NetworkLocalSettingsWrite, settingsWrite,
-         kAuth + " 00 " + kLocalSettings + " 01 " + kPoint, true},
+         kRequestAuth + " 00 " + kRequestLocalSettings + " 01 " + kRequestPoint, true},
         {"NetworkLocalSettingsRead", CommandCode::NetworkLocalSettingsRead, DeviceRequest{Auth(), 0, 5, Point()},
-         kAuth + " 00 05 " + kPoint, true},
-        {"HealthRead", CommandCode::HealthRead, DeviceRequest{Auth(), 1, 23, {}}, kAuth + " 01 17", false},
+         kRequestAuth + " 00 05 " + kRequestPoint, true},
+        {"HealthRead", CommandCode::HealthRead, DeviceRequest{Auth(), 1, 23, {}}, kRequestAuth + " 01 17", false},
         {"EmulationModeSetupWrite", CommandCode::EmulationModeSetupWrite,
-         EmulationModeSetupWriteRequest{Auth(), 0, Emulation(), Point()},
-         kAuth + " 00 " + kEmulation + " " + kPoint, true},
+         EmulationModeSetupWriteRequest{Auth(), 0, RequestEmulation(), Point()},
+         kRequestAuth + " 00 " + kRequestEmulation + " " + kRequestPoint, true},
         {"OptionsWrite", CommandCode::OptionsWrite, OptionsWriteRequest{Auth(), options},
-         kAuth + " 05 00 43 00 4F 00 4D 00 33 00 00 00"
+         kRequestAuth + " 05 00 43 00 4F 00 4D 00 33 00 00 00"
                  " 64 00 00 00  10 27 00 00  96 69 00 00  01 00 00 00  00 00 00 00  02 00 00 00",
          false},
         {"UserAccountWrite", CommandCode::UserAccountWrite, UserAccountWriteRequest{Auth(), Account()},
-         kAuth + " " + kAccount, false},
+         kRequestAuth + " " + kAccount, false},
         {"UserAccountSet", CommandCode::UserAccountSet,
          UserAccountSetRequest{Auth(), CSiltaUser{u"b", u""}, Account()},
-         kAuth + " 09 02 00 62 00 00 00 01 00 00 00 " + kAccount, false},
+         kRequestAuth + " 09 02 00 62 00 00 00 01 00 00 00 " + kAccount, false},
         {"UserAccountRemove", CommandCode::UserAccountRemove, UserAccountRemoveRequest{Auth(), {u"bo", u"x"}},
-         kAuth + " 09 03 00 62 00 6F 00 00 00 02 00 78 00 00 00", false},
+         kRequestAuth + " 09 03 00 62 00 6F 00 00 00 02 00 78 00 00 00", false},
         {"SetServerOnlineAllAnswers", CommandCode::SetServerOnline,
          SetServerOnlineRequest{Auth(), 2, 1, 1, {SystemSetup(), Map(), 0x01020304u, Point()}},
-         kAuth + " 02 01 01  01 " + kSystemSetup + "  01 " + kMap + "  01 04 03 02 01  01 " + kPoint, false},
+         kRequestAuth + " 02 01 01  01 " + kRequestSystemSetup + "  01 " + kRequestMap + "  01 04 03 02 01  01 " + kRequestPoint, false},
         {"SetServerOnlineNoAnswers", CommandCode::SetServerOnline,
-         SetServerOnlineRequest{Auth(), 0, 255, 0, {}}, kAuth + " 00 FF 00  00 00 00 00", false},
+         SetServerOnlineRequest{Auth(), 0, 255, 0, {}}, kRequestAuth + " 00 FF 00  00 00 00 00", false},
         {"SetServerOnlineSomeAnswers", CommandCode::SetServerOnline,
          SetServerOnlineRequest{Auth(), 0, 0, 0, {std::nullopt, Map(), std::nullopt, Point()}},
-         kAuth + " 00 00 00  00  01 " + kMap + "  00  01 " + kPoint, false},
+         kRequestAuth + " 00 00 00  00  01 " + kRequestMap + "  00  01 " + kRequestPoint, false},
         {"GainWrite", CommandCode::GainWrite, GainWriteMessage{5, 10, 30, 1}, "05 0A 00 00 00 1E 01", false},
         {"AudioOutputMapWrite", CommandCode::AudioOutputMapWrite, AudioOutputMapWriteMessage{5, 3, {2, 7}},
          "05 03 00 00 00 02 07 00", false},
@@ -192,13 +192,13 @@ std::vector<Case> Cases() {
         {"VideoNameWrite", CommandCode::VideoNameWrite, NameWriteMessage{1, 0, u""}, "01 00 00 00 00 01 00 00 00",
          false},
         {"EmulationModeSetupOnlineWrite", CommandCode::EmulationModeSetupOnlineWrite,
-         EmulationModeSetupOnlineWriteMessage{5, Emulation()}, "05 " + kEmulation, false},
+         EmulationModeSetupOnlineWriteMessage{5, RequestEmulation()}, "05 " + kRequestEmulation, false},
         {"VideoOutputMapWrite", CommandCode::VideoOutputMapWrite, VideoOutputMapWriteMessage{5, 1, 2},
          "05 01 00 00 00 02 00 00 00", false},
     };
 }
 
-std::vector<uint8_t> FullBody(const Case& c) {
+std::vector<uint8_t> FullBody(const RequestCase& c) {
     std::vector<uint8_t> body{ToByte(c.code)};
     const auto rest = Hex(c.hex);
     body.insert(body.end(), rest.begin(), rest.end());
@@ -211,17 +211,17 @@ bool Parse(std::span<const uint8_t> bytes, ParsedRequest& out) {
     return ParseRequest(b, scratch, out);
 }
 
-class RequestGoldenTest : public ::testing::TestWithParam<Case> {};
+class RequestGoldenTest : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(RequestGoldenTest, WritesTheTableBytes) {
-    const Case& c = GetParam();
+    const RequestCase& c = GetParam();
     CSiltaDataBuffer b;
     ASSERT_TRUE(WriteRequestBody(b, c.expected));
     EXPECT_EQ(ToHex(b.Bytes()), ToHex(Hex(c.hex)));
 }
 
 TEST_P(RequestGoldenTest, ReadsTheTableBytesWhole) {
-    const Case& c = GetParam();
+    const RequestCase& c = GetParam();
     const auto full = FullBody(c);
     CSiltaNetwork scratch;
     CSiltaDataBuffer b = BufferOf(full);
@@ -247,10 +247,10 @@ TEST_P(RequestGoldenTest, ReadsTheTableBytesWhole) {
 // A request cut anywhere is malformed; only a trailing optional connection point may be
 // left out whole.
 TEST_P(RequestGoldenTest, EveryTruncatedPrefixIsRefused) {
-    const Case& c = GetParam();
+    const RequestCase& c = GetParam();
     const auto full = FullBody(c);
     std::vector<size_t> expected;
-    if (c.optionalPointTail) expected.push_back(full.size() - kPointBytes);
+    if (c.optionalPointTail) expected.push_back(full.size() - kRequestPointBytes);
     const auto accepted = PrefixesAccepted(full, [](CSiltaDataBuffer& b) {
         CSiltaNetwork scratch;
         ParsedRequest parsed;
@@ -259,12 +259,12 @@ TEST_P(RequestGoldenTest, EveryTruncatedPrefixIsRefused) {
     EXPECT_EQ(accepted, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllRequests, RequestGoldenTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(AllRequests, RequestGoldenTest, ::testing::ValuesIn(GoldenRequestCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RequestTable, EveryRequestCodeHasABodyAndACase) {
     std::vector<uint8_t> covered;
-    for (const Case& c : Cases()) covered.push_back(ToByte(c.code));
+    for (const RequestCase& c : GoldenRequestCases()) covered.push_back(ToByte(c.code));
     for (int code = 0; code < 256; ++code) {
         CSiltaNetwork network;
         RequestBody body;
@@ -300,21 +300,21 @@ TEST(RequestRefusal, MalformedBodies) {
         std::string hex;
     } cases[] = {
         {"empty body", ""},
-        {"code 4 is the server's own", "04 " + kAuth},
-        {"code 54 is the server's own", "36 " + kAuth},
-        {"code 0", "00 " + kAuth},
-        {"code 255", "FF " + kAuth},
+        {"code 4 is the server's own", "04 " + kRequestAuth},
+        {"code 54 is the server's own", "36 " + kRequestAuth},
+        {"code 0", "00 " + kRequestAuth},
+        {"code 255", "FF " + kRequestAuth},
         {"authorization tag 8", "03 08 03 00 61 00 6C 00 00 00 03 00 70 00 77 00 00 00"},
         {"name runs past the end", "03 09 05 00 61 00 6C 00"},
         {"password missing", "03 09 03 00 61 00 6C 00 00 00"},
-        {"network read without its input map", "06 " + kAuth + " 00"},
-        {"network read with 23 map bytes", "06 " + kAuth + " 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16"},
-        {"presence byte 2", "22 " + kAuth + " 00 FF 00  02"},
-        {"presence byte FF", "22 " + kAuth + " 00 FF 00  00 00 FF"},
-        {"present connection point without its tag", "22 " + kAuth + " 00 FF 00  00 00 00 01 4B 07 1A 2B 00"},
-        {"account block with tag 8", "1C " + kAuth + " 08 03 00 62 00 6F 00 00 00 02 00 78 00 00 00"
+        {"network read without its input map", "06 " + kRequestAuth + " 00"},
+        {"network read with 23 map bytes", "06 " + kRequestAuth + " 00 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11 12 13 14 15 16"},
+        {"presence byte 2", "22 " + kRequestAuth + " 00 FF 00  02"},
+        {"presence byte FF", "22 " + kRequestAuth + " 00 FF 00  00 00 FF"},
+        {"present connection point without its tag", "22 " + kRequestAuth + " 00 FF 00  00 00 00 01 4B 07 1A 2B 00"},
+        {"account block with tag 8", "1C " + kRequestAuth + " 08 03 00 62 00 6F 00 00 00 02 00 78 00 00 00"
                                                      " 01 01 00 00 00 02 00 00 00 04 00 00 00 00 00 80 00 10 00 00 00"},
-        {"local settings with tag 4", "09 " + kAuth + " 00 04" + kLocalSettings.substr(2) + " 01"},
+        {"local settings with tag 4", "09 " + kRequestAuth + " 00 04" + kRequestLocalSettings.substr(2) + " 01"},
     };
     for (const auto& c : cases) {
         ParsedRequest parsed;
@@ -325,7 +325,7 @@ TEST(RequestRefusal, MalformedBodies) {
 TEST(RequestOptionalPoint, AnotherByteMeansNoConnectionPoint) {
     // The byte is consumed and the request stands without a point.
     ParsedRequest parsed;
-    const auto bytes = Hex("02 " + kAuth + " 01 07 4B 07 1A 2B");
+    const auto bytes = Hex("02 " + kRequestAuth + " 01 07 4B 07 1A 2B");
     ASSERT_TRUE(Parse(bytes, parsed));
     const auto& request = std::get<PortRequest>(parsed.body);
     EXPECT_EQ(request.flags, 1);
@@ -334,8 +334,8 @@ TEST(RequestOptionalPoint, AnotherByteMeansNoConnectionPoint) {
 
 TEST(RequestOptionalPoint, TagWithoutItsFourBytesIsMalformed) {
     ParsedRequest parsed;
-    EXPECT_FALSE(Parse(Hex("02 " + kAuth + " 01 02 4B 07 1A"), parsed));
-    EXPECT_FALSE(Parse(Hex("12 " + kAuth + " 01 05 02"), parsed));
+    EXPECT_FALSE(Parse(Hex("02 " + kRequestAuth + " 01 02 4B 07 1A"), parsed));
+    EXPECT_FALSE(Parse(Hex("12 " + kRequestAuth + " 01 05 02"), parsed));
 }
 
 }  // namespace

@@ -10,17 +10,12 @@
 #include "model/traits/card_module_names.h"
 #include "model/traits/console_emulation.h"
 #include "model/traits/enumeration_names.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
 
 using NameOf = std::u16string_view (*)(std::uint8_t);
-
-std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
 
 struct NameCase {
     const char* function;
@@ -31,7 +26,7 @@ struct NameCase {
 
 void ExpectNames(std::initializer_list<NameCase> cases) {
     for (const NameCase& c : cases) {
-        EXPECT_EQ(Utf8(c.name(static_cast<std::uint8_t>(c.code))), c.text)
+        EXPECT_EQ(test::Narrow(c.name(static_cast<std::uint8_t>(c.code))), c.text)
             << c.function << "(" << c.code << ")";
     }
 }
@@ -69,8 +64,8 @@ TEST(ModuleKindNames, LongAndShortNamesOfEveryKind) {
     };
     for (const Case& c : cases) {
         const auto kind = static_cast<std::uint8_t>(c.kind);
-        EXPECT_EQ(Utf8(GetModuleKindName(kind)), c.name) << c.kind;
-        EXPECT_EQ(Utf8(GetModuleKindShortName(kind)), c.shortName) << c.kind;
+        EXPECT_EQ(test::Narrow(GetModuleKindName(kind)), c.name) << c.kind;
+        EXPECT_EQ(test::Narrow(GetModuleKindShortName(kind)), c.shortName) << c.kind;
     }
 }
 

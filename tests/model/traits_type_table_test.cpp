@@ -13,6 +13,7 @@
 #include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "platform/process_kind.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
@@ -221,15 +222,9 @@ std::set<std::string> Tokens(const char* traits) {
     return tokens;
 }
 
-std::string Utf8(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 void ExpectRow(const TypeRow& row, DeviceTypeCode code) {
     SCOPED_TRACE("type " + std::to_string(code) + " (row " + std::to_string(row.code) + ")");
-    EXPECT_EQ(Utf8(GetDeviceTypeName(code)), Utf8(row.name));
+    EXPECT_EQ(test::Narrow(GetDeviceTypeName(code)), test::Narrow(row.name));
 
     std::set<std::string> expected = Tokens(row.traits);
     for (const Trait& t : kTraits) {
@@ -306,15 +301,15 @@ TEST(DeviceTypeList, SelectorsPickTheirTypesInOrder) {
 
     std::u16string madi = u"MADI:";
     AppendDeviceTypeList(2, madi);
-    EXPECT_EQ(Utf8(madi),
+    EXPECT_EQ(test::Narrow(madi),
               "MADI:     KW8ME\n     KW9FE\n     KW8MR-FX\n     KW9FR-FX\n"
               "     WD7-MADI-C-FX\n     WD7-MADI-F-FX\n     Rax55-PLQ/MADI\n"
               "     Rax55-BH/MADI\n     J3\n     J47");
 
     std::u16string all;
     AppendDeviceTypeList(0, all);
-    EXPECT_EQ(Utf8(all.substr(0, 23)), "     TN6A\n     TN6A-96k");
-    EXPECT_EQ(Utf8(all.substr(all.size() - 9)), "\n     J47");
+    EXPECT_EQ(test::Narrow(all.substr(0, 23)), "     TN6A\n     TN6A-96k");
+    EXPECT_EQ(test::Narrow(all.substr(all.size() - 9)), "\n     J47");
 }
 
 TEST(ClockSourceConflict, FromSlotWithoutMasterPriorityOnClockedNonSatellites) {

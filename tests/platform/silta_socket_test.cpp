@@ -40,8 +40,8 @@ struct LoopbackPair {
 };
 
 // A connected local pair that needs no network at all.
-struct SocketPair {
-    SocketPair() {
+struct ConnectedSocketPair {
+    ConnectedSocketPair() {
         int fds[2];
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0) {
             a = CSiltaSocket(fds[0]);
@@ -71,7 +71,7 @@ TEST(SiltaSocketTest, ClosedHolderFailsExceptForNothingToDo) {
 }
 
 TEST(SiltaSocketTest, OwnershipMovesAndCloseReleasesTheDescriptor) {
-    SocketPair pair;
+    ConnectedSocketPair pair;
     const int fd = pair.a.Handle();
     ASSERT_GE(fd, 0);
     CSiltaSocket moved(std::move(pair.a));
@@ -111,7 +111,7 @@ TEST(SiltaSocketTest, SignalsCutSendsAndReceivesShortAndNothingIsLost) {
     ::sigemptyset(&action.sa_mask);
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &old), 0);
 
-    SocketPair pair;
+    ConnectedSocketPair pair;
     const std::vector<uint8_t> frame = Pattern(4 * 1024 * 1024);
     std::vector<uint8_t> got(frame.size());
     std::atomic<bool> sent{false}, received{false};
@@ -143,7 +143,7 @@ TEST(SiltaSocketTest, SignalsCutSendsAndReceivesShortAndNothingIsLost) {
 }
 
 TEST(SiltaSocketTest, ReceiveAllGathersAPeerWritingInPieces) {
-    SocketPair pair;
+    ConnectedSocketPair pair;
     const std::vector<uint8_t> frame = Pattern(1000);
     std::thread writer([&] {
         for (size_t at = 0; at < frame.size();) {
@@ -161,7 +161,7 @@ TEST(SiltaSocketTest, ReceiveAllGathersAPeerWritingInPieces) {
 
 TEST(SiltaSocketTest, PeerClosingBeforeTheFrameIsCompleteFailsTheReceive) {
     for (size_t sentBeforeClose : {size_t(0), size_t(1), size_t(19)}) {
-        SocketPair pair;
+        ConnectedSocketPair pair;
         const std::vector<uint8_t> part = Pattern(sentBeforeClose);
         ASSERT_TRUE(pair.b.SendAll(part));
         ASSERT_TRUE(pair.b.Close());
@@ -173,7 +173,7 @@ TEST(SiltaSocketTest, PeerClosingBeforeTheFrameIsCompleteFailsTheReceive) {
 TEST(SiltaSocketTest, SendingToAGonePeerFailsWithoutSignal) {
     // SIGPIPE at its default would end the test process.
     const auto old = std::signal(SIGPIPE, SIG_DFL);
-    SocketPair pair;
+    ConnectedSocketPair pair;
     ASSERT_TRUE(pair.b.Close());
     const std::vector<uint8_t> frame = Pattern(100);
     EXPECT_FALSE(pair.a.SendAll(frame));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "script/args/arg_types.h"
+#include "tests/support/text.h"
 
 namespace silta {
 namespace {
@@ -24,9 +25,9 @@ int64_t ValueOf(const CArgType& t) {
     return -1;
 }
 
-using Maker = std::function<std::unique_ptr<CArgType>()>;
-const std::map<std::string, Maker>& Types() {
-    static const std::map<std::string, Maker> types = {
+using ArgMaker = std::function<std::unique_ptr<CArgType>()>;
+const std::map<std::string, ArgMaker>& Types() {
+    static const std::map<std::string, ArgMaker> types = {
         {"Byte", [] { return std::make_unique<CArgTypeByte>(); }},
         {"UInt", [] { return std::make_unique<CArgTypeUInt>(); }},
         {"Char", [] { return std::make_unique<CArgTypeChar>(); }},
@@ -57,12 +58,10 @@ struct Case {
     std::optional<int64_t> value;  // nullopt: refused
 };
 
-std::string Narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
-
 void RunCases(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         auto t = Types().at(c.type)();
-        SCOPED_TRACE(std::string(c.type) + " " + Narrow(c.token));
+        SCOPED_TRACE(std::string(c.type) + " " + test::Narrow(c.token));
         ASSERT_EQ(t->Check(c.token), c.value.has_value());
         if (!c.value) continue;
         t->Parse(c.token);

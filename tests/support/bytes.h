@@ -20,6 +20,9 @@ std::string ToHex(std::span<const uint8_t> bytes);
 // caught by AddressSanitizer).
 CSiltaDataBuffer BufferOf(std::span<const uint8_t> bytes);
 
+// What a data buffer holds.
+inline std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
+
 // Calls `read` on every proper prefix of `full` and returns the prefix lengths for which
 // it did not return false. `read` must return the reader's result.
 std::vector<size_t> PrefixesAccepted(std::span<const uint8_t> full,

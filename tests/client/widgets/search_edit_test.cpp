@@ -10,7 +10,7 @@
 namespace silta {
 namespace {
 
-struct KeyCase {
+struct SearchKeyCase {
     const char* name;
     Qt::Key key;
     int count;
@@ -18,7 +18,7 @@ struct KeyCase {
     int downs;  // as Down
 };
 
-class SearchEditKeys : public testing::TestWithParam<KeyCase> {};
+class SearchEditKeys : public testing::TestWithParam<SearchKeyCase> {};
 
 TEST_P(SearchEditKeys, ReportUpAndDownWithTheRepeatCountAfterEditing) {
     CEditSearch edit;
@@ -26,7 +26,7 @@ TEST_P(SearchEditKeys, ReportUpAndDownWithTheRepeatCountAfterEditing) {
     edit.setCursorPosition(2);
     QSignalSpy ups(&edit, &CEditSearch::upPressed);
     QSignalSpy downs(&edit, &CEditSearch::downPressed);
-    const KeyCase& c = GetParam();
+    const SearchKeyCase& c = GetParam();
     QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier, c.key == Qt::Key_X ? QStringLiteral("x") : QString(),
                     c.count > 1, quint16(c.count));
     QApplication::sendEvent(&edit, &event);
@@ -44,10 +44,10 @@ TEST_P(SearchEditKeys, ReportUpAndDownWithTheRepeatCountAfterEditing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SearchEditKeys,
-                         testing::Values(KeyCase{"Up", Qt::Key_Up, 1, 1, 0}, KeyCase{"DownHeld", Qt::Key_Down, 3, 0, 3},
-                                         KeyCase{"UpHeld", Qt::Key_Up, 5, 5, 0}, KeyCase{"Letter", Qt::Key_X, 1, 0, 0},
-                                         KeyCase{"Left", Qt::Key_Left, 1, 0, 0}),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         testing::Values(SearchKeyCase{"Up", Qt::Key_Up, 1, 1, 0}, SearchKeyCase{"DownHeld", Qt::Key_Down, 3, 0, 3},
+                                         SearchKeyCase{"UpHeld", Qt::Key_Up, 5, 5, 0}, SearchKeyCase{"Letter", Qt::Key_X, 1, 0, 0},
+                                         SearchKeyCase{"Left", Qt::Key_Left, 1, 0, 0}),
+                         [](const testing::TestParamInfo<SearchKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(SearchEditKeys, TypedKeysReachTheEditThroughTheEventLoop) {
     CEditSearch edit;

@@ -12,18 +12,14 @@
 #include <iterator>
 
 #include "tests/client/window/app_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace silta::test {
 namespace {
 
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(AppFixture, QuitDuringADialogEndsItAndNothingIsAskedOrWrittenAfterwards) {
     const std::filesystem::path script = WriteScript("one.tqs");
-    const std::string before = Contents(script);
+    const std::string before = test::ReadFileText(script);
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({QString::fromStdString(script.string())}));
     client.ActiveDocumentWindow()->SetModifiedFlag(true);
@@ -54,7 +50,7 @@ TEST_F(AppFixture, QuitDuringADialogEndsItAndNothingIsAskedOrWrittenAfterwards) 
     client.ExitInstance();
     EXPECT_TRUE(client.Documents().empty());
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_EQ(Contents(script), before);
+    EXPECT_EQ(test::ReadFileText(script), before);
 }
 
 }  // namespace

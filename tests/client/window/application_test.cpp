@@ -26,11 +26,11 @@
 #include "controls/host/plugin_dirs.h"
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/client/window/app_fixture.h"
+#include "tests/support_gui/qt_text.h"
 
 namespace silta::test {
 namespace {
 
-QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 using Kind = CSiltaDocumentWindow::Kind;
 

@@ -49,8 +49,8 @@ protected:
         host.options.GUIEnableFlags = 0x0F;
         context.view = &pageView;
         CSiltaNetworkLock lock(n);
-        testing::AddDevice(n, 0, 1, 48, u"Desk");
-        CSiltaDevice& src = testing::AddDevice(n, 3, 4, 12, u"Stage");
+        test::AddDevice(n, 0, 1, 48, u"Desk");
+        CSiltaDevice& src = test::AddDevice(n, 3, 4, 12, u"Stage");
         src.SetName(src.InputToChannel(2), u"Vox & Gtr");
     }
     int Out(uint8_t slot, int n) { return Device(slot).OutputToChannel(n); }

@@ -29,11 +29,10 @@
 #include "tests/support/sim_rings.h"
 #include "tests/support_ring/ring_script.h"
 #include "tests/support_gui/clicks.h"
+#include "tests/support_gui/qt_text.h"
 
 namespace silta::test {
 
-
-inline QString Q(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 // Types `text` over the edit's contents as a person would.
 inline void Retype(QDialog& dialog, const char* name, const QString& text) {

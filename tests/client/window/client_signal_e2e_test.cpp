@@ -24,6 +24,7 @@
 #include "silta_client_programs.h"
 #include "tests/support/sim_rings.h"
 #include "tests/support_ring/ring_script.h"
+#include "tests/support/file_text.h"
 
 namespace silta::test {
 namespace {
@@ -35,11 +36,6 @@ std::string AsanOptionsWithPreload() {
     const char* options = std::getenv("ASAN_OPTIONS");
     return std::string(options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
            "verify_asan_link_order=0";
-}
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Whether the server is online, as an administrator's options read says; none when the
@@ -108,7 +104,7 @@ TEST_F(ClientProgram, SignalOnlineWithAModifiedDocumentEndsItWithoutAsking) {
         SCOPED_TRACE(row.what);
         ASSERT_TRUE(SettingsStore(etc).WriteDword(kClientKey, "OnlineMode", 0));
         fs::remove(config / "siltavox/Software/Siltavox/Client.ini");
-        const std::string before = Contents(script);
+        const std::string before = test::ReadFileText(script);
         ServerProcess client({}, files.Path(),
                              {{"QT_QPA_PLATFORM", "offscreen"},
                               {"SILTAVOX_SYSTEM_DIR", etc.string()},
@@ -133,7 +129,7 @@ TEST_F(ClientProgram, SignalOnlineWithAModifiedDocumentEndsItWithoutAsking) {
         EXPECT_EQ(code, 0) << client.Stderr();
         EXPECT_EQ(ServerOnline(ring.Port()), false) << ring.Stderr();
         EXPECT_EQ(SavedOnlineMode(), 1u);
-        EXPECT_EQ(Contents(script), before);
+        EXPECT_EQ(test::ReadFileText(script), before);
     }
 }
 

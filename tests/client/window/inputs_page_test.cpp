@@ -19,7 +19,7 @@
 namespace silta {
 namespace {
 
-using Caption = CSiltaInputsForm::Caption;
+using InputsCaption = CSiltaInputsForm::Caption;
 
 class InputsPageTest : public test::PageTest {
 protected:
@@ -71,10 +71,10 @@ TEST_F(InputsPageTest, RowsColumnsAndCaptionsFollowTheDeviceType) {
         EXPECT_EQ(Shown(page->Destination(0)), c.destination);
         EXPECT_EQ(Shown(page->GainCombo(0)), c.gain);
         EXPECT_EQ(Shown(page->PhantomBox(0)), c.phantom);
-        EXPECT_EQ(Shown(page->ColumnCaption(0, Caption::Output)), c.output);
-        EXPECT_EQ(Shown(page->ColumnCaption(0, Caption::Gain)), c.gainCaption);
-        EXPECT_EQ(Shown(page->ColumnCaption(0, Caption::Phantom)), c.ph);
-        EXPECT_TRUE(Shown(page->ColumnCaption(0, Caption::Name)));
+        EXPECT_EQ(Shown(page->ColumnCaption(0, InputsCaption::Output)), c.output);
+        EXPECT_EQ(Shown(page->ColumnCaption(0, InputsCaption::Gain)), c.gainCaption);
+        EXPECT_EQ(Shown(page->ColumnCaption(0, InputsCaption::Phantom)), c.ph);
+        EXPECT_TRUE(Shown(page->ColumnCaption(0, InputsCaption::Name)));
     }
     // 40 inputs: three columns, the third half filled; its rows line up with the first's.
     EXPECT_TRUE(Shown(page->ColumnBox(2)));

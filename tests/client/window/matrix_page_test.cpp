@@ -29,8 +29,8 @@ protected:
         PageTest::SetUp();
         CSiltaNetwork& n = host.document.network;
         CSiltaNetworkLock lock(n);
-        testing::AddDevice(n, 0, kDestination, 48, u"FOH").onlineFlag = 1;
-        testing::AddDevice(n, 3, kSource, 128, u"Stage").onlineFlag = 1;
+        test::AddDevice(n, 0, kDestination, 48, u"FOH").onlineFlag = 1;
+        test::AddDevice(n, 3, kSource, 128, u"Stage").onlineFlag = 1;
         host.document.selectedDevice = kDestination;
         host.options.GUIEnableFlags = 0xFF;
         page = std::make_unique<CSiltaMatrixForm>(host);
@@ -123,7 +123,7 @@ TEST_F(MatrixPageTest, NoOutputsHidesThePanel) {
     // A KW8ME without a MADI OUT stream has nothing to route.
     {
         CSiltaNetworkLock lock(host.document.network);
-        testing::AddDevice(host.document.network, 9, 2, 64);
+        test::AddDevice(host.document.network, 9, 2, 64);
     }
     host.document.selectedDevice = 2;
     page->BuildMatrix();

@@ -23,7 +23,7 @@
 namespace silta {
 namespace {
 
-using Caption = CSiltaOutputsForm::Caption;
+using OutputsCaption = CSiltaOutputsForm::Caption;
 
 class OutputsPageTest : public test::PageTest {
 protected:
@@ -72,8 +72,8 @@ TEST_F(OutputsPageTest, RowsColumnsAndPanelFollowTheDeviceType) {
         }
         EXPECT_EQ(Shown(page->Source(0)), c.source);
         EXPECT_EQ(Shown(page->GainCombo(0)), c.gain);
-        EXPECT_EQ(Shown(page->ColumnCaption(0, Caption::Input)), c.source);
-        EXPECT_EQ(Shown(page->ColumnCaption(0, Caption::Gain)), c.gain);
+        EXPECT_EQ(Shown(page->ColumnCaption(0, OutputsCaption::Input)), c.source);
+        EXPECT_EQ(Shown(page->ColumnCaption(0, OutputsCaption::Gain)), c.gain);
         const int groups = (c.rows + 15) / 16;
         EXPECT_TRUE(Shown(page->ColumnBox(groups - 1)));
         if (groups < 4) {

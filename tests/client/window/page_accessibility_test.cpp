@@ -25,7 +25,7 @@
 namespace silta::test {
 namespace {
 
-QAccessibleInterface* Accessible(QWidget* widget) {
+QAccessibleInterface* AccessibleOf(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     EXPECT_NE(face, nullptr);
     return face;
@@ -34,7 +34,7 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 // What a screen reader announces a control by: the label it is labelled by, else its name
 // (a list's own name is its current item).
 QString AccessibleName(QWidget* widget) {
-    QAccessibleInterface* face = Accessible(widget);
+    QAccessibleInterface* face = AccessibleOf(widget);
     const auto labels = face->relations(QAccessible::Label);
     return labels.isEmpty() ? face->text(QAccessible::Name) : labels.front().first->text(QAccessible::Name);
 }
@@ -157,7 +157,7 @@ TEST_F(RowsPageAccessibility, RowControlsAreNamedAfterTheirRow) {
         EXPECT_EQ(AccessibleName(inputs->PhantomBox(row)), input + QStringLiteral("phantom power"));
         EXPECT_EQ(AccessibleName(inputs->Level(row)), input + QStringLiteral("level"));
         // The label's name stays its text; the row says what it is.
-        EXPECT_EQ(Accessible(inputs->Destination(row))->text(QAccessible::Description), input + QStringLiteral("outputs"));
+        EXPECT_EQ(AccessibleOf(inputs->Destination(row))->text(QAccessible::Description), input + QStringLiteral("outputs"));
     }
     EXPECT_EQ(AccessibleName(&inputs->GainPanel()), QStringLiteral("Input gain levers"));
 
@@ -165,7 +165,7 @@ TEST_F(RowsPageAccessibility, RowControlsAreNamedAfterTheirRow) {
     EXPECT_EQ(AccessibleName(outputs->NameEdit(4)), QStringLiteral("Output 5 name"));
     EXPECT_EQ(AccessibleName(outputs->GainCombo(4)), QStringLiteral("Output 5 gain"));
     EXPECT_EQ(AccessibleName(outputs->Level(4)), QStringLiteral("Output 5 level"));
-    EXPECT_EQ(Accessible(outputs->Source(4))->text(QAccessible::Description), QStringLiteral("Output 5 source"));
+    EXPECT_EQ(AccessibleOf(outputs->Source(4))->text(QAccessible::Description), QStringLiteral("Output 5 source"));
 }
 
 TEST_F(RowsPageAccessibility, ANameSetThroughTheInterfaceIsWritten) {
@@ -178,7 +178,7 @@ TEST_F(RowsPageAccessibility, ANameSetThroughTheInterfaceIsWritten) {
             host.documentHost.SetModifiedFlag(false);
             host.wakes = 0;
             pageView.pending.clear();
-            way.set(*Accessible(NameEdit(3)), QStringLiteral("Vox"));
+            way.set(*AccessibleOf(NameEdit(3)), QStringLiteral("Vox"));
             EXPECT_EQ(NameEdit(3)->text(), QStringLiteral("Vox"));
             EXPECT_EQ(Device(page.slot).GetName(Channel(page, 3)), u"Vox");
             EXPECT_EQ(Device(page.slot).GetFlags(Channel(page, 3)), kChannelFlagName);
@@ -224,7 +224,7 @@ TEST_F(RowsPageAccessibility, ADisabledNameEditTakesNoName) {
         Open(page);
         ASSERT_FALSE(NameEdit(0)->isEnabled());
         host.documentHost.SetModifiedFlag(false);
-        Accessible(NameEdit(0))->setText(QAccessible::Value, QStringLiteral("Vox"));
+        AccessibleOf(NameEdit(0))->setText(QAccessible::Value, QStringLiteral("Vox"));
         EXPECT_EQ(Device(page.slot).GetName(Channel(page, 0)), u"Kick");
         EXPECT_EQ(NameEdit(0)->text(), QStringLiteral("Kick"));
         EXPECT_FALSE(host.documentHost.IsModified());

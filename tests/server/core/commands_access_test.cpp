@@ -32,7 +32,7 @@ std::vector<std::vector<uint8_t>> UntilMarker(Peer& peer, Bodies& bodies, uint8_
     }
 }
 
-std::vector<std::vector<uint8_t>> Drain(Peer& peer) {
+std::vector<std::vector<uint8_t>> DrainFrames(Peer& peer) {
     std::vector<std::vector<uint8_t>> frames;
     while (peer.HasPending()) {
         auto frame = peer.Receive();
@@ -69,10 +69,10 @@ TEST(CommandAccess, EveryCodeForEveryKindOfAccount) {
             // Session commands: whatever the requests before sent has arrived, then the
             // command, then whatever it sent.
             (void)UntilMarker(*peer, bodies);
-            (void)Drain(*observer);
+            (void)DrainFrames(*observer);
             ASSERT_TRUE(peer->Send(bodies.For(needs.code)));
             const auto own = UntilMarker(*peer, bodies);
-            const auto seen = Drain(*observer);
+            const auto seen = DrainFrames(*observer);
             const bool echoed = seen.size() == 1 && seen[0][0] == needs.code;
             EXPECT_EQ(echoed, granted);
             if (needs.code == 55 && !granted) {

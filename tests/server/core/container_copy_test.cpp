@@ -17,13 +17,6 @@
 namespace silta {
 namespace {
 
-std::vector<DeviceTypeCode> BuildableTypes() {
-    std::vector<DeviceTypeCode> types;
-    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
-        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
-    return types;
-}
-
 std::vector<uint8_t> SettingsBytes(const CSiltaLocalSettings& s) {
     CSiltaDataBuffer b;
     EXPECT_TRUE(WriteLocalSettings(b, s));
@@ -39,7 +32,7 @@ std::u16string Body(const CSiltaNetwork& network) {
 class ContainerCopy : public ::testing::Test {
 protected:
     void SetUp() override { SetProcessKind(ProcessKind::Server); }
-    const std::vector<DeviceTypeCode> types_ = BuildableTypes();
+    const std::vector<DeviceTypeCode> types_ = test::BuildableDeviceTypes();
 };
 
 TEST_F(ContainerCopy, CopyToMakesTheDestinationTheSourceForEveryModel) {

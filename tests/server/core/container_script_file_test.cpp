@@ -55,7 +55,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::u16string Body(const CSiltaNetwork& network) {
+std::u16string SharedScriptBody(const CSiltaNetwork& network) {
     std::u16string text;
     network.WriteSharedScript(text);
     return text;
@@ -171,7 +171,7 @@ TEST_F(ContainerScriptFile, EveryBuildableModelSavesAndLoadsBackIdentical) {
             }
         }
         // The text holds everything the file carries.
-        const std::u16string ta = Body(a), tb = Body(b);
+        const std::u16string ta = SharedScriptBody(a), tb = SharedScriptBody(b);
         if (ta != tb) ADD_FAILURE() << Parting(ta, tb);
 
         // A second save and load changes nothing at all, down to every getter.

@@ -20,13 +20,6 @@ namespace {
 
 using test::Hex;
 
-std::vector<DeviceTypeCode> BuildableTypes() {
-    std::vector<DeviceTypeCode> types;
-    for (int t = 0; t < kDeviceFactoryCodeCount; ++t)
-        if (CreateDevice(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
-    return types;
-}
-
 std::vector<uint8_t> Bytes(const CSiltaDataBuffer& b) { return std::vector<uint8_t>(b.Data(), b.Data() + b.Length()); }
 
 std::vector<uint8_t> BlockOf(const CSiltaServerConfiguration& config) {
@@ -46,7 +39,7 @@ protected:
     }
     void TearDown() override { SetNetworkOnlineFlag(0); }
 
-    const std::vector<DeviceTypeCode> types_ = BuildableTypes();
+    const std::vector<DeviceTypeCode> types_ = test::BuildableDeviceTypes();
     CSiltaServerConfiguration config_;
 };
 

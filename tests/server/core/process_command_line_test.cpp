@@ -10,16 +10,10 @@
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
+#include "tests/support/file_text.h"
 
 namespace silta::test {
 namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteExecutable(const fs::path& file, const std::string& text) {
     std::ofstream(file) << text;
@@ -34,7 +28,7 @@ TEST(ServerCommandLine, ResetUsersInAnyLetterCaseAndWithSlash) {
         EXPECT_EQ(reset.Wait(), 0);
         EXPECT_EQ(reset.Stdout(), "User list is reset\n");
         // "QUL", words 0 and 1, version 1, tag 0, no account.
-        const std::string file = ReadText(data.Path() / "SiltaUsers.bin");
+        const std::string file = test::ReadFileText(data.Path() / "SiltaUsers.bin");
         EXPECT_EQ(ToHex({reinterpret_cast<const uint8_t*>(file.data()), file.size()}),
                   ToHex(Hex("51 55 4C  00 00  01 00  01 00  00  00 00")));
     }
@@ -103,11 +97,11 @@ TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
         EXPECT_EQ(install.Wait(), 0);
         EXPECT_EQ(install.Stdout(), "Siltavox Server installed.\n");
     }
-    const std::string unit = ReadText(unit_);
+    const std::string unit = test::ReadFileText(unit_);
     EXPECT_NE(unit.find("\nExecStart=" + fs::canonical(ServerProgram()).string() + "\n"), std::string::npos) << unit;
     EXPECT_NE(unit.find("\nWorkingDirectory=/var/lib/siltavox\n"), std::string::npos);
     EXPECT_EQ(unit.find('%'), std::string::npos);
-    EXPECT_EQ(ReadText(log_), "daemon-reload\nenable siltavox-server.service\n");
+    EXPECT_EQ(test::ReadFileText(log_), "daemon-reload\nenable siltavox-server.service\n");
 
     {
         auto remove = Run("/Uninstall");
@@ -115,7 +109,7 @@ TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
         EXPECT_EQ(remove.Stdout(), "Siltavox Server removed.\n");
     }
     EXPECT_FALSE(fs::exists(unit_));
-    EXPECT_EQ(ReadText(log_),
+    EXPECT_EQ(test::ReadFileText(log_),
               "daemon-reload\nenable siltavox-server.service\n"
               "is-active siltavox-server.service\ndisable siltavox-server.service\ndaemon-reload\n");
 
@@ -132,7 +126,7 @@ TEST_F(ServiceUnit, RemoveStopsARunningServiceFirst) {
     EXPECT_EQ(remove.Wait(), 0);
     EXPECT_EQ(remove.Stdout(),
               "Stopping Siltavox Server..\nSiltavox Server stopped.\nSiltavox Server removed.\n");
-    const std::string log = ReadText(log_);
+    const std::string log = test::ReadFileText(log_);
     EXPECT_NE(log.find("stop --no-block siltavox-server.service\n"), std::string::npos) << log;
 }
 

@@ -343,7 +343,7 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
 
 // ---- Bad frames.
 
-std::vector<uint8_t> LengthOnly(uint32_t n) { return {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}; }
+std::vector<uint8_t> E2eLengthOnly(uint32_t n) { return {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)}; }
 
 TEST(ProcessEndToEnd, BadFramesEndOnlyTheirOwnConnection) {
     RealServer server;
@@ -357,9 +357,9 @@ TEST(ProcessEndToEnd, BadFramesEndOnlyTheirOwnConnection) {
         std::vector<uint8_t> bytes;  // sent as they are
     };
     const Row rows[] = {
-        {"empty body", LengthOnly(0)},
-        {"one byte over the cap", LengthOnly(kMaxFrameBody + 1)},
-        {"largest length", LengthOnly(0xFFFFFFFF)},
+        {"empty body", E2eLengthOnly(0)},
+        {"one byte over the cap", E2eLengthOnly(kMaxFrameBody + 1)},
+        {"largest length", E2eLengthOnly(0xFFFFFFFF)},
         {"notification code 4", Framed(AuthOnly(4, u"Administrator", kAdminPassword))},
         {"unknown code 200", Framed(AuthOnly(200, u"Administrator", kAdminPassword))},
         {"authorization tag not 9", Framed(wrongTag)},

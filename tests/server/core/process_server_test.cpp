@@ -9,16 +9,10 @@
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
+#include "tests/support/file_text.h"
 
 namespace silta::test {
 namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ServerProgramRun : public ::testing::Test {
 protected:
@@ -65,7 +59,7 @@ TEST_F(ServerProgramRun, DebugRunServesAndSavesEverythingOnInterrupt) {
     // Saved in the run, not left to the process's end: users, options and the script.
     EXPECT_TRUE(fs::exists(data_.Path() / "SiltaUsers.bin"));
     EXPECT_TRUE(fs::exists(data_.Path() / "Silta.tqs"));
-    const std::string ini = ReadText(settings_.Path() / "Software" / "Siltavox" / "Server.ini");
+    const std::string ini = test::ReadFileText(settings_.Path() / "Software" / "Siltavox" / "Server.ini");
     EXPECT_NE(ini.find("SocketPort=dword:27030"), std::string::npos) << ini;  // the override is not saved
     EXPECT_NE(ini.find("InterfacePort=str:COM1"), std::string::npos) << ini;
 }
@@ -95,7 +89,7 @@ TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {
     ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
     server.Signal(SIGINT);
     server.Wait();
-    EXPECT_EQ(ReadText(data_.Path() / "SiltaUsers.bin"), damaged);
+    EXPECT_EQ(test::ReadFileText(data_.Path() / "SiltaUsers.bin"), damaged);
 }
 
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {

@@ -29,11 +29,6 @@ DeviceInstruction Instr(uint8_t number, uint8_t id = 255) {
 }
 
 // The reply data behind the 6-byte header.
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.end()};
-}
-
 // ---- The acceptance rule on its own: a signature read (capacity 16, size 14).
 
 TEST(ReplyAcceptance, EachRuleRefusesWhatBreaksIt) {
@@ -131,7 +126,7 @@ TEST_F(Runner, UnbuildableInstructionsReportStatus8WithoutTouchingThePort) {
         CSiltaBufferReport reply(1);
         EXPECT_FALSE(RunInstruction({scripted_.port.get(), &reply, false}, c.in)) << c.what;
         EXPECT_EQ(reply.GetStatus(), 8) << c.what;
-        EXPECT_TRUE(DataOf(reply).empty()) << c.what;
+        EXPECT_TRUE(test::DataOf(reply).empty()) << c.what;
     }
     EXPECT_TRUE(scripted_.requests.empty());
     EXPECT_EQ(CreatePCommand(nullptr), nullptr);
@@ -191,7 +186,7 @@ TEST_F(Runner, ThreeFailedTriesGiveStatus9WithTheInstructionAndDevice) {
         CSiltaBufferReport reply(1);
         EXPECT_FALSE(RunInstruction({scripted_.port.get(), &reply, false}, c.in)) << c.what;
         EXPECT_EQ(reply.GetStatus(), 9) << c.what;
-        EXPECT_EQ(ToHex(DataOf(reply)), ToHex(Hex(c.data))) << c.what;
+        EXPECT_EQ(ToHex(test::DataOf(reply)), ToHex(Hex(c.data))) << c.what;
         EXPECT_EQ(scripted_.requests.size(), 3u) << c.what;
     }
 }
@@ -260,7 +255,7 @@ TEST_F(RunnerAgainstRing, EachSpoiltReplyIsRefusedOnEveryTry) {
         EXPECT_EQ(ok, c.accepted) << name;
         EXPECT_EQ(reply.GetStatus(), c.accepted ? 0 : 9) << name;
         if (!c.accepted) {
-            EXPECT_EQ(ToHex(DataOf(reply)), "29 00") << name;
+            EXPECT_EQ(ToHex(test::DataOf(reply)), "29 00") << name;
             EXPECT_EQ(ring_.Log().size(), 3u) << name;
         }
     }

@@ -16,7 +16,7 @@ namespace {
 using test::Hex;
 using test::ToHex;
 
-DeviceInstruction Instr(uint8_t number, uint8_t id, DeviceSource source = {}) {
+DeviceInstruction SetInstr(uint8_t number, uint8_t id, DeviceSource source = {}) {
     DeviceInstruction in;
     in.number = number;
     in.deviceId = id;
@@ -25,7 +25,7 @@ DeviceInstruction Instr(uint8_t number, uint8_t id, DeviceSource source = {}) {
 }
 
 DeviceInstruction Block(uint8_t number, uint8_t id, uint16_t first, uint8_t count, DeviceSource source = {}) {
-    DeviceInstruction in = Instr(number, id, source);
+    DeviceInstruction in = SetInstr(number, id, source);
     in.firstChannel = first;
     in.count = count;
     return in;
@@ -75,31 +75,31 @@ TEST_F(InstructionSet, SignatureStatusAndIds) {
         d.one_fibre = true;
     });
     DeviceSignature signature;
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceSignatureRead, 3), &signature), "04 F0 00 03 F7");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceSignatureRead, 3), &signature), "04 F0 00 03 F7");
     EXPECT_EQ(signature.type, 61);
     EXPECT_EQ(signature.HardwareRevision(), 0x0102);
     EXPECT_EQ(signature.FirmwareRevision(), 0x00DD);
     EXPECT_EQ(signature.connectionPoint, (CSiltaConnectionPoint{'B', 2, 1, 10}));
 
     Edit(0, [](sim::SimDevice& d) { d.short_signature = true; });
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceSignatureRead, 255), &signature), "04 F0 00 FF F3");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceSignatureRead, 255), &signature), "04 F0 00 FF F3");
     EXPECT_EQ(signature.type, 5);
 
     DeviceStatusMasks masks;
-    EXPECT_EQ(Exchange(Instr(kInstrStatusRead, 255), &masks), "04 F1 00 FF F4");
+    EXPECT_EQ(Exchange(SetInstr(kInstrStatusRead, 255), &masks), "04 F1 00 FF F4");
     for (size_t n = 0; n < 24; ++n) {
         EXPECT_EQ(masks.first[n], n < 8 ? 1u << n : 0u) << n;
         EXPECT_EQ(masks.second[n], n == 3 ? 8u : 0u) << n;  // the bit's own value
     }
 
     uint8_t id = 255;
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceIDWrite, 9)), "08 00 00 FF 09 F6 55 AA 05");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceIDWrite, 9)), "08 00 00 FF 09 F6 55 AA 05");
     EXPECT_EQ(ring_.Device(0).id, 9);
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
     EXPECT_EQ(id, 9);
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceIDWrite, 0)), "08 00 00 FF 00 FF 55 AA 05");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceIDWrite, 0)), "08 00 00 FF 00 FF 55 AA 05");
 }
 
 TEST_F(InstructionSet, SpecialModeWriteTakesTheDeviceOutOfConsoleEmulation) {
@@ -109,7 +109,7 @@ TEST_F(InstructionSet, SpecialModeWriteTakesTheDeviceOutOfConsoleEmulation) {
     auto slow = std::make_unique<CSiltaPortInProcess>(PortKind::Com, [this](std::span<const uint8_t> request) {
         return ring_.Transfer(request, sim::SimLink::Serial(sim::kSimConsoleBaud));
     });
-    DeviceInstruction escape = Instr(kInstrSpecialModeWrite, 0);
+    DeviceInstruction escape = SetInstr(kInstrSpecialModeWrite, 0);
     escape.param2 = 1;
     ring_.ClearLog();
     CSiltaBufferReport reply(1);
@@ -119,7 +119,7 @@ TEST_F(InstructionSet, SpecialModeWriteTakesTheDeviceOutOfConsoleEmulation) {
     EXPECT_EQ(ToHex(ring_.Log()[0].reply), "02 01 FE");
     EXPECT_FALSE(ring_.Device(0).InConsoleEmulation());
     uint8_t id = 255;
-    EXPECT_EQ(Exchange(Instr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
+    EXPECT_EQ(Exchange(SetInstr(kInstrDeviceIDRead, 255), &id), "04 80 00 FF 83");
 }
 
 // ---- Fixed settings blocks.
@@ -132,11 +132,11 @@ TEST_F(InstructionSet, EmulationModeSetup) {
     setup.gainOffset = -3;
     setup.managePhantom = 1;
     setup.managePad = 0;
-    EXPECT_EQ(Exchange(Instr(kInstrEmulationModeSetupWrite, 1, &setup)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrEmulationModeSetupWrite, 1, &setup)),
               "14 0A 00 01 22 FF FF FF FF FF FF FF FF FF FF FF 02 01 63 00 9C");
     CSiltaEmulationModeSetup read;
     read.memoryFlag = 0;
-    EXPECT_EQ(Exchange(Instr(kInstrEmulationModeSetupRead, 1), &read), "04 8A 00 01 8F");
+    EXPECT_EQ(Exchange(SetInstr(kInstrEmulationModeSetupRead, 1), &read), "04 8A 00 01 8F");
     CSiltaEmulationModeSetup expected = setup;
     expected.brand = 1;  // from connection 2
     expected.memoryFlag = 0;
@@ -148,11 +148,11 @@ TEST_F(InstructionSet, ClockSourceRs485VideoEthernet) {
     s.clockSource = 2;
     s.masterPriority = 1;
     s.termination = 1;
-    DeviceInstruction clock = Instr(kInstrClockSourceWrite, 1, &s);
+    DeviceInstruction clock = SetInstr(kInstrClockSourceWrite, 1, &s);
     clock.param1 = 1;  // clock target 1: selector 0
     EXPECT_EQ(Exchange(clock), "05 01 00 01 8A 91");
     CSiltaLocalSettings r(25);
-    EXPECT_EQ(Exchange(Instr(kInstrClockSourceRead, 1), &r), "04 81 00 01 86");
+    EXPECT_EQ(Exchange(SetInstr(kInstrClockSourceRead, 1), &r), "04 81 00 01 86");
     EXPECT_EQ(r.clockSource, 2);
     EXPECT_EQ(r.masterPriority, 1);
     EXPECT_EQ(r.termination, 1);
@@ -160,22 +160,22 @@ TEST_F(InstructionSet, ClockSourceRs485VideoEthernet) {
     CSiltaRs485Setup rs;
     rs.input = 3;
     rs.ports = {{{5, 0}, {5, 1}, {255, 0}, {0x1F, 0}}};
-    EXPECT_EQ(Exchange(Instr(kInstrRS485SetupWrite, 1, &rs)), "09 03 00 01 03 85 05 FF 9F 38");
+    EXPECT_EQ(Exchange(SetInstr(kInstrRS485SetupWrite, 1, &rs)), "09 03 00 01 03 85 05 FF 9F 38");
     CSiltaRs485Setup rsRead;
-    EXPECT_EQ(Exchange(Instr(kInstrRS485SetupRead, 1), &rsRead), "04 83 00 01 88");
+    EXPECT_EQ(Exchange(SetInstr(kInstrRS485SetupRead, 1), &rsRead), "04 83 00 01 88");
     EXPECT_EQ(rsRead, rs);
 
     s.videoA = 1;
     s.videoB = 7;  // no such assignment: goes as 255
-    EXPECT_EQ(Exchange(Instr(kInstrVideoSetupWrite, 1, &s)), "06 04 00 01 01 FF 0B");
-    EXPECT_EQ(Exchange(Instr(kInstrVideoSetupRead, 1), &r), "04 84 00 01 89");
+    EXPECT_EQ(Exchange(SetInstr(kInstrVideoSetupWrite, 1, &s)), "06 04 00 01 01 FF 0B");
+    EXPECT_EQ(Exchange(SetInstr(kInstrVideoSetupRead, 1), &r), "04 84 00 01 89");
     EXPECT_EQ(r.videoA, 1);
     EXPECT_EQ(r.videoB, 255);
 
     const uint8_t on = 1;
-    EXPECT_EQ(Exchange(Instr(kInstrEthernetSetupWrite, 1, &on)), "05 06 00 01 02 0E");
+    EXPECT_EQ(Exchange(SetInstr(kInstrEthernetSetupWrite, 1, &on)), "05 06 00 01 02 0E");
     uint8_t ethernet = 0;
-    EXPECT_EQ(Exchange(Instr(kInstrEthernetSetupRead, 1), &ethernet), "04 86 00 01 8B");
+    EXPECT_EQ(Exchange(SetInstr(kInstrEthernetSetupRead, 1), &ethernet), "04 86 00 01 8B");
     EXPECT_EQ(ethernet, 1);
 }
 
@@ -184,10 +184,10 @@ TEST_F(InstructionSet, InputMapSystemSetupAndDistribution) {
     map.entries[0] = 2;
     map.entries[1] = 1;
     map.entries[23] = 3;
-    EXPECT_EQ(Exchange(Instr(kInstrAudioInputMapWrite, 1, &map)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrAudioInputMapWrite, 1, &map)),
               "1C 64 00 01 02 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 03 87");
     CSiltaAudioInputMap mapRead;
-    EXPECT_EQ(Exchange(Instr(kInstrAudioInputMapRead, 1), &mapRead), "04 E4 00 01 E9");
+    EXPECT_EQ(Exchange(SetInstr(kInstrAudioInputMapRead, 1), &mapRead), "04 E4 00 01 E9");
     EXPECT_EQ(mapRead, map);
 
     CSiltaSystemSetup setup;
@@ -200,16 +200,16 @@ TEST_F(InstructionSet, InputMapSystemSetupAndDistribution) {
     setup.videoChannels = 16;
     setup.serialChannels = 8;
     setup.freeChannels = 8;
-    EXPECT_EQ(Exchange(Instr(kInstrSystemSetupWrite, 1, &setup)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrSystemSetupWrite, 1, &setup)),
               "14 60 00 01 01 01 0A 01 01 01 FF FF 60 10 08 FF FF FF FF 08 FE");
     CSiltaSystemSetup setupRead;
-    EXPECT_EQ(Exchange(Instr(kInstrSystemSetupRead, 1), &setupRead), "04 E0 00 01 E5");
+    EXPECT_EQ(Exchange(SetInstr(kInstrSystemSetupRead, 1), &setupRead), "04 E0 00 01 E5");
     EXPECT_EQ(setupRead, setup);
 
     const uint8_t distribution = 7;
-    EXPECT_EQ(Exchange(Instr(kInstrAudioInputDistributionWrite, 1, &distribution)), "06 24 00 01 07 00 32");
+    EXPECT_EQ(Exchange(SetInstr(kInstrAudioInputDistributionWrite, 1, &distribution)), "06 24 00 01 07 00 32");
     uint8_t distributionRead = 0;
-    EXPECT_EQ(Exchange(Instr(kInstrAudioInputDistributionRead, 1), &distributionRead), "04 A4 00 01 A9");
+    EXPECT_EQ(Exchange(SetInstr(kInstrAudioInputDistributionRead, 1), &distributionRead), "04 A4 00 01 A9");
     EXPECT_EQ(distributionRead, 7);
 }
 
@@ -224,7 +224,7 @@ TEST_F(InstructionSet, HealthRead) {
     CSiltaHealth health;
     health.links[2].partner = 9;
     health.readings[10] = 42;
-    EXPECT_EQ(Exchange(Instr(kInstrHealthRead, 1), &health), "04 F9 00 01 FE");
+    EXPECT_EQ(Exchange(SetInstr(kInstrHealthRead, 1), &health), "04 F9 00 01 FE");
     EXPECT_EQ(health.links[0].transceiver, 3);
     EXPECT_FLOAT_EQ(health.links[0].txPower, 0.0f);
     EXPECT_FLOAT_EQ(health.links[0].rxPower, -40.0f);
@@ -247,12 +247,12 @@ TEST_F(InstructionSet, EthernetIpSetup) {
     s.ethernetSetup.address = {192, 168, 0, 71};
     s.ethernetSetup.mask = {255, 255, 255, 0};
     s.ethernetSetup.mac = {0x26, 0x61, 0xE5, 0x00, 0x04, 0x08};
-    EXPECT_EQ(Exchange(Instr(kInstrEthernetIPSetupWrite, 7, &s)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrEthernetIPSetupWrite, 7, &s)),
               "16 0F 00 07 00 F9 C0 A8 00 47 FF FF FF 00 26 61 E5 00 04 08 07 04 54");
     EXPECT_EQ(ring_.Device(7).partner, 4);
     CSiltaEthernetSetup read;
     read.mode = 2;
-    EXPECT_EQ(Exchange(Instr(kInstrEthernetIPSetupRead, 7), &read), "05 8F 00 07 01 9C");
+    EXPECT_EQ(Exchange(SetInstr(kInstrEthernetIPSetupRead, 7), &read), "05 8F 00 07 01 9C");
     EXPECT_EQ(read, s.ethernetSetup);
 }
 
@@ -263,12 +263,12 @@ TEST_F(InstructionSet, ClockSetupWithAndWithoutTheSrcMask) {
     s.termination = 0;
     s.clockOutput = {4, 0.5, 0};  // NTSC, half a frame
     s.srcMask = 0x5A;
-    DeviceInstruction write = Instr(kInstrClockSetupWrite, 1, &s);
+    DeviceInstruction write = SetInstr(kInstrClockSetupWrite, 1, &s);
     write.param1 = 1;
     write.param2 = 1;
     EXPECT_EQ(Exchange(write), "0D 09 00 01 01 0C 10 10 00 06 DF 92 5A 15");
     CSiltaLocalSettings r(106);
-    DeviceInstruction read = Instr(kInstrClockSetupRead, 1);
+    DeviceInstruction read = SetInstr(kInstrClockSetupRead, 1);
     read.param2 = 1;
     EXPECT_EQ(Exchange(read, &r), "05 89 00 01 01 90");
     EXPECT_EQ(r.clockSource, 5);
@@ -311,10 +311,10 @@ TEST_F(InstructionSet, PortSetupByTypeLayout) {
     kw.modules[1] = {14, 1};
     kw.modules[2] = {254, 2};
     kw.modules[3] = {17, 8};
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupWrite, 0, &kw)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupWrite, 0, &kw)),
               "14 05 00 00 03 50 0F 55 FF 50 0E FF FF FF FF FF FF FF FF FF 24");
     CSiltaLocalSettings kwRead(5);
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupRead, 0), &kwRead), "04 85 00 00 89");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupRead, 0), &kwRead), "04 85 00 00 89");
     EXPECT_EQ(kwRead.modules[0], (CSiltaModuleCode{3, 2}));
     EXPECT_EQ(kwRead.modules[1], (CSiltaModuleCode{14, 1}));
     EXPECT_EQ(kwRead.modules[2], (CSiltaModuleCode{254, 2}));
@@ -325,11 +325,11 @@ TEST_F(InstructionSet, PortSetupByTypeLayout) {
     card.modules[1] = {254, 254};
     card.modules[2] = {0, 1};
     card.parentId = 3;
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupWrite, 1, &card)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupWrite, 1, &card)),
               "14 05 00 01 07 F0 FF FF 00 55 04 FF FF FF FF FF FF FF FF FF 5F");
     CSiltaLocalSettings cardRead(25);
     cardRead.modules[3] = {9, 9};
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupRead, 1), &cardRead), "04 85 00 01 8A");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupRead, 1), &cardRead), "04 85 00 01 8A");
     EXPECT_EQ(cardRead.modules[0], (CSiltaModuleCode{7, 4}));
     EXPECT_EQ(cardRead.modules[1], (CSiltaModuleCode{254, 254}));
     EXPECT_EQ(cardRead.modules[2], (CSiltaModuleCode{0, 1}));
@@ -338,10 +338,10 @@ TEST_F(InstructionSet, PortSetupByTypeLayout) {
 
     CSiltaLocalSettings fx(32);  // FX card: eight pairs
     for (uint8_t i = 0; i < 8; ++i) fx.modules[i] = {uint8_t(i + 1), i};
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupWrite, 2, &fx)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupWrite, 2, &fx)),
               "14 05 00 02 01 00 02 55 03 50 04 05 05 F0 06 0F 07 5F 08 F5 3C");
     CSiltaLocalSettings fxRead(32);
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupRead, 2), &fxRead), "04 85 00 02 8B");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupRead, 2), &fxRead), "04 85 00 02 8B");
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(fxRead.modules[i], fx.modules[i]) << i;
 }
 
@@ -351,10 +351,10 @@ TEST_F(InstructionSet, PortSetupSpecialBlock) {
     card.modules[1] = {254, 254};
     card.modules[2] = {0, 1};
     card.parentId = 3;
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupSpecialWrite, 1, &card)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupSpecialWrite, 1, &card)),
               "15 0B 00 01 00 07 F0 FF FF 00 55 04 FF FF FF FF FF FF FF FF FF 66");
     CSiltaLocalSettings read(25);
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupSpecialRead, 1), &read), "05 8B 00 01 00 91");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupSpecialRead, 1), &read), "05 8B 00 01 00 91");
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(read.modules[i], card.modules[i]) << i;
     EXPECT_EQ(read.parentId, 3);
 }
@@ -364,11 +364,11 @@ TEST_F(InstructionSet, MadiSetupAtDoubleRate) {
     madi.globalSetup.system.sampleRate = 3;  // the device counts half the channels
     const CSiltaStreamEntry entries[] = {{1, 16}, {0, 64}, {255, 64}, {2, 12}, {1, 8}, {0, 4}, {0, 7}, {1, 100}};
     for (size_t i = 0; i < 8; ++i) madi.madiStreams.entries[i] = entries[i];
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADISetupWrite, 6, &madi)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADISetupWrite, 6, &madi)),
               "14 05 00 06 01 03 00 0F FF 0F FF 02 01 01 00 00 00 07 01 07 52");
     CSiltaLocalSettings read(9);
     read.globalSetup.system.sampleRate = 3;
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADISetupRead, 6), &read), "04 85 00 06 8F");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADISetupRead, 6), &read), "04 85 00 06 8F");
     const CSiltaStreamEntry back[] = {{1, 16}, {0, 64}, {255, 64}, {255, 12}, {1, 8}, {0, 4}, {0, 32}, {1, 32}};
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(read.madiStreams.entries[i], back[i]) << i;
 }
@@ -377,10 +377,10 @@ TEST_F(InstructionSet, CardSetupKind4ComesBackUndefined) {
     CSiltaLocalSettings ub(15);
     ub.consoleCard = {4, 2};
     ub.parentId = 2;
-    EXPECT_EQ(Exchange(Instr(kInstrCardSetupWrite, 5, &ub)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrCardSetupWrite, 5, &ub)),
               "14 05 00 05 05 02 FF FF FF FF 03 FF FF FF FF FF FF FF FF FF 1B");
     CSiltaLocalSettings read(15);
-    EXPECT_EQ(Exchange(Instr(kInstrCardSetupRead, 5), &read), "04 85 00 05 8E");
+    EXPECT_EQ(Exchange(SetInstr(kInstrCardSetupRead, 5), &read), "04 85 00 05 8E");
     EXPECT_EQ(read.consoleCard, (CSiltaConsoleCard{255, 2}));
     EXPECT_EQ(read.parentId, 2);
 }
@@ -392,12 +392,12 @@ TEST_F(InstructionSet, MadiCatBlockByType) {
     for (size_t i = 2; i < 7; ++i) withPorts.modules[i] = {254, 254};
     withPorts.madiCatStreams.entries[2] = {1, 64};
     withPorts.madiCatStreams.entries[3] = {0, 32};
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADICATSetupWrite, 3, &withPorts)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADICATSetupWrite, 3, &withPorts)),
               "24 07 00 03 01 55 02 50 FF FF FF FF FF FF FF FF FF FF FF FF 01 07 00 03"
               " FF FF FF FF FF FF FF FF FF FF FF FF C9");
     CSiltaLocalSettings read61(61);
     read61.madiCatStreams.entries[0] = {0, 8};
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADICATSetupRead, 3), &read61), "04 87 00 03 8E");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADICATSetupRead, 3), &read61), "04 87 00 03 8E");
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(read61.modules[i], withPorts.modules[i]) << i;
     EXPECT_EQ(read61.madiCatStreams.entries[2], (CSiltaStreamEntry{1, 64}));
     EXPECT_EQ(read61.madiCatStreams.entries[3], (CSiltaStreamEntry{0, 32}));
@@ -405,32 +405,32 @@ TEST_F(InstructionSet, MadiCatBlockByType) {
 
     CSiltaLocalSettings streamsOnly(9);
     for (uint8_t i = 0; i < 8; ++i) streamsOnly.madiCatStreams.entries[i] = {uint8_t(i % 2), uint8_t(8 * (i + 1))};
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADICATSetupWrite, 6, &streamsOnly)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADICATSetupWrite, 6, &streamsOnly)),
               "24 07 00 06 00 00 01 01 00 02 01 03 00 04 01 05 00 06 01 07"
               " FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 41");
     CSiltaLocalSettings read9(9);
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADICATSetupRead, 6), &read9), "04 87 00 06 91");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADICATSetupRead, 6), &read9), "04 87 00 06 91");
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(read9.madiCatStreams.entries[i], streamsOnly.madiCatStreams.entries[i]) << i;
 }
 
 TEST_F(InstructionSet, Hj6Port) {
     const CSiltaAuxPortSetup aux{16, 0, 32, 16, 2};
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupHJ6Write, 7, &aux)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupHJ6Write, 7, &aux)),
               "14 05 00 07 02 FF 10 00 20 10 FF FF FF FF FF FF FF FF FF FF 57");
     CSiltaAuxPortSetup read;
-    EXPECT_EQ(Exchange(Instr(kInstrPortSetupHJ6Read, 7), &read), "04 85 00 07 90");
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortSetupHJ6Read, 7), &read), "04 85 00 07 90");
     EXPECT_EQ(read, aux);
 }
 
 TEST_F(InstructionSet, SpecialMadiBlockSixteenOrEightStreams) {
     CSiltaLocalSettings j47(119);
     for (uint8_t i = 0; i < 16; ++i) j47.madiStreams.entries[i] = {1, uint8_t(8 * (i + 1))};
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADISetupSpecialWrite, 4, &j47)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADISetupSpecialWrite, 4, &j47)),
               "25 0B 00 04 01 01 00 01 01 01 02 01 03 01 04 01 05 01 06 01 07 01 08 01 09 01 0A 01 0B"
               " 01 0C 01 0D 01 0E 01 0F BD");
     CSiltaLocalSettings read(119);
-    DeviceInstruction in = Instr(kInstrPortMADISetupSpecialRead, 4);
+    DeviceInstruction in = SetInstr(kInstrPortMADISetupSpecialRead, 4);
     in.param1 = 119;
     EXPECT_EQ(Exchange(in, &read), "05 8B 00 04 01 95");
     EXPECT_EQ(read.madiStreams, j47.madiStreams);
@@ -438,11 +438,11 @@ TEST_F(InstructionSet, SpecialMadiBlockSixteenOrEightStreams) {
 
     CSiltaLocalSettings eight(106);
     for (size_t i = 0; i < 8; ++i) eight.madiStreams.entries[i] = {0, 64};
-    EXPECT_EQ(Exchange(Instr(kInstrPortMADISetupSpecialWrite, 0, &eight)),
+    EXPECT_EQ(Exchange(SetInstr(kInstrPortMADISetupSpecialWrite, 0, &eight)),
               "15 0B 00 00 00 00 07 00 07 00 07 00 07 00 07 00 07 00 07 00 07 58");
     CSiltaLocalSettings readEight(106);
     readEight.madiStreams.entries[8] = {1, 8};
-    in = Instr(kInstrPortMADISetupSpecialRead, 0);
+    in = SetInstr(kInstrPortMADISetupSpecialRead, 0);
     in.param1 = 106;
     EXPECT_EQ(Exchange(in, &readEight), "05 8B 00 00 00 90");
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(readEight.madiStreams.entries[i], (CSiltaStreamEntry{0, 64})) << i;

@@ -56,25 +56,25 @@ sim::SimDevice Device(uint8_t id, uint8_t type, std::array<uint8_t, 4> serial, s
     return d;
 }
 
-constexpr std::array<uint8_t, 4> kPointA{'A', 1, 0, 5};
-constexpr std::array<uint8_t, 4> kPointB{'B', 2, 0, 7};
+constexpr std::array<uint8_t, 4> kEthernetPointA{'A', 1, 0, 5};
+constexpr std::array<uint8_t, 4> kEthernetPointB{'B', 2, 0, 7};
 constexpr std::array<uint8_t, 4> kPointC{'C', 3, 1, 9};
 
 CSiltaConnectionPoint Point(std::array<uint8_t, 4> b) { return {b[0], b[1], b[2], b[3]}; }
 
-struct Opened {
+struct EthernetOpened {
     bool ok = false;
     uint8_t status = 255;
     std::string data;  // reply data behind the status, hex
 };
 
-Opened OpenPort(CSiltaPortPhysical& port, const CSiltaConnectionPoint* point, uint8_t flags = 0) {
+EthernetOpened OpenEthernetPort(CSiltaPortPhysical& port, const CSiltaConnectionPoint* point, uint8_t flags = 0) {
     CSiltaBufferReport reply(2);
     PortOpenParameters params;
     params.flags = flags;
     params.connectionPoint = point;
     params.reply = &reply;
-    Opened o;
+    EthernetOpened o;
     o.ok = port.Open(params);
     o.status = reply.GetStatus();
     o.data = ToHex(reply.Bytes().subspan(CSiltaBufferReport::kHeaderBytes));
@@ -233,7 +233,7 @@ TEST(EthernetDiscoveryReply, ValidityRules) {
 TEST_F(EthernetLoopback, DiscoveryListsEveryDeviceWithEthernet) {
     sim::SimDevice noEthernet = Device(2, 5, kPointC, {});
     noEthernet.has_ethernet = false;
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3}), noEthernet});
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3}), noEthernet});
     const uint8_t type = sim::TypeOfSignature(sim::SignatureOfType(69)->at(0), sim::SignatureOfType(69)->at(1),
                                               sim::SignatureOfType(69)->at(2));
     ASSERT_EQ(type, 69);
@@ -242,7 +242,7 @@ TEST_F(EthernetLoopback, DiscoveryListsEveryDeviceWithEthernet) {
         std::unique_ptr<CSiltaPortPhysical> port;
         if (direct) port = Direct();
         else port = Ethernet();
-        const Opened o = OpenPort(*port, nullptr);
+        const EthernetOpened o = OpenEthernetPort(*port, nullptr);
         EXPECT_FALSE(o.ok);
         EXPECT_EQ(o.status, 15);
         // Count, then per device: 8, ID, type, state, tag 2 and the connection point.
@@ -253,13 +253,13 @@ TEST_F(EthernetLoopback, DiscoveryListsEveryDeviceWithEthernet) {
 
 TEST_F(EthernetLoopback, EmptyRingIsNotDetected) {
     StartRing({});
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     for (const CSiltaConnectionPoint* point : {static_cast<const CSiltaConnectionPoint*>(nullptr), &wanted}) {
         auto ethernet = Ethernet();
         auto direct = Direct();
         for (CSiltaPortPhysical* port : {static_cast<CSiltaPortPhysical*>(ethernet.get()),
                                          static_cast<CSiltaPortPhysical*>(direct.get())}) {
-            const Opened o = OpenPort(*port, point, PortOpenParameters::kListDevicesWhenMissing);
+            const EthernetOpened o = OpenEthernetPort(*port, point, PortOpenParameters::kListDevicesWhenMissing);
             EXPECT_FALSE(o.ok);
             EXPECT_EQ(o.status, 12);
             EXPECT_EQ(o.data, "");
@@ -310,15 +310,15 @@ private:
 };
 
 TEST_F(EthernetLoopback, RepliesCountOnlyFromTheAddressTheyNameAndOnce) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2})});
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2})});
     // A forged reply for an address the sender does not have, and a genuine one sent twice.
     Rogue rogue(front_->Port(),
-                {DiscoveryReply({127, 0, 0, 50}, kPointC, 3), DiscoveryReply({127, 0, 0, 9}, kPointB, 1),
-                 DiscoveryReply({127, 0, 0, 9}, kPointB, 1)},
+                {DiscoveryReply({127, 0, 0, 50}, kPointC, 3), DiscoveryReply({127, 0, 0, 9}, kEthernetPointB, 1),
+                 DiscoveryReply({127, 0, 0, 9}, kEthernetPointB, 1)},
                 false);
     ASSERT_TRUE(rogue.Ok());
     auto port = Ethernet();
-    const Opened o = OpenPort(*port, nullptr);
+    const EthernetOpened o = OpenEthernetPort(*port, nullptr);
     EXPECT_EQ(o.status, 15);
     ASSERT_EQ(port->Devices().size(), 2u) << o.data;
     std::vector<std::u16string> addresses;
@@ -331,7 +331,7 @@ TEST_F(EthernetLoopback, RepliesCountOnlyFromTheAddressTheyNameAndOnce) {
 }
 
 TEST_F(EthernetLoopback, DiscoveryEndsDespiteAnEndlessSender) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3})});
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3})});
     settings_.discoveryLimit = 1500ms;
     {
         // Datagrams that are no replies, faster than the quiet time: only the time limit
@@ -339,7 +339,7 @@ TEST_F(EthernetLoopback, DiscoveryEndsDespiteAnEndlessSender) {
         Rogue rogue(front_->Port(), {Hex("05 8F FF FF 01 93")}, true);
         ASSERT_TRUE(rogue.Ok());
         auto port = Ethernet();
-        const Opened o = OpenPort(*port, nullptr);
+        const EthernetOpened o = OpenEthernetPort(*port, nullptr);
         EXPECT_EQ(o.status, 15);
         EXPECT_EQ(port->Devices().size(), 2u);
     }
@@ -349,7 +349,7 @@ TEST_F(EthernetLoopback, DiscoveryEndsDespiteAnEndlessSender) {
         Rogue rogue(front_->Port(), {DiscoveryReply({127, 0, 0, 9}, kPointC, 5)}, true);
         ASSERT_TRUE(rogue.Ok());
         auto port = Ethernet();
-        const Opened o = OpenPort(*port, nullptr);
+        const EthernetOpened o = OpenEthernetPort(*port, nullptr);
         EXPECT_EQ(o.status, 15);
         EXPECT_EQ(port->Devices().size(), 2u);
         EXPECT_EQ(o.data.substr(0, 2), "02");
@@ -359,11 +359,11 @@ TEST_F(EthernetLoopback, DiscoveryEndsDespiteAnEndlessSender) {
 // --- Open: binding, statuses 12, 15 and 37 ----------------------------------------------
 
 TEST_F(EthernetLoopback, OpenOutcomes) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3})});
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3})});
     const auto noSubnet = std::make_shared<FixedNetworkEnvironment>(
         std::vector<LocalInterface>{{"lo", kLocal, 0xFF000000, true, true}, {"lan0", 0x0A000001, 0xFF000000, true, false}});
     const auto noList = std::make_shared<FixedNetworkEnvironment>(std::vector<LocalInterface>{}, false);
-    const CSiltaConnectionPoint present = Point(kPointB);
+    const CSiltaConnectionPoint present = Point(kEthernetPointB);
     const CSiltaConnectionPoint missing = Point(kPointC);
     const std::string list = "02 08 00 45 00 02 41 01 00 05 08 01 45 00 02 42 02 00 07";
     const std::string listUnreachable = "02 08 00 45 03 02 41 01 00 05 08 01 45 03 02 42 02 00 07";
@@ -393,7 +393,7 @@ TEST_F(EthernetLoopback, OpenOutcomes) {
         std::unique_ptr<CSiltaPortPhysical> port;
         if (c.direct) port = Direct(c.env);
         else port = Ethernet(c.env);
-        const Opened o = OpenPort(*port, c.point, c.flags);
+        const EthernetOpened o = OpenEthernetPort(*port, c.point, c.flags);
         EXPECT_EQ(o.ok, c.ok) << c.name;
         EXPECT_EQ(o.status, c.status) << c.name;
         EXPECT_EQ(o.data, c.data) << c.name;
@@ -430,15 +430,15 @@ TEST(EthernetSubnet, Rule) {
 }
 
 TEST_F(EthernetLoopback, EachDeviceIsRatedByTheInterfaceList) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 1, 2})});
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 1, 2})});
     auto port = Ethernet(Lan(0xFFFFFF00));  // 127.0.0.0/24: the second device lies outside
-    const Opened o = OpenPort(*port, nullptr);
+    const EthernetOpened o = OpenEthernetPort(*port, nullptr);
     EXPECT_EQ(o.data, "02 08 00 45 00 02 41 01 00 05 08 01 45 03 02 42 02 00 07");
 
     // Ethernet direct drops the unreachable device it was not asked for.
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     auto direct = Direct(Lan(0xFFFFFF00));
-    EXPECT_TRUE(OpenPort(*direct, &wanted).ok);
+    EXPECT_TRUE(OpenEthernetPort(*direct, &wanted).ok);
     ASSERT_EQ(direct->Devices().size(), 1u);
     EXPECT_EQ(direct->Devices()[0].found.address, u"127.0.0.2");
 }
@@ -446,26 +446,26 @@ TEST_F(EthernetLoopback, EachDeviceIsRatedByTheInterfaceList) {
 // --- Ethernet port: exchanges ----------------------------------------------------------
 
 TEST_F(EthernetLoopback, EthernetBindsTheLastOfTwinsAndDirectTheFirst) {
-    StartRing({Device(4, 69, kPointA, {127, 0, 0, 2}), Device(7, 69, kPointA, {127, 0, 0, 3})});
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    StartRing({Device(4, 69, kEthernetPointA, {127, 0, 0, 2}), Device(7, 69, kEthernetPointA, {127, 0, 0, 3})});
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     auto ethernet = Ethernet();
-    ASSERT_TRUE(OpenPort(*ethernet, &wanted).ok);
+    ASSERT_TRUE(OpenEthernetPort(*ethernet, &wanted).ok);
     ASSERT_NE(ethernet->GetConnectionPoint(), nullptr);
     EXPECT_EQ(*ethernet->GetConnectionPoint(), wanted);
     // The device ID read for whichever device is on the port.
     EXPECT_EQ(Exchange(*ethernet, "04 80 00 FF 00", 6), "05 80 00 FF 07 8B");
 
     auto direct = Direct();
-    ASSERT_TRUE(OpenPort(*direct, &wanted).ok);
+    ASSERT_TRUE(OpenEthernetPort(*direct, &wanted).ok);
     EXPECT_EQ(direct->GetConnectionPoint(), nullptr);
     EXPECT_EQ(Exchange(*direct, "04 80 00 FF 00", 6), "05 80 00 FF 04 88");
 }
 
 TEST_F(EthernetLoopback, EthernetForwardsToTheRingAndRetries) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3})});
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3})});
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     auto port = Ethernet();
-    ASSERT_TRUE(OpenPort(*port, &wanted).ok);
+    ASSERT_TRUE(OpenEthernetPort(*port, &wanted).ok);
     // Status read: both devices in the first mask.
     EXPECT_EQ(Exchange(*port, "04 F1 00 FF 00", 11), "0A F1 00 FF 03 00 00 00 00 00 FD");
     // A signature read of device 1 reaches it through the bound device.
@@ -493,10 +493,10 @@ TEST_F(EthernetLoopback, EthernetForwardsToTheRingAndRetries) {
 TEST_F(EthernetLoopback, DirectRoutesByAddressByte) {
     sim::SimDevice offRing = Device(2, 69, kPointC, {127, 0, 0, 4});
     offRing.in_first_mask = false;  // answers on its own socket, not through the ring
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3}), offRing});
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3}), offRing});
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     auto port = Direct();
-    ASSERT_TRUE(OpenPort(*port, &wanted).ok);
+    ASSERT_TRUE(OpenEthernetPort(*port, &wanted).ok);
 
     EXPECT_EQ(Exchange(*port, "04 80 00 02 00", 6), "05 80 00 02 02 89");  // its own socket
     // With the internal-communication bit the address decodes to none: the bound device
@@ -508,25 +508,25 @@ TEST_F(EthernetLoopback, DirectRoutesByAddressByte) {
 
 TEST_F(EthernetLoopback, DirectKeepsSkippedTypesOnlyWhenWanted) {
     ASSERT_TRUE(sim::SignatureOfType(20));
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 20, kPointB, {127, 0, 0, 3}),
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 20, kEthernetPointB, {127, 0, 0, 3}),
                Device(2, 16, kPointC, {127, 0, 0, 4})});
     EXPECT_TRUE(DirectPortSkipsType(20));
     EXPECT_FALSE(DirectPortSkipsType(16));
-    const CSiltaConnectionPoint a = Point(kPointA);
-    const CSiltaConnectionPoint b = Point(kPointB);
+    const CSiltaConnectionPoint a = Point(kEthernetPointA);
+    const CSiltaConnectionPoint b = Point(kEthernetPointB);
     auto port = Direct();
-    ASSERT_TRUE(OpenPort(*port, &a).ok);
+    ASSERT_TRUE(OpenEthernetPort(*port, &a).ok);
     EXPECT_EQ(port->Devices().size(), 2u);
     EXPECT_FALSE(Exchange(*port, "04 80 00 01 00", 6));
-    ASSERT_TRUE(OpenPort(*port, &b).ok);
+    ASSERT_TRUE(OpenEthernetPort(*port, &b).ok);
     EXPECT_EQ(port->Devices().size(), 3u);
     EXPECT_EQ(Exchange(*port, "04 80 00 FF 00", 6), "05 80 00 FF 01 85");
 }
 
 TEST_F(EthernetLoopback, DirectStatusReadFromEveryDevice) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3}),
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3}),
                Device(2, 69, kPointC, {127, 0, 0, 4})});
-    const CSiltaConnectionPoint wanted = Point(kPointA);
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
     struct Case {
         const char* name;
         std::function<void(sim::SimRing&)> arrange;
@@ -548,7 +548,7 @@ TEST_F(EthernetLoopback, DirectStatusReadFromEveryDevice) {
     };
     for (const Case& c : cases) {
         auto port = Direct();
-        ASSERT_TRUE(OpenPort(*port, &wanted).ok) << c.name;
+        ASSERT_TRUE(OpenEthernetPort(*port, &wanted).ok) << c.name;
         c.arrange(ring_);
         EXPECT_EQ(Exchange(*port, "04 F1 00 FF 00", 11), c.reply) << c.name;
         for (size_t i = 0; i < 3; ++i)
@@ -561,13 +561,13 @@ TEST_F(EthernetLoopback, DirectStatusReadFromEveryDevice) {
 }
 
 TEST_F(EthernetLoopback, DirectTriesASilentDeviceAgainAfterTheRetryIntervalOnce) {
-    StartRing({Device(0, 69, kPointA, {127, 0, 0, 2}), Device(1, 69, kPointB, {127, 0, 0, 3}),
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3}),
                Device(2, 69, kPointC, {127, 0, 0, 4})});
     auto offset = std::make_shared<std::atomic<int64_t>>(0);
     const auto start = std::chrono::steady_clock::now();
     auto port = Direct(Lan(), [offset, start] { return start + std::chrono::milliseconds(offset->load()); });
-    const CSiltaConnectionPoint wanted = Point(kPointA);
-    ASSERT_TRUE(OpenPort(*port, &wanted).ok);
+    const CSiltaConnectionPoint wanted = Point(kEthernetPointA);
+    ASSERT_TRUE(OpenEthernetPort(*port, &wanted).ok);
     const std::string withoutTwo = "0A F1 00 FF 03 00 00 00 00 00 FD";
     const std::string all = "0A F1 00 FF 07 00 00 00 00 00 01";
 

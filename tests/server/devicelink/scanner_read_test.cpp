@@ -29,11 +29,6 @@ constexpr const char* kTwo =
     "0 5 auto 0064 00DD A01-0005 pc\n"
     "1 6 auto 0001 00DD A01-0006\n";
 
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.begin() + r.Length()};
-}
-
 // A type the simulator can name whose analog channels need two requests.
 DeviceTypeCode TypeWithTwoAnalogRequests() {
     for (int t = 0; t <= kLastModelType; ++t) {
@@ -116,7 +111,7 @@ TEST_F(Read, AbsentDevicesAreReportedKeptOrDiscarded) {
         params_.absentDevices = c.choice;
         EXPECT_EQ(reader_.ScanAndRead(params_), c.ok) << int(c.choice);
         EXPECT_EQ(reply_.GetStatus(), c.status) << int(c.choice);
-        EXPECT_EQ(ToHex(DataOf(reply_)), c.data) << int(c.choice);
+        EXPECT_EQ(ToHex(test::DataOf(reply_)), c.data) << int(c.choice);
         EXPECT_EQ(config_.GetDeviceCount(), c.devices) << int(c.choice);
         if (c.choice == kAbsentAsk) {
             EXPECT_EQ(config_.GetDevice(0), nullptr) << "configuration unchanged";
@@ -142,7 +137,7 @@ TEST_F(Read, DeviceThatCannotBeBuiltGivesStatus3) {
     Ring("0 5 auto 0064 00DD A01-0005 pc\n1 201 " + signature + " 0001 00DD A01-0006 mismatch\n");
     ASSERT_FALSE(reader_.ScanAndRead(params_));
     EXPECT_EQ(reply_.GetStatus(), 3);
-    EXPECT_EQ(DataOf(reply_).size(), 0u);
+    EXPECT_EQ(test::DataOf(reply_).size(), 0u);
 }
 
 TEST_F(Read, AnalogSettingsAreReadIn64AndTheRest) {

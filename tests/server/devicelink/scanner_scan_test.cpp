@@ -29,11 +29,6 @@ constexpr const char* kThree =
     "1 6  auto 0010 00DD A01-0006\n"
     "2 61 auto 0020 00DD B02-0210 one-fibre\n";
 
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.begin() + r.Length()};
-}
-
 class Scan : public ::testing::Test {
 protected:
     void Ring(const std::string& text, PortKind kind = PortKind::Ethernet) {
@@ -52,7 +47,7 @@ protected:
     // The scan state behind the status byte, as the client reads it.
     CSiltaNetworkScanState ReplyState() {
         CSiltaDataBuffer b;
-        const std::vector<uint8_t> data = DataOf(reply_);
+        const std::vector<uint8_t> data = test::DataOf(reply_);
         EXPECT_TRUE(b.WriteBytes(data));
         CSiltaNetworkScanState s;
         InitNetworkScanState(s);
@@ -224,7 +219,7 @@ TEST_F(Scan, PcDeviceFailuresCarryTheirStatusAndData) {
         reply_ = CSiltaBufferReport(7);
         EXPECT_FALSE(RunScan()) << c.what;
         EXPECT_EQ(reply_.GetStatus(), c.status) << c.what;
-        EXPECT_EQ(ToHex(DataOf(reply_)), ToHex(c.data)) << c.what;
+        EXPECT_EQ(ToHex(test::DataOf(reply_)), ToHex(c.data)) << c.what;
     }
 }
 
@@ -233,7 +228,7 @@ TEST_F(Scan, FailedInstructionOfARingDeviceNamesItWithStatus9) {
     ring_->InjectFault({.device = 1, .code = 0xE4, .kind = sim::SimFaultKind::NoAnswer});
     ASSERT_FALSE(RunScan());
     EXPECT_EQ(reply_.GetStatus(), 9);
-    EXPECT_EQ(ToHex(DataOf(reply_)), "16 01");  // AudioInputMapRead (22), ID 1
+    EXPECT_EQ(ToHex(test::DataOf(reply_)), "16 01");  // AudioInputMapRead (22), ID 1
 }
 
 TEST_F(Scan, GivenSetupAndMapAreWrittenInsteadOfCompared) {
@@ -271,7 +266,7 @@ TEST_F(Scan, LightScanReportsAFailedSignatureAsTheInstruction) {
     CSiltaNetworkScannerA light;
     ASSERT_FALSE(light.Scan(params_));
     EXPECT_EQ(reply_.GetStatus(), 9);
-    EXPECT_EQ(ToHex(DataOf(reply_)), "01 FF");
+    EXPECT_EQ(ToHex(test::DataOf(reply_)), "01 FF");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/sim/lib/sim_signature.h"
 #include "tests/sim/lib/udp_front_end.h"
 #include "tests/support/bytes.h"
+#include "tests/server/devicelink/sim_port.h"
 
 namespace silta {
 namespace {
@@ -28,17 +29,12 @@ namespace {
 using namespace std::chrono_literals;
 using test::ToHex;
 
-constexpr const char* kThree =
+constexpr const char* kTransportThree =
     "0 5  auto 0064 00DD A01-0005 pc\n"
     "1 6  auto 0010 00DD A01-0006\n"
     "2 61 auto 0020 00DD B02-0210 one-fibre\n";
 
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.begin() + r.Length()};
-}
-
-std::u16string U16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string TransportU16(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 class OverPty : public ::testing::Test {
 protected:
@@ -53,7 +49,7 @@ protected:
         ASSERT_NE(::mkdtemp(folder), nullptr);
         root_ = folder;
         SettingsStore settings(root_);
-        ASSERT_TRUE(settings.WriteString(kComPathKey, "COM3Path", U16(pty_->SlavePath())));
+        ASSERT_TRUE(settings.WriteString(kComPathKey, "COM3Path", TransportU16(pty_->SlavePath())));
         ComPortTiming timing;
         timing.readTotalConstant = 300ms;
         timing.readTotalPerByte = 5ms;
@@ -78,7 +74,7 @@ protected:
 };
 
 TEST_F(OverPty, ScanAndReadThenSendAll) {
-    Start(kThree);
+    Start(kTransportThree);
     CSiltaNetworkScanState state;
     InitNetworkScanState(state);
     CSiltaNetwork config;
@@ -116,10 +112,10 @@ TEST_F(OverPty, PcDeviceInConsoleEmulationGivesStatus13) {
     CSiltaNetworkScanner scanner;
     EXPECT_FALSE(scanner.Scan(p));
     EXPECT_EQ(reply_.GetStatus(), 13);
-    EXPECT_TRUE(DataOf(reply_).empty());
+    EXPECT_TRUE(test::DataOf(reply_).empty());
 }
 
-constexpr uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
+constexpr uint32_t kTransportLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
 
 class OverUdp : public ::testing::Test {
 protected:
@@ -139,16 +135,16 @@ protected:
         ring_.SetPcDevice(0);
         sim::SimUdpOptions options;
         options.port = 0;
-        options.discovery_address = kLoopbackBroadcast;
+        options.discovery_address = kTransportLoopbackBroadcast;
         front_ = std::make_unique<sim::SimUdpFrontEnd>(ring_, options);
         std::string error;
         if (!front_->Start(error)) GTEST_SKIP() << "no loopback UDP: " << error;
         EthernetPortSettings settings;
-        settings.broadcastAddress = kLoopbackBroadcast;
+        settings.broadcastAddress = kTransportLoopbackBroadcast;
         settings.devicePort = front_->Port();
         settings.discoveryQuiet = 250ms;
         settings.exchangeTimeout = 300ms;
-        ASSERT_EQ(settings.broadcastAddress, kLoopbackBroadcast);
+        ASSERT_EQ(settings.broadcastAddress, kTransportLoopbackBroadcast);
         port_ = std::make_unique<CSiltaPortEthernet>(
             settings, std::make_shared<FixedNetworkEnvironment>(
                           std::vector<LocalInterface>{{"lan0", 0x7F000001, 0xFF000000, true, false}}));
@@ -175,7 +171,7 @@ TEST_F(OverUdp, DeviceListWhenTheWantedDeviceIsMissingThenAScanThroughThePcDevic
     open.reply = &reply_;
     EXPECT_FALSE(port_->Open(open));
     EXPECT_EQ(reply_.GetStatus(), 15);
-    const std::vector<uint8_t> list = DataOf(reply_);
+    const std::vector<uint8_t> list = test::DataOf(reply_);
     ASSERT_EQ(list.size(), 10u);  // count, then one 9-byte entry
     EXPECT_EQ(list[0], 1);
     EXPECT_EQ(ToHex(std::vector<uint8_t>(list.end() - 5, list.end())), "02 41 01 00 05");

@@ -1,6 +1,6 @@
 #pragma once
 // The simulated ring as the far end of an in-process port, and a scripted port for the
-// runner's failure paths. Header-only: every test file here is its own executable.
+// runner's failure paths. Header-only.
 
 #include <cstdint>
 #include <functional>
@@ -8,10 +8,17 @@
 #include <span>
 #include <vector>
 
+#include "model/wire/buffer_report.h"
 #include "server/devicelink/port_in_process.h"
 #include "tests/sim/lib/sim_ring.h"
 
 namespace silta::test {
+
+// A report's payload, without its header.
+inline std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
+    const auto bytes = r.Bytes();
+    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.end()};
+}
 
 inline sim::SimLink LinkOf(PortKind kind) {
     switch (kind) {

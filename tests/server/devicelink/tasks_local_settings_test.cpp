@@ -26,10 +26,10 @@ namespace {
 using test::Hex;
 
 // A KW57 on the port (no ring ID yet) and a Q2R-8LineIn at ID 2 on the ring.
-constexpr const char* kRing =
+constexpr const char* kLocalSettingsRing =
     "255 5  auto 0064 00DD A01-0005 pc\n"
     "2   30 auto 0010 00DD A01-0006\n";
-constexpr size_t kPcIndex = 0;
+constexpr size_t kLocalSettingsPcIndex = 0;
 
 template <size_t N>
 std::vector<uint8_t> Bytes(const std::array<uint8_t, N>& a) {
@@ -41,7 +41,7 @@ constexpr uint8_t kClockWriteCode = 0x01;
 
 class LocalSettingsTasks : public ::testing::TestWithParam<PortKind> {
 protected:
-    void SetUp() override { Build(kRing); }
+    void SetUp() override { Build(kLocalSettingsRing); }
 
     void Build(const char* text) {
         sim::SimRingDescription description;
@@ -92,7 +92,7 @@ TEST_P(LocalSettingsTasks, WriteLandsAsTheTablesSayAndReadsBack) {
     ASSERT_TRUE(write.Run(params_)) << "status " << int(reply_.GetStatus());
     EXPECT_EQ(reply_.GetStatus(), 0);
 
-    const sim::SimDevice device = ring_->Device(kPcIndex);
+    const sim::SimDevice device = ring_->Device(kLocalSettingsPcIndex);
     EXPECT_EQ(device.id, 4);
     // RS485: input 3; port 1 in RS485 mode (bit 7), port 2 in RS422 mode, two unused.
     EXPECT_EQ(Bytes(device.rs485), Hex("03 81 02 FF FF"));

@@ -31,7 +31,7 @@ std::vector<uint8_t> SentFrame(const DeviceInstruction& in, PortKind kind, bool 
     return scripted.requests.empty() ? std::vector<uint8_t>{} : scripted.requests.front();
 }
 
-DeviceInstruction Instr(uint8_t number, uint8_t id = 255, uint8_t param2 = 0) {
+DeviceInstruction FrameInstr(uint8_t number, uint8_t id = 255, uint8_t param2 = 0) {
     DeviceInstruction in;
     in.number = number;
     in.deviceId = id;
@@ -40,25 +40,25 @@ DeviceInstruction Instr(uint8_t number, uint8_t id = 255, uint8_t param2 = 0) {
 }
 
 TEST(WorkedFrames, RequestsGoOutAsTheLayoutSays) {
-    DeviceInstruction analogRead = Instr(kInstrAnalogSettingRead, 2);
+    DeviceInstruction analogRead = FrameInstr(kInstrAnalogSettingRead, 2);
     analogRead.count = 3;
     const WorkedFrame cases[] = {
-        {"device ID read, no device addressed", Instr(kInstrDeviceIDRead), PortKind::Com, false, "04 80 00 FF 83"},
-        {"status read", Instr(kInstrStatusRead), PortKind::Com, false, "04 F1 00 FF F4"},
-        {"signature read of ID 3", Instr(kInstrDeviceSignatureRead, 3), PortKind::Com, false, "04 F0 00 03 F7"},
-        {"signature read of ID 3, internal communication", Instr(kInstrDeviceSignatureRead, 3), PortKind::Com,
+        {"device ID read, no device addressed", FrameInstr(kInstrDeviceIDRead), PortKind::Com, false, "04 80 00 FF 83"},
+        {"status read", FrameInstr(kInstrStatusRead), PortKind::Com, false, "04 F1 00 FF F4"},
+        {"signature read of ID 3", FrameInstr(kInstrDeviceSignatureRead, 3), PortKind::Com, false, "04 F0 00 03 F7"},
+        {"signature read of ID 3, internal communication", FrameInstr(kInstrDeviceSignatureRead, 3), PortKind::Com,
          true, "04 F0 00 83 77"},
-        {"signature read of the PC device keeps 255 without the bit", Instr(kInstrDeviceSignatureRead, 255),
+        {"signature read of the PC device keeps 255 without the bit", FrameInstr(kInstrDeviceSignatureRead, 255),
          PortKind::Com, true, "04 F0 00 FF F3"},
-        {"device ID write of the new ID 5", Instr(kInstrDeviceIDWrite, 5), PortKind::Com, true,
+        {"device ID write of the new ID 5", FrameInstr(kInstrDeviceIDWrite, 5), PortKind::Com, true,
          "08 00 00 FF 05 FA 55 AA 05"},
-        {"special-mode write, mode 0 with the flag, RS232", Instr(kInstrSpecialModeWrite, 0, 1), PortKind::Com,
+        {"special-mode write, mode 0 with the flag, RS232", FrameInstr(kInstrSpecialModeWrite, 0, 1), PortKind::Com,
          false, "03 01 00 FE"},
-        {"special-mode write, mode 0 with the flag, USB", Instr(kInstrSpecialModeWrite, 0, 1), PortKind::Usb,
+        {"special-mode write, mode 0 with the flag, USB", FrameInstr(kInstrSpecialModeWrite, 0, 1), PortKind::Usb,
          false, "03 01 00 04"},
-        {"special-mode write, mode 0 with the flag, Ethernet", Instr(kInstrSpecialModeWrite, 0, 1),
+        {"special-mode write, mode 0 with the flag, Ethernet", FrameInstr(kInstrSpecialModeWrite, 0, 1),
          PortKind::Ethernet, false, "03 01 00 04"},
-        {"special-mode write, mode 0 without the flag, RS232", Instr(kInstrSpecialModeWrite, 0, 0), PortKind::Com,
+        {"special-mode write, mode 0 without the flag, RS232", FrameInstr(kInstrSpecialModeWrite, 0, 0), PortKind::Com,
          false, "03 01 00 04"},
         {"analog setting read of channels 0..2 of ID 2", analogRead, PortKind::Com, false,
          "07 90 00 02 40 00 03 DC"},

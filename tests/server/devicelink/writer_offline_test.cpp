@@ -23,14 +23,9 @@ namespace {
 
 using test::ToHex;
 
-constexpr const char* kTwo =
+constexpr const char* kOfflineTwo =
     "0 5 auto 0064 00DD A01-0005 pc\n"
     "1 6 auto 0001 00DD A01-0006\n";
-
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.begin() + r.Length()};
-}
 
 // Write codes (byte 1 of the request frame) of each step, from the instruction table.
 uint8_t CodeOf(WriteStep step) {
@@ -108,7 +103,7 @@ protected:
 };
 
 TEST_F(Offline, SendAllWritesEveryStepInOrderThenTheSystemSetups) {
-    Ring(kTwo);
+    Ring(kOfflineTwo);
     sent_.GetDevice(1)->SetGain(0, 12);
     CSiltaNetworkWriterAllWS writer;
     ASSERT_TRUE(writer.ScanCompareAndWriteAll(params_, sent_, false)) << int(reply_.GetStatus());
@@ -132,12 +127,12 @@ TEST_F(Offline, SendAllWritesEveryStepInOrderThenTheSystemSetups) {
 }
 
 TEST_F(Offline, SendAllStopsAtTheFirstFailedInstruction) {
-    Ring(kTwo);
+    Ring(kOfflineTwo);
     ring_->InjectFault({.device = 1, .code = 0x10, .kind = sim::SimFaultKind::NoAnswer});
     CSiltaNetworkWriterAllWS writer;
     ASSERT_FALSE(writer.ScanCompareAndWriteAll(params_, sent_, false));
     EXPECT_EQ(reply_.GetStatus(), 9);
-    EXPECT_EQ(ToHex(DataOf(reply_)), "13 01");  // AnalogSettingWrite (19), ID 1
+    EXPECT_EQ(ToHex(test::DataOf(reply_)), "13 01");  // AnalogSettingWrite (19), ID 1
     const std::vector<Write> writes = Writes();
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back(), (Write{1, 0x10}));  // nothing after it, no system setup
@@ -145,7 +140,7 @@ TEST_F(Offline, SendAllStopsAtTheFirstFailedInstruction) {
 }
 
 TEST_F(Offline, SendAllComparesTypesOnlyUnlessForced) {
-    Ring(kTwo);
+    Ring(kOfflineTwo);
     // Another port layout passes the types-only comparison.
     sent_.GetDevice(1)->SetPortModule(0, {1, 0});
     CSiltaNetworkWriterAllWS writer;
@@ -159,7 +154,7 @@ TEST_F(Offline, SendAllComparesTypesOnlyUnlessForced) {
     EXPECT_EQ(reply_.GetStatus(), 34);
     EXPECT_TRUE(Writes().empty());
     CSiltaDataBuffer b;
-    ASSERT_TRUE(b.WriteBytes(DataOf(reply_)));
+    ASSERT_TRUE(b.WriteBytes(test::DataOf(reply_)));
     CSiltaNetworkScanState told;
     InitNetworkScanState(told);
     ASSERT_TRUE(ReadNetworkScanState(b, told));
@@ -175,7 +170,7 @@ TEST_F(Offline, SendAllComparesTypesOnlyUnlessForced) {
 }
 
 TEST_F(Offline, SendComparesWithTheScanWhereUndefinedPairsAgree) {
-    Ring(kTwo);
+    Ring(kOfflineTwo);
     CSiltaNetworkWriter writer;
     // The ring's device 1 has no cards: its pairs are undefined, like this one.
     sent_.GetDevice(1)->SetPortModule(0, {CSiltaModuleCode::kNoCard, 3});
@@ -187,12 +182,12 @@ TEST_F(Offline, SendComparesWithTheScanWhereUndefinedPairsAgree) {
     ring_->ClearLog();
     EXPECT_FALSE(writer.ScanCompareAndWrite(params_, sent_, false));
     EXPECT_EQ(reply_.GetStatus(), 2);
-    EXPECT_GT(DataOf(reply_).size(), 2u);
+    EXPECT_GT(test::DataOf(reply_).size(), 2u);
     EXPECT_TRUE(Writes().empty());
 }
 
 TEST_F(Offline, SendWritesMapAndEmulationFirstThenChannels) {
-    Ring(kTwo);
+    Ring(kOfflineTwo);
     CSiltaNetworkWriter writer;
     ASSERT_TRUE(writer.ScanCompareAndWrite(params_, sent_, false)) << int(reply_.GetStatus());
     const std::vector<Write> expected{{0, 0x64}, {0, 0x0A}, {1, 0x64}, {1, 0x0A}, {0, 0x10}, {1, 0x10}};
@@ -206,7 +201,7 @@ TEST_F(Offline, EmulationHazardOnRs232RefusesBothSendsWithoutWriting) {
         bool refused;
     };
     for (const Case c : {Case{PortKind::Com, true}, Case{PortKind::Ethernet, false}}) {
-        Ring(kTwo, c.kind);
+        Ring(kOfflineTwo, c.kind);
         CSiltaEmulationModeSetup& e = sent_.GetDevice(0)->emulation;
         e.brand = 1;
         e.connection = 1;

@@ -21,7 +21,7 @@
 namespace silta {
 namespace {
 
-constexpr const char* kTwo =
+constexpr const char* kOnlineTwo =
     "0 5 auto 0064 00DD A01-0005 pc\n"
     "1 6 auto 0001 00DD A01-0006\n";
 
@@ -41,11 +41,6 @@ CSiltaPrivileges User(uint32_t local, uint32_t gain, uint32_t phantom, uint32_t 
     p.matrixMask = matrix;
     p.padMask = pad;
     return p;
-}
-
-std::vector<uint8_t> DataOf(const CSiltaBufferReport& r) {
-    const auto bytes = r.Bytes();
-    return {bytes.begin() + CSiltaBufferReport::kHeaderBytes, bytes.begin() + r.Length()};
 }
 
 // A channel of `d` whose PAD switch holds a value and whose gain range holds 25 to 40
@@ -69,7 +64,7 @@ protected:
     void SetUp() override {
         sim::SimRingDescription description;
         std::string error;
-        ASSERT_TRUE(sim::ParseRing(kTwo, description, error)) << error;
+        ASSERT_TRUE(sim::ParseRing(kOnlineTwo, description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         reply_ = CSiltaBufferReport(7);
         holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
@@ -158,7 +153,7 @@ TEST_F(Online, ClientNetworkComparisonFollowsTheAccountsRights) {
             EXPECT_EQ(reply_.GetStatus(), 2) << c.what;
             // The server's configuration goes back as a scan state.
             CSiltaDataBuffer b;
-            ASSERT_TRUE(b.WriteBytes(DataOf(reply_)));
+            ASSERT_TRUE(b.WriteBytes(test::DataOf(reply_)));
             CSiltaNetworkScanState told;
             InitNetworkScanState(told);
             ASSERT_TRUE(ReadNetworkScanState(b, told)) << c.what;

@@ -17,7 +17,7 @@
 namespace silta::test {
 namespace {
 
-const CSiltaUser kUser{u"al", u"pw"};
+const CSiltaUser kExchangeUser{u"al", u"pw"};
 
 // Records the statuses reported; fails, as the reports do, for a status it does not
 // know.
@@ -88,7 +88,7 @@ TEST(RequestExchange, EachReplyShapeGivesItsStatus) {
         CSiltaServer server;
         server.SetAddress(u"127.0.0.1", row.listening ? peer.Port() : UnusedPort());
         CSiltaSCommandOptionsRead::CIn in;
-        in.user = &kUser;
+        in.user = &kExchangeUser;
         OptionsReadReply target;
         RecordingReporter reporter;
         RequestContext context;
@@ -147,10 +147,10 @@ TEST(RequestExchange, RequestsThatCannotBeBuiltAreNeverSent) {
     rows.back().in->code = 10;
     rows.push_back({"no user", std::make_unique<CSiltaSCommandOptionsRead::CIn>()});
     auto noMap = std::make_unique<CSiltaSCommandNetworkRead::CIn>();
-    noMap->user = &kUser;
+    noMap->user = &kExchangeUser;
     rows.push_back({"network read without its input map", std::move(noMap)});
     auto wrongRecord = std::make_unique<CSiltaSCommandOptionsRead::CIn>();
-    wrongRecord->user = &kUser;
+    wrongRecord->user = &kExchangeUser;
     wrongRecord->code = 8;
     rows.push_back({"record of another command", std::move(wrongRecord)});
 
@@ -180,7 +180,7 @@ TEST(RequestExchange, AReplyTargetOfTheWrongKindIsRefusedBeforeSending) {
     CSiltaServer server;
     server.SetAddress(u"127.0.0.1", peer.Port());
     CSiltaSCommandHealthRead::CIn in;
-    in.user = &kUser;
+    in.user = &kExchangeUser;
     CSiltaNetwork wrong;
     RequestContext context;
     context.request = &in;
@@ -220,7 +220,7 @@ TEST(ResolveAddress, AFailedLookupConnectsNowhere) {
     CSiltaServer server;
     server.SetAddress(u"no-such-host.invalid", 27030);
     CSiltaSCommandOptionsRead::CIn in;
-    in.user = &kUser;
+    in.user = &kExchangeUser;
     OptionsReadReply target;
     RequestContext context;
     context.request = &in;

@@ -17,7 +17,7 @@
 namespace silta::test {
 namespace {
 
-const CSiltaUser kUser{u"al", u"pw"};
+const CSiltaUser kSessionUser{u"al", u"pw"};
 
 class FakeSession : public ISiltaSessionControl {
 public:
@@ -92,7 +92,7 @@ struct Online {
     Online() : server(&posts) {
         server.SetAddress(u"127.0.0.1", peer.Port());
         FillDocument(document);
-        in.user = &kUser;
+        in.user = &kSessionUser;
         in.flags = 1;
         target.network = &document;
         context.request = &in;
@@ -126,7 +126,7 @@ TEST(RequestSession, AnAcceptedSetModeOnlineStartsTheSessionOnItsOpenSocket) {
     EXPECT_EQ(o.session.starts, 1);
     EXPECT_EQ(o.session.startedWith, &o.document);
     EXPECT_TRUE(o.session.socketOpen);
-    EXPECT_EQ(o.session.userGiven, kUser);
+    EXPECT_EQ(o.session.userGiven, kSessionUser);
     EXPECT_EQ(o.session.flagsGiven, 1);
     EXPECT_EQ(o.server.Privileges(), SomePrivileges());
     {
@@ -209,7 +209,7 @@ TEST(RequestSession, SetModeOfflineStopsTheSessionBeforeItsExchange) {
         server.SetAddress(u"127.0.0.1", row.listening ? peer.Port() : UnusedPort());
         FakeSession session;
         CSiltaSCommandSetModeOffline::CIn in;
-        in.user = &kUser;
+        in.user = &kSessionUser;
         RequestContext context;
         context.request = &in;
         context.server = &server;
@@ -236,7 +236,7 @@ TEST(RequestSession, ANetworkReadThatFailsLeavesTheDocumentAsItWas) {
         FillDocument(document);
         CSiltaAudioInputMap map{};
         CSiltaSCommandNetworkRead::CIn in;
-        in.user = &kUser;
+        in.user = &kSessionUser;
         in.inputMap = &map;
         RequestContext context;
         context.request = &in;

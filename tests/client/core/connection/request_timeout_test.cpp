@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kShort = 400ms;
 constexpr auto kLong = 30s;  // never reached: the peer's guard ends first
-const CSiltaUser kUser{u"al", u"pw"};
+const CSiltaUser kTimeoutUser{u"al", u"pw"};
 
 // Every kind waits long except `kind`, which gets kShort.
 CSiltaRequestTimeouts ShortFor(std::chrono::milliseconds CSiltaRequestTimeouts::*kind) {
@@ -103,7 +103,7 @@ TEST(RequestTimeout, SilenceIsStatus27WhileASlowReplyInsideTheTimeoutIsRead) {
         server.SetAddress(u"127.0.0.1", peer.Port());
         server.SetRequestTimeouts(ShortFor(&CSiltaRequestTimeouts::other));
         CSiltaSCommandOptionsRead::CIn in;
-        in.user = &kUser;
+        in.user = &kTimeoutUser;
         OptionsReadReply target;
         std::vector<uint8_t> reported;
         const RequestReporter reporter = [&](RequestContext& c) {

@@ -65,7 +65,7 @@ public:
 
 class MacroClose : public ::testing::Test, public MacroCloseDocument {};
 
-struct CloseCase {
+struct MacroCloseCase {
     const char* what;
     std::function<void(MacroCloseDocument&)> setUp;
     std::optional<DocumentAnswer> answer;  // none: no question expected
@@ -75,7 +75,7 @@ struct CloseCase {
 };
 
 TEST(MacroCloseAnswers, QuestionAnswerAndAutoload) {
-    const CloseCase cases[] = {
+    const MacroCloseCase cases[] = {
         {"nothing to close", [](MacroCloseDocument&) {}, std::nullopt, u"", true, 0},
         {"an unchanged file closes without a question", [](MacroCloseDocument& t) { t.OpenFile(); }, std::nullopt, u"", true,
          1},
@@ -92,7 +92,7 @@ TEST(MacroCloseAnswers, QuestionAnswerAndAutoload) {
         {"changed triggers alone ask", [](MacroCloseDocument& t) { t.doc.triggerSetup.changed = 1; }, DocumentAnswer::kNo,
          u"Save recorded macros?", true, 1},
     };
-    for (const CloseCase& c : cases) {
+    for (const MacroCloseCase& c : cases) {
         MacroCloseDocument t;
         c.setUp(t);
         if (c.answer) t.host.answers.push_back(*c.answer);

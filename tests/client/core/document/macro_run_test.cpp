@@ -20,9 +20,9 @@ namespace {
 
 using test::Narrow;
 
-constexpr int kOut1 = test::kSceneOut1;
-constexpr int kOut2 = test::kSceneOut2;
-constexpr int kOut3 = test::kSceneOut3;
+constexpr int kRunOut1 = test::kSceneOut1;
+constexpr int kRunOut2 = test::kSceneOut2;
+constexpr int kRunOut3 = test::kSceneOut3;
 
 // A User with every right on ID 1.
 CSiltaPrivileges UserOfId1() {
@@ -51,11 +51,11 @@ protected:
 
 TEST_F(MacroRun, OfflineTheNetworkChanges) {
     doc.ExecuteMacro(0, false);
-    EXPECT_EQ(Device().GetGain(kOut1), -3);
+    EXPECT_EQ(Device().GetGain(kRunOut1), -3);
     CSiltaChannelSource source;
-    Device().GetSource(kOut2, source);
+    Device().GetSource(kRunOut2, source);
     EXPECT_EQ(source, (CSiltaChannelSource{0, 4}));
-    EXPECT_EQ(Device().GetFlags(kOut1), 0) << "nothing to push offline";
+    EXPECT_EQ(Device().GetFlags(kRunOut1), 0) << "nothing to push offline";
     EXPECT_TRUE(doc.network.commandQueue.empty()) << "the emulation write has no offline effect";
     EXPECT_EQ(Macros().wakeUps, 0);
     EXPECT_TRUE(host.modified);
@@ -64,16 +64,16 @@ TEST_F(MacroRun, OfflineTheNetworkChanges) {
     EXPECT_TRUE(host.messages.empty());
 
     doc.ExecuteMacro(11, false);
-    EXPECT_EQ(Device().GetGain(kOut3), -6);
+    EXPECT_EQ(Device().GetGain(kRunOut3), -6);
     EXPECT_EQ(Marks(), (std::vector<int32_t>{-1, 3, -1, -1, -1}));
 }
 
 TEST_F(MacroRun, OnlineChangesAreMarkedAndTheEmulationWriteIsQueued) {
     GoOnline(kGuiEnableGain | kGuiEnableMatrix);
     doc.ExecuteMacro(0, false);
-    EXPECT_EQ(Device().GetGain(kOut1), -3);
-    EXPECT_NE(Device().GetFlags(kOut1) & 1, 0) << "gain marked for the push thread";
-    EXPECT_NE(Device().GetFlags(kOut2) & 2, 0) << "source marked for the push thread";
+    EXPECT_EQ(Device().GetGain(kRunOut1), -3);
+    EXPECT_NE(Device().GetFlags(kRunOut1) & 1, 0) << "gain marked for the push thread";
+    EXPECT_NE(Device().GetFlags(kRunOut2) & 2, 0) << "source marked for the push thread";
     ASSERT_EQ(doc.network.commandQueue.size(), 1u);
     const CompiledScriptBlock* block = FindCompiledBlock(doc.macroScript, u"macro1");
     ASSERT_NE(block, nullptr);
@@ -97,12 +97,12 @@ TEST_F(MacroRun, OnlineGatingByOptionForceRightAndDevice) {
     CSiltaPrivileges administrator;
     administrator.category = CSiltaPrivileges::kAdministrator;
     const Case cases[] = {
-        {"gain option on", kGuiEnableGain, UserOfId1(), 1, 0, kOut1, -3},
-        {"gain option off", kGuiEnableMatrix, UserOfId1(), 1, 0, kOut1, 0},
-        {"gain option off, forced macro", 0, UserOfId1(), 1, 11, kOut3, -6},
-        {"no gain right, forced macro", kGuiEnableGain, noGain, 1, 11, kOut3, 0},
-        {"administrator without masks", kGuiEnableGain, administrator, 1, 0, kOut1, -3},
-        {"device not online", kGuiEnableGain, UserOfId1(), 0, 0, kOut1, 0},
+        {"gain option on", kGuiEnableGain, UserOfId1(), 1, 0, kRunOut1, -3},
+        {"gain option off", kGuiEnableMatrix, UserOfId1(), 1, 0, kRunOut1, 0},
+        {"gain option off, forced macro", 0, UserOfId1(), 1, 11, kRunOut3, -6},
+        {"no gain right, forced macro", kGuiEnableGain, noGain, 1, 11, kRunOut3, 0},
+        {"administrator without masks", kGuiEnableGain, administrator, 1, 0, kRunOut1, -3},
+        {"device not online", kGuiEnableGain, UserOfId1(), 0, 0, kRunOut1, 0},
     };
     for (const Case& c : cases) {
         Device().SetGain(c.channel, 0);
@@ -116,14 +116,14 @@ TEST_F(MacroRun, OnlineGatingByOptionForceRightAndDevice) {
 TEST_F(MacroRun, AltKeyOption) {
     Macros().runState.guiEnableFlags = kGuiEnableAltForMacros;
     doc.ExecuteMacro(0, false);
-    EXPECT_EQ(Device().GetGain(kOut1), 0);
+    EXPECT_EQ(Device().GetGain(kRunOut1), 0);
     EXPECT_FALSE(host.modified);
     EXPECT_TRUE(host.hints.empty());
     EXPECT_EQ(Marks(), (std::vector<int32_t>{-2, -2, -2, -2, -2})) << "no button marked either";
 
     Macros().altDown = true;
     doc.ExecuteMacro(0, false);
-    EXPECT_EQ(Device().GetGain(kOut1), -3);
+    EXPECT_EQ(Device().GetGain(kRunOut1), -3);
     EXPECT_EQ(host.hints, std::vector<uint32_t>{19});
 }
 

@@ -16,7 +16,7 @@ namespace silta {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr auto kKey = CSiltaOptions::kSettingsKey;
+constexpr auto kSaveKey = CSiltaOptions::kSettingsKey;
 constexpr std::u16string_view kSecret = u"Pa\u00dfw\u00f6rd-7q";
 
 // The options as a user would set them: every machine value away from its default.
@@ -64,8 +64,8 @@ protected:
     void SetUp() override {
         OptionsRoots::SetUp();
         SettingsStore machine(MachineRoot());
-        ASSERT_TRUE(machine.WriteDword(kKey, "WorkstationMode", 0));
-        ASSERT_TRUE(machine.WriteDword(kKey, "Log", 1));
+        ASSERT_TRUE(machine.WriteDword(kSaveKey, "WorkstationMode", 0));
+        ASSERT_TRUE(machine.WriteDword(kSaveKey, "Log", 1));
     }
     bool Save(CSiltaOptions& options, ISecretStore* secrets) {
         SettingsStore machine(MachineRoot());
@@ -125,10 +125,10 @@ TEST_F(OptionsSave, ADesktopUserSavesMachineValuesInTheUserScope) {
     SILTA_SKIP_UNLESS_OTHER_USER();
     SaveAsDesktopUser(Edited());
     const SettingsStore machine(MachineRoot());
-    EXPECT_FALSE(machine.ReadDword(kKey, "WarningLevel")) << "the machine scope is unchanged";
+    EXPECT_FALSE(machine.ReadDword(kSaveKey, "WarningLevel")) << "the machine scope is unchanged";
     const SettingsStore user(UserRoot());
-    EXPECT_EQ(user.ReadDword(kKey, "WarningLevel"), 30u);
-    EXPECT_EQ(user.ReadString(kKey, "Server"), std::u16string(u"studio-pc"));
+    EXPECT_EQ(user.ReadDword(kSaveKey, "WarningLevel"), 30u);
+    EXPECT_EQ(user.ReadString(kSaveKey, "Server"), std::u16string(u"studio-pc"));
     ExpectSecretInNoFile();
 
     keyring_.secrets[std::string(CSiltaOptions::kPasswordSecret)] = std::u16string(kSecret);
@@ -143,8 +143,8 @@ TEST_F(OptionsSave, ADesktopUserSavesMachineValuesInTheUserScope) {
 TEST_F(OptionsSave, AnUnchangedSaveRewritesNoFile) {
     CSiltaOptions options = Edited();
     ASSERT_TRUE(Save(options, &keyring_));
-    const auto machineFile = *SettingsStore(MachineRoot()).KeyFile(kKey);
-    const auto userFile = *SettingsStore(UserRoot()).KeyFile(kKey);
+    const auto machineFile = *SettingsStore(MachineRoot()).KeyFile(kSaveKey);
+    const auto userFile = *SettingsStore(UserRoot()).KeyFile(kSaveKey);
     // A rewrite renames a new file over the old one: another inode.
     const auto inode = [](const fs::path& file) {
         struct stat st {};
@@ -164,27 +164,27 @@ TEST_F(OptionsSave, WorkstationModeAndLogAreNeverWritten) {
     ASSERT_TRUE(Save(options, &keyring_));
     const SettingsStore machine(MachineRoot());
     const SettingsStore user(UserRoot());
-    EXPECT_EQ(machine.ReadDword(kKey, "WorkstationMode"), 0u);
-    EXPECT_EQ(machine.ReadDword(kKey, "Log"), 1u);
-    EXPECT_FALSE(user.ReadDword(kKey, "WorkstationMode"));
-    EXPECT_FALSE(user.ReadDword(kKey, "Log"));
+    EXPECT_EQ(machine.ReadDword(kSaveKey, "WorkstationMode"), 0u);
+    EXPECT_EQ(machine.ReadDword(kSaveKey, "Log"), 1u);
+    EXPECT_FALSE(user.ReadDword(kSaveKey, "WorkstationMode"));
+    EXPECT_FALSE(user.ReadDword(kSaveKey, "Log"));
 }
 
 TEST_F(OptionsSave, AMachineWriteRemovesTheUserCopyThatWouldHideIt) {
     SettingsStore user(UserRoot());
-    ASSERT_TRUE(user.WriteDword(kKey, "WarningLevel", 60));
-    ASSERT_TRUE(user.WriteString(kKey, "Server", u"old-pc"));
+    ASSERT_TRUE(user.WriteDword(kSaveKey, "WarningLevel", 60));
+    ASSERT_TRUE(user.WriteString(kSaveKey, "Server", u"old-pc"));
     CSiltaOptions options = Edited();
     ASSERT_TRUE(Save(options, &keyring_));
-    EXPECT_FALSE(user.ReadDword(kKey, "WarningLevel"));
-    EXPECT_FALSE(user.ReadString(kKey, "Server"));
-    EXPECT_EQ(SettingsStore(MachineRoot()).ReadDword(kKey, "WarningLevel"), 30u);
+    EXPECT_FALSE(user.ReadDword(kSaveKey, "WarningLevel"));
+    EXPECT_FALSE(user.ReadString(kSaveKey, "Server"));
+    EXPECT_EQ(SettingsStore(MachineRoot()).ReadDword(kSaveKey, "WarningLevel"), 30u);
 }
 
 TEST_F(OptionsSave, TheRememberedPasswordIsInNoFile) {
     // A stray clear-text value from a hand edit goes too.
     for (const auto& root : {MachineRoot(), UserRoot()})
-        ASSERT_TRUE(SettingsStore(root).WriteString(kKey, "Password", kSecret));
+        ASSERT_TRUE(SettingsStore(root).WriteString(kSaveKey, "Password", kSecret));
     CSiltaOptions options = Edited();
     EXPECT_TRUE(Save(options, &keyring_));
     EXPECT_EQ(keyring_.secrets.at(std::string(CSiltaOptions::kPasswordSecret)), kSecret);
@@ -215,7 +215,7 @@ TEST_F(OptionsSave, NotRememberingRemovesTheKeyringEntry) {
     options.RememberPassword = 0;
     EXPECT_TRUE(Save(options, &keyring_));
     EXPECT_TRUE(keyring_.secrets.empty());
-    EXPECT_EQ(SettingsStore(UserRoot()).ReadDword(kKey, "RememberPassword"), 0u);
+    EXPECT_EQ(SettingsStore(UserRoot()).ReadDword(kSaveKey, "RememberPassword"), 0u);
 }
 
 TEST_F(OptionsSave, TheInstallationPasswordIsNeverCopiedToTheKeyring) {
@@ -250,8 +250,8 @@ TEST_F(OptionsSave, WithoutStoresTheEnvironmentScopesAndTheProcessKeyringServe) 
 
     EXPECT_TRUE(saved);
     EXPECT_TRUE(loadedAll);
-    EXPECT_EQ(SettingsStore(MachineRoot()).ReadDword(kKey, "WarningLevel"), 30u);
-    EXPECT_EQ(SettingsStore(UserRoot() / "siltavox").ReadString(kKey, "UserName"),
+    EXPECT_EQ(SettingsStore(MachineRoot()).ReadDword(kSaveKey, "WarningLevel"), 30u);
+    EXPECT_EQ(SettingsStore(UserRoot() / "siltavox").ReadString(kSaveKey, "UserName"),
               std::u16string(u"operator"));
     EXPECT_EQ(loaded.password, kSecret);
     EXPECT_TRUE(loaded.CredentialsKnown);

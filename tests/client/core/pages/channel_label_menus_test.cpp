@@ -12,7 +12,7 @@
 namespace silta {
 namespace {
 
-using testing::SetMappedInputs;
+using test::SetMappedInputs;
 
 CSiltaPrivileges Administrator() {
     CSiltaPrivileges p;
@@ -43,7 +43,7 @@ struct LabelFixture {
         Add(3, 2, 8);
     }
     CSiltaDevice& Add(DeviceTypeCode type, uint8_t slot, uint32_t mapped, std::u16string_view name = {}) {
-        return testing::AddDevice(network, type, slot, mapped, name);
+        return test::AddDevice(network, type, slot, mapped, name);
     }
     CSiltaDevice& At(uint8_t slot) { return *network.GetDevice(slot); }
     void NameInput(uint8_t slot, int input, std::u16string_view name) { At(slot).SetName(At(slot).InputToChannel(input), name); }

@@ -110,7 +110,7 @@ TEST(GainLists, PadSwitchMovesTheGainWithinTheTravel) {
         {60, false, 66}, {-4, false, 11},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.gain << (c.padOn ? " on" : " off"));
+        SCOPED_TRACE(::testing::Message() << c.gain << (c.padOn ? " on" : " off"));
         EXPECT_EQ(GainAfterPadSwitch(c.gain, c.padOn), c.moved);
     }
     EXPECT_TRUE(AutomaticPadFor(10));

@@ -208,7 +208,7 @@ TEST(HealthItemRules, OnlyLinksAndSuppliesAreBoundToIndexesZeroAndOne) {
         device->readings = {92, 200, 113, 127, 190, 200, 25};
         for (auto& link : device->links) link.partner = 3;
         for (const HealthItem& item : device->healthItems) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "type " << int(type) << " kind " << item.kind << " index " << item.index);
             EXPECT_EQ(EvaluateHealthItem(device.get(), item, true), kHealthOk);
             EXPECT_NE(DescribeHealthChange(device.get(), item, true), u"");
@@ -216,7 +216,7 @@ TEST(HealthItemRules, OnlyLinksAndSuppliesAreBoundToIndexesZeroAndOne) {
     }
     auto device = LiveDevice();
     for (const HealthItem item : {HealthItem{1, 2}, HealthItem{3, -1}, HealthItem{8, 2}, HealthItem{0, 4}}) {
-        SCOPED_TRACE(testing::Message() << "kind " << item.kind << " index " << item.index);
+        SCOPED_TRACE(::testing::Message() << "kind " << item.kind << " index " << item.index);
         EXPECT_EQ(EvaluateHealthItem(device.get(), item, true), kHealthNotAvailable);
         EXPECT_EQ(GetHealthItemValue(item, device.get(), true), kHealthValueNotAvailable);
         EXPECT_EQ(FormatHealthValue(device.get(), item, true), u"");

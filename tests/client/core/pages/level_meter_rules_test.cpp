@@ -5,7 +5,7 @@
 namespace silta {
 namespace {
 
-const auto ColourAt = ColourAtPixel;
+const auto MeterColourAt = ColourAtPixel;
 
 TEST(LevelMeterRules, SetLevelClampsAndReportsRepaints) {
     LevelMeterState s;
@@ -37,36 +37,36 @@ TEST(LevelMeterRules, SetLevelClampsAndReportsRepaints) {
 TEST(LevelMeterRules, HundredPixelMeter) {
     constexpr int w = 100, h = 12, y = 5;
     const PaintPlan full = PlanLevelMeter(w, h, {60, false, 50});
-    EXPECT_EQ(ColourAt(full, 2, y), PaintColour::Green);
-    EXPECT_EQ(ColourAt(full, 2 + 64, y), PaintColour::Green);
-    EXPECT_EQ(ColourAt(full, 2 + 65, y), PaintColour::Yellow);
-    EXPECT_EQ(ColourAt(full, 2 + 77, y), PaintColour::Yellow);
-    EXPECT_EQ(ColourAt(full, 2 + 78, y), PaintColour::ButtonFace);
-    EXPECT_EQ(ColourAt(full, 2 + 95, y), PaintColour::ButtonFace);  // no over-range
+    EXPECT_EQ(MeterColourAt(full, 2, y), PaintColour::Green);
+    EXPECT_EQ(MeterColourAt(full, 2 + 64, y), PaintColour::Green);
+    EXPECT_EQ(MeterColourAt(full, 2 + 65, y), PaintColour::Yellow);
+    EXPECT_EQ(MeterColourAt(full, 2 + 77, y), PaintColour::Yellow);
+    EXPECT_EQ(MeterColourAt(full, 2 + 78, y), PaintColour::ButtonFace);
+    EXPECT_EQ(MeterColourAt(full, 2 + 95, y), PaintColour::ButtonFace);  // no over-range
 
     const PaintPlan below = PlanLevelMeter(w, h, {49, false, 50});
-    for (int x = 2; x < 2 + 13 * 49 * 6 / 60; ++x) EXPECT_EQ(ColourAt(below, x, 2), PaintColour::Green) << x;
+    for (int x = 2; x < 2 + 13 * 49 * 6 / 60; ++x) EXPECT_EQ(MeterColourAt(below, x, 2), PaintColour::Green) << x;
 
     const PaintPlan over = PlanLevelMeter(w, h, {0, true, 50});
-    EXPECT_EQ(ColourAt(over, 2, 2), PaintColour::ButtonFace);
-    EXPECT_EQ(ColourAt(over, 2 + 96 - 17 - 1, 2), PaintColour::ButtonFace);
-    EXPECT_EQ(ColourAt(over, 2 + 96 - 17, 2), PaintColour::Red);
-    EXPECT_EQ(ColourAt(over, 2 + 95, 2), PaintColour::Red);
-    EXPECT_EQ(ColourAt(over, 2 + 96, 2), PaintColour::ButtonFace);
+    EXPECT_EQ(MeterColourAt(over, 2, 2), PaintColour::ButtonFace);
+    EXPECT_EQ(MeterColourAt(over, 2 + 96 - 17 - 1, 2), PaintColour::ButtonFace);
+    EXPECT_EQ(MeterColourAt(over, 2 + 96 - 17, 2), PaintColour::Red);
+    EXPECT_EQ(MeterColourAt(over, 2 + 95, 2), PaintColour::Red);
+    EXPECT_EQ(MeterColourAt(over, 2 + 96, 2), PaintColour::ButtonFace);
 
     // Ticks at inner left + 11/12, 24/25, ..., 76/77, over the lower third.
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(ColourAt(over, 2 + 13 * k - 2, h - 2), PaintColour::ButtonHighlight);
-        EXPECT_EQ(ColourAt(over, 2 + 13 * k - 1, h - 2), PaintColour::ButtonShadow);
-        EXPECT_EQ(ColourAt(over, 2 + 13 * k - 2, h - 2 - h / 3 + 1), PaintColour::ButtonHighlight);
-        EXPECT_EQ(ColourAt(over, 2 + 13 * k - 2, h - 2 - h / 3), PaintColour::ButtonFace);
+        EXPECT_EQ(MeterColourAt(over, 2 + 13 * k - 2, h - 2), PaintColour::ButtonHighlight);
+        EXPECT_EQ(MeterColourAt(over, 2 + 13 * k - 1, h - 2), PaintColour::ButtonShadow);
+        EXPECT_EQ(MeterColourAt(over, 2 + 13 * k - 2, h - 2 - h / 3 + 1), PaintColour::ButtonHighlight);
+        EXPECT_EQ(MeterColourAt(over, 2 + 13 * k - 2, h - 2 - h / 3), PaintColour::ButtonFace);
     }
     // Sunken border.
-    EXPECT_EQ(ColourAt(full, 0, 5), PaintColour::ButtonShadow);
-    EXPECT_EQ(ColourAt(full, 50, 0), PaintColour::ButtonShadow);
-    EXPECT_EQ(ColourAt(full, w - 1, 5), PaintColour::ButtonHighlight);
-    EXPECT_EQ(ColourAt(full, 50, h - 1), PaintColour::ButtonHighlight);
+    EXPECT_EQ(MeterColourAt(full, 0, 5), PaintColour::ButtonShadow);
+    EXPECT_EQ(MeterColourAt(full, 50, 0), PaintColour::ButtonShadow);
+    EXPECT_EQ(MeterColourAt(full, w - 1, 5), PaintColour::ButtonHighlight);
+    EXPECT_EQ(MeterColourAt(full, 50, h - 1), PaintColour::ButtonHighlight);
     // A meter too small for an inner area draws only its box.
     EXPECT_EQ(PlanLevelMeter(3, 3, {60, true, 50}).fills.size(), 1u);
 }

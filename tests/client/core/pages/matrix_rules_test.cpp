@@ -126,7 +126,7 @@ const std::set<std::string> kFieldCalls = {"bSetDimensions", "vSetTTText",      
                                            "bSetFieldLabel", "bSetFieldStripe",  "bSetFieldSplitter",
                                            "bSetFieldTTText", "bSetFieldData"};
 
-using testing::SetMappedInputs;
+using test::SetMappedInputs;
 
 void EditSettings(CSiltaDevice& device, const std::function<void(CSiltaLocalSettings&)>& edit) {
     CSiltaLocalSettings settings = device.Settings();
@@ -153,7 +153,7 @@ struct MatrixFixture {
         SetMappedInputs(network, 0, 48);
     }
     CSiltaDevice& Add(DeviceTypeCode type, uint8_t slot, uint32_t mapped, std::u16string_view name = {}) {
-        return testing::AddDevice(network, type, slot, mapped, name);
+        return test::AddDevice(network, type, slot, mapped, name);
     }
     void Route(int output, CSiltaChannelSource source) {
         CSiltaDevice& d = *network.GetDevice(0);

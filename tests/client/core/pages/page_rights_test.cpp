@@ -6,8 +6,8 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kSlot = 5;
-constexpr uint32_t kBit = 1u << kSlot;
+constexpr uint8_t kRightsSlot = 5;
+constexpr uint32_t kRightsBit = 1u << kRightsSlot;
 
 CSiltaPrivileges User(uint32_t local, uint32_t gain, uint32_t phantom, uint32_t matrix, uint32_t pad) {
     CSiltaPrivileges p;
@@ -20,7 +20,7 @@ CSiltaPrivileges User(uint32_t local, uint32_t gain, uint32_t phantom, uint32_t 
     return p;
 }
 
-CSiltaPrivileges Administrator() {
+CSiltaPrivileges RightsAdministrator() {
     CSiltaPrivileges p;
     p.category = CSiltaPrivileges::kAdministrator;
     return p;
@@ -29,7 +29,7 @@ CSiltaPrivileges Administrator() {
 TEST(PageRights, OfflineOnlineLiveAndAbsentByFlagsAndAccount) {
     auto device = CreateDevice(32);
     const uint32_t all = 0x7F;
-    const uint32_t other = 1u << (kSlot + 1);  // a neighbour's bit only
+    const uint32_t other = 1u << (kRightsSlot + 1);  // a neighbour's bit only
     const struct {
         const char* name;
         bool online;
@@ -40,26 +40,26 @@ TEST(PageRights, OfflineOnlineLiveAndAbsentByFlagsAndAccount) {
     } cases[] = {
         {"offline", false, 0, 0x01, User(0, 0, 0, 0, 0), {true, true, true, true, false, false}},
         {"offline PAD function", false, 1, 0x20, User(0, 0, 0, 0, 0), {true, true, true, true, true, false}},
-        {"online administrator", true, 1, all, Administrator(), {true, true, true, true, true, true}},
-        {"online administrator, no flags", true, 1, 0, Administrator(), {true, false, false, false, false, false}},
-        {"online PAD needs 0x40 and 0x20", true, 1, all & ~0x20u, Administrator(),
+        {"online administrator", true, 1, all, RightsAdministrator(), {true, true, true, true, true, true}},
+        {"online administrator, no flags", true, 1, 0, RightsAdministrator(), {true, false, false, false, false, false}},
+        {"online PAD needs 0x40 and 0x20", true, 1, all & ~0x20u, RightsAdministrator(),
          {true, true, true, true, false, true}},
-        {"online user with every bit", true, 1, all, User(kBit, kBit, kBit, kBit, kBit),
+        {"online user with every bit", true, 1, all, User(kRightsBit, kRightsBit, kRightsBit, kRightsBit, kRightsBit),
          {true, true, true, true, true, true}},
         {"online user with a neighbour's bits", true, 1, all, User(other, other, other, other, other),
          {false, false, false, false, false, true}},
-        {"online user with gain only", true, 1, all, User(0, kBit, 0, 0, 0), {false, true, false, false, false, true}},
-        {"online user renames with local settings", true, 1, all, User(kBit, 0, 0, 0, 0),
+        {"online user with gain only", true, 1, all, User(0, kRightsBit, 0, 0, 0), {false, true, false, false, false, true}},
+        {"online user renames with local settings", true, 1, all, User(kRightsBit, 0, 0, 0, 0),
          {true, false, false, false, false, true}},
-        {"online, device absent", true, 0, all, Administrator(), {}},
+        {"online, device absent", true, 0, all, RightsAdministrator(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         device->onlineFlag = c.present;
         const CSiltaPageRightsContext context{c.online, c.flags, c.user};
-        EXPECT_EQ(GetPageRights(device.get(), kSlot, context), c.rights);
+        EXPECT_EQ(GetPageRights(device.get(), kRightsSlot, context), c.rights);
     }
-    EXPECT_EQ(GetPageRights(nullptr, kSlot, {false, 0x7F, Administrator()}), CSiltaPageRights{});
+    EXPECT_EQ(GetPageRights(nullptr, kRightsSlot, {false, 0x7F, RightsAdministrator()}), CSiltaPageRights{});
 }
 
 TEST(PageRights, PadIsSwitchedSeparately) {
@@ -72,14 +72,14 @@ TEST(PageRights, PadIsSwitchedSeparately) {
     } cases[] = {
         {"offline", false, 0, User(0, 0, 0, 0, 0), false},
         {"offline PAD function", false, 0x20, User(0, 0, 0, 0, 0), true},
-        {"online administrator", true, 0, Administrator(), false},
-        {"online user with both rights", true, 0, User(0, kBit, 0, 0, kBit), false},
-        {"online user without the PAD right", true, 0, User(0, kBit, 0, 0, 0), true},
-        {"online user without the gain right", true, 0, User(0, 0, 0, 0, kBit), true},
+        {"online administrator", true, 0, RightsAdministrator(), false},
+        {"online user with both rights", true, 0, User(0, kRightsBit, 0, 0, kRightsBit), false},
+        {"online user without the PAD right", true, 0, User(0, kRightsBit, 0, 0, 0), true},
+        {"online user without the gain right", true, 0, User(0, 0, 0, 0, kRightsBit), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsPadSwitchedSeparately(kSlot, {c.online, c.flags, c.user}), c.separately);
+        EXPECT_EQ(IsPadSwitchedSeparately(kRightsSlot, {c.online, c.flags, c.user}), c.separately);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "model/device/device.h"
 #include "model/network/network.h"
 
-namespace silta::testing {
+namespace silta::test {
 
 inline void SetMappedInputs(CSiltaNetwork& network, uint8_t id, uint32_t channels) {
     SetAudioInputMapEntry(network.globalSetup, id, channels);
@@ -25,4 +25,4 @@ inline CSiltaDevice& AddDevice(CSiltaNetwork& network, DeviceTypeCode type, uint
     return d;
 }
 
-}  // namespace silta::testing
+}  // namespace silta::test

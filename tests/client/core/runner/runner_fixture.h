@@ -18,6 +18,7 @@
 #include "model/settings/settings_wire.h"
 #include "tests/client/core/connection/scripted_peer.h"
 #include "tests/client/core/runner/scripted_ui.h"
+#include "tests/support/bytes.h"
 
 namespace silta::test {
 
@@ -36,12 +37,10 @@ inline ScriptedPeer::Answer Reply(uint8_t code, uint8_t status, std::vector<uint
     return {frame};
 }
 
-inline std::vector<uint8_t> BytesOf(const CSiltaDataBuffer& b) { return {b.Bytes().begin(), b.Bytes().end()}; }
-
 inline std::vector<uint8_t> ScanBytes(const CSiltaNetworkScanState& scan) {
     CSiltaDataBuffer b;
     EXPECT_TRUE(WriteNetworkScanState(b, scan));
-    return BytesOf(b);
+    return test::BytesOf(b);
 }
 
 inline CSiltaNetworkScanState EmptyScan() {

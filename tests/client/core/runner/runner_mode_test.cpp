@@ -23,7 +23,7 @@ struct ModeCase {
     Point point;       // sent
 };
 
-const ModeCase kCases[] = {
+const ModeCase kModeCases[] = {
     {"0 takes the document's device", 0, 21, false, Doc::kWithPoint, 0, 1, Point::kDocument},
     {"0 drops its own when the document has none", 0, 21, true, Doc::kWithoutPoint, 3, 1, Point::kNone},
     {"0 without a document keeps its own, flags still 1", 0, 21, true, Doc::kNone, 0, 1, Point::kOwn},
@@ -73,7 +73,7 @@ protected:
 TEST_F(RunnerModes, ConnectionPointAndFlagsSent) {
     CSiltaDataBuffer setupBytes;
     ASSERT_TRUE(WriteEmulationModeSetup(setupBytes, CSiltaEmulationModeSetup{}));
-    for (const ModeCase& c : kCases) {
+    for (const ModeCase& c : kModeCases) {
         SCOPED_TRACE(c.name);
         Prime(c.previous);
         SetDocument(c.doc);

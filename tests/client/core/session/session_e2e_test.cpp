@@ -23,14 +23,14 @@
 namespace silta::test {
 namespace {
 
-const CSiltaUser kAdministrator{u"Administrator", kAdminPassword};
-constexpr uint8_t kLineIn = 1;   // a Q2R-8LineIn
-constexpr uint8_t kLineOut = 2;  // a Q2R-8LineOut: outputs to route
+const CSiltaUser kSessionAdministrator{u"Administrator", kAdminPassword};
+constexpr uint8_t kSessionLineIn = 1;   // a Q2R-8LineIn
+constexpr uint8_t kSessionLineOut = 2;  // a Q2R-8LineOut: outputs to route
 
 // Runs one request as the administrator; returns its status.
 uint8_t RunRequest(CSiltaServer& server, CSiltaSCommand::CInAuthorization& in, ISiltaSessionControl* session = nullptr,
                    ReplyTarget target = {}) {
-    in.user = &kAdministrator;
+    in.user = &kSessionAdministrator;
     return RequestStatus(server, in, session, target);
 }
 
@@ -38,7 +38,7 @@ class OnlineClient {
 public:
     explicit OnlineClient(uint16_t port) {
         server.SetAddress(u"127.0.0.1", port);
-        server.SetUser(kAdministrator);
+        server.SetUser(kSessionAdministrator);
     }
 
     uint8_t GoOnline() {
@@ -91,23 +91,23 @@ TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
     ASSERT_EQ(a.GoOnline(), 0) << ring.Stderr();
     ASSERT_EQ(b.GoOnline(), 0);
     ASSERT_TRUE(a.session.IsRunning() && b.session.IsRunning());
-    const uint8_t rawGainBefore = ring.Ring().Device(kLineIn).analog.count(0) ? ring.Ring().Device(kLineIn).analog.at(0)
+    const uint8_t rawGainBefore = ring.Ring().Device(kSessionLineIn).analog.count(0) ? ring.Ring().Device(kSessionLineIn).analog.at(0)
                                                                               : sim::SimDevice::kDefaultAnalog;
 
     // ---- Gain: echoed to both, the sender included; the ring takes it.
     a.Edit([](CSiltaNetwork& n) {
-        n.GetDevice(kLineIn)->SetGain(0, 20);
-        n.GetDevice(kLineIn)->SetFlags(0, kChannelFlagGainPad);
+        n.GetDevice(kSessionLineIn)->SetGain(0, 20);
+        n.GetDevice(kSessionLineIn)->SetFlags(0, kChannelFlagGainPad);
     });
-    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0}));
-    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0}));
+    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kSessionLineIn, 0}));
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSettingsChanged, kSessionLineIn, 0}));
     {
         CSiltaNetworkLock lock(b.network);
-        EXPECT_EQ(b.network.GetDevice(kLineIn)->GetGain(0), 20);
+        EXPECT_EQ(b.network.GetDevice(kSessionLineIn)->GetGain(0), 20);
     }
     bool ringTookIt = false;
     for (int i = 0; i < 400 && !ringTookIt; ++i) {
-        const sim::SimDevice d = ring.Ring().Device(kLineIn);
+        const sim::SimDevice d = ring.Ring().Device(kSessionLineIn);
         ringTookIt = d.analog.count(0) && d.analog.at(0) != rawGainBefore;
         if (!ringTookIt) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -116,40 +116,40 @@ TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
     // ---- Name: to the other client only. A's phantom edit after it comes back to A
     // after any echo of the name would have.
     a.Edit([](CSiltaNetwork& n) {
-        n.GetDevice(kLineIn)->SetName(2, u"Vocal");
-        n.GetDevice(kLineIn)->SetFlags(2, kChannelFlagName);
-        n.GetDevice(kLineIn)->SetPhantom(3, 1);
-        n.GetDevice(kLineIn)->SetFlags(3, kChannelFlagPhantom);
+        n.GetDevice(kSessionLineIn)->SetName(2, u"Vocal");
+        n.GetDevice(kSessionLineIn)->SetFlags(2, kChannelFlagName);
+        n.GetDevice(kSessionLineIn)->SetPhantom(3, 1);
+        n.GetDevice(kSessionLineIn)->SetFlags(3, kChannelFlagPhantom);
     });
-    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kLineIn, 2}));
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kSessionLineIn, 2}));
     std::vector<PostedMessage> beforePhantom;
-    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 3}, &beforePhantom));
+    EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kSessionLineIn, 3}, &beforePhantom));
     for (const PostedMessage& m : beforePhantom) EXPECT_NE(m.id, PostMessageId::ChannelNameChanged);
     {
         CSiltaNetworkLock lock(b.network);
-        EXPECT_EQ(b.network.GetDevice(kLineIn)->GetName(2), u"Vocal");
+        EXPECT_EQ(b.network.GetDevice(kSessionLineIn)->GetName(2), u"Vocal");
     }
 
     // ---- Routing.
     int output = -1;
     a.Edit([&](CSiltaNetwork& n) {
-        CSiltaDevice& out = *n.GetDevice(kLineOut);
+        CSiltaDevice& out = *n.GetDevice(kSessionLineOut);
         output = out.OutputToChannel(0);
-        out.SetSource(output, CSiltaChannelSource{kLineIn, 1});
+        out.SetSource(output, CSiltaChannelSource{kSessionLineIn, 1});
         out.SetFlags(output, kChannelFlagSource);
     });
     ASSERT_GE(output, 0);
-    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSourceChanged, kLineOut, output}));
+    EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelSourceChanged, kSessionLineOut, output}));
     {
         CSiltaNetworkLock lock(b.network);
         CSiltaChannelSource source;
-        b.network.GetDevice(kLineOut)->GetSource(output, source);
-        EXPECT_EQ(source, (CSiltaChannelSource{kLineIn, 1}));
+        b.network.GetDevice(kSessionLineOut)->GetSource(output, source);
+        EXPECT_EQ(source, (CSiltaChannelSource{kSessionLineIn, 1}));
     }
 
     // ---- A level on the ring reaches both models through the network updates.
-    ring.EditDevice(kLineIn, [](sim::SimDevice& d) { d.levels[0][0] = 116; });
-    const auto levelShown = [](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetLevel(0) > -60; };
+    ring.EditDevice(kSessionLineIn, [](sim::SimDevice& d) { d.levels[0][0] = 116; });
+    const auto levelShown = [](CSiltaNetwork& n) { return n.GetDevice(kSessionLineIn)->GetLevel(0) > -60; };
     EXPECT_TRUE(a.WaitUntil(levelShown));
     EXPECT_TRUE(b.WaitUntil(levelShown));
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "client/core/session/session_online.h"
 #include "model/network/network.h"
 #include "platform/post_queue.h"
+#include "script/commands/write_emulation_mode_command.h"
 #include "tests/client/core/session/session_online_peer.h"
 
 namespace silta::test {
@@ -31,6 +33,12 @@ inline void FillSessionNetwork(CSiltaNetwork& n, bool online) {
                 n.SetDevice(31, kLineOutSlot));
     for (int ch : kVideoOutputs) ASSERT_TRUE(n.GetDevice(kVideoSlot)->Video().SetKind(ch, 1));
     n.online = online ? 1 : 0;
+}
+
+inline std::shared_ptr<CCmdWriteDeviceEmulationMode> EmulationWrite(uint8_t slot) {
+    auto command = std::make_shared<CCmdWriteDeviceEmulationMode>();
+    command->SetDevice(slot);
+    return command;
 }
 
 // A frame body: the code, then the message's wire form.

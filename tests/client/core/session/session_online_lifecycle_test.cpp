@@ -20,12 +20,6 @@
 namespace silta::test {
 namespace {
 
-std::shared_ptr<CCmdWriteDeviceEmulationMode> EmulationWrite(uint8_t slot) {
-    auto command = std::make_shared<CCmdWriteDeviceEmulationMode>();
-    command->SetDevice(slot);
-    return command;
-}
-
 TEST(SessionLifecycle, StartAttachesAndStopLeavesEverythingOffline) {
     OnlineSession s;
     EXPECT_TRUE(s.session.IsRunning());

@@ -18,12 +18,6 @@
 namespace silta::test {
 namespace {
 
-std::shared_ptr<CCmdWriteDeviceEmulationMode> EmulationWrite(uint8_t slot) {
-    auto command = std::make_shared<CCmdWriteDeviceEmulationMode>();
-    command->SetDevice(slot);
-    return command;
-}
-
 std::vector<uint8_t> EmulationBody(const CSiltaNetwork& n, uint8_t slot) {
     CSiltaNetworkLock lock(n);
     return Body(55, EmulationModeSetupOnlineWriteMessage{slot, n.GetDevice(slot)->emulation});
