@@ -62,12 +62,8 @@ protected:
 
 TEST_F(TriggersOnRing, BytesOnTheTriggerLineRunAMacroWhoseGainReachesTheRing) {
     PrepareTrigger();
-    MachineDword("WorkstationMode", 0);
-    PutServerOnline();
-    AnswerDialogs(Q(kAdminPassword));
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    CSiltaApp& client = *app;
     ASSERT_TRUE(client.Triggers().PortRunning());
 
     // The MIDI trigger has no such input (and no sequencer in CI): reported, logged.
