@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache lld pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libsodium-dev libudev-dev
+  libsodium-dev libudev-dev librtmidi-dev
   iproute2
   desktop-file-utils shared-mime-info
   qt6-base-dev qt6-base-dev-tools libgl-dev qtkeychain-qt6-dev fonts-liberation2

@@ -51,7 +51,9 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
       recentMacros_("Recent Macro File List", "MacroFile", kRecentFiles),
       recentFiles_("Recent File List", "File", kRecentFiles),
       runnerUi_(std::make_unique<CSiltaRunnerUiQt>(*prompt_, nullptr, env_.clock)),
-      runner_(RunnerEnvironment()) {
+      runner_(RunnerEnvironment()),
+      triggers_(CSiltaMacroTriggersEnvironment{
+          .post = &mainPost_, .log = &logForward_, .midiInput = env_.midiInput}) {
     runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
     SetProcessRequestRunner(&runner_);
@@ -59,6 +61,8 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
 
 CSiltaApp::~CSiltaApp() {
     ExitInstance();
+    triggers_.CloseTriggerPort();
+    triggers_.CloseTriggerMidiInput();
     frame_.reset();
     SetProcessRequestRunner(nullptr);
 }
@@ -437,6 +441,12 @@ void CSiltaApp::ClearLog() {
 
 void CSiltaApp::Log(const CSiltaLogMessage& message) {
     if (frame_) frame_->LogWindow().Receive(message);
+}
+
+bool CSiltaApp::OpenTriggerPort(const CSiltaTriggerSetup& triggers) { return triggers_.OpenTriggerPort(triggers); }
+
+bool CSiltaApp::OpenTriggerMidiInput(const CSiltaTriggerSetup& triggers) {
+    return triggers_.OpenTriggerMidiInput(triggers);
 }
 
 bool CSiltaApp::AskYesNo(std::u16string_view text) {

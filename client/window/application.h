@@ -27,6 +27,7 @@
 #include "client/core/runner/runner.h"
 #include "client/core/connection/server_connection.h"
 #include "client/core/session/session_online.h"
+#include "client/core/triggers/macro_triggers.h"
 #include "client/widgets/quitting_prompt.h"
 #include "client/window/document_window.h"
 #include "client/window/view.h"
@@ -49,6 +50,8 @@ struct CSiltaAppEnvironment {
     std::function<int(QDialog&)> runDialog;          // none: QDialog::exec
     std::shared_ptr<ISecretStore> secrets;           // none: the desktop keyring
     ISiltaDisplayClock* clock = nullptr;             // the Connecting dialog's; none: steady
+    // The MIDI trigger's input; none: RtMidi on the ALSA sequencer.
+    std::function<std::unique_ptr<IMidiTriggerInput>()> midiInput;
 };
 
 // The dialogs of the application commands that later parts of the client plug in; an
@@ -129,10 +132,10 @@ public:
     void WakeSession() override { session_.WakeUp(); }
     void ClearLog() override;
     void Log(const CSiltaLogMessage& message) override;
-    [[nodiscard]] bool OpenTriggerPort() override { return true; }
-    [[nodiscard]] bool OpenTriggerMidiInput() override { return true; }
-    void CloseTriggerPort() override {}
-    void CloseTriggerMidiInput() override {}
+    [[nodiscard]] bool OpenTriggerPort(const CSiltaTriggerSetup& triggers) override;
+    [[nodiscard]] bool OpenTriggerMidiInput(const CSiltaTriggerSetup& triggers) override;
+    void CloseTriggerPort() override { triggers_.CloseTriggerPort(); }
+    void CloseTriggerMidiInput() override { triggers_.CloseTriggerMidiInput(); }
     bool FloatersShown() const override { return false; }
     void HideAllFloaters() override {}
     void SetFloatersSize(int) override {}
@@ -146,12 +149,16 @@ public:
     void DestroyAllMacroButtons() override;
     void WriteMacroButtonScriptLines(std::u16string& out) const override;
     void WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const override;
+    void TriggerEntriesChanged(const CSiltaTriggerSetup& triggers) override { triggers_.UpdateEntries(triggers); }
     void AddRecentMacroFile(const std::filesystem::path& path) override;
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override;
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view name) override;
     bool IsAltKeyDown() const override;
     CSiltaMacroRunState GetMacroRunState() const override;
     void WakeOnlineSession() override { session_.WakeUp(); }
+
+    // The RS232 and MIDI macro triggers; they post to the main frame.
+    const CSiltaMacroTriggers& Triggers() const { return triggers_; }
 
     // The captions the macro toolbars show, button 1 first.
     const std::array<std::u16string, 40>& MacroCaptions() const { return macroCaptions_; }
@@ -209,6 +216,8 @@ private:
     CSiltaServer server_{&mainPost_};
     CSiltaSSessionOnline session_{&mainPost_, &logForward_};
     CSiltaRequestRunner runner_;
+    // Stopped (their threads joined) before the main frame goes.
+    CSiltaMacroTriggers triggers_;
 
     std::unique_ptr<CSiltaMainFrame> frame_;
     std::vector<std::unique_ptr<CSiltaDocumentWindow>> documents_;

@@ -1,5 +1,6 @@
 #include "script/commands/trigger_byte_sequence.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace silta {
@@ -47,6 +48,19 @@ bool ParseTriggerByteSequenceText(CSiltaTriggerEntry& entry, std::u16string_view
     scratch.count = count;
     entry = scratch;
     return true;
+}
+
+std::u16string FormatTriggerByteSequence(const CSiltaTriggerEntry& entry) {
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string text;
+    const size_t count = std::min<size_t>(entry.count, entry.sequence.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (i != 0) text += u' ';
+        text += u"0x";
+        text += kDigits[entry.sequence[i] >> 4];
+        text += kDigits[entry.sequence[i] & 0x0F];
+    }
+    return text;
 }
 
 }  // namespace silta

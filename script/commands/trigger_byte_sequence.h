@@ -1,6 +1,7 @@
 #pragma once
-// The RS232 trigger byte sequence of a macro as text: "0x1b 0x5b 0x41".
+// The RS232 trigger byte sequence of a macro as text: "0x1b 0x5b 0x41", read and written.
 
+#include <string>
 #include <string_view>
 
 #include "script/framework/trigger_setup.h"
@@ -13,5 +14,8 @@ namespace silta {
 // entry is left exactly as it was. The console window's ParseTriggerByteSequence
 // service applies this rule.
 [[nodiscard]] bool ParseTriggerByteSequenceText(CSiltaTriggerEntry& entry, std::u16string_view text);
+// The text form of the entry's sequence, as macro files and the triggers dialog show it:
+// "0x%02x" per byte, one blank between; empty when there is no sequence.
+std::u16string FormatTriggerByteSequence(const CSiltaTriggerEntry& entry);
 
 }  // namespace silta

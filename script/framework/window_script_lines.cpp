@@ -2,6 +2,7 @@
 
 #include "model/text/script_format.h"
 #include "model/traits/enumeration_names.h"
+#include "script/commands/trigger_byte_sequence.h"
 
 namespace silta {
 void AppendFloaterScriptLine(std::u16string& out, const FloatingMeterFromScript& m) {
@@ -34,10 +35,7 @@ void AppendTriggerScriptLines(std::u16string& out, const CSiltaTriggerSetup& t) 
     for (uint32_t n = 0; n < t.entries.size(); ++n) {
         const CSiltaTriggerEntry& e = t.entries[n];
         if (e.count != 0) {
-            AppendFormat(out, u"   SetTriggerRS232(%u, ", {Arg(n + 1)});
-            for (uint32_t i = 0; i < e.count; ++i)
-                AppendFormat(out, i == 0 ? u"0x%02x" : u" 0x%02x", {Arg(unsigned(e.sequence[i]))});
-            out += u");\r\n";
+            AppendFormat(out, u"   SetTriggerRS232(%u, %s);\r\n", {Arg(n + 1), Arg(FormatTriggerByteSequence(e))});
         }
         if (e.program != -1)
             AppendFormat(out, u"   SetTriggerMIDI(%u, Program %u);\r\n", {Arg(n + 1), Arg(unsigned(e.program + 1))});

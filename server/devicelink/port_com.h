@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/settings_store.h"
+#include "platform/tty_line.h"
 #include "server/devicelink/port_physical.h"
 
 namespace silta {
@@ -21,7 +22,9 @@ inline constexpr std::string_view kComPathKey = "Software\\Siltavox\\Server";
 
 // The device path of "COMn" (any n from 1, any letter case): the stored path, else
 // /dev/ttyS<n-1>. None for a name that is not COMn.
-std::optional<std::string> ComDevicePath(std::u16string_view comName, const SettingsStore& settings);
+inline std::optional<std::string> ComDevicePath(std::u16string_view comName, const SettingsStore& settings) {
+    return ComDevicePath(kComPathKey, comName, {&settings});
+}
 
 // The line's time-outs, as the devices expect them; tests may shorten the totals.
 struct ComPortTiming {
@@ -53,18 +56,17 @@ public:
     // Up to three tries of purge, write and one read of the reply's capacity.
     [[nodiscard]] bool Transfer(CSiltaBuffer& request, CSiltaBuffer& reply, ChecksumForm form) override;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return line_.IsOpen(); }
 
     static constexpr uint32_t kLongRequest = 48;
 
 private:
-    [[nodiscard]] bool Configure(uint32_t baud);
     [[nodiscard]] bool WriteAll(const uint8_t* data, size_t n);
     size_t ReadReply(uint8_t* out, size_t capacity);
 
     SettingsStore settings_;
     ComPortTiming timing_;
-    int fd_ = -1;
+    CSiltaTtyLine line_;
 };
 
 }  // namespace silta

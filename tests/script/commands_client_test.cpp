@@ -1,6 +1,7 @@
 // Client-only commands: the records they fill, the calls they make on the console
 // window (through a recording fake), and the trigger byte sequences.
 
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,31 @@ TEST(TriggerByteSequence, Forms) {
     const CSiltaTriggerEntry before = entry;
     EXPECT_FALSE(ParseTriggerByteSequenceText(entry, u"0x07 0x08 zz"));  // fails after two good groups
     EXPECT_EQ(entry, before);
+}
+
+// Two lower-case digits per byte, one blank between, only the bytes in use; what is
+// written parses back to the same entry.
+TEST(TriggerByteSequence, FormatsWhatParsesBack) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char16_t* text;
+    } cases[] = {
+        {{0x01, 0xFF}, u"0x01 0xff"},
+        {{}, u""},
+        {{0xAB, 0, 0x7F, 0x10, 1, 2, 3, 0xC0}, u"0xab 0x00 0x7f 0x10 0x01 0x02 0x03 0xc0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.text));
+        CSiltaTriggerEntry entry;
+        entry.sequence = {9, 9, 9, 9, 9, 9, 9, 9};
+        std::copy(c.bytes.begin(), c.bytes.end(), entry.sequence.begin());
+        entry.count = uint32_t(c.bytes.size());
+        EXPECT_EQ(FormatTriggerByteSequence(entry), c.text);
+        CSiltaTriggerEntry back;
+        ASSERT_TRUE(ParseTriggerByteSequenceText(back, FormatTriggerByteSequence(entry)));
+        EXPECT_EQ(back.count, entry.count);
+        EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), back.sequence.begin()));
+    }
 }
 
 }  // namespace

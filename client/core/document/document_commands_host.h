@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/core/session/log_message.h"
+#include "script/framework/trigger_setup.h"
 
 namespace silta {
 
@@ -25,9 +26,10 @@ public:
     virtual void ClearLog() = 0;
     virtual void Log(const CSiltaLogMessage& message) = 0;
 
-    // ---- The macro triggers. Opening gives false only when a configured trigger failed.
-    [[nodiscard]] virtual bool OpenTriggerPort() = 0;
-    [[nodiscard]] virtual bool OpenTriggerMidiInput() = 0;
+    // ---- The macro triggers of the document going online. Opening gives false only when
+    // a configured trigger failed.
+    [[nodiscard]] virtual bool OpenTriggerPort(const CSiltaTriggerSetup& triggers) = 0;
+    [[nodiscard]] virtual bool OpenTriggerMidiInput(const CSiltaTriggerSetup& triggers) = 0;
     virtual void CloseTriggerPort() = 0;
     // Stops and closes the MIDI input when open, forgets it and clears its open flag.
     virtual void CloseTriggerMidiInput() = 0;

@@ -71,8 +71,8 @@ void CSiltaDocumentCommands::GoOnline() {
 }
 
 void CSiltaDocumentCommands::ReportTriggerFailures() {
-    const bool port = host_.OpenTriggerPort();
-    const bool midi = host_.OpenTriggerMidiInput();
+    const bool port = host_.OpenTriggerPort(document_.triggerSetup);
+    const bool midi = host_.OpenTriggerMidiInput(document_.triggerSetup);
     std::u16string_view text;
     if (!port && !midi) {
         text = kBothTriggersFailed;

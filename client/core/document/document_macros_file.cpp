@@ -63,6 +63,7 @@ bool CSiltaDocTqs::LoadMacroFile(const std::filesystem::path& path, bool setName
     (void)RunScriptBlock(context, macroScript, GetEntryBlockName(kKind));
 
     ISiltaMacroHost& macros = MacroHost();
+    macros.TriggerEntriesChanged(triggerSetup);
     for (uint32_t n = 0; n < kMacroButtonCount; ++n)
         if (macroButtons[n].defined != 0) macros.SetMacroButtonCaption(n, macroButtons[n].name);
     macros.ClearMacroButtonsChanged();
@@ -143,6 +144,7 @@ void CSiltaDocTqs::OnCloseMacroFile() {
         entry.count = 0;
         entry.program = -1;
     }
+    macros.TriggerEntriesChanged(triggerSetup);
     macros.ClearMacroButtonCaptions();
     FreeCompiledScript(macroScript);
     macroFileOpen = 0;

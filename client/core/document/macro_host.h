@@ -73,6 +73,8 @@ public:
 
     // ---- Triggers: appends the trigger interface and trigger lines of a macro file.
     virtual void WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const = 0;
+    // A macro file loaded or closed: running triggers match the document's new entries.
+    virtual void TriggerEntriesChanged(const CSiltaTriggerSetup& triggers) = 0;
 
     // ---- The application's recent macro-file list: puts the path on top.
     virtual void AddRecentMacroFile(const std::filesystem::path& path) = 0;
@@ -110,6 +112,7 @@ public:
     void ShowAllMacroButtons() override {}
     void WriteMacroButtonScriptLines(std::u16string&) const override {}
     void WriteTriggerScriptLines(const CSiltaTriggerSetup&, std::u16string&) const override {}
+    void TriggerEntriesChanged(const CSiltaTriggerSetup&) override {}
     void AddRecentMacroFile(const std::filesystem::path&) override {}
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override { return std::nullopt; }
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view) override { return std::nullopt; }

@@ -137,6 +137,17 @@ protected:
         EXPECT_FALSE(HasFile(Machine().Root() / "Software/Siltavox/Client.ini", "admin-pw"));
     }
 
+    // The client started with the server's network already online (put there by an
+    // administrator): the log-in with the password, online chosen.
+    void StartOnline() {
+        MachineDword("WorkstationMode", 0);
+        PutServerOnline();
+        AnswerDialogs(Q(kAdminPassword));
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    }
+
     // An administrator puts the server's network online, as before the client starts.
     void PutServerOnline() {
         Client admin(ring.Port());

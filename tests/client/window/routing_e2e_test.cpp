@@ -51,12 +51,7 @@ protected:
 };
 
 TEST_F(RoutingOnRing, MatrixRoutesReachTheOtherClientAndComeBack) {
-    MachineDword("WorkstationMode", 0);
-    PutServerOnline();
-    AnswerDialogs(Q(kAdminPassword));
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
 
     Client other(ring.Port());
     other.options.WorkstationMode = 0;

@@ -52,11 +52,11 @@ public:
         events.push_back("log");
         logged.push_back(message);
     }
-    bool OpenTriggerPort() override {
+    bool OpenTriggerPort(const CSiltaTriggerSetup&) override {
         events.push_back("open port");
         return portOpens;
     }
-    bool OpenTriggerMidiInput() override {
+    bool OpenTriggerMidiInput(const CSiltaTriggerSetup&) override {
         events.push_back("open midi");
         return midiOpens;
     }

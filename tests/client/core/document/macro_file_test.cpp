@@ -93,6 +93,12 @@ TEST_F(MacroFile, LoadDefinesTheButtonsAndRunsTheConfigurationBlock) {
     EXPECT_EQ(host.shownTitle, u"Show + show.tqm");
     ASSERT_EQ(Macros().recentFiles.size(), 1u);
     EXPECT_EQ(Macros().recentFiles[0], path);
+
+    // Running triggers are told of the loaded entries, and of the cleared ones on close.
+    EXPECT_EQ(Macros().triggerEntryChanges, 1);
+    doc.OnCloseMacroFile();
+    EXPECT_EQ(doc.triggerSetup.entries[11].count, 0u);
+    EXPECT_EQ(Macros().triggerEntryChanges, 2);
 }
 
 TEST_F(MacroFile, HeaderWordsAndPlaces) {

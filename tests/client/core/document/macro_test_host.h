@@ -46,6 +46,7 @@ public:
     void WriteMacroButtonScriptLines(std::u16string& out) const override {
         for (const MacroButtonFromScript& b : window_.buttons) AppendMacroButtonScriptLine(out, b);
     }
+    void TriggerEntriesChanged(const CSiltaTriggerSetup&) override { ++triggerEntryChanges; }
     void WriteTriggerScriptLines(const CSiltaTriggerSetup& t, std::u16string& out) const override {
         AppendTriggerScriptLines(out, t);
     }
@@ -81,6 +82,7 @@ public:
     uint32_t recordImage = 0;
     std::u16string recordText;
     int buttonShows = 0;
+    int triggerEntryChanges = 0;
     std::vector<std::filesystem::path> recentFiles;
     std::vector<std::u16string> proposedNames;
     CSiltaMacroButtons dialogButtons{};

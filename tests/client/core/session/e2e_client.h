@@ -32,8 +32,8 @@ public:
     void WakeSession() override { session_.WakeUp(); }
     void ClearLog() override {}
     void Log(const CSiltaLogMessage&) override {}
-    bool OpenTriggerPort() override { return true; }
-    bool OpenTriggerMidiInput() override { return true; }
+    bool OpenTriggerPort(const CSiltaTriggerSetup&) override { return true; }
+    bool OpenTriggerMidiInput(const CSiltaTriggerSetup&) override { return true; }
     void CloseTriggerPort() override {}
     void CloseTriggerMidiInput() override {}
     bool FloatersShown() const override { return false; }

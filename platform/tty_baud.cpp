@@ -1,4 +1,4 @@
-#include "server/devicelink/port_com_baud.h"
+#include "platform/tty_baud.h"
 
 #include <asm/ioctls.h>
 #include <asm/termbits.h>
