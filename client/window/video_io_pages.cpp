@@ -126,6 +126,19 @@ void CSiltaVideoRowsPage::ShowDevice() {
     RefreshRowLabels();
 }
 
+void CSiltaVideoRowsPage::RefreshRowValues(VideoRowStyle style) {
+    CSiltaNetworkLock lock(host_.Document().network);
+    const CSiltaDevice* device = ShownDevice();
+    if (device == nullptr) return;
+    ApplyNameRights(*device);
+    const CSiltaVideoChannelSet& video = device->Video();
+    for (int r = 0; r < rowsShown_; ++r) {
+        CSiltaVideoChannelRecord record;
+        if (!video.GetRecord(VideoRowChannel(video, kind_, r), record)) continue;
+        ApplyRowUpdate(r, UpdateVideoRow(style, record, cache_[size_t(r)]));
+    }
+}
+
 void CSiltaVideoRowsPage::ApplyRowUpdate(int row, const CSiltaVideoRowUpdate& u) {
     Row& r = rows_[size_t(row)];
     if (u.locked && r.lock != nullptr) r.lock->setChecked(*u.locked);
@@ -168,18 +181,7 @@ QString CSiltaVideoInputForm::FormatText(int row) const { return rows_.at(size_t
 QString CSiltaVideoInputForm::CableText(int row) const { return rows_.at(size_t(row)).cable->text(); }
 bool CSiltaVideoInputForm::Locked(int row) const { return rows_.at(size_t(row)).lock->isChecked(); }
 
-void CSiltaVideoInputForm::RefreshValues() {
-    CSiltaNetworkLock lock(host_.Document().network);
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return;
-    ApplyNameRights(*device);
-    const CSiltaVideoChannelSet& video = device->Video();
-    for (int r = 0; r < rowsShown_; ++r) {
-        CSiltaVideoChannelRecord record;
-        if (!video.GetRecord(video.FindInput(r), record)) continue;
-        ApplyRowUpdate(r, UpdateVideoRow(VideoRowStyle::Inputs, record, cache_[size_t(r)]));
-    }
-}
+void CSiltaVideoInputForm::RefreshValues() { RefreshRowValues(VideoRowStyle::Inputs); }
 
 void CSiltaVideoInputForm::RefreshLabels() {
     CSiltaNetworkLock lock(host_.Document().network);
@@ -219,18 +221,7 @@ CSiltaTTStaticVideoInput& CSiltaVideoOutputForm::Label(int row) const {
     return static_cast<CSiltaTTStaticVideoInput&>(*rows_.at(size_t(row)).label);
 }
 
-void CSiltaVideoOutputForm::RefreshValues() {
-    CSiltaNetworkLock lock(host_.Document().network);
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return;
-    ApplyNameRights(*device);
-    const CSiltaVideoChannelSet& video = device->Video();
-    for (int r = 0; r < rowsShown_; ++r) {
-        CSiltaVideoChannelRecord record;
-        if (!video.GetRecord(video.FindOutput(r), record)) continue;
-        ApplyRowUpdate(r, UpdateVideoRow(VideoRowStyle::Power, record, cache_[size_t(r)]));
-    }
-}
+void CSiltaVideoOutputForm::RefreshValues() { RefreshRowValues(VideoRowStyle::Power); }
 
 void CSiltaVideoOutputForm::RefreshRouting() {
     CSiltaNetworkLock lock(host_.Document().network);

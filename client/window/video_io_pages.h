@@ -61,6 +61,8 @@ protected:
     virtual CSiltaRoutingLabel* MakeLabel(QWidget* parent) = 0;
     // After ShowDevice's values: the labels.
     virtual void RefreshRowLabels() = 0;
+    // Every shown row's readings, rewriting only what changed.
+    void RefreshRowValues(VideoRowStyle style);
     // Writes a row's update (the parts it holds).
     void ApplyRowUpdate(int row, const CSiltaVideoRowUpdate& update);
     // Lays the columns of both groups; called once the page can make its labels.
