@@ -29,24 +29,14 @@ protected:
     // Selects the device's item (or its "Video" entry) and the page of `kind` by its tab.
     template <class Page>
     Page* ShowVideoPage(bool videoEntry, PageKind kind, std::u16string_view tab) {
-        CSiltaChildFrame& frame = Frame();
-        QTreeWidgetItem* item = frame.Tree().FindDeviceItem(kVideoDevice);
-        if (item == nullptr) return nullptr;
-        if (videoEntry) {
-            QTreeWidgetItem* entry = nullptr;
-            for (int i = 0; i < item->childCount(); ++i)
-                if (item->child(i)->text(0) == QStringLiteral("Video")) entry = item->child(i);
-            item = entry;
+        QTreeWidgetItem* item = Frame().Tree().FindDeviceItem(kVideoDevice);
+        if (item != nullptr && videoEntry) {
+            QTreeWidgetItem* device = item;
+            item = nullptr;
+            for (int i = 0; i < device->childCount(); ++i)
+                if (device->child(i)->text(0) == QStringLiteral("Video")) item = device->child(i);
         }
-        if (item == nullptr) return nullptr;
-        frame.Tree().setCurrentItem(item);
-        const std::vector<std::u16string> tabs = frame.PageView().TabTexts();
-        const auto at = std::find(tabs.begin(), tabs.end(), tab);
-        if (at == tabs.end()) return nullptr;
-        frame.PageView().TabBar().setCurrentIndex(int(at - tabs.begin()));
-        QCoreApplication::processEvents();
-        if (frame.PageView().ShownPage() != kind) return nullptr;
-        return dynamic_cast<Page*>(frame.PageView().PageWidget(kind));
+        return dynamic_cast<Page*>(ShowTab(item, kind, tab));
     }
 
     static int32_t SourceOf(CSiltaNetwork& n, int output) {
@@ -56,19 +46,8 @@ protected:
 };
 
 TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
-    MachineDword("WorkstationMode", 0);
-    PutServerOnline();
-    AnswerDialogs(Q(kAdminPassword));
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
-
     Client other(ring.Port());
-    other.options.WorkstationMode = 0;
-    other.options.CredentialsKnown = false;
-    other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
-    other.GoOnline();
-    ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kVideoDevice) != nullptr; }, kVideoWaitMs));
     // The ring's video status lays the channels out: four inputs, four outputs.
     ASSERT_TRUE(QTest::qWaitFor([&] {
