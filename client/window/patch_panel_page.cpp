@@ -15,6 +15,7 @@ CSiltaPatchPanelPage::CSiltaPatchPanelPage(ISiltaViewHost& host, QWidget* parent
     panel_->move(kMargin, kMargin);
     panel_->hide();
     keys_ = new CSiltaPageKeys(this, [this](uint16_t command) { OnKey(command); });
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 CSiltaPatchPanelPage::~CSiltaPatchPanelPage() = default;
@@ -71,6 +72,16 @@ void CSiltaPatchPanelPage::FinishWrite(const CSiltaRoutingWrite& write) {
         for (PendingRefresh r : write.clearPending) view_->ClearPending(r);
     }
     host_.SetModified();
+}
+
+void CSiltaPatchPanelPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FocusShownPage(*this);
+}
+
+void CSiltaPatchPanelPage::hideEvent(QHideEvent* event) {
+    PassFocusFromHiddenPage(*this);
+    QWidget::hideEvent(event);
 }
 
 void CSiltaPatchPanelPage::OnKey(uint16_t command) { (void)RunCommonPageCommand(command, host_, view_, *this); }

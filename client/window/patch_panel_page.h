@@ -55,6 +55,10 @@ protected:
     void FinishWrite(const CSiltaRoutingWrite& write);
     CSiltaPageRightsContext RightsContext() const;
 
+    // The page takes the keyboard focus when shown and gives it to its parent when hidden.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
     ISiltaViewHost& host_;
     ISiltaPageView* view_ = nullptr;
     CSiltaPatchPanel* panel_;

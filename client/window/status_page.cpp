@@ -145,11 +145,11 @@ void CSiltaStatusForm::RefreshValues() {
 
 void CSiltaStatusForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    setFocus(Qt::OtherFocusReason);
+    FocusShownPage(*this);
 }
 
 void CSiltaStatusForm::hideEvent(QHideEvent* event) {
-    if (hasFocus() && parentWidget() != nullptr) parentWidget()->setFocus(Qt::OtherFocusReason);
+    PassFocusFromHiddenPage(*this);
     QWidget::hideEvent(event);
 }
 

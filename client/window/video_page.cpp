@@ -111,11 +111,11 @@ void CSiltaVideoPage::OnNameChanged(int row) {
 
 void CSiltaVideoPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    setFocus(Qt::OtherFocusReason);
+    FocusShownPage(*this);
 }
 
 void CSiltaVideoPage::hideEvent(QHideEvent* event) {
-    if (hasFocus() && parentWidget() != nullptr) parentWidget()->setFocus(Qt::OtherFocusReason);
+    PassFocusFromHiddenPage(*this);
     QWidget::hideEvent(event);
 }
 
