@@ -12,6 +12,7 @@
 #include "client/window/video_io_pages.h"
 #include "client/window/video_labels.h"
 #include "client/window/video_level.h"
+#include "client/core/app/view_hints.h"
 #include "client/window/video_status_page.h"
 #include "tests/client/window/page_test_fixture.h"
 
@@ -255,6 +256,31 @@ TEST_F(VideoIoPagesTest, LabelChoicesRouteAndRefresh) {
     EXPECT_EQ(d.Video().GetSource(32), 2);
     EXPECT_EQ(inputs->Label(2).text(), QStringLiteral("3 "));
     EXPECT_TRUE(pageView.pending.count(PendingRefresh::kVideoOutputsRouting));
+}
+
+TEST_F(VideoIoPagesTest, PageKeysWinOverTheNameEdits) {
+    LayVideo(AddDevice(69, 0), 4, 4);
+    Show(0);
+    CSiltaVideoForm status(host);
+    status.SetPageView(&pageView);
+    status.show();
+    status.ShowDevice();
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t hint;
+    } cases[] = {{&inputs->NameEdit(0), Qt::Key_PageDown, Qt::ControlModifier, kHintNextPage},
+                 {&outputs->NameEdit(1), Qt::Key_PageUp, Qt::ControlModifier, kHintPreviousPage},
+                 {&status.NameEdit(0), Qt::Key_Tab, Qt::ControlModifier, kHintNextPage},
+                 {&status.NameEdit(1), Qt::Key_F6, Qt::NoModifier, kHintNextPane}};
+    for (const auto& c : cases) {
+        host.hints.clear();
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, c.key, c.modifiers);
+        ASSERT_EQ(host.hints.size(), 1u) << c.key;
+        EXPECT_EQ(host.hints[0].hint, c.hint);
+    }
 }
 
 }  // namespace
