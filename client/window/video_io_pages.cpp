@@ -17,26 +17,26 @@ namespace silta {
 
 namespace {
 
-constexpr int kColumnGap = 4;
-constexpr int kGroupGap = 8;
-constexpr int kLockBoxInset = 8;
+constexpr int kVideoRowsColumnGap = 4;
+constexpr int kVideoRowsGroupGap = 8;
+constexpr int kVideoRowsLockBoxInset = 8;
 
 }  // namespace
 
 CSiltaVideoRowsPage::CSiltaVideoRowsPage(ISiltaViewHost& host, VideoPageKind kind, const QString& title,
                                          const std::vector<Column>& columns, QWidget* parent)
     : CSiltaVideoPage(host, kind, parent), labels_(host), columns_(columns) {
-    int groupWidth = 2 * kMargin - kColumnGap;
-    for (const Column& c : columns_) groupWidth += c.width + kColumnGap;
+    int groupWidth = 2 * kMargin - kVideoRowsColumnGap;
+    for (const Column& c : columns_) groupWidth += c.width + kVideoRowsColumnGap;
     const int groupHeight = kFirstRowY + kVideoIoGroupRows * kRowPitch + kMargin;
     for (int g = 0; g < 2; ++g) {
         const int first = g * kVideoIoGroupRows + 1;
         groups_[size_t(g)] = new QGroupBox(QStringLiteral("%1 %2-%3").arg(title).arg(first).arg(first + kVideoIoGroupRows - 1), this);
         groups_[size_t(g)]->setObjectName(QString::number(1373 + g));
-        groups_[size_t(g)]->setGeometry(kMargin + g * (groupWidth + kGroupGap), kMargin, groupWidth, groupHeight);
+        groups_[size_t(g)]->setGeometry(kMargin + g * (groupWidth + kVideoRowsGroupGap), kMargin, groupWidth, groupHeight);
     }
     oneGroupWidth_ = groupWidth + 2 * kMargin;
-    twoGroupWidth_ = 2 * groupWidth + kGroupGap + 2 * kMargin;
+    twoGroupWidth_ = 2 * groupWidth + kVideoRowsGroupGap + 2 * kMargin;
     contentWidth_ = twoGroupWidth_;
     contentHeight_ = groupHeight + 2 * kMargin;
 }
@@ -46,7 +46,7 @@ void CSiltaVideoRowsPage::BuildRows() {
         int x = kMargin;
         for (const Column& c : columns_) {
             if (c.caption != nullptr) AddText(QString::fromLatin1(c.caption), group, x, kCaptionY, c.width);
-            x += c.width + kColumnGap;
+            x += c.width + kVideoRowsColumnGap;
         }
     }
     for (int r = 0; r < kVideoIoRows; ++r) {
@@ -65,7 +65,7 @@ void CSiltaVideoRowsPage::BuildRows() {
                 break;
             case ColumnKind::Lock:
                 row.lock = new QCheckBox(group);
-                row.lock->setGeometry(x + kLockBoxInset, y, c.width - kLockBoxInset, kRowHeight);
+                row.lock->setGeometry(x + kVideoRowsLockBoxInset, y, c.width - kVideoRowsLockBoxInset, kRowHeight);
                 row.lock->setEnabled(false);
                 break;
             case ColumnKind::Format: row.format = AddText(QString(), group, x, y, c.width); break;
@@ -73,7 +73,7 @@ void CSiltaVideoRowsPage::BuildRows() {
             case ColumnKind::Power: row.power = AddText(QString(), group, x, y, c.width, Qt::AlignRight); break;
             case ColumnKind::Bar: row.level = AddLevel(group, x, y, c.width); break;
             }
-            x += c.width + kColumnGap;
+            x += c.width + kVideoRowsColumnGap;
         }
     }
     rowsShown_ = kVideoIoRows;

@@ -17,50 +17,50 @@ namespace silta {
 namespace {
 
 // Columns of a row, left to right.
-constexpr int kNumberX = 8;
-constexpr int kNumberWidth = 22;
-constexpr int kNameX = 34;
-constexpr int kNameWidth = 150;
-constexpr int kDirectionX = 190;
-constexpr int kDirectionWidth = 56;
-constexpr int kLockX = 252;
-constexpr int kLockWidth = 40;
-constexpr int kFormatX = 296;
-constexpr int kFormatWidth = 72;
-constexpr int kCableX = 372;
-constexpr int kCableWidth = 56;
-constexpr int kPowerX = 432;
-constexpr int kPowerWidth = 76;
-constexpr int kBarX = 512;
-constexpr int kBarWidth = 80;
-constexpr int kGroupWidth = kBarX + kBarWidth + 8;
+constexpr int kVideoStatusNumberX = 8;
+constexpr int kVideoStatusNumberWidth = 22;
+constexpr int kVideoStatusNameX = 34;
+constexpr int kVideoStatusNameWidth = 150;
+constexpr int kVideoStatusDirectionX = 190;
+constexpr int kVideoStatusDirectionWidth = 56;
+constexpr int kVideoStatusLockX = 252;
+constexpr int kVideoStatusLockWidth = 40;
+constexpr int kVideoStatusFormatX = 296;
+constexpr int kVideoStatusFormatWidth = 72;
+constexpr int kVideoStatusCableX = 372;
+constexpr int kVideoStatusCableWidth = 56;
+constexpr int kVideoStatusPowerX = 432;
+constexpr int kVideoStatusPowerWidth = 76;
+constexpr int kVideoStatusBarX = 512;
+constexpr int kVideoStatusBarWidth = 80;
+constexpr int kVideoStatusGroupWidth = kVideoStatusBarX + kVideoStatusBarWidth + 8;
 
 }  // namespace
 
 CSiltaVideoForm::CSiltaVideoForm(ISiltaViewHost& host, QWidget* parent)
     : CSiltaVideoPage(host, VideoPageKind::Status, parent), group_(new QGroupBox(QStringLiteral("Video channels"), this)) {
     setObjectName(QStringLiteral("VideoStatusPage"));
-    group_->setGeometry(kMargin, kMargin, kGroupWidth, kFirstRowY + kVideoStatusRows * kRowPitch + kMargin);
-    AddText(QStringLiteral("Name"), group_, kNameX, kCaptionY, kNameWidth);
-    AddText(QStringLiteral("Channel"), group_, kDirectionX, kCaptionY, kDirectionWidth);
-    AddText(QStringLiteral("Lock"), group_, kLockX, kCaptionY, kLockWidth);
-    AddText(QStringLiteral("Format"), group_, kFormatX, kCaptionY, kFormatWidth);
-    AddText(QStringLiteral("Cable"), group_, kCableX, kCaptionY, kCableWidth);
-    AddText(QStringLiteral("Power"), group_, kPowerX, kCaptionY, kPowerWidth);
+    group_->setGeometry(kMargin, kMargin, kVideoStatusGroupWidth, kFirstRowY + kVideoStatusRows * kRowPitch + kMargin);
+    AddText(QStringLiteral("Name"), group_, kVideoStatusNameX, kCaptionY, kVideoStatusNameWidth);
+    AddText(QStringLiteral("Channel"), group_, kVideoStatusDirectionX, kCaptionY, kVideoStatusDirectionWidth);
+    AddText(QStringLiteral("Lock"), group_, kVideoStatusLockX, kCaptionY, kVideoStatusLockWidth);
+    AddText(QStringLiteral("Format"), group_, kVideoStatusFormatX, kCaptionY, kVideoStatusFormatWidth);
+    AddText(QStringLiteral("Cable"), group_, kVideoStatusCableX, kCaptionY, kVideoStatusCableWidth);
+    AddText(QStringLiteral("Power"), group_, kVideoStatusPowerX, kCaptionY, kVideoStatusPowerWidth);
     for (int r = 0; r < kVideoStatusRows; ++r) {
         const int y = kFirstRowY + r * kRowPitch;
         Row& row = rows_[size_t(r)];
-        row.number = AddText(QString::number(r + 1), group_, kNumberX, y, kNumberWidth, Qt::AlignRight);
-        AddNameEdit(r, group_, kNameX, y, kNameWidth);
-        row.direction = AddText(QString(), group_, kDirectionX, y, kDirectionWidth);
+        row.number = AddText(QString::number(r + 1), group_, kVideoStatusNumberX, y, kVideoStatusNumberWidth, Qt::AlignRight);
+        AddNameEdit(r, group_, kVideoStatusNameX, y, kVideoStatusNameWidth);
+        row.direction = AddText(QString(), group_, kVideoStatusDirectionX, y, kVideoStatusDirectionWidth);
         row.lock = new QCheckBox(group_);
-        row.lock->setGeometry(kLockX + 10, y, kLockWidth - 10, kRowHeight);
+        row.lock->setGeometry(kVideoStatusLockX + 10, y, kVideoStatusLockWidth - 10, kRowHeight);
         row.lock->setEnabled(false);
         row.lock->setAccessibleName(QStringLiteral("Channel %1 lock").arg(r + 1));
-        row.format = AddText(QString(), group_, kFormatX, y, kFormatWidth);
-        row.cable = AddText(QString(), group_, kCableX, y, kCableWidth);
-        row.power = AddText(QString(), group_, kPowerX, y, kPowerWidth, Qt::AlignRight);
-        row.level = AddLevel(group_, kBarX, y, kBarWidth);
+        row.format = AddText(QString(), group_, kVideoStatusFormatX, y, kVideoStatusFormatWidth);
+        row.cable = AddText(QString(), group_, kVideoStatusCableX, y, kVideoStatusCableWidth);
+        row.power = AddText(QString(), group_, kVideoStatusPowerX, y, kVideoStatusPowerWidth, Qt::AlignRight);
+        row.level = AddLevel(group_, kVideoStatusBarX, y, kVideoStatusBarWidth);
         NameEdit(r).setAccessibleName(QStringLiteral("Channel %1 name").arg(r + 1));
     }
     rowsShown_ = kVideoStatusRows;

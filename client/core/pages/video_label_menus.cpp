@@ -12,7 +12,7 @@ namespace silta {
 namespace {
 
 // The device at the label's page slot when its video may be routed from a label.
-const CSiltaDevice* RoutableDevice(const CSiltaNetwork& network, uint8_t slot, const CSiltaPageRightsContext& rights) {
+const CSiltaDevice* VideoRoutableDevice(const CSiltaNetwork& network, uint8_t slot, const CSiltaPageRightsContext& rights) {
     if (slot >= CSiltaNetwork::kSlotCount) return nullptr;
     const CSiltaDevice* d = network.GetDevice(slot);
     return d != nullptr && IsPageControlEnabled(PageControl::Matrix, d, slot, rights) ? d : nullptr;
@@ -20,7 +20,7 @@ const CSiltaDevice* RoutableDevice(const CSiltaNetwork& network, uint8_t slot, c
 
 // The "Matrix" submenu: the items themselves up to 20, else groups of 20 titled with
 // `prefix` and their first and last possible number.
-LabelMenuEntry MatrixSubmenu(std::vector<LabelMenuEntry> items, std::u16string_view prefix) {
+LabelMenuEntry VideoMatrixSubmenu(std::vector<LabelMenuEntry> items, std::u16string_view prefix) {
     LabelMenuEntry matrix{.command = LabelMenuCommand::Submenu, .text = u"Matrix"};
     if (items.size() <= size_t(kVideoMenuGroup)) {
         matrix.submenu = std::move(items);
@@ -38,14 +38,14 @@ LabelMenuEntry MatrixSubmenu(std::vector<LabelMenuEntry> items, std::u16string_v
     return matrix;
 }
 
-LabelMenuEntry ChannelItem(std::u16string_view prefix, int number, std::u16string_view name, uint8_t slot) {
+LabelMenuEntry VideoChannelItem(std::u16string_view prefix, int number, std::u16string_view name, uint8_t slot) {
     return {.command = LabelMenuCommand::Channel,
             .text = EscapeMenuText(ShortenMenuText(FormatVideoText(u"%s %d %s", {Arg(prefix), Arg(number + 1),
                                                                                     Arg(name)}))),
             .payload = {slot, number}};
 }
 
-LabelRoutingSnapshot SnapshotOf(const CSiltaDevice& d, uint8_t slot, int row, int channel) {
+LabelRoutingSnapshot VideoSnapshotOf(const CSiltaDevice& d, uint8_t slot, int row, int channel) {
     LabelRoutingSnapshot snapshot;
     snapshot.slot = slot;
     snapshot.type = d.typeCode;
@@ -55,7 +55,7 @@ LabelRoutingSnapshot SnapshotOf(const CSiltaDevice& d, uint8_t slot, int row, in
 }
 
 // The device of a snapshot when it still holds: same slot, same type.
-CSiltaDevice* SnapshotDevice(CSiltaNetwork& network, const LabelRoutingSnapshot& snapshot) {
+CSiltaDevice* VideoSnapshotDevice(CSiltaNetwork& network, const LabelRoutingSnapshot& snapshot) {
     if (snapshot.slot >= CSiltaNetwork::kSlotCount) return nullptr;
     CSiltaDevice* d = network.GetDevice(snapshot.slot);
     return d != nullptr && d->typeCode == snapshot.type ? d : nullptr;
@@ -66,22 +66,22 @@ CSiltaDevice* SnapshotDevice(CSiltaNetwork& network, const LabelRoutingSnapshot&
 CSiltaLabelMenu BuildVideoSourceLabelMenu(const CSiltaNetwork& network, const VideoLabelContext& label,
                                           const CSiltaPageRightsContext& rights) {
     const CSiltaNetworkLock lock(network);
-    const CSiltaDevice* d = RoutableDevice(network, label.pageSlot, rights);
+    const CSiltaDevice* d = VideoRoutableDevice(network, label.pageSlot, rights);
     if (d == nullptr) return {};
     const CSiltaVideoChannelSet& video = d->Video();
     const int inputs = video.GetInputCount();
     if (inputs == 0) return {};
     std::vector<LabelMenuEntry> items;
     for (int i = 0; i < inputs; ++i) {
-        LabelMenuEntry item = ChannelItem(u"In", i, video.GetName(video.FindInput(i)), label.pageSlot);
+        LabelMenuEntry item = VideoChannelItem(u"In", i, video.GetName(video.FindInput(i)), label.pageSlot);
         item.checked = i == label.source;
         item.enabled = !IsVideoPairDisabled(d->typeCode, label.row, i);
         items.push_back(std::move(item));
     }
     CSiltaLabelMenu menu;
-    menu.entries.push_back(MatrixSubmenu(std::move(items), u"In"));
+    menu.entries.push_back(VideoMatrixSubmenu(std::move(items), u"In"));
     menu.entries.push_back({.command = LabelMenuCommand::None, .text = u"None", .payload = kNoSourceChoice});
-    menu.snapshot = SnapshotOf(*d, label.pageSlot, label.row, video.FindOutput(label.row));
+    menu.snapshot = VideoSnapshotOf(*d, label.pageSlot, label.row, video.FindOutput(label.row));
     return menu;
 }
 
@@ -89,28 +89,28 @@ CSiltaLabelMenu BuildVideoDestinationLabelMenu(const CSiltaNetwork& network, con
                                                const CSiltaVideoDestinationMap& destinations,
                                                const CSiltaPageRightsContext& rights) {
     const CSiltaNetworkLock lock(network);
-    const CSiltaDevice* d = RoutableDevice(network, label.pageSlot, rights);
+    const CSiltaDevice* d = VideoRoutableDevice(network, label.pageSlot, rights);
     if (d == nullptr) return {};
     const CSiltaVideoChannelSet& video = d->Video();
     const int outputs = video.GetOutputCount();
     if (outputs == 0) return {};
     std::vector<LabelMenuEntry> items;
     for (int i = 0; i < outputs; ++i) {
-        LabelMenuEntry item = ChannelItem(u"Out", i, video.GetName(video.FindOutput(i)), label.pageSlot);
+        LabelMenuEntry item = VideoChannelItem(u"Out", i, video.GetName(video.FindOutput(i)), label.pageSlot);
         item.checked = destinations.contains(i);
         item.enabled = !IsVideoPairDisabled(d->typeCode, i, label.row);
         items.push_back(std::move(item));
     }
     CSiltaLabelMenu menu;
-    menu.entries.push_back(MatrixSubmenu(std::move(items), u"Out"));
-    menu.snapshot = SnapshotOf(*d, label.pageSlot, label.row, video.FindInput(label.row));
+    menu.entries.push_back(VideoMatrixSubmenu(std::move(items), u"Out"));
+    menu.snapshot = VideoSnapshotOf(*d, label.pageSlot, label.row, video.FindInput(label.row));
     return menu;
 }
 
 CSiltaVideoSourceChoice ApplyVideoSourceLabelChoice(CSiltaNetwork& network, const LabelRoutingSnapshot& snapshot,
                                                     const LabelChannelKey& choice, bool online) {
     const CSiltaNetworkLock lock(network);
-    CSiltaDevice* d = SnapshotDevice(network, snapshot);
+    CSiltaDevice* d = VideoSnapshotDevice(network, snapshot);
     if (d == nullptr) return {};
     CSiltaVideoChannelSet& video = d->Video();
     const int output = video.FindOutput(snapshot.row);
@@ -135,7 +135,7 @@ CSiltaVideoSourceChoice ApplyVideoSourceLabelChoice(CSiltaNetwork& network, cons
 CSiltaRoutingWrite ApplyVideoDestinationLabelChoice(CSiltaNetwork& network, const LabelRoutingSnapshot& snapshot,
                                                     const LabelChannelKey& choice, bool online) {
     const CSiltaNetworkLock lock(network);
-    CSiltaDevice* d = SnapshotDevice(network, snapshot);
+    CSiltaDevice* d = VideoSnapshotDevice(network, snapshot);
     if (d == nullptr || choice.device != snapshot.slot) return {};
     CSiltaVideoChannelSet& video = d->Video();
     const int input = video.FindInput(snapshot.row);
