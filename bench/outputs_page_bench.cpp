@@ -29,6 +29,7 @@
 
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
+#include "bench/update_timing.h"
 #include "client/core/pages/page_rights.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/control_modules.h"
@@ -42,7 +43,6 @@
 namespace silta {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr double kFastestPollMs = 25.0;
 constexpr uint8_t kShownSlot = 0;
@@ -138,36 +138,19 @@ private:
 // One page for the whole run, gone before the QApplication.
 OutputsPage& Shared() { return bench::KeptForRun<OutputsPage>(); }
 
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 // Apply, refresh and paint in turn; the iteration's time is the page's share.
 template <class Paint>
 void PageUpdate(benchmark::State& state, Paint paint) {
     OutputsPage& page = Shared();
     if (!page.Ready()) return state.SkipWithError("the outputs page is not set up");
-    double applyMs = 0, refreshMs = 0, paintMs = 0;
     const int64_t paints = page.Paints();
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        if (!page.Apply()) return state.SkipWithError("update not applied");
-        const Clock::time_point t1 = Clock::now();
-        page.Page().RefreshRowStates();
-        const Clock::time_point t2 = Clock::now();
-        paint(page.Page());
-        const Clock::time_point t3 = Clock::now();
-        applyMs += Millis(t1 - t0);
-        refreshMs += Millis(t2 - t1);
-        paintMs += Millis(t3 - t2);
-        state.SetIterationTime(std::chrono::duration<double>(t3 - t1).count());
-    }
+    const bench::UpdateTimes t = bench::TimeUpdates(
+        state, [&] { return page.Apply(); }, [&] { page.Page().RefreshRowStates(); }, [&] { paint(page.Page()); });
     const double n = double(std::max<int64_t>(1, state.iterations()));
-    state.counters["apply_ms"] = applyMs / n;
-    state.counters["refresh_ms"] = refreshMs / n;
-    state.counters["repaint_ms"] = paintMs / n;
     state.counters["paints"] = double(page.Paints() - paints) / n;
     state.counters["rows"] = page.Page().RowCount();
-    state.counters["period_share"] = (refreshMs + paintMs) / n / kFastestPollMs;
-    state.counters["with_apply_share"] = (applyMs + refreshMs + paintMs) / n / kFastestPollMs;
+    state.counters["period_share"] = (t.refreshMs + t.paintMs) / kFastestPollMs;
+    state.counters["with_apply_share"] = (t.applyMs + t.refreshMs + t.paintMs) / kFastestPollMs;
 }
 
 void BM_OutputsPageUpdate(benchmark::State& state) {

@@ -9,6 +9,13 @@
 //                               the queue and without the repaint.
 //   CoreApplyUpdate:            the online session applying the update frame to the
 //                               document's network (the receive thread's share).
+//   VideoTabsUpdate/tab:        on 24 type-69 devices, the page view's refresh of hint 1
+//                               with a video tab shown (video inputs, outputs, matrix)
+//                               and the repaint that follows; the update applied to the
+//                               model first, timed apart (apply_ms).
+//   VideoApplyUpdate:           that update alone (every device's video set with new
+//                               levels): ReadUpdate under the network lock.
+//   VideoMatrixBuild:           the video matrix page built for a type-69 device (40 by 40).
 // Each update carries new levels. Target: the GUI work under 5 ms, a fifth of the fastest
 // 25 ms poll period; the counter period_share is the time per update over 25 ms. The
 // counter peak_rss_mb is the process's peak resident memory so far (target: under 150 MB
@@ -18,6 +25,7 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -31,6 +39,7 @@
 
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
+#include "bench/update_timing.h"
 #include "client/core/options/options.h"
 #include "client/window/application.h"
 #include "client/window/child_frame.h"
@@ -39,9 +48,15 @@
 #include "client/window/page_view.h"
 #include "client/window/post_event.h"
 #include "client/window/tree_view.h"
+#include "client/window/control_modules.h"
+#include "client/window/video_io_pages.h"
+#include "client/window/video_matrix_page.h"
+#include "client/window/video_status_page.h"
+#include "model/text/script_format.h"
 #include "platform/settings_store.h"
 #include "tests/client/core/options/secret_store_fake.h"
 #include "tests/support_gui/prompt_fake.h"
+#include "tests/support_gui/view_host_fake.h"
 
 namespace silta {
 namespace {
@@ -268,6 +283,169 @@ void BM_CoreApplyUpdate(benchmark::State& state) {
     state.counters["update_bytes"] = double(client.NextUpdate().Length());
 }
 BENCHMARK(BM_CoreApplyUpdate)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// ---- The video tabs.
+
+constexpr DeviceTypeCode kVideoBenchType = 69;
+
+// 24 type-69 devices, every video channel named, output k fed by input k; the levels move
+// with `shift`, so every update changes every row's power (lock, format and cable stay,
+// as they do between most polls).
+std::unique_ptr<CSiltaNetwork> VideoBenchNetwork(int shift) {
+    auto network = std::make_unique<CSiltaNetwork>();
+    for (int slot = 0; slot < bench::kLargestDevices; ++slot) {
+        if (!network->SetDevice(kVideoBenchType, uint8_t(slot))) return nullptr;
+        CSiltaDevice& d = *network->GetDevice(slot);
+        d.SetName(u"Video hub");
+        CSiltaVideoChannelSet& v = d.Video();
+        for (int ch = 0; ch < CSiltaVideoChannelSet::kChannelCount; ++ch) {
+            std::u16string name;
+            AppendFormat(name, u"ID %u video %02d", {Arg(slot + 1), Arg(ch + 1)});
+            (void)v.SetName(ch, name);
+            (void)v.SetLevel(ch, -2.0f - float((ch + shift) % 35));
+            (void)v.SetStatusFlag(ch, uint8_t(ch % 3 != 0));
+            (void)v.SetStatusCode(ch, uint8_t(ch % 4));
+            (void)v.SetStatusValue(ch, uint16_t(10 + ch));
+        }
+        for (int k = 0; k < v.GetOutputCount(); ++k) (void)v.SetSource(v.FindOutput(k), k % v.GetInputCount());
+    }
+    return network;
+}
+
+CSiltaDataBuffer VideoBenchUpdate(int shift) {
+    std::unique_ptr<CSiltaNetwork> server = VideoBenchNetwork(shift);
+    CSiltaDataBuffer b;
+    if (!server) return b;
+    CSiltaNetworkLock lock(*server);
+    server->online = 1;
+    for (int slot = 0; slot < bench::kLargestDevices; ++slot) server->GetDevice(slot)->videoChanged = 1;
+    if (!b.WriteByte(4) || !server->WriteUpdateBlock(b)) b = CSiltaDataBuffer{};
+    return b;
+}
+
+// The page view with the four video pages on the GUI tests' view host, online as an
+// administrator, the first device selected.
+class VideoTabs {
+public:
+    VideoTabs() {
+        bench::OffscreenApp();
+        // The panel module registered where the machine settings are (a folder of our own
+        // when the window's client has not set one).
+        if (std::getenv("SILTAVOX_SYSTEM_DIR") == nullptr &&
+            (!modules_.isValid() || ::setenv("SILTAVOX_SYSTEM_DIR", modules_.path().toLocal8Bit().constData(), 1) != 0))
+            return;
+        if (!EnsureControlModulesRegistered().isEmpty()) return;
+        std::unique_ptr<CSiltaNetwork> server = VideoBenchNetwork(0);
+        CSiltaDataBuffer full;
+        {
+            CSiltaNetworkLock lock(*server);
+            server->online = 1;
+            if (!server->WriteNetworkBlock(full)) return;
+        }
+        {
+            CSiltaNetworkLock lock(host_.document.network);
+            if (!host_.document.network.ReadNetworkBlock(full)) return;
+        }
+        host_.sessionRunning = true;
+        host_.privileges.category = CSiltaPrivileges::kAdministrator;
+        host_.options.GUIEnableFlags = 0xFF;
+        if (!host_.document.SelectDevice(0)) return;
+        view_ = std::make_unique<CSiltaView>(host_);
+        view_->SetPage(PageKind::kVideoStatus, new CSiltaVideoForm(host_));
+        view_->SetPage(PageKind::kVideoInputs, new CSiltaVideoInputForm(host_));
+        view_->SetPage(PageKind::kVideoOutputs, new CSiltaVideoOutputForm(host_));
+        matrix_ = view_->SetPage(PageKind::kVideoMatrix, new CSiltaVideoMatrixForm(host_));
+        view_->resize(1400, 900);
+        view_->show();
+        view_->InitialUpdate();
+        for (size_t i = 0; i < updates_.size(); ++i) updates_[i] = VideoBenchUpdate(kLevelShifts[i]);
+        QCoreApplication::instance()->installEventFilter(&events_);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        ready_ = !matrix_->IsPanelHidden() &&
+                 std::ranges::all_of(updates_, [](const CSiltaDataBuffer& b) { return b.Length() > 0; });
+    }
+    ~VideoTabs() { QCoreApplication::instance()->removeEventFilter(&events_); }
+    VideoTabs(const VideoTabs&) = delete;
+    VideoTabs& operator=(const VideoTabs&) = delete;
+
+    bool Ready() const { return ready_; }
+    CSiltaView& View() { return *view_; }
+    CSiltaVideoMatrixForm& Matrix() { return *matrix_; }
+    int64_t Paints() const { return events_.paints; }
+    QString ShowTab(int tab) {
+        if (tab < 0 || tab >= view_->TabBar().count()) return {};
+        view_->TabBar().setCurrentIndex(tab);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        return view_->TabBar().tabText(tab);
+    }
+    // The model's side of the next update, as the session applies it.
+    [[nodiscard]] bool Apply() {
+        next_ = (next_ + 1) % updates_.size();
+        CSiltaDataBuffer& update = updates_[next_];
+        (void)update.SetReadPosition(1);
+        uint8_t changed = 0;
+        CSiltaNetworkLock lock(host_.document.network);
+        return host_.document.network.ReadUpdate(update, &changed) && changed == 0;
+    }
+
+private:
+    QTemporaryDir modules_;
+    test::CSiltaRecordingViewHost host_;
+    std::unique_ptr<CSiltaView> view_;
+    CSiltaVideoMatrixForm* matrix_ = nullptr;
+    EventCounter events_;
+    std::array<CSiltaDataBuffer, kLevelShifts.size()> updates_;
+    size_t next_ = 0;
+    bool ready_ = false;
+};
+
+VideoTabs& Video() { return bench::KeptForRun<VideoTabs>(); }
+
+void BM_VideoTabsUpdate(benchmark::State& state) {
+    VideoTabs& video = Video();
+    if (!video.Ready()) return state.SkipWithError("the video tabs are not set up");
+    const QString tab = video.ShowTab(int(state.range(0)));
+    if (tab.isEmpty()) return state.SkipWithError("no such tab");
+    state.SetLabel(tab.toStdString());
+    const int64_t paints = video.Paints();
+    const bench::UpdateTimes t = bench::TimeUpdates(
+        state, [&] { return video.Apply(); }, [&] { video.View().OnUpdate(nullptr, kHintValuesChanged, nullptr); },
+        [] { QCoreApplication::processEvents(); });
+    state.counters["paints"] = double(video.Paints() - paints) / double(std::max<int64_t>(1, state.iterations()));
+    // The share is per iteration: the sum of the means times the iterations.
+    ReportPeriodShare(state, (t.refreshMs + t.paintMs) * double(std::max<int64_t>(1, state.iterations())));
+}
+// The device item's tabs of type 69: Status, Video inputs, Video outputs, Video matrix, ...
+BENCHMARK(BM_VideoTabsUpdate)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_VideoApplyUpdate(benchmark::State& state) {
+    VideoTabs& video = Video();
+    if (!video.Ready()) return state.SkipWithError("the video tabs are not set up");
+    double totalMs = 0;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        if (!video.Apply()) return state.SkipWithError("update not applied");
+        const Clock::time_point t1 = Clock::now();
+        totalMs += Millis(t1 - t0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    ReportPeriodShare(state, totalMs);
+}
+BENCHMARK(BM_VideoApplyUpdate)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_VideoMatrixBuild(benchmark::State& state) {
+    VideoTabs& video = Video();
+    if (!video.Ready()) return state.SkipWithError("the video tabs are not set up");
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        video.Matrix().BuildMatrix();
+        const Clock::time_point t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["rows"] = video.Matrix().Rules().Rows();
+    state.counters["columns"] = video.Matrix().Rules().Columns();
+}
+BENCHMARK(BM_VideoMatrixBuild)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace silta

@@ -10,6 +10,9 @@
 #include "client/window/page_view.h"
 #include "client/window/status_page.h"
 #include "client/window/tree_view.h"
+#include "client/window/video_io_pages.h"
+#include "client/window/video_matrix_page.h"
+#include "client/window/video_status_page.h"
 #include "platform/settings_store.h"
 
 namespace silta {
@@ -49,6 +52,10 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     outputs->Labels().runners = ModalLabelRunners(host, outputs);
     view_->SetPage(PageKind::kOutputs, outputs);
     view_->SetPage(PageKind::kMatrix, new CSiltaMatrixForm(host));
+    view_->SetPage(PageKind::kVideoStatus, new CSiltaVideoForm(host));
+    view_->SetPage(PageKind::kVideoInputs, new CSiltaVideoInputForm(host));
+    view_->SetPage(PageKind::kVideoOutputs, new CSiltaVideoOutputForm(host));
+    view_->SetPage(PageKind::kVideoMatrix, new CSiltaVideoMatrixForm(host));
 }
 
 CSiltaChildFrame::~CSiltaChildFrame() = default;

@@ -9,75 +9,40 @@
 // the panel; the page asks the view host for the session, rights and the modified flag
 // only after they released it.
 
-#include <QWidget>
-
 #include <cstdint>
 
 #include "client/core/pages/matrix_rules.h"
-#include "client/window/page.h"
-
-namespace silta::controls {
-class ControlLoader;
-}  // namespace silta::controls
+#include "client/window/patch_panel_page.h"
 
 namespace silta {
 
-class CSiltaPageKeys;
-class CSiltaPatchPanel;
-class ISiltaViewHost;
-
-class CSiltaMatrixForm : public QWidget, public ISiltaPage {
+class CSiltaMatrixForm : public CSiltaPatchPanelPage {
     Q_OBJECT
 public:
-    // The panel's offset from the page's corner; the content adds it on both sides.
-    static constexpr int kMargin = 4;
-
     // `loader` null: the machine's registered controls.
     explicit CSiltaMatrixForm(ISiltaViewHost& host, QWidget* parent = nullptr,
                               const controls::ControlLoader* loader = nullptr);
     ~CSiltaMatrixForm() override;
 
     // ---- The page view's calls.
-    void SetPageView(ISiltaPageView* view) override { view_ = view; }
     void BuildMatrix() override;
     void UpdatePanelEnable() override;
     void UpdateRowTarget(int channel) override;
     void RefreshColumnLabels() override;
     void RefreshRowLabels() override;
     void RefreshTargets() override;
-    void SetPanelSize(int index) override;
-    void ResizePanel() override;
-    int ContentWidth() const override { return contentWidth_; }
-    int ContentHeight() const override { return contentHeight_; }
-    void PushNightMode(bool on) override;
-    void PushProtection(bool on) override;
-    void PushVerticalMatrix(bool on) override;
     uint8_t ShownDeviceSlot() const override { return rules_.Layout().slot; }
 
     // The panel's vConnectionSelected: the row's new source (field and column -1: none).
     void OnConnectionSelected(int row, int field, int column);
-    // A command of accelerator table 130.
-    void OnKey(uint16_t command);
 
     // ---- State, for the view and tests.
-    CSiltaPatchPanel& Panel() const { return *panel_; }
     const CSiltaMatrixLayout& Layout() const { return rules_.Layout(); }
-    // True while the device shown has no output to route.
-    bool IsPanelHidden() const { return hidden_; }
 
 private:
-    CSiltaPageRightsContext RightsContext() const;
     ChannelGroup SelectedGroup() const;
-    void ShowPanel(bool shown);
 
-    ISiltaViewHost& host_;
-    ISiltaPageView* view_ = nullptr;
-    CSiltaPatchPanel* panel_;
     CSiltaMatrixRules rules_;
-    bool hidden_ = true;  // nothing is shown until a build
-    int contentWidth_ = 0;
-    int contentHeight_ = 0;
-    CSiltaPageKeys* keys_ = nullptr;
 };
 
 }  // namespace silta

@@ -45,4 +45,10 @@ bool RunCommonPageCommand(uint16_t command, ISiltaViewHost& host, ISiltaPageView
     }
 }
 
+void FocusShownPage(QWidget& page) { page.setFocus(Qt::OtherFocusReason); }
+
+void PassFocusFromHiddenPage(QWidget& page) {
+    if (page.hasFocus() && page.parentWidget() != nullptr) page.parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace silta

@@ -15,4 +15,9 @@ class ISiltaViewHost;
 // False for a command that is none of these.
 bool RunCommonPageCommand(uint16_t command, ISiltaViewHost& host, ISiltaPageView* view, QWidget& page);
 
+// The show-window handler of the status, matrix and video pages: a page takes the
+// keyboard focus when it is shown and gives it to its parent when it is hidden.
+void FocusShownPage(QWidget& page);
+void PassFocusFromHiddenPage(QWidget& page);
+
 }  // namespace silta

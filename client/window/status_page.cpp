@@ -9,6 +9,7 @@
 #include "client/core/document/document_tqs.h"
 #include "client/core/pages/health_items.h"
 #include "client/widgets/page_keys.h"
+#include "client/widgets/paint_plan.h"
 #include "client/window/page_key_commands.h"
 #include "client/window/view.h"
 #include "model/device/device.h"
@@ -24,15 +25,6 @@ constexpr int kParameterX = 36;
 constexpr int kParameterWidth = 190;
 constexpr int kValueX = 232;
 constexpr int kValueWidth = 108;
-
-QColor PlanColour(PaintColour colour, const QPalette& palette) {
-    switch (colour) {
-    case PaintColour::ButtonFace: return palette.color(QPalette::Button);
-    case PaintColour::ButtonShadow: return palette.color(QPalette::Dark);
-    case PaintColour::ButtonHighlight: return palette.color(QPalette::Light);
-    default: return QColor::fromRgb(FixedColourRgb(colour));
-    }
-}
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int width, Qt::Alignment align = Qt::AlignLeft) {
     auto* label = new QLabel(text, parent);
@@ -68,14 +60,7 @@ void CSiltaStatusBox::paintEvent(QPaintEvent*) {
                                ? PlanPowerBar(width(), height(), state_.state, state_.value)
                                : PlanStatusLamp(width(), height(), state_.state);
     QPainter painter(this);
-    const QPalette& pal = palette();
-    for (const PaintRect& r : plan.fills)
-        if (r.right > r.left && r.bottom > r.top)
-            painter.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), PlanColour(r.colour, pal));
-    for (const PaintLine& l : plan.lines) {
-        painter.setPen(PlanColour(l.colour, pal));
-        painter.drawLine(l.x1, l.y1, l.x2, l.y2);
-    }
+    DrawPaintPlan(painter, plan, palette());
 }
 
 CSiltaStatusForm::CSiltaStatusForm(ISiltaViewHost& host, QWidget* parent)
@@ -160,11 +145,11 @@ void CSiltaStatusForm::RefreshValues() {
 
 void CSiltaStatusForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    setFocus(Qt::OtherFocusReason);
+    FocusShownPage(*this);
 }
 
 void CSiltaStatusForm::hideEvent(QHideEvent* event) {
-    if (hasFocus() && parentWidget() != nullptr) parentWidget()->setFocus(Qt::OtherFocusReason);
+    PassFocusFromHiddenPage(*this);
     QWidget::hideEvent(event);
 }
 

@@ -25,4 +25,12 @@ inline constexpr const char* kRoutingRing =
     " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n";
 
+// The PC device KW57 at ID 1 and a video device of type 69 at ID 2 whose video
+// status gives it inputs 0-3 (input 1 locked HD, 35 m, -10 dBm) and outputs on channels
+// 40-43: every other channel reads as unused.
+inline constexpr const char* kVideoRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 69 auto 0010 00DD A01-0006 vstatus@0=163803E8100000001000000010000000"
+    " vstatus@40=20000000200000002000000020000000\n";
+
 }  // namespace silta::test

@@ -19,16 +19,16 @@ PaintColour LampColour(int state) {
     }
 }
 
+bool LinkIndexValid(const HealthItem& item) { return item.index == 0 || item.index == 1; }
+
+}  // namespace
+
 PaintColour PowerColour(float value) {
     if (value <= -18.0f) return PaintColour::Red;
     if (value <= -15.0f) return PaintColour::Yellow;
     if (value <= 0.0f) return PaintColour::Green;
     return PaintColour::Red;
 }
-
-bool LinkIndexValid(const HealthItem& item) { return item.index == 0 || item.index == 1; }
-
-}  // namespace
 
 StatusBoxMode GetStatusBoxMode(const HealthItem& item) {
     return item.kind == health_kind::kTxPower || item.kind == health_kind::kRxPower ? StatusBoxMode::PowerBar

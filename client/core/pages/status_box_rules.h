@@ -48,6 +48,9 @@ bool SetStatusBoxState(StatusBoxState& box, int state);
 bool SetStatusBoxValue(StatusBoxState& box, float value);
 bool ApplyStatusBoxUpdate(StatusBoxState& box, const StatusBoxUpdate& update);
 
+// A power bar's colour at `value` dBm: red to -18, yellow to -15, green to 0, red above.
+PaintColour PowerColour(float value);
+
 // A lamp: a square of the box height at its left edge, coloured unless the state is
 // none, with a sunken border, on a button-face box.
 PaintPlan PlanStatusLamp(int width, int height, int state);

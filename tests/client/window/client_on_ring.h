@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -156,6 +157,30 @@ protected:
         SetProcessRequestRunner(&admin.runner());
         admin.commands.OnServerOnline();
         SetProcessRequestRunner(nullptr);
+    }
+
+    // The server online, this client started online, and `other` online as Administrator.
+    void StartOnlineWith(Client& other) {
+        ASSERT_NO_FATAL_FAILURE(StartOnline());
+        other.options.WorkstationMode = 0;
+        other.options.CredentialsKnown = false;
+        other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+        other.GoOnline();
+        ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    }
+
+    // Selects `item` in the tree and the tab named `tab`; the page of `kind` once shown.
+    QWidget* ShowTab(QTreeWidgetItem* item, PageKind kind, std::u16string_view tab) {
+        if (item == nullptr) return nullptr;
+        CSiltaChildFrame& frame = *app->ActiveDocumentWindow()->Frame();
+        frame.Tree().setCurrentItem(item);
+        const std::vector<std::u16string> tabs = frame.PageView().TabTexts();
+        const auto at = std::find(tabs.begin(), tabs.end(), tab);
+        if (at == tabs.end()) return nullptr;
+        frame.PageView().TabBar().setCurrentIndex(int(at - tabs.begin()));
+        QCoreApplication::processEvents();
+        if (frame.PageView().ShownPage() != kind) return nullptr;
+        return frame.PageView().PageWidget(kind);
     }
 
     const char* ringText_;

@@ -29,17 +29,7 @@ protected:
     // Selects the PC device in the tree and the page of `kind` by its tab.
     template <class Page>
     Page* ShowPage(PageKind kind, std::u16string_view tab) {
-        CSiltaChildFrame& frame = Frame();
-        QTreeWidgetItem* item = frame.Tree().FindDeviceItem(kPc);
-        if (item == nullptr) return nullptr;
-        frame.Tree().setCurrentItem(item);
-        const std::vector<std::u16string> tabs = frame.PageView().TabTexts();
-        const auto at = std::find(tabs.begin(), tabs.end(), tab);
-        if (at == tabs.end()) return nullptr;
-        frame.PageView().TabBar().setCurrentIndex(int(at - tabs.begin()));
-        QCoreApplication::processEvents();
-        if (frame.PageView().ShownPage() != kind) return nullptr;
-        return dynamic_cast<Page*>(frame.PageView().PageWidget(kind));
+        return dynamic_cast<Page*>(ShowTab(Frame().Tree().FindDeviceItem(kPc), kind, tab));
     }
 
     static CSiltaChannelSource SourceOf(CSiltaNetwork& n, int output) {
@@ -51,14 +41,8 @@ protected:
 };
 
 TEST_F(RoutingOnRing, MatrixRoutesReachTheOtherClientAndComeBack) {
-    ASSERT_NO_FATAL_FAILURE(StartOnline());
-
     Client other(ring.Port());
-    other.options.WorkstationMode = 0;
-    other.options.CredentialsKnown = false;
-    other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
-    other.GoOnline();
-    ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
 
     // ---- A click on this matrix page reaches the other client.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kLineIn) != nullptr; }, kWaitMs));

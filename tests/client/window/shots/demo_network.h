@@ -17,8 +17,8 @@ struct DemoDevice {
     const char* screen;  // the stem of its main-window screen
 };
 
-// In slot order; page sets 0, 1, 2, 3, 4, 6, 7 and 8.
-inline constexpr std::array<DemoDevice, 8> kDemoDevices{{
+// In slot order; page sets 0, 1, 2, 3, 4, 6, 7, 8, and a second of set 6.
+inline constexpr std::array<DemoDevice, 9> kDemoDevices{{
     {0, 5, u"Stage rack", "offline-set0-analog"},
     {1, 12, u"Drum riser", "offline-set1-satellite"},
     {2, 9, u"MADI bridge", "offline-set2-madi"},
@@ -27,6 +27,7 @@ inline constexpr std::array<DemoDevice, 8> kDemoDevices{{
     {5, 69, u"Video hub", "offline-set6-video"},
     {6, 113, u"Video MADI", "offline-set7-video-madi"},
     {7, 119, u"Network node", "offline-set8-node"},
+    {8, 111, u"Video router", "offline-set6-video-router"},
 }};
 
 // The slot shown in its own colours.

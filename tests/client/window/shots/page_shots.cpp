@@ -23,6 +23,7 @@
 #include "client/core/options/options.h"
 #include "client/core/pages/outputs_page_rules.h"
 #include "client/core/pages/page_sets.h"
+#include "client/core/pages/video_matrix_rules.h"
 #include "client/core/app/view_hints.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
@@ -39,6 +40,9 @@
 #include "client/window/outputs_page.h"
 #include "client/window/page_view.h"
 #include "client/window/tree_view.h"
+#include "client/window/video_io_pages.h"
+#include "client/window/video_matrix_page.h"
+#include "client/window/video_status_page.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
@@ -187,6 +191,7 @@ public:
     void Controls();
     void Menus();
     void Scaled();
+    void Video();
 
 private:
     CSiltaMainFrame& Frame() const { return *app_.MainFrame(); }
@@ -484,6 +489,89 @@ void RunScaledShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     shots.Scaled();
 }
 
+// ---- Video.
+
+// Video names, routes and readings of every kind: inputs "Cam n" with a mix of lock,
+// format, cable and level; outputs "Mon n", output k fed by input 3k (every fifth
+// unrouted, and none into a pair the type cannot route).
+void FillVideo(CSiltaDevice& d) {
+    CSiltaVideoChannelSet& v = d.Video();
+    const int inputs = v.GetInputCount();
+    for (int i = 0; i < inputs; ++i) {
+        const int ch = v.FindInput(i);
+        (void)v.SetName(ch, u"Cam " + QString::number(i + 1).toStdU16String());
+        (void)v.SetStatusFlag(ch, i % 4 != 3 ? 1 : 0);
+        (void)v.SetStatusCode(ch, uint8_t(i % 4));
+        (void)v.SetStatusValue(ch, uint16_t(12 + 7 * i));
+        (void)v.SetLevel(ch, i % 6 == 5 ? -45.0f : -4.0f - float(i % 6) * 5.5f);
+    }
+    for (int k = 0; k < v.GetOutputCount(); ++k) {
+        const int ch = v.FindOutput(k);
+        (void)v.SetName(ch, u"Mon " + QString::number(k + 1).toStdU16String());
+        const int input = inputs > 0 ? (3 * k) % inputs : -1;
+        const bool routed = k % 5 != 4 && input >= 0 && !IsVideoPairDisabled(d.typeCode, k, input);
+        (void)v.SetSource(ch, routed ? input : -1);
+        (void)v.SetLevel(ch, -6.0f - float(k % 4) * 6.0f);
+    }
+}
+
+// The status page's mixed rows: the last two channels are outputs of kind 2, one with a
+// cable, one without.
+void FillMixedVideoStatus(CSiltaDevice& d) {
+    FillVideo(d);
+    CSiltaVideoChannelSet& v = d.Video();
+    for (const auto& [ch, cable] : {std::pair{14, uint16_t(1)}, std::pair{15, uint16_t(0)}}) {
+        (void)v.SetKind(ch, kVideoKindOutput2);
+        (void)v.SetStatusFlag(ch, 1);
+        (void)v.SetStatusValue(ch, cable);
+    }
+}
+
+constexpr uint8_t kVideoShotSlot = 3;
+
+void PageShots::Video() {
+    struct VideoScreen {
+        DeviceTypeCode type;
+        std::function<void(CSiltaDevice&)> setup;
+        PageKind page;
+        const char* screen;
+    };
+    const VideoScreen screens[] = {
+        {111, FillMixedVideoStatus, PageKind::kVideoStatus, "video-status-111"},
+        // 40 inputs and 40 outputs: both groups.
+        {69, FillVideo, PageKind::kVideoInputs, "video-inputs-69"},
+        {69, FillVideo, PageKind::kVideoOutputs, "video-outputs-69"},
+        {111, FillVideo, PageKind::kVideoMatrix, "video-matrix-111"},
+        {69, FillVideo, PageKind::kVideoMatrix, "video-matrix-69"},
+    };
+    for (const VideoScreen& v : screens) {
+        const QString name = QLatin1String(v.screen);
+        const PageDevice devices[] = {{kVideoShotSlot, v.type, u"Video hub", 0, v.screen, v.setup}};
+        if (!Build(name, u"Video hall", devices, kVideoShotSlot, false)) continue;
+        if (v.page == PageKind::kVideoStatus) {
+            // Types 69 and 110-112 have no "Video" tab; the view builds the page all the same.
+            CSiltaChildFrame* child = Child();
+            QTreeWidgetItem* item = child ? child->Tree().FindDeviceItem(kVideoShotSlot) : nullptr;
+            if (item == nullptr) {
+                folder_.Fail(name, QStringLiteral("device not in the tree"));
+                continue;
+            }
+            child->Tree().setCurrentItem(item);
+            ProcessEventsFor(30);
+            QWidget* page = child->PageView().PageWidget(v.page);
+            const QSize size(child->PageView().Page(v.page).ContentWidth(), child->PageView().Page(v.page).ContentHeight());
+            page->resize(size);
+            folder_.Grab(name, *page);
+            continue;
+        }
+        if (!Show(kVideoShotSlot, v.page)) {
+            folder_.Fail(name, QStringLiteral("no page for type %1").arg(v.type));
+            continue;
+        }
+        if (folder_.Grab(name, Frame())) out_ << "  type " << v.type << '\n';
+    }
+}
+
 void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     CSiltaMainFrame& frame = *app.MainFrame();
     const bool logShown = frame.LogBar().isVisible();
@@ -493,6 +581,7 @@ void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     shots.Matrix();
     shots.Menus();
     shots.Controls();
+    shots.Video();
     frame.ShowLogBar(logShown);
     ProcessEventsFor(30);
 }
