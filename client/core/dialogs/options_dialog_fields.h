@@ -28,17 +28,16 @@ inline constexpr std::array<CSiltaLevelEntry, 5> kWarningLevels{{
 size_t GetWarningLevelIndex(uint32_t level, bool* exact = nullptr);
 
 // The GUIEnableFlags bits the check boxes stand for.
-enum : uint32_t {
-    kEnableGain = 0x01,
-    kEnablePhantom = 0x02,
-    kEnableMatrix = 0x04,
-    kEnableMeters = 0x08,
-    kMatrixProtection = 0x10,
-    kPadFunction = 0x20,
-    kEnablePad = 0x40,
-    kMacroProtection = 0x80,
-};
-enum : uint32_t { kTopmostFloaters = 0x01, kTopmostMacroButtons = 0x02 };
+inline constexpr uint32_t kEnableGain = 0x01;
+inline constexpr uint32_t kEnablePhantom = 0x02;
+inline constexpr uint32_t kEnableMatrix = 0x04;
+inline constexpr uint32_t kEnableMeters = 0x08;
+inline constexpr uint32_t kMatrixProtection = 0x10;
+inline constexpr uint32_t kPadFunction = 0x20;
+inline constexpr uint32_t kEnablePad = 0x40;
+inline constexpr uint32_t kMacroProtection = 0x80;
+inline constexpr uint32_t kTopmostFloaters = 0x01;
+inline constexpr uint32_t kTopmostMacroButtons = 0x02;
 
 struct CSiltaOptionsDialogFields {
     std::u16string server, userName, password;
