@@ -80,7 +80,8 @@ CSiltaSeveralDevicesDlg::CSiltaSeveralDevicesDlg(int runnerMode, const std::vect
     layout->addWidget(remember_);
     layout->addLayout(NewButtonRow(*this));
 
-    const QStringList samples{QStringLiteral("88"), QStringLiteral("ID88"), QStringLiteral("Z4R-FX-8LineIn/8LineOut"),
+    // "Unknown" rather than "ID88": the ID of an unreachable device reads so and must show whole.
+    const QStringList samples{QStringLiteral("88"), QStringLiteral("Unknown"), QStringLiteral("Z4R-FX-8LineIn/8LineOut"),
                               QStringLiteral("Serial number"), QStringLiteral("Not responding")};
     const std::vector<Qt::Alignment> align{Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
     std::vector<CSiltaConflictRow> rows;
