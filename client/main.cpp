@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "client/window/app_dialogs.h"
 #include "client/window/application.h"
 #include "client/widgets/program_icon.h"
 #include "silta_version.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[]) {
     int code = 1;
     {
         silta::CSiltaApp client;
+        silta::PlugInDialogs(client);
         const std::unique_ptr<QSocketNotifier> notifier = QuitOnSignals(client);
         if (client.InitInstance(parser.positionalArguments())) code = client.Quitting() ? 0 : QApplication::exec();
         client.ExitInstance();

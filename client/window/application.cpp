@@ -82,6 +82,11 @@ CSiltaRunnerEnvironment CSiltaApp::RunnerEnvironment() {
             }};
 }
 
+void CSiltaApp::SetRunnerChoices(std::unique_ptr<ISiltaRunnerChoices> choices) {
+    runnerUi_->SetChoices(choices.get());
+    runnerChoices_ = std::move(choices);
+}
+
 int CSiltaApp::RunDialog(QDialog& dialog) {
     if (Quitting()) return QDialog::Rejected;
     const int result = env_.runDialog ? env_.runDialog(dialog) : dialog.exec();

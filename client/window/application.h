@@ -123,6 +123,8 @@ public:
     CSiltaViewDialogs& ViewDialogs() { return viewDialogs_; }
     CSiltaDocumentDialogs& DocumentDialogs() { return documentDialogs_; }
     CSiltaAppDialogs& AppDialogs() { return appDialogs_; }
+    // The request runner's choice dialogs; none: every choice answers Cancel.
+    void SetRunnerChoices(std::unique_ptr<ISiltaRunnerChoices> choices);
     // Runs a modal dialog through the environment's runner.
     int RunDialog(QDialog& dialog);
 
@@ -210,6 +212,7 @@ private:
     std::array<std::u16string, 40> macroCaptions_;
 
     // The process-wide objects.
+    std::unique_ptr<ISiltaRunnerChoices> runnerChoices_;
     std::unique_ptr<CSiltaRunnerUiQt> runnerUi_;
     MainPost mainPost_;
     LogForward logForward_;

@@ -43,9 +43,12 @@ bool CSiltaUserList::StoreAccount(const CSiltaPrivileges& privileges, const CSil
     return accounts_.emplace(user, privileges).second;
 }
 
+bool CSiltaUserList::CanReplaceAccount(const CSiltaUser& oldUser, const CSiltaUserAccount& account) const {
+    return accounts_.contains(oldUser) && (account.user == oldUser || !accounts_.contains(account.user));
+}
+
 bool CSiltaUserList::ReplaceAccount(const CSiltaUser& oldUser, const CSiltaUserAccount& account) {
-    if (!accounts_.contains(oldUser)) return false;
-    if (account.user != oldUser && accounts_.contains(account.user)) return false;
+    if (!CanReplaceAccount(oldUser, account)) return false;
     Accounts before = accounts_;
     accounts_.erase(oldUser);
     if (!HasAdministrator()) AddDefaultAdministrator();

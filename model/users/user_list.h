@@ -49,6 +49,8 @@ public:
     // nothing changed, when the key exists, the name is empty, a text is too long or the
     // list is full.
     [[nodiscard]] bool StoreAccount(const CSiltaPrivileges& privileges, const CSiltaUser& user);
+    // True when `oldUser` is in the list and the new key is either the old one or free.
+    bool CanReplaceAccount(const CSiltaUser& oldUser, const CSiltaUserAccount& account) const;
     // Replaces the account `oldUser` by `account`; the default Administrator comes back
     // when no Administrator is left. False, with nothing changed, when the old account is
     // missing, the new key is taken by another account, or the new account is refused.

@@ -150,6 +150,27 @@ TEST_F(UserList, ReplaceAccount) {
               (std::vector<CSiltaUser>{{u"boss", u"b"}, {u"op", u"x"}, {u"root", u"r"}}));
 }
 
+TEST_F(UserList, CanReplaceAccountNeedsTheOldKeyAndAFreeNewOne) {
+    ASSERT_TRUE(list.StoreAccount(UserWithGain(1), {u"op", u"x"}));
+    ASSERT_TRUE(list.StoreAccount(UserWithGain(1), {u"op", u"y"}));
+    const auto before = list.GetAccounts();
+    struct Case {
+        CSiltaUser old, next;
+        bool can;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{u"op", u"x"}, {u"op", u"x"}, true},      // same key, other rights
+             {{u"op", u"x"}, {u"op", u"z"}, true},      // a free new password
+             {{u"op", u"x"}, {u"op", u"y"}, false},     // only the password changes, onto another account
+             {{u"op", u"x"}, {u"Op", u"y"}, true},      // names compare case by case
+             {{u"op", u"q"}, {u"new", u"n"}, false},    // the old key is gone
+         }) {
+        EXPECT_EQ(list.CanReplaceAccount(c.old, {c.next, UserWithGain(2)}), c.can)
+            << std::string(c.next.name.begin(), c.next.name.end());
+    }
+    EXPECT_EQ(list.GetAccounts(), before);
+}
+
 TEST_F(UserList, DemotingTheDefaultKeyIsRefusedAndKeepsIt) {
     const auto before = list.GetAccounts();
     EXPECT_FALSE(list.ReplaceAccount(kDefault, {kDefault, UserWithGain(1)}));

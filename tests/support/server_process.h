@@ -178,8 +178,10 @@ private:
 // pseudo-terminal, listening on a free loopback port.
 class SimulatedServer {
 public:
-    // `ring` in the simulator's ring-file form.
-    explicit SimulatedServer(const char* ring, std::optional<uint32_t> clientUpdateTimeout = {}) {
+    // `ring` in the simulator's ring-file form; `configure` adds machine settings before
+    // the program starts.
+    explicit SimulatedServer(const char* ring, std::optional<uint32_t> clientUpdateTimeout = {},
+                             const std::function<void(SettingsStore&)>& configure = {}) {
         sim::SimRingDescription description;
         std::string error;
         EXPECT_TRUE(sim::ParseRing(ring, description, error)) << error;
@@ -192,21 +194,14 @@ public:
         EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM1"));
         EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "COM1Path",
                                       std::u16string(slave.begin(), slave.end())));
-        process_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"-debug"}, data_.Path(),
-            std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
-                                               {"SILTAVOX_SERVER_PORT", "0"}});
-        port_ = process_->ListeningPort();
-        EXPECT_NE(port_, 0) << process_->Stderr();
+        // Any Ethernet port the program opens broadcasts on loopback only.
+        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "BroadcastAddress", u"127.255.255.255"));
+        if (configure) configure(store);
+        Start();
     }
     // Interrupts the program, which must then end cleanly.
     ~SimulatedServer() {
-        if (process_->Started()) {
-            process_->Signal(SIGINT);
-            const auto code = process_->Wait();
-            EXPECT_EQ(code, 0) << process_->Stderr();
-        }
-        process_.reset();
+        Stop();
         front_->Stop();
     }
     SimulatedServer(const SimulatedServer&) = delete;
@@ -217,18 +212,46 @@ public:
     // Paces the line at its baud rate, as a real one (the measurements want it).
     void PaceLine(bool on) { front_->SetPacing(on); }
     std::string Stderr() { return process_->Stderr(); }
+    std::string Stdout() { return process_->Stdout(); }
+    // Ends the program cleanly and starts it again on the same settings and ring; it
+    // listens on a new port. What it printed before is kept in PastOutput().
+    void Restart() {
+        Stop();
+        Start();
+    }
+    const std::string& PastOutput() const { return pastOutput_; }
     const fs::path& DataFolder() const { return data_.Path(); }
     sim::SimRing& Ring() { return *ring_; }
     // Changes a simulated device as its own panel or signal would.
     void EditDevice(size_t index, const std::function<void(sim::SimDevice&)>& edit) { ring_->Edit(index, edit); }
 
 private:
+    void Start() {
+        process_ = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-debug"}, data_.Path(),
+            std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
+                                               {"SILTAVOX_SERVER_PORT", "0"}, {"SILTAVOX_TEST_NETWORK", "1"}});
+        port_ = process_->ListeningPort();
+        EXPECT_NE(port_, 0) << process_->Stderr();
+    }
+    void Stop() {
+        if (!process_) return;
+        if (process_->Started()) {
+            process_->Signal(SIGINT);
+            const auto code = process_->Wait();
+            EXPECT_EQ(code, 0) << process_->Stderr();
+        }
+        pastOutput_ += process_->Stdout() + process_->Stderr();
+        process_.reset();
+    }
+
     TempFolder data_;
     TempFolder settings_;
     std::unique_ptr<sim::SimRing> ring_;
     std::unique_ptr<sim::SimPtyFrontEnd> front_;
     std::unique_ptr<ServerProcess> process_;
     uint16_t port_ = 0;
+    std::string pastOutput_;
 };
 
 }  // namespace silta::test

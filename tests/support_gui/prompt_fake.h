@@ -35,6 +35,9 @@ public:
         return answer;
     }
 
+    // GCC 12 warns falsely on moving an optional QString out of a deque at -O2.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest& request) override {
         saveRequests.push_back(request);
         if (saveFileNames.empty()) return std::nullopt;
@@ -50,6 +53,7 @@ public:
         openFileNames.pop_front();
         return name;
     }
+#pragma GCC diagnostic pop
 };
 
 }  // namespace silta::test

@@ -18,7 +18,8 @@ constexpr size_t kMaxTipLines = 10;
 constexpr size_t kLongestMenuText = 20;
 constexpr size_t kShortenedMenuText = 17;
 
-std::u16string Format(std::u16string_view format, std::initializer_list<FormatArg> args) {
+// A menu or tip text from a printf-style pattern.
+std::u16string LabelText(std::u16string_view format, std::initializer_list<FormatArg> args) {
     std::u16string out;
     AppendFormat(out, format, args);
     return out;
@@ -50,7 +51,7 @@ std::u16string DeviceText(const CSiltaDevice& d) {
 }
 
 std::u16string ChannelText(int number, std::u16string_view name) {
-    return name.empty() ? Format(u"%d", {Arg(number)}) : Format(u"%d - %s", {Arg(number), Arg(name)});
+    return name.empty() ? LabelText(u"%d", {Arg(number)}) : LabelText(u"%d - %s", {Arg(number), Arg(name)});
 }
 
 // A device's submenu of channel items: directly up to 8, else in groups of 8 titled by
@@ -64,7 +65,7 @@ LabelMenuEntry DeviceSubmenu(const CSiltaDevice& d, std::vector<LabelMenuEntry> 
     }
     for (size_t first = 0; first < items.size(); first += kItemsPerSubmenu) {
         LabelMenuEntry group;
-        group.text = Format(u"%s %u - %u", {Arg(prefix), Arg(first + 1), Arg(first + kItemsPerSubmenu)});
+        group.text = LabelText(u"%s %u - %u", {Arg(prefix), Arg(first + 1), Arg(first + kItemsPerSubmenu)});
         const size_t end = std::min(items.size(), first + kItemsPerSubmenu);
         group.submenu.assign(std::make_move_iterator(items.begin() + ptrdiff_t(first)),
                              std::make_move_iterator(items.begin() + ptrdiff_t(end)));
@@ -152,7 +153,7 @@ void OfferNamedChannels(const CSiltaDevice& d, bool inputs, CSiltaLabelMatrixByN
     for (int i = 0; i < count; ++i) {
         std::u16string name = d.GetName(inputs ? d.InputToChannel(i) : d.OutputToChannel(i));
         if (!name.empty())
-            result.request.entries.push_back({std::move(name), deviceText, Format(u"%d", {Arg(i + 1)}), d.id, i});
+            result.request.entries.push_back({std::move(name), deviceText, LabelText(u"%d", {Arg(i + 1)}), d.id, i});
     }
 }
 
@@ -161,7 +162,7 @@ void OfferNamedChannels(const CSiltaDevice& d, bool inputs, CSiltaLabelMatrixByN
 std::u16string SourceLabelText(std::u16string_view name, uint8_t device, int32_t channel) {
     if (device == CSiltaChannelSource::kNoDevice || channel < 0 || channel >= CSiltaChannelSource::kNoChannel)
         return u"None";
-    return Format(u"ID %u:%u %s", {Arg(device + 1), Arg(channel + 1), Arg(name)});
+    return LabelText(u"ID %u:%u %s", {Arg(device + 1), Arg(channel + 1), Arg(name)});
 }
 
 std::u16string DestinationToolTip(const CSiltaDestinationMap& destinations) {
@@ -204,7 +205,7 @@ void CSiltaDestinationLabelState::ClearDestinations() {
 }
 
 void CSiltaDestinationLabelState::AddDestination(int32_t output, uint8_t device, std::u16string_view name) {
-    if (destinations_.empty()) text_ = Format(u"ID %u:%u %s", {Arg(device + 1), Arg(output + 1), Arg(name)});
+    if (destinations_.empty()) text_ = LabelText(u"ID %u:%u %s", {Arg(device + 1), Arg(output + 1), Arg(name)});
     destinations_.try_emplace(LabelChannelKey{device, output}, name);
 }
 
@@ -226,7 +227,7 @@ CSiltaLabelMenu BuildSourceLabelMenu(const CSiltaNetwork& network, const SourceL
         for (int i = 0; i < count; ++i) {
             const std::u16string name = d->GetName(d->InputToChannel(i));
             anyNamed = anyNamed || !name.empty();
-            LabelMenuEntry item = Command(LabelMenuCommand::Channel, MenuText(Format(u"In %d %s", {Arg(i + 1), Arg(name)})),
+            LabelMenuEntry item = Command(LabelMenuCommand::Channel, MenuText(LabelText(u"In %d %s", {Arg(i + 1), Arg(name)})),
                                           {d->id, i});
             item.checked = d->id == label.sourceDevice && i == label.sourceChannel;
             items.push_back(std::move(item));
@@ -268,7 +269,7 @@ CSiltaLabelMenu BuildDestinationLabelMenu(const CSiltaNetwork& network, const De
             if (!visible) continue;
             anyNamed = anyNamed || !name.empty();
             LabelMenuEntry item = Command(LabelMenuCommand::Channel,
-                                          MenuText(Format(u"Out %d %s", {Arg(i + 1), Arg(name)})), {d->id, i});
+                                          MenuText(LabelText(u"Out %d %s", {Arg(i + 1), Arg(name)})), {d->id, i});
             item.checked = destinations.contains({d->id, i});
             items.push_back(std::move(item));
         }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::u16string_view kDash = u" \u2014 ";
 
-std::u16string Format(std::u16string_view format, std::initializer_list<FormatArg> args) {
+// A header stripe's caption from a printf-style pattern.
+std::u16string StripeText(std::u16string_view format, std::initializer_list<FormatArg> args) {
     std::u16string out;
     AppendFormat(out, format, args);
     return out;
@@ -82,7 +83,7 @@ void MadiStripes(const CSiltaDevice& d, FieldStripes& s) {
     if (streams >= 2) {
         for (int k = 0; k < streams / 2; ++k) {
             const int w = s.Take(d.GetMadiInputCount(k));
-            if (s.Stripe(w, Format(u"MADI %u", {Arg(k + 1)})) && s.ColumnsLeft()) s.Splitter(w);
+            if (s.Stripe(w, StripeText(u"MADI %u", {Arg(k + 1)})) && s.ColumnsLeft()) s.Splitter(w);
         }
     }
     if (!IsFxType(d.typeCode)) return;
@@ -114,14 +115,14 @@ void AddFieldStripes(const CSiltaDevice& d, int columns, FieldStripes& s) {
         constexpr int kRun = 16;
         for (int first = 0; first < columns; first += kRun) {
             const int w = std::min(kRun, columns - first);
-            s.Stripe(w, Format(u"%u \u2014 %u", {Arg(first + 1), Arg(first + w)}));
+            s.Stripe(w, StripeText(u"%u \u2014 %u", {Arg(first + 1), Arg(first + w)}));
         }
     } else if (type == 3 || type == 4) {
         s.Stripe(columns, u"");
     } else if (type == kUb5Type) {
         const int run = GetCardChannelCount(d.consoleCard.kind);
         for (int k = 0; run > 0 && s.ColumnsLeft(); ++k)
-            s.Stripe(s.Take(run), k == 0 ? std::u16string(u"UB5") : Format(u"UF5 %u", {Arg(k)}));
+            s.Stripe(s.Take(run), k == 0 ? std::u16string(u"UB5") : StripeText(u"UF5 %u", {Arg(k)}));
     }
 }
 
@@ -161,18 +162,18 @@ RowTarget ClassifyTarget(const CSiltaNetwork& network, const CSiltaMatrixLayout&
     if (d == nullptr) {
         const std::u16string_view format = origin == MatrixTextOrigin::Build ? u"Input %d \u2014 %s:"
                                                                                : u"Input %u: \u2014 %s:";
-        return {TargetKind::OutsideNetwork, -1, -1, Format(format, {Arg(number), Arg(GetDeviceIdName(source.device))})};
+        return {TargetKind::OutsideNetwork, -1, -1, StripeText(format, {Arg(number), Arg(GetDeviceIdName(source.device))})};
     }
     const auto found = FindChannelSource(network, source);
     if (!found) {
-        std::u16string text = Format(u"Input %d \u2014 %s", {Arg(number), Arg(GetDeviceIdName(d->id))});
+        std::u16string text = StripeText(u"Input %d \u2014 %s", {Arg(number), Arg(GetDeviceIdName(d->id))});
         AppendName(text, d->name);
         return {TargetKind::MissingInput, -1, -1, std::move(text)};
     }
     const int32_t field = layout.fieldOfDevice[source.device];
     if (field >= 0 && source.channel < layout.columnsOfDevice[source.device])
         return {TargetKind::Connection, field, source.channel, {}};
-    std::u16string text = Format(u"Input %d", {Arg(number)});
+    std::u16string text = StripeText(u"Input %d", {Arg(number)});
     AppendName(text, d->GetName(found->channel));
     text += kDash;
     text += GetDeviceIdName(d->id);

@@ -74,6 +74,7 @@ std::vector<CSiltaAudioInputMapCandidate> BuildAudioInputMapCandidates(const CSi
             AppendDevice(row.text, u"ID %d - %s", slot, r);
             row.consistent = r.report.inputMapConsistent;
             row.map = r.globalSetup.inputMap;
+            row.system = r.globalSetup.system;
             rows.push_back(std::move(row));
             return int(rows.size()) - 1;
         },
@@ -83,7 +84,7 @@ std::vector<CSiltaAudioInputMapCandidate> BuildAudioInputMapCandidates(const CSi
     CSiltaAudioInputMap generated;
     if (GenerateAudioInputMap(state, generated) &&
         std::none_of(rows.begin(), rows.end(), [&](const auto& row) { return row.map == generated; })) {
-        rows.push_back({kSoftwareGenerator, 1, generated});
+        rows.push_back({kSoftwareGenerator, 1, generated, state.records[state.pcDeviceId].globalSetup.system});
     }
     return rows;
 }

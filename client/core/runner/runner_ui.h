@@ -38,6 +38,8 @@ struct CSiltaAudioInputMapCandidate {
     std::u16string text;
     uint8_t consistent = 0;
     CSiltaAudioInputMap map;
+    // The system setup the map came with: its sample rate turns blocks into channels.
+    CSiltaSystemSetup system;
 };
 
 // The multi-emulation conflict dialog's table.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/core/document/document_tqs.h"
+#include "client/window/app_dialogs.h"
 #include "client/window/application.h"
 #include "client/dialogs/communication_dialog.h"
 #include "platform/settings_store.h"
@@ -87,6 +88,7 @@ protected:
             return int(QDialog::Rejected);
         };
         app = std::make_unique<CSiltaApp>(std::move(environment));
+        PlugInDialogs(*app);
         return *app;
     }
 

@@ -38,6 +38,7 @@
 #include "client/core/options/login_fields.h"
 #include "client/core/options/options.h"
 #include "client/core/app/view_hints.h"
+#include "tests/client/window/shots/dialog_shots.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
 #include "client/dialogs/statistics_dialog.h"
 #include "client/widgets/list_control.h"
@@ -342,6 +343,7 @@ void Shots::Dialogs() {
         CSiltaMatrixByNameDlg byName(request, nullptr, parent);
         GrabDialog(QStringLiteral("dialog-matrix-by-name"), byName);
     }
+    test::GrabSettingsDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
 }
 
 void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server) {

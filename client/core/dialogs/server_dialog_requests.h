@@ -1,0 +1,22 @@
+#pragma once
+// The requests of the server options and user accounts dialogs, through the process's
+// request runner (ordinary mode); each true when the server accepted.
+
+#include "client/core/dialogs/user_accounts_model.h"
+#include "model/protocol/replies.h"
+
+namespace silta {
+
+[[nodiscard]] bool ReadServerOptions(OptionsReadReply& reply);
+[[nodiscard]] bool WriteServerOptions(const CSiltaOptionsServer& options);
+// The whole list or nothing: a reply that ends early fails and leaves `list` as it was.
+[[nodiscard]] bool ReadUserList(CSiltaUserList& list);
+
+class CSiltaRunnerAccountRequests final : public ISiltaAccountRequests {
+public:
+    [[nodiscard]] bool Add(const CSiltaUserAccount& account) override;
+    [[nodiscard]] bool Modify(const CSiltaUser& oldUser, const CSiltaUserAccount& account) override;
+    [[nodiscard]] bool Remove(const CSiltaUser& user) override;
+};
+
+}  // namespace silta
