@@ -20,6 +20,7 @@
 #include "client/dialogs/about_dialog.h"
 #include "client/window/control_modules.h"
 #include "client/window/log_window.h"
+#include "client/window/floaters.h"
 #include "client/window/main_frame.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
@@ -59,6 +60,8 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
 
 CSiltaApp::~CSiltaApp() {
     ExitInstance();
+    documents_.clear();
+    floaters_.reset();
     frame_.reset();
     SetProcessRequestRunner(nullptr);
 }
@@ -92,6 +95,7 @@ bool CSiltaApp::InitInstance(const QStringList& arguments) {
     for (const QString& failure : EnsureControlModulesRegistered())
         qWarning("SiltaClient: panel control module %s", qUtf8Printable(failure));
     frame_ = std::make_unique<CSiltaMainFrame>(*this);
+    floaters_ = std::make_unique<CSiltaFloaters>(frame_.get());
     // Installed before any worker starts; removed only after every worker is joined.
     SetMainPostTarget(frame_.get());
     logForward_.SetTarget(&frame_->LogWindow());
@@ -490,6 +494,23 @@ bool CSiltaApp::IsAltKeyDown() const { return QGuiApplication::queryKeyboardModi
 
 CSiltaMacroRunState CSiltaApp::GetMacroRunState() const {
     return {.online = session_.IsRunning(), .privileges = server_.Privileges(), .guiEnableFlags = options_.GUIEnableFlags};
+}
+
+}  // namespace silta
+
+namespace silta {
+
+// ---- Floating level meters
+
+bool CSiltaApp::FloatersShown() const { return floaters_ && floaters_->Shown(); }
+void CSiltaApp::HideAllFloaters() {
+    if (floaters_) floaters_->HideAllFloaters();
+}
+void CSiltaApp::SetFloatersSize(int sizeIndex) {
+    if (floaters_) (void)floaters_->SetFloatersSize(sizeIndex);
+}
+void CSiltaApp::SetFloatersTopmost(bool topmost) {
+    if (floaters_) floaters_->SetFloatersTopmost(topmost);
 }
 
 }  // namespace silta

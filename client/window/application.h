@@ -37,6 +37,7 @@ class QDialog;
 
 namespace silta {
 
+class CSiltaFloaters;
 class CSiltaMainFrame;
 class CSiltaRunnerUiQt;
 class ISecretStore;
@@ -109,6 +110,8 @@ public:
     CSiltaRequestRunner& Runner() { return runner_; }
     CSiltaRunnerUiQt& RunnerUi() { return *runnerUi_; }
     CSiltaMainFrame* MainFrame() const { return frame_.get(); }
+    // The floating level meters (none before the main frame exists).
+    CSiltaFloaters* Floaters() const { return floaters_.get(); }
     ISiltaPrompt& Prompt() { return quittingPrompt_; }
     SettingsStore& Profile() { return profile_; }
     const CSiltaRecentFileList& RecentFiles() const { return recentFiles_; }
@@ -133,10 +136,10 @@ public:
     [[nodiscard]] bool OpenTriggerMidiInput() override { return true; }
     void CloseTriggerPort() override {}
     void CloseTriggerMidiInput() override {}
-    bool FloatersShown() const override { return false; }
-    void HideAllFloaters() override {}
-    void SetFloatersSize(int) override {}
-    void SetFloatersTopmost(bool) override {}
+    bool FloatersShown() const override;
+    void HideAllFloaters() override;
+    void SetFloatersSize(int sizeIndex) override;
+    void SetFloatersTopmost(bool topmost) override;
     void SetMacroButtonsTopmost(bool) override {}
     bool AskYesNo(std::u16string_view text) override;
 
@@ -211,6 +214,8 @@ private:
     CSiltaRequestRunner runner_;
 
     std::unique_ptr<CSiltaMainFrame> frame_;
+    // After the frame (their owner window), before the documents that bind them.
+    std::unique_ptr<CSiltaFloaters> floaters_;
     std::vector<std::unique_ptr<CSiltaDocumentWindow>> documents_;
     int untitled_ = 0;
 };

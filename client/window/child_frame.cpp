@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 
+#include "client/window/floaters.h"
 #include "client/window/info_form.h"
 #include "client/window/inputs_page.h"
 #include "client/window/matrix_page.h"
@@ -49,6 +50,11 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     outputs->Labels().runners = ModalLabelRunners(host, outputs);
     view_->SetPage(PageKind::kOutputs, outputs);
     view_->SetPage(PageKind::kMatrix, new CSiltaMatrixForm(host));
+    if (CSiltaFloaters* floaters = host.Floaters()) {
+        inputs->SetLevelFloaters(floaters);
+        outputs->SetLevelFloaters(floaters);
+        view_->SetFloaters(floaters);
+    }
 }
 
 CSiltaChildFrame::~CSiltaChildFrame() = default;
