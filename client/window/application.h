@@ -38,6 +38,7 @@ class QDialog;
 namespace silta {
 
 class CSiltaFloaters;
+class CSiltaMacroButtonWindows;
 class CSiltaMainFrame;
 class CSiltaRunnerUiQt;
 class ISecretStore;
@@ -112,6 +113,10 @@ public:
     CSiltaMainFrame* MainFrame() const { return frame_.get(); }
     // The floating level meters (none before the main frame exists).
     CSiltaFloaters* Floaters() const { return floaters_.get(); }
+    // The floating macro buttons (none before the main frame exists).
+    CSiltaMacroButtonWindows* MacroButtons() const { return macroButtons_.get(); }
+    // A command of a macro toolbar button's menu for macro 0-39.
+    void OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex);
     ISiltaPrompt& Prompt() { return quittingPrompt_; }
     SettingsStore& Profile() { return profile_; }
     const CSiltaRecentFileList& RecentFiles() const { return recentFiles_; }
@@ -140,13 +145,18 @@ public:
     void HideAllFloaters() override;
     void SetFloatersSize(int sizeIndex) override;
     void SetFloatersTopmost(bool topmost) override;
-    void SetMacroButtonsTopmost(bool) override {}
+    void SetMacroButtonsTopmost(bool topmost) override;
     bool AskYesNo(std::u16string_view text) override;
 
     // ---- ISiltaMacroHost.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
     void ClearMacroButtonCaptions() override;
     void DestroyAllMacroButtons() override;
+    void ShowAllMacroButtons() override;
+    bool MacroButtonsChanged() const override;
+    void ClearMacroButtonsChanged() override;
+    void MarkLastRunButton(uint32_t toolbar, int32_t place) override;
+    void SetRecordButton(uint32_t image, std::u16string_view text) override;
     void WriteMacroButtonScriptLines(std::u16string& out) const override;
     void WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const override;
     void AddRecentMacroFile(const std::filesystem::path& path) override;
@@ -183,6 +193,10 @@ private:
     void OnExport();
     void OnRecentMacroFile(size_t index);
     void RunServerRequest(bool online);
+    // The View entries of the bars and buttons, the Record button and the 40 macros.
+    bool OnMacroWindowCommand(uint32_t id);
+    std::optional<CSiltaCommandUi> OnUpdateMacroWindowCommand(uint32_t id) const;
+    void MakeMacroButtons();
     CSiltaRunnerEnvironment RunnerEnvironment();
     CSiltaDocumentLevelOptions LevelOptions() const;
     void AddRecentFile(const CSiltaDocumentWindow& window);
@@ -216,6 +230,7 @@ private:
     std::unique_ptr<CSiltaMainFrame> frame_;
     // After the frame (their owner window), before the documents that bind them.
     std::unique_ptr<CSiltaFloaters> floaters_;
+    std::unique_ptr<CSiltaMacroButtonWindows> macroButtons_;
     std::vector<std::unique_ptr<CSiltaDocumentWindow>> documents_;
     int untitled_ = 0;
 };

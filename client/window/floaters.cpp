@@ -2,11 +2,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "client/core/pages/gain_lists.h"
 #include "client/window/float_level.h"
 #include "client/window/view.h"
+#include "client/window/window_placement_qt.h"
 #include "model/device/device.h"
 #include "model/traits/device_type_traits.h"
 #include "script/framework/window_script_lines.h"
@@ -32,21 +32,6 @@ QString FloaterTitle(uint8_t slot, int channel, bool input) {
     return QStringLiteral("ID %1 : %2 %3").arg(slot + 1).arg(input ? QStringLiteral("In") : QStringLiteral("Out")).arg(channel + 1);
 }
 
-WindowRect ToWindowRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-QRect ToQRect(const WindowRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// The bounding rectangle of the work areas: the desktop a file's rectangle must fit.
-WindowRect Desktop(const std::vector<WindowRect>& areas) {
-    if (areas.empty()) return {0, 0, 1 << 15, 1 << 15};
-    WindowRect d = areas.front();
-    for (const WindowRect& a : areas) {
-        d.left = std::min(d.left, a.left);
-        d.top = std::min(d.top, a.top);
-        d.right = std::max(d.right, a.right);
-        d.bottom = std::max(d.bottom, a.bottom);
-    }
-    return d;
-}
 }  // namespace
 
 // ---- One floater window
@@ -80,39 +65,14 @@ CSiltaFloater::CSiltaFloater(CSiltaFloaters& list, uint8_t slot, int channel, bo
 WindowRect CSiltaFloater::Rect() const { return ToWindowRect(geometry()); }
 void CSiltaFloater::SetRect(const WindowRect& rect) { setGeometry(ToQRect(rect)); }
 
-void CSiltaFloater::ApplyShowCommand(int32_t command) {
-    using namespace show_command;
-    switch (command) {
-    case kHide: hide(); break;
-    case kShowMinimized:
-    case kMinimize:
-    case kShowMinNoActive: showMinimized(); break;
-    case kShowMaximized: showMaximized(); break;
-    case kShowNoActivate:
-    case kShowNa:
-        setAttribute(Qt::WA_ShowWithoutActivating, true);
-        show();
-        setAttribute(Qt::WA_ShowWithoutActivating, false);
-        break;
-    default: show(); break;
-    }
-}
+void CSiltaFloater::ApplyShowCommand(int32_t command) { silta::ApplyShowCommand(*this, command); }
 
-int32_t CSiltaFloater::CurrentShowCommand() const {
-    if (isMinimized()) return show_command::kShowMinimized;
-    if (isMaximized()) return show_command::kShowMaximized;
-    return show_command::kShowNormal;
-}
+int32_t CSiltaFloater::CurrentShowCommand() const { return silta::CurrentShowCommand(*this); }
 
 void CSiltaFloater::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    const QPoint delta = pos() - previous_;
-    previous_ = pos();
-    if (!placed_) {
-        placed_ = isVisible();
-        return;
-    }
-    list_.OnFloaterMoved(*this, delta);
+    if (!isVisible()) return;
+    list_.OnFloaterMoved(*this, event->pos() - event->oldPos());
     list_.SetModified();
 }
 
@@ -161,10 +121,7 @@ void CSiltaFloaters::Bind(ISiltaViewHost* host) {
 }
 
 std::vector<WindowRect> CSiltaFloaters::WorkAreas() const {
-    if (workAreas_) return workAreas_();
-    std::vector<WindowRect> areas;
-    for (QScreen* screen : QGuiApplication::screens()) areas.push_back(ToWindowRect(screen->availableGeometry()));
-    return areas;
+    return workAreas_ ? workAreas_() : ScreenWorkAreas();
 }
 
 CSiltaPageRightsContext CSiltaFloaters::RightsContext() const {
@@ -233,7 +190,12 @@ void CSiltaFloaters::ShowFloatingMeter(bool inputs, int slot, int channel) {
         existing->activateWindow();
     } else {
         CSiltaFloater* floater = CreateFloater(uint8_t(slot), channel, inputs, true, false);
-        (void)ConfigureFloatLevel(*floater);
+        // A channel the device lacks opens nothing (the next refresh would close it).
+        if (!ConfigureFloatLevel(*floater)) {
+            Remove(*floater);
+            delete floater;
+            return;
+        }
         FloatLevelValues values = floater->Level().Values();
         if (host_ != nullptr) values.warning = std::clamp(int(host_->Options().WarningLevel), 0, kFloatLevelRange);
         floater->Level().SetValues(values);
@@ -248,14 +210,9 @@ void CSiltaFloaters::ShowFloatingMeter(bool inputs, int slot, int channel) {
 void CSiltaFloaters::CreateFloaterFromScript(const FloatingMeterFromScript& m) {
     // A slot no keyword names would be written back unreadable.
     if (m.deviceSlot >= CSiltaNetwork::kSlotCount) return;
-    const std::vector<WindowRect> areas = WorkAreas();
     const WindowRect read{m.placement.left, m.placement.top, m.placement.right, m.placement.bottom};
-    const bool horizontal = read.Width() > read.Height();
-    CSiltaFloater* floater = CreateFloater(m.deviceSlot, int(m.channel), m.input, false, horizontal);
-    const QSize preferred = floater->size();
-    WindowRect rect = RepairFileRect(read, preferred.width(), preferred.height(), Desktop(areas));
-    if (const auto work = NearestWorkArea(areas, rect)) rect = ClampIntoWorkArea(rect, *work, kSmallCaptionHeight);
-    floater->SetRect(rect);
+    CSiltaFloater* floater = CreateFloater(m.deviceSlot, int(m.channel), m.input, false, read.Width() > read.Height());
+    floater->SetRect(PlaceFileRect(read, floater->width(), floater->height(), WorkAreas(), kSmallCaptionHeight));
     floater->SetMinimizedPosition({m.placement.minimizedX, m.placement.minimizedY});
     floater->SetStoredShowCommand(m.meterValue);
     floater->SetGroup(m.lastValue);
@@ -264,7 +221,7 @@ void CSiltaFloaters::CreateFloaterFromScript(const FloatingMeterFromScript& m) {
 }
 
 void CSiltaFloaters::LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) {
-    const WindowRect desktop = Desktop(WorkAreas());
+    const WindowRect desktop = DesktopRect(WorkAreas());
     for (const CSiltaLegacyFloater& f : floaters) {
         if (f.deviceSlot < 0 || f.deviceSlot >= CSiltaNetwork::kSlotCount || f.channel < 0) continue;
         const WindowRect read{f.placement.left, f.placement.top, f.placement.right, f.placement.bottom};

@@ -64,8 +64,6 @@ private:
     int group_ = -1;
     int32_t showCommand_ = 5;
     WindowPoint minimized_{-1, -1};
-    QPoint previous_;
-    bool placed_ = false;
     CSiltaFloatLevel* level_;
 };
 

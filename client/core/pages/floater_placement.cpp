@@ -60,6 +60,21 @@ WindowRect ClampIntoWorkArea(const WindowRect& rect, const WindowRect& work, int
     return r;
 }
 
+WindowRect DesktopRect(std::span<const WindowRect> workAreas) {
+    if (workAreas.empty()) return {0, 0, 1 << 15, 1 << 15};
+    WindowRect d = workAreas.front();
+    for (const WindowRect& a : workAreas)
+        d = {std::min(d.left, a.left), std::min(d.top, a.top), std::max(d.right, a.right), std::max(d.bottom, a.bottom)};
+    return d;
+}
+
+WindowRect PlaceFileRect(const WindowRect& read, int preferredWidth, int preferredHeight,
+                         std::span<const WindowRect> workAreas, int captionHeight) {
+    const WindowRect rect = RepairFileRect(read, preferredWidth, preferredHeight, DesktopRect(workAreas));
+    const auto work = NearestWorkArea(workAreas, rect);
+    return work ? ClampIntoWorkArea(rect, *work, captionHeight) : rect;
+}
+
 std::optional<WindowPoint> AutoPlacePosition(const WindowRect& start, const WindowRect& work,
                                              std::span<const WindowRect> others) {
     const int w = start.Width();

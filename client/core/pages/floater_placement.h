@@ -36,12 +36,20 @@ std::optional<WindowRect> NearestWorkArea(std::span<const WindowRect> workAreas,
 // desktop, takes the preferred size at its own top-left corner.
 WindowRect RepairFileRect(const WindowRect& rect, int preferredWidth, int preferredHeight, const WindowRect& desktop);
 
+// The rectangle the work areas span (a large square without any).
+WindowRect DesktopRect(std::span<const WindowRect> workAreas);
+
 // Pulls a rectangle that lies off the work area back onto it: one at or past the right
 // or bottom edge ends on that edge (and then starts no further left or up than the area),
 // one at or left of the left edge starts on it, and one whose caption strip
 // (`captionHeight` below its top) is at or above the top starts on the top. A rectangle
 // that overlaps the area otherwise stays.
 WindowRect ClampIntoWorkArea(const WindowRect& rect, const WindowRect& work, int captionHeight);
+
+// Where a window read from a file goes: repaired against the desktop, then clamped into
+// the nearest work area (kept as repaired without work areas).
+WindowRect PlaceFileRect(const WindowRect& read, int preferredWidth, int preferredHeight,
+                         std::span<const WindowRect> workAreas, int captionHeight);
 
 // The top-left corner auto-placement gives a new meter first placed at `start`: the grid
 // of whole cells of its size from `start` to the work area's right and bottom, visited
