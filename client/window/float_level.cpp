@@ -113,7 +113,7 @@ CSiltaFloatLevel::Geometry CSiltaFloatLevel::Layout() const {
         const int barX = 1 + scaleWidth;
         const int barW = 5 * g.w0;
         g.readout = QRect(1, 1, barX + barW + g.w0, g.h0);
-        g.dbText = QRect(1, 1 + g.h0, scaleWidth - g.w0, g.h0);
+        g.dbText = QRect(1, 1, scaleWidth - g.w0, g.h0);  // beside the readout, above the scale
         g.over = QRect(barX, 1 + g.h0 + 1, barW, std::max(4, g.h0 / 2));
         const int barTop = g.over.bottom() + 3;
         const int nameHeight = g.h0 + 2;
@@ -272,7 +272,7 @@ void CSiltaFloatLevel::paintEvent(QPaintEvent*) {
     }
     p.fillRect(g.over, values_.over && values_.meterEnabled ? kRed : kDarkRed);
     if (values_.meterEnabled) {
-        const QRect readout = horizontal_ ? g.readout : QRect(g.bar.left() - 2 * g.w0, g.readout.top(), g.bar.width() + 4 * g.w0, g.h0);
+        const QRect readout = horizontal_ ? g.readout : QRect(g.bar.left() - g.w0, g.readout.top(), g.bar.width() + 2 * g.w0, g.h0);
         p.drawText(readout, Qt::AlignCenter, QString::fromStdU16String(FloatLevelReadout(level, values_.over)));
     }
     const QFontMetrics fm(font());

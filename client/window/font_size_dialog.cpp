@@ -21,7 +21,9 @@ CSiltaFontSizeDlg::CSiltaFontSizeDlg(int size, QWidget* parent) : QDialog(parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Size:"), this));
+    auto* label = new QLabel(QStringLiteral("&Size:"), this);
+    label->setBuddy(combo_);
+    layout->addWidget(label);
     layout->addWidget(combo_);
     layout->addWidget(buttons);
 }
