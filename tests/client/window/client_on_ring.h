@@ -138,6 +138,23 @@ protected:
         EXPECT_FALSE(HasFile(Machine().Root() / "Software/Siltavox/Client.ini", "admin-pw"));
     }
 
+    // The server's network online, then this client started online as an administrator.
+    void StartOnlineAsAdministrator() {
+        MachineDword("WorkstationMode", 0);
+        PutServerOnline();
+        AnswerDialogs(Q(kAdminPassword));
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    }
+    // A second client online beside this one.
+    void GoOnlineAsAdministrator(Client& other) {
+        other.options.WorkstationMode = 0;
+        other.options.CredentialsKnown = false;
+        other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+        other.GoOnline();
+        ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    }
     // An administrator puts the server's network online, as before the client starts.
     void PutServerOnline() {
         Client admin(ring.Port());

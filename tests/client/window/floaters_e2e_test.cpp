@@ -18,21 +18,13 @@ protected:
 };
 
 TEST_F(FloatersOnRing, ARingLevelMovesTheFloaterAndItsLeverReachesAnotherClient) {
-    MachineDword("WorkstationMode", 0);
-    PutServerOnline();
-    AnswerDialogs(Q(kAdminPassword));
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(StartOnlineAsAdministrator());
+    CSiltaApp& client = *app;
     ASSERT_NE(client.Floaters(), nullptr);
     client.Floaters()->SetWorkAreas([] { return std::vector<WindowRect>{{0, 0, 1920, 1040}}; });
 
     Client other(ring.Port());
-    other.options.WorkstationMode = 0;
-    other.options.CredentialsKnown = false;
-    other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
-    other.GoOnline();
-    ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsAdministrator(other));
 
     // ---- The ring's level moves the floater's bar.
     ASSERT_TRUE(QTest::qWaitFor(

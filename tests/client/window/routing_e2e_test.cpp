@@ -51,19 +51,9 @@ protected:
 };
 
 TEST_F(RoutingOnRing, MatrixRoutesReachTheOtherClientAndComeBack) {
-    MachineDword("WorkstationMode", 0);
-    PutServerOnline();
-    AnswerDialogs(Q(kAdminPassword));
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
-
+    ASSERT_NO_FATAL_FAILURE(StartOnlineAsAdministrator());
     Client other(ring.Port());
-    other.options.WorkstationMode = 0;
-    other.options.CredentialsKnown = false;
-    other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
-    other.GoOnline();
-    ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsAdministrator(other));
 
     // ---- A click on this matrix page reaches the other client.
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kLineIn) != nullptr; }, kWaitMs));
