@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "client/core/pages/level_meter_rules.h"
@@ -21,6 +22,14 @@ public:
     virtual ~ISiltaLevelFloaters() = default;
     // Brings up the floating meter of the channel, or makes one.
     virtual void ShowFloatingMeter(bool inputs, int slot, int channel) = 0;
+    // The pages report an edit of a channel (its number among the inputs or outputs) to
+    // its floating meter; false when it has none.
+    virtual bool SetFloaterName(int /*channel*/, bool /*input*/, uint8_t /*slot*/, std::u16string_view /*name*/) {
+        return false;
+    }
+    virtual bool SetFloaterPhantom(int /*channel*/, uint8_t /*slot*/, bool /*on*/) { return false; }
+    virtual bool SetFloaterPad(int /*channel*/, uint8_t /*slot*/, bool /*on*/) { return false; }
+    virtual bool SetFloaterGain(int /*channel*/, bool /*input*/, uint8_t /*slot*/, int /*gain*/) { return false; }
 };
 
 inline constexpr uint16_t kCmdShowAsFloatingMeter = 150;

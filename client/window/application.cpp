@@ -20,6 +20,8 @@
 #include "client/dialogs/about_dialog.h"
 #include "client/window/control_modules.h"
 #include "client/window/log_window.h"
+#include "client/window/floaters.h"
+#include "client/window/macro_buttons.h"
 #include "client/window/main_frame.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
@@ -63,6 +65,9 @@ CSiltaApp::~CSiltaApp() {
     ExitInstance();
     triggers_.CloseTriggerPort();
     triggers_.CloseTriggerMidiInput();
+    documents_.clear();
+    macroButtons_.reset();
+    floaters_.reset();
     frame_.reset();
     SetProcessRequestRunner(nullptr);
 }
@@ -101,6 +106,8 @@ bool CSiltaApp::InitInstance(const QStringList& arguments) {
     for (const QString& failure : EnsureControlModulesRegistered())
         qWarning("SiltaClient: panel control module %s", qUtf8Printable(failure));
     frame_ = std::make_unique<CSiltaMainFrame>(*this);
+    floaters_ = std::make_unique<CSiltaFloaters>(frame_.get());
+    MakeMacroButtons();
     // Installed before any worker starts; removed only after every worker is joined.
     SetMainPostTarget(frame_.get());
     logForward_.SetTarget(&frame_->LogWindow());
@@ -323,6 +330,7 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdToggleStatusBar: frame_->statusBar()->setVisible(!frame_->statusBar()->isVisible()); return true;
     default: break;
     }
+    if (OnMacroWindowCommand(id)) return true;
     if (!document) return false;
     CSiltaDocTqs& doc = document->Document();
     switch (id) {
@@ -389,6 +397,7 @@ std::optional<CSiltaCommandUi> CSiltaApp::OnUpdateCommand(uint32_t id) const {
     case kCmdMacroTriggers: return enabled(false);
     default: break;
     }
+    if (auto ui = OnUpdateMacroWindowCommand(id)) return ui;
     if (!document) return enabled(false);
     return const_cast<CSiltaDocumentWindow*>(document)->Commands().OnUpdateCommand(id);
 }
@@ -460,21 +469,7 @@ bool CSiltaApp::AskYesNo(std::u16string_view text) {
 
 // ---- ISiltaMacroHost
 
-void CSiltaApp::SetMacroButtonCaption(uint32_t button, std::u16string_view caption) {
-    if (button < macroCaptions_.size()) macroCaptions_[button].assign(caption);
-}
 
-void CSiltaApp::ClearMacroButtonCaptions() {
-    for (std::u16string& caption : macroCaptions_) caption.clear();
-}
-
-void CSiltaApp::DestroyAllMacroButtons() {
-    if (CSiltaDocumentWindow* window = ActiveDocumentWindow()) window->KeptWindowItems().ClearMacroButtons();
-}
-
-void CSiltaApp::WriteMacroButtonScriptLines(std::u16string& out) const {
-    if (CSiltaDocumentWindow* window = ActiveDocumentWindow()) window->KeptWindowItems().WriteMacroButtonLines(out);
-}
 
 void CSiltaApp::WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const {
     AppendTriggerScriptLines(out, triggers);
@@ -505,6 +500,23 @@ bool CSiltaApp::IsAltKeyDown() const { return QGuiApplication::queryKeyboardModi
 
 CSiltaMacroRunState CSiltaApp::GetMacroRunState() const {
     return {.online = session_.IsRunning(), .privileges = server_.Privileges(), .guiEnableFlags = options_.GUIEnableFlags};
+}
+
+}  // namespace silta
+
+namespace silta {
+
+// ---- Floating level meters
+
+bool CSiltaApp::FloatersShown() const { return floaters_ && floaters_->Shown(); }
+void CSiltaApp::HideAllFloaters() {
+    if (floaters_) floaters_->HideAllFloaters();
+}
+void CSiltaApp::SetFloatersSize(int sizeIndex) {
+    if (floaters_) (void)floaters_->SetFloatersSize(sizeIndex);
+}
+void CSiltaApp::SetFloatersTopmost(bool topmost) {
+    if (floaters_) floaters_->SetFloatersTopmost(topmost);
 }
 
 }  // namespace silta

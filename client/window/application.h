@@ -38,6 +38,8 @@ class QDialog;
 
 namespace silta {
 
+class CSiltaFloaters;
+class CSiltaMacroButtonWindows;
 class CSiltaMainFrame;
 class CSiltaRunnerUiQt;
 class ISecretStore;
@@ -112,6 +114,12 @@ public:
     CSiltaRequestRunner& Runner() { return runner_; }
     CSiltaRunnerUiQt& RunnerUi() { return *runnerUi_; }
     CSiltaMainFrame* MainFrame() const { return frame_.get(); }
+    // The floating level meters (none before the main frame exists).
+    CSiltaFloaters* Floaters() const { return floaters_.get(); }
+    // The floating macro buttons (none before the main frame exists).
+    CSiltaMacroButtonWindows* MacroButtons() const { return macroButtons_.get(); }
+    // A command of a macro toolbar button's menu for macro 0-39.
+    void OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex);
     ISiltaPrompt& Prompt() { return quittingPrompt_; }
     SettingsStore& Profile() { return profile_; }
     const CSiltaRecentFileList& RecentFiles() const { return recentFiles_; }
@@ -138,17 +146,22 @@ public:
     [[nodiscard]] bool OpenTriggerMidiInput(const CSiltaTriggerSetup& triggers) override;
     void CloseTriggerPort() override { triggers_.CloseTriggerPort(); }
     void CloseTriggerMidiInput() override { triggers_.CloseTriggerMidiInput(); }
-    bool FloatersShown() const override { return false; }
-    void HideAllFloaters() override {}
-    void SetFloatersSize(int) override {}
-    void SetFloatersTopmost(bool) override {}
-    void SetMacroButtonsTopmost(bool) override {}
+    bool FloatersShown() const override;
+    void HideAllFloaters() override;
+    void SetFloatersSize(int sizeIndex) override;
+    void SetFloatersTopmost(bool topmost) override;
+    void SetMacroButtonsTopmost(bool topmost) override;
     bool AskYesNo(std::u16string_view text) override;
 
     // ---- ISiltaMacroHost.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
     void ClearMacroButtonCaptions() override;
     void DestroyAllMacroButtons() override;
+    void ShowAllMacroButtons() override;
+    bool MacroButtonsChanged() const override;
+    void ClearMacroButtonsChanged() override;
+    void MarkLastRunButton(uint32_t toolbar, int32_t place) override;
+    void SetRecordButton(uint32_t image, std::u16string_view text) override;
     void WriteMacroButtonScriptLines(std::u16string& out) const override;
     void WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const override;
     void TriggerEntriesChanged(const CSiltaTriggerSetup& triggers) override { triggers_.UpdateEntries(triggers); }
@@ -189,6 +202,10 @@ private:
     void OnExport();
     void OnRecentMacroFile(size_t index);
     void RunServerRequest(bool online);
+    // The View entries of the bars and buttons, the Record button and the 40 macros.
+    bool OnMacroWindowCommand(uint32_t id);
+    std::optional<CSiltaCommandUi> OnUpdateMacroWindowCommand(uint32_t id) const;
+    void MakeMacroButtons();
     CSiltaRunnerEnvironment RunnerEnvironment();
     CSiltaDocumentLevelOptions LevelOptions() const;
     void AddRecentFile(const CSiltaDocumentWindow& window);
@@ -223,6 +240,9 @@ private:
     CSiltaMacroTriggers triggers_;
 
     std::unique_ptr<CSiltaMainFrame> frame_;
+    // After the frame (their owner window), before the documents that bind them.
+    std::unique_ptr<CSiltaFloaters> floaters_;
+    std::unique_ptr<CSiltaMacroButtonWindows> macroButtons_;
     std::vector<std::unique_ptr<CSiltaDocumentWindow>> documents_;
     int untitled_ = 0;
 };

@@ -65,7 +65,23 @@ void CSiltaChannelRowsPage::RefreshRowGains() {
 void CSiltaChannelRowsPage::PushNightMode(bool on) { panel_->vSetNightMode(on); }
 
 void CSiltaChannelRowsPage::SetLevelFloaters(ISiltaLevelFloaters* floaters) {
+    levelFloaters_ = floaters;
     for (int row = 0; row < kRows; ++row) RowLevel(row)->SetFloaters(floaters);
+}
+
+void CSiltaChannelRowsPage::SyncFloater(const CSiltaDevice& device, int channel, uint8_t bit) {
+    if (levelFloaters_ == nullptr) return;
+    const bool input = device.IsInput(channel);
+    const int number = device.GetIndexInGroup(channel);
+    if (number < 0) return;
+    const uint8_t slot = shownSlot_;
+    if ((bit & kChannelFlagName) != 0) (void)levelFloaters_->SetFloaterName(number, input, slot, device.GetName(channel));
+    if ((bit & kChannelFlagPhantom) != 0 && input)
+        (void)levelFloaters_->SetFloaterPhantom(number, slot, device.GetPhantom(channel) != 0);
+    if ((bit & kChannelFlagGainPad) != 0) {
+        (void)levelFloaters_->SetFloaterGain(number, input, slot, device.GetGain(channel));
+        if (input) (void)levelFloaters_->SetFloaterPad(number, slot, device.GetPad(channel) != 0);
+    }
 }
 
 CSiltaChannelRowsPage::~CSiltaChannelRowsPage() = default;

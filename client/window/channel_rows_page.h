@@ -122,8 +122,11 @@ protected:
             host_.WakeSession();
         }
         host_.SetModified();
+        SyncFloater(*device, channel, bit);
         return true;
     }
+    // The channel's floating meter takes what an edit wrote.
+    void SyncFloater(const CSiltaDevice& device, int channel, uint8_t bit);
 
     // ---- Focus.
     bool SetFocusRow(int row);
@@ -147,6 +150,7 @@ protected:
     InputsLayoutCache cache_;
     CSiltaFocusMemory focusMemory_;
     uint8_t shownSlot_ = kNoSlot;
+    ISiltaLevelFloaters* levelFloaters_ = nullptr;  // not owned
     int savedSelection_ = -1;  // the gain list's selection when it took the focus
     int editedRow_ = -1;       // the gain list being edited
     int focusedRow_ = -1;

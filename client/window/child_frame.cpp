@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 
+#include "client/window/floaters.h"
 #include "client/window/info_form.h"
 #include "client/window/inputs_page.h"
 #include "client/window/matrix_page.h"
@@ -56,6 +57,11 @@ CSiltaChildFrame::CSiltaChildFrame(ISiltaViewHost& host, QWidget* parent)
     view_->SetPage(PageKind::kVideoInputs, new CSiltaVideoInputForm(host));
     view_->SetPage(PageKind::kVideoOutputs, new CSiltaVideoOutputForm(host));
     view_->SetPage(PageKind::kVideoMatrix, new CSiltaVideoMatrixForm(host));
+    if (CSiltaFloaters* floaters = host.Floaters()) {
+        inputs->SetLevelFloaters(floaters);
+        outputs->SetLevelFloaters(floaters);
+        view_->SetFloaters(floaters);
+    }
 }
 
 CSiltaChildFrame::~CSiltaChildFrame() = default;

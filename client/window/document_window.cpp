@@ -8,6 +8,7 @@
 #include "client/widgets/prompt.h"
 #include "client/window/application.h"
 #include "client/window/child_frame.h"
+#include "client/window/floaters.h"
 #include "client/window/main_frame.h"
 #include "model/text/script_format.h"
 
@@ -45,6 +46,13 @@ CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitl
     const QPalette palette = QApplication::palette();
     const auto bgr = [](const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; };
     kept_.SetSystemColors(bgr(palette.color(QPalette::Button)), bgr(palette.color(QPalette::ButtonText)));
+    // The floaters serve the document made last; its files' meters become windows.
+    if (CSiltaFloaters* floaters = app.Floaters()) {
+        floaters->Bind(this);
+        kept_.SetWindowSink(floaters);
+        (void)floaters->SetFloatersSize(GraphicSizeIndex());
+        floaters->SetFloatersTopmost((app.Options().TopmostFlags & 0x01u) != 0);  // bit 0: floaters on top
+    }
     CSiltaDocumentLevelOptions levels;
     levels.levelSampling = uint8_t(app.Options().LevelSampling);
     levels.overrangeReadouts = uint8_t(app.Options().OverrangeReadouts);
@@ -57,6 +65,9 @@ CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitl
 }
 
 CSiltaDocumentWindow::~CSiltaDocumentWindow() {
+    // The floaters forget a document that goes (and close with it).
+    if (CSiltaFloaters* floaters = app_.Floaters(); floaters != nullptr && floaters->Host() == this) floaters->Bind(nullptr);
+    kept_.SetWindowSink(nullptr);
     // The views go before the document they show.
     if (subWindow_) {
         frame_ = nullptr;
@@ -198,6 +209,16 @@ int CSiltaDocumentWindow::GraphicSizeIndex() const {
     return frame ? frame->GetSizeIndex() : 4;
 }
 SettingsStore* CSiltaDocumentWindow::Profile() { return &app_.Profile(); }
+CSiltaFloaters* CSiltaDocumentWindow::Floaters() {
+    CSiltaFloaters* floaters = app_.Floaters();
+    return floaters != nullptr && floaters->Host() == this ? floaters : nullptr;
+}
+void CSiltaDocumentWindow::RefreshFloaters() {
+    if (CSiltaFloaters* floaters = Floaters()) floaters->RefreshFloaters();
+}
+void CSiltaDocumentWindow::ShowAllFloaters() {
+    if (CSiltaFloaters* floaters = Floaters()) floaters->ShowAllFloaters();
+}
 ISiltaPrompt& CSiltaDocumentWindow::Prompt() { return app_.Prompt(); }
 const CSiltaViewDialogs& CSiltaDocumentWindow::Dialogs() const { return app_.ViewDialogs(); }
 

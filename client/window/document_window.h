@@ -67,8 +67,8 @@ public:
     void StoreAutoload(uint32_t autoload) override;
     ISiltaScriptWindowServices* GetScriptWindowServices() override { return &kept_; }
     void WriteFloaterScriptLines(std::u16string& out) const override { kept_.WriteFloaterLines(out); }
-    void RefreshFloaters() override {}
-    void ShowAllFloaters() override {}
+    void RefreshFloaters() override;
+    void ShowAllFloaters() override;
     ISiltaMacroHost* GetMacroHost() override;
 
     // ---- ISiltaViewHost.
@@ -84,6 +84,7 @@ public:
     SettingsStore* Profile() override;
     ISiltaPrompt& Prompt() override;
     const CSiltaViewDialogs& Dialogs() const override;
+    CSiltaFloaters* Floaters() override;
 
     // The floating meters and macro buttons the document's files open, kept until their
     // windows are shown.
@@ -91,6 +92,9 @@ public:
 
     // ---- ISiltaLegacyDocumentHost.
     [[nodiscard]] bool PromptScriptFileName(ScriptSaveTitle title, std::u16string& fileName) override;
+    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override {
+        kept_.LoadFloatersFromArchive(floaters);
+    }
     void ShowWaitCursor(bool on) override;
 
 private:

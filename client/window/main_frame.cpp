@@ -23,6 +23,7 @@
 #include "client/widgets/prompt.h"
 #include "client/window/application.h"
 #include "client/window/log_window.h"
+#include "client/window/macro_toolbars.h"
 #include "client/window/post_event.h"
 #include "client/window/toolbar_icons.h"
 #include "platform/settings_store.h"
@@ -50,6 +51,14 @@ bool IsCheckCommand(uint32_t id) {
     case kCmdOnlineMode:
     case kCmdServerOnline:
     case kCmdToggleLog:
+    case kCmdMacroToolbar:
+    case kCmdMacroToolbarBank0:
+    case kCmdMacroToolbarBank0 + 1:
+    case kCmdMacroToolbarBank0 + 2:
+    case kCmdMacroToolbarBank0 + 3:
+    case kCmdMacroButtons:
+    case kCmdFloatingMeters:
+    case kCmdRecordMacro:
     case kCmdToggleToolBar:
     case kCmdToggleStatusBar: return true;
     default: return false;
@@ -92,14 +101,16 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
 
     BuildMenus();
     BuildToolBar();
+    BuildMacroToolBars();
     BuildLogBar();
     statusText_ = new QLabel(QStringLiteral("Ready"), this);
     statusBar()->addWidget(statusText_, 1);
+    BuildLockPanes();
 
+    LoadLogBarSizes();
     if (const auto state = app_.Profile().ReadBinary(ProfileKey(kBarStateSection), "State"))
         restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size())));
-    else
-        resizeDocks({logBar_}, {kDefaultLogHeight}, Qt::Vertical);
+    ApplyLogBarSize();
     UpdateRecentMenus();
     UpdateCommandUi();
 }
@@ -384,6 +395,7 @@ void CSiltaMainFrame::closeEvent(QCloseEvent* event) {
 
 void CSiltaMainFrame::SaveLayout() {
     SettingsStore& profile = app_.Profile();
+    SaveLogBarSizes();
     const QByteArray state = saveState();
     (void)profile.WriteBinary(ProfileKey(kBarStateSection), "State",
                               std::span(reinterpret_cast<const uint8_t*>(state.constData()), size_t(state.size())));

@@ -8,8 +8,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <map>
 
+#include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/app/frame_messages.h"
 #include "client/dialogs/communication_dialog.h"
 #include "platform/post_target.h"
@@ -26,6 +28,7 @@ namespace silta {
 
 class CSiltaApp;
 class CSiltaLogDlg;
+class CSiltaMacroToolBar;
 struct CSiltaMenuPopup;
 
 class CSiltaMainFrame final : public QMainWindow, public IPostTarget, public ISiltaStatusBarText {
@@ -50,6 +53,16 @@ public:
     CSiltaLogDlg& LogWindow() const { return *log_; }
     QDockWidget& LogBar() const { return *logBar_; }
     QToolBar& MainToolBar() const { return *toolBar_; }
+    // Bar 0 holds Record and macros 1-8, bars 1-4 the next eight each.
+    CSiltaMacroToolBar& MacroToolBar(size_t bar) const { return *macroBars_.at(bar); }
+    // A macro button's caption (0-39); the bar resizes to its longest.
+    void SetMacroCaption(uint32_t button, const QString& caption);
+    // The Record button's text; image 9 (recording) checks it.
+    void SetRecordButton(uint32_t image, const QString& text);
+    // The caps-lock, num-lock and scroll-lock panes; empty where the platform gives none.
+    QLabel* LockPane(size_t i) const { return lockPanes_.at(i); }
+    // Reads the lock keys' state again (X11 only).
+    void UpdateLockPanes();
     QComboBox& SizeCombo() const { return *sizeCombo_; }
     // The size selector's item data (0-12); the default while nothing is selected.
     int GetSizeIndex() const;
@@ -82,6 +95,14 @@ private:
     QMenu* BuildPopup(const CSiltaMenuPopup& popup);
     void BuildToolBar();
     void BuildLogBar();
+    void BuildMacroToolBars();
+    void BuildLockPanes();
+    void OnMacroMenuCommand(uint16_t command, uint32_t macroIndex);
+    // "BarState-DlgBar141": read (defaults from the log's size, clamped to the screen),
+    // applied to the dock, written back.
+    void LoadLogBarSizes();
+    void ApplyLogBarSize();
+    void SaveLogBarSizes();
     QAction* MakeAction(uint32_t id, const QString& text);
     void OnSizeActivated(int index);
     void OnLogCommand(int id);
@@ -96,6 +117,9 @@ private:
     QDockWidget* logBar_ = nullptr;
     CSiltaLogDlg* log_ = nullptr;
     QLabel* statusText_ = nullptr;
+    std::array<CSiltaMacroToolBar*, 5> macroBars_{};
+    std::array<QLabel*, 3> lockPanes_{};
+    CSiltaDlgBarSizes barSizes_;
     std::map<uint32_t, QAction*> actions_;
     std::vector<QMenu*> documentMenus_;
     QMenu* fileMenu_ = nullptr;

@@ -20,6 +20,7 @@
 namespace silta {
 
 class CSiltaDocTqs;
+class CSiltaFloaters;
 class CSiltaOptions;
 class ISiltaPrompt;
 class SettingsStore;
@@ -70,6 +71,8 @@ public:
     virtual SettingsStore* Profile() = 0;
     virtual ISiltaPrompt& Prompt() = 0;
     virtual const CSiltaViewDialogs& Dialogs() const = 0;
+    // The floating level meters while they serve this document; none otherwise.
+    virtual CSiltaFloaters* Floaters() { return nullptr; }
 };
 
 // The profile key of a section, "Software\Siltavox\Client\<section>".

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "client/core/app/app_command_ids.h"
+#include "client/core/app/macro_toolbar_commands.h"
 #include "client/core/document/document_commands_ids.h"
 
 namespace silta {
@@ -45,8 +46,15 @@ inline constexpr CSiltaMenuEntry kFileMenu[] = {
 };
 inline constexpr CSiltaMenuEntry kViewMenu[] = {
     {kCmdToggleToolBar, u"&Toolbar"},
+    {kCmdMacroToolbar, u"&Macro Toolbar 1-8"},
+    {kCmdMacroToolbarBank0, u"M&acro Toolbar 9-16"},
+    {kCmdMacroToolbarBank0 + 1, u"Ma&cro Toolbar 17-24"},
+    {kCmdMacroToolbarBank0 + 2, u"Mac&ro Toolbar 25-32"},
+    {kCmdMacroToolbarBank0 + 3, u"Macr&o Toolbar 33-40"},
     {kCmdToggleStatusBar, u"&Status Bar"},
     {kCmdToggleLog, u"&Log\tCtrl+L"},
+    {kCmdMacroButtons, u"Macro &Buttons\tF7"},
+    {kCmdFloatingMeters, u"&Floating Level Meters\tF8", true},
 };
 inline constexpr CSiltaMenuEntry kSetMenu[] = {
     {kCmdConfiguration, u"&Configuration...", true},

@@ -5,17 +5,36 @@
 // system colours the window gives.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "client/core/document/legacy_configuration.h"
 #include "script/framework/window_services.h"
 
 namespace silta {
 
-class CSiltaKeptWindowItems final : public ISiltaScriptWindowServices {
+// The windows that kept lines become: the console window's floating meters and macro
+// buttons. While one is set, the items go to it and are written from it.
+class ISiltaWindowItemSink {
 public:
-    void CreateFloaterFromScript(const FloatingMeterFromScript& meter) override { meters_.push_back(meter); }
-    void CreateMacroButtonFromScript(const MacroButtonFromScript& button) override { buttons_.push_back(button); }
+    virtual ~ISiltaWindowItemSink() = default;
+    virtual void CreateFloaterFromScript(const FloatingMeterFromScript& meter) = 0;
+    virtual void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) = 0;
+    virtual void CreateMacroButtonFromScript(const MacroButtonFromScript& button) = 0;
+    virtual void WriteFloaterLines(std::u16string& out) const = 0;
+    virtual void WriteMacroButtonLines(std::u16string& out) const = 0;
+    virtual void ClearMacroButtons() = 0;
+};
+
+class CSiltaKeptWindowItems final : public ISiltaScriptWindowServices, public ISiltaLegacyWindows {
+public:
+    void CreateFloaterFromScript(const FloatingMeterFromScript& meter) override;
+    void CreateMacroButtonFromScript(const MacroButtonFromScript& button) override;
+    // A legacy file's floaters: kept as script lines (show command as read, no group).
+    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override;
+    // Not owned; none keeps the items here.
+    void SetWindowSink(ISiltaWindowItemSink* sink) { sink_ = sink; }
     [[nodiscard]] bool ParseTriggerByteSequence(CSiltaTriggerEntry& entry, std::u16string_view text) override;
     uint32_t GetButtonFaceColor() const override { return buttonFace_; }
     uint32_t GetButtonTextColor() const override { return buttonText_; }
@@ -27,7 +46,7 @@ public:
     }
     void WriteFloaterLines(std::u16string& out) const;
     void WriteMacroButtonLines(std::u16string& out) const;
-    void ClearMacroButtons() { buttons_.clear(); }
+    void ClearMacroButtons();
     const std::vector<FloatingMeterFromScript>& Meters() const { return meters_; }
     const std::vector<MacroButtonFromScript>& Buttons() const { return buttons_; }
 
@@ -36,6 +55,7 @@ private:
     std::vector<MacroButtonFromScript> buttons_;
     uint32_t buttonFace_ = 0x00F0F0F0;
     uint32_t buttonText_ = 0x00000000;
+    ISiltaWindowItemSink* sink_ = nullptr;
 };
 
 }  // namespace silta

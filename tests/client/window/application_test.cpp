@@ -15,6 +15,7 @@
 
 #include "client/core/document/open_rules.h"
 #include "client/window/child_frame.h"
+#include "client/window/floaters.h"
 #include "client/window/log_window.h"
 #include "client/window/main_frame.h"
 #include "client/dialogs/modes_dialog.h"
@@ -211,9 +212,9 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
 }
 
-// Floating meters a script opens are kept and written back while their windows are not
-// shown: opening and saving a file loses none of them.
-TEST_F(AppFixture, ScriptWindowLinesSurviveOpenAndSave) {
+// Floating meters a script opens become windows, shown once the document is open, and
+// are written back from the windows: opening and saving a file loses none of them.
+TEST_F(AppFixture, ScriptFloatersBecomeWindowsAndSurviveOpenAndSave) {
     const std::filesystem::path original = File("meters.tqs");
     {
         RecordingDocumentHost host;
@@ -234,17 +235,30 @@ TEST_F(AppFixture, ScriptWindowLinesSurviveOpenAndSave) {
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({Q(original.u16string())}));
     CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
-    ASSERT_EQ(window.KeptWindowItems().Meters().size(), 1u);
+    EXPECT_TRUE(window.KeptWindowItems().Meters().empty());
+    ASSERT_NE(client.Floaters(), nullptr);
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    const CSiltaFloater& floater = *client.Floaters()->List().front();
+    EXPECT_TRUE(floater.isVisible());
+    EXPECT_EQ(floater.windowTitle(), QStringLiteral("ID 1 : In 4"));
+    EXPECT_EQ(floater.Rect(), (WindowRect{10, 20, 110, 220}));
     const std::filesystem::path copy = File("copy.tqs");
     prompt.saveFileNames.push_back(Q(copy.u16string()));
     ASSERT_TRUE(window.OnFileSaveAs());
     std::u16string saved;
     window.WriteFloaterScriptLines(saved);
-    EXPECT_NE(saved.find(u"SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 1);"), std::u16string::npos);
+    // Shown normally: written as show command 8.
+    EXPECT_NE(saved.find(u"\r\n   //   Float level meters\r\n   SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 8);"),
+              std::u16string::npos);
     RecordingDocumentHost reread;
     CSiltaDocTqs again(reread);
     ASSERT_TRUE(again.OnOpenDocument(copy));
-    EXPECT_EQ(reread.window.meters, window.KeptWindowItems().Meters());
+    ASSERT_EQ(reread.window.meters.size(), 1u);
+    EXPECT_EQ(reread.window.meters[0].placement, (ScriptWindowPlacement{10, 20, 110, 220, -1, -1}));
+    EXPECT_EQ(reread.window.meters[0].meterValue, 8);
+    // The document going takes its floaters with it.
+    client.CloseDocument(window);
+    EXPECT_TRUE(client.Floaters()->List().empty());
 }
 
 TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {

@@ -149,6 +149,15 @@ protected:
         ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
     }
 
+    // A second client online beside this one.
+    void GoOnlineAsAdministrator(Client& other) {
+        other.options.WorkstationMode = 0;
+        other.options.CredentialsKnown = false;
+        other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+        other.GoOnline();
+        ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+    }
+
     // An administrator puts the server's network online, as before the client starts.
     void PutServerOnline() {
         Client admin(ring.Port());
@@ -162,11 +171,7 @@ protected:
     // The server online, this client started online, and `other` online as Administrator.
     void StartOnlineWith(Client& other) {
         ASSERT_NO_FATAL_FAILURE(StartOnline());
-        other.options.WorkstationMode = 0;
-        other.options.CredentialsKnown = false;
-        other.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
-        other.GoOnline();
-        ASSERT_TRUE(other.session.IsRunning()) << ring.Stderr();
+        ASSERT_NO_FATAL_FAILURE(GoOnlineAsAdministrator(other));
     }
 
     // Selects `item` in the tree and the tab named `tab`; the page of `kind` once shown.

@@ -57,6 +57,7 @@
 #include "tests/client/core/options/secret_store_fake.h"
 #include "tests/client/dialogs/communication_dialog_test_clock.h"
 #include "tests/client/window/shots/demo_network.h"
+#include "tests/client/window/shots/floater_shots.h"
 #include "tests/client/window/shots/page_shots.h"
 #include "tests/client/window/shots/shot_folder.h"
 #include "tests/sim/lib/sim_ring_file.h"
@@ -446,6 +447,7 @@ int Run(const QString& dir, SettingsFolders& settings, QTextStream& out, bool sc
         shots.LogDock();
         shots.Dialogs();
         RunPageShots(app, folder, out);
+        RunFloaterShots(app, folder, out);
         shots.Online(port, settings.Scratch(), server.get());
     });
     server.reset();

@@ -1,0 +1,23 @@
+#pragma once
+// The floating windows' placement on Qt: the screens' work areas, desktop rectangles and
+// the show commands files store. Placement needs the X11 platform; under Wayland the
+// compositor places windows itself.
+
+#include <QWidget>
+
+#include <vector>
+
+#include "client/core/pages/floater_placement.h"
+
+namespace silta {
+
+inline WindowRect ToWindowRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline QRect ToQRect(const WindowRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+// The available geometry of every screen.
+std::vector<WindowRect> ScreenWorkAreas();
+// Shows, minimises, maximises or hides a top-level window by a show command.
+void ApplyShowCommand(QWidget& window, int32_t command);
+// The show command a shown window is in: minimised, maximised or normal.
+int32_t CurrentShowCommand(const QWidget& window);
+
+}  // namespace silta
