@@ -48,7 +48,7 @@ CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitl
     kept_.SetSystemColors(bgr(palette.color(QPalette::Button)), bgr(palette.color(QPalette::ButtonText)));
     // The floaters serve the document made last; its files' meters become windows.
     if (CSiltaFloaters* floaters = app.Floaters()) {
-        floaters->Bind(this);
+        floaters->Bind(this, &kept_);
         kept_.SetWindowSink(floaters);
         (void)floaters->SetFloatersSize(GraphicSizeIndex());
         floaters->SetFloatersTopmost((app.Options().TopmostFlags & 0x01u) != 0);  // bit 0: floaters on top

@@ -114,9 +114,17 @@ CSiltaFloaters::~CSiltaFloaters() {
     for (CSiltaFloater* f : list_) delete f;
 }
 
-void CSiltaFloaters::Bind(ISiltaViewHost* host) {
-    if (host == nullptr) DestroyAllFloaters();
+void CSiltaFloaters::Bind(ISiltaViewHost* host, CSiltaKeptWindowItems* items) {
+    if (host == nullptr) {
+        DestroyAllFloaters();
+    } else if (host != host_ && host_ != nullptr) {
+        // The floaters are the earlier document's: it keeps them, unchanged, as lines.
+        if (items_ != nullptr) items_->KeepFloaters(FloaterRecords());
+        host_ = nullptr;
+        DestroyAllFloaters();
+    }
     host_ = host;
+    items_ = host != nullptr ? items : nullptr;
     pflTargets_.clear();
 }
 
@@ -236,15 +244,22 @@ void CSiltaFloaters::LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater
     placementPending_ = true;
 }
 
-void CSiltaFloaters::WriteFloaterLines(std::u16string& out) const {
+std::vector<FloatingMeterFromScript> CSiltaFloaters::FloaterRecords() const {
+    std::vector<FloatingMeterFromScript> records;
+    records.reserve(list_.size());
     for (const CSiltaFloater* f : list_) {
         const WindowRect r = f->Rect();
         const WindowPoint minimized = f->MinimizedPosition();
         const int32_t command = placementPending_ ? f->StoredShowCommand() : f->CurrentShowCommand();
-        AppendFloaterScriptLine(out, {f->Slot(), uint32_t(f->Channel()), f->Input(),
-                                      {r.left, r.top, r.right, r.bottom, minimized.x, minimized.y},
-                                      ShowCommandForFile(command), f->Group() >= 0 ? f->Group() : -1});
+        records.push_back({f->Slot(), uint32_t(f->Channel()), f->Input(),
+                           {r.left, r.top, r.right, r.bottom, minimized.x, minimized.y},
+                           ShowCommandForFile(command), f->Group() >= 0 ? f->Group() : -1});
     }
+    return records;
+}
+
+void CSiltaFloaters::WriteFloaterLines(std::u16string& out) const {
+    for (const FloatingMeterFromScript& record : FloaterRecords()) AppendFloaterScriptLine(out, record);
 }
 
 void CSiltaFloaters::CreateMacroButtonFromScript(const MacroButtonFromScript& button) {

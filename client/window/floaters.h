@@ -75,8 +75,10 @@ public:
     CSiltaFloaters(const CSiltaFloaters&) = delete;
     CSiltaFloaters& operator=(const CSiltaFloaters&) = delete;
 
-    // The document the floaters read and write; none forgets it (its floaters go first).
-    void Bind(ISiltaViewHost* host);
+    // The document the floaters read and write, and where it keeps its window items; none
+    // forgets it (its floaters go first). The document bound before keeps its floaters as
+    // lines, so that it saves its own.
+    void Bind(ISiltaViewHost* host, CSiltaKeptWindowItems* items = nullptr);
     ISiltaViewHost* Host() const { return host_; }
     // The work areas of the screens; tests give their own.
     void SetWorkAreas(std::function<std::vector<WindowRect>()> workAreas) { workAreas_ = std::move(workAreas); }
@@ -105,6 +107,8 @@ public:
     void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override;
     void CreateMacroButtonFromScript(const MacroButtonFromScript& button) override;
     void WriteFloaterLines(std::u16string& out) const override;
+    // The floaters as the lines of a file keep them.
+    std::vector<FloatingMeterFromScript> FloaterRecords() const;
     void WriteMacroButtonLines(std::u16string& out) const override;
     void ClearMacroButtons() override;
     // The macro buttons take the button lines; none: they are dropped.
@@ -150,6 +154,7 @@ private:
 
     QWidget* owner_;
     ISiltaViewHost* host_ = nullptr;
+    CSiltaKeptWindowItems* items_ = nullptr;
     std::vector<CSiltaFloater*> list_;
     bool shown_ = false;
     bool placementPending_ = true;

@@ -30,14 +30,14 @@ std::optional<std::vector<LocalInterface>> FixedNetworkEnvironment::Interfaces()
 }
 
 std::shared_ptr<const NetworkEnvironment> MakeSystemNetworkEnvironment() {
-    return std::make_shared<SystemNetworkEnvironment>();
+    return std::make_shared<SystemNetworkEnvironment>(IsTestNetworkRun());
 }
 
 DiscoveredState SubnetState(const std::optional<std::vector<LocalInterface>>& interfaces, uint32_t local,
-                    uint32_t device) {
+                    uint32_t device, bool loopbackCounts) {
     if (!interfaces) return DiscoveredState::Answered;
     for (const LocalInterface& i : *interfaces) {
-        if (!i.up || i.loopback || i.address != local) continue;
+        if (!i.up || (i.loopback && !loopbackCounts) || i.address != local) continue;
         if ((local & i.netmask) == (device & i.netmask)) return DiscoveredState::Answered;
     }
     return DiscoveredState::NotReachable;
@@ -47,7 +47,7 @@ DiscoveredState IsOnLocalSubnet(const NetworkEnvironment& environment, const CSi
                         uint32_t device) {
     const std::optional<sockaddr_in> local = socket.LocalAddress();
     if (!local) return DiscoveredState::Answered;
-    return SubnetState(environment.Interfaces(), ntohl(local->sin_addr.s_addr), device);
+    return SubnetState(environment.Interfaces(), ntohl(local->sin_addr.s_addr), device, environment.LoopbackCounts());
 }
 
 }  // namespace silta

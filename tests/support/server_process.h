@@ -28,6 +28,7 @@
 
 #include "tests/sim/lib/pty_front_end.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/sim/lib/udp_front_end.h"
 #include "tests/support/server_settings.h"
 
 #ifndef SILTA_SERVER_EXECUTABLE
@@ -174,43 +175,63 @@ private:
     std::vector<std::thread> readers_;
 };
 
-// The program in a temporary data folder, its COM1 on a simulated ring behind a
-// pseudo-terminal, listening on a free loopback port.
+// How the program reaches the simulated ring: its COM1 on a pseudo-terminal, or its
+// Ethernet port over UDP on loopback (each device on its own 127.0.0.x address, the
+// discovery broadcast to 127.255.255.255).
+enum class SimulatedLine { kSerial, kUdp };
+
+// The program in a temporary data folder on a simulated ring, listening on a free
+// loopback port.
 class SimulatedServer {
 public:
     // `ring` in the simulator's ring-file form; `configure` adds machine settings before
     // the program starts.
     explicit SimulatedServer(const char* ring, std::optional<uint32_t> clientUpdateTimeout = {},
-                             const std::function<void(SettingsStore&)>& configure = {}) {
+                             const std::function<void(SettingsStore&)>& configure = {},
+                             SimulatedLine line = SimulatedLine::kSerial) {
         sim::SimRingDescription description;
         std::string error;
         EXPECT_TRUE(sim::ParseRing(ring, description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
-        front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
-        EXPECT_TRUE(front_->Start(error)) << error;
         WriteServerSettings(settings_.Path(), clientUpdateTimeout);
         SettingsStore store(settings_.Path());
-        const std::string slave = front_->SlavePath();
-        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM1"));
-        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "COM1Path",
-                                      std::u16string(slave.begin(), slave.end())));
         // Any Ethernet port the program opens broadcasts on loopback only.
         EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "BroadcastAddress", u"127.255.255.255"));
+        if (line == SimulatedLine::kUdp) {
+            sim::SimUdpOptions options;
+            options.port = 0;
+            options.discovery_address = 0x7FFFFFFF;  // the broadcast address: the replies stay the server's
+            udp_ = std::make_unique<sim::SimUdpFrontEnd>(*ring_, options);
+            EXPECT_TRUE(udp_->Start(error)) << error;
+            EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"Ethernet"));
+            EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "EthernetDevicePort", udp_->Port()));
+        } else {
+            front_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
+            EXPECT_TRUE(front_->Start(error)) << error;
+            const std::string slave = front_->SlavePath();
+            EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM1"));
+            EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "COM1Path",
+                                          std::u16string(slave.begin(), slave.end())));
+        }
         if (configure) configure(store);
         Start();
     }
     // Interrupts the program, which must then end cleanly.
     ~SimulatedServer() {
         Stop();
-        front_->Stop();
+        if (front_) front_->Stop();
+        if (udp_) udp_->Stop();
     }
     SimulatedServer(const SimulatedServer&) = delete;
     SimulatedServer& operator=(const SimulatedServer&) = delete;
 
     uint16_t Port() const { return port_; }
+    // Serial line only: the bytes the ring received, and pacing at the baud rate as a
+    // real line (the measurements want it).
     size_t RingBytes() const { return front_->BytesReceived(); }
-    // Paces the line at its baud rate, as a real one (the measurements want it).
     void PaceLine(bool on) { front_->SetPacing(on); }
+    // UDP only: the discovery broadcasts the ring received.
+    size_t DiscoveryRequests() const { return udp_ ? udp_->DiscoveryRequests() : 0; }
     std::string Stderr() { return process_->Stderr(); }
     std::string Stdout() { return process_->Stdout(); }
     // Ends the program cleanly and starts it again on the same settings and ring; it
@@ -249,6 +270,7 @@ private:
     TempFolder settings_;
     std::unique_ptr<sim::SimRing> ring_;
     std::unique_ptr<sim::SimPtyFrontEnd> front_;
+    std::unique_ptr<sim::SimUdpFrontEnd> udp_;
     std::unique_ptr<ServerProcess> process_;
     uint16_t port_ = 0;
     std::string pastOutput_;

@@ -10,7 +10,7 @@ bool CSiltaKeptWindowItems::ParseTriggerByteSequence(CSiltaTriggerEntry& entry, 
 }
 
 void CSiltaKeptWindowItems::CreateFloaterFromScript(const FloatingMeterFromScript& meter) {
-    if (sink_ != nullptr) sink_->CreateFloaterFromScript(meter);
+    if (floaterSink_ != nullptr) floaterSink_->CreateFloaterFromScript(meter);
     else meters_.push_back(meter);
 }
 
@@ -20,8 +20,8 @@ void CSiltaKeptWindowItems::CreateMacroButtonFromScript(const MacroButtonFromScr
 }
 
 void CSiltaKeptWindowItems::LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) {
-    if (sink_ != nullptr) {
-        sink_->LoadFloatersFromArchive(floaters);
+    if (floaterSink_ != nullptr) {
+        floaterSink_->LoadFloatersFromArchive(floaters);
         return;
     }
     for (const CSiltaLegacyFloater& f : floaters) {
@@ -34,7 +34,7 @@ void CSiltaKeptWindowItems::LoadFloatersFromArchive(std::span<const CSiltaLegacy
 
 void CSiltaKeptWindowItems::WriteFloaterLines(std::u16string& out) const {
     std::u16string lines;
-    if (sink_ != nullptr) sink_->WriteFloaterLines(lines);
+    if (floaterSink_ != nullptr) floaterSink_->WriteFloaterLines(lines);
     else
         for (const FloatingMeterFromScript& meter : meters_) AppendFloaterScriptLine(lines, meter);
     // The comment goes before the first meter only.

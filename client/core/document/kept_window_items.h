@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/document/legacy_configuration.h"
@@ -34,7 +35,16 @@ public:
     // A legacy file's floaters: kept as script lines (show command as read, no group).
     void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override;
     // Not owned; none keeps the items here.
-    void SetWindowSink(ISiltaWindowItemSink* sink) { sink_ = sink; }
+    void SetWindowSink(ISiltaWindowItemSink* sink) {
+        sink_ = sink;
+        floaterSink_ = sink;
+    }
+    // The floater windows now serve another document: this one keeps its own floaters as
+    // lines again (the macro buttons stay with the windows).
+    void KeepFloaters(std::vector<FloatingMeterFromScript> meters) {
+        meters_ = std::move(meters);
+        floaterSink_ = nullptr;
+    }
     [[nodiscard]] bool ParseTriggerByteSequence(CSiltaTriggerEntry& entry, std::u16string_view text) override;
     uint32_t GetButtonFaceColor() const override { return buttonFace_; }
     uint32_t GetButtonTextColor() const override { return buttonText_; }
@@ -56,6 +66,7 @@ private:
     uint32_t buttonFace_ = 0x00F0F0F0;
     uint32_t buttonText_ = 0x00000000;
     ISiltaWindowItemSink* sink_ = nullptr;
+    ISiltaWindowItemSink* floaterSink_ = nullptr;
 };
 
 }  // namespace silta

@@ -35,6 +35,18 @@ namespace {
 
 using Kind = CSiltaDocumentWindow::Kind;
 
+// A configuration script of one device in slot 0 holding one floating meter line.
+void WriteScriptWithMeter(const std::filesystem::path& path, const FloatingMeterFromScript& meter) {
+    RecordingDocumentHost host;
+    host.window.meters.push_back(meter);
+    CSiltaDocTqs document(host);
+    {
+        CSiltaNetworkLock lock(document.network);
+        ASSERT_TRUE(document.network.SetDevice(5, 0));
+    }
+    ASSERT_TRUE(document.OnSaveDocument(path));
+}
+
 TEST_F(AppFixture, MissingLastDocumentLeavesANewOneAndLeavesTheList) {
     UserString("Recent File List", "File1", File("gone.tqs"));
     CSiltaApp& client = MakeApp();
@@ -216,22 +228,7 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
 // are written back from the windows: opening and saving a file loses none of them.
 TEST_F(AppFixture, ScriptFloatersBecomeWindowsAndSurviveOpenAndSave) {
     const std::filesystem::path original = File("meters.tqs");
-    {
-        RecordingDocumentHost host;
-        FloatingMeterFromScript meter;
-        meter.deviceSlot = 0;
-        meter.channel = 3;
-        meter.input = true;
-        meter.placement = {10, 20, 110, 220, -1, -1};
-        meter.meterValue = 1;
-        host.window.meters.push_back(meter);
-        CSiltaDocTqs document(host);
-        {
-            CSiltaNetworkLock lock(document.network);
-            ASSERT_TRUE(document.network.SetDevice(5, 0));
-        }
-        ASSERT_TRUE(document.OnSaveDocument(original));
-    }
+    WriteScriptWithMeter(original, {0, 3, true, {10, 20, 110, 220, -1, -1}, 1, -1});
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({Q(original.u16string())}));
     CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
@@ -259,6 +256,54 @@ TEST_F(AppFixture, ScriptFloatersBecomeWindowsAndSurviveOpenAndSave) {
     // The document going takes its floaters with it.
     client.CloseDocument(window);
     EXPECT_TRUE(client.Floaters()->List().empty());
+}
+
+// Floaters belong to their document: a document made later takes the windows, and the
+// earlier one still saves its own floaters, not the later one's.
+TEST_F(AppFixture, EachDocumentSavesItsOwnFloaters) {
+    const std::filesystem::path first = File("first.tqs");
+    WriteScriptWithMeter(first, {0, 3, true, {10, 20, 110, 220, -1, -1}, 1, 2});
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(first.u16string())}));
+    CSiltaDocumentWindow& earlier = *client.ActiveDocumentWindow();
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    CSiltaDocumentWindow* later = client.NewDocument(Kind::kScript);
+    ASSERT_NE(later, &earlier);
+    ASSERT_EQ(client.Documents().size(), 2u);
+    {
+        CSiltaNetworkLock lock(later->Document().network);
+        ASSERT_TRUE(later->Document().network.SetDevice(5, 0));
+    }
+    client.Floaters()->ShowFloatingMeter(false, 0, 1);
+    // The windows show the later document's floater only.
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    EXPECT_EQ(client.Floaters()->List().front()->windowTitle(), QStringLiteral("ID 1 : Out 2"));
+    std::u16string earlierLines;
+    std::u16string laterLines;
+    earlier.WriteFloaterScriptLines(earlierLines);
+    later->WriteFloaterScriptLines(laterLines);
+    EXPECT_EQ(earlierLines,
+              u"\r\n   //   Float level meters\r\n   SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 8, 2);");
+    EXPECT_NE(laterLines.find(u"SetFloatLevelMeter(ID 1, Out 2, "), std::u16string::npos);
+    EXPECT_EQ(laterLines.find(u"In 4"), std::u16string::npos);
+    // Handing the floater back changed nothing in the earlier document; saved, it keeps it.
+    EXPECT_FALSE(earlier.IsModified());
+    const std::filesystem::path copy = File("first_copy.tqs");
+    prompt.saveFileNames.push_back(Q(copy.u16string()));
+    ASSERT_TRUE(earlier.OnFileSaveAs());
+    RecordingDocumentHost reread;
+    CSiltaDocTqs again(reread);
+    ASSERT_TRUE(again.OnOpenDocument(copy));
+    ASSERT_EQ(reread.window.meters.size(), 1u);
+    EXPECT_TRUE(reread.window.meters[0].input);
+    EXPECT_EQ(reread.window.meters[0].channel, 3u);
+    EXPECT_EQ(reread.window.meters[0].lastValue, 2);
+    // The later document going leaves the earlier one its lines.
+    client.CloseDocument(*later);
+    EXPECT_TRUE(client.Floaters()->List().empty());
+    std::u16string afterClose;
+    earlier.WriteFloaterScriptLines(afterClose);
+    EXPECT_EQ(afterClose, earlierLines);
 }
 
 TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {

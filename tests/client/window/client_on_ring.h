@@ -69,8 +69,9 @@ inline bool HasFile(const std::filesystem::path& root, const std::string& text) 
 
 class ClientOnRing : public AppFixture {
 protected:
-    // `ringText` in the simulator's ring-file form.
-    explicit ClientOnRing(const char* ringText = kThreeDeviceRing) : ringText_(ringText), ring{ringText} {}
+    // `ringText` in the simulator's ring-file form; the server reaches it over `line`.
+    explicit ClientOnRing(const char* ringText = kThreeDeviceRing, SimulatedLine line = SimulatedLine::kSerial)
+        : ringText_(ringText), ring{ringText, {}, {}, line} {}
 
     void SetUp() override {
         ASSERT_NE(ring.Port(), 0);

@@ -23,7 +23,8 @@ class ServerDialogsOnRing : public ClientOnRing {
 protected:
     using Answer = std::function<int(QDialog&)>;
 
-    explicit ServerDialogsOnRing(const char* ringText = kThreeDeviceRing) : ClientOnRing(ringText) {}
+    explicit ServerDialogsOnRing(const char* ringText = kThreeDeviceRing, SimulatedLine line = SimulatedLine::kSerial)
+        : ClientOnRing(ringText, line) {}
 
     void SetUp() override {
         ClientOnRing::SetUp();

@@ -429,6 +429,51 @@ TEST(EthernetSubnet, Rule) {
     for (const Case& c : cases) EXPECT_EQ(SubnetState(c.interfaces, local, c.device), c.state) << c.name;
 }
 
+// Loopback is an interface devices answer on only where the environment says so: the
+// machine's own list says so in a process marked as a test run, and nowhere else.
+TEST(EthernetSubnet, LoopbackCountsOnlyWhereTheEnvironmentSaysSo) {
+    const uint32_t local = 0x7F000001;  // 127.0.0.1
+    using List = std::optional<std::vector<LocalInterface>>;
+    const List up = List({{"lo", local, 0xFF000000, true, true}});
+    const List down = List({{"lo", local, 0xFF000000, false, true}});
+    struct Case {
+        const char* name;
+        List interfaces;
+        uint32_t device;
+        bool loopbackCounts;
+        DiscoveredState state;
+    };
+    const Case cases[] = {
+        {"not counted", up, 0x7F000003, false, DiscoveredState::NotReachable},
+        {"counted", up, 0x7F000003, true, DiscoveredState::Answered},
+        {"counted but down", down, 0x7F000003, true, DiscoveredState::NotReachable},
+        {"counted, device off loopback", up, 0xC0A80142, true, DiscoveredState::NotReachable},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SubnetState(c.interfaces, local, c.device, c.loopbackCounts), c.state) << c.name;
+
+    const char* before = std::getenv("SILTAVOX_TEST_NETWORK");
+    const std::string kept = before ? before : "";
+    ::setenv("SILTAVOX_TEST_NETWORK", "0", 1);
+    EXPECT_FALSE(MakeSystemNetworkEnvironment()->LoopbackCounts());
+    ::unsetenv("SILTAVOX_TEST_NETWORK");
+    EXPECT_FALSE(MakeSystemNetworkEnvironment()->LoopbackCounts());
+    ::setenv("SILTAVOX_TEST_NETWORK", "1", 1);
+    EXPECT_TRUE(MakeSystemNetworkEnvironment()->LoopbackCounts());
+    if (before) ::setenv("SILTAVOX_TEST_NETWORK", kept.c_str(), 1);
+    else ::unsetenv("SILTAVOX_TEST_NETWORK");
+}
+
+// On a test run the machine's own interface list rates the simulated devices on
+// 127.0.0.x as answering, as a LAN's list rates devices on its subnet.
+TEST_F(EthernetLoopback, OnATestRunTheMachinesListRatesLoopbackDevicesAnswering) {
+    StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 0, 3})});
+    auto port = Ethernet(MakeSystemNetworkEnvironment());
+    const EthernetOpened o = OpenEthernetPort(*port, nullptr);
+    EXPECT_EQ(o.status, 15);
+    EXPECT_EQ(o.data, "02 08 00 45 00 02 41 01 00 05 08 01 45 00 02 42 02 00 07");
+}
+
 TEST_F(EthernetLoopback, EachDeviceIsRatedByTheInterfaceList) {
     StartRing({Device(0, 69, kEthernetPointA, {127, 0, 0, 2}), Device(1, 69, kEthernetPointB, {127, 0, 1, 2})});
     auto port = Ethernet(Lan(0xFFFFFF00));  // 127.0.0.0/24: the second device lies outside
