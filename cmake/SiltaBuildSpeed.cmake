@@ -65,7 +65,7 @@ function(silta_uses_qt out)
       list(APPEND pending ${link})
     endforeach()
   endwhile()
-  set(${out} ${result} PARENT_SCOPE)
+  set(${out} ${alone} ${result} PARENT_SCOPE)
 endfunction()
 
 # silta_test_pch(TARGET FOLDER MAIN DEPS...): gives a test program its precompiled header.
@@ -108,7 +108,7 @@ function(silta_test_pch target folder main)
   target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
-# Unity builds: a test folder's files compile in batches, each batch one translation unit that
+# Unity builds: a library's or a test folder's files compile in batches, each batch one translation unit that
 # includes them by their path below the source root, so the standard library, GoogleTest and Qt
 # are parsed once a batch. The batch files name no absolute path, so a fresh clone still hits the
 # cache. __FILE__ stays each file's own, so a failure still names its file and case.
@@ -116,11 +116,22 @@ set(SILTA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch (1 compiles e
 
 # silta_unity_sources(OUT TARGET SOURCES...): SOURCES as unity batch files for TARGET, in
 # batches of even size; a batch of one is the file itself.
+# A source with the property SILTA_UNITY_ALONE (its system headers clash with others', such as
+# X11's macros or the kernel's termios) compiles on its own.
 function(silta_unity_sources out target)
-  set(sources ${ARGN})
+  set(sources "")
+  set(alone "")
+  foreach(src ${ARGN})
+    get_source_file_property(single ${src} SILTA_UNITY_ALONE)
+    if(single)
+      list(APPEND alone ${src})
+    else()
+      list(APPEND sources ${src})
+    endif()
+  endforeach()
   list(LENGTH sources total)
   if(SILTA_UNITY_BATCH LESS_EQUAL 1 OR total LESS_EQUAL 1)
-    set(${out} ${sources} PARENT_SCOPE)
+    set(${out} ${alone} ${sources} PARENT_SCOPE)
     return()
   endif()
   list(SORT sources)
@@ -150,5 +161,5 @@ function(silta_unity_sources out target)
     file(CONFIGURE OUTPUT ${unity} CONTENT "${content}")
     list(APPEND result ${unity})
   endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+  set(${out} ${alone} ${result} PARENT_SCOPE)
 endfunction()

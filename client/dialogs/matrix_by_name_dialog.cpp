@@ -13,6 +13,7 @@
 #include "client/dialogs/dialog_placement.h"
 #include "client/widgets/list_control.h"
 #include "client/widgets/search_edit.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr std::string_view kSection = "MatrixByNameDialog";
 constexpr int kContextRows = 2;
 constexpr int kMinimumRows = 5;
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 std::array<DialogColumnLayout, 3> Columns(bool searchOutputs) {
     return {{

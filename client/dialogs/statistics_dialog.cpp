@@ -10,12 +10,13 @@
 #include "client/core/pages/statistics_rules.h"
 #include "client/dialogs/dialog_placement.h"
 #include "client/widgets/list_control.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 
 namespace {
 
-constexpr std::string_view kSection = "StatisticsDialog";
+constexpr std::string_view kStatisticsSection = "StatisticsDialog";
 
 const std::array<DialogColumnLayout, 4>& Columns() {
     static const std::array<DialogColumnLayout, 4> columns{{
@@ -26,8 +27,6 @@ const std::array<DialogColumnLayout, 4>& Columns() {
     }};
     return columns;
 }
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ CSiltaStatisticsDlg::CSiltaStatisticsDlg(const CSiltaDestinationMap& destination
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
-    const CSiltaDialogPlacement placement(profile_, kSection);
+    const CSiltaDialogPlacement placement(profile_, kStatisticsSection);
     QStringList titles;
     for (std::u16string_view title : kStatisticsColumns) titles.push_back(ToQString(title));
     list_->SetColumns(titles, placement.ColumnWidths(*list_, Columns()));
@@ -76,7 +75,7 @@ CSiltaStatisticsDlg::CSiltaStatisticsDlg(const CSiltaDestinationMap& destination
 }
 
 void CSiltaStatisticsDlg::done(int result) {
-    CSiltaDialogPlacement(profile_, kSection).Save(*this, *list_, Columns());
+    CSiltaDialogPlacement(profile_, kStatisticsSection).Save(*this, *list_, Columns());
     QDialog::done(result);
 }
 

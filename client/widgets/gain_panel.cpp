@@ -10,31 +10,33 @@ namespace silta {
 namespace {
 
 // Dispatch ids of the gain panel's interface.
-enum GainPanelDispId : int {
-    kSetSliderSet = 1,
-    kSetGain = 2,
-    kGetGain = 3,
-    kSetPhantom = 4,
-    kGetPhantom = 5,
-    kGetWidth = 6,
-    kGetHeight = 7,
-    kSetGainEnabledAll = 8,
-    kSetPhantomEnabledAll = 9,
-    kSetSize = 10,
-    kHeightOf = 11,
-    kGetSize = 12,
-    kSetGainLeverEnabled = 13,
-    kSetPhantomEnabled = 14,
-    kSetSlider = 15,
-    kSetGainLeverReadOnly = 16,
-    kSetSliderPositionValue = 17,
-    kSetIO = 18,
-    kSetPAD = 19,
-    kGetPAD = 20,
-    kSetPADEnabled = 21,
-    kSetPADEnabledAll = 22,
-    kSetPADLimits = 23,
-    kSetNightMode = 24,
+struct GainPanelDisp {
+    enum Id : int {
+        kSetSliderSet = 1,
+        kSetGain = 2,
+        kGetGain = 3,
+        kSetPhantom = 4,
+        kGetPhantom = 5,
+        kGetWidth = 6,
+        kGetHeight = 7,
+        kSetGainEnabledAll = 8,
+        kSetPhantomEnabledAll = 9,
+        kSetSize = 10,
+        kHeightOf = 11,
+        kGetSize = 12,
+        kSetGainLeverEnabled = 13,
+        kSetPhantomEnabled = 14,
+        kSetSlider = 15,
+        kSetGainLeverReadOnly = 16,
+        kSetSliderPositionValue = 17,
+        kSetIO = 18,
+        kSetPAD = 19,
+        kGetPAD = 20,
+        kSetPADEnabled = 21,
+        kSetPADEnabledAll = 22,
+        kSetPADLimits = 23,
+        kSetNightMode = 24,
+    };
 };
 
 enum GainPanelEventId : int { kGainChanged = 1, kPhantomChanged = 2, kPADChanged = 3 };
@@ -96,45 +98,45 @@ bool CSiltaGainPanel::SetupGainPanel(const GainPanelScope& scope, uint32_t guiEn
 QSize CSiltaGainPanel::ContentSize() const { return {iGetWidth(), iGetHeight()}; }
 
 bool CSiltaGainPanel::bSetSliderSet(int levers, int height, bool phantoms, bool pads) {
-    return CallBool(kSetSliderSet, {levers, height, phantoms, pads});
+    return CallBool(GainPanelDisp::kSetSliderSet, {levers, height, phantoms, pads});
 }
-bool CSiltaGainPanel::bSetGain(int lever, int value) { return CallBool(kSetGain, {lever, value}); }
-bool CSiltaGainPanel::bSetPhantom(int lever, bool on) { return CallBool(kSetPhantom, {lever, on}); }
-int CSiltaGainPanel::iGetWidth() const { return CallLong(kGetWidth, {}, 0); }
-int CSiltaGainPanel::iGetHeight() const { return CallLong(kGetHeight, {}, 0); }
-void CSiltaGainPanel::vSetGainEnabled(bool enabled) { CallVoid(kSetGainEnabledAll, {enabled}); }
-void CSiltaGainPanel::vSetPhantomEnabled(bool enabled) { CallVoid(kSetPhantomEnabledAll, {enabled}); }
-bool CSiltaGainPanel::bSetSize(int sizeIndex) { return CallBool(kSetSize, {sizeIndex}); }
+bool CSiltaGainPanel::bSetGain(int lever, int value) { return CallBool(GainPanelDisp::kSetGain, {lever, value}); }
+bool CSiltaGainPanel::bSetPhantom(int lever, bool on) { return CallBool(GainPanelDisp::kSetPhantom, {lever, on}); }
+int CSiltaGainPanel::iGetWidth() const { return CallLong(GainPanelDisp::kGetWidth, {}, 0); }
+int CSiltaGainPanel::iGetHeight() const { return CallLong(GainPanelDisp::kGetHeight, {}, 0); }
+void CSiltaGainPanel::vSetGainEnabled(bool enabled) { CallVoid(GainPanelDisp::kSetGainEnabledAll, {enabled}); }
+void CSiltaGainPanel::vSetPhantomEnabled(bool enabled) { CallVoid(GainPanelDisp::kSetPhantomEnabledAll, {enabled}); }
+bool CSiltaGainPanel::bSetSize(int sizeIndex) { return CallBool(GainPanelDisp::kSetSize, {sizeIndex}); }
 int CSiltaGainPanel::iHeight(int sizeIndex, int leverHeight, bool phantoms, bool pads) const {
-    return CallLong(kHeightOf, {sizeIndex, leverHeight, phantoms, pads}, -1);
+    return CallLong(GainPanelDisp::kHeightOf, {sizeIndex, leverHeight, phantoms, pads}, -1);
 }
-int CSiltaGainPanel::iGetSize() const { return CallLong(kGetSize, {}, -1); }
+int CSiltaGainPanel::iGetSize() const { return CallLong(GainPanelDisp::kGetSize, {}, -1); }
 bool CSiltaGainPanel::bSetGainLeverEnabled(int lever, bool enabled) {
-    return CallBool(kSetGainLeverEnabled, {lever, enabled});
+    return CallBool(GainPanelDisp::kSetGainLeverEnabled, {lever, enabled});
 }
 bool CSiltaGainPanel::bSetPhantomEnabled(int lever, bool enabled) {
-    return CallBool(kSetPhantomEnabled, {lever, enabled});
+    return CallBool(GainPanelDisp::kSetPhantomEnabled, {lever, enabled});
 }
 bool CSiltaGainPanel::bSetSlider(int lever, int start, int step, int steps, int colourSteps, int value) {
-    return CallBool(kSetSlider, {lever, start, step, steps, colourSteps, value});
+    return CallBool(GainPanelDisp::kSetSlider, {lever, start, step, steps, colourSteps, value});
 }
 bool CSiltaGainPanel::bSetGainLeverReadOnly(int lever, bool readOnly) {
-    return CallBool(kSetGainLeverReadOnly, {lever, readOnly});
+    return CallBool(GainPanelDisp::kSetGainLeverReadOnly, {lever, readOnly});
 }
 bool CSiltaGainPanel::bSetSliderPositionValue(int lever, int position, int value) {
-    return CallBool(kSetSliderPositionValue, {lever, position, value});
+    return CallBool(GainPanelDisp::kSetSliderPositionValue, {lever, position, value});
 }
-void CSiltaGainPanel::vSetIO(bool inputs) { CallVoid(kSetIO, {inputs}); }
-bool CSiltaGainPanel::bSetPAD(int lever, bool on) { return CallBool(kSetPAD, {lever, on}); }
-bool CSiltaGainPanel::bSetPADEnabled(int lever, bool enabled) { return CallBool(kSetPADEnabled, {lever, enabled}); }
-void CSiltaGainPanel::vSetPADEnabled(bool enabled) { CallVoid(kSetPADEnabledAll, {enabled}); }
+void CSiltaGainPanel::vSetIO(bool inputs) { CallVoid(GainPanelDisp::kSetIO, {inputs}); }
+bool CSiltaGainPanel::bSetPAD(int lever, bool on) { return CallBool(GainPanelDisp::kSetPAD, {lever, on}); }
+bool CSiltaGainPanel::bSetPADEnabled(int lever, bool enabled) { return CallBool(GainPanelDisp::kSetPADEnabled, {lever, enabled}); }
+void CSiltaGainPanel::vSetPADEnabled(bool enabled) { CallVoid(GainPanelDisp::kSetPADEnabledAll, {enabled}); }
 bool CSiltaGainPanel::bSetPADLimits(int lever, bool limits, int lower, int upper) {
-    return CallBool(kSetPADLimits, {lever, limits, lower, upper});
+    return CallBool(GainPanelDisp::kSetPADLimits, {lever, limits, lower, upper});
 }
-void CSiltaGainPanel::vSetNightMode(bool night) { CallVoid(kSetNightMode, {night}); }
+void CSiltaGainPanel::vSetNightMode(bool night) { CallVoid(GainPanelDisp::kSetNightMode, {night}); }
 
-int CSiltaGainPanel::shGetGain(int lever) const { return CallLong(kGetGain, {lever}, 0); }
-bool CSiltaGainPanel::bGetPhantom(int lever) const { return CallBool(kGetPhantom, {lever}); }
-bool CSiltaGainPanel::bGetPAD(int lever) const { return CallBool(kGetPAD, {lever}); }
+int CSiltaGainPanel::shGetGain(int lever) const { return CallLong(GainPanelDisp::kGetGain, {lever}, 0); }
+bool CSiltaGainPanel::bGetPhantom(int lever) const { return CallBool(GainPanelDisp::kGetPhantom, {lever}); }
+bool CSiltaGainPanel::bGetPAD(int lever) const { return CallBool(GainPanelDisp::kGetPAD, {lever}); }
 
 }  // namespace silta

@@ -26,6 +26,7 @@
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/runner_ui_qt.h"
 #include "script/framework/window_script_lines.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 namespace {
@@ -34,8 +35,6 @@ constexpr std::string_view kSettingsSection = "Settings";
 const QString kOpenFilter = QStringLiteral(
     "Siltavox Script Files (*.tqs)|*.tqs|Siltavox Configuration Files (*.tqc)|*.tqc|All Files (*.*)|*.*||");
 const QString kMacroFilter = QStringLiteral("Siltavox macro file (*.tqm)|*.tqm||");
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 CSiltaDocumentWindow::Kind KindOf(DocumentFileKind kind) {
     return kind == DocumentFileKind::kConfiguration ? CSiltaDocumentWindow::Kind::kConfiguration
@@ -468,8 +467,6 @@ bool CSiltaApp::AskYesNo(std::u16string_view text) {
 }
 
 // ---- ISiltaMacroHost
-
-
 
 void CSiltaApp::WriteTriggerScriptLines(const CSiltaTriggerSetup& triggers, std::u16string& out) const {
     AppendTriggerScriptLines(out, triggers);

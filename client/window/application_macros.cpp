@@ -12,11 +12,11 @@
 #include "client/window/macro_buttons.h"
 #include "client/window/macro_toolbars.h"
 #include "client/window/main_frame.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 
 namespace {
-QString ToQ(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 bool IsVoidCaption(std::u16string_view caption) { return caption.empty() || caption == kVoidMacroCaption; }
 }  // namespace
 
@@ -52,10 +52,10 @@ void CSiltaApp::SetMacroButtonCaption(uint32_t button, std::u16string_view capti
     macroCaptions_[button].assign(caption);
     const bool defined = !IsVoidCaption(caption);
     if (frame_) {
-        frame_->SetMacroCaption(button, ToQ(defined ? caption : kVoidMacroCaption));
+        frame_->SetMacroCaption(button, ToQString(defined ? caption : kVoidMacroCaption));
         frame_->UpdateCommandUi();
     }
-    if (macroButtons_) macroButtons_->SetMacroButtonTitle(button, defined ? ToQ(caption) : QStringLiteral("Void"), defined);
+    if (macroButtons_) macroButtons_->SetMacroButtonTitle(button, defined ? ToQString(caption) : QStringLiteral("Void"), defined);
 }
 
 void CSiltaApp::ClearMacroButtonCaptions() {
@@ -69,7 +69,7 @@ void CSiltaApp::MarkLastRunButton(uint32_t toolbar, int32_t place) {
 }
 
 void CSiltaApp::SetRecordButton(uint32_t image, std::u16string_view text) {
-    if (frame_) frame_->SetRecordButton(image, ToQ(text));
+    if (frame_) frame_->SetRecordButton(image, ToQString(text));
 }
 
 void CSiltaApp::DestroyAllMacroButtons() {
@@ -82,7 +82,7 @@ void CSiltaApp::ShowAllMacroButtons() {
     macroButtons_->ShowAllMacroButtons();
     // The toolbars name the buttons a file created as "Void".
     for (uint32_t n = 0; n < macroCaptions_.size(); ++n)
-        if (!IsVoidCaption(macroCaptions_[n])) macroButtons_->SetMacroButtonTitle(n, ToQ(macroCaptions_[n]), true);
+        if (!IsVoidCaption(macroCaptions_[n])) macroButtons_->SetMacroButtonTitle(n, ToQString(macroCaptions_[n]), true);
 }
 
 bool CSiltaApp::MacroButtonsChanged() const { return macroButtons_ && macroButtons_->Changed(); }
@@ -107,11 +107,11 @@ void CSiltaApp::OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex) {
     const std::u16string caption = macroCaptions_[macroIndex];
     switch (command) {
     case kCmdShowAsFloatingButton:
-        if (macroButtons_) macroButtons_->ShowMacroButton(macroIndex, ToQ(caption), !IsVoidCaption(caption));
+        if (macroButtons_) macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidCaption(caption));
         return;
     case kCmdDeleteMacro:
         if (document == nullptr) return;
-        if (prompt_->Message(frame_.get(), ToQ(DeleteMacroQuestion(caption)), kPromptOkCancel | kPromptIconQuestion) ==
+        if (prompt_->Message(frame_.get(), ToQString(DeleteMacroQuestion(caption)), kPromptOkCancel | kPromptIconQuestion) ==
             PromptAnswer::kOk)
             document->Document().ClearMacroButton(macroIndex);
         return;

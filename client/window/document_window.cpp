@@ -11,13 +11,12 @@
 #include "client/window/floaters.h"
 #include "client/window/main_frame.h"
 #include "model/text/script_format.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 namespace {
 
-constexpr std::string_view kSettingsSection = "Settings";
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+constexpr std::string_view kDocumentSettingsSection = "Settings";
 
 uint32_t IconStyle(DocumentMessageIcon icon) {
     switch (icon) {
@@ -181,7 +180,7 @@ bool CSiltaDocumentWindow::SaveModifiedByFramework() {
 }
 
 void CSiltaDocumentWindow::StoreAutoload(uint32_t autoload) {
-    (void)app_.Profile().WriteDword(ProfileKey(kSettingsSection), "Autoload", autoload);
+    (void)app_.Profile().WriteDword(ProfileKey(kDocumentSettingsSection), "Autoload", autoload);
 }
 
 ISiltaMacroHost* CSiltaDocumentWindow::GetMacroHost() { return &app_; }

@@ -6,10 +6,10 @@
 
 namespace silta {
 
-std::optional<uint16_t> TrackEntryMenu(QWidget* parent, const std::vector<CSiltaMenuEntry>& entries,
+std::optional<uint16_t> TrackEntryMenu(QWidget* parent, const std::vector<CSiltaContextMenuEntry>& entries,
                                        const QPoint& globalPos) {
     QMenu menu(parent);
-    for (const CSiltaMenuEntry& entry : entries) {
+    for (const CSiltaContextMenuEntry& entry : entries) {
         QAction* action = menu.addAction(QString::fromStdU16String(std::u16string(entry.text)));
         action->setEnabled(entry.enabled);
         action->setData(entry.id);

@@ -14,7 +14,7 @@ class QWidget;
 namespace silta {
 
 // The chosen command, none when the menu was dismissed.
-std::optional<uint16_t> TrackEntryMenu(QWidget* parent, const std::vector<CSiltaMenuEntry>& entries,
+std::optional<uint16_t> TrackEntryMenu(QWidget* parent, const std::vector<CSiltaContextMenuEntry>& entries,
                                        const QPoint& globalPos);
 
 }  // namespace silta

@@ -164,14 +164,14 @@ void CSiltaInfoForm::paintEvent(QPaintEvent*) {
     DrawButtonFrame(p, QRect(-2, banner.bottom() + 1, banner.width() + 4, kFrameHeight), pal);
 }
 
-std::vector<CSiltaMenuEntry> CSiltaInfoForm::PrepareColorMenu() const {
+std::vector<CSiltaContextMenuEntry> CSiltaInfoForm::PrepareColorMenu() const {
     if (SelectedSlot() == CSiltaNetwork::kNone) return {};
     return ComposeColorCommands(bool(host_.Dialogs().chooseColor));
 }
 
 void CSiltaInfoForm::contextMenuEvent(QContextMenuEvent* event) {
     if (!InfoBoxRect().contains(event->pos())) return;
-    const std::vector<CSiltaMenuEntry> entries = PrepareColorMenu();
+    const std::vector<CSiltaContextMenuEntry> entries = PrepareColorMenu();
     if (entries.empty()) return;
     if (const std::optional<uint16_t> id = TrackEntryMenu(this, entries, event->globalPos())) OnCommand(*id);
 }

@@ -31,7 +31,7 @@ public:
     QRect BannerRect() const;
 
     // The "ColorCommands" popup as data; empty (no menu) without a selected device.
-    std::vector<CSiltaMenuEntry> PrepareColorMenu() const;
+    std::vector<CSiltaContextMenuEntry> PrepareColorMenu() const;
     // A colour command for the selected device (nothing without one).
     void OnCommand(uint16_t id);
 

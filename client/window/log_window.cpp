@@ -18,6 +18,7 @@
 #include "client/widgets/prompt.h"
 #include "platform/post_target.h"
 #include "platform/settings_store.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 namespace {
@@ -39,8 +40,6 @@ constexpr std::array<ColumnLayout, 3> kColumns = {{
 }};
 // A stored width outside this range is a damaged profile: the default serves instead.
 constexpr uint32_t kMaxColumnWidth = 32767;
-
-QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QColor ColourFor(LogRowColour colour) {
     switch (colour) {

@@ -27,6 +27,7 @@
 #include "client/window/post_event.h"
 #include "client/window/toolbar_icons.h"
 #include "platform/settings_store.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 namespace {
@@ -35,8 +36,6 @@ constexpr std::string_view kToolBarSection = "MainToolBar";
 constexpr std::string_view kBarStateSection = "BarState";
 constexpr const char16_t* kSizeTexts[] = {u"50%",  u"63%",  u"75%",  u"88%",  u"100%", u"113%", u"125%",
                                           u"138%", u"150%", u"163%", u"175%", u"188%", u"200%"};
-
-QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
 // "&Open...\tCtrl+O": the text, and the shortcut after the tab.
 std::pair<QString, QKeySequence> SplitMenuText(std::u16string_view text) {

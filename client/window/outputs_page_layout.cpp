@@ -17,25 +17,25 @@ namespace silta {
 namespace {
 
 // Kind 0, relative to a column's left edge.
-constexpr int kNumberX = 6;
-constexpr int kNumberWidth = 22;
-constexpr int kNameX = 32;
-constexpr int kNameWidth = 96;
-constexpr int kSourceX = 132;
-constexpr int kSourceWidth = 110;
-constexpr int kGainX = 246;
-constexpr int kGainWidth = 70;
-constexpr int kLevelX = 320;
-constexpr int kLevelWidth = 64;
-constexpr int kLevelHeight = 14;
-constexpr int kGroupWidth = 390;
-constexpr int kColumnPitch = 394;
-constexpr int kCaptionY = 18;
-constexpr int kDefaultSizeIndex = 4;
-constexpr int kFirstRowY = 38;
-constexpr int kGroupBottomPad = 6;
-constexpr int kGroupHeight =
-    kFirstRowY + CSiltaOutputsForm::kRowsPerColumn * CSiltaOutputsForm::kRowPitch + kGroupBottomPad;
+constexpr int kOutputsNumberX = 6;
+constexpr int kOutputsNumberWidth = 22;
+constexpr int kOutputsNameX = 32;
+constexpr int kOutputsNameWidth = 96;
+constexpr int kOutputsSourceX = 132;
+constexpr int kOutputsSourceWidth = 110;
+constexpr int kOutputsGainX = 246;
+constexpr int kOutputsGainWidth = 70;
+constexpr int kOutputsLevelX = 320;
+constexpr int kOutputsLevelWidth = 64;
+constexpr int kOutputsLevelHeight = 14;
+constexpr int kOutputsGroupWidth = 390;
+constexpr int kOutputsColumnPitch = 394;
+constexpr int kOutputsCaptionY = 18;
+constexpr int kOutputsDefaultSizeIndex = 4;
+constexpr int kOutputsFirstRowY = 38;
+constexpr int kOutputsGroupBottomPad = 6;
+constexpr int kOutputsGroupHeight =
+    kOutputsFirstRowY + CSiltaOutputsForm::kRowsPerColumn * CSiltaOutputsForm::kRowPitch + kOutputsGroupBottomPad;
 
 int ColumnsOf(int rows) { return GetInputsColumnCount(rows); }
 
@@ -58,51 +58,51 @@ void CSiltaOutputsForm::CreateRows() {
         row.source->SetRow(i);
         row.gain = NewTypedGainCombo(this);
         row.level = new CSiltaLevel(this);
-        row.number->resize(kNumberWidth, kRowHeight);
-        row.name->resize(kNameWidth, kRowHeight);
-        row.source->resize(kSourceWidth, kRowHeight);
-        row.gain->resize(kGainWidth, kRowHeight);
-        row.level->resize(kLevelWidth, kLevelHeight);
+        row.number->resize(kOutputsNumberWidth, kRowHeight);
+        row.name->resize(kOutputsNameWidth, kRowHeight);
+        row.source->resize(kOutputsSourceWidth, kRowHeight);
+        row.gain->resize(kOutputsGainWidth, kRowHeight);
+        row.level->resize(kOutputsLevelWidth, kOutputsLevelHeight);
     }
 }
 
 void CSiltaOutputsForm::DeriveKinds() {
     KindLayout base;
-    base.numberX = kNumberX;
-    base.nameX = kNameX;
-    base.sourceX = kSourceX;
-    base.gainX = kGainX;
-    base.levelX = kLevelX;
-    base.columnPitch = kColumnPitch;
-    base.groupWidth = kGroupWidth;
+    base.numberX = kOutputsNumberX;
+    base.nameX = kOutputsNameX;
+    base.sourceX = kOutputsSourceX;
+    base.gainX = kOutputsGainX;
+    base.levelX = kOutputsLevelX;
+    base.columnPitch = kOutputsColumnPitch;
+    base.groupWidth = kOutputsGroupWidth;
     kinds_.fill(base);
     // 1: the gain takes the input's place, the level follows.
-    const int noSource = kGainX - kSourceX;
-    kinds_[1].gainX = kSourceX;
+    const int noSource = kOutputsGainX - kOutputsSourceX;
+    kinds_[1].gainX = kOutputsSourceX;
     kinds_[1].levelX -= noSource;
     kinds_[1].columnPitch -= noSource;
     kinds_[1].groupWidth -= noSource;
     // 2: the level takes the gain's place.
-    const int noGain = kLevelX - kGainX;
-    kinds_[2].levelX = kGainX;
+    const int noGain = kOutputsLevelX - kOutputsGainX;
+    kinds_[2].levelX = kOutputsGainX;
     kinds_[2].columnPitch -= noGain;
     kinds_[2].groupWidth -= noGain;
     for (KindLayout& layout : kinds_) {
         const int left = layout.numberX - 3;
-        layout.highlight = QRect(left, -2, layout.levelX + kLevelWidth + 3 - left, kRowPitch);
+        layout.highlight = QRect(left, -2, layout.levelX + kOutputsLevelWidth + 3 - left, kRowPitch);
     }
 }
 
 int CSiltaOutputsForm::BlockTop(uint8_t type) const {
     // The panel SetupGainPanel builds for the type: its lever height decides its height.
     const int16_t lever = GetOutputsPanelLeverHeight(type);
-    const int size = panel_->iGetSize() >= 0 ? panel_->iGetSize() : kDefaultSizeIndex;
+    const int size = panel_->iGetSize() >= 0 ? panel_->iGetSize() : kOutputsDefaultSizeIndex;
     const int panel = lever > 0 ? std::max(0, panel_->iHeight(size, lever, false, false)) : 0;
     return 3 * kMargin + panel;
 }
 
 int CSiltaOutputsForm::RowY(uint8_t type, int row) const {
-    return BlockTop(type) + kFirstRowY + (row % kRowsPerColumn) * kRowPitch;
+    return BlockTop(type) + kOutputsFirstRowY + (row % kRowsPerColumn) * kRowPitch;
 }
 
 QLabel* CSiltaOutputsForm::ColumnCaption(int column, Caption caption) const {
@@ -123,7 +123,7 @@ void CSiltaOutputsForm::HideAllRows() {
 void CSiltaOutputsForm::PlaceRows(int n, uint8_t type) {
     const KindLayout& layout = kinds_[size_t(GetOutputsLayoutKind(type))];
     const int top = BlockTop(type);
-    const int centre = (kRowHeight - kLevelHeight) / 2;
+    const int centre = (kRowHeight - kOutputsLevelHeight) / 2;
     for (int i = 0; i < std::min(n, kRows); ++i) {
         const Row& row = rows_[size_t(i)];
         const int x = kMargin + (i / kRowsPerColumn) * layout.columnPitch;
@@ -137,10 +137,10 @@ void CSiltaOutputsForm::PlaceRows(int n, uint8_t type) {
     for (int k = 0; k < ColumnsOf(n); ++k) {
         const Column& column = columns_[size_t(k)];
         const int x = kMargin + k * layout.columnPitch;
-        column.box->setGeometry(x, top, layout.groupWidth, kGroupHeight);
+        column.box->setGeometry(x, top, layout.groupWidth, kOutputsGroupHeight);
         const std::array<int, 4> captionX = {layout.nameX, layout.sourceX, layout.gainX, layout.levelX};
         for (size_t c = 0; c < captionX.size(); ++c) {
-            column.captions[c]->move(x + captionX[c], top + kCaptionY);
+            column.captions[c]->move(x + captionX[c], top + kOutputsCaptionY);
             column.captions[c]->adjustSize();
         }
     }

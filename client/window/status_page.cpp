@@ -17,14 +17,14 @@
 namespace silta {
 namespace {
 
-constexpr int kCaptionY = 20;
-constexpr int kFirstRowY = 40;
-constexpr int kNumberX = 8;
-constexpr int kNumberWidth = 22;
-constexpr int kParameterX = 36;
-constexpr int kParameterWidth = 190;
-constexpr int kValueX = 232;
-constexpr int kValueWidth = 108;
+constexpr int kStatusCaptionY = 20;
+constexpr int kStatusFirstRowY = 40;
+constexpr int kStatusNumberX = 8;
+constexpr int kStatusNumberWidth = 22;
+constexpr int kStatusParameterX = 36;
+constexpr int kStatusParameterWidth = 190;
+constexpr int kStatusValueX = 232;
+constexpr int kStatusValueWidth = 108;
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int width, Qt::Alignment align = Qt::AlignLeft) {
     auto* label = new QLabel(text, parent);
@@ -67,16 +67,16 @@ CSiltaStatusForm::CSiltaStatusForm(ISiltaViewHost& host, QWidget* parent)
     : QWidget(parent), host_(host), group_(new QGroupBox(QStringLiteral("Status"), this)) {
     setObjectName(QStringLiteral("StatusPage"));
     const int groupWidth = kBoxX + kBoxWidth + kMargin;
-    group_->setGeometry(kMargin, kMargin, groupWidth, kFirstRowY + kStatusPageRows * kRowPitch + kMargin);
-    MakeLabel(QStringLiteral("Parameter"), group_, kParameterX, kCaptionY, kParameterWidth);
-    MakeLabel(QStringLiteral("Value"), group_, kValueX, kCaptionY, kValueWidth);
-    MakeLabel(QStringLiteral("Status"), group_, kBoxX, kCaptionY, kBoxWidth);
+    group_->setGeometry(kMargin, kMargin, groupWidth, kStatusFirstRowY + kStatusPageRows * kRowPitch + kMargin);
+    MakeLabel(QStringLiteral("Parameter"), group_, kStatusParameterX, kStatusCaptionY, kStatusParameterWidth);
+    MakeLabel(QStringLiteral("Value"), group_, kStatusValueX, kStatusCaptionY, kStatusValueWidth);
+    MakeLabel(QStringLiteral("Status"), group_, kBoxX, kStatusCaptionY, kBoxWidth);
     for (int i = 0; i < kStatusPageRows; ++i) {
-        const int y = kFirstRowY + i * kRowPitch;
+        const int y = kStatusFirstRowY + i * kRowPitch;
         Row& row = rows_[size_t(i)];
-        row.number = MakeLabel(QString::number(i + 1), group_, kNumberX, y, kNumberWidth, Qt::AlignRight);
-        row.parameter = MakeLabel(QString(), group_, kParameterX, y, kParameterWidth);
-        row.value = MakeLabel(QString(), group_, kValueX, y, kValueWidth);
+        row.number = MakeLabel(QString::number(i + 1), group_, kStatusNumberX, y, kStatusNumberWidth, Qt::AlignRight);
+        row.parameter = MakeLabel(QString(), group_, kStatusParameterX, y, kStatusParameterWidth);
+        row.value = MakeLabel(QString(), group_, kStatusValueX, y, kStatusValueWidth);
         row.box = new CSiltaStatusBox(group_);
         row.box->setGeometry(kBoxX, y + (kRowHeight - kBoxHeight) / 2, kBoxWidth, kBoxHeight);
     }

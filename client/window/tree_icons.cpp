@@ -11,7 +11,7 @@
 namespace silta {
 namespace {
 
-constexpr int kSize = 16;
+constexpr int kTreeIconSize = 16;
 
 const QColor kLinkColors[3] = {QColor(255, 255, 255), QColor(255, 255, 0), QColor(0, 200, 0)};
 
@@ -35,8 +35,8 @@ void DrawDevice(QPainter& p, const QColor& face) {
 
 void DrawCross(QPainter& p, const QColor& color, qreal inset, qreal width = 2) {
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(inset, inset), QPointF(kSize - inset, kSize - inset));
-    p.drawLine(QPointF(kSize - inset, inset), QPointF(inset, kSize - inset));
+    p.drawLine(QPointF(inset, inset), QPointF(kTreeIconSize - inset, kTreeIconSize - inset));
+    p.drawLine(QPointF(kTreeIconSize - inset, inset), QPointF(inset, kTreeIconSize - inset));
 }
 
 void DrawStatusDot(QPainter& p, const QColor& color) {
@@ -46,7 +46,7 @@ void DrawStatusDot(QPainter& p, const QColor& color) {
 }
 
 QIcon Draw(int index) {
-    QPixmap pixmap(kSize, kSize);
+    QPixmap pixmap(kTreeIconSize, kTreeIconSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -318,7 +318,7 @@ void CSiltaTreeView::ApplyBlink() {
     }
 }
 
-std::vector<CSiltaMenuEntry> CSiltaTreeView::PrepareContextMenu(QTreeWidgetItem* item) {
+std::vector<CSiltaContextMenuEntry> CSiltaTreeView::PrepareContextMenu(QTreeWidgetItem* item) {
     const uint32_t data = ItemData(item);
     if (item == nullptr || !(IsTreeRootData(data) || IsTreeDeviceData(data))) return {};
     contextSlot_ = TreeDataSlot(data);
@@ -340,7 +340,7 @@ std::vector<CSiltaMenuEntry> CSiltaTreeView::PrepareContextMenu(QTreeWidgetItem*
 }
 
 void CSiltaTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    const std::vector<CSiltaMenuEntry> entries = PrepareContextMenu(itemAt(event->pos()));
+    const std::vector<CSiltaContextMenuEntry> entries = PrepareContextMenu(itemAt(event->pos()));
     if (entries.empty()) return;
     if (const std::optional<uint16_t> id = TrackEntryMenu(this, entries, event->globalPos())) OnCommand(*id);
 }

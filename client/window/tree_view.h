@@ -49,7 +49,7 @@ public:
 
     // The context menu of an item as data, with the context slot set to its slot; empty
     // (no menu) for items other than the root and devices.
-    std::vector<CSiltaMenuEntry> PrepareContextMenu(QTreeWidgetItem* item);
+    std::vector<CSiltaContextMenuEntry> PrepareContextMenu(QTreeWidgetItem* item);
     // A command of the context menu (for the context slot) or a navigation command.
     void OnCommand(uint16_t id);
     uint8_t ContextSlot() const { return contextSlot_; }

@@ -12,8 +12,8 @@
 namespace silta {
 namespace {
 
-std::u16string_view OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
-std::u16string_view YesNo(uint8_t value) { return value ? u"Yes" : u"No"; }
+std::u16string_view Kw57OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
+std::u16string_view Kw57YesNo(uint8_t value) { return value ? u"Yes" : u"No"; }
 
 std::u16string_view Rs485ModeText(uint8_t mode) {
     switch (mode) {
@@ -34,7 +34,7 @@ std::u16string_view VideoChannelText(uint8_t channel) {
 }
 
 // The connector whose analog line also carries the PAD switch.
-constexpr int kConnectorWithPad = 5;
+constexpr int kKw57ConnectorWithPad = 5;
 
 std::u16string_view IdText(const CSiltaLocalSettings& s) { return GetDeviceIdName(s.id); }
 
@@ -67,11 +67,11 @@ std::u16string_view GetMadiCatStreamName(int entry) {
 void AppendClockSourceLine(std::u16string& out, const CSiltaLocalSettings& s, bool withTermination) {
     if (withTermination) {
         AppendFormat(out, u"\r\n   SetDeviceClockSource(%s, %s, %s, %s);",
-                     {Arg(IdText(s)), Arg(GetVideoSyncSourceName(s.clockSource)), Arg(YesNo(s.masterPriority)),
-                      Arg(OnOff(s.termination))});
+                     {Arg(IdText(s)), Arg(GetVideoSyncSourceName(s.clockSource)), Arg(Kw57YesNo(s.masterPriority)),
+                      Arg(Kw57OnOff(s.termination))});
     } else {
         AppendFormat(out, u"\r\n   SetDeviceClockSource(%s, %s, %s);",
-                     {Arg(IdText(s)), Arg(GetVideoSyncSourceName(s.clockSource)), Arg(YesNo(s.masterPriority))});
+                     {Arg(IdText(s)), Arg(GetVideoSyncSourceName(s.clockSource)), Arg(Kw57YesNo(s.masterPriority))});
     }
 }
 
@@ -99,7 +99,7 @@ void AppendVideoLine(std::u16string& out, const CSiltaLocalSettings& s) {
 }
 
 void AppendEthernetLine(std::u16string& out, const CSiltaLocalSettings& s) {
-    AppendFormat(out, u"\r\n   SetDeviceEthernet(%s, %s);", {Arg(IdText(s)), Arg(OnOff(s.ethernet))});
+    AppendFormat(out, u"\r\n   SetDeviceEthernet(%s, %s);", {Arg(IdText(s)), Arg(Kw57OnOff(s.ethernet))});
 }
 
 void AppendPortLines(std::u16string& out, const CSiltaLocalSettings& s, int count) {
@@ -143,13 +143,13 @@ void AppendChannelNameLine(std::u16string& out, const CSiltaDevice& d, int ch, s
 void AppendInputAnalogLine(std::u16string& out, const CSiltaDevice& d, int ch, uint32_t number) {
     if (!d.HasGain(ch)) return;
     const std::u16string gain = FormatGainDb(d.GetGain(ch));
-    if (d.GetConnectorKind(ch) == kConnectorWithPad) {
+    if (d.GetConnectorKind(ch) == kKw57ConnectorWithPad) {
         AppendFormat(out, u"\r\n   SetChannelAnalogSettings(%s, In %u, %s, %s, %s);",
-                     {Arg(GetDeviceIdName(d.id)), Arg(number), Arg(gain), Arg(OnOff(d.GetPhantom(ch))),
-                      Arg(OnOff(d.GetPad(ch)))});
+                     {Arg(GetDeviceIdName(d.id)), Arg(number), Arg(gain), Arg(Kw57OnOff(d.GetPhantom(ch))),
+                      Arg(Kw57OnOff(d.GetPad(ch)))});
     } else {
         AppendFormat(out, u"\r\n   SetChannelAnalogSettings(%s, In %u, %s, %s);",
-                     {Arg(GetDeviceIdName(d.id)), Arg(number), Arg(gain), Arg(OnOff(d.GetPhantom(ch)))});
+                     {Arg(GetDeviceIdName(d.id)), Arg(number), Arg(gain), Arg(Kw57OnOff(d.GetPhantom(ch)))});
     }
 }
 

@@ -5,15 +5,15 @@
 
 namespace silta {
 namespace {
-constexpr int kCatInStream = 2;
-constexpr int kCatOutStream = 3;
-constexpr int kScriptStreams = 4;  // MADI and MADI CAT stream lines 0 to 3
+constexpr int kFxCatInStream = 2;
+constexpr int kFxCatOutStream = 3;
+constexpr int kFxScriptStreams = 4;  // MADI and MADI CAT stream lines 0 to 3
 }  // namespace
 
 CSiltaDeviceKW8MRFX::CSiltaDeviceKW8MRFX(DeviceTypeCode type) : CSiltaDeviceKW8ME(type) {
     bool ok = valid != 0;
-    ok = AllocateStreamPort(catPorts_[kCatInStream], kCatChannels) && ok;
-    ok = AllocateStreamPort(catPorts_[kCatOutStream], kCatChannels) && ok;
+    ok = AllocateStreamPort(catPorts_[kFxCatInStream], kCatChannels) && ok;
+    ok = AllocateStreamPort(catPorts_[kFxCatOutStream], kCatChannels) && ok;
     ok = tova_.AllocatePorts() && ok;
     valid = ok ? 1 : 0;
     termination = 1;
@@ -43,8 +43,8 @@ const CSiltaDeviceKW8MRFX::GroupCounts& CSiltaDeviceKW8MRFX::RefreshCounts() con
     c.tovaChannels = tova_.GetChannelCount(kAllChannelsKind);
     c.tovaInputs = tova_.GetInputCount(kAllChannelsKind);
     c.tovaOutputs = tova_.GetOutputCount(kAllChannelsKind);
-    c.catIn = StreamChannelCount(madiCatStreams.entries[kCatInStream], catPorts_[kCatInStream]);
-    c.catOut = StreamChannelCount(madiCatStreams.entries[kCatOutStream], catPorts_[kCatOutStream]);
+    c.catIn = StreamChannelCount(madiCatStreams.entries[kFxCatInStream], catPorts_[kFxCatInStream]);
+    c.catOut = StreamChannelCount(madiCatStreams.entries[kFxCatOutStream], catPorts_[kFxCatOutStream]);
     counts_ = c;
     return counts_;
 }
@@ -62,11 +62,11 @@ int CSiltaDeviceKW8MRFX::CatStreamOf(int ch, int& index) const {
     const uint32_t in = CatInCount();
     if (m < in) {
         index = int(m);
-        return kCatInStream;
+        return kFxCatInStream;
     }
     if (m - in < CatOutCount()) {
         index = int(m - in);
-        return kCatOutStream;
+        return kFxCatOutStream;
     }
     return -1;
 }
@@ -231,7 +231,7 @@ bool CSiltaDeviceKW8MRFX::IsInput(int ch) const {
     if (uint32_t(ch) < m) return CSiltaDeviceKW8ME::IsInput(ch);
     if (uint32_t(ch) - m < TovaChannels()) return tova_.IsInput(int(uint32_t(ch) - m));
     int index = 0;
-    return CatStreamOf(ch, index) == kCatInStream;
+    return CatStreamOf(ch, index) == kFxCatInStream;
 }
 
 int CSiltaDeviceKW8MRFX::GetIndexInGroup(int ch) const {
@@ -246,8 +246,8 @@ int CSiltaDeviceKW8MRFX::GetIndexInGroup(int ch) const {
     }
     int index = 0;
     switch (CatStreamOf(ch, index)) {
-    case kCatInStream: return int(MadiInputs() + TovaInputs()) + index;
-    case kCatOutStream: return int(MadiOutputs() + TovaOutputs()) + index;
+    case kFxCatInStream: return int(MadiInputs() + TovaInputs()) + index;
+    case kFxCatOutStream: return int(MadiOutputs() + TovaOutputs()) + index;
     default: return neutral::kIndexInGroup;
     }
 }
@@ -264,8 +264,8 @@ uint32_t CSiltaDeviceKW8MRFX::GetAllFlags() const {
     // Only the channels the MADI CAT 2 streams carry now.
     const int in = int(CatInCount());
     const int out = int(CatOutCount());
-    for (int i = 0; i < in; ++i) all |= catPorts_[kCatInStream].GetFlags(i);
-    for (int i = 0; i < out; ++i) all |= catPorts_[kCatOutStream].GetFlags(i);
+    for (int i = 0; i < in; ++i) all |= catPorts_[kFxCatInStream].GetFlags(i);
+    for (int i = 0; i < out; ++i) all |= catPorts_[kFxCatOutStream].GetFlags(i);
     return all;
 }
 
@@ -307,8 +307,8 @@ void CSiltaDeviceKW8MRFX::WriteDeviceScript(std::u16string& out) const {
     AppendRs485PortLines(out, Settings());
     AppendVideoLine(out, Settings());
     AppendEthernetLine(out, Settings());
-    AppendMadiStreamLines(out, Settings(), 0, kScriptStreams);
-    AppendMadiCatStreamLines(out, Settings(), 0, kScriptStreams);
+    AppendMadiStreamLines(out, Settings(), 0, kFxScriptStreams);
+    AppendMadiCatStreamLines(out, Settings(), 0, kFxScriptStreams);
     AppendPortLines(out, Settings(), GetPortSlotCount(typeCode));
     WriteInputChannelsScript(out);
     WriteOutputChannelsScript(out);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kOutputConnector = 2;
 constexpr int kTN6Rs485Ports = 2;
 
-std::u16string_view VideoChannelText(uint8_t channel) {
+std::u16string_view Tn6VideoChannelText(uint8_t channel) {
     switch (channel) {
     case 0: return u"Channel 1";
     case 1: return u"Channel 2";
@@ -22,7 +22,7 @@ std::u16string_view VideoChannelText(uint8_t channel) {
     }
 }
 
-std::u16string_view Rs485ModeText(uint8_t mode) {
+std::u16string_view Tn6Rs485ModeText(uint8_t mode) {
     switch (mode) {
     case 0: return u"RS485";
     case 1: return u"RS422";
@@ -58,14 +58,14 @@ void CSiltaDeviceTN6::WriteDeviceScript(std::u16string& out) const {
         } else {
             AppendFormat(out, u"\r\n   SetDeviceRS485(%s, Port %u, %s, %s);",
                          {Arg(idName), Arg(unsigned(p) + 1), Arg(GetChannelName(port.channel)),
-                          Arg(Rs485ModeText(port.mode))});
+                          Arg(Tn6Rs485ModeText(port.mode))});
         }
     }
 }
 
 void CSiltaDeviceTN6A::WriteDeviceScript(std::u16string& out) const {
     CSiltaDeviceTN6::WriteDeviceScript(out);
-    AppendFormat(out, u"\r\n   SetDeviceVideo(%s, %s);", {Arg(GetDeviceIdName(id)), Arg(VideoChannelText(videoA))});
+    AppendFormat(out, u"\r\n   SetDeviceVideo(%s, %s);", {Arg(GetDeviceIdName(id)), Arg(Tn6VideoChannelText(videoA))});
     WriteInputChannelsScript(out);
     WriteOutputChannelsScript(out);
 }
@@ -73,7 +73,7 @@ void CSiltaDeviceTN6A::WriteDeviceScript(std::u16string& out) const {
 void CSiltaDeviceTN6B::WriteDeviceScript(std::u16string& out) const {
     CSiltaDeviceTN6::WriteDeviceScript(out);
     AppendFormat(out, u"\r\n   SetDeviceVideo(%s, Undefined, %s);",
-                 {Arg(GetDeviceIdName(id)), Arg(VideoChannelText(videoB))});
+                 {Arg(GetDeviceIdName(id)), Arg(Tn6VideoChannelText(videoB))});
     WriteInputChannelsScript(out);
     WriteOutputChannelsScript(out);
 }

@@ -28,7 +28,7 @@ std::u16string_view ConsoleCardText(uint8_t kind) {
     }
 }
 
-std::u16string_view YesNo(uint8_t value) { return value ? u"Yes" : u"No"; }
+std::u16string_view Ub5YesNo(uint8_t value) { return value ? u"Yes" : u"No"; }
 
 }  // namespace
 
@@ -139,7 +139,7 @@ void CSiltaDeviceUB5::WriteDeviceScript(std::u16string& out) const {
     AppendFormat(out, u"\r\n   SetDeviceCard(%s, %s, %u);",
                  {Arg(idName), Arg(ConsoleCardText(consoleCard.kind)), Arg(consoleCard.number)});
     AppendFormat(out, u"\r\n   SetDeviceClockSource(%s, %s, %s);",
-                 {Arg(idName), Arg(GetClockSourceName(clockSource)), Arg(YesNo(masterPriority))});
+                 {Arg(idName), Arg(GetClockSourceName(clockSource)), Arg(Ub5YesNo(masterPriority))});
     AppendFormat(out, u"\r\n   SetDeviceRS422Input(%s, %s);", {Arg(idName), Arg(GetChannelGroupName(rs485.input))});
     const uint8_t slot = rs485.ports[kSlotPair].channel;
     if (slot == kNoChannel) {

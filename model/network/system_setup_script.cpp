@@ -15,7 +15,7 @@ std::u16string_view FibreSpeedText(uint8_t speed) {
     }
 }
 
-std::u16string_view OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
+std::u16string_view SetupOnOff(uint8_t value) { return value ? u"On" : u"Off"; }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ void WriteSystemSetupScript(const CSiltaSystemSetup& setup, std::u16string& out)
     out += u"\r\n   //   SystemSetup";
     AppendFormat(out, u"\r\n   SetSystemSetup(%s, %s, %u, %s, %s);",
                  {Arg(FibreSpeedText(setup.fibreSpeed)), Arg(GetSampleRateName(setup.sampleRate)),
-                  Arg(setup.audioChannels), Arg(OnOff(setup.systemEthernet)), Arg(OnOff(setup.digicoControl))});
+                  Arg(setup.audioChannels), Arg(SetupOnOff(setup.systemEthernet)), Arg(SetupOnOff(setup.digicoControl))});
 }
 
 void WriteAudioInputMapScript(const CSiltaAudioInputMap& map, std::u16string& out) {

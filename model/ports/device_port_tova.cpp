@@ -2,7 +2,7 @@
 
 namespace silta {
 namespace {
-constexpr int kPortChannels = CSiltaDevicePort::kChannels;
+constexpr int kTovaPortChannels = CSiltaDevicePort::kChannels;
 
 bool IsEquipped(const CSiltaModuleCode* code) {
     return code && code->kind != CSiltaModuleCode::kNoCard && code->layout != CSiltaModuleCode::kNoCard;
@@ -13,13 +13,13 @@ void CSiltaDevicePortTova::AttachOwner(const ISiltaPortOwner* owner) {
     owner_ = owner;
     for (int i = 0; i < kPortCount; ++i) {
         ports_[static_cast<size_t>(i)].SetOwner(owner);
-        ports_[static_cast<size_t>(i)].SetChannelOffset(kPortChannels * i);
+        ports_[static_cast<size_t>(i)].SetChannelOffset(kTovaPortChannels * i);
     }
 }
 
 bool CSiltaDevicePortTova::AllocatePorts() {
     bool ok = true;
-    for (auto& port : ports_) ok = port.Allocate(kPortChannels) && ok;
+    for (auto& port : ports_) ok = port.Allocate(kTovaPortChannels) && ok;
     return ok;
 }
 
@@ -41,8 +41,8 @@ int CSiltaDevicePortTova::RemapTovaChannel(int ch) const {
 
 const CSiltaDevicePort* CSiltaDevicePortTova::PortOf(int ch, int& local) const {
     if (ch < 0 || static_cast<uint32_t>(ch) >= GetChannelCount(kAllChannelsKind)) return nullptr;
-    local = ch % kPortChannels;
-    return &ports_[static_cast<size_t>(ch / kPortChannels)];
+    local = ch % kTovaPortChannels;
+    return &ports_[static_cast<size_t>(ch / kTovaPortChannels)];
 }
 
 CSiltaDevicePort* CSiltaDevicePortTova::PortOf(int ch, int& local) {
@@ -52,7 +52,7 @@ CSiltaDevicePort* CSiltaDevicePortTova::PortOf(int ch, int& local) {
 uint32_t CSiltaDevicePortTova::GetChannelCount(int) const {
     if (!owner_) return 0;
     for (int i = kPortCount - 1; i >= 0; --i)
-        if (IsEquipped(owner_->GetPortOwnerModuleCode(i))) return static_cast<uint32_t>(kPortChannels * (i + 1));
+        if (IsEquipped(owner_->GetPortOwnerModuleCode(i))) return static_cast<uint32_t>(kTovaPortChannels * (i + 1));
     return 0;
 }
 
@@ -85,8 +85,8 @@ int CSiltaDevicePortTova::MapAcrossPorts(int n, bool inputs) const {
             const int c = inputs ? port.InputToChannel(local) : port.OutputToChannel(local);
             // A port that cannot place the index must not hand out its neighbour's
             // channel 0.
-            if (c < 0 || c >= kPortChannels) return kInvalidChannel;
-            const int ch = kPortChannels * b + c;
+            if (c < 0 || c >= kTovaPortChannels) return kInvalidChannel;
+            const int ch = kTovaPortChannels * b + c;
             return static_cast<uint32_t>(ch) < GetChannelCount(kAllChannelsKind) ? ch : kInvalidChannel;
         }
         before += count;
@@ -105,7 +105,7 @@ int CSiltaDevicePortTova::GetIndexInGroup(int ch) const {
     if (own < 0) return neutral::kIndexInGroup;
     const bool in = port->IsInput(local);
     int before = 0;
-    for (int q = 0; q < ch / kPortChannels; ++q) {
+    for (int q = 0; q < ch / kTovaPortChannels; ++q) {
         const auto& p = ports_[static_cast<size_t>(q)];
         before += static_cast<int>(in ? p.GetInputCount(kAllChannelsKind) : p.GetOutputCount(kAllChannelsKind));
     }

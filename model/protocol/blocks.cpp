@@ -7,12 +7,12 @@ namespace silta {
 
 namespace {
 
-constexpr uint8_t kAbsent = 0;
+constexpr uint8_t kBlockAbsent = 0;
 constexpr uint8_t kPresent = 1;
 
 template <class T, class WriteBlock>
 bool WritePresent(CSiltaDataBuffer& b, const std::optional<T>& v, WriteBlock write) {
-    if (!v) return b.WriteByte(kAbsent);
+    if (!v) return b.WriteByte(kBlockAbsent);
     return b.WriteByte(kPresent) && write(b, *v);
 }
 
@@ -20,7 +20,7 @@ template <class T, class ReadBlock>
 bool ReadPresent(CSiltaDataBuffer& b, std::optional<T>& v, ReadBlock read) {
     uint8_t present = 0;
     if (!b.ReadByte(present) || present > kPresent) return false;
-    if (present == kAbsent) {
+    if (present == kBlockAbsent) {
         v.reset();
         return true;
     }

@@ -22,11 +22,11 @@ auto& SystemSetupByte(Setup& s, int index) {
     }
 }
 
-bool WritePair(CSiltaDataBuffer& b, uint8_t first, uint8_t second) {
+bool WriteSettingsPair(CSiltaDataBuffer& b, uint8_t first, uint8_t second) {
     return b.WriteByte(first) && b.WriteByte(second);
 }
 
-bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
+bool ReadSettingsPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
     return b.ReadByte(first) && b.ReadByte(second);
 }
 
@@ -76,7 +76,7 @@ bool ReadClockOutput(CSiltaDataBuffer& b, CSiltaClockOutputSetup& c) {
 bool WriteRs485Setup(CSiltaDataBuffer& b, const CSiltaRs485Setup& r) {
     if (!b.WriteByte(r.input)) return false;
     for (const auto& port : r.ports) {
-        if (!WritePair(b, port.channel, port.mode)) return false;
+        if (!WriteSettingsPair(b, port.channel, port.mode)) return false;
     }
     return true;
 }
@@ -84,35 +84,35 @@ bool WriteRs485Setup(CSiltaDataBuffer& b, const CSiltaRs485Setup& r) {
 bool ReadRs485Setup(CSiltaDataBuffer& b, CSiltaRs485Setup& r) {
     if (!b.ReadByte(r.input)) return false;
     for (auto& port : r.ports) {
-        if (!ReadPair(b, port.channel, port.mode)) return false;
+        if (!ReadSettingsPair(b, port.channel, port.mode)) return false;
     }
     return true;
 }
 
 bool WritePairTable16(CSiltaDataBuffer& b, const CSiltaModuleTable& t) {
     for (const auto& code : t) {
-        if (!WritePair(b, code.kind, code.layout)) return false;
+        if (!WriteSettingsPair(b, code.kind, code.layout)) return false;
     }
     return true;
 }
 
 bool ReadPairTable16(CSiltaDataBuffer& b, CSiltaModuleTable& t) {
     for (auto& code : t) {
-        if (!ReadPair(b, code.kind, code.layout)) return false;
+        if (!ReadSettingsPair(b, code.kind, code.layout)) return false;
     }
     return true;
 }
 
 bool WritePairTable16(CSiltaDataBuffer& b, const CSiltaStreamTable& t) {
     for (const auto& entry : t.entries) {
-        if (!WritePair(b, entry.standard, entry.channels)) return false;
+        if (!WriteSettingsPair(b, entry.standard, entry.channels)) return false;
     }
     return true;
 }
 
 bool ReadPairTable16(CSiltaDataBuffer& b, CSiltaStreamTable& t) {
     for (auto& entry : t.entries) {
-        if (!ReadPair(b, entry.standard, entry.channels)) return false;
+        if (!ReadSettingsPair(b, entry.standard, entry.channels)) return false;
     }
     return true;
 }
@@ -123,7 +123,7 @@ bool WriteEmulationModeSetup(CSiltaDataBuffer& b, const CSiltaEmulationModeSetup
         return false;
     }
     for (const auto& entry : e.map) {
-        if (!WritePair(b, entry.device, entry.bank)) return false;
+        if (!WriteSettingsPair(b, entry.device, entry.bank)) return false;
     }
     return true;
 }
@@ -134,7 +134,7 @@ bool ReadEmulationModeSetup(CSiltaDataBuffer& b, CSiltaEmulationModeSetup& e) {
         return false;
     }
     for (auto& entry : e.map) {
-        if (!ReadPair(b, entry.device, entry.bank)) return false;
+        if (!ReadSettingsPair(b, entry.device, entry.bank)) return false;
     }
     return true;
 }

@@ -18,7 +18,7 @@ constexpr std::array<std::u16string_view, 24> kIdNumbers = {
     u"13", u"14", u"15", u"16", u"17", u"18", u"19", u"20", u"21", u"22", u"23", u"24",
 };
 
-constexpr std::array<std::u16string_view, 16> kMadiStreams = {
+constexpr std::array<std::u16string_view, 16> kMadiStreamNames = {
     u"MADI 1 IN", u"MADI 1 OUT", u"MADI 2 IN", u"MADI 2 OUT",
     u"MADI 3 IN", u"MADI 3 OUT", u"MADI 4 IN", u"MADI 4 OUT",
     u"MADI 5 IN", u"MADI 5 OUT", u"MADI 6 IN", u"MADI 6 OUT",
@@ -63,7 +63,7 @@ std::u16string_view GetDeviceIdNumberText(std::uint8_t id) {
 }
 
 std::u16string_view GetMadiStreamName(std::uint8_t stream) {
-    return Lookup(kMadiStreams, stream, kUndefined);
+    return Lookup(kMadiStreamNames, stream, kUndefined);
 }
 
 std::u16string_view GetSampleRateName(std::uint8_t rate) {

@@ -4,12 +4,12 @@
 #include "script/commands/command_support.h"
 #include "script/commands/trigger_byte_sequence.h"
 #include "script/framework/window_services.h"
+#include "script/reader/script_file_kind.h"
 
 namespace silta {
 
 namespace {
 
-constexpr uint32_t kMacroCount = 40;
 constexpr uint8_t kSlotCount = 24;
 // The system colours where no console window answers (headless runs).
 constexpr uint32_t kFallbackButtonFace = 0x00F0F0F0;

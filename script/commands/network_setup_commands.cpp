@@ -8,12 +8,12 @@ namespace silta {
 
 namespace {
 
-constexpr uint32_t kVersion110 = 101000;
-constexpr uint32_t kVersion111 = 101001;
+constexpr uint32_t kSetupVersion110 = 101000;
+constexpr uint32_t kSetupVersion111 = 101001;
 
 // Reads a decimal number as the C library's atoi does: leading white space, an
 // optional sign, digits up to the first non-digit; 0 when there are none.
-int ReadDecimal(std::u16string_view s) {
+int ReadSetupDecimal(std::u16string_view s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r'))) ++i;
     bool negative = false;
@@ -82,10 +82,10 @@ CCmdSetAudioInputMap::CCmdSetAudioInputMap() {
 bool CCmdSetAudioInputMap::Execute(const ScriptContext& context) {
     if (context.network == nullptr) return false;
     uint8_t value = 0;
-    if (context.scriptVersion == kVersion110) {
+    if (context.scriptVersion == kSetupVersion110) {
         if (GetTokenCount() < 3) return false;
         value = static_cast<uint8_t>(third_->value / 8);
-    } else if (context.scriptVersion == kVersion111) {
+    } else if (context.scriptVersion == kSetupVersion111) {
         value = second_->value;
     } else {
         return true;
@@ -119,9 +119,9 @@ bool CCmdSetConnectionPoint::Execute(const ScriptContext& context) {
     // "U07-1234": letter, two digits, a separator that is not looked at, four digits.
     if (text.size() == 8) {
         const std::u16string_view v(text);
-        const int serial = ReadDecimal(v.substr(4, 4));
+        const int serial = ReadSetupDecimal(v.substr(4, 4));
         point.letter = static_cast<uint8_t>(text[0]);
-        point.number = static_cast<uint8_t>(ReadDecimal(v.substr(1, 2)));
+        point.number = static_cast<uint8_t>(ReadSetupDecimal(v.substr(1, 2)));
         point.serialHigh = static_cast<uint8_t>(serial / 200);
         point.serialLow = static_cast<uint8_t>(serial % 200);
     }

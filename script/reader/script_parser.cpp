@@ -9,7 +9,7 @@ namespace {
 
 constexpr auto npos = std::u16string_view::npos;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsParserDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ bool CSiltaScriptParser::ParseArguments(std::u16string_view part, std::vector<st
 
 bool CSiltaScriptParser::ParseArgument(std::u16string_view token, std::u16string& argument, bool& literal) const {
     if (token.empty()) return false;
-    const bool placeholder = token.starts_with(u"str") && std::all_of(token.begin() + 3, token.end(), IsDigit);
+    const bool placeholder = token.starts_with(u"str") && std::all_of(token.begin() + 3, token.end(), IsParserDigit);
     literal = placeholder;
     if (!placeholder) {
         argument.assign(token);

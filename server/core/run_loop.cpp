@@ -23,7 +23,7 @@ SettingsStore MachineSettings(const CSiltaServerSetup& setup) {
     return setup.settingsRoot ? SettingsStore(*setup.settingsRoot) : SettingsStore(SettingsScope::Machine);
 }
 
-bool InRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high; }
+bool RunLoopInRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high; }
 
 }  // namespace
 
@@ -70,11 +70,11 @@ void CSiltaServer::ApplySessionPeriods() {
     if (!parts_.session) return;
     CSiltaPSessionOnline& session = *parts_.session;
     const uint32_t update = options_.UpdatePeriod;
-    if (InRange(update, CSiltaOptionsServer::kMinUpdatePeriod, CSiltaOptionsServer::kMaxUpdatePeriod) &&
+    if (RunLoopInRange(update, CSiltaOptionsServer::kMinUpdatePeriod, CSiltaOptionsServer::kMaxUpdatePeriod) &&
         update != session.GetUpdatePeriod())
         session.SetUpdatePeriod(update);
     const uint32_t reconnection = options_.ReconnectionPeriod;
-    if (InRange(reconnection, CSiltaOptionsServer::kMinReconnectionPeriod,
+    if (RunLoopInRange(reconnection, CSiltaOptionsServer::kMinReconnectionPeriod,
                 CSiltaOptionsServer::kMaxReconnectionPeriod) &&
         reconnection != session.GetReconnectionPeriod())
         (void)session.SetReconnectionPeriod(reconnection);

@@ -8,7 +8,7 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kLastRingId = 23;
+constexpr uint8_t kLocalSettingsLastRingId = 23;
 constexpr DeviceTypeCode kHj6Type = 67;
 constexpr uint8_t kClockTargetNone = 0;
 
@@ -48,7 +48,7 @@ bool CheckSignatureForWrite(TaskContext& context, uint8_t address, const CSiltaL
 }
 
 bool ValidRingId(TaskContext& context, uint8_t id) {
-    if (id <= kLastRingId) return true;
+    if (id <= kLocalSettingsLastRingId) return true;
     if (context.link.reply) context.link.reply->SetStatus(ServerStatus::InvalidParameter);
     return false;
 }

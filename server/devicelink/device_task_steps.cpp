@@ -8,13 +8,13 @@
 namespace silta {
 namespace {
 
-void SetStatus(TaskContext& context, ServerStatus status) {
+void SetStepStatus(TaskContext& context, ServerStatus status) {
     if (context.link.reply) context.link.reply->SetStatus(status);
 }
 
 void NoAnswer(TaskContext& context) {
     if (context.link.reply) context.link.reply->CutBackToStatus();
-    SetStatus(context, ServerStatus::NetworkNotDetected);
+    SetStepStatus(context, ServerStatus::NetworkNotDetected);
 }
 
 // Closes and opens the task's port again at `baud`, keeping the open/close lock the
@@ -36,7 +36,7 @@ bool TaskRun(TaskContext& context, const DeviceInstruction& instruction, const D
     return RunInstruction(context.link, instruction, target);
 }
 
-void TaskSucceeded(TaskContext& context) { SetStatus(context, ServerStatus::Success); }
+void TaskSucceeded(TaskContext& context) { SetStepStatus(context, ServerStatus::Success); }
 
 bool TaskReadSignature(TaskContext& context, uint8_t address, DeviceSignature& signature) {
     if (TaskRun(context, {.number = kInstrDeviceSignatureRead, .deviceId = address}, &signature)) return true;
@@ -46,7 +46,7 @@ bool TaskReadSignature(TaskContext& context, uint8_t address, DeviceSignature& s
 
 bool TaskCheckFirmware(TaskContext& context, const DeviceSignature& signature) {
     if (signature.FirmwareRevision() == kSupportedFirmwareRevision) return true;
-    SetStatus(context, ServerStatus::PcSignatureFailed);
+    SetStepStatus(context, ServerStatus::PcSignatureFailed);
     CSiltaBufferReport* reply = context.link.reply;
     if (reply && reply->HasStatus()) {
         // The client reads the word high byte first, as the scan sends it.

@@ -11,7 +11,7 @@
 namespace silta {
 namespace {
 
-constexpr uint32_t kWriteReply = 5;
+constexpr uint32_t kSettingsWriteReply = 5;
 
 // Clock target 1 and 2 select 0 and 1; anything else addresses both (255).
 uint8_t ClockSelector(uint8_t target) {
@@ -47,7 +47,7 @@ bool CSiltaPCommandEmulationModeSetupRead::DecodeReply(const DeviceTarget& targe
 
 bool CSiltaPCommandEmulationModeSetupWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaEmulationModeSetup* setup = RecordOf<const CSiltaEmulationModeSetup>(in.source);
-    if (!setup || !BuildFixedWrite(in, 0x0A, 21, kWriteReply)) return false;
+    if (!setup || !BuildFixedWrite(in, 0x0A, 21, kSettingsWriteReply)) return false;
     uint8_t* b = RequestBytes();
     for (size_t i = 0; i < setup->map.size(); ++i) b[4 + i] = EncodeEmulationPair(setup->map[i]);
     b[16] = DecodeConnectionIndex(setup->connection);
@@ -74,7 +74,7 @@ bool CSiltaPCommandClockSourceRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandClockSourceWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaLocalSettings* s = RecordOf<const CSiltaLocalSettings>(in.source);
-    if (!s || !BuildFixedWrite(in, 0x01, 6, kWriteReply, ClockSelector(in.param1))) return false;
+    if (!s || !BuildFixedWrite(in, 0x01, 6, kSettingsWriteReply, ClockSelector(in.param1))) return false;
     RequestBytes()[4] = EncodeClockSourceByte(ClockSourceOf(*s));
     return true;
 }
@@ -95,7 +95,7 @@ bool CSiltaPCommandRS485SetupRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandRS485SetupWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaRs485Setup* setup = RecordOf<const CSiltaRs485Setup>(in.source);
-    if (!setup || !BuildFixedWrite(in, 0x03, 10, kWriteReply)) return false;
+    if (!setup || !BuildFixedWrite(in, 0x03, 10, kSettingsWriteReply)) return false;
     uint8_t* b = RequestBytes();
     b[4] = DecodeRs485Input(setup->input);
     for (size_t i = 0; i < setup->ports.size(); ++i) b[5 + i] = EncodeRs485Port(setup->ports[i]);
@@ -118,7 +118,7 @@ bool CSiltaPCommandVideoSetupRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandVideoSetupWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaLocalSettings* s = RecordOf<const CSiltaLocalSettings>(in.source);
-    if (!s || !BuildFixedWrite(in, 0x04, 7, kWriteReply)) return false;
+    if (!s || !BuildFixedWrite(in, 0x04, 7, kSettingsWriteReply)) return false;
     RequestBytes()[4] = VideoAssignment(s->videoA);
     RequestBytes()[5] = VideoAssignment(s->videoB);
     return true;
@@ -139,7 +139,7 @@ bool CSiltaPCommandEthernetSetupRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandEthernetSetupWrite::BuildRequest(const DeviceInstruction& in) {
     const uint8_t* on = RecordOf<const uint8_t>(in.source);
-    if (!on || !BuildFixedWrite(in, 0x06, 6, kWriteReply)) return false;
+    if (!on || !BuildFixedWrite(in, 0x06, 6, kSettingsWriteReply)) return false;
     RequestBytes()[4] = *on ? 2 : 0;
     return true;
 }
@@ -159,7 +159,7 @@ bool CSiltaPCommandAudioInputMapRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandAudioInputMapWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaAudioInputMap* map = RecordOf<const CSiltaAudioInputMap>(in.source);
-    if (!map || !BuildFixedWrite(in, 0x64, 29, kWriteReply)) return false;
+    if (!map || !BuildFixedWrite(in, 0x64, 29, kSettingsWriteReply)) return false;
     std::copy(map->entries.begin(), map->entries.end(), RequestBytes() + 4);
     return true;
 }
@@ -181,7 +181,7 @@ bool CSiltaPCommandSystemSetupRead::DecodeReply(const DeviceTarget& target) {
 
 bool CSiltaPCommandSystemSetupWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaSystemSetup* setup = RecordOf<const CSiltaSystemSetup>(in.source);
-    if (!setup || !BuildFixedWrite(in, 0x60, 21, kWriteReply)) return false;
+    if (!setup || !BuildFixedWrite(in, 0x60, 21, kSettingsWriteReply)) return false;
     EncodeSystemSetup(*setup, std::span<uint8_t, kSystemSetupDataBytes>(RequestBytes() + 4, kSystemSetupDataBytes));
     return true;
 }
@@ -201,7 +201,7 @@ bool CSiltaPCommandAudioInputDistributionRead::DecodeReply(const DeviceTarget& t
 
 bool CSiltaPCommandAudioInputDistributionWrite::BuildRequest(const DeviceInstruction& in) {
     const uint8_t* value = RecordOf<const uint8_t>(in.source);
-    if (!value || !BuildFixedWrite(in, 0x24, 7, kWriteReply)) return false;
+    if (!value || !BuildFixedWrite(in, 0x24, 7, kSettingsWriteReply)) return false;
     RequestBytes()[4] = *value;
     return true;
 }

@@ -8,7 +8,7 @@
 namespace silta {
 namespace {
 
-constexpr int kMadiStreamChannels = 64;
+constexpr int kSessionMadiStreamChannels = 64;
 // A level read carries one byte per channel; a frame holds at most this many.
 constexpr size_t kLevelFrameLimit = 249;
 
@@ -50,7 +50,7 @@ std::vector<LevelBlock> LevelBlocks(const CSiltaDevice& device) {
         for (int s = 0; s < inputStreams; ++s) {
             std::vector<int> channels;
             for (int n = 0; n < device.GetMadiInputCount(s); ++n) channels.push_back(device.MadiInputToChannel(n, s));
-            Add(out, kInstrAudioLevelRead, 0, uint32_t(kMadiStreamChannels * s), channels);
+            Add(out, kInstrAudioLevelRead, 0, uint32_t(kSessionMadiStreamChannels * s), channels);
         }
     } else {
         std::vector<int> channels;

@@ -13,15 +13,15 @@
 namespace silta {
 namespace {
 
-constexpr int kIds = CSiltaNetworkScanState::kIdCount;
+constexpr int kWriterIds = CSiltaNetworkScanState::kIdCount;
 
-void SetStatus(CSiltaBufferReport* reply, ServerStatus status) {
+void SetWriterStatus(CSiltaBufferReport* reply, ServerStatus status) {
     if (reply) reply->SetStatus(status);
 }
 
 bool StoreCodecSetup(const CSiltaGlobalSetup& setup, CSiltaBufferReport* reply) {
     if (SetCodecGlobalSetup(&setup)) return true;
-    SetStatus(reply, ServerStatus::InternalError);
+    SetWriterStatus(reply, ServerStatus::InternalError);
     return false;
 }
 
@@ -35,7 +35,7 @@ bool CSiltaNetworkWriter::WriteDevices(const CSiltaNetwork& network, const CSilt
         const CSiltaDevice* d = network.GetDevice(id);
         return d && d->typeCode == state.records[id].typeCode && CompareDeviceWithRecord(id, full);
     };
-    for (uint8_t id = 0; id < kIds; ++id) {
+    for (uint8_t id = 0; id < kWriterIds; ++id) {
         const CSiltaDeviceScanRecord& record = state.records[id];
         if (!record.present) continue;
         if (IsRingNodeType(record.typeCode) &&
@@ -46,11 +46,11 @@ bool CSiltaNetworkWriter::WriteDevices(const CSiltaNetwork& network, const CSilt
             return false;
     }
     constexpr std::array kChannelSteps{WriteStep::Analog, WriteStep::OutputMaps, WriteStep::VideoMap};
-    for (uint8_t id = 0; id < kIds; ++id) {
+    for (uint8_t id = 0; id < kWriterIds; ++id) {
         if (!state.records[id].present || !matches(id)) continue;
         if (!WriteDeviceSteps(link, nullptr, network, *network.GetDevice(id), kChannelSteps)) return false;
     }
-    SetStatus(link.reply, ServerStatus::Success);
+    SetWriterStatus(link.reply, ServerStatus::Success);
     return true;
 }
 
@@ -93,14 +93,14 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
             config.globalSetup.inputMap = client.globalSetup.inputMap;
             config.ApplyAudioInputMap();
             map = config.globalSetup.inputMap;
-            for (uint8_t id = 0; id < kIds; ++id) {
+            for (uint8_t id = 0; id < kWriterIds; ++id) {
                 const CSiltaDevice* d = config.GetDevice(id);
                 if (d && client.GetDevice(id)) both.push_back(DeviceRef::Of(*d, id));
             }
         }
         for (const DeviceRef& ref : both) {
             if (!p.holder || !p.holder->IsSessionOpen()) {
-                SetStatus(p.reply, ServerStatus::ServerOffline);
+                SetWriterStatus(p.reply, ServerStatus::ServerOffline);
                 return false;
             }
             if (IsRingNodeType(ref.type) &&
@@ -119,12 +119,12 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
 
     CSiltaNetworkLock lock(config);
     config.name = client.name;
-    for (uint8_t id = 0; id < kIds; ++id) {
+    for (uint8_t id = 0; id < kWriterIds; ++id) {
         CSiltaDevice* d = config.GetDevice(id);
         const CSiltaDevice* c = client.GetDevice(id);
         if (d && c && CompareDevices(id, p)) MergeDevice(*d, *c, p.privileges, p.online != 0);
     }
-    SetStatus(p.reply, ServerStatus::Success);
+    SetWriterStatus(p.reply, ServerStatus::Success);
     return true;
 }
 
@@ -134,14 +134,14 @@ bool CSiltaNetworkWriter::MergeIntoConfig(const OnlineWriteParameters& p) {
     if (p.privileges.IsAdministrator()) {
         CSiltaNetworkLock lock(config);
         if (!CopyTo(client, config)) {
-            SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
+            SetWriterStatus(p.reply, ServerStatus::NetworkBuildFailed);
             return false;
         }
         return true;
     }
     if (!p.force && !CompareClientNetwork(p)) return false;
     CSiltaNetworkLock lock(config);
-    for (uint8_t id = 0; id < kIds; ++id) {
+    for (uint8_t id = 0; id < kWriterIds; ++id) {
         CSiltaDevice* d = config.GetDevice(id);
         const CSiltaDevice* c = client.GetDevice(id);
         if (!c) continue;
@@ -149,7 +149,7 @@ bool CSiltaNetworkWriter::MergeIntoConfig(const OnlineWriteParameters& p) {
             if (CompareDevices(id, p)) MergeDevice(*d, *c, p.privileges, p.online != 0);
         } else if (CSiltaPrivileges::HasAllRights(id, p.privileges)) {
             if (!CopyDevice(config, *c)) {
-                SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
+                SetWriterStatus(p.reply, ServerStatus::NetworkBuildFailed);
                 return false;
             }
         }

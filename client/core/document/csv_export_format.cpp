@@ -7,14 +7,13 @@
 #include "model/network/network.h"
 #include "model/traits/gain_text.h"
 #include "platform/settings_text.h"
+#include "model/text/utf16.h"
 
 namespace silta {
 namespace {
 
 constexpr int8_t kNoGain = 127;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The "C" locale, for English month and day names.
 locale_t ClassicLocale() {

@@ -6,14 +6,11 @@
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/document/document_tqs.h"
 #include "model/channels/level_settings.h"
+#include "client/core/dialogs/options_dialog_fields.h"
 
 namespace silta {
 
 namespace {
-
-// TopmostFlags bits.
-constexpr uint32_t kTopmostFloaters = 0x01;
-constexpr uint32_t kTopmostMacroButtons = 0x02;
 
 // A count option as the byte the model keeps: at least 1.
 uint8_t CountByte(uint32_t value) { return uint8_t(std::clamp<uint32_t>(value, 1, 255)); }

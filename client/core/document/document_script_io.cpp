@@ -13,7 +13,7 @@
 namespace silta {
 namespace {
 
-constexpr ScriptFileKind kKind = ScriptFileKind::kClientConfiguration;
+constexpr ScriptFileKind kScriptIoKind = ScriptFileKind::kClientConfiguration;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool CSiltaDocTqs::OnOpenDocument(const std::filesystem::path& path) {
     bool loaded = false;
     std::u16string text;
     if (read == BoundedFileRead::kTooLarge || !DecodeScriptText(bytes, text))
-        host_.ShowMessage(GetScriptLoadMessage(kKind, ScriptLoadProblem::kParseFailed), DocumentMessageIcon::kWarning);
+        host_.ShowMessage(GetScriptLoadMessage(kScriptIoKind, ScriptLoadProblem::kParseFailed), DocumentMessageIcon::kWarning);
     else
         loaded = LoadScript(text);
     if (configurationValid == 0) return false;
@@ -39,8 +39,8 @@ bool CSiltaDocTqs::OnOpenDocument(const std::filesystem::path& path) {
 
 bool CSiltaDocTqs::LoadScript(std::u16string_view text) {
     LoadedScript script;
-    if (const auto problem = LoadScriptText(kKind, text, script)) {
-        host_.ShowMessage(GetScriptLoadMessage(kKind, *problem), DocumentMessageIcon::kWarning);
+    if (const auto problem = LoadScriptText(kScriptIoKind, text, script)) {
+        host_.ShowMessage(GetScriptLoadMessage(kScriptIoKind, *problem), DocumentMessageIcon::kWarning);
         return false;
     }
     ScriptContext context;
@@ -54,10 +54,10 @@ bool CSiltaDocTqs::LoadScript(std::u16string_view text) {
         CSiltaNetworkLock lock(network);
         // Only the script's own SetMatrixVisibility lines make devices visible.
         network.ClearMatrixVisibility();
-        ran = RunScriptBlock(context, script.compiled, GetEntryBlockName(kKind));
+        ran = RunScriptBlock(context, script.compiled, GetEntryBlockName(kScriptIoKind));
     }
     if (!ran)
-        host_.ShowMessage(GetScriptLoadMessage(kKind, ScriptLoadProblem::kNoEntryBlock), DocumentMessageIcon::kWarning);
+        host_.ShowMessage(GetScriptLoadMessage(kScriptIoKind, ScriptLoadProblem::kNoEntryBlock), DocumentMessageIcon::kWarning);
     return ran;
 }
 

@@ -1,11 +1,10 @@
 #include "client/core/document/legacy_save.h"
 
+#include "model/text/utf16.h"
 #include "script/writers/script_file_frames.h"
 
 namespace silta {
 namespace {
-
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 class WaitCursor {
 public:

@@ -21,7 +21,7 @@ int Output(const CSiltaDevice& d, int n) {
     return n < int(d.GetOutputCount(kAllChannelsKind)) ? d.OutputToChannel(n) : -1;
 }
 
-struct Record {
+struct LegacyDeviceRecord {
     std::u16string firstInputName;
     uint16_t firstInputGain = 0;
     uint16_t secondOutputGain = 0;
@@ -31,7 +31,7 @@ struct Record {
     std::u16string secondInputName;
 };
 
-bool ReadRecord(CSiltaLegacyArchive& ar, Record& r) {
+bool ReadRecord(CSiltaLegacyArchive& ar, LegacyDeviceRecord& r) {
     uint16_t skipped = 0;
     std::u16string ignored;
     return ar.ReadString(r.firstInputName) && ar.ReadWord(r.firstInputGain) && ar.ReadWord(r.secondOutputGain) &&
@@ -41,7 +41,7 @@ bool ReadRecord(CSiltaLegacyArchive& ar, Record& r) {
            ar.ReadString(ignored);
 }
 
-void ApplyRecord(int i, const Record& r, CSiltaDevice& first, CSiltaDevice& second) {
+void ApplyRecord(int i, const LegacyDeviceRecord& r, CSiltaDevice& first, CSiltaDevice& second) {
     const int firstInput = Input(first, i);
     first.SetName(firstInput, r.firstInputName);
     first.SetGain(firstInput, int8_t(uint8_t(r.firstInputGain)));
@@ -67,7 +67,7 @@ bool ReadLegacyTwoDeviceNetwork(CSiltaLegacyArchive& ar, int32_t version, CSilta
     CSiltaDevice& first = *network.GetDevice(kFirstSlot);
     CSiltaDevice& second = *network.GetDevice(kSecondSlot);
     for (int i = 0; i < kRecordCount; ++i) {
-        Record r;
+        LegacyDeviceRecord r;
         if (!ReadRecord(ar, r)) return false;
         ApplyRecord(i, r, first, second);
     }

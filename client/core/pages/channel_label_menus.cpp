@@ -7,6 +7,7 @@
 #include "model/network/network.h"
 #include "model/text/script_format.h"
 #include "model/traits/enumeration_names.h"
+#include "model/text/utf16.h"
 
 namespace silta {
 
@@ -25,8 +26,6 @@ std::u16string LabelText(std::u16string_view format, std::initializer_list<Forma
     return out;
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The code unit where code point `n` begins; the size when there are fewer.
 size_t CodePointOffset(std::u16string_view text, size_t n) {

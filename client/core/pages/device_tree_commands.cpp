@@ -6,8 +6,8 @@ bool HasLocalSettingsRight(const CSiltaPrivileges& privileges, uint8_t deviceId)
     return CSiltaPrivileges::HasRights(deviceId, privileges, kRightLocalSettings);
 }
 
-std::vector<CSiltaMenuEntry> ComposeDeviceCommands(const CSiltaTreeMenuState& state) {
-    std::vector<CSiltaMenuEntry> menu;
+std::vector<CSiltaContextMenuEntry> ComposeDeviceCommands(const CSiltaTreeMenuState& state) {
+    std::vector<CSiltaContextMenuEntry> menu;
     if (state.device && state.online && state.blinkState != kNoBlink)
         menu.push_back({kCmdTreeAcknowledge, u"&Acknowledge", true});
     menu.push_back({kCmdTreeEditName, u"&Edit Name", !state.sessionRunning});

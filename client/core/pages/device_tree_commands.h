@@ -26,12 +26,12 @@ inline constexpr uint16_t kCmdTreeLast = kCmdPageLastRow;
 inline constexpr uint16_t kCmdTreePrevious = kCmdPagePreviousRow;
 inline constexpr uint16_t kCmdTreeNext = kCmdPageNextRow;  // Ctrl+D
 
-struct CSiltaMenuEntry {
+struct CSiltaContextMenuEntry {
     uint16_t id;
     std::u16string_view text;  // '&' marks the mnemonic
     bool enabled;
 
-    friend bool operator==(const CSiltaMenuEntry&, const CSiltaMenuEntry&) = default;
+    friend bool operator==(const CSiltaContextMenuEntry&, const CSiltaContextMenuEntry&) = default;
 };
 
 // What the context menu of the root or of a device item depends on.
@@ -50,7 +50,7 @@ struct CSiltaTreeMenuState {
 bool HasLocalSettingsRight(const CSiltaPrivileges& privileges, uint8_t deviceId);
 
 // The menu's entries in order, without the removed ones.
-std::vector<CSiltaMenuEntry> ComposeDeviceCommands(const CSiltaTreeMenuState& state);
+std::vector<CSiltaContextMenuEntry> ComposeDeviceCommands(const CSiltaTreeMenuState& state);
 
 // A label edit may start only while the session does not run, on the root or a device.
 bool MayStartLabelEdit(bool sessionRunning, uint32_t itemData);

@@ -2,7 +2,7 @@
 
 namespace silta {
 
-std::vector<CSiltaMenuEntry> ComposeColorCommands(bool colorDialogPlugged) {
+std::vector<CSiltaContextMenuEntry> ComposeColorCommands(bool colorDialogPlugged) {
     return {
         {kCmdInfoTextColor, u"&Text Color...", colorDialogPlugged},
         {kCmdInfoBackgroundColor, u"&Background Color...", colorDialogPlugged},

@@ -15,7 +15,7 @@ inline constexpr uint16_t kCmdInfoBackgroundColor = 32832;
 inline constexpr uint16_t kCmdInfoDefaultColors = 32833;
 
 // The two colour-dialog commands are disabled while no colour dialog is plugged in.
-std::vector<CSiltaMenuEntry> ComposeColorCommands(bool colorDialogPlugged);
+std::vector<CSiltaContextMenuEntry> ComposeColorCommands(bool colorDialogPlugged);
 
 // The colours the pane draws a device in: the record's, or the system's while its
 // default flag is set.

@@ -112,23 +112,23 @@ const Catalogue& CatalogueOf(int set) {
     return set >= 0 && set < 9 ? catalogues[size_t(set)] : none;
 }
 
-bool InRange(DeviceTypeCode t, int low, int high) { return t >= low && t <= high; }
+bool TypeInRange(DeviceTypeCode t, int low, int high) { return t >= low && t <= high; }
 
 int BaseSetOfType(DeviceTypeCode t) {
-    if (InRange(t, 10, 14) || InRange(t, 18, 24) || InRange(t, 26, 31)) return 1;
+    if (TypeInRange(t, 10, 14) || TypeInRange(t, 18, 24) || TypeInRange(t, 26, 31)) return 1;
     if (t == 9 || t == 17) return 2;
-    if (InRange(t, 32, 46) || InRange(t, 63, 65) || t == 68 || t == 70 || InRange(t, 73, 88) ||
-        InRange(t, 104, 109) || InRange(t, 114, 117))
+    if (TypeInRange(t, 32, 46) || TypeInRange(t, 63, 65) || t == 68 || t == 70 || TypeInRange(t, 73, 88) ||
+        TypeInRange(t, 104, 109) || TypeInRange(t, 114, 117))
         return 3;
     if (t == 61 || t == 62 || t == 71 || t == 72 || t == 103 || t == 118) return 4;
-    if (t == 69 || InRange(t, 110, 112)) return 6;
+    if (t == 69 || TypeInRange(t, 110, 112)) return 6;
     if (t == 113) return 7;
     if (t == 119) return 8;
     return 0;
 }
 
-bool HasVideoStatusPage(DeviceTypeCode t) { return t == 68 || t == 69 || InRange(t, 103, 105) || InRange(t, 110, 113); }
-bool HasVideoEntry(DeviceTypeCode t) { return HasVideoOutputMap(t); }
+bool HasVideoStatusPage(DeviceTypeCode t) { return t == 68 || t == 69 || TypeInRange(t, 103, 105) || TypeInRange(t, 110, 113); }
+bool PageSetHasVideoEntry(DeviceTypeCode t) { return HasVideoOutputMap(t); }
 
 uint32_t Bit(int n) { return uint32_t{1} << n; }
 
@@ -230,7 +230,7 @@ CSiltaPageSetChoice ChoosePageSet(const CSiltaPageDeviceQueries* device, const C
     if (t == 119) return {!entry.status && (entry.madiPort >= 0 || entry.madiCatPort >= 0) ? 0 : 8, 0};
     if (!IsFlagBuiltSet(base)) return {base, 0};
     if (entry.status) return {8, 0};
-    if (entry.video && HasVideoEntry(t)) return {5, 0};
+    if (entry.video && PageSetHasVideoEntry(t)) return {5, 0};
     const bool portEntry = (base == 3 || base == 6) ? entry.portGroup >= 0 : entry.madiPort >= 0;
     if (portEntry || entry.madiCatPort >= 0) return {0, 0};
     return {base, PageFlags(base, *device)};

@@ -9,7 +9,7 @@ namespace silta {
 
 namespace {
 
-constexpr int kInset = 2;
+constexpr int kStatusBoxInset = 2;
 
 PaintColour LampColour(int state) {
     switch (state) {
@@ -93,12 +93,12 @@ PaintPlan PlanStatusLamp(int width, int height, int state) {
 PaintPlan PlanPowerBar(int width, int height, int state, float value) {
     PaintPlan plan;
     AddSunkenBox(plan, 0, 0, width, height);
-    const int w = width - 2 * kInset;
-    if (w <= 0 || height <= 2 * kInset) return plan;
+    const int w = width - 2 * kStatusBoxInset;
+    if (w <= 0 || height <= 2 * kStatusBoxInset) return plan;
     const float v = std::clamp(value, StatusBoxState::kMinValue, StatusBoxState::kMaxValue);
     if (state != kStatusNone) {
         const int bar = int((v - StatusBoxState::kMinValue) * float(w) / 35.0f + 0.5f);
-        if (bar > 0) plan.fills.push_back({kInset, kInset, kInset + bar, height - kInset, PowerColour(v)});
+        if (bar > 0) plan.fills.push_back({kStatusBoxInset, kStatusBoxInset, kStatusBoxInset + bar, height - kStatusBoxInset, PowerColour(v)});
     }
     AddTicks(plan, height, (2 * w + 7) / 14);
     return plan;

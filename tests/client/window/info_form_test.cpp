@@ -117,7 +117,7 @@ TEST_F(InfoFormTest, RedrawsOnItsHintsOnly) {
 TEST_F(InfoFormTest, ColourCommands) {
     EXPECT_TRUE(form.PrepareColorMenu().empty());
     SelectDevice(2, u"Stage");
-    std::vector<CSiltaMenuEntry> menu = form.PrepareColorMenu();
+    std::vector<CSiltaContextMenuEntry> menu = form.PrepareColorMenu();
     ASSERT_EQ(menu.size(), 3u);
     EXPECT_FALSE(menu[0].enabled);
     form.OnCommand(kCmdInfoTextColor);

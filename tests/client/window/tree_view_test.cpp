@@ -181,7 +181,7 @@ TEST_F(TreeViewTest, BlinksOnlyOnlineUntilAcknowledged) {
     tree->BuildTree();
     EXPECT_EQ(CSiltaTreeView::ItemImage(tree->FindDeviceItem(6)), kTreeImageAbsent);
 
-    const std::vector<CSiltaMenuEntry> menu = tree->PrepareContextMenu(item);
+    const std::vector<CSiltaContextMenuEntry> menu = tree->PrepareContextMenu(item);
     ASSERT_FALSE(menu.empty());
     EXPECT_EQ(menu.front().id, kCmdTreeAcknowledge);
     tree->OnCommand(kCmdTreeAcknowledge);
@@ -200,7 +200,7 @@ TEST_F(TreeViewTest, ContextMenuOnlyOnTheRootAndDevices) {
     Start();
     EXPECT_TRUE(tree->PrepareContextMenu(Entry(3, "MADI 1")).empty());
     EXPECT_TRUE(tree->PrepareContextMenu(nullptr).empty());
-    const std::vector<CSiltaMenuEntry> root = tree->PrepareContextMenu(tree->topLevelItem(0));
+    const std::vector<CSiltaContextMenuEntry> root = tree->PrepareContextMenu(tree->topLevelItem(0));
     ASSERT_EQ(root.size(), 1u);
     EXPECT_EQ(root[0].id, kCmdTreeEditName);
     EXPECT_EQ(tree->ContextSlot(), CSiltaNetwork::kNone);
@@ -209,7 +209,7 @@ TEST_F(TreeViewTest, ContextMenuOnlyOnTheRootAndDevices) {
     GoOnline();
     tree->BuildTree();
     host.privileges.localSettingsMask = 1u << 4;
-    std::vector<CSiltaMenuEntry> device = tree->PrepareContextMenu(tree->FindDeviceItem(3));
+    std::vector<CSiltaContextMenuEntry> device = tree->PrepareContextMenu(tree->FindDeviceItem(3));
     EXPECT_EQ(tree->ContextSlot(), 3);
     ASSERT_EQ(device.size(), 2u);  // no health dialog plugged in
     EXPECT_EQ(device[1].id, kCmdTreeLocalSettings);

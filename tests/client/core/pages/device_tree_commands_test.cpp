@@ -8,14 +8,14 @@
 namespace silta {
 namespace {
 
-using Entries = std::vector<CSiltaMenuEntry>;
-constexpr CSiltaMenuEntry kAck{kCmdTreeAcknowledge, u"&Acknowledge", true};
-constexpr CSiltaMenuEntry kEdit{kCmdTreeEditName, u"&Edit Name", true};
-constexpr CSiltaMenuEntry kEditOff{kCmdTreeEditName, u"&Edit Name", false};
-constexpr CSiltaMenuEntry kLocal{kCmdTreeLocalSettings, u"N&etwork Local Settings...", true};
-constexpr CSiltaMenuEntry kLocalOff{kCmdTreeLocalSettings, u"N&etwork Local Settings...", false};
-constexpr CSiltaMenuEntry kHealth{kCmdTreeHealth, u"&Health", true};
-constexpr CSiltaMenuEntry kHealthOff{kCmdTreeHealth, u"&Health", false};
+using Entries = std::vector<CSiltaContextMenuEntry>;
+constexpr CSiltaContextMenuEntry kAck{kCmdTreeAcknowledge, u"&Acknowledge", true};
+constexpr CSiltaContextMenuEntry kEdit{kCmdTreeEditName, u"&Edit Name", true};
+constexpr CSiltaContextMenuEntry kEditOff{kCmdTreeEditName, u"&Edit Name", false};
+constexpr CSiltaContextMenuEntry kLocal{kCmdTreeLocalSettings, u"N&etwork Local Settings...", true};
+constexpr CSiltaContextMenuEntry kLocalOff{kCmdTreeLocalSettings, u"N&etwork Local Settings...", false};
+constexpr CSiltaContextMenuEntry kHealth{kCmdTreeHealth, u"&Health", true};
+constexpr CSiltaContextMenuEntry kHealthOff{kCmdTreeHealth, u"&Health", false};
 
 CSiltaTreeMenuState Device(bool online, bool present, bool right, int blink = kNoBlink) {
     CSiltaTreeMenuState s;
