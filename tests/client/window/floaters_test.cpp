@@ -1,19 +1,24 @@
 // The floating level meters and macro buttons as windows: opened from a meter's menu,
-// read from and written back to files, a lever drag reaching the model and the server,
-// and the macro buttons' file lines and clicks.
+// read from and written back to files, a lever drag reaching the model, the inputs page
+// and the server, and the macro buttons' file lines and clicks.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QTabBar>
 #include <QTest>
 
 #include "client/core/app/app_command_ids.h"
 #include "client/core/app/view_hints.h"
 #include "client/core/pages/float_level_rules.h"
 #include "client/widgets/color_buttons.h"
+#include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/window/float_level.h"
 #include "client/window/floaters.h"
+#include "client/window/inputs_page.h"
 #include "client/window/macro_buttons.h"
+#include "client/window/page_view.h"
 #include "tests/client/window/page_session_fixture.h"
 
 namespace silta::test {
@@ -114,17 +119,36 @@ TEST_F(FloaterWindowsTest, RefreshClosesFloatersWhoseChannelWentAndLevelsFollowT
     EXPECT_EQ(floaters.List()[0]->Slot(), 0);
 }
 
+// The floaters beside a page view whose inputs page shows the mic device, the view
+// reached by the hints as the frame's views are.
 class FloaterLeverOnline : public PageSessionTest {
 protected:
     void SetUp() override {
         PageSessionTest::SetUp();
         floaters.SetWorkAreas([] { return kFloaterScreen; });
         floaters.Bind(&host);
+        inputs = view.SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
+        inputs->SetLevelFloaters(&floaters);
+        view.SetFloaters(&floaters);
+        view.resize(1800, 900);
+        view.show();
+        host.views = {&view};
+        host.forwardHints = true;
+        host.document.SelectDevice(kMicSlot);
+        view.InitialUpdate();
+        view.OnUpdate(nullptr, kHintTreeSelection, nullptr);
+        QTabBar& bar = view.TabBar();
+        for (int i = 0; i < bar.count() && view.ShownPage() != PageKind::kInputs; ++i)
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(i).center());
+        ASSERT_EQ(view.ShownPage(), PageKind::kInputs);
+        ASSERT_EQ(inputs->ShownDeviceSlot(), kMicSlot);
     }
     CSiltaFloaters floaters{nullptr};
+    CSiltaView view{host};
+    CSiltaInputsForm* inputs = nullptr;  // owned by the view
 };
 
-TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndSendsAGainFrame) {
+TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndTheInputsPageAndSendsAGainFrame) {
     floaters.ShowFloatingMeter(true, kMicSlot, 0);
     ASSERT_EQ(floaters.List().size(), 1u);
     CSiltaFloatLevel& level = floaters.List().front()->Level();
@@ -134,19 +158,31 @@ TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndSendsAGainFrame) {
     ASSERT_TRUE(level.Values().gainEnabled);
     const QRect track = level.TrackRect();
     ASSERT_FALSE(track.isEmpty());
+    const QComboBox& gains = *inputs->GainCombo(0);
+    const QString shownBefore = gains.currentText();
+    // Grabbed at the bottom and dragged to near the top, as an operator would.
+    const QPoint bottom(track.center().x(), track.bottom() - 2);
     const QPoint top(track.center().x(), track.top() + 2);
-    QTest::mousePress(&level, Qt::LeftButton, {}, top);
+    QTest::mousePress(&level, Qt::LeftButton, {}, bottom);
+    QTest::mouseMove(&level, track.center());
+    QTest::mouseMove(&level, top);
     QTest::mouseRelease(&level, Qt::LeftButton, {}, top);
     const int channel = Device(kMicSlot).InputToChannel(0);
     const int gain = level.Values().gain;
     EXPECT_GT(gain, 50);
     EXPECT_EQ(Device(kMicSlot).GetGain(channel), gain);
     const uint8_t pad = uint8_t(Device(kMicSlot).GetPad(channel));
-    EXPECT_EQ(peer.Read(), Body(10, GainWriteMessage{kMicSlot, uint32_t(channel), uint8_t(gain), pad}));
+    // The press and each move may each go out; the last frame carries the final gain.
+    EXPECT_TRUE(ReadUntil(10, Body(10, GainWriteMessage{kMicSlot, uint32_t(channel), uint8_t(gain), pad})));
     // The pages hear of it through the channel hint.
     ASSERT_FALSE(host.hints.empty());
     EXPECT_EQ(host.hints.back().hint, uint32_t(kHintChannelSettings));
     EXPECT_TRUE(host.documentHost.IsModified());
+    // The inputs page on show follows: the row's gain list and its lever on the panel.
+    EXPECT_NE(gains.currentText(), shownBefore);
+    EXPECT_EQ(gains.currentText(), QStringLiteral("%1 dB").arg(gain));
+    EXPECT_EQ(gains.currentData().toInt(), gain);
+    EXPECT_EQ(inputs->GainPanel().shGetGain(0), gain);
 }
 
 // ---- Floating macro buttons
