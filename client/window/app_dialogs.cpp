@@ -7,6 +7,7 @@
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
+#include "client/offline/ui/network_config_dialog.h"
 #include "client/window/application.h"
 #include "client/window/main_frame.h"
 #include "model/settings/connection_point.h"
@@ -61,6 +62,16 @@ void RunUserAccounts(CSiltaApp& app) {
     (void)app.RunDialog(dialog);
 }
 
+CSiltaNetworkConfigResult RunNetworkConfig(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaNetworkConfigServices services;
+    services.prompt = &app.Prompt();
+    services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
+    services.canWriteDevices = static_cast<bool>(app.DocumentDialogs().writeDevices);
+    CSiltaNetworkConfigDlg dialog(network, std::move(services), app.MainFrame());
+    (void)app.RunDialog(dialog);
+    return dialog.Result();
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -68,6 +79,7 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.options = [&app](CSiltaOptions& options) { return RunOptions(app, options); };
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
+    app.DocumentDialogs().configure = [&app](CSiltaNetwork& network) { return RunNetworkConfig(app, network); };
     app.SetRunnerChoices(std::make_unique<CSiltaRunnerChoicesQt>(
         app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); },
         [&app]() -> QWidget* { return app.MainFrame(); }, [&app] { return app.ActiveDocumentWindow() != nullptr; }));
