@@ -40,6 +40,8 @@ CSiltaDeviceTypeChooserDlg::CSiltaDeviceTypeChooserDlg(const std::vector<CSiltaC
             widest = std::max(widest, widget->fontMetrics().horizontalAdvance(item->text()));
         }
         widget->setMinimumWidth(widest + 40);
+        // Tall enough for the longest list without scrolling.
+        widget->setMinimumHeight(widget->sizeHintForRow(0) * 24 + 2 * widget->frameWidth());
         connect(widget, &QListWidget::itemEntered, this, [this, widget](QListWidgetItem* item) {
             widget->setCurrentItem(item);
             OnHover(item);

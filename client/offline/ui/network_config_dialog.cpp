@@ -158,6 +158,7 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
         row.type = new CTextColorButton(QStringLiteral("Device %1").arg(n + 1), box);
         row.type->setMinimumWidth(row.type->fontMetrics().horizontalAdvance(QStringLiteral("Z4R-FX-8ASRC/8LineOut")) + 16);
         row.name = new QLineEdit(box);
+        row.name->setMinimumWidth(row.name->fontMetrics().horizontalAdvance(QStringLiteral("Broadcast core")) + 12);
         row.inputs = new CColorComboBox(box);
         row.masterPriority = new QCheckBox(box);
         row.setup = new CTextColorButton(QStringLiteral("Setup..."), box);
