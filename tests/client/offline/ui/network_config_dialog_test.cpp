@@ -137,6 +137,41 @@ TEST_F(NetworkConfigDialogFixture, OkAndWriteNeedsTheWritingDialog) {
     EXPECT_TRUE(result.writeDevices);
 }
 
+TEST_F(NetworkConfigDialogFixture, LocalSettingsEditorGetsTheRowAndItsFixIsMarked) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    ASSERT_TRUE(network->SetDevice(46, 3));
+    struct EditCall {
+        uint8_t id;
+        bool tova;
+    };
+    std::vector<EditCall> calls;
+    CSiltaNetworkConfigServices services;
+    services.prompt = &prompt_;
+    services.editLocalSettings = [&calls](CSiltaLocalSettings& row, bool tova, QWidget*) {
+        calls.push_back({row.id, tova});
+        row.masterPriority = 0;
+        row.clockSource = 2;  // a clock from the slot without master priority
+    };
+    CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+    EXPECT_FALSE(dialog.Row(2).setup->isEnabled());  // no device at ID 3
+    ASSERT_TRUE(dialog.Row(3).setup->isEnabled());
+    QTest::mouseClick(dialog.Row(3).setup, Qt::LeftButton);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, 3);
+    EXPECT_FALSE(calls[0].tova);
+    EXPECT_EQ(dialog.Row(3).setup->TextColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(dialog.Row(3).setup->toolTip().contains(QStringLiteral("Device ID 4 KW57R-FX has conflicting local settings.")));
+    dialog.Ok(false);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Device ID 4 has conflicting local settings."));
+}
+
+TEST_F(NetworkConfigDialogFixture, LocalSettingsSetupStaysDisabledWithoutTheEditor) {
+    auto network = plantest::VariedPlanNetwork();
+    auto dialog = Open(*network);
+    EXPECT_FALSE(dialog->Row(0).setup->isEnabled());
+}
+
 TEST(DeviceTypeChooserTest, HoverSelectsAndOkWithoutSelectionGivesNone) {
     CSiltaDeviceTypeChooserDlg chooser(ChooserLists(PlanKind::kSiltavox, 1, 1));
     chooser.show();
