@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "client/offline/ui/offline_tips.h"
 #include "model/traits/device_type_names.h"
 
@@ -40,8 +42,10 @@ CSiltaDeviceTypeChooserDlg::CSiltaDeviceTypeChooserDlg(const std::vector<CSiltaC
             widest = std::max(widest, widget->fontMetrics().horizontalAdvance(item->text()));
         }
         widget->setMinimumWidth(widest + 40);
-        // Tall enough for the longest list without scrolling.
-        widget->setMinimumHeight(widget->sizeHintForRow(0) * 24 + 2 * widget->frameWidth());
+        // Tall enough for the longest list of this chooser without scrolling.
+        size_t longest = 0;
+        for (const CSiltaChooserList& other : lists) longest = std::max(longest, other.items.size());
+        widget->setMinimumHeight(widget->sizeHintForRow(0) * int(std::min<size_t>(longest, 25)) + 2 * widget->frameWidth());
         connect(widget, &QListWidget::itemEntered, this, [this, widget](QListWidgetItem* item) {
             widget->setCurrentItem(item);
             OnHover(item);
