@@ -2,11 +2,15 @@
 
 #include "client/core/dialogs/options_dialog_fields.h"
 #include "client/core/dialogs/server_dialog_requests.h"
+#include "client/core/dialogs/special_mode_requests.h"
 #include "client/core/dialogs/user_accounts_model.h"
 #include "client/dialogs/options_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
+#include "client/dialogs/special_mode_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
+#include "client/offline/ui/network_config_dialog.h"
+#include "client/offline/ui/software_special_mode.h"
 #include "client/window/application.h"
 #include "client/window/main_frame.h"
 #include "model/settings/connection_point.h"
@@ -61,6 +65,44 @@ void RunUserAccounts(CSiltaApp& app) {
     (void)app.RunDialog(dialog);
 }
 
+CSiltaNetworkConfigResult RunNetworkConfig(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaNetworkConfigServices services;
+    services.prompt = &app.Prompt();
+    services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
+    services.canWriteDevices = static_cast<bool>(app.DocumentDialogs().writeDevices);
+    services.editSpecialMode = [&app](CSiltaDeviceDescriptor& row, const CSiltaPlanRows& rows, QWidget* parent) {
+        (void)EditSoftwareSpecialMode(row, rows, &app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); }, parent);
+    };
+    CSiltaNetworkConfigDlg dialog(network, std::move(services), app.MainFrame());
+    (void)app.RunDialog(dialog);
+    return dialog.Result();
+}
+
+// The special mode of the device on the server's port; a failed read opens nothing.
+void RunSpecialMode(CSiltaApp& app, CSiltaDocTqs* document) {
+    EmulationModeSetupReadReply reply;
+    if (!ReadSpecialModeSetup(reply)) return;
+    const std::optional<CSiltaConnectionPoint> point = reply.portConnectionPoint;
+    const CSiltaConnectionPoint* pointer = point ? &*point : nullptr;
+    CSiltaSpecialModeContext context;
+    context.setup = reply.setup;
+    context.deviceId = reply.deviceId;
+    context.type = reply.typeCode;
+    context.interfaceKind = reply.portKind;
+    context.configuration = document ? &document->network : nullptr;
+    CSiltaSpecialModeServices services;
+    services.prompt = &app.Prompt();
+    services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
+    services.autoSetup = [pointer]() -> std::optional<CSiltaEmulationModeSetup> {
+        CSiltaEmulationModeSetup setup;
+        if (!ReadSpecialModeAutoSetup(pointer, setup)) return std::nullopt;
+        return setup;
+    };
+    services.write = [pointer](const CSiltaEmulationModeSetup& setup) { return WriteSpecialModeSetup(pointer, setup); };
+    CSiltaSpecialModeDlg dialog(SpecialModeVariant::kOnline, context, std::move(services), app.MainFrame());
+    (void)app.RunDialog(dialog);
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -68,6 +110,8 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.options = [&app](CSiltaOptions& options) { return RunOptions(app, options); };
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
+    dialogs.specialMode = [&app](CSiltaDocTqs* document) { RunSpecialMode(app, document); };
+    app.DocumentDialogs().configure = [&app](CSiltaNetwork& network) { return RunNetworkConfig(app, network); };
     app.SetRunnerChoices(std::make_unique<CSiltaRunnerChoicesQt>(
         app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); },
         [&app]() -> QWidget* { return app.MainFrame(); }, [&app] { return app.ActiveDocumentWindow() != nullptr; }));

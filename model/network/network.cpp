@@ -59,6 +59,12 @@ bool CSiltaNetwork::SetDevice(DeviceTypeCode type, uint8_t id) {
     return true;
 }
 
+void CSiltaNetwork::RemoveDevice(uint8_t id) {
+    if (!IsSlot(id) || !devices_[id]) return;
+    devices_[id].reset();
+    --deviceCount_;
+}
+
 void CSiltaNetwork::DeleteDevices() {
     for (auto& device : devices_) device.reset();
     deviceCount_ = 0;

@@ -61,6 +61,8 @@ public:
     // new one gets the slot as its ID, the level window (client) and the global setup.
     // A type that builds no device leaves the slot empty and gives false.
     [[nodiscard]] bool SetDevice(DeviceTypeCode type, uint8_t id);
+    // Empties ring slot `id` (nothing for an empty slot or a slot above 23).
+    void RemoveDevice(uint8_t id);
     void DeleteDevices();
     // Copy the network's system setup or audio input map into every present device.
     void ApplySystemSetup();

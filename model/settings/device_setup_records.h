@@ -74,4 +74,9 @@ struct CSiltaEthernetSetup {
     friend bool operator==(const CSiltaEthernetSetup&, const CSiltaEthernetSetup&) = default;
 };
 
+// True when the mode, address, mask or MAC differ: every field a device keeps.
+inline bool EthernetSetupDiffers(const CSiltaEthernetSetup& a, const CSiltaEthernetSetup& b) {
+    return a.mode != b.mode || a.address != b.address || a.mask != b.mask || a.mac != b.mac;
+}
+
 }  // namespace silta

@@ -96,4 +96,10 @@ void AllocateSystemSetupChannels(CSiltaSystemSetup& setup) {
     setup.freeChannels = uint8_t(free);
 }
 
+bool SystemSetupDiffers(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b) {
+    return a.systemEthernet != b.systemEthernet || a.fibreSpeed != b.fibreSpeed || a.sampleRate != b.sampleRate ||
+           a.digicoControl != b.digicoControl || a.audioChannels != b.audioChannels ||
+           a.videoChannels != b.videoChannels || a.serialChannels != b.serialChannels;
+}
+
 }  // namespace silta

@@ -44,6 +44,11 @@ struct CSiltaGlobalSetup {
     friend bool operator==(const CSiltaGlobalSetup&, const CSiltaGlobalSetup&) = default;
 };
 
+// True when the bytes devices must agree on differ: System Ethernet, fibre speed, sample
+// rate, console control and the audio, video and serial channel counts. The flags and
+// the free channels are not compared.
+bool SystemSetupDiffers(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b);
+
 // The defaults, or the process's system-setup preset when one is set.
 void InitSystemSetup(CSiltaSystemSetup& setup);
 void CopyGlobalSetup(CSiltaGlobalSetup& destination, const CSiltaGlobalSetup& source);

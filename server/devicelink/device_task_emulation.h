@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "model/scan/emulation_pairs.h"
 #include "model/scan/scan_state.h"
 #include "model/settings/emulation_mode_setup.h"
 #include "server/devicelink/device_task.h"
@@ -56,8 +57,6 @@ private:
     bool reportOffline_;
 };
 
-using EmulationPairs = std::array<CSiltaEmulationMapEntry, CSiltaEmulationModeSetup::kMapEntryCount>;
-
 // Scans the ring (settings skipped) and proposes the device and bank pairs.
 class CSiltaPTaskEmulationModeAutoSetupRead : public CSiltaPTaskOffline, public CSiltaNetworkScanner {
 public:
@@ -67,9 +66,5 @@ public:
 private:
     EmulationPairs& pairs_;
 };
-
-// The pairs a scan proposes: in ID order, per present record the banks its type and
-// ports offer, at most 12; the rest (255, 0).
-EmulationPairs ProposeEmulationPairs(const CSiltaNetworkScanState& state);
 
 }  // namespace silta

@@ -1,0 +1,396 @@
+#include "client/offline/logic/network_plan.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/core/document/client_network.h"
+#include "model/settings/system_setup_preset.h"
+#include "model/traits/card_module_names.h"
+#include "model/traits/device_type_traits.h"
+#include "model/traits/enumeration_names.h"
+#include "model/traits/ethernet_auto_address.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kNoCard = CSiltaModuleCode::kNoCard;
+
+bool IsOneOf(int v, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+// The block count at which the ring has no room left for System Ethernet.
+int SystemEthernetBlockLimit(uint8_t fibreSpeed) { return fibreSpeed == 1 ? 105 : 41; }
+
+std::u16string ToU16(const std::string& s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+CSiltaNetworkPlan::CSiltaNetworkPlan() {
+    ResetRows();
+    rateItems_ = SampleRateItems(false);
+    audioItems_ = AudioInputItems(kind_, false, fibreSpeed_, sampleRateIndex_, true);
+}
+
+void CSiltaNetworkPlan::ResetRows() {
+    for (int n = 0; n < kRowCount; ++n) {
+        CSiltaDeviceDescriptor& row = rows_[size_t(n)];
+        CSiltaSystemSetup system = row.globalSetup.system;
+        row = CSiltaDeviceDescriptor{};
+        row.globalSetup.system = system;
+        row.typeCode = kNoDeviceType;
+        row.parentId = 255;
+        row.id = uint8_t(n);
+        row.masterPriority = 0;
+        row.termination = 0;
+        row.clockSource = 0;
+        row.ethernet = 1;
+        row.clockOutput = {0, 0.0, 0};
+        row.globalSetup.system.systemEthernet = 0;
+        row.globalSetup.system.sampleRate = 1;
+        row.videoA = row.videoB = 255;
+        row.consoleCard = {0, 0};
+        row.rs485 = CSiltaRs485Setup{};
+        for (int i = 0; i < 4; ++i) {
+            row.madiStreams.entries[size_t(i)] = {255, 64};
+            row.madiCatStreams.entries[size_t(i)] = {255, 64};
+        }
+        InitEmulationModeSetup(row.emulation);
+        row.emulation.channelGroup = 255;
+        row.emulation.brand = 0;
+        row.emulation.connection = 0;
+        row.emulation.gainOffset = 0;
+        row.emulation.managePad = 1;
+        row.emulation.managePhantom = 1;
+        for (int p = 0; p < 8; ++p) {
+            CSiltaModuleCode& code = row.modules[size_t(p)];
+            switch (kind_) {
+            case PlanKind::kSiltavox: code = {0, 2}; break;
+            case PlanKind::kConverter: code = p < 2 ? CSiltaModuleCode{2, 1} : CSiltaModuleCode{0, 0}; break;
+            case PlanKind::kTova: code = {kNoCard, 2}; break;
+            }
+        }
+    }
+}
+
+void CSiltaNetworkPlan::LoadRows(const CSiltaNetwork& network) {
+    ResetRows();
+    for (int n = 0; n < kRowCount; ++n) {
+        CSiltaDeviceDescriptor& row = rows_[size_t(n)];
+        const CSiltaDevice* device = network.GetDevice(n);
+        if (device) {
+            const CSiltaLocalSettings& s = device->Settings();
+            const DeviceTypeCode t = s.typeCode;
+            row.present = 1;
+            row.name = device->GetDeviceName();
+            row.typeCode = t;
+            row.globalSetup.system = s.globalSetup.system;
+            if (t < 10 || t > 31 || IsOneOf(t, {15, 16, 17, 25})) row.masterPriority = s.masterPriority;
+            if (IsCardSatelliteType(t) || t == 66 || t == 67) row.parentId = s.parentId;
+            if (HasClockSourceSetup(t)) {
+                row.clockSource = s.clockSource;
+                row.masterPriority = s.masterPriority;
+                row.termination = s.termination;
+            }
+            if (t == 68 || (t >= 103 && t <= 105) || (t >= 110 && t <= 113)) row.clockOutput = s.clockOutput;
+            if (HasDeviceEthernetSwitch(t)) row.ethernet = s.ethernet;
+            if (HasFirstVideoSetting(t)) row.videoA = s.videoA;
+            if (HasSecondVideoSetting(t)) row.videoB = s.videoB;
+            if (IsOneOf(t, {15, 16, 66})) row.consoleCard = s.consoleCard;
+            if (SupportsEmulationMode(t) || HasMadiPorts(t)) row.emulation = s.emulation;
+            if (IsNewFamilyType(t)) row.ethernetSetup = s.ethernetSetup;
+            if ((t >= 106 && t <= 109) || (t >= 114 && t <= 117)) row.srcMask = s.srcMask;
+            row.rs485.input = s.rs485.input;
+            for (int i = 0; i < std::min(GetRs485PortCount(t), 4); ++i) row.rs485.ports[size_t(i)] = s.rs485.ports[size_t(i)];
+            for (int i = 0; i < std::min(GetPortSlotCount(t), CSiltaLocalSettings::kModuleCount); ++i)
+                row.modules[size_t(i)] = s.modules[size_t(i)];
+            // Stream counts stay as loaded at every rate: halving them here would erode a
+            // row on every OK.
+            for (int i = 0; i < std::min(GetMadiStreamCount(t), 16); ++i)
+                row.madiStreams.entries[size_t(i)] = s.madiStreams.entries[size_t(i)];
+            for (int i = 0; i < std::min(GetMadiCatStreamCount(t), 16); ++i)
+                row.madiCatStreams.entries[size_t(i)] = s.madiCatStreams.entries[size_t(i)];
+        }
+        row.inputCount = GetAudioInputMapEntry(network.globalSetup, uint8_t(n));
+    }
+}
+
+const CSiltaDeviceDescriptor* CSiltaNetworkPlan::FirstPresentRow() const {
+    for (const CSiltaDeviceDescriptor& row : rows_)
+        if (row.present) return &row;
+    return nullptr;
+}
+
+void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
+    name_ = network.name;
+    networkSystem_ = network.globalSetup.system;
+    kind_ = PlanKind(int(GetLinkFamily(network)));
+    fibreSpeed_ = networkSystem_.fibreSpeed;
+    systemEthernet_ = networkSystem_.systemEthernet;
+    digicoControl_ = networkSystem_.digicoControl;
+    presetInForce_ = GetSystemSetupPreset().has_value();
+    LoadRows(network);
+    const CSiltaDeviceDescriptor* first = FirstPresentRow();
+    rateItems_ = SampleRateItems(digicoControl_ != 0);
+    int rate = networkSystem_.sampleRate;
+    if (first && HasItemData(rateItems_, first->globalSetup.system.sampleRate)) rate = first->globalSetup.system.sampleRate;
+    // A stored rate the list lacks (console control at 176.4 or 192 kHz) opens at 48 kHz,
+    // as turning console control on does.
+    if (!HasItemData(rateItems_, rate)) rate = 1;
+    selectedRate_ = rate;
+    sampleRateIndex_ = uint8_t(rate);
+    FillAudioInputs(networkSystem_.audioChannels);
+    SetGlobalControlsByKind();
+}
+
+void CSiltaNetworkPlan::SetGlobalControlsByKind() {
+    const CSiltaDeviceDescriptor* first = FirstPresentRow();
+    switch (kind_) {
+    case PlanKind::kSiltavox: {
+        fibreSpeed_ = first ? first->globalSetup.system.fibreSpeed : networkSystem_.fibreSpeed;
+        systemEthernetEnabled_ = networkSystem_.digicoControl != 0 ||
+                                 networkSystem_.audioChannels < SystemEthernetBlockLimit(fibreSpeed_);
+        systemEthernet_ = networkSystem_.systemEthernet;
+        for (const CSiltaDeviceDescriptor& row : rows_)
+            if (row.present && IsRingNodeTypeOrGenericFx(row.typeCode)) {
+                systemEthernet_ = row.globalSetup.system.systemEthernet;
+                break;
+            }
+        digicoControl_ = first ? first->globalSetup.system.digicoControl : networkSystem_.digicoControl;
+        break;
+    }
+    case PlanKind::kConverter:
+        fibreSpeed_ = 0;
+        systemEthernet_ = 0;
+        systemEthernetEnabled_ = false;
+        digicoControl_ = 0;
+        break;
+    case PlanKind::kTova:
+        fibreSpeed_ = 0;
+        systemEthernet_ = 1;
+        systemEthernetEnabled_ = false;
+        digicoControl_ = 0;
+        break;
+    }
+}
+
+void CSiltaNetworkPlan::FillSampleRates(int wanted) {
+    rateItems_ = SampleRateItems(digicoControl_ != 0);
+    if (HasItemData(rateItems_, wanted)) {
+        selectedRate_ = wanted;
+        return;
+    }
+    selectedRate_ = 1;
+    SelectSampleRate(1);
+}
+
+void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
+    audioItems_ = AudioInputItems(kind_, digicoControl_ != 0, fibreSpeed_, sampleRateIndex_, systemEthernet_ != 0);
+    if (audioItems_.size() == 1) {
+        selectedBlocks_ = audioItems_.front().data;
+    } else if (wanted && HasItemData(audioItems_, *wanted)) {
+        selectedBlocks_ = *wanted;
+    } else {
+        selectedBlocks_ = fibreSpeed_ == 1 ? 96 : 32;
+    }
+}
+
+void CSiltaNetworkPlan::SetKind(PlanKind kind) {
+    kind_ = kind;
+    ResetRows();
+    SetGlobalControlsByKind();
+    FillAudioInputs(std::nullopt);
+}
+
+void CSiltaNetworkPlan::SelectSampleRate(int rate) {
+    selectedRate_ = rate;
+    for (CSiltaDeviceDescriptor& row : rows_)
+        if (row.present) row.globalSetup.system.sampleRate = uint8_t(rate);
+    if (GetSampleRateClass(uint8_t(rate)) == GetSampleRateClass(sampleRateIndex_)) return;
+    sampleRateIndex_ = uint8_t(rate);
+    const int previous = selectedBlocks_;
+    FillAudioInputs(previous);
+    if (kind_ != PlanKind::kTova && digicoControl_) SelectAudioBlocks(selectedBlocks_);
+}
+
+void CSiltaNetworkPlan::SelectAudioBlocks(int blocks) {
+    selectedBlocks_ = blocks;
+    for (CSiltaDeviceDescriptor& row : rows_) {
+        if (!row.present) continue;
+        CSiltaSystemSetup& system = row.globalSetup.system;
+        if (blocks <= (system.fibreSpeed == 1 ? 127 : 63)) {
+            system.audioChannels = uint8_t(blocks);
+            AllocateSystemSetupChannels(system);
+        }
+        row.Normalize();
+    }
+    // The converter and Tova kinds fix the box; only a Siltavox plan frees it again.
+    if (kind_ != PlanKind::kSiltavox) return;
+    if (!digicoControl_ && blocks >= SystemEthernetBlockLimit(fibreSpeed_)) {
+        systemEthernet_ = 0;
+        systemEthernetEnabled_ = false;
+    } else {
+        systemEthernetEnabled_ = true;
+    }
+}
+
+void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
+    if (speed == fibreSpeed_) return;
+    const int previous = selectedBlocks_;
+    const uint8_t old = fibreSpeed_;
+    fibreSpeed_ = speed;
+    if (digicoControl_) {
+        FillAudioInputs(std::nullopt);
+        fibreSpeed_ = old;  // the rows still run at the old speed while their blocks change
+        SelectAudioBlocks(selectedBlocks_);
+        fibreSpeed_ = speed;
+    } else {
+        FillAudioInputs(speed == 1 ? previous + 64 : previous - 64);
+    }
+    for (CSiltaDeviceDescriptor& row : rows_) {
+        if (!row.present) continue;
+        CSiltaSystemSetup& system = row.globalSetup.system;
+        system.fibreSpeed = speed;
+        if ((speed == 0 && previous >= 64) || (speed == 1 && previous < 64)) {
+            system.audioChannels = uint8_t(speed == 1 ? previous + 64 : previous - 64);
+            AllocateSystemSetupChannels(system);
+        }
+        row.Normalize();
+    }
+}
+
+void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
+    systemEthernet_ = on ? 1 : 0;
+    if (digicoControl_) {
+        FillAudioInputs(std::nullopt);
+        SelectAudioBlocks(selectedBlocks_);
+    }
+    for (CSiltaDeviceDescriptor& row : rows_) {
+        if (!row.present) continue;
+        row.globalSetup.system.systemEthernet = systemEthernet_;
+        AllocateSystemSetupChannels(row.globalSetup.system);
+    }
+}
+
+void CSiltaNetworkPlan::SetDigicoControl(bool on) {
+    digicoControl_ = on ? 1 : 0;
+    for (CSiltaDeviceDescriptor& row : rows_) {
+        if (!row.present) continue;
+        row.globalSetup.system.digicoControl = digicoControl_;
+        AllocateSystemSetupChannels(row.globalSetup.system);
+        row.Normalize();
+    }
+    FillSampleRates(selectedRate_);
+    FillAudioInputs(std::nullopt);
+    SelectAudioBlocks(selectedBlocks_);
+}
+
+void CSiltaNetworkPlan::TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const {
+    CSiltaSystemSetup& system = row.globalSetup.system;
+    system.fibreSpeed = fibreSpeed_;
+    system.systemEthernet = systemEthernet_;
+    system.digicoControl = digicoControl_;
+    system.sampleRate = uint8_t(selectedRate_);
+    system.audioChannels = uint8_t(selectedBlocks_);
+    AllocateSystemSetupChannels(system);
+}
+
+void CSiltaNetworkPlan::SetDefaultPortModules(CSiltaDeviceDescriptor& row) const {
+    const DeviceTypeCode t = row.typeCode;
+    const uint8_t kindOfType = GetModuleKindOfType(t);
+    const int slots = std::min(GetPortSlotCount(t), CSiltaLocalSettings::kSettablePorts);
+    auto& m = row.modules;
+    if (t >= 10 && t <= 14) {
+        m[0].kind = m[1].kind = kindOfType;
+        const uint8_t layout = t <= 11 ? 1 : (t <= 13 ? 2 : 0);
+        for (int p = 0; p < slots; ++p) m[size_t(p)].layout = layout;
+    } else if (IsCardSatelliteType(t) && (kind_ == PlanKind::kTova || t == 25)) {
+        m[0] = {kindOfType, DefaultPortLayout(kindOfType)};
+        const int last = kind_ == PlanKind::kTova ? slots : 3;
+        for (int p = 1; p < last; ++p) m[size_t(p)] = {kNoCard, 2};
+    } else if (IsCardSatelliteType(t)) {
+        for (int p = 0; p < 3; ++p) m[size_t(p)].kind = kindOfType;
+        m[0].layout = DefaultPortLayout(kindOfType);
+        uint8_t layout = 2;
+        if (IsOneOf(kindOfType, {0, 3, 6, 7, 8, 9, 11, 14, 15})) layout = 1;
+        else if (kindOfType == 13 || kindOfType == 16) layout = 0;
+        for (int p = 1; p < slots; ++p) m[size_t(p)].layout = layout;
+    } else if (IsFxCardType(t)) {
+        m[0] = {kindOfType, DefaultFxPortLayout(kindOfType)};
+        for (int p = 1; p < 8; ++p) m[size_t(p)] = {kNoCard, 2};
+        row.termination = 1;
+        row.srcMask = IsOneOf(t, {106, 107, 108, 114, 115, 116}) ? 255 : 0;
+    } else if (t == 46 || t == 70) {
+        for (int p = 0; p < 8; ++p) m[size_t(p)] = p < 4 ? CSiltaModuleCode{0, 2} : CSiltaModuleCode{kNoCard, 2};
+        row.termination = 1;
+    } else if (IsOneOf(t, {61, 62, 71, 72, 103, 113, 118, 119})) {
+        for (int p = 0; p < 7; ++p) m[size_t(p)] = {kNoCard, 2};
+    } else {
+        for (int p = 0; p < 4; ++p) m[size_t(p)] = {0, 2};
+    }
+}
+
+void CSiltaNetworkPlan::SetAutoEthernetAddress(CSiltaDeviceDescriptor& row) {
+    CSiltaEthernetSetup& e = row.ethernetSetup;
+    if (e.mode == 0)
+        FillAutoEthernetAddress24x24(row.id, row.typeCode, row.parentId, &e.address, &e.mask, &e.mac);
+    else if (e.mode == 1)
+        FillAutoEthernetAddress24x8(row.id, row.typeCode, row.parentId, &e.address, &e.mask, &e.mac);
+}
+
+void CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
+    CSiltaDeviceDescriptor& row = Row(index);
+    if (row.present && code != kNoType && row.typeCode == code) return;
+    const bool wasAbsent = row.present == 0;
+    const DeviceTypeCode oldType = row.typeCode;
+    if (code != kNoType) row.typeCode = DeviceTypeCode(code);
+    if (wasAbsent || code == kNoType) {
+        row.present = code != kNoType ? 1 : 0;
+        if (row.present) TakeGlobalsIntoRow(row);
+    }
+    if (row.typeCode <= 5) row.masterPriority = 0;
+    SetDefaultPortModules(row);
+    if (row.typeCode == 15 && (oldType != 15 || wasAbsent)) row.clockSource = 1;
+    if (!EmulationEnabled(index)) row.emulation.channelGroup = 255;
+    SetAutoEthernetAddress(row);
+}
+
+void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) { Row(row).masterPriority = on ? 1 : 0; }
+
+void CSiltaNetworkPlan::SetInputCount(int row, int count) {
+    if (kind_ == PlanKind::kConverter) return;
+    Row(row).inputCount = count;
+}
+
+void CSiltaNetworkPlan::SetEmulationChannel(int row, uint8_t channel) { Row(row).emulation.channelGroup = channel; }
+
+int CSiltaNetworkPlan::ButtonType(int row) const { return Row(row).present ? int(Row(row).typeCode) : kNoType; }
+
+bool CSiltaNetworkPlan::MasterPriorityEnabled(int row) const {
+    return Row(row).present && Row(row).typeCode >= 6 && kind_ != PlanKind::kConverter;
+}
+
+bool CSiltaNetworkPlan::EmulationEnabled(int row) const {
+    const CSiltaDeviceDescriptor& r = Row(row);
+    return r.present && (SupportsEmulationMode(r.typeCode) || HasMadiPorts(r.typeCode));
+}
+
+int CSiltaNetworkPlan::MaxInputs() const {
+    const int c = ChannelsPerBlock(selectedRate_);
+    return kind_ == PlanKind::kTova ? 8 * c : c * selectedBlocks_;
+}
+
+int CSiltaNetworkPlan::TotalInputs() const {
+    int total = 0;
+    for (const CSiltaDeviceDescriptor& row : rows_) total += row.inputCount;
+    return total;
+}
+
+std::u16string CSiltaNetworkPlan::InputsInfo(bool& exceeded) const {
+    const int max = MaxInputs();
+    const int total = TotalInputs();
+    exceeded = max < total;
+    const std::string numbers = std::to_string(total) + " of " + std::to_string(max);
+    return (exceeded ? u"Total number of inputs exceeds maximum allowed: " : u"Total number of inputs: ") +
+           ToU16(numbers);
+}
+
+}  // namespace silta

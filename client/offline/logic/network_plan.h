@@ -1,0 +1,104 @@
+#pragma once
+// The state of the network configuration dialog without its widgets: the planned rows,
+// the global settings every device shares, the combos' lists and selections, and the
+// handlers that keep rows and globals in step. The dialog shows this state and forwards
+// the operator's actions; nothing here touches the network until ApplyPlanToNetwork.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "client/offline/logic/device_descriptor.h"
+#include "client/offline/logic/plan_items.h"
+#include "model/network/network.h"
+
+namespace silta {
+
+class CSiltaNetworkPlan {
+public:
+    static constexpr int kRowCount = 24;
+    static constexpr int kNoType = -1;
+
+    CSiltaNetworkPlan();
+
+    // Takes the network's state; the caller holds the network lock.
+    void Open(const CSiltaNetwork& network);
+
+    // ---- Global handlers.
+    void SetKind(PlanKind kind);
+    void SelectSampleRate(int rate);
+    void SelectAudioBlocks(int blocks);
+    void SetFibreSpeed(uint8_t speed);
+    void SetSystemEthernet(bool on);
+    void SetDigicoControl(bool on);
+
+    // ---- Row handlers. `code` is the chooser's result, kNoType for "None".
+    void ChooseDeviceType(int row, int code);
+    void SetMasterPriority(int row, bool on);
+    void SetInputCount(int row, int count);
+    void SetEmulationChannel(int row, uint8_t channel);
+    void SetRowName(int row, std::u16string name) { rows_[size_t(row)].name = std::move(name); }
+
+    // ---- What the controls show.
+    const CSiltaPlanRows& Rows() const { return rows_; }
+    CSiltaPlanRows& Rows() { return rows_; }
+    const CSiltaDeviceDescriptor& Row(int row) const { return rows_[size_t(row)]; }
+    CSiltaDeviceDescriptor& Row(int row) { return rows_[size_t(row)]; }
+    PlanKind Kind() const { return kind_; }
+    const std::u16string& Name() const { return name_; }
+    void SetName(std::u16string name) { name_ = std::move(name); }
+    uint8_t FibreSpeed() const { return fibreSpeed_; }
+    bool FibreEnabled() const { return kind_ == PlanKind::kSiltavox; }
+    // The rate index whose class chose the audio input list.
+    uint8_t SampleRateIndex() const { return sampleRateIndex_; }
+    const CSiltaPlanItems& SampleRateList() const { return rateItems_; }
+    int SelectedSampleRate() const { return selectedRate_; }
+    const CSiltaPlanItems& AudioInputList() const { return audioItems_; }
+    int SelectedAudioBlocks() const { return selectedBlocks_; }
+    bool AudioInputsEnabled() const { return !presetInForce_; }
+    bool SystemEthernet() const { return systemEthernet_ != 0; }
+    bool SystemEthernetEnabled() const { return systemEthernetEnabled_; }
+    bool DigicoControl() const { return digicoControl_ != 0; }
+    bool DigicoEnabled() const { return kind_ == PlanKind::kSiltavox; }
+    bool InputsEnabled() const { return kind_ != PlanKind::kConverter; }
+    // The type the row's button shows, kNoType for "None".
+    int ButtonType(int row) const;
+    bool NameEnabled(int row) const { return Row(row).present != 0; }
+    bool MasterPriorityEnabled(int row) const;
+    bool EmulationEnabled(int row) const;
+
+    // ---- Inputs arithmetic.
+    int MaxInputs() const;
+    int TotalInputs() const;
+    // The info line and whether it is red.
+    std::u16string InputsInfo(bool& exceeded) const;
+
+private:
+    void ResetRows();
+    void LoadRows(const CSiltaNetwork& network);
+    void FillSampleRates(int wanted);
+    // Rebuilds the audio input list; keeps `wanted` when listed, else the speed's default.
+    void FillAudioInputs(std::optional<int> wanted);
+    void SetGlobalControlsByKind();
+    const CSiltaDeviceDescriptor* FirstPresentRow() const;
+    void TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const;
+    void SetDefaultPortModules(CSiltaDeviceDescriptor& row) const;
+    static void SetAutoEthernetAddress(CSiltaDeviceDescriptor& row);
+
+    CSiltaPlanRows rows_;
+    std::u16string name_;
+    PlanKind kind_ = PlanKind::kSiltavox;
+    uint8_t sampleRateIndex_ = 1;
+    uint8_t fibreSpeed_ = 0;
+    uint8_t systemEthernet_ = 1;
+    uint8_t digicoControl_ = 0;
+    bool systemEthernetEnabled_ = true;
+    bool presetInForce_ = false;
+    CSiltaPlanItems rateItems_;
+    int selectedRate_ = 1;
+    CSiltaPlanItems audioItems_;
+    int selectedBlocks_ = 32;
+    CSiltaSystemSetup networkSystem_;  // the network's, for the kind change
+};
+
+}  // namespace silta

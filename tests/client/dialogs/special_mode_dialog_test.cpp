@@ -1,0 +1,170 @@
+// The special mode form offscreen, online and offline, with scripted answers and fake
+// requests: duplicate refusal, the COM confirmation, Paste, Close and OK's store.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "client/dialogs/choose_device_dialog.h"
+#include "client/dialogs/special_mode_dialog.h"
+#include "client/widgets/color_combo.h"
+#include "model/traits/device_type_names.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta {
+namespace {
+
+void PickItem(QComboBox& combo, int data) {
+    const int index = combo.findData(data);
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+}
+
+class SpecialModeDialogFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<CSiltaSpecialModeDlg> Open(SpecialModeVariant variant) {
+        CSiltaSpecialModeServices services;
+        services.prompt = &prompt_;
+        services.runDialog = [this](QDialog& d) {
+            auto* chooser = dynamic_cast<CSiltaChooseDeviceDlg*>(&d);
+            if (!chooser || pasteFrom_ < 0) return int(QDialog::Rejected);
+            chooser->Combo().setCurrentIndex(chooser->Combo().findText(QString::number(pasteFrom_ + 1)));
+            chooser->accept();
+            return chooser->result();
+        };
+        services.autoSetup = [this]() -> std::optional<CSiltaEmulationModeSetup> { return proposed_; };
+        services.write = [this](const CSiltaEmulationModeSetup& s) {
+            written_.push_back(s);
+            return true;
+        };
+        return std::make_unique<CSiltaSpecialModeDlg>(variant, context_, std::move(services));
+    }
+
+    CSiltaSpecialModeContext context_{.deviceId = 2, .type = 46, .interfaceKind = 0};
+    test::CSiltaScriptedPrompt prompt_;
+    std::vector<CSiltaEmulationModeSetup> written_;
+    std::optional<CSiltaEmulationModeSetup> proposed_;
+    int pasteFrom_ = -1;
+};
+
+TEST_F(SpecialModeDialogFixture, DuplicateRowsAreMarkedAndWriteSendsNothing) {
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    for (int row : {0, 1, 2}) PickItem(dialog->DeviceCombo(row), 2);
+    PickItem(dialog->BankCombo(0), 1);
+    PickItem(dialog->BankCombo(1), 1);
+    PickItem(dialog->BankCombo(2), 3);
+    EXPECT_EQ(dialog->BankCombo(0).Marks(), (std::set<int>{1}));
+    EXPECT_TRUE(dialog->BankCombo(2).Marks().empty());
+    EXPECT_TRUE(dialog->BankCombo(0).toolTip().contains(QStringLiteral("Several console channel groups")));
+    PickItem(dialog->BankCombo(2), 1);
+    EXPECT_EQ(dialog->BankCombo(2).Marks(), (std::set<int>{1}));
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Several console channel groups cannot access the same Siltavox bank"));
+    EXPECT_EQ(prompt_.messages[0].style, kPromptOk | kPromptIconWarning);
+    EXPECT_TRUE(written_.empty());
+    PickItem(dialog->DeviceCombo(1), 255);
+    EXPECT_FALSE(dialog->BankCombo(1).isEnabled());
+    EXPECT_TRUE(dialog->BankCombo(1).Marks().empty());
+}
+
+TEST_F(SpecialModeDialogFixture, YamahaOnAChannelOverComAsksBeforeWriting) {
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    PickItem(dialog->ModeCombo(), 1);
+    EXPECT_EQ(dialog->MappingBox(1).title(), QStringLiteral("Mapping Yamaha ID 7-12"));
+    EXPECT_EQ(dialog->ConnectionCombo().currentData().toInt(), 1);
+    PickItem(dialog->ChannelCombo(), 0);
+    prompt_.answers = {PromptAnswer::kCancel};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text,
+              QStringLiteral("Enabling Yamaha emulation mode will disable device\nRS232 PC connection for Actions and Online"));
+    EXPECT_EQ(prompt_.messages[0].style, kPromptOkCancel | kPromptIconInformation);
+    EXPECT_TRUE(written_.empty());
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].brand, 1);
+    EXPECT_EQ(written_[0].channelGroup, 0);
+    EXPECT_EQ(written_[0].connection, 1);
+    EXPECT_FALSE(dialog->Changed());
+}
+
+TEST_F(SpecialModeDialogFixture, CloseAsksOnlyWhenChanged) {
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    dialog->show();
+    dialog->reject();
+    EXPECT_TRUE(prompt_.messages.empty());
+    auto edited = Open(SpecialModeVariant::kOnline);
+    edited->show();
+    QTest::mouseClick(&edited->ManagePhantom(), Qt::LeftButton);
+    prompt_.answers = {PromptAnswer::kNo};
+    edited->reject();
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Emulation mode setup was changed.\n\rExit without writing?"));
+    EXPECT_TRUE(edited->isVisible());
+}
+
+TEST_F(SpecialModeDialogFixture, PasteExplainsMissingAndWrongDevicesAndMapsStuder) {
+    CSiltaNetwork configuration;
+    context_.configuration = &configuration;
+    context_.type = 103;  // MADI ports: the console brands are offered
+    ASSERT_TRUE(configuration.SetDevice(103, 5));
+    configuration.GetDevice(5)->emulation.brand = 3;
+    configuration.GetDevice(5)->emulation.map[4] = {7, 2};
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    ASSERT_TRUE(dialog->PasteButton().isEnabled());
+    pasteFrom_ = 5;
+    QTest::mouseClick(&dialog->PasteButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompt_.messages.empty());
+    EXPECT_EQ(dialog->ModeCombo().currentText(), QStringLiteral("Studer"));
+    EXPECT_EQ(dialog->DeviceCombo(4).currentData().toInt(), 7);
+    EXPECT_TRUE(dialog->Changed());
+
+    ASSERT_TRUE(configuration.SetDevice(61, 5));  // the network changed under the dialog
+    QTest::mouseClick(&dialog->PasteButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text,
+              QStringLiteral("The network configuration was changed.\nCannot find device of appropriate type to paste."));
+    EXPECT_FALSE(dialog->PasteButton().isEnabled());
+}
+
+TEST_F(SpecialModeDialogFixture, OfflineOkKeepsTheChannelAndStoresWhatTheListsLack) {
+    context_.type = 66;
+    context_.setup.brand = 1;
+    context_.setup.channelGroup = 2;
+    context_.setup.gainOffset = 12;  // a script's offset no item carries
+    context_.rowName = u"Desk";
+    auto dialog = Open(SpecialModeVariant::kOffline);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Software sepcial mode for ID 3 - Desk - ") +
+                                         QString::fromStdU16String(std::u16string(GetDeviceTypeName(66))));
+    EXPECT_FALSE(dialog->ChannelCombo().isEnabled());
+    EXPECT_FALSE(dialog->ConnectionCombo().isEnabled());
+    EXPECT_EQ(dialog->GainCombo().currentIndex(), -1);
+    PickItem(dialog->DeviceCombo(0), 4);
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->Setup().channelGroup, 2);
+    EXPECT_EQ(dialog->Setup().connection, 255);
+    EXPECT_EQ(dialog->Setup().gainOffset, 12);
+    EXPECT_EQ(dialog->Setup().map[0].device, 4);
+}
+
+TEST_F(SpecialModeDialogFixture, AutoSetupChangesOnlyTheRows) {
+    CSiltaEmulationModeSetup proposed;
+    proposed.map[3] = {9, 4};
+    proposed.brand = 5;
+    proposed_ = proposed;
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    QTest::mouseClick(&dialog->AutoSetupButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->DeviceCombo(3).currentData().toInt(), 9);
+    EXPECT_EQ(dialog->BankCombo(3).currentData().toInt(), 4);
+    EXPECT_EQ(dialog->ModeCombo().currentData().toInt(), 0);
+    EXPECT_TRUE(dialog->Changed());
+}
+
+}  // namespace
+}  // namespace silta

@@ -1,0 +1,135 @@
+// Applying a plan: only differences reach the network, each change marks it modified,
+// and an unedited plan leaves a varied network exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include "client/offline/logic/apply_plan.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+
+namespace silta {
+namespace {
+
+class ApplyPlanFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        network_ = plantest::VariedPlanNetwork();
+        ASSERT_TRUE(network_);
+        plan_.Open(*network_);
+    }
+    std::u16string Script() const {
+        std::u16string out;
+        network_->WriteScript(out);
+        return out;
+    }
+    std::unique_ptr<CSiltaNetwork> network_;
+    CSiltaNetworkPlan plan_;
+};
+
+TEST_F(ApplyPlanFixture, UneditedPlanTenTimesAt96kHzChangesNothing) {
+    const std::u16string before = Script();
+    for (int round = 0; round < 10; ++round) {
+        CSiltaNetworkPlan plan;
+        plan.Open(*network_);
+        ASSERT_EQ(plan.SelectedSampleRate(), 3);
+        EXPECT_FALSE(ApplyPlanToNetwork(plan, *network_)) << "round " << round;
+    }
+    EXPECT_EQ(Script(), before);
+}
+
+TEST_F(ApplyPlanFixture, NoneRemovesTheDeviceAndKeepsTheIdsInputs) {
+    const uint32_t count = network_->GetDeviceCount();
+    const uint16_t inputs = GetAudioInputMapEntry(network_->globalSetup, 3);
+    plan_.ChooseDeviceType(3, CSiltaNetworkPlan::kNoType);
+    EXPECT_TRUE(ApplyPlanToNetwork(plan_, *network_));
+    EXPECT_EQ(network_->GetDevice(3), nullptr);
+    EXPECT_EQ(network_->GetDeviceCount(), count - 1);
+    EXPECT_EQ(GetAudioInputMapEntry(network_->globalSetup, 3), inputs);
+}
+
+TEST_F(ApplyPlanFixture, NameOnlyWritesOnlyTheName) {
+    const std::u16string before = Script();
+    plan_.SetRowName(2, u"Front of house");
+    EXPECT_TRUE(ApplyPlanToNetwork(plan_, *network_));
+    EXPECT_EQ(network_->GetDevice(2)->GetDeviceName(), u"Front of house");
+    // The unnamed device gained its name line; nothing else moved.
+    std::u16string after = Script();
+    const size_t at = after.find(u"Front of house");
+    ASSERT_NE(at, std::u16string::npos);
+    const size_t start = after.rfind(u"\r\n", at);
+    const size_t end = after.find(u"\r\n", at);
+    after.erase(start, end - start);
+    EXPECT_EQ(after, before);
+    CSiltaNetworkPlan again;
+    again.Open(*network_);
+    EXPECT_FALSE(ApplyPlanToNetwork(again, *network_));
+}
+
+TEST_F(ApplyPlanFixture, RetypeReplacesTheDeviceAndWritesTheRow) {
+    plan_.ChooseDeviceType(0, 119);
+    plan_.SetRowName(0, u"J");
+    EXPECT_TRUE(ApplyPlanToNetwork(plan_, *network_));
+    ASSERT_NE(network_->GetDevice(0), nullptr);
+    EXPECT_EQ(network_->GetDevice(0)->typeCode, 119);
+    EXPECT_EQ(network_->GetDevice(0)->GetDeviceName(), u"J");
+    EXPECT_EQ(network_->GetDevice(0)->modules[0], (CSiltaModuleCode{254, 2}));
+    CSiltaNetworkPlan again;
+    again.Open(*network_);
+    EXPECT_FALSE(ApplyPlanToNetwork(again, *network_));
+}
+
+TEST_F(ApplyPlanFixture, NewModuleCodeResetsThatPortsGains) {
+    CSiltaDevice& kw57 = *network_->GetDevice(0);  // KW57R-FX
+    ASSERT_GT(kw57.GetPortInputCount(1), 0);
+    const int in = kw57.PortInputToChannel(0, 1);
+    const int otherPort = kw57.PortInputToChannel(0, 0);
+    kw57.SetGain(in, 30);
+    kw57.SetPad(in, 0);
+    kw57.SetGain(otherPort, 30);
+    plan_.Row(0).modules[1] = {3, 0};
+    EXPECT_TRUE(ApplyPlanToNetwork(plan_, *network_));
+    const int after = network_->GetDevice(0)->PortInputToChannel(0, 1);
+    EXPECT_EQ(network_->GetDevice(0)->GetGain(after), 0);
+    EXPECT_EQ(network_->GetDevice(0)->GetPad(after), 1);
+    EXPECT_EQ(network_->GetDevice(0)->GetGain(otherPort), 30);
+}
+
+TEST_F(ApplyPlanFixture, CodesHolding254AndDisabledStreamsAreNotCompared) {
+    network_->GetDevice(5)->SetPortModule(0, {254, 2});
+    plan_.Open(*network_);
+    plan_.Row(5).modules[0] = {3, 254};
+    // Slot 3's first CAT entries are disabled; another count there is no change.
+    ASSERT_EQ(plan_.Row(3).madiCatStreams.entries[0].standard, 255);
+    plan_.Row(3).madiCatStreams.entries[0].channels = 8;
+    EXPECT_FALSE(ApplyPlanToNetwork(plan_, *network_));
+}
+
+TEST(ApplyPlanTest, ConverterKindNeverWritesTheInputMap) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    if (!network->SetDevice(10, 0)) FAIL();
+    CSiltaNetworkPlan plan;
+    plan.Open(*network);
+    ASSERT_EQ(plan.Kind(), PlanKind::kConverter);
+    plan.Row(4).inputCount = 64;
+    (void)ApplyPlanToNetwork(plan, *network);  // a converter ring has no System Ethernet
+    EXPECT_EQ(network->globalSetup.system.systemEthernet, 0);
+    EXPECT_EQ(GetAudioInputMapEntry(network->globalSetup, 4), 0);
+    plan.Open(*network);
+    plan.Row(4).inputCount = 64;
+    EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
+}
+
+TEST(ApplyPlanTest, GlobalSettingsAreStoredAndRecomputedOnce) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    CSiltaNetworkPlan plan;
+    plan.Open(*network);
+    plan.SelectAudioBlocks(48);
+    EXPECT_TRUE(ApplyPlanToNetwork(plan, *network));
+    EXPECT_EQ(network->globalSetup.system.audioChannels, 48);
+    EXPECT_EQ(network->globalSetup.system.systemEthernet, 0);
+    CSiltaNetworkPlan again;
+    again.Open(*network);
+    EXPECT_FALSE(ApplyPlanToNetwork(again, *network));
+}
+
+}  // namespace
+}  // namespace silta

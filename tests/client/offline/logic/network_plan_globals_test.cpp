@@ -1,0 +1,163 @@
+// The global handlers of the network plan: the audio input list follows kind, speed,
+// rate class, console control and System Ethernet, and the rows follow the globals.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/offline/logic/network_plan.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+
+namespace silta {
+namespace {
+
+std::vector<int> BlockData(const CSiltaPlanItems& items) {
+    std::vector<int> out;
+    for (const CSiltaPlanItem& i : items) out.push_back(i.data);
+    return out;
+}
+
+struct AudioListCase {
+    PlanKind kind;
+    bool digico;
+    uint8_t fibre;
+    uint8_t rate;
+    bool ethernet;
+    std::u16string firstText;
+    std::u16string lastText;
+    size_t count;
+};
+
+TEST(NetworkPlanGlobalsTest, AudioInputListsByKindSpeedRateAndConsoleControl) {
+    const std::vector<AudioListCase> cases = {
+        {PlanKind::kSiltavox, false, 0, 1, true, u"256", u"504", 11},
+        {PlanKind::kSiltavox, false, 0, 3, true, u"128", u"252", 11},
+        {PlanKind::kSiltavox, false, 0, 5, true, u"64", u"126", 11},
+        {PlanKind::kConverter, false, 1, 1, true, u"768", u"1016", 11},
+        {PlanKind::kSiltavox, false, 1, 3, true, u"384", u"508", 11},
+        {PlanKind::kSiltavox, false, 1, 4, true, u"192", u"254", 11},
+        {PlanKind::kSiltavox, true, 0, 1, false, u"504", u"504", 1},
+        {PlanKind::kSiltavox, true, 0, 1, true, u"384", u"384", 1},
+        {PlanKind::kSiltavox, true, 1, 0, false, u"1016", u"1016", 1},
+        {PlanKind::kSiltavox, true, 1, 1, true, u"896", u"896", 1},
+        {PlanKind::kSiltavox, true, 0, 3, false, u"252", u"252", 1},
+        {PlanKind::kSiltavox, true, 0, 2, true, u"192", u"192", 1},
+        {PlanKind::kSiltavox, true, 1, 3, false, u"508", u"508", 1},
+        {PlanKind::kSiltavox, true, 1, 2, true, u"448", u"448", 1},
+        {PlanKind::kTova, false, 0, 1, true, u"64", u"64", 1},
+        {PlanKind::kTova, false, 0, 3, true, u"32", u"32", 1},
+        {PlanKind::kTova, false, 0, 5, true, u"16", u"16", 1},
+    };
+    for (const AudioListCase& c : cases) {
+        const CSiltaPlanItems items = AudioInputItems(c.kind, c.digico, c.fibre, c.rate, c.ethernet);
+        ASSERT_EQ(items.size(), c.count) << int(c.kind) << " " << c.digico << " " << int(c.fibre) << " " << int(c.rate);
+        EXPECT_EQ(items.front().text, c.firstText) << int(c.rate);
+        EXPECT_EQ(items.back().text, c.lastText) << int(c.rate);
+    }
+    EXPECT_EQ(BlockData(AudioInputItems(PlanKind::kSiltavox, false, 0, 1, true)),
+              (std::vector<int>{32, 40, 48, 56, 57, 58, 59, 60, 61, 62, 63}));
+}
+
+class NetworkPlanGlobalsFixture : public ::testing::Test {
+protected:
+    // A plan of two planned rows on an empty network.
+    void OpenWithRows(uint8_t fibre, uint8_t rate, uint8_t blocks) {
+        network_ = plantest::EmptyPlanNetwork(fibre, rate, blocks);
+        plan_.Open(*network_);
+        plan_.ChooseDeviceType(0, fibre ? 46 : 5);
+        plan_.ChooseDeviceType(3, fibre ? 61 : 9);
+    }
+    std::unique_ptr<CSiltaNetwork> network_;
+    CSiltaNetworkPlan plan_;
+};
+
+TEST_F(NetworkPlanGlobalsFixture, FibreSpeedMovesTheBlocksBy64AndBack) {
+    OpenWithRows(0, 1, 48);
+    EXPECT_EQ(plan_.SelectedAudioBlocks(), 48);
+    EXPECT_FALSE(plan_.SystemEthernetEnabled());
+    plan_.SetFibreSpeed(1);
+    EXPECT_EQ(plan_.SelectedAudioBlocks(), 112);
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.audioChannels, 112);
+    EXPECT_EQ(plan_.Row(3).globalSetup.system.fibreSpeed, 1);
+    plan_.SetFibreSpeed(0);
+    EXPECT_EQ(plan_.SelectedAudioBlocks(), 48);
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.audioChannels, 48);
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.fibreSpeed, 0);
+}
+
+TEST_F(NetworkPlanGlobalsFixture, SystemEthernetIsFreedOnlyBelowTheBlockLimit) {
+    OpenWithRows(0, 1, 32);
+    EXPECT_TRUE(plan_.SystemEthernetEnabled());
+    plan_.SelectAudioBlocks(41);
+    EXPECT_FALSE(plan_.SystemEthernetEnabled());
+    EXPECT_FALSE(plan_.SystemEthernet());
+    plan_.SelectAudioBlocks(40);
+    EXPECT_TRUE(plan_.SystemEthernetEnabled());
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.audioChannels, 40);
+}
+
+TEST_F(NetworkPlanGlobalsFixture, ConsoleControlAtQuadRateFallsBackTo48kHz) {
+    OpenWithRows(0, 5, 32);
+    ASSERT_EQ(plan_.SelectedSampleRate(), 5);
+    plan_.SetDigicoControl(true);
+    EXPECT_EQ(plan_.SampleRateList().size(), 4u);
+    EXPECT_EQ(plan_.SelectedSampleRate(), 1);
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.sampleRate, 1);
+    EXPECT_EQ(plan_.Row(0).globalSetup.system.digicoControl, 1);
+    ASSERT_EQ(plan_.AudioInputList().size(), 1u);
+    EXPECT_EQ(plan_.SelectedAudioBlocks(), plan_.SystemEthernet() ? 48 : 63);
+}
+
+TEST(NetworkPlanGlobalsTest, StoredRateTheListLacksOpensAt48kHz) {
+    auto network = plantest::EmptyPlanNetwork(0, 4, 32);
+    network->globalSetup.system.digicoControl = 1;
+    CSiltaNetworkPlan plan;
+    plan.Open(*network);
+    EXPECT_EQ(plan.SelectedSampleRate(), 1);
+    EXPECT_EQ(plan.SampleRateIndex(), 1);
+}
+
+TEST_F(NetworkPlanGlobalsFixture, RateClassChangeRelabelsTheBlocksAndKeepsTheCount) {
+    OpenWithRows(0, 1, 56);
+    plan_.SelectSampleRate(3);
+    EXPECT_EQ(plan_.SelectedAudioBlocks(), 56);
+    EXPECT_EQ(plan_.AudioInputList()[3].text, u"224");
+    EXPECT_EQ(plan_.Row(3).globalSetup.system.sampleRate, 3);
+    EXPECT_EQ(plan_.MaxInputs(), 224);
+}
+
+TEST_F(NetworkPlanGlobalsFixture, KindChangeClearsEveryRowNameAndInputCount) {
+    OpenWithRows(0, 1, 32);
+    plan_.SetRowName(0, u"Stage");
+    plan_.SetInputCount(5, 64);
+    plan_.SetKind(PlanKind::kTova);
+    for (const CSiltaDeviceDescriptor& row : plan_.Rows()) {
+        EXPECT_EQ(row.present, 0);
+        EXPECT_TRUE(row.name.empty());
+        EXPECT_EQ(row.inputCount, 0);
+        EXPECT_EQ(row.modules[0], (CSiltaModuleCode{254, 2}));
+    }
+    EXPECT_TRUE(plan_.SystemEthernet());
+    EXPECT_FALSE(plan_.SystemEthernetEnabled());
+    EXPECT_FALSE(plan_.FibreEnabled());
+    EXPECT_EQ(plan_.MaxInputs(), 64);
+    plan_.SetKind(PlanKind::kConverter);
+    EXPECT_FALSE(plan_.InputsEnabled());
+    EXPECT_FALSE(plan_.SystemEthernet());
+    EXPECT_EQ(plan_.Row(0).modules[1], (CSiltaModuleCode{2, 1}));
+    EXPECT_EQ(plan_.Row(0).modules[2], (CSiltaModuleCode{0, 0}));
+}
+
+TEST_F(NetworkPlanGlobalsFixture, InputsInfoTurnsRedAboveTheBlocksTimesChannels) {
+    OpenWithRows(0, 1, 32);
+    plan_.SetInputCount(0, 256);
+    bool red = true;
+    EXPECT_EQ(plan_.InputsInfo(red), u"Total number of inputs: 256 of 256");
+    EXPECT_FALSE(red);
+    plan_.SetInputCount(7, 8);  // an ID without a device still counts
+    EXPECT_EQ(plan_.InputsInfo(red), u"Total number of inputs exceeds maximum allowed: 264 of 256");
+    EXPECT_TRUE(red);
+}
+
+}  // namespace
+}  // namespace silta

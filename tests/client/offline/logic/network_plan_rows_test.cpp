@@ -1,0 +1,119 @@
+// Choosing a row's type: card port defaults by family and kind, the flags a new type
+// brings, automatic Ethernet addresses, and what "None" keeps.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "client/offline/logic/network_plan.h"
+#include "model/traits/card_module_names.h"
+#include "model/traits/device_type_traits.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+
+namespace silta {
+namespace {
+
+struct RowTypeCase {
+    PlanKind kind;
+    int code;
+    std::vector<CSiltaModuleCode> ports;  // the first ports as expected
+    uint8_t termination;
+    uint8_t srcMask;
+};
+
+TEST(NetworkPlanRowsTest, PortDefaultsFollowTheFamilyAndTheKind) {
+    const uint8_t fx39 = GetModuleKindOfType(39);
+    const uint8_t sat30 = GetModuleKindOfType(30);
+    const std::vector<RowTypeCase> cases = {
+        {PlanKind::kConverter, 10, {{1, 1}, {1, 1}}, 0, 255},
+        {PlanKind::kConverter, 12, {{1, 2}, {1, 2}}, 0, 255},
+        {PlanKind::kConverter, 14, {{1, 0}, {1, 0}}, 0, 255},
+        {PlanKind::kConverter, 25, {{3, DefaultPortLayout(3)}, {254, 2}, {254, 2}}, 0, 255},
+        {PlanKind::kConverter, 30, {{sat30, DefaultPortLayout(sat30)}, {sat30, 1}, {sat30, 1}}, 0, 255},
+        {PlanKind::kTova, 47, {{7, DefaultPortLayout(7)}, {254, 2}}, 0, 255},
+        {PlanKind::kSiltavox, 39, {{fx39, DefaultFxPortLayout(fx39)}, {254, 2}, {254, 2}}, 1, 0},
+        {PlanKind::kSiltavox, 107, {{4, DefaultFxPortLayout(4)}, {254, 2}}, 1, 255},
+        {PlanKind::kSiltavox, 109, {{6, DefaultFxPortLayout(6)}, {254, 2}}, 1, 0},
+        {PlanKind::kSiltavox, 46, {{0, 2}, {0, 2}, {0, 2}, {0, 2}, {254, 2}, {254, 2}, {254, 2}, {254, 2}}, 1, 255},
+        {PlanKind::kSiltavox, 119, {{254, 2}, {254, 2}, {254, 2}, {254, 2}, {254, 2}, {254, 2}, {254, 2}}, 0, 255},
+        {PlanKind::kSiltavox, 5, {{0, 2}, {0, 2}, {0, 2}, {0, 2}}, 0, 255},
+    };
+    for (const RowTypeCase& c : cases) {
+        CSiltaNetworkPlan plan;
+        plan.SetKind(c.kind);
+        plan.ChooseDeviceType(2, c.code);
+        const CSiltaDeviceDescriptor& row = plan.Row(2);
+        ASSERT_EQ(row.present, 1) << c.code;
+        for (size_t p = 0; p < c.ports.size(); ++p)
+            EXPECT_EQ(row.modules[p], c.ports[p]) << "type " << c.code << " port " << p;
+        EXPECT_EQ(row.termination, c.termination) << c.code;
+        EXPECT_EQ(row.srcMask, c.srcMask) << "type " << c.code;
+    }
+}
+
+TEST(NetworkPlanRowsTest, NewRowTakesTheGlobalsAndFlagsOfItsType) {
+    auto network = plantest::EmptyPlanNetwork(0, 3, 40);
+    CSiltaNetworkPlan plan;
+    plan.Open(*network);
+    plan.ChooseDeviceType(4, 15);
+    const CSiltaDeviceDescriptor& ub5 = plan.Row(4);
+    EXPECT_EQ(ub5.clockSource, 1);
+    EXPECT_EQ(ub5.globalSetup.system.sampleRate, 3);
+    EXPECT_EQ(ub5.globalSetup.system.audioChannels, 40);
+    EXPECT_EQ(ub5.id, 4);
+
+    plan.Row(4).masterPriority = 1;
+    plan.ChooseDeviceType(4, 3);  // TN6B: no master priority
+    EXPECT_EQ(plan.Row(4).masterPriority, 0);
+    EXPECT_FALSE(plan.MasterPriorityEnabled(4));
+}
+
+TEST(NetworkPlanRowsTest, NoneKeepsTheInputCountAndClearsTheRow) {
+    CSiltaNetworkPlan plan;
+    plan.ChooseDeviceType(1, 46);
+    plan.SetInputCount(1, 48);
+    plan.SetEmulationChannel(1, 2);
+    plan.ChooseDeviceType(1, CSiltaNetworkPlan::kNoType);
+    EXPECT_EQ(plan.Row(1).present, 0);
+    EXPECT_EQ(plan.ButtonType(1), CSiltaNetworkPlan::kNoType);
+    EXPECT_EQ(plan.Row(1).inputCount, 48);
+    EXPECT_EQ(plan.Row(1).emulation.channelGroup, 255);
+    EXPECT_EQ(plan.TotalInputs(), 48);
+}
+
+TEST(NetworkPlanRowsTest, SameTypeAgainChangesNothing) {
+    CSiltaNetworkPlan plan;
+    plan.ChooseDeviceType(0, 46);
+    plan.Row(0).modules[0] = {3, 0};
+    plan.ChooseDeviceType(0, 46);
+    EXPECT_EQ(plan.Row(0).modules[0], (CSiltaModuleCode{3, 0}));
+}
+
+TEST(NetworkPlanRowsTest, EthernetAddressesFollowTheRowIdAndParent) {
+    CSiltaNetworkPlan plan;
+    plan.SetKind(PlanKind::kTova);
+    plan.Row(3).ethernetSetup.mode = 0;
+    plan.Row(3).parentId = 4;
+    plan.ChooseDeviceType(3, 47);  // a card satellite uses its parent
+    EXPECT_EQ(plan.Row(3).ethernetSetup.address[2], 205);
+    EXPECT_EQ(plan.Row(3).ethernetSetup.address[3], 204);
+    EXPECT_EQ(plan.Row(3).ethernetSetup.mac[4], 5);
+    EXPECT_EQ(plan.Row(3).ethernetSetup.mac[5], 4);
+
+    CSiltaNetworkPlan standard;
+    standard.Row(2).ethernetSetup.mode = 1;
+    standard.Row(2).parentId = 4;
+    standard.ChooseDeviceType(2, 119);  // FX: stands alone
+    EXPECT_EQ(standard.Row(2).ethernetSetup.address[3], 2 * 8 + 63);
+    EXPECT_EQ(standard.Row(2).ethernetSetup.mac[4], 3);
+    EXPECT_EQ(standard.Row(2).ethernetSetup.mac[5], 0);
+}
+
+TEST(NetworkPlanRowsTest, InputItemsGrowForTheLargeTypes) {
+    EXPECT_EQ(RowInputItems(5).size(), 33u);
+    EXPECT_EQ(RowInputItems(119).size(), 65u);
+    EXPECT_EQ(RowInputItems(119).back().data, 512);
+}
+
+}  // namespace
+}  // namespace silta

@@ -1,0 +1,192 @@
+// The configuration dialog offscreen: choosing a type through the chooser, the red marks,
+// OK's refusal and write, Cancel, and the chooser's hover and click.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "client/offline/ui/device_type_chooser.h"
+#include "client/offline/ui/network_config_dialog.h"
+#include "client/widgets/color_buttons.h"
+#include "client/widgets/color_combo.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta {
+namespace {
+
+QListWidgetItem* FindTypeItem(CSiltaDeviceTypeChooserDlg& chooser, const QString& name) {
+    for (QListWidget* list : chooser.Lists())
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == name) return list->item(i);
+    return nullptr;
+}
+
+class NetworkConfigDialogFixture : public ::testing::Test {
+protected:
+    // The dialog on `network`; the chooser answers by clicking `pick` ("" for None).
+    std::unique_ptr<CSiltaNetworkConfigDlg> Open(CSiltaNetwork& network) {
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt_;
+        services.runDialog = [this](QDialog& d) {
+            auto* chooser = dynamic_cast<CSiltaDeviceTypeChooserDlg*>(&d);
+            if (!chooser) return int(QDialog::Rejected);
+            chooser->show();
+            if (pick_.isEmpty()) {
+                QTest::mouseClick(&chooser->NoneButton(), Qt::LeftButton);
+            } else if (QListWidgetItem* item = FindTypeItem(*chooser, pick_)) {
+                QListWidget* list = item->listWidget();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            } else {
+                chooser->reject();
+            }
+            chosen_ = chooser->Result();
+            return chooser->result();
+        };
+        return std::make_unique<CSiltaNetworkConfigDlg>(network, std::move(services));
+    }
+    static std::u16string Script(const CSiltaNetwork& network) {
+        std::u16string out;
+        network.WriteScript(out);
+        return out;
+    }
+
+    test::CSiltaScriptedPrompt prompt_;
+    QString pick_;
+    int chosen_ = -1;
+};
+
+TEST_F(NetworkConfigDialogFixture, RetypeThroughTheChooserReachesTheNetworkOnOk) {
+    auto network = plantest::VariedPlanNetwork();
+    auto dialog = Open(*network);
+    pick_ = QStringLiteral("J3");
+    QTest::mouseClick(dialog->Row(1).type, Qt::LeftButton);
+    EXPECT_EQ(chosen_, 118);
+    EXPECT_EQ(dialog->Row(1).type->text(), QStringLiteral("J3"));
+    EXPECT_EQ(network->GetDevice(1)->typeCode, 61);  // untouched until OK
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompt_.messages.empty());
+    const CSiltaNetworkConfigResult result = dialog->Result();
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.changed);
+    EXPECT_FALSE(result.writeDevices);
+    EXPECT_EQ(network->GetDevice(1)->typeCode, 118);
+}
+
+TEST_F(NetworkConfigDialogFixture, FirstGenerationRowIsRedAt2GbAndOkRefusesIt) {
+    auto network = plantest::EmptyPlanNetwork(1, 1, 96);
+    ASSERT_TRUE(network->SetDevice(5, 2));
+    const std::u16string before = Script(*network);
+    auto dialog = Open(*network);
+    EXPECT_EQ(dialog->Row(2).type->TextColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(dialog->Row(2).type->toolTip().contains(QStringLiteral("KW57 devices do not support 2 Gb fibre speed.")));
+    EXPECT_NE(dialog->Row(0).type->TextColor(), QColor(255, 0, 0));
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Devices KW57 do not support 2 Gb fibre speed."));
+    EXPECT_EQ(prompt_.messages[0].style, kPromptOk | kPromptIconWarning);
+    EXPECT_FALSE(dialog->Result().ok);
+    QTest::mouseClick(&dialog->Fibre1Gb(), Qt::LeftButton);
+    EXPECT_NE(dialog->Row(2).type->TextColor(), QColor(255, 0, 0));
+    EXPECT_EQ(Script(*network), before);
+}
+
+TEST_F(NetworkConfigDialogFixture, CancelLeavesTheScriptByteIdentical) {
+    auto network = plantest::VariedPlanNetwork();
+    const std::u16string before = Script(*network);
+    auto dialog = Open(*network);
+    pick_.clear();  // "None"
+    QTest::mouseClick(dialog->Row(4).type, Qt::LeftButton);
+    EXPECT_EQ(dialog->Row(4).type->text(), QStringLiteral("None"));
+    dialog->KindCombo().setCurrentIndex(2);
+    emit dialog->KindCombo().activated(2);
+    EXPECT_EQ(dialog->Row(0).type->text(), QStringLiteral("None"));
+    dialog->reject();
+    EXPECT_FALSE(dialog->Result().ok);
+    EXPECT_EQ(Script(*network), before);
+}
+
+TEST_F(NetworkConfigDialogFixture, ClashingSpecialModeChannelsMarkOnlyTheShownItem) {
+    auto network = plantest::VariedPlanNetwork();  // slots 0, 5, 10, 15, 20: Lawo on channels 1 to 4
+    auto dialog = Open(*network);
+    CColorComboBox& a = *dialog->Row(0).emulationChannel;
+    CColorComboBox& b = *dialog->Row(5).emulationChannel;
+    EXPECT_TRUE(a.Marks().empty());
+    b.setCurrentIndex(1);  // "1": the channel of slot 0
+    emit b.activated(1);
+    EXPECT_EQ(a.Marks(), (std::set<int>{1}));
+    EXPECT_EQ(b.Marks(), (std::set<int>{1}));
+    b.setCurrentIndex(3);  // "3": a free channel
+    emit b.activated(3);
+    EXPECT_TRUE(a.Marks().empty());
+    EXPECT_TRUE(b.Marks().empty());
+}
+
+TEST_F(NetworkConfigDialogFixture, OkAndWriteNeedsTheWritingDialog) {
+    auto network = plantest::VariedPlanNetwork();
+    auto dialog = Open(*network);
+    EXPECT_FALSE(dialog->OkWriteButton().isEnabled());
+    dialog->Ok(true);
+    const CSiltaNetworkConfigResult result = dialog->Result();
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.changed);
+    EXPECT_TRUE(result.writeDevices);
+}
+
+TEST_F(NetworkConfigDialogFixture, LocalSettingsEditorGetsTheRowAndItsFixIsMarked) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    ASSERT_TRUE(network->SetDevice(46, 3));
+    struct EditCall {
+        uint8_t id;
+        bool tova;
+    };
+    std::vector<EditCall> calls;
+    CSiltaNetworkConfigServices services;
+    services.prompt = &prompt_;
+    services.editLocalSettings = [&calls](CSiltaLocalSettings& row, bool tova, QWidget*) {
+        calls.push_back({row.id, tova});
+        row.masterPriority = 0;
+        row.clockSource = 2;  // a clock from the slot without master priority
+    };
+    CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+    EXPECT_FALSE(dialog.Row(2).setup->isEnabled());  // no device at ID 3
+    ASSERT_TRUE(dialog.Row(3).setup->isEnabled());
+    QTest::mouseClick(dialog.Row(3).setup, Qt::LeftButton);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].id, 3);
+    EXPECT_FALSE(calls[0].tova);
+    EXPECT_EQ(dialog.Row(3).setup->TextColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(dialog.Row(3).setup->toolTip().contains(QStringLiteral("Device ID 4 KW57R-FX has conflicting local settings.")));
+    dialog.Ok(false);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Device ID 4 has conflicting local settings."));
+}
+
+TEST_F(NetworkConfigDialogFixture, LocalSettingsSetupStaysDisabledWithoutTheEditor) {
+    auto network = plantest::VariedPlanNetwork();
+    auto dialog = Open(*network);
+    EXPECT_FALSE(dialog->Row(0).setup->isEnabled());
+}
+
+TEST(DeviceTypeChooserTest, HoverSelectsAndOkWithoutSelectionGivesNone) {
+    CSiltaDeviceTypeChooserDlg chooser(ChooserLists(PlanKind::kSiltavox, 1, 1));
+    chooser.show();
+    EXPECT_EQ(chooser.Result(), CSiltaDeviceTypeChooserDlg::kNone);
+    QListWidgetItem* kw57 = FindTypeItem(chooser, QStringLiteral("KW57"));
+    ASSERT_NE(kw57, nullptr);
+    EXPECT_EQ(kw57->foreground().color(), QColor(255, 0, 0));
+    EXPECT_FALSE(kw57->toolTip().isEmpty());
+    QListWidgetItem* fx = FindTypeItem(chooser, QStringLiteral("KW57R-FX"));
+    EXPECT_TRUE(fx->toolTip().isEmpty());
+    emit kw57->listWidget()->itemEntered(kw57);
+    EXPECT_EQ(chooser.Result(), 5);
+    chooser.accept();
+    EXPECT_EQ(chooser.Result(), 5);
+}
+
+}  // namespace
+}  // namespace silta
