@@ -149,15 +149,7 @@ AutocalibrateCheck CSiltaAutocalibrator::Start(const AutocalibrateOptions& optio
 
     CSiltaNetworkLock lock(network_);
     if (const AutocalibrateCheck check = CheckLocked(); check != AutocalibrateCheck::Ok) return check;
-    for (int slot = 0; slot < kAutocalibrateRowCount; ++slot) {
-        if (!TakesPart(slot)) continue;
-        const AutocalibrateRow& row = rows_[size_t(slot)];
-        CSiltaDevice& device = *network_.GetDevice(slot);
-        for (int m = 0; m < row.inputCount; ++m) {
-            if (!row.selected[size_t(m)]) continue;
-            if (const std::optional<int> ch = CalibratedChannel(device, m)) device.SetExtra(*ch, 1);
-        }
-    }
+    ForEachCalibratedChannel([](CSiltaDevice& device, int ch) { device.SetExtra(ch, 1); });
     SetPeakThreshold(int8_t(std::clamp(options.threshold, -128, 127)));
     if (resetPeaks) {
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
@@ -180,24 +172,29 @@ AutocalibrateCheck CSiltaAutocalibrator::RunCycle(uint32_t headroom, uint32_t de
         ClearMarksLocked();
         return check;
     }
+    ForEachCalibratedChannel([&](CSiltaDevice& device, int ch) {
+        const std::optional<int8_t> gain =
+            AutocalibratedGain(device.GetGain(ch), device.GetPeak(ch), headroom, decrease, device.GetGainStep(ch),
+                               device.GetGainMin(ch), device.GetGainMax(ch));
+        if (!gain) return;
+        device.SetGain(ch, *gain);
+        device.SetFlags(ch, kChannelFlagGainPad);
+    });
+    ++cycles_;
+    return AutocalibrateCheck::Ok;
+}
+
+template <typename Visit>
+void CSiltaAutocalibrator::ForEachCalibratedChannel(Visit&& visit) {
     for (int slot = 0; slot < kAutocalibrateRowCount; ++slot) {
         if (!TakesPart(slot)) continue;
         const AutocalibrateRow& row = rows_[size_t(slot)];
         CSiltaDevice& device = *network_.GetDevice(slot);
         for (int m = 0; m < row.inputCount; ++m) {
             if (!row.selected[size_t(m)]) continue;
-            const std::optional<int> ch = CalibratedChannel(device, m);
-            if (!ch) continue;
-            const std::optional<int8_t> gain =
-                AutocalibratedGain(device.GetGain(*ch), device.GetPeak(*ch), headroom, decrease,
-                                   device.GetGainStep(*ch), device.GetGainMin(*ch), device.GetGainMax(*ch));
-            if (!gain) continue;
-            device.SetGain(*ch, *gain);
-            device.SetFlags(*ch, kChannelFlagGainPad);
+            if (const std::optional<int> ch = CalibratedChannel(device, m)) visit(device, *ch);
         }
     }
-    ++cycles_;
-    return AutocalibrateCheck::Ok;
 }
 
 void CSiltaAutocalibrator::Stop() {

@@ -102,6 +102,10 @@ public:
 private:
     AutocalibrateCheck CheckLocked() const;
     void ClearMarksLocked();
+    // Every selected input with gain of the taking-part rows; the caller holds the lock
+    // and has run the checks.
+    template <typename Visit>
+    void ForEachCalibratedChannel(Visit&& visit);
     bool TakesPart(int slot) const { return rows_[size_t(slot)].enabled && !rows_[size_t(slot)].empty; }
 
     CSiltaNetwork& network_;
