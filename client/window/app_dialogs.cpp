@@ -1,13 +1,20 @@
 #include "client/window/app_dialogs.h"
 
+#include <QComboBox>
+
 #include "client/core/dialogs/options_dialog_fields.h"
 #include "client/core/dialogs/server_dialog_requests.h"
 #include "client/core/dialogs/user_accounts_model.h"
+#include "client/dialogs/autocalibrate_dialog.h"
+#include "client/dialogs/health_dialog.h"
+#include "client/dialogs/matrix_visibility_dialog.h"
 #include "client/dialogs/options_dialog.h"
+#include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "client/window/application.h"
+#include "client/window/document_window.h"
 #include "client/window/main_frame.h"
 #include "model/settings/connection_point.h"
 
@@ -61,6 +68,52 @@ void RunUserAccounts(CSiltaApp& app) {
     (void)app.RunDialog(dialog);
 }
 
+bool RunMatrixVisibility(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaMapConfigDlg dialog(network, app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
+bool RunReset(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaResetDlg dialog(network, app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted;
+}
+
+std::optional<int> RunSetSize(CSiltaApp& app) {
+    QComboBox& toolbarList = app.MainFrame()->SizeCombo();
+    QStringList items;
+    for (int i = 0; i < toolbarList.count(); ++i) items.push_back(toolbarList.itemText(i));
+    CSiltaSetSizeDlg dialog(items, toolbarList.currentIndex(), app.MainFrame());
+    if (app.RunDialog(dialog) != QDialog::Accepted || dialog.Chosen() < 0) return std::nullopt;
+    toolbarList.setCurrentIndex(dialog.Chosen());
+    return toolbarList.itemData(dialog.Chosen()).toInt();
+}
+
+void ShowDeviceHealth(CSiltaApp& app, uint8_t slot) {
+    CSiltaHealth health;
+    // The runner reports a failed request itself.
+    if (!ReadDeviceHealth(slot, health)) return;
+    CSiltaHealthDlg dialog(health, slot, &app.Profile(), app.MainFrame());
+    (void)app.RunDialog(dialog);
+}
+
+std::unique_ptr<ISiltaAutocalibrateDialog> OpenAutocalibrate(CSiltaApp& app, CSiltaAutocalibrateSetup& setup,
+                                                             CSiltaNetwork& network, CSiltaDocTqs& document) {
+    CSiltaAutocalibrateHooks hooks;
+    hooks.updateViews = [&document](uint32_t hint, const CSiltaViewHintInfo* info) {
+        document.Host().UpdateAllViews(hint, info);
+    };
+    hooks.wakeSession = [&app] { app.WakeSession(); };
+    hooks.close = [&app, &document] {
+        for (const std::unique_ptr<CSiltaDocumentWindow>& window : app.Documents()) {
+            if (&window->Document() == &document) window->Commands().CloseAutocalibrateDlg();
+        }
+    };
+    auto* dialog = new CSiltaAutocalibrateDlg(setup, network, app.Server().Privileges(), app.Prompt(),
+                                              std::move(hooks), app.MainFrame());
+    dialog->show();
+    return std::make_unique<CSiltaAutocalibrateDialogHandle>(dialog);
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -68,6 +121,15 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.options = [&app](CSiltaOptions& options) { return RunOptions(app, options); };
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
+    CSiltaDocumentDialogs& documentDialogs = app.DocumentDialogs();
+    documentDialogs.matrixVisibility = [&app](CSiltaNetwork& network) { return RunMatrixVisibility(app, network); };
+    documentDialogs.reset = [&app](CSiltaNetwork& network) { return RunReset(app, network); };
+    documentDialogs.setSize = [&app] { return RunSetSize(app); };
+    documentDialogs.autocalibrate = [&app](CSiltaAutocalibrateSetup& setup, CSiltaNetwork& network,
+                                           CSiltaDocTqs& document) {
+        return OpenAutocalibrate(app, setup, network, document);
+    };
+    app.ViewDialogs().showDeviceHealth = [&app](uint8_t slot) { ShowDeviceHealth(app, slot); };
     app.SetRunnerChoices(std::make_unique<CSiltaRunnerChoicesQt>(
         app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); },
         [&app]() -> QWidget* { return app.MainFrame(); }, [&app] { return app.ActiveDocumentWindow() != nullptr; }));

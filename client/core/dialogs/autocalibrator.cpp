@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "client/core/dialogs/channel_ranges.h"
+#include "client/core/document/client_network.h"
 #include "model/channels/level_settings.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -13,7 +14,6 @@ namespace {
 
 std::atomic<bool> g_firstAutocalibrateStart{true};
 
-constexpr int8_t kNoPeak = -127;
 constexpr int kMaxGainChange = 10;
 
 // The channel of input m, when it has a gain control.
@@ -151,14 +151,7 @@ AutocalibrateCheck CSiltaAutocalibrator::Start(const AutocalibrateOptions& optio
     if (const AutocalibrateCheck check = CheckLocked(); check != AutocalibrateCheck::Ok) return check;
     ForEachCalibratedChannel([](CSiltaDevice& device, int ch) { device.SetExtra(ch, 1); });
     SetPeakThreshold(int8_t(std::clamp(options.threshold, -128, 127)));
-    if (resetPeaks) {
-        for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
-            CSiltaDevice* device = network_.GetDevice(slot);
-            if (!device) continue;
-            const int channels = int(device->GetChannelCount(kAllChannelsKind));
-            for (int ch = 0; ch < channels; ++ch) device->SetPeak(ch, kNoPeak);
-        }
-    }
+    if (resetPeaks) ResetCalibration(network_);
     SetPeakTracking(true);
     running_ = true;
     cycles_ = 0;
