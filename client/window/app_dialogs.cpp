@@ -12,6 +12,7 @@
 #include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
+#include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "client/window/application.h"
 #include "client/window/document_window.h"
@@ -114,6 +115,11 @@ std::unique_ptr<ISiltaAutocalibrateDialog> OpenAutocalibrate(CSiltaApp& app, CSi
     return std::make_unique<CSiltaAutocalibrateDialogHandle>(dialog);
 }
 
+bool RunTriggers(CSiltaApp& app, CSiltaTriggerSetup& setup) {
+    CSiltaTriggerDlg dialog(setup, app.Triggers().ListMidiInputs(), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted;
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -121,6 +127,7 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.options = [&app](CSiltaOptions& options) { return RunOptions(app, options); };
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
+    dialogs.editTriggers = [&app](CSiltaTriggerSetup& setup) { return RunTriggers(app, setup); };
     CSiltaDocumentDialogs& documentDialogs = app.DocumentDialogs();
     documentDialogs.matrixVisibility = [&app](CSiltaNetwork& network) { return RunMatrixVisibility(app, network); };
     documentDialogs.reset = [&app](CSiltaNetwork& network) { return RunReset(app, network); };

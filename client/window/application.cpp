@@ -338,6 +338,9 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdMacroClose: doc.OnCloseMacroFile(); return true;
     case kCmdMacroSave: doc.OnSaveMacroFile(); return true;
     case kCmdMacroSaveAs: doc.OnSaveMacroFileAs(); return true;
+    case kCmdMacroTriggers:
+        if (doc.CanEditMacroTriggers()) doc.OnMacroTriggers();
+        return true;
     default: return document->Commands().OnCommand(id);
     }
 }
@@ -393,8 +396,9 @@ std::optional<CSiltaCommandUi> CSiltaApp::OnUpdateCommand(uint32_t id) const {
     case kCmdMacroClose:
     case kCmdMacroSave:
     case kCmdMacroSaveAs: return enabled(document != nullptr);
-    // The trigger dialog comes with the macro triggers.
-    case kCmdMacroTriggers: return enabled(false);
+    case kCmdMacroTriggers:
+        return enabled(document != nullptr && appDialogs_.editTriggers &&
+                       const_cast<CSiltaDocumentWindow*>(document)->Document().CanEditMacroTriggers());
     default: break;
     }
     if (auto ui = OnUpdateMacroWindowCommand(id)) return ui;
