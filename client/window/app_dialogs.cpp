@@ -12,6 +12,7 @@
 #include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
+#include "client/dialogs/set_multiple_dialog.h"
 #include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "client/window/application.h"
@@ -120,6 +121,20 @@ bool RunTriggers(CSiltaApp& app, CSiltaTriggerSetup& setup) {
     return app.RunDialog(dialog) == QDialog::Accepted;
 }
 
+CSiltaPageRightsContext SetMultipleRights(CSiltaApp& app) {
+    return {.online = app.IsOnline(), .guiEnableFlags = app.Options().GUIEnableFlags, .user = app.Server().Privileges()};
+}
+
+bool RunSetMultiple(CSiltaApp& app, CSiltaNetwork& network, const CSiltaSetMultipleArgs& args) {
+    CSiltaSetMultipleDlg dialog(network, args, SetMultipleRights(app), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
+bool RunSetMultipleVideo(CSiltaApp& app, uint8_t slot, CSiltaNetwork& network) {
+    CSiltaSetMultipleVideoDlg dialog(network, slot, app.IsOnline(), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -132,6 +147,12 @@ void PlugInDialogs(CSiltaApp& app) {
     documentDialogs.matrixVisibility = [&app](CSiltaNetwork& network) { return RunMatrixVisibility(app, network); };
     documentDialogs.reset = [&app](CSiltaNetwork& network) { return RunReset(app, network); };
     documentDialogs.setSize = [&app] { return RunSetSize(app); };
+    documentDialogs.setMultiple = [&app](CSiltaNetwork& network, const CSiltaSetMultipleArgs& args) {
+        return RunSetMultiple(app, network, args);
+    };
+    documentDialogs.setMultipleVideo = [&app](uint8_t slot, CSiltaNetwork& network) {
+        return RunSetMultipleVideo(app, slot, network);
+    };
     documentDialogs.autocalibrate = [&app](CSiltaAutocalibrateSetup& setup, CSiltaNetwork& network,
                                            CSiltaDocTqs& document) {
         return OpenAutocalibrate(app, setup, network, document);

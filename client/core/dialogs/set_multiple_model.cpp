@@ -116,6 +116,16 @@ int CSiltaSetMultipleModel::CommonKind(const std::vector<SetMultipleRecord>& rec
     return kind.value_or(-1);
 }
 
+std::optional<int> CSiltaSetMultipleModel::CommonInputPad() const {
+    std::optional<int> pad;
+    for (const SetMultipleRecord& r : inputs_) {
+        if (!r.selected) continue;
+        if (pad && *pad != r.pad) return -1;
+        pad = r.pad;
+    }
+    return pad;
+}
+
 std::vector<uint8_t> CSiltaSetMultipleModel::SourceDevices(const CSiltaNetwork& network) const {
     std::vector<uint8_t> ids;
     for (int id = 0; id < CSiltaNetwork::kSlotCount; ++id) {

@@ -92,6 +92,8 @@ public:
     // The gain kind common to the selected records; -1 when they differ or none is.
     int CommonInputKind() const { return CommonKind(inputs_); }
     int CommonOutputKind() const { return CommonKind(outputs_); }
+    // The PAD state common to the selected inputs: none when none is selected, -1 mixed.
+    std::optional<int> CommonInputPad() const;
 
     // Source devices for the outputs: present, visible in this device's matrix, with
     // inputs and a mapped entry; the caller holds the lock.
