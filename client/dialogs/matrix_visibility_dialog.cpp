@@ -44,6 +44,7 @@ CSiltaMapConfigDlg::CSiltaMapConfigDlg(CSiltaNetwork& network, QWidget* parent)
             grid->addWidget(box, i + 1, j + 1, Qt::AlignHCenter);
         }
         auto* all = new QPushButton(QStringLiteral("All"), group);
+        all->setMaximumWidth(all->fontMetrics().horizontalAdvance(QStringLiteral("All")) + 24);
         all->setEnabled(grid_.RowAllEnabled(i));
         rowAll_[size_t(i)] = all;
         connect(all, &QPushButton::clicked, this, [this, i] {

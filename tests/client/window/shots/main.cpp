@@ -39,6 +39,7 @@
 #include "client/core/options/options.h"
 #include "client/core/app/view_hints.h"
 #include "tests/client/window/shots/dialog_shots.h"
+#include "tests/client/window/shots/dialogs2_shots.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
 #include "client/dialogs/statistics_dialog.h"
 #include "client/widgets/list_control.h"
@@ -345,6 +346,8 @@ void Shots::Dialogs() {
         GrabDialog(QStringLiteral("dialog-matrix-by-name"), byName);
     }
     test::GrabSettingsDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
+    test::GrabDialogsOfTheSecondSet(parent,
+                                    [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
 }
 
 void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server) {
