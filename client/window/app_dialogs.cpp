@@ -8,6 +8,7 @@
 #include "client/dialogs/autocalibrate_dialog.h"
 #include "client/dialogs/health_dialog.h"
 #include "client/dialogs/matrix_visibility_dialog.h"
+#include "client/dialogs/new_macro_dialog.h"
 #include "client/dialogs/options_dialog.h"
 #include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
@@ -135,6 +136,21 @@ bool RunSetMultipleVideo(CSiltaApp& app, uint8_t slot, CSiltaNetwork& network) {
     return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
 }
 
+std::optional<CSiltaNewMacroChoice> RunNewMacro(CSiltaApp& app, const CSiltaMacroButtons& buttons, uint32_t current,
+                                               const CompiledScriptBlock* commands) {
+    NewMacroSlots macroSlots;
+    for (size_t i = 0; i < macroSlots.size(); ++i) {
+        macroSlots[i] = {buttons[i].name, buttons[i].force != 0, buttons[i].defined != 0};
+    }
+    // The commands' texts name devices of the active document's network.
+    CSiltaDocumentWindow* window = app.ActiveDocumentWindow();
+    CSiltaNewMacroDlg dialog(macroSlots, current, commands != nullptr, commands ? &commands->commands : nullptr,
+                             window ? &window->Document().network : nullptr, app.Prompt(), &app.Profile(),
+                             app.MainFrame());
+    if (app.RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return CSiltaNewMacroChoice{dialog.SelectedButton(), dialog.Name(), dialog.Force()};
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -143,6 +159,10 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
     dialogs.editTriggers = [&app](CSiltaTriggerSetup& setup) { return RunTriggers(app, setup); };
+    dialogs.chooseMacro = [&app](const CSiltaMacroButtons& buttons, uint32_t current,
+                                 const CompiledScriptBlock* commands) {
+        return RunNewMacro(app, buttons, current, commands);
+    };
     CSiltaDocumentDialogs& documentDialogs = app.DocumentDialogs();
     documentDialogs.matrixVisibility = [&app](CSiltaNetwork& network) { return RunMatrixVisibility(app, network); };
     documentDialogs.reset = [&app](CSiltaNetwork& network) { return RunReset(app, network); };
