@@ -327,6 +327,7 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdPutServerOffline: RunServerRequest(false); return true;
     case kCmdToggleLog: frame_->ShowLogBar(!frame_->LogBar().isVisible()); return true;
     case kCmdToggleToolBar: frame_->MainToolBar().setVisible(!frame_->MainToolBar().isVisible()); return true;
+    case kCmdToggleMatrixBar: frame_->MatrixBar().setVisible(!frame_->MatrixBar().isVisible()); return true;
     case kCmdToggleStatusBar: frame_->statusBar()->setVisible(!frame_->statusBar()->isVisible()); return true;
     default: break;
     }
@@ -391,6 +392,7 @@ std::optional<CSiltaCommandUi> CSiltaApp::OnUpdateCommand(uint32_t id) const {
     case kCmdPutServerOffline: return enabled(!online && !workstation);
     case kCmdToggleLog: return CSiltaCommandUi{true, frame_ && frame_->LogBar().isVisible()};
     case kCmdToggleToolBar: return CSiltaCommandUi{true, frame_ && frame_->MainToolBar().isVisible()};
+    case kCmdToggleMatrixBar: return CSiltaCommandUi{true, frame_ && frame_->MatrixBar().isVisible()};
     case kCmdToggleStatusBar: return CSiltaCommandUi{true, frame_ && frame_->statusBar()->isVisible()};
     case kCmdMacroOpen:
     case kCmdMacroClose:

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 
 #include "client/core/app/app_command_ids.h"
 #include "client/core/document/document_commands_ids.h"
@@ -150,6 +151,33 @@ TEST_F(DocumentDialogsCommandsTest, VisibilityResetAndSizeRunTheirDialogs) {
                                                  "silta::CSiltaSetSizeDlg"}));
     EXPECT_EQ(client.MainFrame()->SizeCombo().currentText(), QStringLiteral("125%"));
     EXPECT_FALSE(window.IsModified());  // both cancelled
+}
+
+TEST_F(DocumentDialogsCommandsTest, MatrixBarTogglesTheSelectedDevicesMaskAndHides) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    CSiltaNetwork& network = window.Document().network;
+    ASSERT_TRUE(network.SetDevice(0, 0) && network.SetDevice(0, 2));
+    network.matrixVisibility[0] = 0b100;
+    window.Document().selectedDevice = 0;
+    QToolBar& bar = client.MainFrame()->MatrixBar();
+    ASSERT_EQ(bar.actions().size(), 24);
+    EXPECT_EQ(bar.actions()[2]->toolTip(), QStringLiteral("Show or hide ID 3"));
+    client.MainFrame()->UpdateCommandUi();
+    EXPECT_TRUE(bar.actions()[2]->isEnabled());
+    EXPECT_TRUE(bar.actions()[2]->isChecked());
+    EXPECT_FALSE(bar.actions()[1]->isEnabled());  // no device in slot 2
+    bar.actions()[2]->trigger();
+    EXPECT_EQ(network.matrixVisibility[0], 0u);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_FALSE(bar.actions()[2]->isChecked());
+
+    client.MainFrame()->show();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_TRUE(client.OnCommand(kCmdToggleMatrixBar));
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(client.OnUpdateCommand(kCmdToggleMatrixBar)->checked);
 }
 
 }  // namespace

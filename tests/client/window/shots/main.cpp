@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 
 #include <atomic>
@@ -252,6 +253,10 @@ void Shots::Offline() {
     folder_.Grab(QStringLiteral("offline-tree"), child->Tree());
     folder_.Grab(QStringLiteral("offline-info"), child->Info());
     folder_.Grab(QStringLiteral("offline-page-view"), child->PageView());
+    // The selected device's matrix visibility, with the toolbar's buttons up to date.
+    Frame().UpdateCommandUi();
+    ProcessEventsFor(30);
+    folder_.Grab(QStringLiteral("toolbar-matrix-visibility"), Frame().MatrixBar());
 }
 
 void Shots::LogDock() {
