@@ -229,11 +229,11 @@ void CSiltaAutocalibrateDlg::RunCycle() {
     StartTimer();
 }
 
-void CSiltaAutocalibrateDlg::StopRun() {
+void CSiltaAutocalibrateDlg::StopRun(bool notifyViews) {
     timer_->stop();
     if (!calibrator_.IsRunning()) return;
     calibrator_.Stop();
-    if (hooks_.updateViews) hooks_.updateViews(kHintAutocalibrationState, nullptr);
+    if (notifyViews && hooks_.updateViews) hooks_.updateViews(kHintAutocalibrationState, nullptr);
 }
 
 void CSiltaAutocalibrateDlg::ReturnToIdle() {
@@ -280,7 +280,8 @@ void CSiltaAutocalibrateDlg::reject() {
 
 CSiltaAutocalibrateDialogHandle::~CSiltaAutocalibrateDialogHandle() {
     if (!dialog_) return;
-    dialog_->StopRun();
+    // Dropped while going offline or with its document: the views are rebuilt or gone.
+    dialog_->StopRun(false);
     dialog_->hide();
     dialog_->deleteLater();
 }

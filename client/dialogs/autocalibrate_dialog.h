@@ -46,7 +46,8 @@ public:
     bool HasChanges() const { return changesForDocument_; }
     bool IsRunning() const { return calibrator_.IsRunning(); }
     // Stops a run (marks and calibrating flag cleared) without closing: every close path.
-    void StopRun();
+    // Without `notifyViews` no hint goes out: the document may be going away.
+    void StopRun(bool notifyViews = true);
 
     QLineEdit& RangeEdit(int slot) { return *edits_[size_t(slot)]; }
     QPushButton& StartButton() { return *start_; }
