@@ -1,14 +1,17 @@
 // The second set of dialogs against the real server on a simulated ring: set multiple
-// online reaches the ring and a second client, and a device's health read from the ring
-// fills the health dialog.
+// online reaches the ring and a second client, a device's health read from the ring
+// fills the health dialog, and autocalibration settles a steady signal at its headroom.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include "client/core/document/document_commands_ids.h"
+#include "client/dialogs/autocalibrate_dialog.h"
 #include "client/dialogs/health_dialog.h"
 #include "client/dialogs/set_multiple_dialog.h"
 #include "client/widgets/list_control.h"
@@ -111,6 +114,60 @@ TEST_F(DialogsOnRing, HealthReadFromTheRingFillsTheDialog) {
     EXPECT_EQ(rows[1], (QStringList{"Link 1 TX power", "-6.0 dBm", "Ok"}));
     EXPECT_EQ(rows[2], (QStringList{"Link 1 RX power", "-12.0 dBm", "Ok"}));
     EXPECT_EQ(rows[3], (QStringList{"Link 1 partner", "ID 3", "Linked"}));
+}
+
+// The microphone device's inputs 1-4 carry a steady -30 dBFS signal.
+constexpr const char* kSignalRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 18 auto 0010 00DD A01-0006 source@0=E2-E2-E2-E2\n"
+    "2 31 auto 0011 00DD A01-0007\n";
+
+class AutocalibrationOnRing : public ClientOnRing {
+protected:
+    AutocalibrationOnRing() : ClientOnRing(kSignalRing) {}
+};
+
+TEST_F(AutocalibrationOnRing, InputsSettleAtTheHeadroomAndStopClearsTheMarks) {
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    CSiltaDocumentWindow& window = *app->ActiveDocumentWindow();
+    CSiltaNetwork& network = window.Document().network;
+    ASSERT_TRUE(app->OnCommand(kCmdAutocalibrate));
+    auto* dialog = app->MainFrame()->findChild<CSiltaAutocalibrateDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->RangeEdit(kRingMics).setText(QString());
+    QTest::keyClicks(&dialog->RangeEdit(kRingMics), QStringLiteral("1-4"));
+    dialog->HeadroomList().setCurrentIndex(dialog->HeadroomList().findData(10));
+    dialog->PeriodList().setCurrentIndex(dialog->PeriodList().findData(1));
+    prompt.answers.push_back(PromptAnswer::kYes);  // "Reset calibrator?" unless it is the first Start
+    ASSERT_TRUE(dialog->StartButton().isEnabled());
+    dialog->StartButton().click();
+    ASSERT_TRUE(dialog->IsRunning()) << (prompt.messages.empty() ? "" : prompt.messages.back().text.toStdString());
+
+    const auto levelsNear = [&network](int low, int high) {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* d = network.GetDevice(kRingMics);
+        if (!d) return false;
+        for (int m = 0; m < 4; ++m) {
+            const int level = d->GetLevel(d->InputToChannel(m));
+            if (level < low || level > high) return false;
+        }
+        return true;
+    };
+    // 10 dB steps from 0 dB: two cycles bring -30 dBFS to -10.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return levelsNear(-12, -8); }, 15000)) << ring.Stderr();
+    EXPECT_GE(dialog->StatusText().text().left(1).toInt(), 2) << dialog->StatusText().text().toStdString();
+    {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice& d = *network.GetDevice(kRingMics);
+        EXPECT_EQ(d.GetExtra(d.InputToChannel(0)), 1);
+        EXPECT_EQ(d.GetExtra(d.InputToChannel(4)), 0);  // not selected
+    }
+
+    dialog->StartButton().click();
+    EXPECT_FALSE(dialog->IsRunning());
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice& d = *network.GetDevice(kRingMics);
+    for (int m = 0; m < int(d.GetInputCount(kAllChannelsKind)); ++m) EXPECT_EQ(d.GetExtra(d.InputToChannel(m)), 0) << m;
 }
 
 }  // namespace
