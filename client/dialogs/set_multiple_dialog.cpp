@@ -119,6 +119,14 @@ CSiltaSetMultipleDlg::CSiltaSetMultipleDlg(CSiltaNetwork& network, const CSiltaS
     } else {
         sourceDevice_->hide();
         sourceDevice_->setEnabled(false);
+        int videoInputs = 0;
+        {
+            CSiltaNetworkLock lock(network_);
+            if (const CSiltaDevice* d = network_.GetDevice(args_.slot)) videoInputs = d->Video().GetInputCount();
+        }
+        for (int c = 0; c < videoInputs; ++c) sourceChannel_->addItem(QString::number(c + 1), c);
+        sourceChannel_->addItem(QStringLiteral("None"), -1);
+        sourceChannel_->setCurrentIndex(0);
         sourceAllowed_ = model_.Rights().source;
     }
     sourceChannel_->setEnabled(false);
@@ -317,7 +325,7 @@ void CSiltaSetMultipleDlg::accept() {
     out.setSource = setSource_->isEnabled() && setSource_->isChecked();
     out.sourceDevice = uint8_t(sourceDevice_->currentIndex() >= 0 ? sourceDevice_->currentData().toInt()
                                                                    : int(CSiltaChannelSource::kNoDevice));
-    out.sourceChannel = SelectedNumber(*sourceChannel_, 0);
+    out.sourceChannel = SelectedNumber(*sourceChannel_, args_.video != 0 ? -1 : 0);
     out.increment = increment_->isEnabled() && increment_->isChecked();
     if (model_.Apply(network_, in, out, changed_) == SetMultipleOutcome::DeviceChanged) {
         (void)prompt_.Message(this, kDeviceChanged, kPromptOk | kPromptIconInformation);

@@ -35,6 +35,11 @@ bool SlotRight(uint8_t slot, const CSiltaPrivileges& user, uint32_t mask) {
 }  // namespace
 
 SetMultipleScope GetSetMultipleScope(const CSiltaDevice& device, const CSiltaSetMultipleArgs& args) {
+    if (args.video != 0) {
+        const CSiltaVideoChannelSet& video = device.Video();
+        return {ScopeChannels(video.GetInputCount(), [&](int n) { return video.FindInput(n); }),
+                ScopeChannels(video.GetOutputCount(), [&](int n) { return video.FindOutput(n); })};
+    }
     if (args.portGroup >= 0) {
         const int g = args.portGroup;
         return {ScopeChannels(device.GetGroupInputCount(g), [&](int n) { return device.GroupInputToChannel(n, g); }),
@@ -88,6 +93,12 @@ CSiltaSetMultipleModel::CSiltaSetMultipleModel(const CSiltaNetwork& network, con
     hasDevice_ = true;
     type_ = device->typeCode;
     const SetMultipleScope scope = GetSetMultipleScope(*device, args);
+    if (args.video != 0) {
+        // Video channels: names and sources only.
+        inputs_.resize(scope.inputs.size());
+        outputs_.resize(scope.outputs.size());
+        return;
+    }
     inputs_ = RecordsOf(*device, scope.inputs, true);
     outputs_ = RecordsOf(*device, scope.outputs, false);
 }
@@ -160,6 +171,10 @@ SetMultipleOutcome CSiltaSetMultipleModel::Apply(CSiltaNetwork& network, const S
         changed = true;
         if (online) device->SetFlags(ch, bits);
     };
+    if (args_.video != 0) {
+        ApplyVideo(*device, scope, in, out, changed);
+        return SetMultipleOutcome::Done;
+    }
 
     if (ChannelRangeResult r = ParseChannelRanges(in.range, nullptr, uint32_t(inputs_.size()));
         r.status != ChannelRangeStatus::Empty) {
@@ -239,6 +254,49 @@ SetMultipleOutcome CSiltaSetMultipleModel::Apply(CSiltaNetwork& network, const S
         }
     }
     return SetMultipleOutcome::Done;
+}
+
+void CSiltaSetMultipleModel::ApplyVideo(CSiltaDevice& device, const SetMultipleScope& scope,
+                                        const SetMultipleSide& in, const SetMultipleSide& out, bool& changed) {
+    CSiltaVideoChannelSet& video = device.Video();
+    const bool online = context_.online;
+    const auto flag = [&](int ch, int32_t bits) {
+        changed = true;
+        if (online) (void)video.SetFlags(ch, bits);
+    };
+    const auto names = [&](const SetMultipleSide& side, const std::vector<SetMultipleRecord>& records,
+                           const std::vector<int>& channels, auto&& more) {
+        if (ParseChannelRanges(side.range, nullptr, uint32_t(records.size())).status == ChannelRangeStatus::Empty) {
+            return;
+        }
+        int number = side.startNumber;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].selected) continue;
+            const int ch = channels[i];
+            if (side.setName) {
+                (void)video.SetName(ch, side.appendNumber ? NumberedName(side.name, number++) : side.name);
+                flag(ch, kVideoFlagName);
+            }
+            more(ch);
+        }
+    };
+    names(in, inputs_, scope.inputs, [](int) {});
+    int offset = 0;
+    const int available = video.GetInputCount();
+    names(out, outputs_, scope.outputs, [&](int ch) {
+        if (!out.setSource) return;
+        if (out.sourceChannel < 0) {
+            (void)video.SetSource(ch, -1);  // "None" does not advance the offset
+            flag(ch, kVideoFlagSource);
+            return;
+        }
+        const int source = out.sourceChannel + offset;
+        if (source < available) {
+            (void)video.SetSource(ch, source);
+            flag(ch, kVideoFlagSource);
+        }
+        if (out.increment) ++offset;
+    });
 }
 
 SetMultipleOutcome ApplySetMultipleVideoNames(CSiltaNetwork& network, uint8_t slot, DeviceTypeCode type,

@@ -19,8 +19,8 @@ namespace silta {
 class CSiltaDevice;
 class CSiltaNetwork;
 
-// The channel indexes of the inputs and outputs in scope: a port group, a console card,
-// a MADI stream, else the whole device.
+// The channel indexes of the inputs and outputs in scope: the video channels in video
+// mode, else a port group, a console card, a MADI stream, else the whole device.
 struct SetMultipleScope {
     std::vector<int> inputs;
     std::vector<int> outputs;
@@ -108,6 +108,10 @@ public:
 
 private:
     static int CommonKind(const std::vector<SetMultipleRecord>& records);
+    // Video mode: names of the video inputs and outputs, and the outputs' video sources
+    // (`sourceChannel` a video input index, -1 none).
+    void ApplyVideo(CSiltaDevice& device, const SetMultipleScope& scope, const SetMultipleSide& in,
+                    const SetMultipleSide& out, bool& changed);
 
     CSiltaSetMultipleArgs args_;
     CSiltaPageRightsContext context_;

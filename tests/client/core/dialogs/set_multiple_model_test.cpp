@@ -143,6 +143,40 @@ TEST_F(SetMultipleFixture, AChangedDeviceWritesNothing) {
     EXPECT_EQ(network.GetDevice(0)->GetName(network.GetDevice(0)->InputToChannel(0)), u"");
 }
 
+TEST_F(SetMultipleFixture, VideoModeNamesVideoChannelsAndRoutesVideoInputs) {
+    // Slot 0's video set: channels 0-2 inputs, 3-6 outputs.
+    CSiltaVideoChannelSet& video = Device().Video();
+    for (int ch = 0; ch < 7; ++ch) ASSERT_TRUE(video.SetKind(ch, ch < 3 ? 0 : 1));
+    args.video = 1;
+    context.online = true;
+    CSiltaSetMultipleModel model = Open();
+    ASSERT_EQ(model.InputCount(), 3);
+    ASSERT_EQ(model.OutputCount(), 4);
+    ASSERT_EQ(model.ParseInputs(u"2-3").status, ChannelRangeStatus::Ranges);
+    ASSERT_EQ(model.ParseOutputs(u"1-4").status, ChannelRangeStatus::Ranges);
+    SetMultipleSide in;
+    in.range = u"2-3";
+    in.setName = true;
+    in.name = u"Cam";
+    in.appendNumber = true;
+    in.startNumber = 2;
+    SetMultipleSide out;
+    out.range = u"1-4";
+    out.setSource = true;
+    out.sourceChannel = 1;  // video input 2
+    out.increment = true;
+    bool changed = false;
+    ASSERT_EQ(model.Apply(network, in, out, changed), SetMultipleOutcome::Done);
+    EXPECT_EQ(video.GetName(1), u"Cam 2");
+    EXPECT_EQ(video.GetName(2), u"Cam 3");
+    EXPECT_EQ(video.GetFlags(1), kVideoFlagName);
+    // Inputs 2 and 3 exist; the third and fourth outputs would need inputs 4 and 5.
+    EXPECT_EQ(video.GetSource(3), 1);
+    EXPECT_EQ(video.GetSource(4), 2);
+    EXPECT_EQ(video.GetSource(5), -1);
+    EXPECT_EQ(Device().GetName(Device().InputToChannel(1)), u"");  // audio untouched
+}
+
 struct SetMultipleRightsCase {
     bool online;
     uint32_t flags;
