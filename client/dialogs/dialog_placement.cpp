@@ -1,13 +1,22 @@
 #include "client/dialogs/dialog_placement.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <array>
 #include <optional>
+#include <vector>
 
+#include "client/core/dialogs/window_rect_clamp.h"
 #include "platform/settings_store.h"
 
 namespace silta {
@@ -32,7 +41,15 @@ void CSiltaDialogPlacement::RestoreRect(QWidget& dialog) const {
     }
     // An empty or inverted rectangle would leave no window to see: keep the default.
     if (values[2] <= values[0] || values[3] <= values[1]) return;
-    dialog.setGeometry(values[0], values[1], values[2] - values[0], values[3] - values[1]);
+    // A rectangle saved on a screen that is gone comes back onto the nearest one.
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    const int caption = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const ScreenRect r = ClampToWorkArea({values[0], values[1], values[2], values[3]}, caption, areas);
+    dialog.setGeometry(r.left, r.top, r.Width(), r.Height());
 }
 
 QList<int> CSiltaDialogPlacement::ColumnWidths(const QWidget& list,
@@ -64,6 +81,28 @@ int SampleColumnWidth(const QWidget& list, const QString& sample) {
     // The header draws its text inside a margin on each side.
     const int margin = list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &list);
     return list.fontMetrics().horizontalAdvance(sample) + 3 + 2 * margin;
+}
+
+void LayOutListDialog(QDialog& dialog, QTreeWidget& list, QPushButton& close, const QStringList& minimumSamples) {
+    dialog.setSizeGripEnabled(true);
+    close.setDefault(true);
+    QObject::connect(&close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(&list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(&close);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    // The sample columns and room for a scroll bar across; the header and one row down.
+    int minimumWidth = 16 + 2 * list.frameWidth();
+    for (const QString& sample : minimumSamples) minimumWidth += SampleColumnWidth(list, sample);
+    const QMargins margins = layout->contentsMargins();
+    const int rowHeight = list.fontMetrics().height() + 4;
+    dialog.setMinimumSize(minimumWidth + margins.left() + margins.right(),
+                          margins.top() + margins.bottom() + layout->spacing() + 2 * list.frameWidth() +
+                              list.header()->sizeHint().height() + rowHeight + close.sizeHint().height() + 1);
 }
 
 }  // namespace silta

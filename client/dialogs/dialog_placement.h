@@ -5,11 +5,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 #include <string>
 #include <string_view>
 
+class QDialog;
+class QPushButton;
 class QTreeWidget;
 class QWidget;
 
@@ -28,7 +31,8 @@ public:
     // `profile` may be none: nothing is read or kept.
     CSiltaDialogPlacement(SettingsStore* profile, std::string_view section);
 
-    // The stored rectangle, when one is stored whole and not empty.
+    // The stored rectangle, when one is stored whole and not empty, brought back onto the
+    // work area of the nearest screen.
     void RestoreRect(QWidget& dialog) const;
     // Widths from the profile, else the sample's text width plus 3 and the cell padding.
     QList<int> ColumnWidths(const QWidget& list, std::span<const DialogColumnLayout> columns) const;
@@ -43,5 +47,9 @@ private:
 
 // The width a column needs to show `sample` whole.
 int SampleColumnWidth(const QWidget& list, const QString& sample);
+
+// A read-only list dialog's layout: the list over its Close button, centred, and the
+// smallest size that shows the sample columns, the header and one row.
+void LayOutListDialog(QDialog& dialog, QTreeWidget& list, QPushButton& close, const QStringList& minimumSamples);
 
 }  // namespace silta

@@ -1,9 +1,7 @@
 #include "client/dialogs/statistics_dialog.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -34,18 +32,7 @@ CSiltaStatisticsDlg::CSiltaStatisticsDlg(const CSiltaDestinationMap& destination
                                          QWidget* parent)
     : QDialog(parent), profile_(profile), list_(new CSiltaListCtrl(this)), close_(new QPushButton(tr("Close"), this)) {
     setWindowTitle(QStringLiteral("Statistics"));
-    setSizeGripEnabled(true);
     list_->setObjectName(QStringLiteral("statisticsList"));
-    close_->setDefault(true);
-    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(close_);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
 
     const CSiltaDialogPlacement placement(profile_, kStatisticsSection);
     QStringList titles;
@@ -62,15 +49,10 @@ CSiltaStatisticsDlg::CSiltaStatisticsDlg(const CSiltaDestinationMap& destination
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    // The sample columns and room for a scroll bar across; the header and one row down.
-    int minimumWidth = 16 + 2 * list_->frameWidth();
-    for (const DialogColumnLayout& column : Columns()) minimumWidth += SampleColumnWidth(*list_, column.sample);
-    const QMargins margins = layout->contentsMargins();
-    const int rowHeight = list_->fontMetrics().height() + 4;
-    setMinimumSize(minimumWidth + margins.left() + margins.right(),
-                   margins.top() + margins.bottom() + layout->spacing() + 2 * list_->frameWidth() +
-                       list_->header()->sizeHint().height() + rowHeight + close_->sizeHint().height() + 1);
-    resize(std::max(minimumWidth + margins.left() + margins.right() + 40, 300), 220);
+    QStringList samples;
+    for (const DialogColumnLayout& column : Columns()) samples.push_back(column.sample);
+    LayOutListDialog(*this, *list_, *close_, samples);
+    resize(std::max(minimumWidth() + 40, 300), 220);
     placement.RestoreRect(*this);
 }
 

@@ -1,17 +1,27 @@
 #include "client/window/app_dialogs.h"
 
+#include <QComboBox>
+
 #include "client/core/dialogs/options_dialog_fields.h"
 #include "client/core/dialogs/server_dialog_requests.h"
 #include "client/core/dialogs/special_mode_requests.h"
 #include "client/core/dialogs/user_accounts_model.h"
+#include "client/dialogs/autocalibrate_dialog.h"
+#include "client/dialogs/health_dialog.h"
+#include "client/dialogs/matrix_visibility_dialog.h"
+#include "client/dialogs/new_macro_dialog.h"
 #include "client/dialogs/options_dialog.h"
+#include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choices_qt.h"
 #include "client/dialogs/server_options_dialog.h"
 #include "client/dialogs/special_mode_dialog.h"
+#include "client/dialogs/set_multiple_dialog.h"
+#include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/offline/ui/software_special_mode.h"
 #include "client/window/application.h"
+#include "client/window/document_window.h"
 #include "client/window/main_frame.h"
 #include "model/settings/connection_point.h"
 
@@ -103,6 +113,86 @@ void RunSpecialMode(CSiltaApp& app, CSiltaDocTqs* document) {
     (void)app.RunDialog(dialog);
 }
 
+bool RunMatrixVisibility(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaMapConfigDlg dialog(network, app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
+bool RunReset(CSiltaApp& app, CSiltaNetwork& network) {
+    CSiltaResetDlg dialog(network, app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted;
+}
+
+std::optional<int> RunSetSize(CSiltaApp& app) {
+    QComboBox& toolbarList = app.MainFrame()->SizeCombo();
+    QStringList items;
+    for (int i = 0; i < toolbarList.count(); ++i) items.push_back(toolbarList.itemText(i));
+    CSiltaSetSizeDlg dialog(items, toolbarList.currentIndex(), app.MainFrame());
+    if (app.RunDialog(dialog) != QDialog::Accepted || dialog.Chosen() < 0) return std::nullopt;
+    toolbarList.setCurrentIndex(dialog.Chosen());
+    return toolbarList.itemData(dialog.Chosen()).toInt();
+}
+
+void ShowDeviceHealth(CSiltaApp& app, uint8_t slot) {
+    CSiltaHealth health;
+    // The runner reports a failed request itself.
+    if (!ReadDeviceHealth(slot, health)) return;
+    CSiltaHealthDlg dialog(health, slot, &app.Profile(), app.MainFrame());
+    (void)app.RunDialog(dialog);
+}
+
+std::unique_ptr<ISiltaAutocalibrateDialog> OpenAutocalibrate(CSiltaApp& app, CSiltaAutocalibrateSetup& setup,
+                                                             CSiltaNetwork& network, CSiltaDocTqs& document) {
+    CSiltaAutocalibrateHooks hooks;
+    hooks.updateViews = [&document](uint32_t hint, const CSiltaViewHintInfo* info) {
+        document.Host().UpdateAllViews(hint, info);
+    };
+    hooks.wakeSession = [&app] { app.WakeSession(); };
+    hooks.close = [&app, &document] {
+        for (const std::unique_ptr<CSiltaDocumentWindow>& window : app.Documents()) {
+            if (&window->Document() == &document) window->Commands().CloseAutocalibrateDlg();
+        }
+    };
+    auto* dialog = new CSiltaAutocalibrateDlg(setup, network, app.Server().Privileges(), app.Prompt(),
+                                              std::move(hooks), app.MainFrame());
+    dialog->show();
+    return std::make_unique<CSiltaAutocalibrateDialogHandle>(dialog);
+}
+
+bool RunTriggers(CSiltaApp& app, CSiltaTriggerSetup& setup) {
+    CSiltaTriggerDlg dialog(setup, app.Triggers().ListMidiInputs(), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted;
+}
+
+CSiltaPageRightsContext SetMultipleRights(CSiltaApp& app) {
+    return {.online = app.IsOnline(), .guiEnableFlags = app.Options().GUIEnableFlags, .user = app.Server().Privileges()};
+}
+
+bool RunSetMultiple(CSiltaApp& app, CSiltaNetwork& network, const CSiltaSetMultipleArgs& args) {
+    CSiltaSetMultipleDlg dialog(network, args, SetMultipleRights(app), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
+bool RunSetMultipleVideo(CSiltaApp& app, uint8_t slot, CSiltaNetwork& network) {
+    CSiltaSetMultipleVideoDlg dialog(network, slot, app.IsOnline(), app.Prompt(), app.MainFrame());
+    return app.RunDialog(dialog) == QDialog::Accepted && dialog.Changed();
+}
+
+std::optional<CSiltaNewMacroChoice> RunNewMacro(CSiltaApp& app, const CSiltaMacroButtons& buttons, uint32_t current,
+                                               const CompiledScriptBlock* commands) {
+    NewMacroSlots macroSlots;
+    for (size_t i = 0; i < macroSlots.size(); ++i) {
+        macroSlots[i] = {buttons[i].name, buttons[i].force != 0, buttons[i].defined != 0};
+    }
+    // The commands' texts name devices of the active document's network.
+    CSiltaDocumentWindow* window = app.ActiveDocumentWindow();
+    CSiltaNewMacroDlg dialog(macroSlots, current, commands != nullptr, commands ? &commands->commands : nullptr,
+                             window ? &window->Document().network : nullptr, app.Prompt(), &app.Profile(),
+                             app.MainFrame());
+    if (app.RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
+    return CSiltaNewMacroChoice{dialog.SelectedButton(), dialog.Name(), dialog.Force()};
+}
+
 }  // namespace
 
 void PlugInDialogs(CSiltaApp& app) {
@@ -111,7 +201,27 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.serverOptions = [&app] { RunServerOptions(app); };
     dialogs.userAccounts = [&app] { RunUserAccounts(app); };
     dialogs.specialMode = [&app](CSiltaDocTqs* document) { RunSpecialMode(app, document); };
-    app.DocumentDialogs().configure = [&app](CSiltaNetwork& network) { return RunNetworkConfig(app, network); };
+    dialogs.editTriggers = [&app](CSiltaTriggerSetup& setup) { return RunTriggers(app, setup); };
+    dialogs.chooseMacro = [&app](const CSiltaMacroButtons& buttons, uint32_t current,
+                                 const CompiledScriptBlock* commands) {
+        return RunNewMacro(app, buttons, current, commands);
+    };
+    CSiltaDocumentDialogs& documentDialogs = app.DocumentDialogs();
+    documentDialogs.configure = [&app](CSiltaNetwork& network) { return RunNetworkConfig(app, network); };
+    documentDialogs.matrixVisibility = [&app](CSiltaNetwork& network) { return RunMatrixVisibility(app, network); };
+    documentDialogs.reset = [&app](CSiltaNetwork& network) { return RunReset(app, network); };
+    documentDialogs.setSize = [&app] { return RunSetSize(app); };
+    documentDialogs.setMultiple = [&app](CSiltaNetwork& network, const CSiltaSetMultipleArgs& args) {
+        return RunSetMultiple(app, network, args);
+    };
+    documentDialogs.setMultipleVideo = [&app](uint8_t slot, CSiltaNetwork& network) {
+        return RunSetMultipleVideo(app, slot, network);
+    };
+    documentDialogs.autocalibrate = [&app](CSiltaAutocalibrateSetup& setup, CSiltaNetwork& network,
+                                           CSiltaDocTqs& document) {
+        return OpenAutocalibrate(app, setup, network, document);
+    };
+    app.ViewDialogs().showDeviceHealth = [&app](uint8_t slot) { ShowDeviceHealth(app, slot); };
     app.SetRunnerChoices(std::make_unique<CSiltaRunnerChoicesQt>(
         app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); },
         [&app]() -> QWidget* { return app.MainFrame(); }, [&app] { return app.ActiveDocumentWindow() != nullptr; }));

@@ -326,6 +326,7 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdPutServerOffline: RunServerRequest(false); return true;
     case kCmdToggleLog: frame_->ShowLogBar(!frame_->LogBar().isVisible()); return true;
     case kCmdToggleToolBar: frame_->MainToolBar().setVisible(!frame_->MainToolBar().isVisible()); return true;
+    case kCmdToggleMatrixBar: frame_->MatrixBar().setVisible(!frame_->MatrixBar().isVisible()); return true;
     case kCmdToggleStatusBar: frame_->statusBar()->setVisible(!frame_->statusBar()->isVisible()); return true;
     default: break;
     }
@@ -337,6 +338,9 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdMacroClose: doc.OnCloseMacroFile(); return true;
     case kCmdMacroSave: doc.OnSaveMacroFile(); return true;
     case kCmdMacroSaveAs: doc.OnSaveMacroFileAs(); return true;
+    case kCmdMacroTriggers:
+        if (doc.CanEditMacroTriggers()) doc.OnMacroTriggers();
+        return true;
     default: return document->Commands().OnCommand(id);
     }
 }
@@ -387,13 +391,15 @@ std::optional<CSiltaCommandUi> CSiltaApp::OnUpdateCommand(uint32_t id) const {
     case kCmdPutServerOffline: return enabled(!online && !workstation);
     case kCmdToggleLog: return CSiltaCommandUi{true, frame_ && frame_->LogBar().isVisible()};
     case kCmdToggleToolBar: return CSiltaCommandUi{true, frame_ && frame_->MainToolBar().isVisible()};
+    case kCmdToggleMatrixBar: return CSiltaCommandUi{true, frame_ && frame_->MatrixBar().isVisible()};
     case kCmdToggleStatusBar: return CSiltaCommandUi{true, frame_ && frame_->statusBar()->isVisible()};
     case kCmdMacroOpen:
     case kCmdMacroClose:
     case kCmdMacroSave:
     case kCmdMacroSaveAs: return enabled(document != nullptr);
-    // The trigger dialog comes with the macro triggers.
-    case kCmdMacroTriggers: return enabled(false);
+    case kCmdMacroTriggers:
+        return enabled(document != nullptr && appDialogs_.editTriggers &&
+                       const_cast<CSiltaDocumentWindow*>(document)->Document().CanEditMacroTriggers());
     default: break;
     }
     if (auto ui = OnUpdateMacroWindowCommand(id)) return ui;

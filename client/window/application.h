@@ -63,6 +63,12 @@ struct CSiltaAppDialogs {
     std::function<void()> serverOptions;
     std::function<void()> userAccounts;
     std::function<void(CSiltaDocTqs*)> specialMode;
+    // The trigger dialog over a macro file's setup: true after OK.
+    std::function<bool(CSiltaTriggerSetup&)> editTriggers;
+    // The new-macro dialog (properties mode when `commands` is given); none when cancelled.
+    std::function<std::optional<CSiltaNewMacroChoice>(const CSiltaMacroButtons&, uint32_t current,
+                                                      const CompiledScriptBlock* commands)>
+        chooseMacro;
 };
 
 // The macro toolbars, floating macro buttons, trigger lines and the new-macro and
@@ -168,6 +174,14 @@ public:
     void AddRecentMacroFile(const std::filesystem::path& path) override;
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override;
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view name) override;
+    std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons& buttons, uint32_t current,
+                                                    const CompiledScriptBlock* commands) override {
+        if (!appDialogs_.chooseMacro) return std::nullopt;
+        return appDialogs_.chooseMacro(buttons, current, commands);
+    }
+    [[nodiscard]] bool EditTriggers(CSiltaTriggerSetup& triggers) override {
+        return appDialogs_.editTriggers && appDialogs_.editTriggers(triggers);
+    }
     bool IsAltKeyDown() const override;
     CSiltaMacroRunState GetMacroRunState() const override;
     void WakeOnlineSession() override { session_.WakeUp(); }

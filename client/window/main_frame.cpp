@@ -18,6 +18,7 @@
 
 #include "client/core/session/log_window_commands.h"
 #include "client/core/app/main_menu.h"
+#include "client/core/document/document_commands_ids.h"
 #include "client/core/document/open_rules.h"
 #include "client/core/app/view_hints.h"
 #include "client/widgets/prompt.h"
@@ -46,6 +47,7 @@ std::pair<QString, QKeySequence> SplitMenuText(std::u16string_view text) {
 }
 
 bool IsCheckCommand(uint32_t id) {
+    if (IsMatrixToggleCommand(id)) return true;
     switch (id) {
     case kCmdOnlineMode:
     case kCmdServerOnline:
@@ -59,6 +61,7 @@ bool IsCheckCommand(uint32_t id) {
     case kCmdFloatingMeters:
     case kCmdRecordMacro:
     case kCmdToggleToolBar:
+    case kCmdToggleMatrixBar:
     case kCmdToggleStatusBar: return true;
     default: return false;
     }
@@ -100,6 +103,7 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
 
     BuildMenus();
     BuildToolBar();
+    BuildMatrixBar();
     BuildMacroToolBars();
     BuildLogBar();
     statusText_ = new QLabel(QStringLiteral("Ready"), this);

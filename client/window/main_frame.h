@@ -53,6 +53,8 @@ public:
     CSiltaLogDlg& LogWindow() const { return *log_; }
     QDockWidget& LogBar() const { return *logBar_; }
     QToolBar& MainToolBar() const { return *toolBar_; }
+    // Beside the main toolbar: shows or hides each ID in the selected device's matrix.
+    QToolBar& MatrixBar() const { return *matrixBar_; }
     // Bar 0 holds Record and macros 1-8, bars 1-4 the next eight each.
     CSiltaMacroToolBar& MacroToolBar(size_t bar) const { return *macroBars_.at(bar); }
     // A macro button's caption (0-39); the bar resizes to its longest.
@@ -96,6 +98,7 @@ private:
     void BuildToolBar();
     void BuildLogBar();
     void BuildMacroToolBars();
+    void BuildMatrixBar();
     void BuildLockPanes();
     void OnMacroMenuCommand(uint16_t command, uint32_t macroIndex);
     // "BarState-DlgBar141": read (defaults from the log's size, clamped to the screen),
@@ -111,6 +114,7 @@ private:
     CSiltaApp& app_;
     QMdiArea* mdi_;
     QToolBar* toolBar_ = nullptr;
+    QToolBar* matrixBar_ = nullptr;
     QComboBox* sizeCombo_ = nullptr;
     QAction* sizeComboAction_ = nullptr;
     QAction* sizeButtonAction_ = nullptr;

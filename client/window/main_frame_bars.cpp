@@ -3,18 +3,23 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/app/macro_toolbar_commands.h"
+#include "client/core/document/document_commands_ids.h"
 #include "client/core/document/document_macros.h"
 #include "client/window/application.h"
 #include "client/window/log_window.h"
 #include "client/window/macro_toolbars.h"
 #include "client/window/main_frame.h"
+
+#include "client/core/document/document_commands_ids.h"
 #include "platform/settings_store.h"
 
 #ifdef SILTA_HAVE_X11
@@ -26,6 +31,20 @@ namespace silta {
 namespace {
 constexpr int kLogBarId = 141;
 }  // namespace
+
+void CSiltaMainFrame::BuildMatrixBar() {
+    matrixBar_ = addToolBar(QStringLiteral("Matrix visibility"));
+    matrixBar_->setObjectName(QStringLiteral("MatrixVisibilityToolBar"));
+    // The buttons are the IDs' numbers.
+    matrixBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (uint32_t id = kCmdMatrixToggleFirst; id <= kCmdMatrixToggleLast; ++id) {
+        const uint32_t slot = id - kCmdMatrixToggleFirst;
+        QAction* action = MakeAction(id, QString::number(slot + 1));
+        action->setIcon(QIcon());
+        action->setToolTip(QStringLiteral("Show or hide ID %1").arg(slot + 1));
+        matrixBar_->addAction(action);
+    }
+}
 
 void CSiltaMainFrame::BuildMacroToolBars() {
     for (int bar = 0; bar < int(macroBars_.size()); ++bar) {

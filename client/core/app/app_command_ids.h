@@ -50,6 +50,7 @@ inline constexpr uint16_t kCmdToggleLog = 32781;
 inline constexpr uint16_t kCmdMacroButtons = 32850;
 inline constexpr uint16_t kCmdFloaters = kCmdFloatingMeters;  // F8 beside the frame's keys
 inline constexpr uint16_t kCmdToggleToolBar = 59392;
+inline constexpr uint16_t kCmdToggleMatrixBar = 32913;  // the matrix visibility toolbar
 inline constexpr uint16_t kCmdToggleStatusBar = 59393;
 
 // The keys that the pages carry out themselves (accelerator table 130); the tree takes

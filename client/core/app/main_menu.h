@@ -46,6 +46,7 @@ inline constexpr CSiltaMenuEntry kFileMenu[] = {
 };
 inline constexpr CSiltaMenuEntry kViewMenu[] = {
     {kCmdToggleToolBar, u"&Toolbar"},
+    {kCmdToggleMatrixBar, u"Matrix &Visibility Toolbar"},
     {kCmdMacroToolbar, u"&Macro Toolbar 1-8"},
     {kCmdMacroToolbarBank0, u"M&acro Toolbar 9-16"},
     {kCmdMacroToolbarBank0 + 1, u"Ma&cro Toolbar 17-24"},

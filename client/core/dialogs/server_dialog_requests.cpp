@@ -1,5 +1,6 @@
 #include "client/core/dialogs/server_dialog_requests.h"
 
+#include "client/core/connection/commands_device.h"
 #include "client/core/connection/commands_server.h"
 #include "client/core/runner/runner_mode.h"
 
@@ -19,6 +20,12 @@ bool WriteServerOptions(const CSiltaOptionsServer& options) {
 bool ReadUserList(CSiltaUserList& list) {
     CSiltaSCommandUserListRead::CIn record;
     return record.Run(&list, kRunnerOrdinary);
+}
+
+bool ReadDeviceHealth(uint8_t slot, CSiltaHealth& health) {
+    CSiltaSCommandHealthRead::CIn record;
+    record.deviceId = slot;
+    return record.Run(&health, kRunnerOrdinary);
 }
 
 bool CSiltaRunnerAccountRequests::Add(const CSiltaUserAccount& account) {

@@ -24,6 +24,12 @@ CSiltaMacroTriggers::CSiltaMacroTriggers(CSiltaMacroTriggersEnvironment environm
     if (!env_.midiInput) env_.midiInput = [] { return std::make_unique<CSiltaMidiTriggerInputRtMidi>(); };
 }
 
+std::vector<std::u16string> CSiltaMacroTriggers::ListMidiInputs() const {
+    const std::unique_ptr<IMidiTriggerInput> input = env_.midiInput();
+    std::string why;
+    return input ? input->ListInputs(why) : std::vector<std::u16string>{};
+}
+
 CSiltaMacroTriggers::~CSiltaMacroTriggers() {
     CloseTriggerPort();
     CloseTriggerMidiInput();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/core/session/log_message.h"
 #include "client/core/triggers/midi_trigger_input.h"
@@ -52,6 +53,10 @@ public:
     // A macro file loaded or closed: when `setup` is the one the triggers run for, they
     // match its entries from now on.
     void UpdateEntries(const CSiltaTriggerSetup& setup);
+
+    // The system's MIDI inputs by stored name, for the trigger dialog; empty when none
+    // or the MIDI system cannot be reached.
+    std::vector<std::u16string> ListMidiInputs() const;
 
     bool PortRunning() const { return serial_.Running(); }
     bool MidiOpen() const { return midi_ != nullptr; }

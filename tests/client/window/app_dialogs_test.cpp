@@ -6,13 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 
 #include "client/core/app/app_command_ids.h"
+#include "client/core/document/document_commands_ids.h"
 #include "client/dialogs/options_dialog.h"
+#include "client/dialogs/reset_dialog.h"
 #include "client/dialogs/runner_choice_dialogs.h"
 #include "client/widgets/list_control.h"
+#include "client/window/main_frame.h"
 #include "client/window/runner_ui_qt.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/support_gui/clicks.h"
@@ -108,6 +113,71 @@ TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {
     EXPECT_FALSE(absent.discard);
     EXPECT_TRUE(absent.remember);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaSeveralDevicesDlg", "silta::CSiltaAbsentDevicesDlg"}));
+}
+
+}  // namespace
+}  // namespace silta::test
+
+namespace silta::test {
+namespace {
+
+// The document's dialogs of the second set, run through their commands as the program runs them.
+class DocumentDialogsCommandsTest : public AppFixture {
+protected:
+    void SetUp() override { MachineDword("WorkstationMode", 0); }
+};
+
+TEST_F(DocumentDialogsCommandsTest, VisibilityResetAndSizeRunTheirDialogs) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    ASSERT_TRUE(window.Document().network.SetDevice(0, 0));
+    window.Document().selectedDevice = 0;  // the size needs a selected device
+    answerDialog = [](QDialog& dialog) {
+        dialog.reject();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(client.OnCommand(kCmdMatrixVisibility));
+    EXPECT_TRUE(client.OnCommand(kCmdReset));
+    answerDialog = [](QDialog& dialog) {
+        auto* size = qobject_cast<CSiltaSetSizeDlg*>(&dialog);
+        EXPECT_NE(size, nullptr);
+        if (!size) return int(QDialog::Rejected);
+        size->SizeList().setCurrentIndex(6);
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(client.OnCommand(kCmdGraphicsSize));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaMapConfigDlg", "silta::CSiltaResetDlg",
+                                                 "silta::CSiltaSetSizeDlg"}));
+    EXPECT_EQ(client.MainFrame()->SizeCombo().currentText(), QStringLiteral("125%"));
+    EXPECT_FALSE(window.IsModified());  // both cancelled
+}
+
+TEST_F(DocumentDialogsCommandsTest, MatrixBarTogglesTheSelectedDevicesMaskAndHides) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    CSiltaNetwork& network = window.Document().network;
+    ASSERT_TRUE(network.SetDevice(0, 0) && network.SetDevice(0, 2));
+    network.matrixVisibility[0] = 0b100;
+    window.Document().selectedDevice = 0;
+    QToolBar& bar = client.MainFrame()->MatrixBar();
+    ASSERT_EQ(bar.actions().size(), 24);
+    EXPECT_EQ(bar.actions()[2]->toolTip(), QStringLiteral("Show or hide ID 3"));
+    client.MainFrame()->UpdateCommandUi();
+    EXPECT_TRUE(bar.actions()[2]->isEnabled());
+    EXPECT_TRUE(bar.actions()[2]->isChecked());
+    EXPECT_FALSE(bar.actions()[1]->isEnabled());  // no device in slot 2
+    bar.actions()[2]->trigger();
+    EXPECT_EQ(network.matrixVisibility[0], 0u);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_FALSE(bar.actions()[2]->isChecked());
+
+    client.MainFrame()->show();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_TRUE(client.OnCommand(kCmdToggleMatrixBar));
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(client.OnUpdateCommand(kCmdToggleMatrixBar)->checked);
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ struct SimDevice {
     std::map<uint16_t, uint8_t> analog;                         // 90/10 raw bytes
     std::array<std::map<uint16_t, uint16_t>, kSimGroups> maps;  // A0..A3/20..23
     std::array<std::map<uint16_t, uint8_t>, kSimGroups> levels; // C0..C3 level codes
+    // Inputs with a signal: dBFS before the gain; their main level is source plus gain.
+    std::map<uint16_t, int8_t> source_levels;
     std::map<uint16_t, std::array<uint8_t, 4>> video_status;    // F3 items
     std::map<uint16_t, uint16_t> video_map;                     // B0/30
 

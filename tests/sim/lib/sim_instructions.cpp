@@ -1,4 +1,5 @@
 #include "tests/sim/lib/sim_instructions.h"
+#include "tests/sim/lib/sim_levels.h"
 
 #include <algorithm>
 
@@ -81,9 +82,13 @@ Reply ReadBytes8(Frame request, SimDevice& d, bool analog_table, SimGroup group)
     std::vector<uint8_t> reply = BlockShell(request, *length);
     for (size_t i = 0; i < request[6]; ++i) {
         const uint16_t ch = uint16_t(first + i);
-        reply[6 + i] = analog_table
-                           ? Lookup(d.analog, ch, SimDevice::kDefaultAnalog)
-                           : Lookup(d.levels[size_t(group)], ch, SimDevice::kDefaultLevel);
+        if (analog_table) {
+            reply[6 + i] = Lookup(d.analog, ch, SimDevice::kDefaultAnalog);
+        } else if (group == SimGroup::Main) {
+            reply[6 + i] = SimMainLevel(d, ch);
+        } else {
+            reply[6 + i] = Lookup(d.levels[size_t(group)], ch, SimDevice::kDefaultLevel);
+        }
     }
     return reply;
 }

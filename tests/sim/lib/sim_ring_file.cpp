@@ -112,6 +112,10 @@ bool ChannelTable(SimDevice& d, std::string_view name, uint16_t first, std::stri
     if (name == "analog") return bytes_into(d.analog);
     if (name == "level") return bytes_into(d.levels[0]);
     if (name == "level2") return bytes_into(d.levels[1]);
+    if (name == "source") {
+        for (size_t i = 0; i < bytes.size(); ++i) d.source_levels[uint16_t(first + i)] = int8_t(bytes[i]);
+        return true;
+    }
     if (name == "levelcat1") return bytes_into(d.levels[2]);
     if (name == "levelcat2") return bytes_into(d.levels[3]);
     if (name == "map") return words_into(d.maps[0]);

@@ -20,7 +20,9 @@
 //           madicat (32), system (16), health (48), clocksetup (8), special (16 or 32);
 //           channel tables from a first channel: analog@F, level@F, level2@F,
 //           levelcat1@F, levelcat2@F (a byte per channel), map@F, map2@F, mapcat1@F,
-//           mapcat2@F, vmap@F (four hex digits per channel), vstatus@F (8 per channel).
+//           mapcat2@F, vmap@F (four hex digits per channel), vstatus@F (8 per channel);
+//           source@F: an input's signal in dBFS before its gain (a signed byte per
+//           channel), so its main level follows the gain the device holds.
 // Hex blocks may separate bytes with '-' or ':'.
 
 #include <string>

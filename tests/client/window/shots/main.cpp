@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolBar>
 #include <QTreeWidgetItem>
 
 #include <atomic>
@@ -40,6 +41,7 @@
 #include "client/core/app/view_hints.h"
 #include "tests/client/window/shots/dialog_shots.h"
 #include "tests/client/window/shots/offline_shots.h"
+#include "tests/client/window/shots/dialogs2_shots.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
 #include "client/dialogs/statistics_dialog.h"
 #include "client/widgets/list_control.h"
@@ -252,6 +254,10 @@ void Shots::Offline() {
     folder_.Grab(QStringLiteral("offline-tree"), child->Tree());
     folder_.Grab(QStringLiteral("offline-info"), child->Info());
     folder_.Grab(QStringLiteral("offline-page-view"), child->PageView());
+    // The selected device's matrix visibility, with the toolbar's buttons up to date.
+    Frame().UpdateCommandUi();
+    ProcessEventsFor(30);
+    folder_.Grab(QStringLiteral("toolbar-matrix-visibility"), Frame().MatrixBar());
 }
 
 void Shots::LogDock() {
@@ -347,6 +353,8 @@ void Shots::Dialogs() {
     }
     test::GrabSettingsDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
     test::GrabOfflineDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
+    test::GrabDialogsOfTheSecondSet(parent,
+                                    [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
 }
 
 void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server) {

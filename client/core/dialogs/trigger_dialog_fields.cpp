@@ -1,0 +1,59 @@
+#include "client/core/dialogs/trigger_dialog_fields.h"
+
+#include <algorithm>
+
+#include "script/commands/trigger_byte_sequence.h"
+
+namespace silta {
+namespace {
+
+bool IsTriggerBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+std::u16string_view TrimTriggerText(std::u16string_view text) {
+    while (!text.empty() && IsTriggerBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsTriggerBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+TriggerDialogFields LoadTriggerDialogFields(const CSiltaTriggerSetup& setup) {
+    TriggerDialogFields fields;
+    fields.rs232Port = setup.rs232Port;
+    fields.baudRate = setup.baudRate;
+    fields.rs232Enabled = setup.rs232Enabled != 0;
+    fields.midiDevice = setup.midiDevice;
+    fields.midiChannel = setup.midiChannel;
+    fields.midiEnabled = setup.midiEnabled != 0;
+    for (int i = 0; i < kTriggerMacroCount; ++i) {
+        fields.sequences[size_t(i)] = FormatTriggerByteSequence(setup.entries[size_t(i)]);
+        fields.programs[size_t(i)] = setup.entries[size_t(i)].program;
+    }
+    return fields;
+}
+
+std::optional<int> StoreTriggerDialogFields(const TriggerDialogFields& fields, CSiltaTriggerSetup& setup) {
+    std::array<CSiltaTriggerEntry, kTriggerMacroCount> entries = setup.entries;
+    for (int i = 0; i < kTriggerMacroCount; ++i) {
+        CSiltaTriggerEntry& entry = entries[size_t(i)];
+        if (!ParseTriggerByteSequenceText(entry, TrimTriggerText(fields.sequences[size_t(i)]))) return i + 1;
+        entry.program = fields.programs[size_t(i)];
+    }
+    setup.entries = entries;
+    setup.rs232Port = fields.rs232Port;
+    // A typed rate that matches no item keeps the previous rate.
+    if (fields.baudRate) setup.baudRate = *fields.baudRate;
+    setup.rs232Enabled = fields.rs232Enabled ? 1 : 0;
+    if (fields.midiDevice) setup.midiDevice = *fields.midiDevice;
+    setup.midiChannel = fields.midiChannel;
+    setup.midiEnabled = fields.midiEnabled ? 1 : 0;
+    setup.changed = 1;
+    return std::nullopt;
+}
+
+std::vector<std::u16string> SortedMidiInputs(std::vector<std::u16string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace silta

@@ -1,0 +1,69 @@
+#include "client/dialogs/new_macro_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "client/widgets/list_control.h"
+#include "platform/settings_store.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta {
+namespace {
+
+NewMacroSlots TwoUsedSlots() {
+    NewMacroSlots macroSlots;
+    macroSlots[1] = {u"Scene A", true, true};
+    macroSlots[4] = {u"Scene B", false, true};
+    return macroSlots;
+}
+
+TEST(NewMacroDialog, NameFollowsTheButtonUntilEditedAndOverwriteAsks) {
+    test::CSiltaScriptedPrompt prompt;
+    CSiltaNewMacroDlg dialog(TwoUsedSlots(), 0, false, nullptr, nullptr, prompt, nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("New Macro"));
+    dialog.ButtonList().setCurrentIndex(1);
+    EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Scene A"));
+    EXPECT_TRUE(dialog.ForceBox().isChecked());
+    QTest::keyClicks(&dialog.NameEdit(), QStringLiteral(" new"));
+    dialog.ButtonList().setCurrentIndex(4);
+    EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Scene A new"));  // edited: kept
+    prompt.answers.push_back(PromptAnswer::kCancel);
+    dialog.accept();
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Overwrite existing \"Scene B\" macro?"));
+    EXPECT_TRUE(dialog.isVisible());
+    prompt.answers.push_back(PromptAnswer::kOk);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedButton(), 4u);
+    EXPECT_EQ(dialog.Name(), u"Scene A new");
+}
+
+TEST(NewMacroDialog, PropertiesKeepingTheButtonDoNotAskAndKeepTheirPlacement) {
+    QTemporaryDir dir;
+    SettingsStore profile{std::filesystem::path(dir.path().toStdString())};
+    test::CSiltaScriptedPrompt prompt;
+    {
+        CSiltaNewMacroDlg dialog(TwoUsedSlots(), 1, true, nullptr, nullptr, prompt, &profile);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Macro properties"));
+        EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Scene A"));
+        EXPECT_EQ(dialog.Summary().columnCount(), 5);
+        dialog.NameEdit().setText(QString(30, QLatin1Char('x')));
+        EXPECT_EQ(dialog.NameEdit().text().size(), 24);
+        dialog.resize(600, 450);
+        dialog.accept();
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    CSiltaNewMacroDlg again(TwoUsedSlots(), 1, true, nullptr, nullptr, prompt, &profile);
+    EXPECT_EQ(again.size(), QSize(600, 450));
+}
+
+}  // namespace
+}  // namespace silta
