@@ -14,13 +14,15 @@ option(SILTA_TEST_PCH "Precompiled headers for the headless test programs" OFF)
 option(SILTA_QT_TEST_PCH "Precompiled headers for the test programs that use Qt" OFF)
 set(SILTA_TEST_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
 
-# Precompiled headers under ccache: the header's time stamps and __DATE__ must not defeat the
+# Precompiled headers under ccache: __DATE__ and the header's definitions must not defeat the
 # cache, and depend mode saves the extra preprocessor run that a cold cache otherwise costs.
+# ccache's check of header times stays on: without it a header edited while a file compiles
+# caches the old object under the new header's key, and every later build reuses it.
 # The base folder makes the cache keys relative to the source root and the build folder stays
 # out of the hash, so a fresh clone elsewhere reuses what a local build of the same code filled.
 if(CCACHE_PROGRAM)
   set(silta_ccache ${CMAKE_COMMAND} -E env
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_SLOPPINESS=pch_defines,time_macros
       CCACHE_DEPEND=1 CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${silta_ccache})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${silta_ccache})

@@ -91,7 +91,8 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_EQ(status->PowerText(0), QStringLiteral("-10.0 dBm"));
     // Input 2: 3G, locked, 0 m, -20 dBm.
     ring.EditDevice(kVideoDevice, [](sim::SimDevice& d) { d.video_status[1] = {0x1A, 0x00, 0x00, 0x64}; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status->FormatText(1) == QStringLiteral("3G"); }, kVideoWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->FormatText(1) == QStringLiteral("3G"); }, kVideoWaitMs))
+        << "online: " << app->IsOnline() << "\n" << ring.Stderr();
     EXPECT_TRUE(status->Locked(1));
     EXPECT_EQ(status->CableText(1), QStringLiteral("0 m"));
     EXPECT_EQ(status->PowerText(1), QStringLiteral("-20.0 dBm"));
