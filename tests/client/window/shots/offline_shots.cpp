@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 
-#include "client/dialogs/special_mode_dialog.h"
+#include "client/dialogs/emulation_mode_dialog.h"
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/ui/device_type_chooser.h"
 #include "client/offline/ui/network_config_dialog.h"

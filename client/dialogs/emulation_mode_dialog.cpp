@@ -1,4 +1,4 @@
-#include "client/dialogs/special_mode_dialog.h"
+#include "client/dialogs/emulation_mode_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

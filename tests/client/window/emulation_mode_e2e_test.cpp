@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "client/core/app/app_command_ids.h"
-#include "client/core/dialogs/special_mode_rules.h"
-#include "client/dialogs/special_mode_dialog.h"
+#include "client/core/dialogs/emulation_mode_rules.h"
+#include "client/dialogs/emulation_mode_dialog.h"
 #include "client/widgets/color_combo.h"
 #include "client/offline/logic/network_plan.h"
 #include "client/offline/logic/plan_emulation_pairs.h"

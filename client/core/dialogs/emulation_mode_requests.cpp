@@ -1,4 +1,4 @@
-#include "client/core/dialogs/special_mode_requests.h"
+#include "client/core/dialogs/emulation_mode_requests.h"
 
 #include "client/core/connection/commands_device.h"
 #include "client/core/runner/runner_mode.h"

@@ -1,4 +1,4 @@
-#include "client/core/dialogs/special_mode_rules.h"
+#include "client/core/dialogs/emulation_mode_rules.h"
 
 #include <algorithm>
 #include <initializer_list>

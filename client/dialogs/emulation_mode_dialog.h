@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "client/core/dialogs/special_mode_rules.h"
+#include "client/core/dialogs/emulation_mode_rules.h"
 #include "model/network/network.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
-#include "client/offline/ui/software_special_mode.h"
+#include "client/offline/ui/software_emulation_mode.h"
 
-#include "client/dialogs/special_mode_dialog.h"
+#include "client/dialogs/emulation_mode_dialog.h"
 #include "client/offline/logic/plan_emulation_pairs.h"
 
 namespace silta {

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "client/dialogs/choose_device_dialog.h"
-#include "client/dialogs/special_mode_dialog.h"
+#include "client/dialogs/emulation_mode_dialog.h"
 #include "client/widgets/color_combo.h"
 #include "model/traits/device_type_names.h"
 #include "tests/support_gui/prompt_fake.h"

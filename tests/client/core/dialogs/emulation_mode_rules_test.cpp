@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "client/core/dialogs/special_mode_rules.h"
+#include "client/core/dialogs/emulation_mode_rules.h"
 
 namespace silta {
 namespace {
