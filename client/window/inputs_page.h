@@ -68,12 +68,6 @@ public:
     // What the destination labels share; the dialogs they open are set here.
     CSiltaLabelContext& Labels() { return labels_; }
 
-    // ---- A floating meter's change, with the network lock held by the caller: false
-    // when the slot is not the shown one or the input has no row.
-    bool SyncGainFromMeter(uint8_t slot, int input, int gain);
-    bool SyncPhantomFromMeter(uint8_t slot, int input, bool on);
-    bool SyncPadFromMeter(uint8_t slot, int input, bool on);
-
     // ---- Edits, as the controls' signals call them (a name on every change the page
     // does not make itself).
     void ApplyName(int row);

@@ -102,40 +102,4 @@ void CSiltaInputsForm::OnPADChanged(int lever, bool on) {
     SelectGain(lever, gain);
 }
 
-bool CSiltaInputsForm::SyncGainFromMeter(uint8_t slot, int input, int gain) {
-    if (slot != shownSlot_) return false;
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return false;
-    const int row = GroupView(*device).IndexToRow(input);
-    if (row < 0 || row >= cache_.rowCount) return false;
-    SelectGain(row, gain);
-    return panel_->bSetGain(row, gain);
-}
-
-bool CSiltaInputsForm::SyncPhantomFromMeter(uint8_t slot, int input, bool on) {
-    if (slot != shownSlot_) return false;
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return false;
-    const int row = GroupView(*device).IndexToRow(input);
-    if (row < 0 || row >= cache_.rowCount) return false;
-    const bool updating = updating_;
-    updating_ = true;
-    rows_[size_t(row)].phantom->setChecked(on);
-    updating_ = updating;
-    return panel_->bSetPhantom(row, on);
-}
-
-bool CSiltaInputsForm::SyncPadFromMeter(uint8_t slot, int input, bool on) {
-    if (slot != shownSlot_) return false;
-    const CSiltaDevice* device = ShownDevice();
-    if (device == nullptr) return false;
-    const int row = GroupView(*device).IndexToRow(input);
-    if (row < 0 || row >= cache_.rowCount) return false;
-    RefillPadList(row, on);
-    const int channel = device->InputToChannel(input);
-    (void)padCache_.Set(channel, on ? 1 : 0);
-    SelectGain(row, device->GetGain(channel));
-    return panel_->bSetPAD(row, on);
-}
-
 }  // namespace silta

@@ -37,7 +37,6 @@ public:
     static constexpr int kDefaultSizeIndex = 4;
     static constexpr int kSizeEntries = 13;
     // The log dock's height until the operator sizes it.
-    static constexpr int kDefaultLogHeight = 140;
 
     explicit CSiltaMainFrame(CSiltaApp& app);
     ~CSiltaMainFrame() override;
