@@ -1,0 +1,39 @@
+#pragma once
+// The U7R-TP twisted-pair card editor: card, ID and parent, clock, sample rate by card and
+// the Ethernet setup, whose automatic bytes follow the ID, the parent and the mode. It
+// repairs no undefined ID and runs no bandwidth split.
+
+#include "client/localsettings/logic/cards/cards_rules_pending.h"
+#include "client/localsettings/logic/editor_model.h"
+
+namespace silta {
+
+class CSiltaLsU7RTPModel : public CSiltaLocalSettingsEditorModel {
+public:
+    CSiltaLsU7RTPModel();
+
+    CLsList cards;
+    CLsList ids;
+    CLsCheck masterPriority;
+    CLsList parent;
+    CLsList rates;
+    CLsList clock;
+    CardsPendingEthernet ethernet;
+
+protected:
+    void FillControls() override;
+    void ApplyNetworkMode() override;
+    bool CheckBeforeWrite() override;
+    void GatherControls() override;
+    void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
+    void OnSelect(int id) override;
+
+private:
+    void ApplyFromSlot();
+    void ChangeCard();
+    void ComputeAddresses();
+
+    uint8_t shownCard_ = 255;
+};
+
+}  // namespace silta
