@@ -192,8 +192,11 @@ bool CSiltaLocalSettingsEditorModel::Write() {
     if (!CheckBeforeWrite()) return false;
     if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
         return false;
+    // A network write is addressed by the record's ID: it stays the slot that was read.
+    const uint8_t readId = settings_.id;
     if (idList_) settings_.id = idList_->SelectedData();
     GatherControls();
+    if (mode_ == LsMode::kNetwork) settings_.id = readId;
     if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
     const CSiltaConnectionPoint* point = nullptr;
     if (mode_ == LsMode::kNetwork)
@@ -281,6 +284,10 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     FillOffline();
     ShowOfflineId();
     firmwareText.text = u"2.21";
+    // Offline the flow repairs nothing: the checks of the filling neither report nor mark.
+    repairText_.clear();
+    showRepairs_ = false;
+    changed_ = false;
     initialising_ = false;
 }
 
