@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/localsettings/logic/network_lock_fields.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
 #include "model/device/device.h"
 #include "model/traits/enumeration_names.h"
@@ -177,6 +178,14 @@ void CSiltaLocalSettingsEditorModel::FormatDeviceInfo() {
     hardwareText.text = RevisionText(settings_.hardwareRevision);
     firmwareText.text = RevisionText(settings_.firmwareRevision);
     serialText.text = SerialNumberText(settings_.serialNumber);
+}
+
+bool CSiltaLocalSettingsEditorModel::CheckEthernetBytes(const CLsEthernetGroup& ethernet) {
+    const std::optional<int> invalid = ethernet.FirstInvalidByte();
+    if (!invalid) return true;
+    RequestFocus(*invalid);
+    host_->Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
+    return false;
 }
 
 void CSiltaLocalSettingsEditorModel::MarkChanged() {
