@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "model/models/ub5.h"
 #include "model/traits/console_emulation.h"
 #include "model/traits/enumeration_names.h"
@@ -46,9 +47,7 @@ bool CardTakesDoubleRates(uint8_t kind) { return kind == 3 || kind == 4; }
 
 void FillCardSampleRates(CLsList& rates, uint8_t kind) {
     const uint8_t kept = rates.SelectedData();
-    rates.Clear();
-    const uint8_t count = CardTakesDoubleRates(kind) ? 4 : 2;
-    for (uint8_t rate = 0; rate < count; ++rate) rates.Add(std::u16string(GetSampleRateName(rate)), rate);
+    FillSampleRateList(rates, CardTakesDoubleRates(kind) ? 4 : 2);
     if (!rates.SelectByData(kept)) rates.SelectByData(kCardRate48);
 }
 

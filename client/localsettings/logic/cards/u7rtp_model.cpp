@@ -2,14 +2,13 @@
 
 #include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
-#include "model/traits/enumeration_names.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
 
 namespace silta {
 namespace {
 
-constexpr uint8_t kU7rtpClockInt = 1;
 constexpr uint8_t kU7rtpClockFromSlot = 2;
-constexpr uint8_t kU7rtpNoParent = 255;
 
 }  // namespace
 
@@ -20,9 +19,9 @@ CSiltaLsU7RTPModel::CSiltaLsU7RTPModel()
       parent(kCardIdParentId, LsField::kParentId),
       rates(kCardIdSampleRate, LsField::kSampleRate),
       clock(kCardIdClockSource, LsField::kClockSource),
-      ethernet(kCardIdSetupMode, kCardEthernetByteIds) {
-    Register(cards, ids, masterPriority, parent, rates, clock, ethernet.mode);
-    for (CLsByteEdit& b : ethernet.bytes) Register(b);
+      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+    Register(cards, ids, masterPriority, parent, rates, clock);
+    for (CLsControl* c : ethernet.Controls()) Register(*c);
     UseIdList(ids);
     hasUndefinedRepairs = false;
     runsSplit = false;
@@ -30,18 +29,11 @@ CSiltaLsU7RTPModel::CSiltaLsU7RTPModel()
 }
 
 void CSiltaLsU7RTPModel::FillControls() {
-    ids.Clear();
-    parent.Clear();
-    parent.Add(u"None", kU7rtpNoParent);
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
-        ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
-        parent.Add(std::u16string(GetDeviceIdNumberText(id)), id);
-    }
+    FillIdList(ids);
+    FillParentIdList(parent);
     masterPriority.checked = s().masterPriority != 0;
     UpdatePasteButton();
-    clock.Clear();
-    clock.Add(u"Int", kU7rtpClockInt);
-    clock.Add(u"From slot", kU7rtpClockFromSlot);
+    FillClockList(clock, ClockCoding::kIntFromSlot);
     clock.SelectByData(s().clockSource);
     ids.SelectByData(s().id);
     parent.SelectByData(s().parentId);
@@ -89,14 +81,13 @@ void CSiltaLsU7RTPModel::ChangeCard() {
 }
 
 void CSiltaLsU7RTPModel::ComputeAddresses() {
-    ethernet.Compute(ids.SelectedData(), s().typeCode, parent.SelectedData());
-    ethernet.ApplyReadOnly();
+    ethernet.ApplyMode(ids.SelectedData(), s().typeCode, parent.SelectedData());
+    ethernet.UpdateLocks();
 }
 
 bool CSiltaLsU7RTPModel::CheckBeforeWrite() {
-    CSiltaEthernetSetup probe;
-    if (ethernet.Read(probe)) return true;
-    host().Message(u"Please enter an integer between 0 and 255.", kLsOk | kLsIconWarning);
+    if (!ethernet.FirstInvalidByte()) return true;
+    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
     return false;
 }
 
@@ -107,7 +98,7 @@ void CSiltaLsU7RTPModel::GatherControls() {
     r.parentId = parent.SelectedData();
     r.globalSetup.system.sampleRate = rates.SelectedData();
     r.clockSource = clock.SelectedData();
-    (void)ethernet.Read(r.ethernetSetup);  // checked before the confirmation
+    ethernet.Gather(r.ethernetSetup);
 }
 
 void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
@@ -120,9 +111,7 @@ void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int source
     rates.SelectByData(source.globalSetup.system.sampleRate);
     clock.SelectByData(source.clockSource);
     ApplyFromSlot();
-    ethernet.Fill(source.ethernetSetup);
-    ethernet.mode.SelectByData(source.ethernetSetup.mode);
-    ethernet.ApplyReadOnly();
+    ethernet.Paste(source.ethernetSetup);
 }
 
 void CSiltaLsU7RTPModel::OnSelect(int id) {

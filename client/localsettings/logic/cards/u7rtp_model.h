@@ -3,7 +3,7 @@
 // the Ethernet setup, whose automatic bytes follow the ID, the parent and the mode. It
 // repairs no undefined ID and runs no bandwidth split.
 
-#include "client/localsettings/logic/cards/cards_rules_pending.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
@@ -18,7 +18,7 @@ public:
     CLsList parent;
     CLsList rates;
     CLsList clock;
-    CardsPendingEthernet ethernet;
+    CLsEthernetGroup ethernet;
 
 protected:
     void FillControls() override;

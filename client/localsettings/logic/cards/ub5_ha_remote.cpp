@@ -1,7 +1,7 @@
 #include "client/localsettings/logic/cards/ub5_ha_remote.h"
 
 #include "client/localsettings/logic/cards/card_ids.h"
-#include "client/localsettings/logic/cards/cards_rules_pending.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
 #include "model/traits/console_emulation.h"
 
 namespace silta {
@@ -14,12 +14,6 @@ constexpr uint8_t kUb5Rs422 = 1;
 // The receive rows show channel 4g + 1 (slot) and 4g + 3 (front panel).
 constexpr uint8_t kUb5SlotReceiveKind = 1;
 constexpr uint8_t kUb5PanelReceiveKind = 3;
-
-void Ub5FillChannels(CLsList& list) {
-    list.Clear();
-    for (uint8_t c = 0; c < 32; ++c) list.Add(std::u16string(GetChannelName(c)), c);
-    list.Add(u"Disabled", kUb5Disabled);
-}
 
 void Ub5FillPorts(CLsList& list) {
     list.Clear();
@@ -49,7 +43,7 @@ void CUb5HaRemote::Fill(const CSiltaLocalSettings& s, bool offline) {
     offline_ = offline;
     FillRs485InputList(input, s.globalSetup.system);
     input.SelectByData(s.rs485.input);
-    for (CLsList* l : {&slotTransmit, &slotReceive, &panelTransmit, &panelReceive}) Ub5FillChannels(*l);
+    for (CLsList* l : {&slotTransmit, &slotReceive, &panelTransmit, &panelReceive}) FillRs485ChannelList(*l, nullptr, 0, kUb5Disabled);
     for (CLsList* l : {&slotTransmitPort, &slotReceivePort, &panelTransmitPort, &panelReceivePort}) Ub5FillPorts(*l);
     SelectTransmit(slotTransmit, slotTransmitPort, s.rs485.ports[kUb5SlotPair]);
     SelectTransmit(panelTransmit, panelTransmitPort, s.rs485.ports[kUb5PanelPair]);
@@ -64,7 +58,7 @@ void CUb5HaRemote::SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs
 
 void CUb5HaRemote::FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup) {
     const uint8_t kept = list.SelectedData();
-    FillRs485PortList(list, setup, pair, input.SelectedData());
+    FillRs485ChannelList(list, &setup, pair, input.SelectedData());
     if (!list.SelectByData(kept)) list.SelectByData(kUb5Disabled);
 }
 

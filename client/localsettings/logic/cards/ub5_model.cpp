@@ -2,7 +2,10 @@
 
 #include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
-#include "client/localsettings/logic/cards/cards_rules_pending.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "model/settings/system_setup.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
@@ -51,12 +54,6 @@ void CSiltaLsUB5Model::FillIds() {
     SelectDeviceId(ids);
 }
 
-void CSiltaLsUB5Model::FillClock() {
-    clock.Clear();
-    clock.Add(u"Int", kUb5ClockInt);
-    clock.Add(u"From slot", kUb5ClockFromSlot);
-}
-
 void CSiltaLsUB5Model::FillControls() {
     FillCardList(cards);
     if (!SelectCardKind(cards, s().consoleCard.kind)) {
@@ -77,7 +74,7 @@ void CSiltaLsUB5Model::FillControls() {
     ha.Fill(s(), false);
     UpdatePasteButton();
     masterPriority.checked = s().masterPriority != 0;
-    FillClock();
+    FillClockList(clock, ClockCoding::kIntFromSlot);
     if (!clock.SelectByData(s().clockSource)) {
         clock.SelectByData(kUb5ClockInt);
         AddRepairLine(u"Undefined clock source value found. Using default value.");
@@ -123,7 +120,7 @@ void CSiltaLsUB5Model::ApplySubCardRule() {
 void CSiltaLsUB5Model::ShowBudget() {
     const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
                                                       : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
-    budget.text = InputBudgetText(limit, CardChannelsSelected(cards.SelectedData(), subCards.SelectedData()));
+    budget.text = InputBudgetText(limit, CardChannelsSelected(cards.SelectedData(), subCards.SelectedData()).value_or(0));
 }
 
 void CSiltaLsUB5Model::ChangeCard() {
@@ -194,12 +191,11 @@ void CSiltaLsUB5Model::FillOffline() {
     CSiltaLocalSettings& r = s();
     FillCardList(cards);
     cards.SelectByData(r.consoleCard.kind);
-    rates.Clear();
-    for (uint8_t rate = 0; rate < 6; ++rate) rates.Add(std::u16string(GetSampleRateName(rate)), rate);
+    FillSampleRateList(rates, 6);
     rates.enabled = false;
     subCards.Clear();
     ResizeSubCardList(subCards, SubCardCountOffline(r.consoleCard.kind));
-    FillClock();
+    FillClockList(clock, ClockCoding::kIntFromSlot);
     // The row's values the lists cannot show are corrected in the row itself at once.
     if (!rates.SelectByData(r.globalSetup.system.sampleRate)) {
         r.globalSetup.system.sampleRate = kUb5Rate48;

@@ -37,7 +37,6 @@ protected:
 
 private:
     void FillIds();
-    void FillClock();
     void ApplyFromSlot();
     void ApplySubCardRule();
     void ShowBudget();

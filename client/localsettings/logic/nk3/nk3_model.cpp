@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "client/localsettings/logic/cards/card_ids.h"
-#include "model/traits/enumeration_names.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
 
 namespace silta {
 namespace {
 
-constexpr uint8_t kNk3ClockInt = 0;
 constexpr uint8_t kNk3ClockFromConsole = 1;
 constexpr uint8_t kNk3Rate48 = 1;
-constexpr char16_t kNk3ByteRange[] = u"Please enter an integer between 0 and 255.";
 
 }  // namespace
 
@@ -20,9 +20,9 @@ CSiltaLsNK3Model::CSiltaLsNK3Model()
       rates(kCardIdSampleRate, LsField::kSampleRate),
       clock(kCardIdClockSource, LsField::kClockSource),
       systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
-      ethernet(kCardIdSetupMode, kCardEthernetByteIds) {
-    Register(ids, rates, clock, systemEthernet, ethernet.mode);
-    for (CLsByteEdit& b : ethernet.bytes) Register(b);
+      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+    Register(ids, rates, clock, systemEthernet);
+    for (CLsControl* c : ethernet.Controls()) Register(*c);
     UseIdList(ids);
     typeText.text = u"NK3";
 }
@@ -35,19 +35,15 @@ void CSiltaLsNK3Model::SetUndefinedIdDefaults() {
     r.globalSetup.system.systemEthernet = 1;
 }
 
-void CSiltaLsNK3Model::FillLists(uint8_t rateCount) {
-    rates.Clear();
-    for (uint8_t rate = 0; rate < rateCount; ++rate) rates.Add(std::u16string(GetSampleRateName(rate)), rate);
-    clock.Clear();
-    clock.Add(u"Int", kNk3ClockInt);
-    clock.Add(u"From console", kNk3ClockFromConsole);
+void CSiltaLsNK3Model::FillLists(int rateCount) {
+    FillSampleRateList(rates, rateCount);
+    FillClockList(clock, ClockCoding::kIntFromConsole);
     clock.SelectByData(s().clockSource);
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
 }
 
 void CSiltaLsNK3Model::FillControls() {
-    ids.Clear();
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    FillIdList(ids);
     ids.SelectByData(s().id);
     UpdatePasteButton();
     FillLists(4);
@@ -63,9 +59,8 @@ void CSiltaLsNK3Model::ApplyNetworkMode() {
 }
 
 bool CSiltaLsNK3Model::CheckBeforeWrite() {
-    CSiltaEthernetSetup probe;
-    if (ethernet.Read(probe)) return true;
-    host().Message(kNk3ByteRange, kLsOk | kLsIconWarning);
+    if (!ethernet.FirstInvalidByte()) return true;
+    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
     return false;
 }
 
@@ -74,7 +69,7 @@ void CSiltaLsNK3Model::GatherControls() {
     r.globalSetup.system.sampleRate = rates.SelectedData();
     r.clockSource = clock.SelectedData();
     r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
-    (void)ethernet.Read(r.ethernetSetup);  // checked before the confirmation
+    ethernet.Gather(r.ethernetSetup);
 }
 
 void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
@@ -83,17 +78,15 @@ void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     rates.SelectByData(source.globalSetup.system.sampleRate);  // kept when not offered
     clock.SelectByData(source.clockSource);
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-    ethernet.Fill(source.ethernetSetup);
-    ethernet.mode.SelectByData(source.ethernetSetup.mode);
-    ethernet.ApplyReadOnly();
+    ethernet.Paste(source.ethernetSetup);
 }
 
 void CSiltaLsNK3Model::OnSelect(int id) {
     if (id != ethernet.mode.id) return;
     // Only a mode change recomputes the addresses; the offline row keeps its own ID.
     const uint8_t deviceId = mode() == LsMode::kOffline ? s().id : ids.SelectedData();
-    ethernet.Compute(deviceId, s().typeCode, CSiltaLocalSettings::kNoId);
-    ethernet.ApplyReadOnly();
+    ethernet.ApplyMode(deviceId, s().typeCode);
+    ethernet.UpdateLocks();
 }
 
 // ---- Offline.
@@ -104,14 +97,12 @@ void CSiltaLsNK3Model::FillOffline() {
     rates.enabled = false;
     systemEthernet.enabled = false;
     ethernet.Fill(s().ethernetSetup);
-    ethernet.mode.SelectByData(s().ethernetSetup.mode);  // no selection when not offered
-    ethernet.ApplyReadOnly();
+    ethernet.Paste(s().ethernetSetup);  // no selection when the mode is not offered
 }
 
 std::optional<std::u16string> CSiltaLsNK3Model::ValidateOffline() {
-    CSiltaEthernetSetup probe;
-    if (ethernet.Read(probe)) return std::nullopt;
-    return std::u16string(kNk3ByteRange);
+    if (!ethernet.FirstInvalidByte()) return std::nullopt;
+    return std::u16string(kLsByteRangeMessage);
 }
 
 void CSiltaLsNK3Model::StoreOffline() {
@@ -119,7 +110,7 @@ void CSiltaLsNK3Model::StoreOffline() {
     // The list is disabled: without a selection the row keeps its rate.
     if (rates.HasSelection()) r.globalSetup.system.sampleRate = rates.SelectedData();
     r.clockSource = clock.SelectedData();
-    (void)ethernet.Read(r.ethernetSetup);
+    ethernet.Gather(r.ethernetSetup);
 }
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeNk3EditorModel(LsEditorKind kind) {

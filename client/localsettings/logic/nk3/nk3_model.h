@@ -3,7 +3,7 @@
 // Ethernet setup, whose automatic bytes follow a change of the setup mode (not of the ID).
 // Offline the same form edits the clock and the Ethernet setup of a configuration row.
 
-#include "client/localsettings/logic/cards/cards_rules_pending.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
@@ -16,7 +16,7 @@ public:
     CLsList rates;
     CLsList clock;
     CLsCheck systemEthernet;
-    CardsPendingEthernet ethernet;
+    CLsEthernetGroup ethernet;
 
 protected:
     void SetUndefinedIdDefaults() override;
@@ -31,7 +31,7 @@ protected:
     void OnSelect(int id) override;
 
 private:
-    void FillLists(uint8_t rateCount);
+    void FillLists(int rateCount);
 };
 
 }  // namespace silta
