@@ -86,9 +86,7 @@ void CSiltaLsU7RTPModel::ComputeAddresses() {
 }
 
 bool CSiltaLsU7RTPModel::CheckBeforeWrite() {
-    if (!ethernet.FirstInvalidByte()) return true;
-    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
-    return false;
+    return CheckEthernetBytes(ethernet);
 }
 
 void CSiltaLsU7RTPModel::GatherControls() {

@@ -59,9 +59,7 @@ void CSiltaLsNK3Model::ApplyNetworkMode() {
 }
 
 bool CSiltaLsNK3Model::CheckBeforeWrite() {
-    if (!ethernet.FirstInvalidByte()) return true;
-    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
-    return false;
+    return CheckEthernetBytes(ethernet);
 }
 
 void CSiltaLsNK3Model::GatherControls() {
@@ -101,7 +99,9 @@ void CSiltaLsNK3Model::FillOffline() {
 }
 
 std::optional<std::u16string> CSiltaLsNK3Model::ValidateOffline() {
-    if (!ethernet.FirstInvalidByte()) return std::nullopt;
+    const std::optional<int> invalid = ethernet.FirstInvalidByte();
+    if (!invalid) return std::nullopt;
+    RequestFocus(*invalid);
     return std::u16string(kLsByteRangeMessage);
 }
 
