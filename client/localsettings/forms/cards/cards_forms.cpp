@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "client/localsettings/forms/cards/cards_form_parts.h"
 #include "client/localsettings/forms/ls_form.h"
 #include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/editor_model.h"
@@ -43,15 +44,17 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
     auto* columns = new QHBoxLayout(form.get());
 
     auto* left = new QVBoxLayout;
-    auto* device = new QGroupBox(QStringLiteral("Device"), form.get());
-    auto* grid = new QGridLayout(device);
-    form->MakeListRow(*grid, 0, kCardIdCardList, QStringLiteral("Card ID"));
-    form->MakeIdRow(*grid, 1);
-    grid->addWidget(form->MakeCheck(kCardIdMasterPriority, QStringLiteral("Master priority")), 2, 1);
-    form->MakeListRow(*grid, 3, kCardIdSampleRate, QStringLiteral("Sample rate"));
-    form->MakeListRow(*grid, 4, kCardIdClockSource, QStringLiteral("Clock source"));
-    form->MakeListRow(*grid, 5, kCardIdSubCards, QStringLiteral("SUB-cards"));
+    QGridLayout* grid = nullptr;
+    QGroupBox* device = CardsDeviceGroup(*form,
+                                         {{kCardIdCardList, QStringLiteral("Card ID")},
+                                          {kLsIdList, QStringLiteral("ID")},
+                                          {kCardIdMasterPriority, QStringLiteral("Master priority")},
+                                          {kCardIdSampleRate, QStringLiteral("Sample rate")},
+                                          {kCardIdClockSource, QStringLiteral("Clock source")},
+                                          {kCardIdSubCards, QStringLiteral("SUB-cards")}},
+                                         &grid);
     QLabel* budget = form->MakeText(kCardIdInputBudget);
+    budget->setParent(device);
     budget->setWordWrap(true);
     grid->addWidget(budget, 6, 0, 1, 2);
     left->addWidget(device);
@@ -93,34 +96,19 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
 std::unique_ptr<CSiltaLsForm> MakeUf5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     auto* layout = new QVBoxLayout(form.get());
-    auto* device = new QGroupBox(QStringLiteral("Device"), form.get());
-    auto* grid = new QGridLayout(device);
-    form->MakeListRow(*grid, 0, kCardIdCardList, QStringLiteral("Card ID"));
-    layout->addWidget(device);
+    layout->addWidget(CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")}}));
     layout->addWidget(form->MakeInfoGroup());
     return form;
 }
 
 std::unique_ptr<CSiltaLsForm> MakeU7rtpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
-    auto* columns = new QHBoxLayout(form.get());
-    auto* left = new QVBoxLayout;
-    auto* device = new QGroupBox(QStringLiteral("Device"), form.get());
-    auto* grid = new QGridLayout(device);
-    form->MakeListRow(*grid, 0, kCardIdCardList, QStringLiteral("Card ID"));
-    form->MakeIdRow(*grid, 1);
-    form->MakeListRow(*grid, 2, kCardIdParentId, QStringLiteral("Parent ID"));
-    grid->addWidget(form->MakeCheck(kCardIdMasterPriority, QStringLiteral("Master priority")), 3, 1);
-    form->MakeListRow(*grid, 4, kCardIdSampleRate, QStringLiteral("Sample rate"));
-    form->MakeListRow(*grid, 5, kCardIdClockSource, QStringLiteral("Clock source"));
-    left->addWidget(device);
-    left->addWidget(form->MakeInfoGroup());
-    left->addStretch(1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(form->MakeEthernetGroup(kCardIdSetupMode, kCardEthernetByteIds));
-    right->addStretch(1);
-    columns->addLayout(left);
-    columns->addLayout(right);
+    CardsEthernetColumns(*form, CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")},
+                                                         {kLsIdList, QStringLiteral("ID")},
+                                                         {kCardIdParentId, QStringLiteral("Parent ID")},
+                                                         {kCardIdMasterPriority, QStringLiteral("Master priority")},
+                                                         {kCardIdSampleRate, QStringLiteral("Sample rate")},
+                                                         {kCardIdClockSource, QStringLiteral("Clock source")}}));
     return form;
 }
 

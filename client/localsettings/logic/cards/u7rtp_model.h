@@ -3,21 +3,16 @@
 // the Ethernet setup, whose automatic bytes follow the ID, the parent and the mode. It
 // repairs no undefined ID and runs no bandwidth split.
 
+#include "client/localsettings/logic/cards/card_model.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
-#include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
 
-class CSiltaLsU7RTPModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsU7RTPModel : public CSiltaLsCardModel {
 public:
     CSiltaLsU7RTPModel();
 
-    CLsList cards;
-    CLsList ids;
-    CLsCheck masterPriority;
     CLsList parent;
-    CLsList rates;
-    CLsList clock;
     CLsEthernetGroup ethernet;
 
 protected:
@@ -29,11 +24,7 @@ protected:
     void OnSelect(int id) override;
 
 private:
-    void ApplyFromSlot();
-    void ChangeCard();
     void ComputeAddresses();
-
-    uint8_t shownCard_ = 255;
 };
 
 }  // namespace silta

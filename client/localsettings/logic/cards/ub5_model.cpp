@@ -2,7 +2,6 @@
 
 #include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
-#include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
 #include "client/localsettings/logic/rules/port_budget.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
@@ -13,32 +12,24 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kUb5ClockInt = 1;
-constexpr uint8_t kUb5ClockFromSlot = 2;
 constexpr uint8_t kUb5Rate48 = 1;
 
 }  // namespace
 
 CSiltaLsUB5Model::CSiltaLsUB5Model()
-    : cards(kCardIdCardList, LsField::kConsoleCard),
-      ids(kLsIdList, LsField::kId),
-      masterPriority(kCardIdMasterPriority, LsField::kMasterPriority),
-      rates(kCardIdSampleRate, LsField::kSampleRate),
-      clock(kCardIdClockSource, LsField::kClockSource),
+    : CSiltaLsCardModel(u"UB5"),
       systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
       localEthernet(kCardIdLocalEthernet, LsField::kLocalEthernet),
       subCards(kCardIdSubCards, LsField::kConsoleCard),
       budget(kCardIdInputBudget) {
-    Register(cards, ids, masterPriority, rates, clock, systemEthernet, localEthernet, subCards, budget);
+    Register(systemEthernet, localEthernet, subCards, budget);
     ha.ForEach([this](CLsList& l) { Register(l); });
-    UseIdList(ids);
-    typeText.text = u"UB5";
 }
 
 void CSiltaLsUB5Model::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = kUb5Rate48;
-    r.clockSource = kUb5ClockInt;
+    r.clockSource = kClockInt;
     r.consoleCard = {.kind = 0, .number = 0};
     r.ethernet = 0;
     r.globalSetup.system.systemEthernet = 0;
@@ -55,14 +46,8 @@ void CSiltaLsUB5Model::FillIds() {
 }
 
 void CSiltaLsUB5Model::FillControls() {
-    FillCardList(cards);
-    if (!SelectCardKind(cards, s().consoleCard.kind)) {
-        AddRepairLine(kCardUndefinedLine);
-        SetChanged();
-    }
-    rates.Clear();
-    FillCardSampleRates(rates, cards.SelectedData());
-    SelectSampleRate(rates);
+    FillCards();
+    FillRatesForCard();
     subCards.Clear();
     ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
     if (!subCards.SelectByData(s().consoleCard.number)) {
@@ -74,13 +59,13 @@ void CSiltaLsUB5Model::FillControls() {
     ha.Fill(s(), false);
     UpdatePasteButton();
     masterPriority.checked = s().masterPriority != 0;
-    FillClockList(clock, ClockCoding::kIntFromSlot);
-    if (!clock.SelectByData(s().clockSource)) {
-        clock.SelectByData(kUb5ClockInt);
+    FillClock();
+    if (!clock.HasSelection()) {
+        clock.SelectByData(kClockInt);
         AddRepairLine(u"Undefined clock source value found. Using default value.");
         SetChanged();
     }
-    if (clock.SelectedData() == kUb5ClockFromSlot && !masterPriority.checked) {
+    if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked) {
         masterPriority.checked = true;
         AddRepairLine(u"Discrepancy between master priority and clock source. Setting master priority.");
         SetChanged();
@@ -91,26 +76,9 @@ void CSiltaLsUB5Model::FillControls() {
     ShowBudget();
     ha.Refresh(s().globalSetup.system);
     ApplySubCardRule();
-    shownCard_ = cards.SelectedData();
 }
 
-void CSiltaLsUB5Model::ApplyNetworkMode() {
-    masterPriority.visible = false;
-    for (CLsControl* c : {static_cast<CLsControl*>(&cards), static_cast<CLsControl*>(&ids),
-                          static_cast<CLsControl*>(&rates), static_cast<CLsControl*>(&clock),
-                          static_cast<CLsControl*>(&subCards)})
-        c->enabled = false;
-}
-
-// "From slot" takes the clock from the console, which then must have master priority.
-void CSiltaLsUB5Model::ApplyFromSlot() {
-    if (clock.SelectedData() == kUb5ClockFromSlot) {
-        masterPriority.checked = true;
-        masterPriority.enabled = false;
-    } else {
-        masterPriority.enabled = true;
-    }
-}
+void CSiltaLsUB5Model::ApplyNetworkMode() { LockForNetwork({&cards, &ids, &rates, &clock, &subCards}); }
 
 void CSiltaLsUB5Model::ApplySubCardRule() {
     ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
@@ -124,12 +92,8 @@ void CSiltaLsUB5Model::ShowBudget() {
 }
 
 void CSiltaLsUB5Model::ChangeCard() {
-    const uint8_t card = cards.SelectedData();
-    FillCardSampleRates(rates, card);
+    CardChanged();
     ApplySubCardRule();
-    if (card == shownCard_) return;
-    shownCard_ = card;
-    host().Message(kCardIdNotice, kLsOk | kLsIconInformation);
 }
 
 void CSiltaLsUB5Model::GatherControls() {
@@ -195,7 +159,7 @@ void CSiltaLsUB5Model::FillOffline() {
     rates.enabled = false;
     subCards.Clear();
     ResizeSubCardList(subCards, SubCardCountOffline(r.consoleCard.kind));
-    FillClockList(clock, ClockCoding::kIntFromSlot);
+    FillClock();
     // The row's values the lists cannot show are corrected in the row itself at once.
     if (!rates.SelectByData(r.globalSetup.system.sampleRate)) {
         r.globalSetup.system.sampleRate = kUb5Rate48;
@@ -205,9 +169,9 @@ void CSiltaLsUB5Model::FillOffline() {
         r.consoleCard.number = 0;
         subCards.SelectByData(0);
     }
-    if (!clock.SelectByData(r.clockSource)) {
-        r.clockSource = kUb5ClockInt;
-        clock.SelectByData(kUb5ClockInt);
+    if (!clock.HasSelection()) {
+        r.clockSource = kClockInt;
+        clock.SelectByData(kClockInt);
     }
     if (CSiltaLocalSettings* row = offlineRow()) {
         row->globalSetup.system.sampleRate = r.globalSetup.system.sampleRate;
@@ -216,7 +180,7 @@ void CSiltaLsUB5Model::FillOffline() {
     }
     for (CLsItem& item : cards.items) item.marked = CardRefusedAtRate(item.data, OfflineRate());
     MarkSubCards();
-    clock.MarkItem(kUb5ClockFromSlot, r.masterPriority == 0);
+    clock.MarkItem(kClockFromSlot, r.masterPriority == 0);
     masterPriority.checked = r.masterPriority != 0;
     masterPriority.enabled = false;
     localEthernet.checked = r.ethernet != 0;
@@ -233,7 +197,7 @@ void CSiltaLsUB5Model::RefreshTips() {
     const uint8_t card = cards.SelectedData();
     cards.tip = cards.HasSelection() && CardRefusedAtRate(card, rate) ? CardRateTip(card, rate) : u"";
     subCards.tip = SubCardsRefusedAtRate(subCards.SelectedData(), rate) ? SubCardsRateTip(rate) : u"";
-    clock.tip = !masterPriority.checked && clock.SelectedData() == kUb5ClockFromSlot ? FromSlotTip(kUb5ClockFromSlot)
+    clock.tip = !masterPriority.checked && clock.SelectedData() == kClockFromSlot ? FromSlotTip(kClockFromSlot)
                                                                                       : u"";
 }
 
@@ -242,7 +206,7 @@ std::optional<std::u16string> CSiltaLsUB5Model::ValidateOffline() {
     const uint8_t card = cards.SelectedData();
     if (cards.HasSelection() && CardRefusedAtRate(card, rate)) return CardRateRefusal(card, rate);
     if (SubCardsRefusedAtRate(subCards.SelectedData(), rate)) return SubCardsRateRefusal(rate);
-    if (!masterPriority.checked && clock.SelectedData() == kUb5ClockFromSlot) return FromSlotRefusal(kUb5ClockFromSlot);
+    if (!masterPriority.checked && clock.SelectedData() == kClockFromSlot) return FromSlotRefusal(kClockFromSlot);
     return std::nullopt;
 }
 

@@ -3,20 +3,15 @@
 // input budget, the "HA remote" rows and the two Ethernet switches. Offline it marks the
 // choices a high sample rate or a clear master priority refuse instead of leaving them out.
 
+#include "client/localsettings/logic/cards/card_model.h"
 #include "client/localsettings/logic/cards/ub5_ha_remote.h"
-#include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
 
-class CSiltaLsUB5Model : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsUB5Model : public CSiltaLsCardModel {
 public:
     CSiltaLsUB5Model();
 
-    CLsList cards;
-    CLsList ids;
-    CLsCheck masterPriority;
-    CLsList rates;
-    CLsList clock;
     CUb5HaRemote ha;
     CLsCheck systemEthernet;
     CLsCheck localEthernet;
@@ -37,14 +32,11 @@ protected:
 
 private:
     void FillIds();
-    void ApplyFromSlot();
     void ApplySubCardRule();
     void ShowBudget();
     void ChangeCard();
     void MarkSubCards();
     uint8_t OfflineRate() const { return rates.SelectedData(); }
-
-    uint8_t shownCard_ = 255;  // the card the notice last saw
 };
 
 }  // namespace silta
