@@ -32,6 +32,10 @@ std::u16string CardFormat(std::u16string_view pattern, std::initializer_list<std
 
 }  // namespace
 
+void SelectIfOffered(CLsList& list, uint8_t data) {
+    if (list.IndexOfData(data) >= 0) list.SelectByData(data);
+}
+
 void FillCardList(CLsList& cards) {
     cards.Clear();
     for (uint8_t kind : kCardKindOrder) cards.Add(std::u16string(GetConsoleCardName(kind)), kind);

@@ -17,6 +17,9 @@ inline constexpr char16_t kCardIdNotice[] =
 inline constexpr char16_t kCardUndefinedLine[] = u"Undefined card ID value found. Using default value.";
 inline constexpr uint8_t kCardDefaultKind = 0;
 
+// Paste into a list that keeps its selection when the value is not offered (sample rates).
+void SelectIfOffered(CLsList& list, uint8_t data);
+
 // The five card kinds, in list order (0, 1, 4, 2, 3); item data = the card kind.
 void FillCardList(CLsList& cards);
 // Selects the stored kind; when it is not offered selects the first card and returns false.

@@ -1,6 +1,7 @@
 #include "client/localsettings/logic/cards/u7rtp_model.h"
 
 #include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/id_lists.h"
 
 namespace silta {
@@ -62,7 +63,7 @@ void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int source
     CardChanged();
     masterPriority.checked = source.masterPriority != 0;
     parent.SelectByData(source.parentId);
-    rates.SelectByData(source.globalSetup.system.sampleRate);
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
     clock.SelectByData(source.clockSource);
     ApplyFromSlot();
     ethernet.Paste(source.ethernetSetup);

@@ -114,7 +114,7 @@ void CSiltaLsUB5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     cards.SelectByData(source.consoleCard.kind);
     ChangeCard();
     masterPriority.checked = source.masterPriority != 0;
-    rates.SelectByData(source.globalSetup.system.sampleRate);  // kept when not offered
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
     ApplySubCardRule();
     clock.SelectByData(source.clockSource);
     ApplyFromSlot();

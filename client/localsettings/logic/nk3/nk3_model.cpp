@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
@@ -73,7 +74,7 @@ void CSiltaLsNK3Model::GatherControls() {
 void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (mode() != LsMode::kDevice) return;
-    rates.SelectByData(source.globalSetup.system.sampleRate);  // kept when not offered
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
     clock.SelectByData(source.clockSource);
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
     ethernet.Paste(source.ethernetSetup);

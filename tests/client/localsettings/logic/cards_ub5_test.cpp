@@ -277,3 +277,33 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
 
 }  // namespace
 }  // namespace silta
+
+namespace silta {
+namespace {
+
+TEST(Ub5NetworkPaste, TakesOnlyTheRemoteRowsAndGivesNoNotice) {
+    CSiltaNetwork configuration;
+    ASSERT_TRUE(configuration.SetDevice(15, 2));
+    {
+        CSiltaLocalSettings& source = *configuration.GetDevice(2);
+        source.consoleCard = {.kind = 4, .number = 1};
+        source.ethernet = 0;
+        source.rs485.input = 3;
+        source.rs485.ports[2] = {.channel = 22, .mode = 1};
+    }
+    CSiltaLsUB5Model model;
+    ScriptedLsHost host;
+    OpenOnline(model, host, Ub5Record(), LsMode::kNetwork, &configuration);
+    ASSERT_TRUE(model.pasteButton.enabled);
+    model.Paste();
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(model.ha.input.SelectedData(), 3);
+    EXPECT_EQ(model.ha.panelTransmit.SelectedData(), 22);
+    EXPECT_EQ(model.ha.slotReceive.SelectedData(), 13);
+    EXPECT_EQ(model.cards.SelectedData(), 1);
+    EXPECT_TRUE(model.localEthernet.checked);
+}
+
+}  // namespace
+}  // namespace silta

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/localsettings/logic/nk3/nk3_model.h"
+#include "model/network/network.h"
 #include "tests/client/localsettings/logic/cards_fixture.h"
 
 namespace silta {
@@ -162,6 +163,28 @@ TEST_F(Nk3Model, OfflineShowsNoSelectionForAnUnknownModeAndRefusesABadByte) {
     model.UserEdit(model.ethernet.bytes[1].id, u"300");
     EXPECT_FALSE(model.Ok());
     EXPECT_EQ(host.Texts(), Texts{u"Please enter an integer between 0 and 255."});
+}
+
+TEST_F(Nk3Model, DevicePasteCopiesTheClockAndAddressesWithoutDerivingThem) {
+    CSiltaNetwork configuration;
+    ASSERT_TRUE(configuration.SetDevice(65, 7));
+    {
+        CSiltaLocalSettings& source = *configuration.GetDevice(7);
+        source.clockSource = 1;
+        source.globalSetup.system.sampleRate = 5;  // not offered: the rate stays
+        source.globalSetup.system.systemEthernet = 1;
+        source.ethernetSetup = {.address = {10, 0, 9, 8}, .mask = {255, 0, 0, 0}, .mac = {7, 7, 7, 7, 7, 7}, .mode = 0};
+    }
+    OpenOnline(model, host, Nk3Record(), LsMode::kDevice, &configuration);
+    host.chosen = 7;
+    model.Paste();
+    EXPECT_EQ(model.clock.SelectedData(), 1);
+    EXPECT_EQ(model.rates.SelectedData(), 3);
+    EXPECT_TRUE(model.systemEthernet.checked);
+    EXPECT_EQ(model.ethernet.mode.SelectedData(), 0);
+    EXPECT_EQ(model.ethernet.bytes[2].text, u"9");
+    EXPECT_TRUE(model.ethernet.bytes[2].readOnly);
+    EXPECT_EQ(model.ids.SelectedData(), 7);
 }
 
 }  // namespace
