@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/cards/ub5_model.h"
@@ -258,7 +260,20 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
     Open(Ub5Record(), LsMode::kDevice, &configuration);
     ASSERT_TRUE(model.pasteButton.enabled);
     host.chosen = 4;
+    // The notice comes after the copy let go of the configuration: another thread can lock it.
+    bool lockedWhileShown = false;
+    host.onMessage = [&] {
+        std::thread other([&] {
+            if (configuration.Mutex().try_lock()) {
+                configuration.Mutex().unlock();
+            } else {
+                lockedWhileShown = true;
+            }
+        });
+        other.join();
+    };
     model.Paste();
+    EXPECT_FALSE(lockedWhileShown);
     EXPECT_EQ(host.offered, std::vector<uint8_t>{4});
     EXPECT_EQ(host.Texts(), std::vector<std::u16string>{kCardIdNotice});
     EXPECT_EQ(model.cards.SelectedData(), 4);
