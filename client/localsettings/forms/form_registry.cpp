@@ -15,6 +15,10 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FORM(kUB5, MakeCardsEditorForm)
+    SILTA_LS_FORM(kUF5, MakeCardsEditorForm)
+    SILTA_LS_FORM(kU7RTP, MakeCardsEditorForm)
+    SILTA_LS_FORM(kNK3, MakeNk3EditorForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -175,6 +175,8 @@ protected:
     // True when network mode writes `field` (always true outside network mode).
     bool PasteAllowed(LsField field) const;
     CSiltaLocalSettings& s() { return settings_; }
+    // Offline: the row itself, for the corrections a family makes to it when it opens.
+    CSiltaLocalSettings* offlineRow() const { return row_; }
     ISiltaLsHost& host() { return *host_; }
     bool HasHost() const { return host_ != nullptr; }
 

@@ -12,6 +12,10 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kUB5, MakeCardsEditorModel)
+    SILTA_LS_FAMILY(kUF5, MakeCardsEditorModel)
+    SILTA_LS_FAMILY(kU7RTP, MakeCardsEditorModel)
+    SILTA_LS_FAMILY(kNK3, MakeNk3EditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

@@ -35,6 +35,18 @@ bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t chan
     return 4 * system.serialChannels >= 32 - channel;
 }
 
+void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
+    input.Clear();
+    for (uint8_t g = 0; g < 8; ++g)
+        if (Rs485InputOffered(system, g))
+            input.Add(u"Channel " + Rs485Number(4 * g + 1) + u"-" + Rs485Number(4 * g + 4), g);
+    input.Add(u"Disabled", 255);
+}
+
+void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
+    Rs485FillChannels(list, system, port, inputGroup);
+}
+
 CLsRs485Group::CLsRs485Group(int inputId, std::array<int, kPorts> channelIds, std::array<int, kPorts> modeIds)
     : input(inputId, LsField::kRs485) {
     for (int i = 0; i < kPorts; ++i) {
@@ -53,11 +65,7 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
 }
 
 void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485) {
-    input.Clear();
-    for (uint8_t g = 0; g < 8; ++g)
-        if (Rs485InputOffered(system, g))
-            input.Add(u"Channel " + Rs485Number(4 * g + 1) + u"-" + Rs485Number(4 * g + 4), g);
-    input.Add(u"Disabled", 255);
+    FillRs485InputList(input, system);
     input.SelectByData(rs485.input);
     for (int i = 0; i < kPorts; ++i) {
         Rs485FillChannels(channels[size_t(i)], nullptr, i, 255);

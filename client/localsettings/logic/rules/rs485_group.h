@@ -16,6 +16,11 @@ namespace silta {
 
 bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group);
 bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t channel, uint8_t inputGroup);
+// The input list: the offered groups ("Channel 1-4" = 0 ...), then "Disabled" (255).
+void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
+// A port's channel list: every channel ("Channel 1" = 0 ...) when `system` is null, else the
+// offered ones; then "Disabled" (255).
+void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup);
 
 class CLsRs485Group {
 public:

@@ -1,0 +1,59 @@
+#include "client/localsettings/logic/cards/card_model.h"
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+
+namespace silta {
+
+CSiltaLsCardModel::CSiltaLsCardModel(const char16_t* typeName)
+    : cards(kCardIdCardList, LsField::kConsoleCard),
+      ids(kLsIdList, LsField::kId),
+      masterPriority(kCardIdMasterPriority, LsField::kMasterPriority),
+      rates(kCardIdSampleRate, LsField::kSampleRate),
+      clock(kCardIdClockSource, LsField::kClockSource) {
+    Register(cards, ids, masterPriority, rates, clock);
+    UseIdList(ids);
+    typeText.text = typeName;
+}
+
+void CSiltaLsCardModel::FillCards() {
+    FillCardList(cards);
+    if (!SelectCardKind(cards, s().consoleCard.kind)) {
+        AddRepairLine(kCardUndefinedLine);
+        SetChanged();
+    }
+    shownCard_ = cards.SelectedData();
+}
+
+void CSiltaLsCardModel::FillRatesForCard() {
+    rates.Clear();
+    FillCardSampleRates(rates, cards.SelectedData());
+    SelectSampleRate(rates);
+}
+
+void CSiltaLsCardModel::FillClock() {
+    FillClockList(clock, ClockCoding::kIntFromSlot);
+    clock.SelectByData(s().clockSource);
+}
+
+void CSiltaLsCardModel::ApplyFromSlot() {
+    const bool fromSlot = clock.SelectedData() == kClockFromSlot;
+    if (fromSlot) masterPriority.checked = true;
+    masterPriority.enabled = !fromSlot;
+}
+
+void CSiltaLsCardModel::CardChanged() {
+    const uint8_t card = cards.SelectedData();
+    FillCardSampleRates(rates, card);
+    if (card == shownCard_) return;
+    shownCard_ = card;
+    host().Message(kCardIdNotice, kLsOk | kLsIconInformation);
+}
+
+void CSiltaLsCardModel::LockForNetwork(std::initializer_list<CLsControl*> controls) {
+    masterPriority.visible = false;
+    for (CLsControl* c : controls) c->enabled = false;
+}
+
+}  // namespace silta

@@ -1,0 +1,78 @@
+#include "client/localsettings/logic/cards/u7rtp_model.h"
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+
+namespace silta {
+
+CSiltaLsU7RTPModel::CSiltaLsU7RTPModel()
+    : CSiltaLsCardModel(u"U7R-TP"),
+      parent(kCardIdParentId, LsField::kParentId),
+      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+    Register(parent);
+    for (CLsControl* c : ethernet.Controls()) Register(*c);
+    hasUndefinedRepairs = false;
+    runsSplit = false;
+}
+
+void CSiltaLsU7RTPModel::FillControls() {
+    FillIdList(ids);
+    FillParentIdList(parent);
+    masterPriority.checked = s().masterPriority != 0;
+    UpdatePasteButton();
+    FillClock();
+    ids.SelectByData(s().id);
+    parent.SelectByData(s().parentId);
+    FillCards();
+    FillRatesForCard();
+    if (s().clockSource == kClockFromSlot && !masterPriority.checked) {
+        AddRepairLine(u"Inconsistent master priority value found. Enabling.");
+        SetChanged();
+    }
+    ApplyFromSlot();
+    ethernet.Fill(s().ethernetSetup);
+}
+
+void CSiltaLsU7RTPModel::ApplyNetworkMode() {
+    LockForNetwork({&ids, &parent, &rates, &clock, &ethernet.mode});
+    for (CLsByteEdit& b : ethernet.bytes) b.enabled = false;
+}
+
+void CSiltaLsU7RTPModel::ComputeAddresses() {
+    ethernet.ApplyMode(ids.SelectedData(), s().typeCode, parent.SelectedData());
+    ethernet.UpdateLocks();
+}
+
+bool CSiltaLsU7RTPModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet); }
+
+void CSiltaLsU7RTPModel::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.consoleCard.kind = cards.SelectedData();
+    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.parentId = parent.SelectedData();
+    r.globalSetup.system.sampleRate = rates.SelectedData();
+    r.clockSource = clock.SelectedData();
+    ethernet.Gather(r.ethernetSetup);
+}
+
+void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    (void)sourcePortCount;
+    if (mode() != LsMode::kDevice) return;
+    cards.SelectByData(source.consoleCard.kind);
+    CardChanged();
+    masterPriority.checked = source.masterPriority != 0;
+    parent.SelectByData(source.parentId);
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
+    clock.SelectByData(source.clockSource);
+    ApplyFromSlot();
+    ethernet.Paste(source.ethernetSetup);
+}
+
+void CSiltaLsU7RTPModel::OnSelect(int id) {
+    if (id == cards.id) CardChanged();
+    else if (id == clock.id) ApplyFromSlot();
+    else if (id == ids.id || id == parent.id || id == ethernet.mode.id) ComputeAddresses();
+}
+
+}  // namespace silta

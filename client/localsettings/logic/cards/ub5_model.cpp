@@ -1,0 +1,221 @@
+#include "client/localsettings/logic/cards/ub5_model.h"
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/settings/system_setup.h"
+#include "model/traits/device_type_traits.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kUb5Rate48 = 1;
+
+}  // namespace
+
+CSiltaLsUB5Model::CSiltaLsUB5Model()
+    : CSiltaLsCardModel(u"UB5"),
+      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
+      localEthernet(kCardIdLocalEthernet, LsField::kLocalEthernet),
+      subCards(kCardIdSubCards, LsField::kConsoleCard),
+      budget(kCardIdInputBudget) {
+    Register(systemEthernet, localEthernet, subCards, budget);
+    ha.ForEach([this](CLsList& l) { Register(l); });
+}
+
+void CSiltaLsUB5Model::SetUndefinedIdDefaults() {
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.sampleRate = kUb5Rate48;
+    r.clockSource = kClockInt;
+    r.consoleCard = {.kind = 0, .number = 0};
+    r.ethernet = 0;
+    r.globalSetup.system.systemEthernet = 0;
+    r.rs485.ports[0] = {.channel = 255, .mode = 1};
+}
+
+void CSiltaLsUB5Model::FillIds() {
+    ids.Clear();
+    const int fixed = GetFixedInputCount(s().typeCode);
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
+        if (mode() == LsMode::kNetwork || GetAudioInputMapEntry(s().globalSetup, id) >= fixed)
+            ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    SelectDeviceId(ids);
+}
+
+void CSiltaLsUB5Model::FillControls() {
+    FillCards();
+    FillRatesForCard();
+    subCards.Clear();
+    ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
+    if (!subCards.SelectByData(s().consoleCard.number)) {
+        subCards.SelectByData(0);
+        AddRepairLine(u"Undefined number of SUB-card found. Using default value.");
+        SetChanged();
+    }
+    FillIds();
+    ha.Fill(s(), false);
+    UpdatePasteButton();
+    masterPriority.checked = s().masterPriority != 0;
+    FillClock();
+    if (!clock.HasSelection()) {
+        clock.SelectByData(kClockInt);
+        AddRepairLine(u"Undefined clock source value found. Using default value.");
+        SetChanged();
+    }
+    if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked) {
+        masterPriority.checked = true;
+        AddRepairLine(u"Discrepancy between master priority and clock source. Setting master priority.");
+        SetChanged();
+    }
+    ApplyFromSlot();
+    localEthernet.checked = s().ethernet != 0;
+    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    ShowBudget();
+    ha.Refresh(s().globalSetup.system);
+    ApplySubCardRule();
+}
+
+void CSiltaLsUB5Model::ApplyNetworkMode() { LockForNetwork({&cards, &ids, &rates, &clock, &subCards}); }
+
+void CSiltaLsUB5Model::ApplySubCardRule() {
+    ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
+    ShowBudget();
+}
+
+void CSiltaLsUB5Model::ShowBudget() {
+    const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
+                                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
+    budget.text = InputBudgetText(limit, CardChannelsSelected(cards.SelectedData(), subCards.SelectedData()).value_or(0));
+}
+
+void CSiltaLsUB5Model::ChangeCard() {
+    CardChanged();
+    ApplySubCardRule();
+}
+
+void CSiltaLsUB5Model::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.globalSetup.system.sampleRate = rates.SelectedData();
+    r.clockSource = clock.SelectedData();
+    r.ethernet = localEthernet.checked ? 1 : 0;
+    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    ha.Gather(r, false);
+    r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
+}
+
+void CSiltaLsUB5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    (void)sourcePortCount;
+    ha.Paste(source, s().globalSetup.system);
+    if (mode() != LsMode::kDevice) return;
+    cards.SelectByData(source.consoleCard.kind);
+    ChangeCard();
+    masterPriority.checked = source.masterPriority != 0;
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
+    ApplySubCardRule();
+    clock.SelectByData(source.clockSource);
+    ApplyFromSlot();
+    localEthernet.checked = source.ethernet != 0;
+    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    subCards.SelectByData(source.consoleCard.number);
+    s().emulation = source.emulation;
+    ShowBudget();
+}
+
+void CSiltaLsUB5Model::OnSelect(int id) {
+    if (mode() == LsMode::kOffline) {
+        if (id == cards.id) {
+            ResizeSubCardList(subCards, SubCardCountOffline(cards.SelectedData()));
+            MarkSubCards();
+        }
+        if (id == cards.id || id == subCards.id) ShowBudget();
+    } else if (id == cards.id) {
+        ChangeCard();
+    } else if (id == rates.id) {
+        ApplySubCardRule();
+    } else if (id == clock.id) {
+        ApplyFromSlot();
+    } else if (id == ids.id || id == subCards.id) {
+        ShowBudget();
+    }
+    if (id == ha.input.id) ha.Refresh(s().globalSetup.system);
+    if (id == ha.slotTransmit.id || id == ha.panelTransmit.id) ha.OnTransmitChanged();
+}
+
+// ---- Offline.
+
+void CSiltaLsUB5Model::MarkSubCards() {
+    for (CLsItem& item : subCards.items) item.marked = SubCardsRefusedAtRate(item.data, OfflineRate());
+}
+
+void CSiltaLsUB5Model::FillOffline() {
+    CSiltaLocalSettings& r = s();
+    FillCardList(cards);
+    cards.SelectByData(r.consoleCard.kind);
+    FillSampleRateList(rates, 6);
+    rates.enabled = false;
+    subCards.Clear();
+    ResizeSubCardList(subCards, SubCardCountOffline(r.consoleCard.kind));
+    FillClock();
+    // The row's values the lists cannot show are corrected in the row itself at once.
+    if (!rates.SelectByData(r.globalSetup.system.sampleRate)) {
+        r.globalSetup.system.sampleRate = kUb5Rate48;
+        rates.SelectByData(kUb5Rate48);
+    }
+    if (!subCards.SelectByData(r.consoleCard.number)) {
+        r.consoleCard.number = 0;
+        subCards.SelectByData(0);
+    }
+    if (!clock.HasSelection()) {
+        r.clockSource = kClockInt;
+        clock.SelectByData(kClockInt);
+    }
+    if (CSiltaLocalSettings* row = offlineRow()) {
+        row->globalSetup.system.sampleRate = r.globalSetup.system.sampleRate;
+        row->consoleCard.number = r.consoleCard.number;
+        row->clockSource = r.clockSource;
+    }
+    for (CLsItem& item : cards.items) item.marked = CardRefusedAtRate(item.data, OfflineRate());
+    MarkSubCards();
+    clock.MarkItem(kClockFromSlot, r.masterPriority == 0);
+    masterPriority.checked = r.masterPriority != 0;
+    masterPriority.enabled = false;
+    localEthernet.checked = r.ethernet != 0;
+    systemEthernet.checked = r.globalSetup.system.systemEthernet != 0;
+    systemEthernet.enabled = false;
+    ha.Fill(r, true);
+    ShowBudget();
+    RefreshTips();
+}
+
+void CSiltaLsUB5Model::RefreshTips() {
+    if (mode() != LsMode::kOffline) return;
+    const uint8_t rate = OfflineRate();
+    const uint8_t card = cards.SelectedData();
+    cards.tip = cards.HasSelection() && CardRefusedAtRate(card, rate) ? CardRateTip(card, rate) : u"";
+    subCards.tip = SubCardsRefusedAtRate(subCards.SelectedData(), rate) ? SubCardsRateTip(rate) : u"";
+    clock.tip = !masterPriority.checked && clock.SelectedData() == kClockFromSlot ? FromSlotTip(kClockFromSlot)
+                                                                                      : u"";
+}
+
+std::optional<std::u16string> CSiltaLsUB5Model::ValidateOffline() {
+    const uint8_t rate = OfflineRate();
+    const uint8_t card = cards.SelectedData();
+    if (cards.HasSelection() && CardRefusedAtRate(card, rate)) return CardRateRefusal(card, rate);
+    if (SubCardsRefusedAtRate(subCards.SelectedData(), rate)) return SubCardsRateRefusal(rate);
+    if (!masterPriority.checked && clock.SelectedData() == kClockFromSlot) return FromSlotRefusal(kClockFromSlot);
+    return std::nullopt;
+}
+
+void CSiltaLsUB5Model::StoreOffline() {
+    CSiltaLocalSettings& r = s();
+    r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
+    r.ethernet = localEthernet.checked ? 1 : 0;
+    r.clockSource = clock.SelectedData();
+    ha.Gather(r, true);
+}
+
+}  // namespace silta

@@ -1,0 +1,42 @@
+#pragma once
+// The UB5 console card editor: card, ID, clock, sample rate by card, SUB cards and their
+// input budget, the "HA remote" rows and the two Ethernet switches. Offline it marks the
+// choices a high sample rate or a clear master priority refuse instead of leaving them out.
+
+#include "client/localsettings/logic/cards/card_model.h"
+#include "client/localsettings/logic/cards/ub5_ha_remote.h"
+
+namespace silta {
+
+class CSiltaLsUB5Model : public CSiltaLsCardModel {
+public:
+    CSiltaLsUB5Model();
+
+    CUb5HaRemote ha;
+    CLsCheck systemEthernet;
+    CLsCheck localEthernet;
+    CLsList subCards;
+    CLsText budget;
+
+protected:
+    void SetUndefinedIdDefaults() override;
+    void FillControls() override;
+    void ApplyNetworkMode() override;
+    void GatherControls() override;
+    void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
+    void FillOffline() override;
+    void RefreshTips() override;
+    std::optional<std::u16string> ValidateOffline() override;
+    void StoreOffline() override;
+    void OnSelect(int id) override;
+
+private:
+    void FillIds();
+    void ApplySubCardRule();
+    void ShowBudget();
+    void ChangeCard();
+    void MarkSubCards();
+    uint8_t OfflineRate() const { return rates.SelectedData(); }
+};
+
+}  // namespace silta

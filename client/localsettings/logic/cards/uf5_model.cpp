@@ -1,0 +1,26 @@
+#include "client/localsettings/logic/cards/uf5_model.h"
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
+
+namespace silta {
+
+CSiltaLsUF5Model::CSiltaLsUF5Model() : cards(kCardIdCardList, LsField::kConsoleCard) {
+    Register(cards);
+    hasUndefinedRepairs = false;
+    runsSplit = false;
+    hasPaste = false;
+    typeText.text = u"UF5";
+}
+
+void CSiltaLsUF5Model::FillControls() {
+    FillCardList(cards);
+    if (!SelectCardKind(cards, s().consoleCard.kind)) {
+        AddRepairLine(kCardUndefinedLine);
+        SetChanged();
+    }
+}
+
+void CSiltaLsUF5Model::GatherControls() { s().consoleCard.kind = cards.SelectedData(); }
+
+}  // namespace silta

@@ -1,0 +1,122 @@
+#include "client/localsettings/logic/nk3/nk3_model.h"
+
+#include <memory>
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/cards/card_rules.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kNk3ClockFromConsole = 1;
+constexpr uint8_t kNk3Rate48 = 1;
+
+}  // namespace
+
+CSiltaLsNK3Model::CSiltaLsNK3Model()
+    : ids(kLsIdList, LsField::kId),
+      rates(kCardIdSampleRate, LsField::kSampleRate),
+      clock(kCardIdClockSource, LsField::kClockSource),
+      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
+      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+    Register(ids, rates, clock, systemEthernet);
+    for (CLsControl* c : ethernet.Controls()) Register(*c);
+    UseIdList(ids);
+    typeText.text = u"NK3";
+}
+
+void CSiltaLsNK3Model::SetUndefinedIdDefaults() {
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.sampleRate = kNk3Rate48;
+    r.clockSource = kNk3ClockFromConsole;
+    r.ethernet = 0;
+    r.globalSetup.system.systemEthernet = 1;
+}
+
+void CSiltaLsNK3Model::FillLists(int rateCount) {
+    FillSampleRateList(rates, rateCount);
+    FillClockList(clock, ClockCoding::kIntFromConsole);
+    clock.SelectByData(s().clockSource);
+    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+}
+
+void CSiltaLsNK3Model::FillControls() {
+    FillIdList(ids);
+    ids.SelectByData(s().id);
+    UpdatePasteButton();
+    FillLists(4);
+    SelectSampleRate(rates);
+    ethernet.Fill(s().ethernetSetup);
+}
+
+void CSiltaLsNK3Model::ApplyNetworkMode() {
+    for (CLsControl* c : {static_cast<CLsControl*>(&ids), static_cast<CLsControl*>(&rates),
+                          static_cast<CLsControl*>(&clock), static_cast<CLsControl*>(&ethernet.mode)})
+        c->enabled = false;
+    for (CLsByteEdit& b : ethernet.bytes) b.enabled = false;
+}
+
+bool CSiltaLsNK3Model::CheckBeforeWrite() {
+    return CheckEthernetBytes(ethernet);
+}
+
+void CSiltaLsNK3Model::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.sampleRate = rates.SelectedData();
+    r.clockSource = clock.SelectedData();
+    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    ethernet.Gather(r.ethernetSetup);
+}
+
+void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    (void)sourcePortCount;
+    if (mode() != LsMode::kDevice) return;
+    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
+    clock.SelectByData(source.clockSource);
+    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    ethernet.Paste(source.ethernetSetup);
+}
+
+void CSiltaLsNK3Model::OnSelect(int id) {
+    if (id != ethernet.mode.id) return;
+    // Only a mode change recomputes the addresses; the offline row keeps its own ID.
+    const uint8_t deviceId = mode() == LsMode::kOffline ? s().id : ids.SelectedData();
+    ethernet.ApplyMode(deviceId, s().typeCode);
+    ethernet.UpdateLocks();
+}
+
+// ---- Offline.
+
+void CSiltaLsNK3Model::FillOffline() {
+    FillLists(6);
+    rates.SelectByData(s().globalSetup.system.sampleRate);
+    rates.enabled = false;
+    systemEthernet.enabled = false;
+    ethernet.Fill(s().ethernetSetup);
+    ethernet.Paste(s().ethernetSetup);  // no selection when the mode is not offered
+}
+
+std::optional<std::u16string> CSiltaLsNK3Model::ValidateOffline() {
+    const std::optional<int> invalid = ethernet.FirstInvalidByte();
+    if (!invalid) return std::nullopt;
+    RequestFocus(*invalid);
+    return std::u16string(kLsByteRangeMessage);
+}
+
+void CSiltaLsNK3Model::StoreOffline() {
+    CSiltaLocalSettings& r = s();
+    // The list is disabled: without a selection the row keeps its rate.
+    if (rates.HasSelection()) r.globalSetup.system.sampleRate = rates.SelectedData();
+    r.clockSource = clock.SelectedData();
+    ethernet.Gather(r.ethernetSetup);
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeNk3EditorModel(LsEditorKind kind) {
+    if (kind != LsEditorKind::kNK3) return nullptr;
+    return std::make_unique<CSiltaLsNK3Model>();
+}
+
+}  // namespace silta
