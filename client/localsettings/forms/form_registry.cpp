@@ -15,6 +15,9 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FORM(kHJ6TP, MakeHj6TpEditorForm)
+    SILTA_LS_FORM(kJ3, MakeJ47EditorForm)
+    SILTA_LS_FORM(kJ47, MakeJ47EditorForm)
     // ---- end of families
     (void)model;
     (void)parent;

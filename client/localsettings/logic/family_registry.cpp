@@ -12,6 +12,9 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kHJ6TP, MakeHj6TpEditorModel)
+    SILTA_LS_FAMILY(kJ3, MakeJ47EditorModel)
+    SILTA_LS_FAMILY(kJ47, MakeJ47EditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

@@ -1,0 +1,84 @@
+// The HJ6-TP form: "General", "Clock setup", "Port setup" with the Tova operation and its
+// two channel windows, "Ethernet setup" and "Info".
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "client/localsettings/forms/ls_form.h"
+#include "client/localsettings/logic/hj6tp/hj6tp_model.h"
+
+namespace silta {
+namespace {
+
+class CSiltaHj6TpForm final : public CSiltaLsForm {
+public:
+    CSiltaHj6TpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+        auto* general = new QGroupBox(QStringLiteral("General"), this);
+        auto* generalGrid = new QGridLayout(general);
+        MakeIdRow(*generalGrid, 0);
+        generalGrid->addWidget(MakeCheck(hj6::kIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+        MakeListRow(*generalGrid, 2, hj6::kIdParent, QStringLiteral("Parent ID"));
+
+        auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
+        auto* clockGrid = new QGridLayout(clock);
+        MakeListRow(*clockGrid, 0, hj6::kIdSampleRate, QStringLiteral("Sample rate"));
+        MakeListRow(*clockGrid, 1, hj6::kIdClockSource, QStringLiteral("Clock source"));
+
+        auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
+        auto* portsBox = new QVBoxLayout(ports);
+        portsBox->addWidget(new QLabel(QStringLiteral("Tova operation"), ports));
+        auto* redundant = new QRadioButton(QStringLiteral("Primary/secondary redundant MADI"), ports);
+        redundant->setObjectName(QStringLiteral("id%1").arg(hj6::kIdRedundant));
+        auto* daisy = new QRadioButton(QStringLiteral("Daisy chain MADI"), ports);
+        daisy->setObjectName(QStringLiteral("id%1").arg(hj6::kIdDaisyChain));
+        // The model keeps the pair exclusive; Qt's auto-exclusivity would fight its re-show.
+        redundant->setAutoExclusive(false);
+        daisy->setAutoExclusive(false);
+        portsBox->addWidget(redundant);
+        portsBox->addWidget(daisy);
+        auto* windows = new QGridLayout;
+        windows->addWidget(new QLabel(QStringLiteral("Channels"), ports), 0, 1);
+        windows->addWidget(new QLabel(QStringLiteral("Start channel"), ports), 0, 2);
+        windows->addWidget(new QLabel(QStringLiteral("Tova in"), ports), 1, 0);
+        windows->addWidget(MakeList(hj6::kIdInCount), 1, 1);
+        windows->addWidget(MakeList(hj6::kIdInStart), 1, 2);
+        windows->addWidget(new QLabel(QStringLiteral("Tova out"), ports), 2, 0);
+        windows->addWidget(MakeList(hj6::kIdOutCount), 2, 1);
+        windows->addWidget(MakeList(hj6::kIdOutStart), 2, 2);
+        portsBox->addLayout(windows);
+        portsBox->addStretch();
+
+        static constexpr int kBytes[14] = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
+                                           2836, 2854, 2852, 2850, 2848, 2846, 2844};
+        QGroupBox* ethernet = MakeEthernetGroup(2829, kBytes, QStringLiteral("Ethernet setup"));
+
+        auto* left = new QVBoxLayout;
+        left->addWidget(general);
+        left->addWidget(clock);
+        left->addStretch();
+        auto* right = new QVBoxLayout;
+        right->addWidget(ports);
+        right->addWidget(ethernet);
+        right->addWidget(MakeInfoGroup());
+        auto* top = new QHBoxLayout(this);
+        top->addLayout(left);
+        top->addLayout(right);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<CSiltaLsForm> MakeHj6TpEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaHj6TpForm>(model, parent);
+}
+
+}  // namespace silta
