@@ -11,8 +11,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <memory>
+#include <QSignalBlocker>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "client/localsettings/forms/ls_binder.h"
 #include "client/localsettings/forms/ls_form.h"
 #include "client/localsettings/logic/hj6tp/hj6tp_model.h"
 
@@ -36,15 +41,9 @@ public:
         auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
         auto* portsBox = new QVBoxLayout(ports);
         portsBox->addWidget(new QLabel(QStringLiteral("Tova operation"), ports));
-        auto* redundant = new QRadioButton(QStringLiteral("Primary/secondary redundant MADI"), ports);
-        redundant->setObjectName(QStringLiteral("id%1").arg(hj6::kIdRedundant));
-        auto* daisy = new QRadioButton(QStringLiteral("Daisy chain MADI"), ports);
-        daisy->setObjectName(QStringLiteral("id%1").arg(hj6::kIdDaisyChain));
-        // The model keeps the pair exclusive; Qt's auto-exclusivity would fight its re-show.
-        redundant->setAutoExclusive(false);
-        daisy->setAutoExclusive(false);
-        portsBox->addWidget(redundant);
-        portsBox->addWidget(daisy);
+        portsBox->addWidget(MakeRadio(hj6::kIdRedundant, QStringLiteral("Primary/secondary redundant MADI"), ports));
+        portsBox->addWidget(MakeRadio(hj6::kIdDaisyChain, QStringLiteral("Daisy chain MADI"), ports));
+        connect(&Binder(), &CSiltaLsBinder::Acted, this, [this] { ShowRadios(); });
         auto* windows = new QGridLayout;
         windows->addWidget(new QLabel(QStringLiteral("Channels"), ports), 0, 1);
         windows->addWidget(new QLabel(QStringLiteral("Start channel"), ports), 0, 2);
@@ -73,6 +72,40 @@ public:
         top->addLayout(left);
         top->addLayout(right);
     }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        ShowRadios();
+        CSiltaLsForm::showEvent(event);
+    }
+
+private:
+    // The binder knows check boxes only: the two operation buttons are bound here, to the
+    // model's two check controls, which keep the pair exclusive.
+    QRadioButton* MakeRadio(int id, const QString& text, QWidget* parent) {
+        auto* radio = new QRadioButton(text, parent);
+        radio->setObjectName(QStringLiteral("id%1").arg(id));
+        radio->setAutoExclusive(false);
+        connect(radio, &QRadioButton::clicked, this, [this, id](bool on) {
+            Model().UserCheck(id, on);
+            Refresh();
+            ShowRadios();
+        });
+        radios_.push_back({radio, id});
+        return radio;
+    }
+    void ShowRadios() {
+        for (const auto& [radio, id] : radios_) {
+            const CLsCheck* check = Model().Check(id);
+            if (!check) continue;
+            const QSignalBlocker block(radio);
+            radio->setChecked(check->checked);
+            radio->setEnabled(check->enabled);
+            radio->setVisible(check->visible);
+        }
+    }
+
+    std::vector<std::pair<QRadioButton*, int>> radios_;
 };
 
 }  // namespace
