@@ -56,9 +56,8 @@ public:
         portsBox->addLayout(windows);
         portsBox->addStretch();
 
-        static constexpr int kBytes[14] = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
-                                           2836, 2854, 2852, 2850, 2848, 2846, 2844};
-        QGroupBox* ethernet = MakeEthernetGroup(2829, kBytes, QStringLiteral("Ethernet setup"));
+        QGroupBox* ethernet =
+            MakeEthernetGroup(hj6::kIdEthernetMode, hj6::kIdEthernetBytes.data(), QStringLiteral("Ethernet setup"));
 
         auto* left = new QVBoxLayout;
         left->addWidget(general);

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "client/localsettings/logic/hj6tp/hj6tp_windows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "model/text/script_format.h"
 #include "model/traits/traits.h"
 
@@ -22,23 +25,18 @@ CSiltaHj6TpModel::CSiltaHj6TpModel() {
     runsSplit = false;
     Register(ids_, masterPriority_, parent_, rate_, clock_, redundant_, daisyChain_);
     Register(in_.count, in_.start, out_.count, out_.start);
+    for (CLsControl* c : ethernet_.Controls()) Register(*c);
     UseIdList(ids_);
     typeText.text = u"HJ6-TP";
 }
 
 void CSiltaHj6TpModel::FillControls() {
-    ids_.Clear();
-    for (uint8_t id = 0; id < 24; ++id) ids_.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    FillIdList(ids_);
     masterPriority_.checked = s().masterPriority != 0;
-    parent_.Clear();
-    parent_.Add(u"None", 255);
-    for (uint8_t id = 0; id < 24; ++id) parent_.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    FillParentIdList(parent_);
     UpdatePasteButton();
-    rate_.Clear();
-    for (uint8_t r = 0; r <= 5; ++r) rate_.Add(std::u16string(GetSampleRateName(r)), r);
-    clock_.Clear();
-    clock_.Add(u"Int", 1);
-    clock_.Add(u"From host", hj6::kClockFromHost);
+    FillSampleRateList(rate_, 6);
+    FillClockList(clock_, ClockCoding::kIntFromHost);
 
     FillWindows();
 
@@ -51,6 +49,7 @@ void CSiltaHj6TpModel::FillControls() {
         SetChanged();
     }
     FollowClockSource();
+    ethernet_.Fill(s().ethernetSetup);
 }
 
 void CSiltaHj6TpModel::FillWindows() {
@@ -138,6 +137,8 @@ void CSiltaHj6TpModel::ApplyNetworkMode() {
     clock_.enabled = false;
 }
 
+bool CSiltaHj6TpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet_); }
+
 void CSiltaHj6TpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
@@ -149,6 +150,7 @@ void CSiltaHj6TpModel::GatherControls() {
     r.auxPort.tovaInStart = in_.start.SelectedData();
     r.auxPort.tovaOutCount = out_.count.SelectedData();
     r.auxPort.tovaOutStart = out_.start.SelectedData();
+    ethernet_.Gather(r.ethernetSetup);
 }
 
 void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
@@ -161,6 +163,7 @@ void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;
     clock_.SelectByData(source.clockSource);
     FollowClockSource();
+    ethernet_.Paste(source.ethernetSetup);
 }
 
 void CSiltaHj6TpModel::OnSelect(int id) {
@@ -170,6 +173,11 @@ void CSiltaHj6TpModel::OnSelect(int id) {
         case hj6::kIdClockSource: FollowClockSource(); break;
         case hj6::kIdInCount: RebuildStartList(in_); break;
         case hj6::kIdOutCount: RebuildStartList(out_); break;
+        case hj6::kIdEthernetMode:
+            // A new mode derives its bytes and locks them, as the other satellites do.
+            ApplySatelliteEthernetSetupMode();
+            ethernet_.UpdateLocks();
+            break;
         default: break;
     }
 }
@@ -181,7 +189,10 @@ void CSiltaHj6TpModel::OnClick(int id) {
     if (id == hj6::kIdDaisyChain) SetOperation(hj6::kDaisyChainMadi);
 }
 
-void CSiltaHj6TpModel::ApplySatelliteEthernetSetupMode() {}
+// The addresses follow the ID and, under a parent, the parent's ID.
+void CSiltaHj6TpModel::ApplySatelliteEthernetSetupMode() {
+    ethernet_.ApplyMode(ids_.SelectedData(), settings().typeCode, parent_.SelectedData());
+}
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeHj6TpEditorModel(LsEditorKind) {
     return std::make_unique<CSiltaHj6TpModel>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 
 namespace silta {
 
@@ -21,6 +22,10 @@ inline constexpr int kIdInCount = 1688;
 inline constexpr int kIdInStart = 1689;
 inline constexpr int kIdOutCount = 1690;
 inline constexpr int kIdOutStart = 1691;
+inline constexpr int kIdEthernetMode = 2829;
+// IP address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
+inline constexpr std::array<int, 14> kIdEthernetBytes = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
+                                                         2836, 2854, 2852, 2850, 2848, 2846, 2844};
 inline constexpr uint8_t kClockFromHost = 2;
 }  // namespace hj6
 
@@ -31,6 +36,7 @@ public:
 protected:
     void FillControls() override;
     void ApplyNetworkMode() override;
+    bool CheckBeforeWrite() override;
     void GatherControls() override;
     void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
     void OnSelect(int id) override;
@@ -62,6 +68,7 @@ private:
                u"Tova in >> Speaker"};
     Window out_{CLsList{hj6::kIdOutCount, LsField::kAuxPort}, CLsList{hj6::kIdOutStart, LsField::kAuxPort},
                 u"Speaker >> Tova out"};
+    CLsEthernetGroup ethernet_{hj6::kIdEthernetMode, hj6::kIdEthernetBytes};
 };
 
 }  // namespace silta

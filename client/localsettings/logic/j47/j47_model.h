@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/port_rows.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
 
 namespace silta {
 
@@ -38,7 +42,6 @@ inline constexpr std::array<int, 2> kIdCatChannels = {1832, 1834};
 inline constexpr std::array<int, 7> kIdRowDevice = {1432, 1433, 1434, 1435, 1441, 1443, 1445};
 inline constexpr std::array<int, 7> kIdRowLayout = {1437, 1438, 1439, 1440, 1442, 1444, 1446};
 inline constexpr int kIdInputBudget = 1814;
-inline constexpr uint8_t kClockBnc = 2;
 }  // namespace j47
 
 class CSiltaJ47Model final : public CSiltaLocalSettingsEditorModel {
@@ -69,32 +72,15 @@ protected:
     void OnCheck(int id) override;
 
 private:
-    struct Stream {
-        CLsList standard;
-        CLsList channels;
-    };
-    struct Row {
-        CLsList device;
-        CLsList layout;
-    };
-
     bool offline() const { return mode() == LsMode::kOffline; }
     void Fill(bool offline);
-    void FillStream(Stream& st, CSiltaStreamEntry stored);
-    void OnStandardChanged(Stream& st);
-    void FillRow(Row& row, CSiltaModuleCode stored);
-    void RebuildLayoutList(Row& row);
-    void FillRs485InputList();
-    void RebuildPortChannelLists();
-    void FollowPortChannel(int port);
+    void OnStandardChanged(CLsMadiRow& row);
+    void RebuildLayoutList(CLsPortRow& row);
     void UpdateInputsInfo();
-    // The budget message when the Tova rows exceed the limit of the selected sample rate.
+    // The budget refusal when the Tova rows exceed the limit of the selected sample rate.
     std::optional<std::u16string> TovaBudgetMessage() const;
     void StoreCommon(bool offline);
-    void SelectEthernetMode(uint8_t mode, bool fallBack);
     void ApplyEthernetSetupMode();
-    void UpdateEthernetFieldLocks();
-    uint8_t RingIdForAddresses() const;
 
     int entries_;
     CLsList ids_{kLsIdList, LsField::kId};
@@ -102,16 +88,13 @@ private:
     CLsList rate_{j47::kIdSampleRate, LsField::kSampleRate};
     CLsList clock_{j47::kIdClockSource, LsField::kClockSource};
     CLsCheck termination_{j47::kIdTermination, LsField::kTermination};
-    CLsList rs485Input_{j47::kIdRs485Input, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channel_;
-    std::array<CLsList, 4> rs485Mode_;
+    CLsRs485Group rs485_{j47::kIdRs485Input, j47::kIdRs485Channel, j47::kIdRs485Mode};
     CLsCheck system_{j47::kIdSystemEthernet, LsField::kSystemEthernet};
     CLsCheck local_{j47::kIdLocalEthernet, LsField::kLocalEthernet};
-    CLsList ethernetMode_{j47::kIdEthernetMode, LsField::kEthernetSetup};
-    std::array<CLsByteEdit, 14> ethernetBytes_;
-    std::vector<Stream> streams_;  // first-table entries 0..N-1
-    std::array<Stream, 2> cat_;    // second-table entries 2 and 3
-    std::array<Row, 7> rows_;
+    CLsEthernetGroup ethernet_{j47::kIdEthernetMode, j47::kIdEthernetBytes};
+    std::vector<CLsMadiRow> streams_;  // first-table entries 0..N-1
+    std::vector<CLsMadiRow> cat_;      // second-table entries 2 and 3
+    std::vector<CLsPortRow> rows_;
     CLsText budget_{j47::kIdInputBudget};
 };
 

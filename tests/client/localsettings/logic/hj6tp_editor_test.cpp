@@ -230,3 +230,64 @@ TEST_F(Hj6Editor, WriteSendsTheFamilyFieldsAndNoBandwidthSplit) {
 
 }  // namespace
 }  // namespace silta::test
+
+namespace silta::test {
+namespace {
+
+std::vector<std::u16string> Hj6Bytes(CSiltaLocalSettingsEditorModel& m, std::initializer_list<size_t> indexes) {
+    std::vector<std::u16string> out;
+    for (size_t i : indexes) out.push_back(m.ByteEdit(hj6::kIdEthernetBytes[i])->text);
+    return out;
+}
+
+struct Hj6AddressCase {
+    uint8_t mode;
+    uint8_t parent;
+    std::vector<std::u16string> bytes;  // IP 3, IP 4, mask 3, mask 4, MAC 5, MAC 6
+};
+
+const Hj6AddressCase kHj6Addresses[] = {
+    {0, 2, {u"203", u"205", u"0", u"0", u"3", u"5"}},
+    {0, 255, {u"205", u"200", u"0", u"0", u"5", u"0"}},
+    {1, 2, {u"9", u"83", u"9", u"0", u"3", u"5"}},  // 8 x parent + ID + 63
+    {1, 255, {u"9", u"95", u"9", u"0", u"5", u"0"}},
+    {2, 2, {u"9", u"9", u"9", u"9", u"3", u"5"}},
+};
+
+TEST_F(Hj6Editor, AddressesFollowTheIdAndTheParent) {
+    CSiltaLocalSettings s = Hj6Read();
+    s.ethernetSetup.address = {10, 0, 9, 9};
+    s.ethernetSetup.mask = {255, 255, 9, 9};
+    s.ethernetSetup.mac = {1, 2, 3, 4, 9, 9};
+    for (const Hj6AddressCase& c : kHj6Addresses) {
+        SCOPED_TRACE(int(c.mode) * 1000 + c.parent);
+        Open(s);
+        Pick(hj6::kIdEthernetMode, c.mode);
+        Pick(hj6::kIdParent, c.parent);
+        EXPECT_EQ(Hj6Bytes(*model, {2, 3, 6, 7, 12, 13}), c.bytes);
+    }
+}
+
+TEST_F(Hj6Editor, AModeChangeDerivesAndLocksItsBytes) {
+    CSiltaLocalSettings s = Hj6Read();
+    s.ethernetSetup.mode = 2;
+    Open(s);
+    EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[3])->readOnly);
+    Pick(hj6::kIdEthernetMode, 0);
+    EXPECT_EQ(Hj6Bytes(*model, {2, 3}), (std::vector<std::u16string>{u"203", u"205"}));
+    for (size_t i : {2, 3, 6, 7}) EXPECT_TRUE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;
+    Pick(hj6::kIdEthernetMode, 2);
+    for (size_t i : {2, 3, 6, 7}) EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;
+}
+
+TEST_F(Hj6Editor, AByteOutOfRangeStopsTheWriteBeforeTheQuestion) {
+    Open(Hj6Read());
+    model->UserEdit(hj6::kIdEthernetBytes[0], u"300");
+    EXPECT_FALSE(model->Write());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, u"Please enter an integer between 0 and 255.");
+    EXPECT_TRUE(host.written.empty());
+}
+
+}  // namespace
+}  // namespace silta::test

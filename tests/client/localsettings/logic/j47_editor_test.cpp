@@ -370,3 +370,39 @@ TEST_F(J47Paste, DeviceModeTakesTheRestAndTheEmulationSetup) {
 
 }  // namespace
 }  // namespace silta::test
+
+namespace silta::test {
+namespace {
+
+struct J47AddressCase {
+    uint8_t mode;
+    uint8_t id;
+    std::vector<std::u16string> bytes;  // IP 3, IP 4, mask 3, mask 4, MAC 5, MAC 6
+};
+
+const J47AddressCase kJ47Addresses[] = {
+    {0, 2, {u"203", u"200", u"0", u"0", u"3", u"0"}},
+    {1, 23, {u"9", u"247", u"9", u"0", u"24", u"0"}},
+    {1, 255, {u"9", u"55", u"9", u"0", u"0", u"0"}},  // "No ID"
+    {2, 4, {u"9", u"9", u"9", u"9", u"5", u"0"}},
+};
+
+TEST_F(J47Editor, AddressesFollowTheIdAlone) {
+    CSiltaLocalSettings s = J47Read();
+    s.parentId = 6;  // an FX unit's addresses never take a parent
+    s.ethernetSetup.address = {10, 0, 9, 9};
+    s.ethernetSetup.mask = {255, 255, 9, 9};
+    s.ethernetSetup.mac = {1, 2, 3, 4, 9, 9};
+    for (const J47AddressCase& c : kJ47Addresses) {
+        SCOPED_TRACE(int(c.mode) * 1000 + c.id);
+        Open(s);
+        Pick(j47::kIdEthernetMode, c.mode);
+        Pick(kLsIdList, c.id);
+        std::vector<std::u16string> bytes;
+        for (size_t i : {2, 3, 6, 7, 12, 13}) bytes.push_back(model->ByteEdit(j47::kIdEthernetBytes[i])->text);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace silta::test

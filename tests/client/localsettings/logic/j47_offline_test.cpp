@@ -8,6 +8,7 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/j47/j47_model.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
 #include "tests/client/localsettings/logic/j47_host_fake.h"
 
 namespace silta::test {
@@ -45,9 +46,9 @@ TEST_F(J47Offline, BncWithoutMasterPriorityIsMarkedExplainedAndRefused) {
     const CSiltaLocalSettings before = row;
     Open(row);
     CLsList& clock = L(j47::kIdClockSource);
-    EXPECT_TRUE(clock.items[size_t(clock.IndexOfData(j47::kClockBnc))].marked);
+    EXPECT_TRUE(clock.items[size_t(clock.IndexOfData(kClockBnc))].marked);
     EXPECT_TRUE(clock.tip.empty());
-    Pick(j47::kIdClockSource, j47::kClockBnc);
+    Pick(j47::kIdClockSource, kClockBnc);
     EXPECT_EQ(clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(model->Ok());
     ASSERT_EQ(host.messages.size(), 1u);
@@ -137,6 +138,27 @@ TEST_F(J47Offline, CancelLeavesTheRowAlone) {
     EXPECT_TRUE(model->Cancel());
     EXPECT_EQ(row.madiStreams.entries[0], (CSiltaStreamEntry{0, 56}));
     EXPECT_TRUE(host.messages.empty());
+}
+
+}  // namespace
+}  // namespace silta::test
+
+namespace silta::test {
+namespace {
+
+TEST_F(J47Offline, AutoAddressesUseTheRowsId) {
+    CSiltaLocalSettings row = J47Row();  // ring ID 2, shown as "3"
+    row.ethernetSetup.mode = 2;
+    Open(row);
+    Pick(j47::kIdEthernetMode, 0);
+    ASSERT_TRUE(model->Ok());
+    EXPECT_EQ(row.ethernetSetup.address[2], 203);
+    EXPECT_EQ(row.ethernetSetup.address[3], 200);
+    EXPECT_EQ(row.ethernetSetup.mask[2], 0);
+    EXPECT_EQ(row.ethernetSetup.mask[3], 0);
+    EXPECT_EQ(row.ethernetSetup.mac[4], 3);
+    EXPECT_EQ(row.ethernetSetup.mac[5], 0);
+    EXPECT_EQ(row.ethernetSetup.mode, 0);
 }
 
 }  // namespace
