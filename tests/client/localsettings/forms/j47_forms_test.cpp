@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,19 +23,16 @@
 #include "client/localsettings/logic/j47/j47_model.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/logic/j47_editor_fixture.h"
+#include "tests/support_gui/conflict_colour.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
 namespace {
 
+// The logic tests' sample read, as an HJ6-TP also redundant under parent ID 3.
 CSiltaLocalSettings J47FormRead(DeviceTypeCode type) {
-    CSiltaLocalSettings s(type);
-    s.id = 2;
-    s.masterPriority = 1;
-    s.clockSource = 1;
-    s.globalSetup.inputMap.entries[2] = 8;
-    s.madiStreams.entries[0] = {1, 64};
-    for (int m = 0; m < 7; ++m) s.modules[size_t(m)] = {254, 2};
+    CSiltaLocalSettings s = J47SampleRead(type);
     s.auxPort = CSiltaAuxPortSetup{16, 0, 16, 0, 0};
     s.parentId = 2;
     return s;
@@ -175,14 +171,7 @@ TEST(J47SoftwareForm, BncIsRedTippedAndTheBudgetRefusesWithTheInformationIcon) {
     clock->setCurrentIndex(bnc);
     emit clock->activated(bnc);
     EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority' flag is not set.")));
-    const QImage image = clock->grab().toImage();
-    bool red = false;
-    for (int y = 0; y < image.height() && !red; ++y)
-        for (int x = 0; x < image.width() && !red; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
-        }
-    EXPECT_TRUE(red) << "the marked selection is drawn in the conflict colour";
+    EXPECT_TRUE(ShowsConflictColour(*clock)) << "the marked selection is drawn in the conflict colour";
     QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(prompt.messages.size(), 1u);

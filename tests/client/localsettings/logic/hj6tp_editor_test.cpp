@@ -10,7 +10,7 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/hj6tp/hj6tp_model.h"
 #include "model/settings/settings_wire.h"
-#include "tests/client/localsettings/logic/j47_host_fake.h"
+#include "tests/client/localsettings/logic/j47_editor_fixture.h"
 
 namespace silta::test {
 namespace {
@@ -42,22 +42,13 @@ CSiltaLocalSettings Hj6Read() {
     return s;
 }
 
-class Hj6Editor : public ::testing::Test {
+class Hj6Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
         model = MakeEditorModel(LsEditorKind::kHJ6TP);
         ASSERT_NE(dynamic_cast<CSiltaHj6TpModel*>(model.get()), nullptr);
         model->Open(host, {s, mode, nullptr, std::nullopt});
     }
-    CLsList& L(int id) { return *model->List(id); }
-    void Pick(int id, uint8_t data) {
-        const int index = L(id).IndexOfData(data);
-        ASSERT_GE(index, 0) << id << " lacks " << int(data);
-        model->UserSelect(id, index);
-    }
-
-    J47HostFake host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
 };
 
 struct Hj6RepairCase {
@@ -234,12 +225,6 @@ TEST_F(Hj6Editor, WriteSendsTheFamilyFieldsAndNoBandwidthSplit) {
 namespace silta::test {
 namespace {
 
-std::vector<std::u16string> Hj6Bytes(CSiltaLocalSettingsEditorModel& m, std::initializer_list<size_t> indexes) {
-    std::vector<std::u16string> out;
-    for (size_t i : indexes) out.push_back(m.ByteEdit(hj6::kIdEthernetBytes[i])->text);
-    return out;
-}
-
 struct Hj6AddressCase {
     uint8_t mode;
     uint8_t parent;
@@ -264,7 +249,7 @@ TEST_F(Hj6Editor, AddressesFollowTheIdAndTheParent) {
         Open(s);
         Pick(hj6::kIdEthernetMode, c.mode);
         Pick(hj6::kIdParent, c.parent);
-        EXPECT_EQ(Hj6Bytes(*model, {2, 3, 6, 7, 12, 13}), c.bytes);
+        EXPECT_EQ(Bytes(hj6::kIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
     }
 }
 
@@ -274,7 +259,7 @@ TEST_F(Hj6Editor, AModeChangeDerivesAndLocksItsBytes) {
     Open(s);
     EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[3])->readOnly);
     Pick(hj6::kIdEthernetMode, 0);
-    EXPECT_EQ(Hj6Bytes(*model, {2, 3}), (std::vector<std::u16string>{u"203", u"205"}));
+    EXPECT_EQ(Bytes(hj6::kIdEthernetBytes, {2, 3}), (std::vector<std::u16string>{u"203", u"205"}));
     for (size_t i : {2, 3, 6, 7}) EXPECT_TRUE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;
     Pick(hj6::kIdEthernetMode, 2);
     for (size_t i : {2, 3, 6, 7}) EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;

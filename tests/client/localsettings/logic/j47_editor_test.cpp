@@ -14,7 +14,7 @@
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/settings/settings_wire.h"
-#include "tests/client/localsettings/logic/j47_host_fake.h"
+#include "tests/client/localsettings/logic/j47_editor_fixture.h"
 
 namespace silta::test {
 namespace {
@@ -29,25 +29,19 @@ std::u16string J47Shown(const CLsList& list) {
     return list.HasSelection() ? list.items[size_t(list.selected)].text : u"<none>";
 }
 
-// A J47 (or J3) at ID 3 with 8 input blocks, MADI 1 In AES10-2003/64, MADI 1 Out
-// AES10-1991/56, Cat 2 both AES10-2003/32, one Generic 8/8 Tova row.
+// The sample read with MADI 1 Out AES10-1991/56, Cat 2 both AES10-2003/32, one Generic 8/8
+// Tova row and RS485 port 1 on channel 10.
 CSiltaLocalSettings J47Read(DeviceTypeCode type = 119) {
-    CSiltaLocalSettings s(type);
-    s.id = 2;
-    s.masterPriority = 1;
-    s.clockSource = 1;
-    s.globalSetup.inputMap.entries[2] = 8;
-    s.madiStreams.entries[0] = {1, 64};
+    CSiltaLocalSettings s = J47SampleRead(type);
     s.madiStreams.entries[1] = {0, 56};
     s.madiCatStreams.entries[2] = {1, 32};
     s.madiCatStreams.entries[3] = {1, 32};
     s.modules[0] = {0, 2};
-    for (int m = 1; m < 7; ++m) s.modules[size_t(m)] = {254, 2};
     s.rs485.ports[0] = {9, 1};
     return s;
 }
 
-class J47Editor : public ::testing::Test {
+class J47Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
         model = MakeEditorModel(s.typeCode == 118 ? LsEditorKind::kJ3 : LsEditorKind::kJ47);
@@ -55,23 +49,11 @@ protected:
         ASSERT_NE(j47, nullptr);
         model->Open(host, {s, mode, configuration, std::nullopt});
     }
-    CLsList& L(int id) {
-        CLsList* list = model->List(id);
-        EXPECT_NE(list, nullptr) << id;
-        return *list;
-    }
-    void Pick(int id, uint8_t data) {
-        const int index = L(id).IndexOfData(data);
-        ASSERT_GE(index, 0) << id << " lacks " << int(data);
-        model->UserSelect(id, index);
-    }
     void SetRow(int r, uint8_t kind, uint8_t layout) {
         Pick(j47::kIdRowDevice[size_t(r)], kind);
         if (kind != 254) Pick(j47::kIdRowLayout[size_t(r)], layout);
     }
 
-    J47HostFake host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
     CSiltaJ47Model* j47 = nullptr;
 };
 
@@ -398,9 +380,7 @@ TEST_F(J47Editor, AddressesFollowTheIdAlone) {
         Open(s);
         Pick(j47::kIdEthernetMode, c.mode);
         Pick(kLsIdList, c.id);
-        std::vector<std::u16string> bytes;
-        for (size_t i : {2, 3, 6, 7, 12, 13}) bytes.push_back(model->ByteEdit(j47::kIdEthernetBytes[i])->text);
-        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(Bytes(j47::kIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
     }
 }
 

@@ -9,36 +9,25 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/j47/j47_model.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
-#include "tests/client/localsettings/logic/j47_host_fake.h"
+#include "tests/client/localsettings/logic/j47_editor_fixture.h"
 
 namespace silta::test {
 namespace {
 
+// A planned row without master priority, MADI 1 In AES10-1991/56.
 CSiltaLocalSettings J47Row(DeviceTypeCode type = 119) {
-    CSiltaLocalSettings s(type);
-    s.id = 2;
+    CSiltaLocalSettings s = J47SampleRead(type);
     s.masterPriority = 0;
-    s.clockSource = 1;
     s.madiStreams.entries[0] = {0, 56};
-    for (int m = 0; m < 7; ++m) s.modules[size_t(m)] = {254, 2};
     return s;
 }
 
-class J47Offline : public ::testing::Test {
+class J47Offline : public J47FamilyTest {
 protected:
     void Open(CSiltaLocalSettings& row, int inputCount = 64) {
         model = MakeEditorModel(row.typeCode == 118 ? LsEditorKind::kJ3 : LsEditorKind::kJ47);
         model->OpenOffline(host, row, false, inputCount);
     }
-    CLsList& L(int id) { return *model->List(id); }
-    void Pick(int id, uint8_t data) {
-        const int index = L(id).IndexOfData(data);
-        ASSERT_GE(index, 0) << id << " lacks " << int(data);
-        model->UserSelect(id, index);
-    }
-
-    J47HostFake host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
 };
 
 TEST_F(J47Offline, BncWithoutMasterPriorityIsMarkedExplainedAndRefused) {
