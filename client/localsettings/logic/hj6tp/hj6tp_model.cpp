@@ -7,7 +7,6 @@
 #include "client/localsettings/logic/rules/id_lists.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "model/text/script_format.h"
-#include "model/traits/traits.h"
 
 namespace silta {
 namespace {
