@@ -19,6 +19,9 @@ std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& mod
     SILTA_LS_FORM(kUF5, MakeCardsEditorForm)
     SILTA_LS_FORM(kU7RTP, MakeCardsEditorForm)
     SILTA_LS_FORM(kNK3, MakeNk3EditorForm)
+    SILTA_LS_FORM(kHJ6TP, MakeHj6TpEditorForm)
+    SILTA_LS_FORM(kJ3, MakeJ47EditorForm)
+    SILTA_LS_FORM(kJ47, MakeJ47EditorForm)
     // ---- end of families
     (void)model;
     (void)parent;

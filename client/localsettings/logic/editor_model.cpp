@@ -318,7 +318,8 @@ void CSiltaLocalSettingsEditorModel::ShowOfflineId() {
 bool CSiltaLocalSettingsEditorModel::Ok() {
     if (!row_) return true;
     if (std::optional<std::u16string> refusal = ValidateOffline()) {
-        host_->Message(*refusal, kLsOk | kLsIconWarning);
+        // An empty refusal: the family has shown its own message (some use another icon).
+        if (!refusal->empty()) host_->Message(*refusal, kLsOk | kLsIconWarning);
         return false;
     }
     StoreOffline();

@@ -16,6 +16,9 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEdit
     SILTA_LS_FAMILY(kUF5, MakeCardsEditorModel)
     SILTA_LS_FAMILY(kU7RTP, MakeCardsEditorModel)
     SILTA_LS_FAMILY(kNK3, MakeNk3EditorModel)
+    SILTA_LS_FAMILY(kHJ6TP, MakeHj6TpEditorModel)
+    SILTA_LS_FAMILY(kJ3, MakeJ47EditorModel)
+    SILTA_LS_FAMILY(kJ47, MakeJ47EditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

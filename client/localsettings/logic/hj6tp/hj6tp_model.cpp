@@ -1,0 +1,200 @@
+#include "client/localsettings/logic/hj6tp/hj6tp_model.h"
+
+#include <memory>
+
+#include "client/localsettings/logic/hj6tp/hj6tp_windows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/text/script_format.h"
+
+namespace silta {
+namespace {
+
+std::u16string hj6_Line(std::u16string_view format, const char16_t* row) {
+    std::u16string line;
+    AppendFormat(line, format, {Arg(row)});
+    return line;
+}
+
+}  // namespace
+
+CSiltaHj6TpModel::CSiltaHj6TpModel() {
+    hasUndefinedRepairs = false;  // an ID 255 stays as read
+    runsSplit = false;
+    Register(ids_, masterPriority_, parent_, rate_, clock_, redundant_, daisyChain_);
+    Register(in_.count, in_.start, out_.count, out_.start);
+    for (CLsControl* c : ethernet_.Controls()) Register(*c);
+    UseIdList(ids_);
+    typeText.text = u"HJ6-TP";
+}
+
+void CSiltaHj6TpModel::FillControls() {
+    FillIdList(ids_);
+    masterPriority_.checked = s().masterPriority != 0;
+    FillParentIdList(parent_);
+    UpdatePasteButton();
+    FillSampleRateList(rate_, 6);
+    FillClockList(clock_, ClockCoding::kIntFromHost);
+
+    FillWindows();
+
+    clock_.SelectByData(s().clockSource);
+    ids_.SelectByData(s().id);  // not SelectDeviceId: no line, no selection when absent
+    parent_.SelectByData(s().parentId);
+    SelectSampleRate(rate_);
+    if (s().clockSource == hj6::kClockFromHost && s().masterPriority == 0) {
+        AddRepairLine(u"Inconsistent master priority value found. Enabling.");
+        SetChanged();
+    }
+    FollowClockSource();
+    ethernet_.Fill(s().ethernetSetup);
+}
+
+void CSiltaHj6TpModel::FillWindows() {
+    const CSiltaAuxPortSetup& aux = s().auxPort;
+    bool defaults = false;
+    uint8_t operation = aux.tovaOperation;
+    if (operation != hj6::kRedundantMadi && operation != hj6::kDaisyChainMadi) {
+        AddRepairLine(u"Unsuppored Tova operation settings found. Using default port setup.");
+        SetChanged();
+        operation = hj6::kRedundantMadi;
+        defaults = true;
+    }
+    redundant_.checked = operation == hj6::kRedundantMadi;
+    daisyChain_.checked = operation == hj6::kDaisyChainMadi;
+
+    const std::array<std::pair<Window*, std::array<uint8_t, 2>>, 2> rows = {
+        std::pair{&in_, std::array<uint8_t, 2>{aux.tovaInCount, aux.tovaInStart}},
+        std::pair{&out_, std::array<uint8_t, 2>{aux.tovaOutCount, aux.tovaOutStart}}};
+    for (const auto& [w, stored] : rows) {
+        w->count.enabled = w->start.enabled = operation == hj6::kDaisyChainMadi;
+        w->count.Clear();
+        for (uint8_t c : hj6::WindowCounts()) w->count.Add(hj6::WindowCountText(c), c);
+        w->start.Clear();
+        for (uint8_t st : hj6::AllWindowStarts()) w->start.Add(hj6::WindowStartText(st), st);
+        if (defaults) {
+            SelectDefaultWindow(*w);
+        } else {
+            if (!w->count.SelectByData(stored[0])) {
+                w->count.SelectByData(hj6::kDefaultWindowCount);
+                AddRepairLine(hj6_Line(u"Unsupported number of channels for %s found. Using default value.", w->name));
+                SetChanged();
+            }
+            if (!w->start.SelectByData(stored[1])) {
+                w->start.SelectByData(hj6::kDefaultWindowStart);
+                AddRepairLine(hj6_Line(u"Unsupported start channel for %s found. Using default value.", w->name));
+                SetChanged();
+            }
+        }
+        RebuildStartList(*w);
+    }
+}
+
+void CSiltaHj6TpModel::SelectDefaultWindow(Window& w) {
+    w.count.SelectByData(hj6::kDefaultWindowCount);
+    w.start.SelectByData(hj6::kDefaultWindowStart);
+}
+
+void CSiltaHj6TpModel::RebuildStartList(Window& w) {
+    const int previous = w.start.HasSelection() ? w.start.SelectedData() : -1;
+    const uint8_t count = w.count.SelectedData(0);
+    w.start.Clear();
+    for (uint8_t st : hj6::WindowStarts(count)) w.start.Add(hj6::WindowStartText(st), st);
+    if (previous < 0 || !w.start.SelectByData(uint8_t(previous)))
+        w.start.SelectByData(hj6::FallbackWindowStart(count));
+    MarkChanged();
+}
+
+void CSiltaHj6TpModel::SetOperation(uint8_t operation) {
+    redundant_.checked = operation == hj6::kRedundantMadi;
+    daisyChain_.checked = operation == hj6::kDaisyChainMadi;
+    for (Window* w : {&in_, &out_}) {
+        if (operation == hj6::kRedundantMadi) {
+            SelectDefaultWindow(*w);
+            w->count.enabled = w->start.enabled = false;
+            RebuildStartList(*w);
+        } else {
+            w->count.enabled = w->start.enabled = true;
+        }
+    }
+    SetChanged();
+}
+
+void CSiltaHj6TpModel::FollowClockSource() {
+    if (clock_.SelectedData() == hj6::kClockFromHost) {
+        masterPriority_.checked = true;
+        masterPriority_.enabled = false;
+    } else {
+        masterPriority_.enabled = true;
+    }
+}
+
+void CSiltaHj6TpModel::ApplyNetworkMode() {
+    masterPriority_.visible = false;
+    // The clock stays as the device has it on a running ring.
+    clock_.enabled = false;
+}
+
+bool CSiltaHj6TpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet_); }
+
+void CSiltaHj6TpModel::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.masterPriority = masterPriority_.checked ? 1 : 0;
+    r.parentId = parent_.SelectedData();
+    r.globalSetup.system.sampleRate = rate_.SelectedData();
+    r.clockSource = clock_.SelectedData();
+    r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
+    r.auxPort.tovaInCount = in_.count.SelectedData();
+    r.auxPort.tovaInStart = in_.start.SelectedData();
+    r.auxPort.tovaOutCount = out_.count.SelectedData();
+    r.auxPort.tovaOutStart = out_.start.SelectedData();
+    ethernet_.Gather(r.ethernetSetup);
+}
+
+void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
+    if (mode() == LsMode::kNetwork) return;  // nothing here is written on a running ring
+    const int id = ids_.selected;
+    if (!ids_.SelectByData(source.id)) ids_.selected = id;
+    masterPriority_.checked = source.masterPriority != 0;
+    parent_.SelectByData(source.parentId);
+    const int rate = rate_.selected;
+    if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;
+    clock_.SelectByData(source.clockSource);
+    FollowClockSource();
+    ethernet_.Paste(source.ethernetSetup);
+}
+
+void CSiltaHj6TpModel::OnSelect(int id) {
+    switch (id) {
+        case kLsIdList:
+        case hj6::kIdParent: ApplySatelliteEthernetSetupMode(); break;
+        case hj6::kIdClockSource: FollowClockSource(); break;
+        case hj6::kIdInCount: RebuildStartList(in_); break;
+        case hj6::kIdOutCount: RebuildStartList(out_); break;
+        case hj6::kIdEthernetMode:
+            // A new mode derives its bytes and locks them, as the other satellites do.
+            ApplySatelliteEthernetSetupMode();
+            ethernet_.UpdateLocks();
+            break;
+        default: break;
+    }
+}
+
+void CSiltaHj6TpModel::OnCheck(int id) { OnClick(id); }
+
+void CSiltaHj6TpModel::OnClick(int id) {
+    if (id == hj6::kIdRedundant) SetOperation(hj6::kRedundantMadi);
+    if (id == hj6::kIdDaisyChain) SetOperation(hj6::kDaisyChainMadi);
+}
+
+// The addresses follow the ID and, under a parent, the parent's ID.
+void CSiltaHj6TpModel::ApplySatelliteEthernetSetupMode() {
+    ethernet_.ApplyMode(ids_.SelectedData(), settings().typeCode, parent_.SelectedData());
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeHj6TpEditorModel(LsEditorKind) {
+    return std::make_unique<CSiltaHj6TpModel>();
+}
+
+}  // namespace silta

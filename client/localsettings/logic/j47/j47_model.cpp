@@ -1,0 +1,297 @@
+#include "client/localsettings/logic/j47/j47_model.h"
+
+#include <memory>
+
+#include "client/localsettings/logic/j47/j47_tova_rows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/settings/system_setup.h"
+#include "model/traits/traits.h"
+
+namespace silta {
+
+CSiltaJ47Model::CSiltaJ47Model(int streamEntries) : entries_(streamEntries == 8 ? 8 : 16) {
+    Register(ids_, masterPriority_, rate_, clock_, termination_, system_, local_);
+    UseIdList(ids_);
+    for (CLsControl* c : rs485_.Controls()) Register(*c);
+    for (CLsControl* c : ethernet_.Controls()) Register(*c);
+    streams_.reserve(size_t(entries_));
+    for (int k = 0; k < entries_; ++k) streams_.emplace_back(j47::kIdStandard[size_t(k)], j47::kIdChannels[size_t(k)]);
+    cat_.reserve(2);
+    for (size_t c = 0; c < 2; ++c)
+        cat_.emplace_back(j47::kIdCatStandard[c], j47::kIdCatChannels[c], LsField::kMadiCatStreams);
+    rows_.reserve(j47::kTovaRowCount);
+    for (int r = 0; r < j47::kTovaRowCount; ++r)
+        rows_.emplace_back(j47::kIdRowDevice[size_t(r)], j47::kIdRowLayout[size_t(r)], r);
+    for (auto* rows : {&streams_, &cat_})
+        for (CLsMadiRow& row : *rows)
+            for (CLsControl* c : row.Controls()) Register(*c);
+    for (CLsPortRow& row : rows_)
+        for (CLsControl* c : row.Controls()) Register(*c);
+    Register(budget_);
+    termination_.enabled = false;  // shown only
+}
+
+// ---- Repairs of an undefined ID
+
+void CSiltaJ47Model::SetUndefinedIdDefaults() {
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.sampleRate = 1;
+    r.clockSource = 0;
+    r.ethernet = 0;
+    r.globalSetup.system.systemEthernet = 0;
+    r.rs485.ports.fill(CSiltaRs485Port{});
+    r.videoA = r.videoB = CSiltaLocalSettings::kVideoDisabled;
+    for (int k = 0; k < entries_; ++k) r.madiStreams.entries[size_t(k)] = CSiltaStreamEntry{};
+    for (int m = 0; m < j47::kTovaRowCount; ++m) r.modules[size_t(m)] = CSiltaModuleCode{CSiltaModuleCode::kNoCard, 2};
+    r.madiCatStreams.entries[2] = r.madiCatStreams.entries[3] = CSiltaStreamEntry{};
+}
+
+void CSiltaJ47Model::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+    for (int k = 0; k < entries_; ++k) {
+        CSiltaStreamEntry& e = s().madiStreams.entries[size_t(k)];
+        if (e.standard != 255 || e.channels != 255) continue;
+        e = CSiltaStreamEntry{};
+        items.push_back(u" " + std::u16string(GetMadiStreamName(uint8_t(k))));
+    }
+}
+
+// ---- Filling
+
+void CSiltaJ47Model::FillControls() { Fill(false); }
+
+void CSiltaJ47Model::FillOffline() {
+    Fill(true);
+    MarkOffline();
+    RefreshTips();
+}
+
+void CSiltaJ47Model::Fill(bool off) {
+    CSiltaLocalSettings& r = s();
+    FillIdList(ids_, true);
+    if (!off) UpdatePasteButton();
+    FillSampleRateList(rate_, 6);
+    FillClockList(clock_, ClockCoding::kAutoIntBnc);
+    clock_.SelectByData(r.clockSource);
+    termination_.checked = r.termination != 0;
+    // The RS485 input list follows the system setup as read (or planned).
+    const CSiltaSystemSetup systemAsRead = r.globalSetup.system;
+
+    for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Fill(r.madiStreams.entries[size_t(k)]);
+    for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Fill(r.madiCatStreams.entries[2 + c]);
+    for (CLsPortRow& row : rows_) {
+        row.Fill(j47::TovaRowKinds(), r.modules[size_t(row.port())], j47::TovaRowPolicy());
+        row.module.enabled = true;
+    }
+
+    if (off) {
+        ids_.SelectByData(r.id);
+        rate_.SelectByData(r.globalSetup.system.sampleRate);
+    } else {
+        SelectDeviceId(ids_);
+        SelectSampleRate(rate_);
+    }
+    system_.checked = r.globalSetup.system.systemEthernet != 0;
+    local_.checked = r.ethernet != 0;
+    if (!off) {
+        // Every opening normalises what was read, as a click on System would.
+        AllocateSystemSetupChannels(r.globalSetup.system);
+        r.Normalize();
+    }
+
+    rs485_.Fill(systemAsRead, r.rs485);
+    UpdateInputsInfo();
+    if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
+    masterPriority_.checked = r.masterPriority != 0;
+
+    // Offline an unknown mode shows no mode, and the template's locks stay.
+    ethernet_.bytes[3].readOnly = ethernet_.bytes[7].readOnly = true;
+    ethernet_.Fill(r.ethernetSetup, off ? 255 : 1);
+    typeText.text = std::u16string(GetDeviceTypeName(r.typeCode));
+
+    if (off) {
+        masterPriority_.enabled = rate_.enabled = false;
+        system_.enabled = false;  // the configuration owns System Ethernet
+    }
+}
+
+void CSiltaJ47Model::OnStandardChanged(CLsMadiRow& row) {
+    row.OnStandardChanged();
+    UpdateInputsInfo();
+    MarkChanged();
+}
+
+void CSiltaJ47Model::RebuildLayoutList(CLsPortRow& row) {
+    MarkChanged();
+    row.Rebuild(j47::TovaRowPolicy());
+    UpdateInputsInfo();
+}
+
+// ---- Counting and the budget
+
+unsigned CSiltaJ47Model::CountPortInputs() const {
+    unsigned n = 0;
+    for (const CLsPortRow& row : rows_) n += unsigned(row.Io().inputs);
+    return n;
+}
+
+unsigned CSiltaJ47Model::CountPortOutputs() const {
+    unsigned n = 0;
+    for (const CLsPortRow& row : rows_) n += unsigned(row.Io().outputs);
+    return n;
+}
+
+unsigned CSiltaJ47Model::CountSelectedInputs() const {
+    unsigned n = 0;
+    for (int k = 0; k < entries_; k += 2) n += unsigned(streams_[size_t(k)].SelectedChannels());
+    return n + unsigned(cat_[0].SelectedChannels()) + CountPortInputs();
+}
+
+void CSiltaJ47Model::UpdateInputsInfo() {
+    const unsigned granted = offline() ? unsigned(inputCount())
+                                       : GetAudioInputMapEntry(settings().globalSetup, ids_.SelectedData());
+    budget_.text = InputBudgetText(granted, CountSelectedInputs());
+}
+
+std::optional<std::u16string> CSiltaJ47Model::TovaBudgetMessage() const {
+    const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : rate_.SelectedData();
+    return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), int(CountPortInputs()),
+                             int(CountPortOutputs()));
+}
+
+bool CSiltaJ47Model::CheckBeforeWrite() {
+    if (const auto message = TovaBudgetMessage()) {
+        (void)host().Message(*message, kLsOk | kLsIconInformation);
+        return false;
+    }
+    return CheckEthernetBytes(ethernet_);
+}
+
+// ---- Network mode, writing, pasting
+
+void CSiltaJ47Model::ApplyNetworkMode() {
+    masterPriority_.visible = false;
+    // The clock stays as the device has it on a running ring.
+    clock_.enabled = false;
+}
+
+void CSiltaJ47Model::StoreCommon(bool off) {
+    CSiltaLocalSettings& r = s();
+    r.clockSource = clock_.SelectedData();
+    r.termination = termination_.checked ? 1 : 0;
+    r.ethernet = local_.checked ? 1 : 0;
+    // Online a disabled port is written with the RS485 mode; offline the mode shown stays.
+    rs485_.Gather(r.rs485, off);
+    for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Gather(r.madiStreams.entries[size_t(k)]);
+    for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Gather(r.madiCatStreams.entries[2 + c]);
+    for (const CLsPortRow& row : rows_) row.Gather(r.modules[size_t(row.port())]);
+    ethernet_.Gather(r.ethernetSetup);
+}
+
+void CSiltaJ47Model::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.masterPriority = masterPriority_.checked ? 1 : 0;
+    r.globalSetup.system.sampleRate = rate_.SelectedData();
+    r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
+    StoreCommon(false);
+}
+
+void CSiltaJ47Model::StoreOffline() { StoreCommon(true); }
+
+void CSiltaJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    rs485_.Paste(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system);
+    if (mode() == LsMode::kNetwork) return;
+
+    const int id = ids_.selected;
+    if (!ids_.SelectByData(source.id)) ids_.selected = id;
+    masterPriority_.checked = source.masterPriority != 0;
+    const int rate = rate_.selected;
+    if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;
+    clock_.SelectByData(source.clockSource);
+    termination_.checked = source.termination != 0;
+    local_.checked = source.ethernet != 0;
+    system_.checked = source.globalSetup.system.systemEthernet != 0;
+    for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Paste(source.madiStreams.entries[size_t(k)]);
+    for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Paste(source.madiCatStreams.entries[2 + c]);
+    for (int m = 0; m < sourcePortCount && m < j47::kTovaRowCount; ++m) {
+        CLsPortRow& row = rows_[size_t(m)];
+        row.module.SelectByData(source.modules[size_t(m)].kind);
+        row.Rebuild(j47::TovaRowPolicy());
+        row.layout.SelectByData(source.modules[size_t(m)].layout);
+    }
+    s().emulation = source.emulation;
+    UpdateInputsInfo();
+    ethernet_.Paste(source.ethernetSetup);
+}
+
+// ---- Offline marks and checks
+
+void CSiltaJ47Model::MarkOffline() { MarkClockOffline(clock_, settings().masterPriority); }
+
+void CSiltaJ47Model::RefreshTips() {
+    if (offline()) MarkClockOffline(clock_, settings().masterPriority);
+}
+
+std::optional<std::u16string> CSiltaJ47Model::ValidateOffline() {
+    if (auto refusal = ClockOfflineRefusal(clock_, settings().masterPriority)) return refusal;
+    if (const auto message = TovaBudgetMessage()) {
+        (void)host().Message(*message, kLsOk | kLsIconInformation);
+        return std::u16string();  // shown with its own icon
+    }
+    if (!CheckEthernetBytes(ethernet_)) return std::u16string();
+    return std::nullopt;
+}
+
+// ---- User actions
+
+void CSiltaJ47Model::OnSelect(int id) {
+    if (id == kLsIdList) {
+        UpdateInputsInfo();
+        ApplyEthernetSetupMode();
+        return;
+    }
+    if (id == rs485_.input.id) {
+        if (rs485_.RefreshPorts(settings().globalSetup.system)) MarkChanged();
+        return;
+    }
+    if (rs485_.IsChannelList(id)) return rs485_.OnChannelChanged(rs485_.PortOf(id));
+    if (id == ethernet_.mode.id) {
+        ApplyEthernetSetupMode();
+        ethernet_.UpdateLocks();
+        return;
+    }
+    for (auto* rows : {&streams_, &cat_}) {
+        for (CLsMadiRow& row : *rows) {
+            if (id == row.standard.id) return OnStandardChanged(row);
+            if (id == row.channels.id) return UpdateInputsInfo();
+        }
+    }
+    for (CLsPortRow& row : rows_) {
+        if (id == row.module.id) return RebuildLayoutList(row);
+        if (id == row.layout.id) return UpdateInputsInfo();
+    }
+}
+
+void CSiltaJ47Model::OnCheck(int id) {
+    if (id != j47::kIdSystemEthernet || offline()) return;
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
+    AllocateSystemSetupChannels(r.globalSetup.system);
+    r.Normalize();
+}
+
+// ---- Ethernet
+
+// Offline the row's ring ID, online the ID selected; an FX unit's addresses ignore a parent.
+void CSiltaJ47Model::ApplyEthernetSetupMode() {
+    const uint8_t id = offline() ? settings().id : ids_.SelectedData();
+    ethernet_.ApplyMode(id, settings().typeCode);
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeJ47EditorModel(LsEditorKind kind) {
+    return std::make_unique<CSiltaJ47Model>(kind == LsEditorKind::kJ3 ? 8 : 16);
+}
+
+}  // namespace silta
