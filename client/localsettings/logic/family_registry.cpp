@@ -12,6 +12,8 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kGeneric, MakeGenericLsModel)
+    SILTA_LS_FAMILY(kZ4R, MakeZ4rLsModel)
     // ---- end of families
     (void)kind;
     return nullptr;

@@ -1,0 +1,208 @@
+// The generic editor as it opens: lists per type and mode, the repairs and their lines, the
+// rows each model shows and what network mode locks.
+
+#include <gtest/gtest.h>
+
+#include "client/localsettings/logic/generic/generic_model.h"
+#include "model/settings/system_setup.h"
+#include "tests/client/localsettings/logic/gen_z4r_host.h"
+
+namespace silta {
+namespace {
+
+using gen_z4r_test::CGenZ4rHost;
+using gen_z4r_test::ItemData;
+using gen_z4r_test::ItemTexts;
+
+// A valid record of `type` on a 1 Gb ring without System Ethernet.
+CSiltaLocalSettings gen_Record(DeviceTypeCode type) {
+    CSiltaLocalSettings r(type);
+    r.id = 0;
+    r.globalSetup.system.systemEthernet = 0;
+    r.globalSetup.system.audioChannels = 16;
+    AllocateSystemSetupChannels(r.globalSetup.system);
+    return r;
+}
+
+struct GenOpened {
+    CGenZ4rHost host;
+    CSiltaGenericLsModel model;
+    void Open(const CSiltaLocalSettings& r, LsMode mode = LsMode::kDevice) {
+        model.Open(host, {r, mode, nullptr, std::nullopt});
+    }
+};
+
+struct GenRepairCase {
+    const char* name;
+    DeviceTypeCode type;
+    uint8_t id;
+    uint8_t sampleRate;
+    std::vector<int> undefinedPorts;  // ports set to (255, 2)
+    std::u16string lines;             // the repair box, empty: none shown
+    bool changed;
+};
+
+class GenRepairs : public testing::TestWithParam<GenRepairCase> {};
+
+TEST_P(GenRepairs, OpeningRepairsAndReportsInOneBox) {
+    const GenRepairCase& c = GetParam();
+    CSiltaLocalSettings r = gen_Record(c.type);
+    r.id = c.id;
+    r.globalSetup.system.sampleRate = c.sampleRate;
+    for (int p : c.undefinedPorts) r.modules[size_t(p)] = CSiltaModuleCode{255, 2};
+    GenOpened e;
+    e.Open(r);
+    EXPECT_EQ(e.model.repairText(), c.lines);
+    EXPECT_EQ(e.host.messages.empty(), c.lines.empty());
+    EXPECT_EQ(e.model.changed(), c.changed);
+    EXPECT_FALSE(e.model.initialising());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenRepairs,
+    testing::Values(
+        GenRepairCase{"Tn6aAt96k", 0, 0, 3, {}, u"Unsupportable sample rate value found. Using default value.", true},
+        GenRepairCase{"Ghg75eId5", 7, 4, 1, {}, u"Discrepancy between device ID and audio input map. Changing ID.",
+                      true},
+        GenRepairCase{"Kw57ePortC", 6, 0, 1, {2}, u"Undefined setup for port C found - using default values.", true},
+        GenRepairCase{"Kw57ePortsAC", 6, 0, 1, {0, 2},
+                      u"Undefined setup for ports A, C found - using default values.", true},
+        // The ID defaults give every port a module code: no port line follows.
+        GenRepairCase{"Kw57eNoIdResetsPorts", 6, 255, 1, {1}, u"Undefined ID found - using default values.", true},
+        // The ID defaults include 48 kHz: no rate line follows.
+        GenRepairCase{"Tn6aNoIdAt96k", 0, 255, 3, {}, u"Undefined ID found - using default values.", true},
+        GenRepairCase{"Z4NoIdKept", 12, 255, 1, {}, u"", false},
+        GenRepairCase{"Tn6bClean", 3, 5, 0, {}, u"", false}),
+    [](const testing::TestParamInfo<GenRepairCase>& info) { return info.param.name; });
+
+TEST(GenOpen, UndefinedIdTakesTheDefaultsAndAnUndefinedKw57PortShowsGeneric) {
+    CSiltaLocalSettings r = gen_Record(6);
+    r.id = 255;
+    r.clockSource = 2;
+    r.videoA = 0;
+    r.rs485.ports[0] = CSiltaRs485Port{3, 1};
+    r.modules[2] = CSiltaModuleCode{255, 2};
+    GenOpened e;
+    e.Open(r);
+    EXPECT_EQ(e.model.ids.SelectedData(), 0);
+    EXPECT_EQ(e.model.clock.SelectedData(), 0);
+    EXPECT_EQ(e.model.videoA.SelectedData(), 255);
+    EXPECT_EQ(e.model.rs485Channels[0].SelectedData(), 255);
+    EXPECT_FALSE(e.model.rs485Modes[0].enabled);
+    EXPECT_EQ(e.model.portKinds[2].SelectedData(), 0);
+    EXPECT_EQ(e.model.portLayouts[2].SelectedData(), 2);
+    e.host.answer = RunnerAnswer::kNo;
+    EXPECT_FALSE(e.model.Cancel());
+    EXPECT_EQ(e.host.messages.back(), u"Local settings were changed.\nExit without writing?");
+}
+
+TEST(GenOpen, ListsFollowTypeAndMode) {
+    GenOpened tn6a;
+    tn6a.Open(gen_Record(0));
+    EXPECT_EQ(ItemTexts(tn6a.model.sampleRate), (std::vector<std::u16string>{u"44.1 kHz", u"48 kHz"}));
+    EXPECT_EQ(tn6a.model.ids.items.size(), 24u);
+
+    GenOpened ghg;
+    ghg.Open(gen_Record(7));
+    EXPECT_EQ(ItemTexts(ghg.model.ids), (std::vector<std::u16string>{u"1", u"2"}));
+    EXPECT_EQ(ghg.model.sampleRate.items.size(), 4u);
+    EXPECT_EQ(ItemTexts(ghg.model.clock), (std::vector<std::u16string>{u"Auto", u"Int", u"BNC"}));
+
+    GenOpened network;
+    network.Open(gen_Record(7), LsMode::kNetwork);
+    EXPECT_EQ(network.model.ids.items.size(), 25u);
+    EXPECT_EQ(network.model.ids.items.back().text, u"No ID");
+
+    GenOpened z4;
+    z4.Open(gen_Record(13));
+    EXPECT_EQ(ItemTexts(z4.model.portKinds[0]), (std::vector<std::u16string>{u"Z4P"}));
+    EXPECT_EQ(ItemTexts(z4.model.portLayouts[1]), (std::vector<std::u16string>{u"16 Out", u"8/8 Standard"}));
+    EXPECT_FALSE(z4.model.portKinds[2].enabled);
+
+    GenOpened kw57;
+    CSiltaLocalSettings r = gen_Record(5);
+    r.modules[0] = CSiltaModuleCode{2, 0};
+    kw57.Open(r);
+    EXPECT_EQ(ItemData(kw57.model.portKinds[0]),
+              (std::vector<uint8_t>{254, 0, 1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(ItemData(kw57.model.portLayouts[0]), (std::vector<uint8_t>{0, 2, 3}));  // a Z4P: no "16 Out"
+    EXPECT_FALSE(kw57.model.clock.enabled);
+}
+
+// Which controls each model shows and which it leaves enabled (device mode).
+struct GenLayoutCase {
+    const char* name;
+    DeviceTypeCode type;
+    bool masterPriority, clock, termination, localEthernet, rs485Row3, videoIn, videoOut, systemEthernet, portA,
+        portC;
+    bool clockEnabled, terminationEnabled, videoInEnabled, videoOutEnabled, portAEnabled;
+};
+
+class GenLayouts : public testing::TestWithParam<GenLayoutCase> {};
+
+TEST_P(GenLayouts, ModelShowsItsRowsOnly) {
+    const GenLayoutCase& c = GetParam();
+    GenOpened e;
+    e.Open(gen_Record(c.type));
+    const CSiltaGenericLsModel& m = e.model;
+    EXPECT_EQ(m.masterPriority.visible, c.masterPriority);
+    EXPECT_EQ(m.clock.visible, c.clock);
+    EXPECT_EQ(m.termination.visible, c.termination);
+    EXPECT_EQ(m.localEthernet.visible, c.localEthernet);
+    EXPECT_EQ(m.rs485Channels[2].visible, c.rs485Row3);
+    EXPECT_EQ(m.videoA.visible, c.videoIn);
+    EXPECT_EQ(m.videoB.visible, c.videoOut);
+    EXPECT_EQ(m.systemEthernet.visible, c.systemEthernet);
+    EXPECT_EQ(m.portKinds[0].visible, c.portA);
+    EXPECT_EQ(m.portKinds[2].visible, c.portC);
+    EXPECT_EQ(m.inputsInfo.visible, c.portC);
+    EXPECT_EQ(m.clock.enabled, c.clockEnabled);
+    EXPECT_EQ(m.termination.enabled, c.terminationEnabled);
+    EXPECT_EQ(m.videoA.enabled, c.videoInEnabled);
+    EXPECT_EQ(m.videoB.enabled, c.videoOutEnabled);
+    EXPECT_EQ(m.portKinds[0].enabled, c.portAEnabled);
+    EXPECT_EQ(m.localEthernet.enabled, c.type == 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GenLayouts,
+    testing::Values(
+        //                  MP clk 75 LE  R3  In  Out SE  pA  pC   clkE 75E InE OutE pAE
+        GenLayoutCase{"Tn6a", 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0},
+        GenLayoutCase{"Tn6b", 3, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0},
+        GenLayoutCase{"Kw57", 5, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1},
+        GenLayoutCase{"Kw57e", 6, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+        GenLayoutCase{"Kw1ne", 8, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0},
+        GenLayoutCase{"Z4", 10, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1},
+        GenLayoutCase{"UnknownKeepsTemplate", 120, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 0}),
+    [](const testing::TestParamInfo<GenLayoutCase>& info) { return info.param.name; });
+
+TEST(GenOpen, Kw1neShowsSystemEthernetInTheEthernetGroup) {
+    GenOpened e;
+    e.Open(gen_Record(8));
+    EXPECT_TRUE(e.model.layout().systemEthernetInEthernetGroup);
+    EXPECT_FALSE(e.model.layout().videoGroup);
+    EXPECT_FALSE(e.model.ethernetSystemBox.visible);
+    EXPECT_TRUE(e.model.systemEthernet.enabled);
+}
+
+TEST(GenOpen, NetworkModeSkipsRepairsAndLocksWhatItCannotWrite) {
+    CSiltaLocalSettings r = gen_Record(6);
+    r.id = 255;
+    r.modules[0] = CSiltaModuleCode{255, 255};
+    GenOpened e;
+    e.Open(r, LsMode::kNetwork);
+    EXPECT_EQ(e.model.repairText(), u"");
+    EXPECT_EQ(e.model.title(), u"Network local settings");
+    EXPECT_EQ(e.model.ids.SelectedData(), 255);
+    EXPECT_FALSE(e.model.masterPriority.visible);
+    for (const CLsControl* c : std::initializer_list<const CLsControl*>{
+             &e.model.ids, &e.model.sampleRate, &e.model.clock, &e.model.termination, &e.model.systemEthernet,
+             &e.model.portKinds[0], &e.model.portLayouts[3]})
+        EXPECT_FALSE(c->enabled) << c->id;
+    EXPECT_TRUE(e.model.rs485Input.enabled);
+    EXPECT_TRUE(e.model.videoA.enabled);
+}
+
+}  // namespace
+}  // namespace silta
