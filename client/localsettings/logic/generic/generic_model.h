@@ -7,6 +7,9 @@
 
 #include "client/localsettings/logic/editor_model.h"
 #include "client/localsettings/logic/generic/generic_layout.h"
+#include "client/localsettings/logic/rules/port_rows.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
+#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 
@@ -25,18 +28,11 @@ public:
     CLsCheck ethernetSystemBox{1832};  // edits nothing: only types without a layout show it
     CLsCheck localEthernet{1690, LsField::kLocalEthernet};
     CLsText ethernetNote{1691};
-    CLsList rs485Input{2616, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channels{CLsList{1394, LsField::kRs485}, CLsList{1395, LsField::kRs485},
-                                         CLsList{1396, LsField::kRs485}, CLsList{1397, LsField::kRs485}};
-    std::array<CLsList, 4> rs485Modes{CLsList{1404, LsField::kRs485}, CLsList{1405, LsField::kRs485},
-                                      CLsList{1406, LsField::kRs485}, CLsList{1407, LsField::kRs485}};
-    CLsList videoA{1398, LsField::kVideo};
-    CLsList videoB{1399, LsField::kVideo};
+    CLsRs485Group rs485{2616, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
+    CLsVideoGroup video{1398, 1399};  // "In" video A, "Out" video B
     CLsCheck systemEthernet{1694, LsField::kSystemEthernet};
-    std::array<CLsList, 4> portKinds{CLsList{1431, LsField::kPortModules}, CLsList{1432, LsField::kPortModules},
-                                     CLsList{1433, LsField::kPortModules}, CLsList{1434, LsField::kPortModules}};
-    std::array<CLsList, 4> portLayouts{CLsList{1436, LsField::kPortModules}, CLsList{1437, LsField::kPortModules},
-                                       CLsList{1438, LsField::kPortModules}, CLsList{1439, LsField::kPortModules}};
+    std::array<CLsPortRow, 4> ports{CLsPortRow{1431, 1436, 0}, CLsPortRow{1432, 1437, 1}, CLsPortRow{1433, 1438, 2},
+                                    CLsPortRow{1434, 1439, 3}};
     CLsText inputsInfo{1814};
 
 protected:
@@ -60,19 +56,15 @@ protected:
 private:
     DeviceTypeCode type() { return s().typeCode; }
     void ApplyLayout(bool offline);
-    void FillIdList();
-    void FillSampleRates(bool sixRates);
+    void FillIds();
+    void FillRates(bool sixRates);
     void FillClock();
-    void FillRs485(bool showStored);
-    void FillVideo(bool offline);
-    void FillPorts(bool offline);
-    void SelectPorts();
+    void FillRs485();
+    void FillPorts();
     void RebuildPortChannelLists();
-    void OnPortChannelChanged(int row);
     void RebuildIoConfigurationList(int row);
     void OnSystemEthernetClicked();
     void UpdateInputsInfo();
-    void GatherRs485(int rows);
     void GatherPorts(int rows);
     // The rows of port setup this type writes: 4 for the KW57 family, 2 for the Z4 base
     // models, else none.

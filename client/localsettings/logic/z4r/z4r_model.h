@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 
 namespace silta {
 
@@ -24,9 +25,8 @@ public:
                                      CLsList{1433, LsField::kPortModules}};
     std::array<CLsList, 3> portLayouts{CLsList{1436, LsField::kPortModules}, CLsList{1437, LsField::kPortModules},
                                        CLsList{1438, LsField::kPortModules}};
-    CLsList ethernetMode{2829, LsField::kEthernetSetup};
-    // IP address bytes 1-4, subnet mask bytes 1-4, MAC bytes 1-6.
-    std::array<CLsByteEdit, 14> ethernetBytes;
+    CLsEthernetGroup ethernet{2829, {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848, 2846,
+                                     2844}};
 
 protected:
     void FillControls() override;
@@ -47,10 +47,8 @@ private:
     void OnAesPortAChanged();
     void OnAesPortBChanged();
     void ApplyEthernetSetupMode();
-    void UpdateEthernetFieldLocks();
-    void ShowEthernet(const CSiltaEthernetSetup& setup);
     void GatherPortsAndClock();
-    [[nodiscard]] bool GatherEthernet();
+    void GatherEthernet();
 };
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeZ4rLsModel(LsEditorKind kind);

@@ -86,11 +86,11 @@ TEST(GenOpen, UndefinedIdTakesTheDefaultsAndAnUndefinedKw57PortShowsGeneric) {
     e.Open(r);
     EXPECT_EQ(e.model.ids.SelectedData(), 0);
     EXPECT_EQ(e.model.clock.SelectedData(), 0);
-    EXPECT_EQ(e.model.videoA.SelectedData(), 255);
-    EXPECT_EQ(e.model.rs485Channels[0].SelectedData(), 255);
-    EXPECT_FALSE(e.model.rs485Modes[0].enabled);
-    EXPECT_EQ(e.model.portKinds[2].SelectedData(), 0);
-    EXPECT_EQ(e.model.portLayouts[2].SelectedData(), 2);
+    EXPECT_EQ(e.model.video.in.SelectedData(), 255);
+    EXPECT_EQ(e.model.rs485.channels[0].SelectedData(), 255);
+    EXPECT_FALSE(e.model.rs485.modes[0].enabled);
+    EXPECT_EQ(e.model.ports[2].module.SelectedData(), 0);
+    EXPECT_EQ(e.model.ports[2].layout.SelectedData(), 2);
     e.host.answer = RunnerAnswer::kNo;
     EXPECT_FALSE(e.model.Cancel());
     EXPECT_EQ(e.host.messages.back(), u"Local settings were changed.\nExit without writing?");
@@ -115,17 +115,17 @@ TEST(GenOpen, ListsFollowTypeAndMode) {
 
     GenOpened z4;
     z4.Open(gen_Record(13));
-    EXPECT_EQ(ItemTexts(z4.model.portKinds[0]), (std::vector<std::u16string>{u"Z4P"}));
-    EXPECT_EQ(ItemTexts(z4.model.portLayouts[1]), (std::vector<std::u16string>{u"16 Out", u"8/8 Standard"}));
-    EXPECT_FALSE(z4.model.portKinds[2].enabled);
+    EXPECT_EQ(ItemTexts(z4.model.ports[0].module), (std::vector<std::u16string>{u"Z4P"}));
+    EXPECT_EQ(ItemTexts(z4.model.ports[1].layout), (std::vector<std::u16string>{u"16 Out", u"8/8 Standard"}));
+    EXPECT_FALSE(z4.model.ports[2].module.enabled);
 
     GenOpened kw57;
     CSiltaLocalSettings r = gen_Record(5);
     r.modules[0] = CSiltaModuleCode{2, 0};
     kw57.Open(r);
-    EXPECT_EQ(ItemData(kw57.model.portKinds[0]),
+    EXPECT_EQ(ItemData(kw57.model.ports[0].module),
               (std::vector<uint8_t>{254, 0, 1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(ItemData(kw57.model.portLayouts[0]), (std::vector<uint8_t>{0, 2, 3}));  // a Z4P: no "16 Out"
+    EXPECT_EQ(ItemData(kw57.model.ports[0].layout), (std::vector<uint8_t>{0, 2, 3}));  // a Z4P: no "16 Out"
     EXPECT_FALSE(kw57.model.clock.enabled);
 }
 
@@ -149,18 +149,18 @@ TEST_P(GenLayouts, ModelShowsItsRowsOnly) {
     EXPECT_EQ(m.clock.visible, c.clock);
     EXPECT_EQ(m.termination.visible, c.termination);
     EXPECT_EQ(m.localEthernet.visible, c.localEthernet);
-    EXPECT_EQ(m.rs485Channels[2].visible, c.rs485Row3);
-    EXPECT_EQ(m.videoA.visible, c.videoIn);
-    EXPECT_EQ(m.videoB.visible, c.videoOut);
+    EXPECT_EQ(m.rs485.channels[2].visible, c.rs485Row3);
+    EXPECT_EQ(m.video.in.visible, c.videoIn);
+    EXPECT_EQ(m.video.out.visible, c.videoOut);
     EXPECT_EQ(m.systemEthernet.visible, c.systemEthernet);
-    EXPECT_EQ(m.portKinds[0].visible, c.portA);
-    EXPECT_EQ(m.portKinds[2].visible, c.portC);
+    EXPECT_EQ(m.ports[0].module.visible, c.portA);
+    EXPECT_EQ(m.ports[2].module.visible, c.portC);
     EXPECT_EQ(m.inputsInfo.visible, c.portC);
     EXPECT_EQ(m.clock.enabled, c.clockEnabled);
     EXPECT_EQ(m.termination.enabled, c.terminationEnabled);
-    EXPECT_EQ(m.videoA.enabled, c.videoInEnabled);
-    EXPECT_EQ(m.videoB.enabled, c.videoOutEnabled);
-    EXPECT_EQ(m.portKinds[0].enabled, c.portAEnabled);
+    EXPECT_EQ(m.video.in.enabled, c.videoInEnabled);
+    EXPECT_EQ(m.video.out.enabled, c.videoOutEnabled);
+    EXPECT_EQ(m.ports[0].module.enabled, c.portAEnabled);
     EXPECT_EQ(m.localEthernet.enabled, c.type == 8);
 }
 
@@ -198,10 +198,10 @@ TEST(GenOpen, NetworkModeSkipsRepairsAndLocksWhatItCannotWrite) {
     EXPECT_FALSE(e.model.masterPriority.visible);
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{
              &e.model.ids, &e.model.sampleRate, &e.model.clock, &e.model.termination, &e.model.systemEthernet,
-             &e.model.portKinds[0], &e.model.portLayouts[3]})
+             &e.model.ports[0].module, &e.model.ports[3].layout})
         EXPECT_FALSE(c->enabled) << c->id;
-    EXPECT_TRUE(e.model.rs485Input.enabled);
-    EXPECT_TRUE(e.model.videoA.enabled);
+    EXPECT_TRUE(e.model.rs485.input.enabled);
+    EXPECT_TRUE(e.model.video.in.enabled);
 }
 
 }  // namespace

@@ -42,22 +42,22 @@ TEST_F(GenRules, Rs485ListsFollowConsoleControlAndSystemEthernet) {
     CSiltaLocalSettings r = gen_Valid(6);
     r.globalSetup.system.digicoControl = 1;
     Open(r);
-    EXPECT_EQ(ItemTexts(m.rs485Input), (std::vector<std::u16string>{u"Disabled"}));
-    EXPECT_EQ(ItemTexts(m.rs485Channels[3]), (std::vector<std::u16string>{u"Disabled"}));
+    EXPECT_EQ(ItemTexts(m.rs485.input), (std::vector<std::u16string>{u"Disabled"}));
+    EXPECT_EQ(ItemTexts(m.rs485.channels[3]), (std::vector<std::u16string>{u"Disabled"}));
 
     CSiltaGenericLsModel withEthernet;
     r.globalSetup.system.systemEthernet = 1;
     withEthernet.Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
-    EXPECT_EQ(ItemTexts(withEthernet.rs485Input), (std::vector<std::u16string>{u"Channel 25-28", u"Disabled"}));
-    EXPECT_EQ(ItemData(withEthernet.rs485Channels[1]), (std::vector<uint8_t>{24, 25, 26, 27, 255}));
+    EXPECT_EQ(ItemTexts(withEthernet.rs485.input), (std::vector<std::u16string>{u"Channel 25-28", u"Disabled"}));
+    EXPECT_EQ(ItemData(withEthernet.rs485.channels[1]), (std::vector<uint8_t>{24, 25, 26, 27, 255}));
 }
 
 TEST_F(GenRules, Rs485AllowanceLimitsGroupsAndChannels) {
     CSiltaLocalSettings r = gen_Valid(6);
     r.globalSetup.system.serialChannels = 4;
     Open(r);
-    EXPECT_EQ(ItemData(m.rs485Input), (std::vector<uint8_t>{4, 5, 6, 7, 255}));
-    EXPECT_EQ(m.rs485Channels[0].items.front().data, 16);
+    EXPECT_EQ(ItemData(m.rs485.input), (std::vector<uint8_t>{4, 5, 6, 7, 255}));
+    EXPECT_EQ(m.rs485.channels[0].items.front().data, 16);
 }
 
 TEST_F(GenRules, InputGroupTakesEachRowsChannelAndFallsBackToDisabled) {
@@ -65,38 +65,38 @@ TEST_F(GenRules, InputGroupTakesEachRowsChannelAndFallsBackToDisabled) {
     r.globalSetup.system.serialChannels = 8;
     r.rs485.ports[1] = CSiltaRs485Port{9, 1};  // "Channel 10" on row "Port 2"
     Open(r);
-    EXPECT_TRUE(m.rs485Modes[1].enabled);
-    Select(m.rs485Input, 2);  // "Channel 9-12"
-    EXPECT_LT(m.rs485Channels[0].IndexOfData(8), 0);
-    EXPECT_LT(m.rs485Channels[1].IndexOfData(9), 0);
-    EXPECT_GE(m.rs485Channels[0].IndexOfData(9), 0);
-    EXPECT_EQ(m.rs485Channels[1].SelectedData(), 255);
-    EXPECT_FALSE(m.rs485Modes[1].enabled);
+    EXPECT_TRUE(m.rs485.modes[1].enabled);
+    Select(m.rs485.input, 2);  // "Channel 9-12"
+    EXPECT_LT(m.rs485.channels[0].IndexOfData(8), 0);
+    EXPECT_LT(m.rs485.channels[1].IndexOfData(9), 0);
+    EXPECT_GE(m.rs485.channels[0].IndexOfData(9), 0);
+    EXPECT_EQ(m.rs485.channels[1].SelectedData(), 255);
+    EXPECT_FALSE(m.rs485.modes[1].enabled);
     EXPECT_TRUE(m.changed());
 
-    Select(m.rs485Channels[1], 20);
-    EXPECT_TRUE(m.rs485Modes[1].enabled);
-    Select(m.rs485Channels[1], 255);
-    EXPECT_FALSE(m.rs485Modes[1].enabled);
+    Select(m.rs485.channels[1], 20);
+    EXPECT_TRUE(m.rs485.modes[1].enabled);
+    Select(m.rs485.channels[1], 255);
+    EXPECT_FALSE(m.rs485.modes[1].enabled);
 }
 
 TEST_F(GenRules, Kw57LayoutRememberedElseTheKindsDefault) {
     CSiltaLocalSettings r = gen_Valid(5);
     r.modules[1] = CSiltaModuleCode{0, 1};  // "Generic" / "16 Out"
     Open(r);
-    Select(m.portKinds[1], 14);  // "8MicIn": no "16 Out"
-    EXPECT_EQ(ItemData(m.portLayouts[1]), (std::vector<uint8_t>{0, 2, 3, 4, 5}));
-    EXPECT_EQ(m.portLayouts[1].SelectedData(), 5);  // "8 In Reverse"
-    Select(m.portKinds[1], 0);
-    EXPECT_EQ(m.portLayouts[1].SelectedData(), 5);
-    Select(m.portKinds[1], 13);  // "16LineOut": fixed "16 Out"
-    EXPECT_EQ(ItemData(m.portLayouts[1]), (std::vector<uint8_t>{1}));
-    EXPECT_EQ(m.portLayouts[1].SelectedData(), 1);
-    Select(m.portKinds[1], 254);
-    EXPECT_FALSE(m.portLayouts[1].enabled);
-    Select(m.portKinds[1], 1);  // "Z4" remembers "16 Out"
-    EXPECT_TRUE(m.portLayouts[1].enabled);
-    EXPECT_EQ(m.portLayouts[1].SelectedData(), 1);
+    Select(m.ports[1].module, 14);  // "8MicIn": no "16 Out"
+    EXPECT_EQ(ItemData(m.ports[1].layout), (std::vector<uint8_t>{0, 2, 3, 4, 5}));
+    EXPECT_EQ(m.ports[1].layout.SelectedData(), 5);  // "8 In Reverse"
+    Select(m.ports[1].module, 0);
+    EXPECT_EQ(m.ports[1].layout.SelectedData(), 5);
+    Select(m.ports[1].module, 13);  // "16LineOut": fixed "16 Out"
+    EXPECT_EQ(ItemData(m.ports[1].layout), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(m.ports[1].layout.SelectedData(), 1);
+    Select(m.ports[1].module, 254);
+    EXPECT_FALSE(m.ports[1].layout.enabled);
+    Select(m.ports[1].module, 1);  // "Z4" remembers "16 Out"
+    EXPECT_TRUE(m.ports[1].layout.enabled);
+    EXPECT_EQ(m.ports[1].layout.SelectedData(), 1);
 }
 
 TEST_F(GenRules, InputsInfoCountsThePortsAgainstTheIdsShare) {
@@ -105,7 +105,7 @@ TEST_F(GenRules, InputsInfoCountsThePortsAgainstTheIdsShare) {
     for (CSiltaModuleCode& code : r.modules) code = CSiltaModuleCode{0, 0};
     Open(r);
     EXPECT_EQ(m.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 64");
-    for (int i = 0; i < 4; ++i) Select(m.portKinds[size_t(i)], 254);
+    for (int i = 0; i < 4; ++i) Select(m.ports[size_t(i)].module, 254);
     EXPECT_EQ(m.inputsInfo.text, u"Number of inputs restricted to 32");
     Select(m.ids, 1);
     EXPECT_EQ(m.inputsInfo.text, u"Number of inputs restricted to 0");
@@ -118,12 +118,12 @@ TEST_F(GenRules, SystemEthernetKeepsOnlyTheVideoChannelsThatStillFit) {
     r.videoA = 1;
     r.videoB = 0;
     Open(r);
-    ASSERT_EQ(m.videoA.SelectedData(), 1);
+    ASSERT_EQ(m.video.in.SelectedData(), 1);
     m.UserCheck(m.systemEthernet.id, true);
     EXPECT_TRUE(m.systemEthernet.checked);
-    EXPECT_EQ(m.videoA.SelectedData(), 255);
-    EXPECT_EQ(m.videoB.SelectedData(), 0);
-    EXPECT_EQ(ItemData(m.videoA), (std::vector<uint8_t>{0, 255}));
+    EXPECT_EQ(m.video.in.SelectedData(), 255);
+    EXPECT_EQ(m.video.out.SelectedData(), 0);
+    EXPECT_EQ(ItemData(m.video.in), (std::vector<uint8_t>{0, 255}));
     EXPECT_TRUE(m.changed());
 }
 
@@ -222,9 +222,9 @@ TEST_F(GenRules, EditsReachTheWrittenRecord) {
     Open(r);
     Select(m.ids, 5);
     Select(m.clock, 2);
-    Select(m.rs485Channels[2], 30);
-    Select(m.rs485Modes[2], 1);
-    Select(m.portKinds[0], 7);
+    Select(m.rs485.channels[2], 30);
+    Select(m.rs485.modes[2], 1);
+    Select(m.ports[0].module, 7);
     Select(m.sampleRate, 3);
     m.UserCheck(m.masterPriority.id, true);
     host.answer = RunnerAnswer::kNo;
@@ -265,9 +265,9 @@ TEST_F(GenRules, PasteCopiesByTraitAndNetworkModeOnlySerialAndVideo) {
     EXPECT_EQ(host.offered, (std::vector<uint8_t>{3}));
     EXPECT_TRUE(m.masterPriority.checked);
     EXPECT_EQ(m.clock.SelectedData(), 2);
-    EXPECT_EQ(m.rs485Input.SelectedData(), 1);
-    EXPECT_EQ(m.rs485Channels[0].SelectedData(), 12);
-    EXPECT_EQ(m.videoB.SelectedData(), 0);
+    EXPECT_EQ(m.rs485.input.SelectedData(), 1);
+    EXPECT_EQ(m.rs485.channels[0].SelectedData(), 12);
+    EXPECT_EQ(m.video.out.SelectedData(), 0);
     EXPECT_TRUE(m.changed());
     ASSERT_TRUE(m.Write());
     EXPECT_EQ(host.written->emulation.channelGroup, 2);
@@ -276,8 +276,8 @@ TEST_F(GenRules, PasteCopiesByTraitAndNetworkModeOnlySerialAndVideo) {
     CSiltaGenericLsModel network;
     network.Open(networkHost, {r, LsMode::kNetwork, &configuration, std::nullopt});
     network.Paste();
-    EXPECT_EQ(network.rs485Channels[0].SelectedData(), 12);
-    EXPECT_EQ(network.videoB.SelectedData(), 0);
+    EXPECT_EQ(network.rs485.channels[0].SelectedData(), 12);
+    EXPECT_EQ(network.video.out.SelectedData(), 0);
     EXPECT_FALSE(network.masterPriority.checked);
     EXPECT_EQ(network.clock.SelectedData(), 0);
 }

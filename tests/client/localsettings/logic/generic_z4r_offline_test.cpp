@@ -70,15 +70,15 @@ TEST(GenOffline, VideoChoicesTheRingCannotCarryAreMarkedAndRefused) {
     r.globalSetup.system.videoChannels = 8;
     r.videoA = 1;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_EQ(ItemTexts(e.model.videoA),
+    EXPECT_EQ(ItemTexts(e.model.video.in),
               (std::vector<std::u16string>{u"Channel 1", u"Channel 2", u"Channel 3", u"Disabled"}));
-    EXPECT_EQ(off_Marks(e.model.videoA), (std::vector<bool>{false, true, true, false}));
-    EXPECT_EQ(e.model.videoA.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
-    EXPECT_FALSE(e.model.videoB.enabled);
+    EXPECT_EQ(off_Marks(e.model.video.in), (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(e.model.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
+    EXPECT_FALSE(e.model.video.out.enabled);
     EXPECT_FALSE(e.model.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Video channels 2 and 3 are disabled if System Ethernet is on.");
-    e.Select(e.model.videoA, 0);
-    EXPECT_EQ(e.model.videoA.tip, u"");
+    e.Select(e.model.video.in, 0);
+    EXPECT_EQ(e.model.video.in.tip, u"");
     EXPECT_TRUE(e.model.Ok());
     EXPECT_EQ(e.row.videoA, 0);
 }
@@ -89,11 +89,11 @@ TEST(GenOffline, ConsoleControlRefusesEveryVideoChannelButDisabled) {
     r.videoA = 255;
     r.videoB = 2;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_EQ(off_Marks(e.model.videoB), (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(e.model.videoB.tip, u"Video channel is not available.");
+    EXPECT_EQ(off_Marks(e.model.video.out), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(e.model.video.out.tip, u"Video channel is not available.");
     EXPECT_FALSE(e.model.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Selected video channel is not available.");
-    e.Select(e.model.videoB, 255);
+    e.Select(e.model.video.out, 255);
     EXPECT_TRUE(e.model.Ok());
 }
 
@@ -127,13 +127,13 @@ TEST_P(GenOfflineStore, StoresItsFieldsByType) {
     if (c.type >= 10 && c.type <= 14) r.modules[1] = CSiltaModuleCode{1, 1};  // a Z4 port B on "16 Out"
     OffEditor<CSiltaGenericLsModel> e(r);
     for (int i = 0; i < 4; ++i) {
-        CLsList& channels = e.model.rs485Channels[size_t(i)];
+        CLsList& channels = e.model.rs485.channels[size_t(i)];
         if (channels.enabled) e.Select(channels, uint8_t(16 + i));
-        CLsList& kinds = e.model.portKinds[size_t(i)];
+        CLsList& kinds = e.model.ports[size_t(i)].module;
         if (kinds.enabled && kinds.IndexOfData(254) >= 0) e.Select(kinds, 254);
     }
-    if (e.model.portKinds[0].enabled && e.model.portKinds[0].IndexOfData(254) < 0)
-        e.Select(e.model.portLayouts[1], e.model.portLayouts[1].items.back().data);
+    if (e.model.ports[0].module.enabled && e.model.ports[0].module.IndexOfData(254) < 0)
+        e.Select(e.model.ports[1].layout, e.model.ports[1].layout.items.back().data);
     const CSiltaLocalSettings before = e.row;
     ASSERT_TRUE(e.model.Ok());
     for (int i = 0; i < 4; ++i) {
@@ -235,10 +235,10 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
     OffEditor<CSiltaZ4rLsModel> e(r, false);
     EXPECT_FALSE(e.model.portLayouts[0].enabled);
     e.Select(e.model.parent, 4);
-    EXPECT_EQ(e.model.ethernetBytes[2].text, u"205");
-    EXPECT_EQ(e.model.ethernetBytes[3].text, u"203");
-    EXPECT_EQ(e.model.ethernetBytes[12].text, u"5");
-    EXPECT_EQ(e.model.ethernetBytes[13].text, u"3");
+    EXPECT_EQ(e.model.ethernet.bytes[2].text, u"205");
+    EXPECT_EQ(e.model.ethernet.bytes[3].text, u"203");
+    EXPECT_EQ(e.model.ethernet.bytes[12].text, u"5");
+    EXPECT_EQ(e.model.ethernet.bytes[13].text, u"3");
     e.Select(e.model.clock, 2);
     ASSERT_TRUE(e.model.Ok());
     EXPECT_EQ(e.row.parentId, 4);
@@ -253,7 +253,7 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
 TEST(Z4rOffline, BadEthernetByteRefusesOk) {
     OffEditor<CSiltaZ4rLsModel> e(off_Row(18), false);
     const CSiltaLocalSettings before = e.row;
-    e.model.UserEdit(e.model.ethernetBytes[5].id, u"300");
+    e.model.UserEdit(e.model.ethernet.bytes[5].id, u"300");
     EXPECT_FALSE(e.model.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Please enter an integer between 0 and 255.");
     EXPECT_EQ(e.row.ethernetSetup, before.ethernetSetup);

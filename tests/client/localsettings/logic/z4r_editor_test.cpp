@@ -7,6 +7,7 @@
 #include "client/localsettings/logic/z4r/z4r_port_lists.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
 
 namespace silta {
@@ -43,7 +44,7 @@ protected:
     }
     std::vector<std::u16string> Bytes() {
         std::vector<std::u16string> texts;
-        for (const CLsByteEdit& e : m.ethernetBytes) texts.push_back(e.text);
+        for (const CLsByteEdit& e : m.ethernet.bytes) texts.push_back(e.text);
         return texts;
     }
     CGenZ4rHost host;
@@ -126,39 +127,39 @@ TEST_F(Z4rEditor, EthernetFollowsIdAndParentInEachMode) {
     r.ethernetSetup.mode = 0;
     Open(r);
     // The addresses are shown as read until something changes.
-    EXPECT_EQ(m.ethernetBytes[3].text, u"7");
+    EXPECT_EQ(m.ethernet.bytes[3].text, u"7");
     Select(m.parent, 4);  // parent "5", ID "3"
     EXPECT_EQ(Bytes(), (std::vector<std::u16string>{u"10", u"1", u"205", u"203", u"255", u"255", u"0", u"0", u"1",
                                                     u"2", u"3", u"4", u"5", u"3"}));
     Select(m.parent, 255);
-    EXPECT_EQ(m.ethernetBytes[2].text, u"203");
-    EXPECT_EQ(m.ethernetBytes[3].text, u"200");
-    EXPECT_EQ(m.ethernetBytes[12].text, u"3");
-    EXPECT_EQ(m.ethernetBytes[13].text, u"0");
+    EXPECT_EQ(m.ethernet.bytes[2].text, u"203");
+    EXPECT_EQ(m.ethernet.bytes[3].text, u"200");
+    EXPECT_EQ(m.ethernet.bytes[12].text, u"3");
+    EXPECT_EQ(m.ethernet.bytes[13].text, u"0");
 
-    Select(m.ethernetMode, 1);  // "Auto 24x8" with parent "24" and ID "24": 270 wraps to 14
+    Select(m.ethernet.mode, 1);  // "Auto 24x8" with parent "24" and ID "24": 270 wraps to 14
     Select(m.ids, 23);
     Select(m.parent, 23);
-    EXPECT_EQ(m.ethernetBytes[3].text, u"14");
-    EXPECT_EQ(m.ethernetBytes[7].text, u"0");
-    EXPECT_EQ(m.ethernetBytes[12].text, u"24");
-    EXPECT_EQ(m.ethernetBytes[13].text, u"24");
-    EXPECT_FALSE(m.ethernetBytes[2].readOnly);
-    EXPECT_TRUE(m.ethernetBytes[3].readOnly);
+    EXPECT_EQ(m.ethernet.bytes[3].text, u"14");
+    EXPECT_EQ(m.ethernet.bytes[7].text, u"0");
+    EXPECT_EQ(m.ethernet.bytes[12].text, u"24");
+    EXPECT_EQ(m.ethernet.bytes[13].text, u"24");
+    EXPECT_FALSE(m.ethernet.bytes[2].readOnly);
+    EXPECT_TRUE(m.ethernet.bytes[3].readOnly);
 
-    Select(m.ethernetMode, 2);  // "Manual": only the MAC follows
-    EXPECT_FALSE(m.ethernetBytes[3].readOnly);
-    EXPECT_FALSE(m.ethernetBytes[7].readOnly);
-    EXPECT_TRUE(m.ethernetBytes[12].readOnly);
-    EXPECT_TRUE(m.ethernetBytes[13].readOnly);
+    Select(m.ethernet.mode, 2);  // "Manual": only the MAC follows
+    EXPECT_FALSE(m.ethernet.bytes[3].readOnly);
+    EXPECT_FALSE(m.ethernet.bytes[7].readOnly);
+    EXPECT_TRUE(m.ethernet.bytes[12].readOnly);
+    EXPECT_TRUE(m.ethernet.bytes[13].readOnly);
 }
 
 TEST_F(Z4rEditor, Auto24x24LocksBytesThreeAndFour) {
     CSiltaLocalSettings r = z4r_Record(z4r_k16MicIn);
     r.ethernetSetup.mode = 0;
     Open(r);
-    for (int i : {2, 3, 6, 7, 12, 13}) EXPECT_TRUE(m.ethernetBytes[size_t(i)].readOnly) << i;
-    for (int i : {0, 1, 4, 5, 8, 11}) EXPECT_FALSE(m.ethernetBytes[size_t(i)].readOnly) << i;
+    for (int i : {2, 3, 6, 7, 12, 13}) EXPECT_TRUE(m.ethernet.bytes[size_t(i)].readOnly) << i;
+    for (int i : {0, 1, 4, 5, 8, 11}) EXPECT_FALSE(m.ethernet.bytes[size_t(i)].readOnly) << i;
 }
 
 TEST_F(Z4rEditor, SampleRatesUpTo192KeptElseTheUnsupportedLine) {
@@ -210,11 +211,11 @@ TEST_F(Z4rEditor, WriteCarriesNoSystemEthernetAndKeepsWhatTheListsLack) {
 
 TEST_F(Z4rEditor, BadEthernetByteStopsTheWriteBeforeTheQuestion) {
     Open(z4r_Record(z4r_k16MicIn));
-    m.UserEdit(m.ethernetBytes[0].id, u"256");
+    m.UserEdit(m.ethernet.bytes[0].id, u"256");
     EXPECT_TRUE(m.changed());
     EXPECT_FALSE(m.Write());
     EXPECT_EQ(host.messages, (std::vector<std::u16string>{u"Please enter an integer between 0 and 255."}));
-    m.UserEdit(m.ethernetBytes[0].id, u"11");
+    m.UserEdit(m.ethernet.bytes[0].id, u"11");
     ASSERT_TRUE(m.Write());
     EXPECT_EQ(host.written->ethernetSetup.address[0], 11);
 }
@@ -228,7 +229,7 @@ TEST_F(Z4rEditor, NetworkModeLocksEverythingButTheClockAndPastesNothing) {
     Open(r, LsMode::kNetwork, &configuration);
     EXPECT_FALSE(m.masterPriority.visible);
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{
-             &m.ids, &m.parent, &m.sampleRate, &m.clock, &m.ethernetMode, &m.ethernetBytes[0], &m.ethernetBytes[11],
+             &m.ids, &m.parent, &m.sampleRate, &m.clock, &m.ethernet.mode, &m.ethernet.bytes[0], &m.ethernet.bytes[11],
              &m.portKinds[1], &m.portLayouts[2]})
         EXPECT_FALSE(c->enabled) << c->id;
     EXPECT_TRUE(m.pasteButton.enabled);
@@ -258,9 +259,9 @@ TEST_F(Z4rEditor, DevicePasteRunsThePortRulesInOrder) {
     EXPECT_EQ(ItemData(m.portKinds[2]), (std::vector<uint8_t>{7}));
     EXPECT_EQ(m.portKinds[2].SelectedData(), 7);
     EXPECT_FALSE(m.masterPriority.enabled);
-    EXPECT_EQ(m.ethernetMode.SelectedData(), 0);
-    EXPECT_EQ(m.ethernetBytes[3].text, u"206");
-    EXPECT_TRUE(m.ethernetBytes[3].readOnly);
+    EXPECT_EQ(m.ethernet.mode.SelectedData(), 0);
+    EXPECT_EQ(m.ethernet.bytes[3].text, u"206");
+    EXPECT_TRUE(m.ethernet.bytes[3].readOnly);
 }
 
 }  // namespace
