@@ -15,6 +15,8 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FORM(kGeneric, MakeGenericLsForm)
+    SILTA_LS_FORM(kZ4R, MakeZ4rLsForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -55,9 +55,7 @@ void CSiltaZ4rLsModel::ApplyNetworkMode() {
 }
 
 bool CSiltaZ4rLsModel::CheckBeforeWrite() {
-    if (!ethernet.FirstInvalidByte()) return true;
-    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
-    return false;
+    return CheckEthernetBytes(ethernet);
 }
 
 void CSiltaZ4rLsModel::GatherControls() {
@@ -113,7 +111,10 @@ void CSiltaZ4rLsModel::FillOffline() {
 }
 
 std::optional<std::u16string> CSiltaZ4rLsModel::ValidateOffline() {
-    if (ethernet.FirstInvalidByte()) return std::u16string(kLsByteRangeMessage);
+    if (std::optional<int> bad = ethernet.FirstInvalidByte()) {
+        RequestFocus(*bad);
+        return std::u16string(kLsByteRangeMessage);
+    }
     return std::nullopt;
 }
 

@@ -220,7 +220,7 @@ TEST_F(Z4rEditor, BadEthernetByteStopsTheWriteBeforeTheQuestion) {
     EXPECT_EQ(host.written->ethernetSetup.address[0], 11);
 }
 
-TEST_F(Z4rEditor, NetworkModeLocksEverythingButTheClockAndPastesNothing) {
+TEST_F(Z4rEditor, NetworkModeLocksEveryListAndPastesNothing) {
     CSiltaNetwork configuration;
     CSiltaLocalSettings r = z4r_Record(z4r_k16MicIn);
     configuration.globalSetup = r.globalSetup;
