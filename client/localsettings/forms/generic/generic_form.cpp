@@ -80,11 +80,12 @@ public:
         static constexpr const char* kPortNames[4] = {"Port A", "Port B", "Port C", "Port D"};
         for (int i = 0; i < 4; ++i) {
             Row(*portGrid, i + 1, QString::fromLatin1(kPortNames[i]), MakeList(model.ports[size_t(i)].module.id));
-            portGrid->addWidget(MakeList(model.ports[size_t(i)].layout.id), i + 1, 2);
+            QComboBox* layoutList = MakeList(model.ports[size_t(i)].layout.id);
+            // The owner-drawn list measures its items short: room for "8 Out Standard".
+            layoutList->setMinimumContentsLength(15);
+            portGrid->addWidget(layoutList, i + 1, 2);
         }
-        QLabel* info = MakeText(model.inputsInfo.id);
-        info->setWordWrap(true);
-        portGrid->addWidget(info, 5, 0, 1, 3);
+        portGrid->addWidget(MakeText(model.inputsInfo.id), 5, 0, 1, 3);
         ports->setVisible(layout.portGroup);
         right->addWidget(ports);
         right->addWidget(MakeInfoGroup());
