@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +20,6 @@ namespace {
 class CSiltaGenericLsForm : public CSiltaLsForm {
 public:
     CSiltaGenericLsForm(CSiltaGenericLsModel& model, QWidget* parent) : CSiltaLsForm(model, parent), model_(model) {
-        const CGenericLayout& layout = model.layout();
         auto* columns = new QHBoxLayout(this);
         auto* left = new QVBoxLayout;
         auto* right = new QVBoxLayout;
@@ -39,18 +39,15 @@ public:
         clockGrid->addWidget(MakeCheck(model.termination.id, QStringLiteral("75 Ohm termination")), 2, 0, 1, 2);
         left->addWidget(clock);
 
-        QCheckBox* systemEthernet = MakeCheck(model.systemEthernet.id, QStringLiteral("System Ethernet"));
-        auto* ethernet = new QGroupBox(QStringLiteral("Ethernet setup"), this);
-        auto* ethernetBox = new QVBoxLayout(ethernet);
-        ethernetBox->addWidget(layout.systemEthernetInEthernetGroup
-                                   ? systemEthernet
-                                   : MakeCheck(model.ethernetSystemBox.id, QStringLiteral("System Ethernet")));
-        ethernetBox->addWidget(MakeCheck(model.localEthernet.id, QStringLiteral("Local Ethernet")));
+        systemEthernet_ = MakeCheck(model.systemEthernet.id, QStringLiteral("System Ethernet"));
+        ethernet_ = new QGroupBox(QStringLiteral("Ethernet setup"), this);
+        ethernetBox_ = new QVBoxLayout(ethernet_);
+        ethernetBox_->addWidget(MakeCheck(model.ethernetSystemBox.id, QStringLiteral("System Ethernet")));
+        ethernetBox_->addWidget(MakeCheck(model.localEthernet.id, QStringLiteral("Local Ethernet")));
         QLabel* note = MakeText(model.ethernetNote.id);
         note->setWordWrap(true);
-        ethernetBox->addWidget(note);
-        ethernet->setVisible(layout.ethernetGroup);
-        left->addWidget(ethernet);
+        ethernetBox_->addWidget(note);
+        left->addWidget(ethernet_);
 
         auto* rs485 = new QGroupBox(QStringLiteral("RS485/GPIO setup"), this);
         auto* rsGrid = new QGridLayout(rs485);
@@ -61,7 +58,7 @@ public:
             Row(*rsGrid, i + 2, QStringLiteral("Port %1").arg(i + 1), MakeList(model.rs485.channels[size_t(i)].id));
             rsGrid->addWidget(MakeList(model.rs485.modes[size_t(i)].id), i + 2, 2);
         }
-        rs485->setVisible(layout.rs485Group);
+        rs485_ = rs485;
         left->addWidget(rs485);
         left->addStretch();
 
@@ -69,8 +66,8 @@ public:
         auto* videoGrid = new QGridLayout(video);
         Row(*videoGrid, 0, QStringLiteral("In"), MakeList(model.video.in.id));
         Row(*videoGrid, 1, QStringLiteral("Out"), MakeList(model.video.out.id));
-        if (!layout.systemEthernetInEthernetGroup) videoGrid->addWidget(systemEthernet, 2, 0, 1, 2);
-        video->setVisible(layout.videoGroup);
+        videoGrid->addWidget(systemEthernet_, 2, 0, 1, 2);
+        video_ = video;
         right->addWidget(video);
 
         auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
@@ -86,18 +83,36 @@ public:
             portGrid->addWidget(layoutList, i + 1, 2);
         }
         portGrid->addWidget(MakeText(model.inputsInfo.id), 5, 0, 1, 3);
-        ports->setVisible(layout.portGroup);
+        ports_ = ports;
         right->addWidget(ports);
         right->addWidget(MakeInfoGroup());
         right->addStretch();
+    }
 
+protected:
+    // The model knows its type only once opened, after the form is built: the groups and
+    // captions follow it when the form is polished for showing, before the window sizes itself.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Polish) ApplyModelLayout();
+        return CSiltaLsForm::event(e);
+    }
+
+private:
+    void ApplyModelLayout() {
+        const CGenericLayout& layout = model_.layout();
+        ethernet_->setVisible(layout.ethernetGroup);
+        rs485_->setVisible(layout.rs485Group);
+        video_->setVisible(layout.videoGroup);
+        ports_->setVisible(layout.portGroup);
+        // The KW1NE has no video group: its System Ethernet box stands in the Ethernet group.
+        if (layout.systemEthernetInEthernetGroup && systemEthernet_->parentWidget() != ethernet_)
+            ethernetBox_->insertWidget(0, systemEthernet_);
         // A row's caption goes with its list: a model without the row shows neither.
         for (const auto& [caption, id] : captions_) {
             if (const CLsControl* c = model_.Find(id)) caption->setVisible(c->visible);
         }
     }
 
-private:
     void Row(QGridLayout& grid, int row, const QString& text, QComboBox* combo, int span = 1) {
         auto* caption = new QLabel(text, this);
         caption->setBuddy(combo);
@@ -108,6 +123,12 @@ private:
 
     CSiltaGenericLsModel& model_;
     std::vector<std::pair<QLabel*, int>> captions_;
+    QCheckBox* systemEthernet_ = nullptr;
+    QGroupBox* ethernet_ = nullptr;
+    QVBoxLayout* ethernetBox_ = nullptr;
+    QGroupBox* rs485_ = nullptr;
+    QGroupBox* video_ = nullptr;
+    QGroupBox* ports_ = nullptr;
 };
 
 }  // namespace

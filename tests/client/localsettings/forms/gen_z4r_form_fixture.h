@@ -38,16 +38,19 @@ public:
                                      }},
             nullptr);
         model.SetKind(kind);
+        // As the openers do: the form is built before the model opens.
+        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(model);
         model.Open(*host, {r, mode, nullptr, std::nullopt});
-        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(model, MakeEditorForm(model));
+        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(model, std::move(form));
         dialog->show();
         window = dialog.get();
     }
     void OpenOffline(CSiltaLocalSettings& row, bool tova) {
         host = std::make_unique<CSiltaLsQtHost>(CSiltaLsQtHost::Services{&prompt, {}, {}, {}}, nullptr);
         model.SetKind(kind);
+        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(model);
         model.OpenOffline(*host, row, tova, 0);
-        offline = std::make_unique<CSiltaSoftwareLocalSettingsBaseDlg>(model, MakeEditorForm(model));
+        offline = std::make_unique<CSiltaSoftwareLocalSettingsBaseDlg>(model, std::move(form));
         offline->show();
         window = offline.get();
     }
