@@ -5,19 +5,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/client/localsettings/forms/gen_z4r_form_fixture.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
 namespace silta::test {
 namespace {
 
-void GenZ4rChoose(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
+void GenZ4rChoose(QDialog& dialog, int id, uint8_t data) { gen_z4r_form_test::ChooseInWindow(dialog, id, data); }
 
 class GenericOnRing : public LsOnRing {};
 

@@ -2,11 +2,15 @@
 // A scripted host for the generic and Z4R editor tests: answers questions with `answer`,
 // records every message, and keeps the last record a write sent.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "client/localsettings/logic/editor_model.h"
 #include "client/localsettings/logic/ls_host.h"
+#include "model/settings/system_setup.h"
 
 namespace silta::gen_z4r_test {
 
@@ -53,5 +57,29 @@ inline std::vector<uint8_t> ItemData(const CLsList& list) {
     for (const CLsItem& item : list.items) data.push_back(item.data);
     return data;
 }
+
+// A consistent record of `type` at ring slot `id` on a 1 Gb ring without System Ethernet.
+inline CSiltaLocalSettings GenZ4rRecord(DeviceTypeCode type, uint8_t id = 0) {
+    CSiltaLocalSettings r(type);
+    r.id = id;
+    r.globalSetup.system.systemEthernet = 0;
+    r.globalSetup.system.audioChannels = 16;
+    AllocateSystemSetupChannels(r.globalSetup.system);
+    return r;
+}
+
+// An editor model with its host; Select picks an item by its data as a person would.
+template <class Model>
+struct GenZ4rEditor {
+    void Open(const CSiltaLocalSettings& r, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
+        m.Open(host, {r, mode, configuration, std::nullopt});
+    }
+    void Select(CLsList& list, uint8_t data) {
+        ASSERT_GE(list.IndexOfData(data), 0) << list.id << " lacks " << int(data);
+        m.UserSelect(list.id, list.IndexOfData(data));
+    }
+    CGenZ4rHost host;
+    Model m;
+};
 
 }  // namespace silta::gen_z4r_test

@@ -14,23 +14,9 @@ using gen_z4r_test::CGenZ4rHost;
 using gen_z4r_test::ItemData;
 using gen_z4r_test::ItemTexts;
 
-// A valid record of `type` on a 1 Gb ring without System Ethernet.
-CSiltaLocalSettings gen_Record(DeviceTypeCode type) {
-    CSiltaLocalSettings r(type);
-    r.id = 0;
-    r.globalSetup.system.systemEthernet = 0;
-    r.globalSetup.system.audioChannels = 16;
-    AllocateSystemSetupChannels(r.globalSetup.system);
-    return r;
-}
+CSiltaLocalSettings gen_Record(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type); }
 
-struct GenOpened {
-    CGenZ4rHost host;
-    CSiltaGenericLsModel model;
-    void Open(const CSiltaLocalSettings& r, LsMode mode = LsMode::kDevice) {
-        model.Open(host, {r, mode, nullptr, std::nullopt});
-    }
-};
+using GenOpened = gen_z4r_test::GenZ4rEditor<CSiltaGenericLsModel>;
 
 struct GenRepairCase {
     const char* name;
@@ -52,10 +38,10 @@ TEST_P(GenRepairs, OpeningRepairsAndReportsInOneBox) {
     for (int p : c.undefinedPorts) r.modules[size_t(p)] = CSiltaModuleCode{255, 2};
     GenOpened e;
     e.Open(r);
-    EXPECT_EQ(e.model.repairText(), c.lines);
+    EXPECT_EQ(e.m.repairText(), c.lines);
     EXPECT_EQ(e.host.messages.empty(), c.lines.empty());
-    EXPECT_EQ(e.model.changed(), c.changed);
-    EXPECT_FALSE(e.model.initialising());
+    EXPECT_EQ(e.m.changed(), c.changed);
+    EXPECT_FALSE(e.m.initialising());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,49 +70,49 @@ TEST(GenOpen, UndefinedIdTakesTheDefaultsAndAnUndefinedKw57PortShowsGeneric) {
     r.modules[2] = CSiltaModuleCode{255, 2};
     GenOpened e;
     e.Open(r);
-    EXPECT_EQ(e.model.ids.SelectedData(), 0);
-    EXPECT_EQ(e.model.clock.SelectedData(), 0);
-    EXPECT_EQ(e.model.video.in.SelectedData(), 255);
-    EXPECT_EQ(e.model.rs485.channels[0].SelectedData(), 255);
-    EXPECT_FALSE(e.model.rs485.modes[0].enabled);
-    EXPECT_EQ(e.model.ports[2].module.SelectedData(), 0);
-    EXPECT_EQ(e.model.ports[2].layout.SelectedData(), 2);
+    EXPECT_EQ(e.m.ids.SelectedData(), 0);
+    EXPECT_EQ(e.m.clock.SelectedData(), 0);
+    EXPECT_EQ(e.m.video.in.SelectedData(), 255);
+    EXPECT_EQ(e.m.rs485.channels[0].SelectedData(), 255);
+    EXPECT_FALSE(e.m.rs485.modes[0].enabled);
+    EXPECT_EQ(e.m.ports[2].module.SelectedData(), 0);
+    EXPECT_EQ(e.m.ports[2].layout.SelectedData(), 2);
     e.host.answer = RunnerAnswer::kNo;
-    EXPECT_FALSE(e.model.Cancel());
+    EXPECT_FALSE(e.m.Cancel());
     EXPECT_EQ(e.host.messages.back(), u"Local settings were changed.\nExit without writing?");
 }
 
 TEST(GenOpen, ListsFollowTypeAndMode) {
     GenOpened tn6a;
     tn6a.Open(gen_Record(0));
-    EXPECT_EQ(ItemTexts(tn6a.model.sampleRate), (std::vector<std::u16string>{u"44.1 kHz", u"48 kHz"}));
-    EXPECT_EQ(tn6a.model.ids.items.size(), 24u);
+    EXPECT_EQ(ItemTexts(tn6a.m.sampleRate), (std::vector<std::u16string>{u"44.1 kHz", u"48 kHz"}));
+    EXPECT_EQ(tn6a.m.ids.items.size(), 24u);
 
     GenOpened ghg;
     ghg.Open(gen_Record(7));
-    EXPECT_EQ(ItemTexts(ghg.model.ids), (std::vector<std::u16string>{u"1", u"2"}));
-    EXPECT_EQ(ghg.model.sampleRate.items.size(), 4u);
-    EXPECT_EQ(ItemTexts(ghg.model.clock), (std::vector<std::u16string>{u"Auto", u"Int", u"BNC"}));
+    EXPECT_EQ(ItemTexts(ghg.m.ids), (std::vector<std::u16string>{u"1", u"2"}));
+    EXPECT_EQ(ghg.m.sampleRate.items.size(), 4u);
+    EXPECT_EQ(ItemTexts(ghg.m.clock), (std::vector<std::u16string>{u"Auto", u"Int", u"BNC"}));
 
     GenOpened network;
     network.Open(gen_Record(7), LsMode::kNetwork);
-    EXPECT_EQ(network.model.ids.items.size(), 25u);
-    EXPECT_EQ(network.model.ids.items.back().text, u"No ID");
+    EXPECT_EQ(network.m.ids.items.size(), 25u);
+    EXPECT_EQ(network.m.ids.items.back().text, u"No ID");
 
     GenOpened z4;
     z4.Open(gen_Record(13));
-    EXPECT_EQ(ItemTexts(z4.model.ports[0].module), (std::vector<std::u16string>{u"Z4P"}));
-    EXPECT_EQ(ItemTexts(z4.model.ports[1].layout), (std::vector<std::u16string>{u"16 Out", u"8/8 Standard"}));
-    EXPECT_FALSE(z4.model.ports[2].module.enabled);
+    EXPECT_EQ(ItemTexts(z4.m.ports[0].module), (std::vector<std::u16string>{u"Z4P"}));
+    EXPECT_EQ(ItemTexts(z4.m.ports[1].layout), (std::vector<std::u16string>{u"16 Out", u"8/8 Standard"}));
+    EXPECT_FALSE(z4.m.ports[2].module.enabled);
 
     GenOpened kw57;
     CSiltaLocalSettings r = gen_Record(5);
     r.modules[0] = CSiltaModuleCode{2, 0};
     kw57.Open(r);
-    EXPECT_EQ(ItemData(kw57.model.ports[0].module),
+    EXPECT_EQ(ItemData(kw57.m.ports[0].module),
               (std::vector<uint8_t>{254, 0, 1, 2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(ItemData(kw57.model.ports[0].layout), (std::vector<uint8_t>{0, 2, 3}));  // a Z4P: no "16 Out"
-    EXPECT_FALSE(kw57.model.clock.enabled);
+    EXPECT_EQ(ItemData(kw57.m.ports[0].layout), (std::vector<uint8_t>{0, 2, 3}));  // a Z4P: no "16 Out"
+    EXPECT_FALSE(kw57.m.clock.enabled);
 }
 
 // Which controls each model shows and which it leaves enabled (device mode).
@@ -144,7 +130,7 @@ TEST_P(GenLayouts, ModelShowsItsRowsOnly) {
     const GenLayoutCase& c = GetParam();
     GenOpened e;
     e.Open(gen_Record(c.type));
-    const CSiltaGenericLsModel& m = e.model;
+    const CSiltaGenericLsModel& m = e.m;
     EXPECT_EQ(m.masterPriority.visible, c.masterPriority);
     EXPECT_EQ(m.clock.visible, c.clock);
     EXPECT_EQ(m.termination.visible, c.termination);
@@ -180,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenOpen, Kw1neShowsSystemEthernetInTheEthernetGroup) {
     GenOpened e;
     e.Open(gen_Record(8));
-    EXPECT_TRUE(e.model.layout().systemEthernetInEthernetGroup);
-    EXPECT_FALSE(e.model.layout().videoGroup);
-    EXPECT_FALSE(e.model.ethernetSystemBox.visible);
-    EXPECT_TRUE(e.model.systemEthernet.enabled);
+    EXPECT_TRUE(e.m.layout().systemEthernetInEthernetGroup);
+    EXPECT_FALSE(e.m.layout().videoGroup);
+    EXPECT_FALSE(e.m.ethernetSystemBox.visible);
+    EXPECT_TRUE(e.m.systemEthernet.enabled);
 }
 
 TEST(GenOpen, NetworkModeSkipsRepairsAndLocksWhatItCannotWrite) {
@@ -192,16 +178,16 @@ TEST(GenOpen, NetworkModeSkipsRepairsAndLocksWhatItCannotWrite) {
     r.modules[0] = CSiltaModuleCode{255, 255};
     GenOpened e;
     e.Open(r, LsMode::kNetwork);
-    EXPECT_EQ(e.model.repairText(), u"");
-    EXPECT_EQ(e.model.title(), u"Network local settings");
-    EXPECT_EQ(e.model.ids.SelectedData(), 255);
-    EXPECT_FALSE(e.model.masterPriority.visible);
+    EXPECT_EQ(e.m.repairText(), u"");
+    EXPECT_EQ(e.m.title(), u"Network local settings");
+    EXPECT_EQ(e.m.ids.SelectedData(), 255);
+    EXPECT_FALSE(e.m.masterPriority.visible);
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{
-             &e.model.ids, &e.model.sampleRate, &e.model.clock, &e.model.termination, &e.model.systemEthernet,
-             &e.model.ports[0].module, &e.model.ports[3].layout})
+             &e.m.ids, &e.m.sampleRate, &e.m.clock, &e.m.termination, &e.m.systemEthernet,
+             &e.m.ports[0].module, &e.m.ports[3].layout})
         EXPECT_FALSE(c->enabled) << c->id;
-    EXPECT_TRUE(e.model.rs485.input.enabled);
-    EXPECT_TRUE(e.model.video.in.enabled);
+    EXPECT_TRUE(e.m.rs485.input.enabled);
+    EXPECT_TRUE(e.m.video.in.enabled);
 }
 
 }  // namespace

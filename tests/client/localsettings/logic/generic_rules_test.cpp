@@ -16,27 +16,9 @@ using gen_z4r_test::CGenZ4rHost;
 using gen_z4r_test::ItemData;
 using gen_z4r_test::ItemTexts;
 
-CSiltaLocalSettings gen_Valid(DeviceTypeCode type) {
-    CSiltaLocalSettings r(type);
-    r.id = 0;
-    r.globalSetup.system.systemEthernet = 0;
-    r.globalSetup.system.audioChannels = 16;
-    AllocateSystemSetupChannels(r.globalSetup.system);
-    return r;
-}
+CSiltaLocalSettings gen_Valid(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type); }
 
-class GenRules : public testing::Test {
-protected:
-    void Open(const CSiltaLocalSettings& r, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
-        m.Open(host, {r, mode, configuration, std::nullopt});
-    }
-    void Select(CLsList& list, uint8_t data) {
-        ASSERT_GE(list.IndexOfData(data), 0) << list.id << " lacks " << int(data);
-        m.UserSelect(list.id, list.IndexOfData(data));
-    }
-    CGenZ4rHost host;
-    CSiltaGenericLsModel m;
-};
+class GenRules : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaGenericLsModel> {};
 
 TEST_F(GenRules, Rs485ListsFollowConsoleControlAndSystemEthernet) {
     CSiltaLocalSettings r = gen_Valid(6);

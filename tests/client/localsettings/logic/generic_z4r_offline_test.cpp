@@ -15,14 +15,7 @@ using gen_z4r_test::CGenZ4rHost;
 using gen_z4r_test::ItemData;
 using gen_z4r_test::ItemTexts;
 
-CSiltaLocalSettings off_Row(DeviceTypeCode type) {
-    CSiltaLocalSettings r(type);
-    r.id = 2;
-    r.globalSetup.system.systemEthernet = 0;
-    r.globalSetup.system.audioChannels = 16;
-    AllocateSystemSetupChannels(r.globalSetup.system);
-    return r;
-}
+CSiltaLocalSettings off_Row(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type, 2); }
 
 std::vector<bool> off_Marks(const CLsList& list) {
     std::vector<bool> marks;
@@ -31,17 +24,11 @@ std::vector<bool> off_Marks(const CLsList& list) {
 }
 
 template <class Model>
-struct OffEditor {
+struct OffEditor : gen_z4r_test::GenZ4rEditor<Model> {
     explicit OffEditor(CSiltaLocalSettings r, bool tova = false, int inputs = 0) : row(std::move(r)) {
-        model.OpenOffline(host, row, tova, inputs);
+        this->m.OpenOffline(this->host, row, tova, inputs);
     }
-    void Select(CLsList& list, uint8_t data) {
-        ASSERT_GE(list.IndexOfData(data), 0) << list.id << " lacks " << int(data);
-        model.UserSelect(list.id, list.IndexOfData(data));
-    }
-    CGenZ4rHost host;
     CSiltaLocalSettings row;
-    Model model;
 };
 
 TEST(GenOffline, BncWithoutMasterPriorityIsMarkedTippedAndRefused) {
@@ -49,19 +36,19 @@ TEST(GenOffline, BncWithoutMasterPriorityIsMarkedTippedAndRefused) {
     r.masterPriority = 0;
     r.clockSource = 1;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_EQ(off_Marks(e.model.clock), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(e.model.clock.tip, u"");
-    EXPECT_EQ(e.model.firmwareText.text, u"2.21");
-    EXPECT_EQ(e.model.title(), u"Software local settings");
-    e.Select(e.model.clock, 2);
-    EXPECT_EQ(e.model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
-    EXPECT_FALSE(e.model.Ok());
+    EXPECT_EQ(off_Marks(e.m.clock), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(e.m.clock.tip, u"");
+    EXPECT_EQ(e.m.firmwareText.text, u"2.21");
+    EXPECT_EQ(e.m.title(), u"Software local settings");
+    e.Select(e.m.clock, 2);
+    EXPECT_EQ(e.m.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
+    EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Clock source BNC is not compatible with not set master priority flag.");
     EXPECT_EQ(e.host.styles.back(), kLsOk | kLsIconWarning);
     EXPECT_EQ(e.row.clockSource, 1);  // nothing stored
-    e.Select(e.model.clock, 1);
-    EXPECT_EQ(e.model.clock.tip, u"");
-    EXPECT_TRUE(e.model.Ok());
+    e.Select(e.m.clock, 1);
+    EXPECT_EQ(e.m.clock.tip, u"");
+    EXPECT_TRUE(e.m.Ok());
 }
 
 TEST(GenOffline, VideoChoicesTheRingCannotCarryAreMarkedAndRefused) {
@@ -70,16 +57,16 @@ TEST(GenOffline, VideoChoicesTheRingCannotCarryAreMarkedAndRefused) {
     r.globalSetup.system.videoChannels = 8;
     r.videoA = 1;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_EQ(ItemTexts(e.model.video.in),
+    EXPECT_EQ(ItemTexts(e.m.video.in),
               (std::vector<std::u16string>{u"Channel 1", u"Channel 2", u"Channel 3", u"Disabled"}));
-    EXPECT_EQ(off_Marks(e.model.video.in), (std::vector<bool>{false, true, true, false}));
-    EXPECT_EQ(e.model.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
-    EXPECT_FALSE(e.model.video.out.enabled);
-    EXPECT_FALSE(e.model.Ok());
+    EXPECT_EQ(off_Marks(e.m.video.in), (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(e.m.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
+    EXPECT_FALSE(e.m.video.out.enabled);
+    EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Video channels 2 and 3 are disabled if System Ethernet is on.");
-    e.Select(e.model.video.in, 0);
-    EXPECT_EQ(e.model.video.in.tip, u"");
-    EXPECT_TRUE(e.model.Ok());
+    e.Select(e.m.video.in, 0);
+    EXPECT_EQ(e.m.video.in.tip, u"");
+    EXPECT_TRUE(e.m.Ok());
     EXPECT_EQ(e.row.videoA, 0);
 }
 
@@ -89,12 +76,12 @@ TEST(GenOffline, ConsoleControlRefusesEveryVideoChannelButDisabled) {
     r.videoA = 255;
     r.videoB = 2;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_EQ(off_Marks(e.model.video.out), (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(e.model.video.out.tip, u"Video channel is not available.");
-    EXPECT_FALSE(e.model.Ok());
+    EXPECT_EQ(off_Marks(e.m.video.out), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(e.m.video.out.tip, u"Video channel is not available.");
+    EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Selected video channel is not available.");
-    e.Select(e.model.video.out, 255);
-    EXPECT_TRUE(e.model.Ok());
+    e.Select(e.m.video.out, 255);
+    EXPECT_TRUE(e.m.Ok());
 }
 
 TEST(GenOffline, VideoAIsCheckedBeforeB) {
@@ -104,7 +91,7 @@ TEST(GenOffline, VideoAIsCheckedBeforeB) {
     r.videoA = 0;  // refused: the budget is spent
     r.videoB = 1;  // refused: System Ethernet
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_FALSE(e.model.Ok());
+    EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Selected video channel is not available.");
 }
 
@@ -127,15 +114,15 @@ TEST_P(GenOfflineStore, StoresItsFieldsByType) {
     if (c.type >= 10 && c.type <= 14) r.modules[1] = CSiltaModuleCode{1, 1};  // a Z4 port B on "16 Out"
     OffEditor<CSiltaGenericLsModel> e(r);
     for (int i = 0; i < 4; ++i) {
-        CLsList& channels = e.model.rs485.channels[size_t(i)];
+        CLsList& channels = e.m.rs485.channels[size_t(i)];
         if (channels.enabled) e.Select(channels, uint8_t(16 + i));
-        CLsList& kinds = e.model.ports[size_t(i)].module;
+        CLsList& kinds = e.m.ports[size_t(i)].module;
         if (kinds.enabled && kinds.IndexOfData(254) >= 0) e.Select(kinds, 254);
     }
-    if (e.model.ports[0].module.enabled && e.model.ports[0].module.IndexOfData(254) < 0)
-        e.Select(e.model.ports[1].layout, e.model.ports[1].layout.items.back().data);
+    if (e.m.ports[0].module.enabled && e.m.ports[0].module.IndexOfData(254) < 0)
+        e.Select(e.m.ports[1].layout, e.m.ports[1].layout.items.back().data);
     const CSiltaLocalSettings before = e.row;
-    ASSERT_TRUE(e.model.Ok());
+    ASSERT_TRUE(e.m.Ok());
     for (int i = 0; i < 4; ++i) {
         const bool stored = i < c.rs485Rows;
         EXPECT_EQ(e.row.rs485.ports[size_t(i)].channel, stored ? 16 + i : 255) << "RS485 row " << i;
@@ -162,7 +149,7 @@ TEST(GenOffline, InputsInfoUsesTheIdsReservedInputs) {
     r.modules[2] = CSiltaModuleCode{0, 2};
     r.modules[3] = CSiltaModuleCode{254, 2};
     OffEditor<CSiltaGenericLsModel> e(r, false, 32);
-    EXPECT_EQ(e.model.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 40");
+    EXPECT_EQ(e.m.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 40");
 }
 
 TEST(GenOffline, UntouchedOkKeepsTheRowAndTheOwnedFieldsAreShownOnly) {
@@ -173,19 +160,19 @@ TEST(GenOffline, UntouchedOkKeepsTheRowAndTheOwnedFieldsAreShownOnly) {
     r.modules[1] = CSiltaModuleCode{5, 3};  // a kind the list lacks stays as stored
     r.videoB = 0;
     OffEditor<CSiltaGenericLsModel> e(r);
-    EXPECT_FALSE(e.model.ids.enabled);
-    EXPECT_EQ(ItemTexts(e.model.ids), (std::vector<std::u16string>{u"3"}));
-    EXPECT_FALSE(e.model.masterPriority.enabled);
-    EXPECT_FALSE(e.model.sampleRate.enabled);
-    EXPECT_FALSE(e.model.systemEthernet.enabled);
-    EXPECT_EQ(e.model.sampleRate.items.size(), 6u);
-    ASSERT_TRUE(e.model.Ok());
+    EXPECT_FALSE(e.m.ids.enabled);
+    EXPECT_EQ(ItemTexts(e.m.ids), (std::vector<std::u16string>{u"3"}));
+    EXPECT_FALSE(e.m.masterPriority.enabled);
+    EXPECT_FALSE(e.m.sampleRate.enabled);
+    EXPECT_FALSE(e.m.systemEthernet.enabled);
+    EXPECT_EQ(e.m.sampleRate.items.size(), 6u);
+    ASSERT_TRUE(e.m.Ok());
     EXPECT_EQ(e.row.clockSource, r.clockSource);
     EXPECT_EQ(e.row.rs485, r.rs485);
     EXPECT_EQ(e.row.modules, r.modules);
     EXPECT_EQ(e.row.videoA, r.videoA);
     EXPECT_EQ(e.row.videoB, r.videoB);
-    EXPECT_FALSE(e.model.changed());
+    EXPECT_FALSE(e.m.changed());
 }
 
 // ---- Z4R twin.
@@ -195,22 +182,22 @@ TEST(Z4rOffline, TovaConfigurationSwitchesMasterPriorityParentAndAesLists) {
     r.modules[1] = CSiltaModuleCode{9, 1};
     r.modules[2] = CSiltaModuleCode{9, 1};
     OffEditor<CSiltaZ4rLsModel> plain(r, false);
-    EXPECT_EQ(ItemTexts(plain.model.portKinds[1]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
-    EXPECT_EQ(ItemTexts(plain.model.portKinds[2]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
-    EXPECT_EQ(plain.model.portKinds[2].SelectedData(), 9);
-    EXPECT_TRUE(plain.model.parent.enabled);
-    EXPECT_FALSE(plain.model.masterPriority.visible);
+    EXPECT_EQ(ItemTexts(plain.m.portKinds[1]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
+    EXPECT_EQ(ItemTexts(plain.m.portKinds[2]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
+    EXPECT_EQ(plain.m.portKinds[2].SelectedData(), 9);
+    EXPECT_TRUE(plain.m.parent.enabled);
+    EXPECT_FALSE(plain.m.masterPriority.visible);
 
     r.masterPriority = 1;
     r.modules[1] = CSiltaModuleCode{0, 1};
     r.modules[2] = CSiltaModuleCode{254, 2};
     OffEditor<CSiltaZ4rLsModel> tova(r, true);
-    EXPECT_EQ(ItemTexts(tova.model.portKinds[1]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
-    EXPECT_EQ(ItemTexts(tova.model.portKinds[2]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
-    EXPECT_FALSE(tova.model.parent.enabled);
-    EXPECT_TRUE(tova.model.masterPriority.visible);
-    EXPECT_TRUE(tova.model.masterPriority.checked);
-    EXPECT_FALSE(tova.model.masterPriority.enabled);
+    EXPECT_EQ(ItemTexts(tova.m.portKinds[1]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
+    EXPECT_EQ(ItemTexts(tova.m.portKinds[2]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
+    EXPECT_FALSE(tova.m.parent.enabled);
+    EXPECT_TRUE(tova.m.masterPriority.visible);
+    EXPECT_TRUE(tova.m.masterPriority.checked);
+    EXPECT_FALSE(tova.m.masterPriority.enabled);
 }
 
 TEST(Z4rOffline, SixteenAesOutsideTovaShowsEmptyAesListsAndKeepsItsKinds) {
@@ -218,10 +205,10 @@ TEST(Z4rOffline, SixteenAesOutsideTovaShowsEmptyAesListsAndKeepsItsKinds) {
     r.modules[1] = CSiltaModuleCode{3, 0};
     r.modules[2] = CSiltaModuleCode{254, 2};
     OffEditor<CSiltaZ4rLsModel> e(r, false);
-    EXPECT_TRUE(e.model.portKinds[1].items.empty());
-    EXPECT_TRUE(e.model.portKinds[2].items.empty());
-    EXPECT_TRUE(e.model.portLayouts[0].enabled);  // 25-28 choose the card row's layout
-    ASSERT_TRUE(e.model.Ok());
+    EXPECT_TRUE(e.m.portKinds[1].items.empty());
+    EXPECT_TRUE(e.m.portKinds[2].items.empty());
+    EXPECT_TRUE(e.m.portLayouts[0].enabled);  // 25-28 choose the card row's layout
+    ASSERT_TRUE(e.m.Ok());
     EXPECT_EQ(e.row.modules[1], (CSiltaModuleCode{3, 0}));
     EXPECT_EQ(e.row.modules[2], (CSiltaModuleCode{254, 2}));
 }
@@ -233,14 +220,14 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
     r.masterPriority = 1;
     r.globalSetup.system.sampleRate = 3;
     OffEditor<CSiltaZ4rLsModel> e(r, false);
-    EXPECT_FALSE(e.model.portLayouts[0].enabled);
-    e.Select(e.model.parent, 4);
-    EXPECT_EQ(e.model.ethernet.bytes[2].text, u"205");
-    EXPECT_EQ(e.model.ethernet.bytes[3].text, u"203");
-    EXPECT_EQ(e.model.ethernet.bytes[12].text, u"5");
-    EXPECT_EQ(e.model.ethernet.bytes[13].text, u"3");
-    e.Select(e.model.clock, 2);
-    ASSERT_TRUE(e.model.Ok());
+    EXPECT_FALSE(e.m.portLayouts[0].enabled);
+    e.Select(e.m.parent, 4);
+    EXPECT_EQ(e.m.ethernet.bytes[2].text, u"205");
+    EXPECT_EQ(e.m.ethernet.bytes[3].text, u"203");
+    EXPECT_EQ(e.m.ethernet.bytes[12].text, u"5");
+    EXPECT_EQ(e.m.ethernet.bytes[13].text, u"3");
+    e.Select(e.m.clock, 2);
+    ASSERT_TRUE(e.m.Ok());
     EXPECT_EQ(e.row.parentId, 4);
     EXPECT_EQ(e.row.clockSource, 2);
     EXPECT_EQ(e.row.ethernetSetup.address[2], 205);
@@ -253,8 +240,8 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
 TEST(Z4rOffline, BadEthernetByteRefusesOk) {
     OffEditor<CSiltaZ4rLsModel> e(off_Row(18), false);
     const CSiltaLocalSettings before = e.row;
-    e.model.UserEdit(e.model.ethernet.bytes[5].id, u"300");
-    EXPECT_FALSE(e.model.Ok());
+    e.m.UserEdit(e.m.ethernet.bytes[5].id, u"300");
+    EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Please enter an integer between 0 and 255.");
     EXPECT_EQ(e.row.ethernetSetup, before.ethernetSetup);
 }

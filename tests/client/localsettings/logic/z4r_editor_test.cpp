@@ -21,11 +21,8 @@ constexpr DeviceTypeCode z4r_k16MicIn = 18;
 constexpr DeviceTypeCode z4r_k16Aes = 25;
 
 CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
-    CSiltaLocalSettings r(type);
-    r.id = 2;
+    CSiltaLocalSettings r = gen_z4r_test::GenZ4rRecord(type, 2);
     r.parentId = 4;
-    r.globalSetup.system.systemEthernet = 0;
-    AllocateSystemSetupChannels(r.globalSetup.system);
     r.modules[0] = CSiltaModuleCode{GetModuleKindOfType(type), 1};
     r.modules[1] = CSiltaModuleCode{0, 1};
     r.modules[2] = CSiltaModuleCode{254, 2};
@@ -33,23 +30,13 @@ CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
     return r;
 }
 
-class Z4rEditor : public testing::Test {
-protected:
-    void Open(const CSiltaLocalSettings& r, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
-        m.Open(host, {r, mode, configuration, std::nullopt});
-    }
-    void Select(CLsList& list, uint8_t data) {
-        ASSERT_GE(list.IndexOfData(data), 0) << list.id << " lacks " << int(data);
-        m.UserSelect(list.id, list.IndexOfData(data));
-    }
-    std::vector<std::u16string> Bytes() {
-        std::vector<std::u16string> texts;
-        for (const CLsByteEdit& e : m.ethernet.bytes) texts.push_back(e.text);
-        return texts;
-    }
-    CGenZ4rHost host;
-    CSiltaZ4rLsModel m;
-};
+class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaZ4rLsModel> {};
+
+std::vector<std::u16string> z4r_Bytes(const CSiltaZ4rLsModel& m) {
+    std::vector<std::u16string> texts;
+    for (const CLsByteEdit& e : m.ethernet.bytes) texts.push_back(e.text);
+    return texts;
+}
 
 TEST_F(Z4rEditor, PortAWithItsOwnModuleLocksPortBAndMasterPriority) {
     CSiltaLocalSettings r = z4r_Record(z4r_k16MicIn);
@@ -129,7 +116,7 @@ TEST_F(Z4rEditor, EthernetFollowsIdAndParentInEachMode) {
     // The addresses are shown as read until something changes.
     EXPECT_EQ(m.ethernet.bytes[3].text, u"7");
     Select(m.parent, 4);  // parent "5", ID "3"
-    EXPECT_EQ(Bytes(), (std::vector<std::u16string>{u"10", u"1", u"205", u"203", u"255", u"255", u"0", u"0", u"1",
+    EXPECT_EQ(z4r_Bytes(m), (std::vector<std::u16string>{u"10", u"1", u"205", u"203", u"255", u"255", u"0", u"0", u"1",
                                                     u"2", u"3", u"4", u"5", u"3"}));
     Select(m.parent, 255);
     EXPECT_EQ(m.ethernet.bytes[2].text, u"203");
