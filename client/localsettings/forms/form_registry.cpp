@@ -22,6 +22,8 @@ std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& mod
     SILTA_LS_FORM(kHJ6TP, MakeHj6TpEditorForm)
     SILTA_LS_FORM(kJ3, MakeJ47EditorForm)
     SILTA_LS_FORM(kJ47, MakeJ47EditorForm)
+    SILTA_LS_FORM(kGeneric, MakeGenericLsForm)
+    SILTA_LS_FORM(kZ4R, MakeZ4rLsForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -93,7 +93,7 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
 
     if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
 
-    if (mode_ != LsMode::kNetwork && hasUndefinedRepairs) {
+    if (mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
         if (settings_.id == CSiltaLocalSettings::kNoId) {
             AddRepairLine(u"Undefined ID found - using default values.");
             settings_.id = 0;

@@ -107,6 +107,8 @@ public:
 
 protected:
     // ---- Family hooks, online, in the order the flow calls them.
+    // Whether the opened type (s().typeCode) gets the undefined-ID and undefined-port repairs.
+    virtual bool HasUndefinedRepairs() const { return hasUndefinedRepairs; }
     // The values that replace an undefined ID (the ID itself is already 0).
     virtual void SetUndefinedIdDefaults() {}
     // Resets every undefined port or stream setup and appends its item (" MADI 1 IN").

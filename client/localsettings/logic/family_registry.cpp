@@ -19,6 +19,8 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEdit
     SILTA_LS_FAMILY(kHJ6TP, MakeHj6TpEditorModel)
     SILTA_LS_FAMILY(kJ3, MakeJ47EditorModel)
     SILTA_LS_FAMILY(kJ47, MakeJ47EditorModel)
+    SILTA_LS_FAMILY(kGeneric, MakeGenericLsModel)
+    SILTA_LS_FAMILY(kZ4R, MakeZ4rLsModel)
     // ---- end of families
     (void)kind;
     return nullptr;

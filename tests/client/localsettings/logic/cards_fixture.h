@@ -8,24 +8,14 @@
 #include <vector>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "tests/client/localsettings/logic/ls_list_values.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta::cards_test {
 
 using test::ScriptedLsHost;
-
-inline std::vector<uint8_t> ItemData(const CLsList& list) {
-    std::vector<uint8_t> out;
-    for (const CLsItem& item : list.items) out.push_back(item.data);
-    return out;
-}
-
-inline std::vector<uint8_t> MarkedData(const CLsList& list) {
-    std::vector<uint8_t> out;
-    for (const CLsItem& item : list.items)
-        if (item.marked) out.push_back(item.data);
-    return out;
-}
+using silta::ItemData;
+using silta::MarkedData;
 
 inline std::u16string SelectedText(const CLsList& list) {
     return list.HasSelection() ? list.items[size_t(list.selected)].text : u"";

@@ -1,0 +1,376 @@
+#include "client/localsettings/logic/generic/generic_model.h"
+
+#include <algorithm>
+#include <string>
+
+#include "client/localsettings/logic/generic/generic_port_policy.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/settings/system_setup.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/device_type_traits.h"
+
+namespace silta {
+namespace {
+
+// A list the person never set to a value writes back what was read when the list does not
+// offer that value: a device setting this editor cannot show is kept, not made undefined.
+uint8_t gen_Gathered(const CLsList& list, uint8_t stored) {
+    if (list.HasSelection()) return list.SelectedData();
+    return list.IndexOfData(stored) < 0 ? stored : uint8_t(255);
+}
+
+bool gen_HasTermination(DeviceTypeCode t) {
+    return t == kGenericKw57eType || t == kGenericGhg75eType || t == kKw1neType;
+}
+
+// The rows whose layout is fixed by the model: a kind change changes nothing else.
+bool gen_FixedPortRows(DeviceTypeCode t) { return t >= 10 && t <= 31 && !(t >= 15 && t <= 17) && t != 25; }
+
+}  // namespace
+
+CSiltaGenericLsModel::CSiltaGenericLsModel() {
+    Register(ids, masterPriority, sampleRate, clock, termination, ethernetSystemBox, localEthernet, ethernetNote,
+             systemEthernet, inputsInfo);
+    for (CLsControl* c : rs485.Controls()) Register(*c);
+    for (CLsControl* c : video.Controls()) Register(*c);
+    for (CLsPortRow& row : ports)
+        for (CLsControl* c : row.Controls()) Register(*c);
+    UseIdList(ids);
+    ethernetNote.text = u"Ethernet uses video channels 2 and 3: enable \"System Ethernet\" in all other devices.";
+}
+
+// ---- Online.
+
+bool CSiltaGenericLsModel::HasUndefinedRepairs() const { return !IsAnalogSatelliteType(settings().typeCode); }
+
+void CSiltaGenericLsModel::SetUndefinedIdDefaults() {
+    CSiltaLocalSettings& r = s();
+    r.globalSetup.system.sampleRate = 1;
+    if (gen_HasTermination(r.typeCode)) r.clockSource = 0;
+    r.ethernet = 0;
+    r.globalSetup.system.systemEthernet = 0;
+    for (CSiltaRs485Port& port : r.rs485.ports) port = CSiltaRs485Port{255, 0};
+    r.videoA = 255;
+    r.videoB = 255;
+    r.modules[0] = CSiltaModuleCode{0, 0};
+    r.modules[1] = CSiltaModuleCode{0, 0};
+    r.modules[2] = CSiltaModuleCode{0, 2};
+    r.modules[3] = CSiltaModuleCode{0, 2};
+}
+
+void CSiltaGenericLsModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+    if (!IsKw57Type(type())) return;
+    static constexpr const char16_t* kNames[kGenericPortRows] = {u" A", u" B", u" C", u" D"};
+    for (int i = 0; i < kGenericPortRows; ++i) {
+        CSiltaModuleCode& code = s().modules[size_t(i)];
+        if (code.kind == 255 || code.layout == 255) {
+            code = CSiltaModuleCode{0, 2};
+            items.emplace_back(kNames[i]);
+        }
+    }
+}
+
+void CSiltaGenericLsModel::FillControls() {
+    const DeviceTypeCode t = type();
+    const bool analog = IsAnalogSatelliteType(t);
+    typeText.text = std::u16string(GetDeviceTypeName(t));
+    ApplyLayout(false);
+    FillIds();
+    UpdatePasteButton();
+    FillRates(false);
+    FillClock();
+    if (gen_HasTermination(t)) {
+        termination.checked = s().termination != 0;
+    } else {
+        termination.enabled = false;
+    }
+    FillRs485();
+    video.Fill(s().globalSetup.system, 255, 255);
+    if (IsGenericTn6AType(t)) video.out.enabled = false;
+    if (IsGenericTn6Type(t) && !IsGenericTn6AType(t)) video.in.enabled = false;
+    if (t == kKw1neType || IsGenericZ4BaseType(t)) video.in.enabled = video.out.enabled = false;
+    FillPorts();
+    SelectDeviceId(ids);
+    SelectSampleRate(sampleRate);
+    localEthernet.enabled = t == kKw1neType;
+    if (!analog) {
+        localEthernet.checked = t == kKw1neType && s().ethernet != 0;
+        systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+        if (t != kKw1neType) {
+            video.in.SelectByData(s().videoA);
+            video.out.SelectByData(s().videoB);
+        }
+        RebuildPortChannelLists();
+        UpdateInputsInfo();
+        masterPriority.checked = s().masterPriority != 0;
+    }
+}
+
+void CSiltaGenericLsModel::ApplyNetworkMode() {
+    masterPriority.visible = false;
+    ids.enabled = false;
+    sampleRate.enabled = false;
+    clock.enabled = false;
+    termination.enabled = false;
+    for (CLsPortRow& row : ports) row.module.enabled = row.layout.enabled = false;
+}
+
+void CSiltaGenericLsModel::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    const DeviceTypeCode t = type();
+    const bool analog = IsAnalogSatelliteType(t);
+    if (!analog) r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
+    if (HasClockSourceSetup(t)) {
+        r.clockSource = gen_Gathered(clock, r.clockSource);
+        r.termination = termination.checked ? 1 : 0;
+    }
+    if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
+    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    if (!analog) {
+        if (t != kKw1neType) video.Gather(r);
+        rs485.Gather(r.rs485);
+    }
+    GatherPorts(WrittenPortRows());
+}
+
+void CSiltaGenericLsModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    const DeviceTypeCode t = type();
+    if (!gen_FixedPortRows(t)) {
+        rs485.Paste(source.rs485, GetRs485PortCount(t), s().globalSetup.system);
+    }
+    if (HasFirstVideoSetting(t)) video.in.SelectByData(source.videoA);
+    if (HasSecondVideoSetting(t)) video.out.SelectByData(source.videoB);
+    if (mode() == LsMode::kDevice) {
+        if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
+        if (!IsAnalogSatelliteType(t)) masterPriority.checked = source.masterPriority != 0;
+        if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
+            sampleRate.SelectByData(source.globalSetup.system.sampleRate);
+        if (HasClockSourceSetup(t)) {
+            clock.SelectByData(source.clockSource);
+            termination.checked = source.termination != 0;
+        }
+        if (HasDeviceEthernetSwitch(t)) localEthernet.checked = source.ethernet != 0;
+        if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+        const int rows = std::min(sourcePortCount, kGenericPortRows);
+        for (int i = 0; i < rows; ++i) {
+            ports[size_t(i)].module.SelectByData(source.modules[size_t(i)].kind);
+            RebuildIoConfigurationList(i);
+            ports[size_t(i)].layout.SelectByData(source.modules[size_t(i)].layout);
+        }
+        if (SupportsEmulationMode(t) || HasMadiPorts(t)) s().emulation = source.emulation;
+    }
+    UpdateInputsInfo();
+}
+
+// ---- Offline.
+
+void CSiltaGenericLsModel::FillOffline() {
+    const DeviceTypeCode t = type();
+    const CSiltaSystemSetup& system = s().globalSetup.system;
+    ApplyLayout(true);
+    typeText.text = std::u16string(GetDeviceTypeName(t));
+    // The configuration dialog owns the ID, master priority, sample rate and System Ethernet.
+    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.enabled = false;
+    FillRates(true);
+    sampleRate.SelectByData(system.sampleRate);
+    sampleRate.enabled = false;
+    FillClock();
+    if (gen_HasTermination(t)) {
+        termination.checked = s().termination != 0;
+    } else {
+        termination.enabled = false;
+    }
+    localEthernet.checked = s().ethernet != 0;
+    localEthernet.enabled = t == kKw1neType;
+    systemEthernet.checked = system.systemEthernet != 0;
+    systemEthernet.enabled = false;
+    FillRs485();
+    RebuildPortChannelLists();
+    // A list whose setting the type lacks is disabled and shows nothing, so nothing refuses OK.
+    video.FillOffline(system, HasFirstVideoSetting(t) ? s().videoA : uint8_t(255),
+                      HasSecondVideoSetting(t) ? s().videoB : uint8_t(255));
+    video.in.enabled = HasFirstVideoSetting(t);
+    video.out.enabled = HasSecondVideoSetting(t);
+    if (!video.in.enabled) video.in.selected = -1;
+    if (!video.out.enabled) video.out.selected = -1;
+    FillPorts();
+    UpdateInputsInfo();
+    RefreshTips();
+}
+
+void CSiltaGenericLsModel::RefreshTips() {
+    const DeviceTypeCode t = type();
+    // The analog satellites have no master priority to set: their BNC clock is no conflict.
+    if (HasClockSourceSetup(t) && !IsAnalogSatelliteType(t)) MarkClockOffline(clock, s().masterPriority);
+    video.RefreshTips(s().globalSetup.system);
+}
+
+std::optional<std::u16string> CSiltaGenericLsModel::ValidateOffline() {
+    const DeviceTypeCode t = type();
+    if (HasClockSourceSetup(t) && !IsAnalogSatelliteType(t)) {
+        if (auto refusal = ClockOfflineRefusal(clock, s().masterPriority)) return refusal;
+    }
+    return video.OfflineRefusal(s().globalSetup.system, true);
+}
+
+void CSiltaGenericLsModel::StoreOffline() {
+    CSiltaLocalSettings& r = s();
+    const DeviceTypeCode t = type();
+    if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
+    if (HasClockSourceSetup(t)) r.clockSource = gen_Gathered(clock, r.clockSource);
+    if (SupportsSystemEthernet(t)) r.termination = termination.checked ? 1 : 0;
+    int rs485Rows = 2;
+    if (IsKw57Type(t) || t == kKw1neType) rs485Rows = 4;
+    if (IsGenericZ4BaseType(t)) rs485Rows = 0;
+    CSiltaRs485Setup shown = r.rs485;
+    rs485.Gather(shown, true);
+    r.rs485.input = shown.input;
+    std::copy_n(shown.ports.begin(), rs485Rows, r.rs485.ports.begin());
+    if (HasFirstVideoSetting(t)) r.videoA = video.in.SelectedData();
+    if (HasSecondVideoSetting(t)) r.videoB = video.out.SelectedData();
+    GatherPorts(WrittenPortRows());
+}
+
+// ---- User actions.
+
+void CSiltaGenericLsModel::OnSelect(int id) {
+    if (id == rs485.input.id) return RebuildPortChannelLists();
+    if (rs485.IsChannelList(id)) return rs485.OnChannelChanged(rs485.PortOf(id));
+    for (int i = 0; i < kGenericPortRows; ++i) {
+        if (id == ports[size_t(i)].module.id) return RebuildIoConfigurationList(i);
+        if (id == ports[size_t(i)].layout.id) return UpdateInputsInfo();
+    }
+    if (id == ids.id) UpdateInputsInfo();
+}
+
+void CSiltaGenericLsModel::OnCheck(int id) {
+    if (id == systemEthernet.id && mode() != LsMode::kOffline) OnSystemEthernetClicked();
+}
+
+// ---- Rules.
+
+void CSiltaGenericLsModel::ApplyLayout(bool offline) {
+    layout_ = GenericLayoutFor(type(), offline);
+    masterPriority.visible = layout_.masterPriority;
+    clock.visible = layout_.clockRow;
+    termination.visible = layout_.clockRow && layout_.termination;
+    ethernetSystemBox.visible = layout_.ethernetGroup && layout_.ethernetSystemBox;
+    ethernetSystemBox.enabled = false;  // it edits nothing
+    localEthernet.visible = layout_.ethernetGroup;
+    ethernetNote.visible = layout_.ethernetGroup;
+    rs485.input.visible = layout_.rs485Group;
+    for (int i = 0; i < kGenericPortRows; ++i) {
+        const bool row = layout_.rs485Group && (i < 2 || layout_.rs485Rows34);
+        rs485.channels[size_t(i)].visible = rs485.modes[size_t(i)].visible = row;
+        const bool port = layout_.portGroup && (i < 2 || layout_.portRowsCD);
+        ports[size_t(i)].module.visible = ports[size_t(i)].layout.visible = port;
+    }
+    video.in.visible = layout_.videoGroup && layout_.videoIn;
+    video.out.visible = layout_.videoGroup && layout_.videoOut;
+    systemEthernet.visible = layout_.systemEthernet && (layout_.videoGroup || layout_.systemEthernetInEthernetGroup);
+    inputsInfo.visible = layout_.portGroup && layout_.inputsInfo;
+}
+
+void CSiltaGenericLsModel::FillIds() {
+    const DeviceTypeCode t = type();
+    const bool withNoId = mode() == LsMode::kNetwork || IsAnalogSatelliteType(t);
+    FillIdList(ids, withNoId);
+    if (t == kGenericGhg75eType && !withNoId) ids.items.resize(2);  // the GHG75E takes IDs 1 and 2
+}
+
+void CSiltaGenericLsModel::FillRates(bool sixRates) {
+    int count = 4;
+    if (sixRates) count = 6;
+    else if (type() == 0 || type() == 3) count = 2;  // the TN6A and TN6B run at 44.1 or 48 kHz
+    FillSampleRateList(sampleRate, count);
+}
+
+void CSiltaGenericLsModel::FillClock() {
+    clock.Clear();
+    if (!HasClockSourceSetup(type())) {
+        clock.enabled = false;
+        return;
+    }
+    FillClockList(clock, ClockCoding::kAutoIntBnc);
+    clock.SelectByData(s().clockSource);
+}
+
+void CSiltaGenericLsModel::FillRs485() {
+    const DeviceTypeCode t = type();
+    rs485.Fill(s().globalSetup.system, s().rs485);
+    for (int i = 0; i < kGenericPortRows; ++i) {
+        if (IsGenericZ4BaseType(t) || (IsGenericTn6Type(t) && i >= 2))
+            rs485.channels[size_t(i)].enabled = rs485.modes[size_t(i)].enabled = false;
+    }
+}
+
+void CSiltaGenericLsModel::RebuildPortChannelLists() {
+    if (gen_FixedPortRows(type())) return;
+    if (rs485.RefreshPorts(s().globalSetup.system)) MarkChanged();
+}
+
+void CSiltaGenericLsModel::FillPorts() {
+    const DeviceTypeCode t = type();
+    for (int i = 0; i < kGenericPortRows; ++i) {
+        CLsPortRow& row = ports[size_t(i)];
+        const CSiltaModuleCode& code = s().modules[size_t(i)];
+        if (IsKw57Type(t)) {
+            row.Fill(GenericKw57Kinds(), code, GenericKw57Layouts());
+        } else if (IsGenericZ4BaseType(t) && i < 2) {
+            // The model fixes the layouts whatever kind the record holds.
+            const std::vector<CLsModuleItem> kind = GenericZ4Kind(t);
+            row.Fill(kind, CSiltaModuleCode{kind.front().kind, code.layout}, GenericZ4Layouts(t));
+            row.module.SelectByData(code.kind);
+        } else {
+            // Rows this type does not have, or a type without a port layout of its own.
+            row.module.Clear();
+            row.layout.Clear();
+            row.module.enabled = row.layout.enabled = false;
+        }
+    }
+}
+
+void CSiltaGenericLsModel::RebuildIoConfigurationList(int row) {
+    if (gen_FixedPortRows(type())) return;
+    ports[size_t(row)].Rebuild(GenericKw57Layouts());
+    UpdateInputsInfo();
+}
+
+void CSiltaGenericLsModel::OnSystemEthernetClicked() {
+    video.SystemEthernetStep(s(), systemEthernet.checked);
+    // The split may refuse System Ethernet on a full ring: show what it left.
+    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+}
+
+void CSiltaGenericLsModel::UpdateInputsInfo() {
+    const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
+                                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
+    unsigned selected = 0;
+    for (const CLsPortRow& row : ports) selected += unsigned(row.Io().inputs);
+    inputsInfo.text = InputBudgetText(limit, selected);
+}
+
+void CSiltaGenericLsModel::GatherPorts(int rows) {
+    for (int i = 0; i < rows; ++i) {
+        CSiltaModuleCode& code = s().modules[size_t(i)];
+        code.kind = gen_Gathered(ports[size_t(i)].module, code.kind);
+        code.layout = gen_Gathered(ports[size_t(i)].layout, code.layout);
+    }
+}
+
+int CSiltaGenericLsModel::WrittenPortRows() {
+    if (IsKw57Type(type())) return kGenericPortRows;
+    if (IsGenericZ4BaseType(type())) return 2;
+    return 0;
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeGenericLsModel(LsEditorKind) {
+    return std::make_unique<CSiltaGenericLsModel>();
+}
+
+}  // namespace silta

@@ -1,0 +1,226 @@
+#include "client/localsettings/logic/z4r/z4r_model.h"
+
+#include <string>
+
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "client/localsettings/logic/z4r/z4r_port_lists.h"
+#include "model/settings/system_setup.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/device_type_traits.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t z4r_kDisabledKind = 254;
+std::optional<uint8_t> z4r_Selected(const CLsList& list) {
+    return list.HasSelection() ? std::optional<uint8_t>(list.SelectedData()) : std::nullopt;
+}
+
+// A list without a selection writes back what was read when it does not offer that value.
+uint8_t z4r_Gathered(const CLsList& list, uint8_t stored) {
+    if (list.HasSelection()) return list.SelectedData();
+    return list.IndexOfData(stored) < 0 ? stored : uint8_t(255);
+}
+
+}  // namespace
+
+CSiltaZ4rLsModel::CSiltaZ4rLsModel() {
+    Register(ids, masterPriority, parent, sampleRate, clock);
+    for (int i = 0; i < 3; ++i) Register(portKinds[size_t(i)], portLayouts[size_t(i)]);
+    for (CLsControl* c : ethernet.Controls()) Register(*c);
+    UseIdList(ids);
+    // No undefined-ID repair here: an ID the list lacks leaves it without a selection.
+    hasUndefinedRepairs = false;
+}
+
+// ---- Online.
+
+void CSiltaZ4rLsModel::FillControls() {
+    FillCommonLists();
+    masterPriority.checked = s().masterPriority != 0;
+    UpdatePasteButton();
+    SelectPorts(s());
+    ids.SelectByData(s().id);
+    parent.SelectByData(s().parentId);
+    SelectSampleRate(sampleRate, u"Unsupported sample rate value found. Using default value.");
+    ethernet.Fill(s().ethernetSetup);  // an unknown mode shows "Auto 24x8"
+}
+
+void CSiltaZ4rLsModel::ApplyNetworkMode() {
+    masterPriority.visible = false;
+    for (CLsControl* c : std::initializer_list<CLsControl*>{&ids, &parent, &sampleRate, &clock}) c->enabled = false;
+    for (CLsControl* c : ethernet.Controls()) c->enabled = false;
+}
+
+bool CSiltaZ4rLsModel::CheckBeforeWrite() {
+    return CheckEthernetBytes(ethernet);
+}
+
+void CSiltaZ4rLsModel::GatherControls() {
+    CSiltaLocalSettings& r = s();
+    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.parentId = z4r_Gathered(parent, r.parentId);
+    r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
+    // A card satellite never carries System Ethernet.
+    r.globalSetup.system.systemEthernet = 0;
+    GatherPortsAndClock();
+    GatherEthernet();
+}
+
+void CSiltaZ4rLsModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    (void)sourcePortCount;
+    // A network write carries none of these fields: network mode pastes nothing.
+    if (mode() != LsMode::kDevice) return;
+    if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
+    masterPriority.checked = source.masterPriority != 0;
+    parent.SelectByData(source.parentId);
+    if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
+        sampleRate.SelectByData(source.globalSetup.system.sampleRate);
+    clock.SelectByData(source.clockSource);
+    SelectPorts(source);
+    ethernet.Paste(source.ethernetSetup);
+}
+
+// ---- Offline.
+
+void CSiltaZ4rLsModel::FillOffline() {
+    const DeviceTypeCode t = s().typeCode;
+    FillCommonLists();
+    // In a Tova configuration the parent is the configuration's; elsewhere master priority is.
+    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.enabled = false;
+    masterPriority.visible = tova();
+    parent.enabled = !tova();
+    sampleRate.enabled = false;
+    if (tova()) {
+        FillZ4rGenericOrDisabled(portKinds[1]);
+        FillZ4rGenericOrDisabled(portKinds[2]);
+    } else {
+        for (int i = 1; i <= 2; ++i) {
+            portKinds[size_t(i)].Clear();
+            if (t != 25) FillZ4rOwnKind(portKinds[size_t(i)], t);
+        }
+    }
+    parent.SelectByData(s().parentId);
+    sampleRate.SelectByData(s().globalSetup.system.sampleRate);
+    SelectPorts(s());
+    portLayouts[0].enabled = t >= 25 && t <= 28;
+    ethernet.Fill(s().ethernetSetup, 255);  // no default mode offline
+}
+
+std::optional<std::u16string> CSiltaZ4rLsModel::ValidateOffline() {
+    if (std::optional<int> bad = ethernet.FirstInvalidByte()) {
+        RequestFocus(*bad);
+        return std::u16string(kLsByteRangeMessage);
+    }
+    return std::nullopt;
+}
+
+void CSiltaZ4rLsModel::StoreOffline() {
+    s().parentId = z4r_Gathered(parent, s().parentId);
+    GatherPortsAndClock();
+    GatherEthernet();
+}
+
+// ---- User actions.
+
+void CSiltaZ4rLsModel::OnSelect(int id) {
+    if (id == portKinds[1].id) return OnAesPortAChanged();
+    if (id == portKinds[2].id) return OnAesPortBChanged();
+    if (id == ids.id || id == parent.id) return ApplyEthernetSetupMode();
+    if (id == ethernet.mode.id) {
+        ApplyEthernetSetupMode();
+        ethernet.UpdateLocks();
+    }
+}
+
+// ---- Rules.
+
+void CSiltaZ4rLsModel::FillCommonLists() {
+    const DeviceTypeCode t = s().typeCode;
+    typeText.text = std::u16string(GetDeviceTypeName(t));
+    FillIdList(ids);
+    FillParentIdList(parent);
+    FillSampleRateList(sampleRate, 6);
+    FillClockList(clock, ClockCoding::kAutoIntBnc);
+    clock.SelectByData(s().clockSource);
+    FillZ4rOwnKind(portKinds[0], t);
+    FillZ4rAllLayouts(portLayouts[0]);
+    portKinds[0].enabled = false;
+    portLayouts[0].enabled = false;
+    FillZ4rAesKinds(portKinds[1], t);
+    FillZ4rAesKinds(portKinds[2], t);
+}
+
+// Ports 0, 1 and 2 in order: port A's kind rebuilds port B's list before B's kind is chosen.
+void CSiltaZ4rLsModel::SelectPorts(const CSiltaLocalSettings& from) {
+    portKinds[0].SelectByData(from.modules[0].kind);
+    portLayouts[0].SelectByData(from.modules[0].layout);
+    portKinds[1].SelectByData(from.modules[1].kind);
+    OnAesPortAChanged();
+    portLayouts[1].SelectByData(from.modules[1].layout);
+    portKinds[2].SelectByData(from.modules[2].kind);
+    OnAesPortBChanged();
+    portLayouts[2].SelectByData(from.modules[2].layout);
+}
+
+void CSiltaZ4rLsModel::OnAesPortAChanged() {
+    const std::optional<uint8_t> kindA = z4r_Selected(portKinds[1]);
+    portLayouts[1].enabled = kindA != z4r_kDisabledKind;
+    Z4rLayoutListForKind(portLayouts[1], kindA, Z4rAesPort::kA);
+    // Without a kind on port A (a value its list lacks) port B keeps what it has.
+    if (!kindA) return;
+    const bool online = mode() != LsMode::kOffline;
+    CLsList& kindsB = portKinds[2];
+    if (Z4rPortALocksPortB(kindA)) {
+        if (kindsB.items.size() != 1) FillZ4rOwnKind(kindsB, s().typeCode);
+        kindsB.selected = 0;
+        OnAesPortBChanged();
+        if (online) {
+            masterPriority.checked = false;
+            masterPriority.enabled = false;
+        }
+    } else {
+        if (kindsB.items.size() != 2) FillZ4rGenericOrDisabled(kindsB);
+        kindsB.SelectByData(z4r_kDisabledKind);
+        OnAesPortBChanged();
+        if (online) masterPriority.enabled = true;
+    }
+}
+
+void CSiltaZ4rLsModel::OnAesPortBChanged() {
+    const std::optional<uint8_t> kindB = z4r_Selected(portKinds[2]);
+    portLayouts[2].enabled = kindB != z4r_kDisabledKind;
+    Z4rLayoutListForKind(portLayouts[2], kindB, Z4rAesPort::kB);
+}
+
+void CSiltaZ4rLsModel::ApplyEthernetSetupMode() {
+    const bool offline = mode() == LsMode::kOffline;
+    if (!offline && !ids.HasSelection()) return;  // no ID to derive from
+    ethernet.ApplyMode(offline ? s().id : ids.SelectedData(), s().typeCode, parent.SelectedData());
+}
+
+void CSiltaZ4rLsModel::GatherPortsAndClock() {
+    CSiltaLocalSettings& r = s();
+    r.clockSource = z4r_Gathered(clock, r.clockSource);
+    for (int i = 0; i < 3; ++i) {
+        CSiltaModuleCode& code = r.modules[size_t(i)];
+        code.kind = z4r_Gathered(portKinds[size_t(i)], code.kind);
+        code.layout = z4r_Gathered(portLayouts[size_t(i)], code.layout);
+    }
+}
+
+void CSiltaZ4rLsModel::GatherEthernet() {
+    CSiltaEthernetSetup& e = s().ethernetSetup;
+    const uint8_t storedMode = e.mode;
+    ethernet.Gather(e);
+    e.mode = z4r_Gathered(ethernet.mode, storedMode);
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeZ4rLsModel(LsEditorKind) {
+    return std::make_unique<CSiltaZ4rLsModel>();
+}
+
+}  // namespace silta

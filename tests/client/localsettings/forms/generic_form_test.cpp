@@ -1,0 +1,102 @@
+// The generic editor's form driven through its widgets: rows a model lacks are hidden with
+// their captions, a click marks changed and reaches the write, offline marks and refusals.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "client/localsettings/logic/generic/generic_model.h"
+#include "tests/client/localsettings/forms/gen_z4r_form_fixture.h"
+
+namespace silta {
+namespace {
+
+using gen_z4r_form_test::GenZ4rFormTest;
+using gen_z4r_form_test::Record;
+
+class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaGenericLsModel> {};
+
+QLabel* gen_CaptionOf(QWidget* window, QWidget* buddy) {
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->buddy() == buddy) return label;
+    return nullptr;
+}
+
+TEST_F(GenericForm, Tn6aHidesTheRowsItLacksWithTheirCaptions) {
+    Open(Record(0), LsMode::kDevice);
+    auto* clock = Widget<QComboBox>(1582);
+    EXPECT_FALSE(clock->isVisible());
+    ASSERT_TRUE(gen_CaptionOf(window, clock));
+    EXPECT_FALSE(gen_CaptionOf(window, clock)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(1431)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(1399)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(1396)->isVisible());
+    EXPECT_TRUE(Widget<QComboBox>(1398)->isVisible());
+    EXPECT_TRUE(Widget<QComboBox>(1395)->isVisible());
+    EXPECT_EQ(Texts(1583), (std::vector<QString>{QStringLiteral("44.1 kHz"), QStringLiteral("48 kHz")}));
+    EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("TN6A"));
+}
+
+TEST_F(GenericForm, Kw1neShowsSystemEthernetInTheEthernetGroup) {
+    Open(Record(8), LsMode::kDevice);
+    auto* systemEthernet = Widget<QCheckBox>(1694);
+    ASSERT_TRUE(systemEthernet);
+    EXPECT_TRUE(systemEthernet->isVisible());
+    auto* group = qobject_cast<QGroupBox*>(systemEthernet->parentWidget());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->title(), QStringLiteral("Ethernet setup"));
+    EXPECT_FALSE(Widget<QComboBox>(1398)->isVisible());
+    EXPECT_TRUE(Widget<QCheckBox>(1690)->isEnabled());
+}
+
+TEST_F(GenericForm, FillingMarksNothingAChoiceDoesAndReachesTheWrite) {
+    CSiltaLocalSettings r = Record(6);
+    r.modules[1] = CSiltaModuleCode{0, 1};
+    Open(r, LsMode::kDevice);
+    EXPECT_FALSE(model.changed());
+    Choose(1432, 14);  // port B "8MicIn"
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(Widget<QComboBox>(1437)->currentText(), QStringLiteral("8 In Reverse"));
+    EXPECT_TRUE(Widget<QLabel>(1814)->text().startsWith(QStringLiteral("Number of inputs restricted to ")));
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].modules[1], (CSiltaModuleCode{14, 5}));
+    EXPECT_FALSE(model.changed());
+}
+
+TEST_F(GenericForm, NetworkModeHidesMasterPriorityAndLocksTheId) {
+    Open(Record(6), LsMode::kNetwork);
+    EXPECT_FALSE(Widget<QCheckBox>(1459)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdList)->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(1694)->isEnabled());
+    EXPECT_TRUE(Widget<QComboBox>(1394)->isEnabled());
+}
+
+TEST_F(GenericForm, OfflineBncIsTippedAndRefusedThenIntIsStored) {
+    CSiltaLocalSettings row = Record(6);
+    row.masterPriority = 0;
+    row.clockSource = 0;
+    OpenOffline(row, false);
+    EXPECT_EQ(offline->windowTitle(), QStringLiteral("Software local settings"));
+    EXPECT_EQ(Widget<QLabel>(kLsIdFirmwareText)->text(), QStringLiteral("2.21"));
+    Choose(1582, 2);
+    EXPECT_TRUE(Widget<QComboBox>(1582)->toolTip().contains(
+        QStringLiteral("Clock source BNC is not available if 'Master priority' flag is not set.")));
+    QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(offline->isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Clock source BNC is not compatible with not set master priority flag."));
+    EXPECT_EQ(row.clockSource, 0);
+    Choose(1582, 1);
+    EXPECT_TRUE(Widget<QComboBox>(1582)->toolTip().isEmpty());
+    QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(offline->isVisible());
+    EXPECT_EQ(row.clockSource, 1);
+}
+
+}  // namespace
+}  // namespace silta

@@ -1,0 +1,91 @@
+// The Z4R editor's form driven through its widgets: the AES ports and master priority, the
+// Ethernet bytes that follow ID and parent, and the offline twin in a Tova configuration.
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "client/localsettings/logic/z4r/z4r_model.h"
+#include "tests/client/localsettings/forms/gen_z4r_form_fixture.h"
+
+namespace silta {
+namespace {
+
+using gen_z4r_form_test::GenZ4rFormTest;
+using gen_z4r_form_test::Record;
+
+class Z4rForm : public ::testing::Test, public GenZ4rFormTest<CSiltaZ4rLsModel> {
+protected:
+    Z4rForm() { kind = LsEditorKind::kZ4R; }
+};
+
+TEST_F(Z4rForm, PortAOnGenericFreesPortBAndMasterPriority) {
+    CSiltaLocalSettings r = Record(18);  // Z4R-16MicIn
+    r.modules[0] = CSiltaModuleCode{7, 1};
+    r.modules[1] = CSiltaModuleCode{7, 1};
+    r.modules[2] = CSiltaModuleCode{7, 1};
+    Open(r, LsMode::kDevice);
+    EXPECT_EQ(Texts(1433), (std::vector<QString>{QStringLiteral("16MicIn")}));
+    EXPECT_FALSE(Widget<QCheckBox>(1459)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(1431)->isEnabled());
+    EXPECT_FALSE(model.changed());
+    Choose(1432, 0);
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(Texts(1433), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
+    EXPECT_EQ(Widget<QComboBox>(1433)->currentText(), QStringLiteral("Disabled"));
+    EXPECT_FALSE(Widget<QComboBox>(1438)->isEnabled());
+    auto* priority = Widget<QCheckBox>(1459);
+    EXPECT_TRUE(priority->isEnabled());
+    QTest::mouseClick(priority, Qt::LeftButton, {}, QPoint(6, priority->height() / 2));
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].masterPriority, 1);
+    EXPECT_EQ(written[0].modules[1], (CSiltaModuleCode{0, 1}));
+    EXPECT_EQ(written[0].modules[2].kind, 254);
+    EXPECT_EQ(written[0].globalSetup.system.systemEthernet, 0);
+}
+
+TEST_F(Z4rForm, ParentChoiceDerivesTheLockedBytes) {
+    CSiltaLocalSettings r = Record(18);
+    r.ethernetSetup.mode = 0;
+    Open(r, LsMode::kDevice);
+    Choose(2692, 4);
+    EXPECT_EQ(Widget<QLineEdit>(2832)->text(), QStringLiteral("205"));
+    EXPECT_EQ(Widget<QLineEdit>(2834)->text(), QStringLiteral("203"));
+    EXPECT_TRUE(Widget<QLineEdit>(2834)->isReadOnly());
+    EXPECT_TRUE(Widget<QLineEdit>(2844)->isReadOnly());
+    EXPECT_FALSE(Widget<QLineEdit>(2830)->isReadOnly());
+}
+
+TEST_F(Z4rForm, NetworkModeLocksEveryList) {
+    Open(Record(18), LsMode::kNetwork);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
+    EXPECT_FALSE(Widget<QCheckBox>(1459)->isVisible());
+    for (int id : {kLsIdList, 2692, 1583, 1582, 2829, 2830, 1432})
+        EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
+}
+
+TEST_F(Z4rForm, OfflineTovaShowsMasterPriorityAndLocksTheParent) {
+    CSiltaLocalSettings row = Record(20);
+    row.masterPriority = 1;
+    row.parentId = 3;
+    row.modules[1] = CSiltaModuleCode{0, 1};
+    OpenOffline(row, true);
+    EXPECT_TRUE(Widget<QCheckBox>(1459)->isVisible());
+    EXPECT_TRUE(Widget<QCheckBox>(1459)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(1459)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(2692)->isEnabled());
+    EXPECT_EQ(Texts(1432), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
+    Choose(1582, 2);
+    QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(offline->isVisible());
+    EXPECT_EQ(row.clockSource, 2);
+    EXPECT_EQ(row.parentId, 3);
+}
+
+}  // namespace
+}  // namespace silta
