@@ -12,6 +12,10 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kKW8ME, MakeKw8meEditorModel)
+    SILTA_LS_FAMILY(kKW9FE, MakeKw8meEditorModel)
+    SILTA_LS_FAMILY(kKW8MRFX, MakeKw8mrfxEditorModel)
+    SILTA_LS_FAMILY(kKW9FRFX, MakeKw8mrfxEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;
