@@ -102,7 +102,7 @@ TEST(Kw8meEditor, UndefinedIdAndMadiEntriesGiveTwoLinesAndTheirDefaults) {
     ASSERT_EQ(kw8.host.messages.size(), 1u);
     EXPECT_EQ(kw8.host.messages[0],
               u"Undefined ID found - using default values.\n"
-              u"Undefined setup for ports MADI 1 IN, MADI 1 OUT, MADI 2 IN, MADI 2 OUT found - using default values.");
+              u"Undefined setup for ports MADI 1 OUT, MADI 2 IN found - using default values.");
     EXPECT_TRUE(kw8.model->changed());
     EXPECT_EQ(kw8.m.ids.SelectedData(), 0);
     EXPECT_EQ(kw8.m.clockSource.SelectedData(), 0);
