@@ -317,8 +317,9 @@ void CSiltaLocalSettingsEditorModel::ShowOfflineId() {
 
 bool CSiltaLocalSettingsEditorModel::Ok() {
     if (!row_) return true;
+    offlineRefusalIcon = kLsIconWarning;
     if (std::optional<std::u16string> refusal = ValidateOffline()) {
-        host_->Message(*refusal, kLsOk | kLsIconWarning);
+        host_->Message(*refusal, kLsOk | offlineRefusalIcon);
         return false;
     }
     StoreOffline();

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
+#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 
@@ -18,8 +21,6 @@ public:
     static constexpr int kClockSourceId = 1582;
     static constexpr int kTerminationId = 1584;
     static constexpr int kRs485InputId = 2616;
-    static constexpr int kRs485ChannelIds[4] = {1394, 1395, 1396, 1397};
-    static constexpr int kRs485ModeIds[4] = {1404, 1405, 1406, 1407};
     static constexpr int kVideoInId = 1398;
     static constexpr int kVideoOutId = 1399;
     static constexpr int kSystemEthernetId = 1694;
@@ -34,14 +35,10 @@ public:
     CLsList sampleRate{kSampleRateId, LsField::kSampleRate};
     CLsList clockSource{kClockSourceId, LsField::kClockSource};
     CLsCheck termination{kTerminationId, LsField::kTermination};
-    CLsList rs485Input{kRs485InputId, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channels;
-    std::array<CLsList, 4> rs485Modes;
-    CLsList videoIn{kVideoInId, LsField::kVideo};
-    CLsList videoOut{kVideoOutId, LsField::kVideo};
+    CLsRs485Group rs485{kRs485InputId, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
+    CLsVideoGroup video{kVideoInId, kVideoOutId};
     CLsCheck systemEthernet{kSystemEthernetId, LsField::kSystemEthernet};
-    std::array<CLsList, 4> madiStandards;
-    std::array<CLsList, 4> madiChannels;
+    std::array<CLsMadiRow, 4> madi{{{1797, 1801}, {1798, 1802}, {1799, 1803}, {1800, 1804}}};
     CLsText budget{kBudgetId};
 
 protected:
@@ -65,14 +62,11 @@ protected:
 
 private:
     void FillCommonLists();
-    void SelectRs485FromSettings();
-    void SelectMadiFromSettings(bool offline);
     void RefreshRs485Ports();
     void RefreshBudget();
     void MadiStandardChanged(int row);
-    void GatherRs485(bool keepShownMode);
     void GatherMadi();
-    int RowOf(const int (&ids)[4], int id) const;
+    int MadiRowOf(int id) const;
 };
 
 class CSiltaLocalSettingsKW9FEModel : public CSiltaLocalSettingsKW8MEModel {

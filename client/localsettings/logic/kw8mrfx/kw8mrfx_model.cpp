@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
-#include "client/localsettings/logic/kw8me/kw8_interim_rules.h"
-#include "client/localsettings/logic/kw8mrfx/kw8mrfx_tova_layouts.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/traits/card_module_names.h"
 #include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 
@@ -14,38 +17,43 @@ constexpr int kKw8mrfxInputRows[] = {0, 2, 4};  // MADI 1 In, MADI 2 In, MADI Ca
 constexpr const char16_t* kKw8mrfxUndefinedItems[4] = {u" MADI 1 IN", u" MADI 1 OUT", u" MADI 2 IN",
                                                        u" MADI 2 OUT"};
 
-template <size_t N>
-int Kw8mrfxRowOf(const int (&list)[N], int id) {
-    for (size_t i = 0; i < N; ++i)
-        if (list[i] == id) return int(i);
-    return -1;
+// The layouts each module kind offers on a Tova port, and the one taken when the layout
+// selected before is not among them. Kinds the table does not name get "16 In".
+const CLsLayoutPolicy& Kw8mrfxLayoutPolicy() {
+    static const CLsLayoutPolicy policy = {
+        {{0, 3}, 0, 6, {0, 1, 2, 3, 4, 5, 6, 7}, LayoutSelect::kRememberedElse, 2},
+        {{1}, 0, 6, {0, 1, 2, 3}, LayoutSelect::kRememberedElse, 0},
+        {{2}, 0, 6, {0, 2, 3}, LayoutSelect::kRememberedElse, 0},
+        {{4, 5}, 0, 6, {0, 3, 5}, LayoutSelect::kRememberedElse, 0},
+        {{6}, 0, 6, {1, 2, 6}, LayoutSelect::kRememberedElse, 1},
+        {{10, 12, 17, 18}, 0, 6, {2}, LayoutSelect::kRememberedElse, 2},
+        {{13}, 0, 6, {1}, LayoutSelect::kRememberedElse, 1},
+        {{14, 15}, 0, 6, {4}, LayoutSelect::kRememberedElse, 4},
+        {{16}, 0, 6, {7}, LayoutSelect::kRememberedElse, 7},
+        {{}, 0, 6, {0}, LayoutSelect::kRememberedElse, 0},
+    };
+    return policy;
+}
+
+const std::vector<CLsModuleItem>& Kw8mrfxModuleKinds() {
+    static const std::vector<CLsModuleItem> kinds = [] {
+        std::vector<CLsModuleItem> list{{u"Disabled", CSiltaModuleCode::kNoCard}};
+        for (uint8_t kind : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+            list.push_back({std::u16string(GetModuleKindShortName(kind)), kind});
+        return list;
+    }();
+    return kinds;
 }
 
 }  // namespace
 
 CSiltaLocalSettingsKW8MRFXModel::CSiltaLocalSettingsKW8MRFXModel() {
-    for (int i = 0; i < 4; ++i) {
-        rs485Channels[size_t(i)] = CLsList(kRs485ChannelIds[i], LsField::kRs485);
-        rs485Modes[size_t(i)] = CLsList(kRs485ModeIds[i], LsField::kRs485);
-        Register(rs485Channels[size_t(i)], rs485Modes[size_t(i)]);
-    }
-    for (int r = 0; r < kMadiRows; ++r) {
-        const LsField field = r < 4 ? LsField::kMadiStreams : LsField::kMadiCatStreams;
-        madiStandards[size_t(r)] = CLsList(kMadiStandardIds[r], field);
-        madiChannels[size_t(r)] = CLsList(kMadiChannelIds[r], field);
-        Register(madiStandards[size_t(r)], madiChannels[size_t(r)]);
-    }
-    for (int p = 0; p < kPorts; ++p) {
-        kinds[size_t(p)] = CLsList(kKindIds[p], LsField::kPortModules);
-        layouts[size_t(p)] = CLsList(kLayoutIds[p], LsField::kPortModules);
-        Register(kinds[size_t(p)], layouts[size_t(p)]);
-    }
-    for (size_t b = 0; b < bytes.size(); ++b) {
-        bytes[b] = CLsByteEdit(kByteIds[b], LsField::kEthernetSetup);
-        Register(bytes[b]);
-    }
-    Register(ids, masterPriority, sampleRate, clockSource, termination, rs485Input, videoIn, videoOut,
-             systemEthernet, localEthernet, setupMode, budget);
+    Register(ids, masterPriority, sampleRate, clockSource, termination, systemEthernet, localEthernet, budget);
+    Register(rs485.Controls());
+    Register(video.Controls());
+    for (CLsMadiRow& row : madi) Register(row.Controls());
+    for (CLsPortRow& row : ports) Register(row.Controls());
+    Register(ethernet.Controls());
     UseIdList(ids);
 }
 
@@ -56,8 +64,24 @@ std::u16string CSiltaLocalSettingsKW8MRFXModel::OfflineTypeText() const {
 std::u16string CSiltaLocalSettingsKW9FRFXModel::OfflineTypeText() const { return u"KW9FR-FX"; }
 
 // Rows 0-3 are entries 0-3 of the MADI table, rows 4-5 entries 2-3 of the MADI Cat table.
+const CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::EntryOf(const CSiltaLocalSettings& s, int row) {
+    return row < 4 ? s.madiStreams.entries[size_t(row)] : s.madiCatStreams.entries[size_t(row - 2)];
+}
+
 CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::Entry(int row) {
-    return row < 4 ? s().madiStreams.entries[size_t(row)] : s().madiCatStreams.entries[size_t(row - 2)];
+    return const_cast<CSiltaStreamEntry&>(EntryOf(s(), row));
+}
+
+int CSiltaLocalSettingsKW8MRFXModel::MadiRowOf(int id) const {
+    for (int r = 0; r < kMadiRows; ++r)
+        if (madi[size_t(r)].standard.id == id || madi[size_t(r)].channels.id == id) return r;
+    return -1;
+}
+
+int CSiltaLocalSettingsKW8MRFXModel::PortOf(int id) const {
+    for (int p = 0; p < kPorts; ++p)
+        if (ports[size_t(p)].module.id == id || ports[size_t(p)].layout.id == id) return p;
+    return -1;
 }
 
 // ---- Online hooks.
@@ -88,76 +112,32 @@ void CSiltaLocalSettingsKW8MRFXModel::CollectUndefinedPorts(std::vector<std::u16
     }
 }
 
+// What the online and the offline editor fill alike.
 void CSiltaLocalSettingsKW8MRFXModel::FillCommonLists() {
-    sampleRate.Clear();
-    for (uint8_t r = 0; r < 6; ++r) sampleRate.Add(std::u16string(GetSampleRateName(r)), r);
-    clockSource.Clear();
-    clockSource.Add(u"Auto", 0);
-    clockSource.Add(u"Int", 1);
-    clockSource.Add(u"BNC", 2);
+    FillSampleRateList(sampleRate, 6);
+    FillClockList(clockSource, ClockCoding::kAutoIntBnc);
+    clockSource.SelectByData(s().clockSource);
     termination.checked = s().termination != 0;
-    kw8interim::FillRs485InputList(rs485Input, s().globalSetup.system);
-    for (int i = 0; i < 4; ++i) {
-        kw8interim::FillRs485ChannelListFull(rs485Channels[size_t(i)]);
-        kw8interim::FillRs485ModeList(rs485Modes[size_t(i)]);
-    }
-}
-
-// A row without a channel shows mode "RS485", disabled.
-void CSiltaLocalSettingsKW8MRFXModel::SelectRs485FromSettings() {
-    rs485Input.SelectByData(s().rs485.input);
-    for (int i = 0; i < 4; ++i) {
-        const CSiltaRs485Port& p = s().rs485.ports[size_t(i)];
-        rs485Channels[size_t(i)].SelectByData(p.channel);
-        rs485Modes[size_t(i)].SelectByData(p.channel == 255 ? 0 : p.mode);
-        rs485Modes[size_t(i)].enabled = p.channel != 255;
-    }
-}
-
-void CSiltaLocalSettingsKW8MRFXModel::FillMadiAndPortRows() {
-    for (int r = 0; r < kMadiRows; ++r) {
-        const CSiltaStreamEntry& e = Entry(r);
-        kw8interim::FillMadiStandardList(madiStandards[size_t(r)]);
-        kw8interim::FillMadiChannelList(madiChannels[size_t(r)], e.standard);
-        madiStandards[size_t(r)].SelectByData(e.standard);
-        madiChannels[size_t(r)].SelectByData(e.channels);
-        madiChannels[size_t(r)].enabled = e.standard != 255;
-    }
-    for (int p = 0; p < kPorts; ++p) {
-        const CSiltaModuleCode& code = s().modules[size_t(p)];
-        FillKw8mrfxTovaKindList(kinds[size_t(p)]);
-        kinds[size_t(p)].SelectByData(code.kind);
-        kinds[size_t(p)].enabled = true;
-        FillKw8mrfxLayoutList(layouts[size_t(p)], 0, code.layout);
-        layouts[size_t(p)].SelectByData(code.layout);
-        RebuildIoConfigurationList(p);
-    }
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Fill(Entry(r));
+    for (CLsPortRow& row : ports)
+        row.Fill(Kw8mrfxModuleKinds(), s().modules[size_t(row.port())], Kw8mrfxLayoutPolicy());
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::FillControls() {
-    ids.Clear();
-    for (uint8_t id = 0; id < 24; ++id) ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    FillIdList(ids);
     UpdatePasteButton();
     FillCommonLists();
-    clockSource.SelectByData(s().clockSource);
-    kw8interim::FillVideoList(videoIn, s().globalSetup.system, true);
-    kw8interim::FillVideoList(videoOut, s().globalSetup.system, true);
-    FillMadiAndPortRows();
     SelectDeviceId(ids);
     SelectSampleRate(sampleRate);
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     localEthernet.checked = s().ethernet != 0;
-    kw8interim::SystemEthernetStep(s(), systemEthernet.checked, videoIn, videoOut);
-    SelectRs485FromSettings();
-    videoIn.SelectByData(s().videoA);
-    videoOut.SelectByData(s().videoB);
+    video.SystemEthernetStep(s(), systemEthernet.checked);
+    rs485.Fill(s().globalSetup.system, s().rs485);
+    video.Fill(s().globalSetup.system, s().videoA, s().videoB);
     UpdateInputsInfo();
     RebuildPortChannelLists();
     masterPriority.checked = s().masterPriority != 0;
-    kw8interim::FillEthernetModeList(setupMode);
-    if (!setupMode.SelectByData(s().ethernetSetup.mode)) setupMode.SelectByData(1);
-    kw8interim::ShowEthernet(bytes, s().ethernetSetup);
-    UpdateEthernetFieldLocks();
+    ethernet.Fill(s().ethernetSetup, 1);
     typeText.text = GetDeviceTypeName(s().typeCode);
 }
 
@@ -168,18 +148,14 @@ void CSiltaLocalSettingsKW8MRFXModel::ApplyNetworkMode() {
 }
 
 std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::BudgetRefusal() const {
-    unsigned in = 0;
-    unsigned out = 0;
-    for (int p = 0; p < kPorts; ++p) {
-        const CSiltaModuleCode code{kinds[size_t(p)].SelectedData(), layouts[size_t(p)].SelectedData()};
-        in += kw8interim::PortInputs(code);
-        out += kw8interim::PortOutputs(code);
+    int inputs = 0;
+    int outputs = 0;
+    for (const CLsPortRow& row : ports) {
+        inputs += row.Io().inputs;
+        outputs += row.Io().outputs;
     }
     const uint8_t rate = mode() == LsMode::kOffline ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
-    const unsigned limit = unsigned(GetTovaChannelLimit(rate));
-    if (in > limit) return kw8interim::PortTovaBudgetMessage(true, limit, in);
-    if (out > limit) return kw8interim::PortTovaBudgetMessage(false, limit, out);
-    return std::nullopt;
+    return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), inputs, outputs);
 }
 
 bool CSiltaLocalSettingsKW8MRFXModel::CheckBeforeWrite() {
@@ -187,34 +163,19 @@ bool CSiltaLocalSettingsKW8MRFXModel::CheckBeforeWrite() {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
     }
-    // Every byte is checked before the question, so a bad one never leaves stale bytes behind.
-    CSiltaEthernetSetup probe = s().ethernetSetup;
-    if (!kw8interim::ReadEthernet(bytes, probe)) {
-        host().Message(kw8interim::kByteRangeMessage, kLsOk | kLsIconWarning);
-        return false;
-    }
-    return true;
+    return CheckEthernetBytes(ethernet);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::GatherCommon(bool keepShownMode) {
+void CSiltaLocalSettingsKW8MRFXModel::GatherCommon(bool disabledKeepsMode) {
     CSiltaLocalSettings& d = s();
     d.ethernet = localEthernet.checked ? 1 : 0;
     d.clockSource = clockSource.SelectedData();
     d.termination = termination.checked ? 1 : 0;
-    d.videoA = videoIn.SelectedData();
-    d.videoB = videoOut.SelectedData();
-    d.rs485.input = rs485Input.SelectedData();
-    for (int i = 0; i < 4; ++i) {
-        CSiltaRs485Port& p = d.rs485.ports[size_t(i)];
-        p.channel = rs485Channels[size_t(i)].SelectedData();
-        p.mode = p.channel == 255 && !keepShownMode ? 0 : rs485Modes[size_t(i)].SelectedData();
-    }
-    for (int r = 0; r < kMadiRows; ++r)
-        Entry(r) = CSiltaStreamEntry{madiStandards[size_t(r)].SelectedData(), madiChannels[size_t(r)].SelectedData()};
-    for (int p = 0; p < kPorts; ++p)
-        d.modules[size_t(p)] = CSiltaModuleCode{kinds[size_t(p)].SelectedData(), layouts[size_t(p)].SelectedData()};
-    d.ethernetSetup.mode = setupMode.SelectedData();
-    (void)kw8interim::ReadEthernet(bytes, d.ethernetSetup);
+    video.Gather(d);
+    rs485.Gather(d.rs485, disabledKeepsMode);
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Gather(Entry(r));
+    for (const CLsPortRow& row : ports) row.Gather(d.modules[size_t(row.port())]);
+    ethernet.Gather(d.ethernetSetup);
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::GatherControls() {
@@ -226,16 +187,8 @@ void CSiltaLocalSettingsKW8MRFXModel::GatherControls() {
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
-    rs485Input.SelectByData(source.rs485.input);
-    RebuildPortChannelLists();
-    for (int i = 0; i < 4; ++i) {
-        const CSiltaRs485Port& p = source.rs485.ports[size_t(i)];
-        rs485Channels[size_t(i)].SelectByData(p.channel);
-        rs485Modes[size_t(i)].SelectByData(p.mode);
-        rs485Modes[size_t(i)].enabled = rs485Channels[size_t(i)].SelectedData() != 255;
-    }
-    videoIn.SelectByData(source.videoA);
-    videoOut.SelectByData(source.videoB);
+    rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
+    video.Paste(source);
     if (mode() != LsMode::kDevice) return;
     if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
     if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
@@ -245,103 +198,82 @@ void CSiltaLocalSettingsKW8MRFXModel::PasteFrom(const CSiltaLocalSettings& sourc
     termination.checked = source.termination != 0;
     localEthernet.checked = source.ethernet != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-    for (int r = 0; r < kMadiRows; ++r) {
-        const CSiltaStreamEntry& e =
-            r < 4 ? source.madiStreams.entries[size_t(r)] : source.madiCatStreams.entries[size_t(r - 2)];
-        madiStandards[size_t(r)].SelectByData(e.standard);
-        MadiStandardChanged(r);
-        madiChannels[size_t(r)].SelectByData(e.channels);
-    }
-    for (int p = 0; p < std::min(sourcePortCount, kPorts); ++p) {
-        kinds[size_t(p)].SelectByData(source.modules[size_t(p)].kind);
-        RebuildIoConfigurationList(p);
-        layouts[size_t(p)].SelectByData(source.modules[size_t(p)].layout);
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Paste(EntryOf(source, r));
+    for (int p = 0; p < std::min(sourcePortCount, int(kPorts)); ++p) {
+        CLsPortRow& row = ports[size_t(p)];
+        row.module.SelectByData(source.modules[size_t(p)].kind);
+        row.Rebuild(Kw8mrfxLayoutPolicy());
+        row.layout.SelectByData(source.modules[size_t(p)].layout);
     }
     s().emulation = source.emulation;
     UpdateInputsInfo();
-    setupMode.SelectByData(source.ethernetSetup.mode);
-    kw8interim::ShowEthernet(bytes, source.ethernetSetup);
-    UpdateEthernetFieldLocks();
+    ethernet.Paste(source.ethernetSetup);
 }
 
 // ---- Rules shared by the handlers.
 
 void CSiltaLocalSettingsKW8MRFXModel::RebuildPortChannelLists() {
-    if (kw8interim::RefreshRs485Ports(rs485Channels, rs485Modes, s().globalSetup.system, rs485Input.SelectedData()))
-        MarkChanged();
+    if (rs485.RefreshPorts(s().globalSetup.system)) MarkChanged();
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::RebuildIoConfigurationList(int port) {
-    CLsList& layout = layouts[size_t(port)];
-    const uint8_t kind = kinds[size_t(port)].SelectedData();
-    if (kind == CSiltaModuleCode::kNoCard) {
-        layout.enabled = false;
-    } else {
-        layout.enabled = true;
-        FillKw8mrfxLayoutList(layout, kind, layout.SelectedData());
-    }
+    ports[size_t(port)].Rebuild(Kw8mrfxLayoutPolicy());
     UpdateInputsInfo();
     MarkChanged();
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::MadiStandardChanged(int row) {
-    kw8interim::MadiStandardChanged(madiStandards[size_t(row)].SelectedData(), madiChannels[size_t(row)],
-                                    mode() != LsMode::kOffline);
+    madi[size_t(row)].OnStandardChanged(mode() != LsMode::kOffline);
     UpdateInputsInfo();
     MarkChanged();
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::UpdateInputsInfo() {
     unsigned selected = 0;
-    for (int row : kKw8mrfxInputRows)
-        if (madiStandards[size_t(row)].SelectedData() != 255) selected += madiChannels[size_t(row)].SelectedData(0);
-    for (int p = 0; p < kPorts; ++p)
-        selected += kw8interim::PortInputs({kinds[size_t(p)].SelectedData(), layouts[size_t(p)].SelectedData()});
+    for (int row : kKw8mrfxInputRows) selected += unsigned(madi[size_t(row)].SelectedChannels());
+    for (const CLsPortRow& row : ports) selected += unsigned(row.Io().inputs);
     const unsigned limit =
         mode() == LsMode::kOffline ? unsigned(inputCount()) : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
-    budget.text = kw8interim::InputBudgetText(limit, selected);
+    budget.text = InputBudgetText(limit, selected);
 }
 
-// Bytes typed by hand survive: the edits are read back before the automatic ones are derived.
+// The ID is the list's online and the row's offline.
 void CSiltaLocalSettingsKW8MRFXModel::ApplyEthernetSetupMode() {
-    CSiltaEthernetSetup& e = s().ethernetSetup;
-    (void)kw8interim::ReadEthernet(bytes, e);
     const uint8_t id = mode() == LsMode::kOffline ? settings().id : ids.SelectedData();
-    if (id < 24) kw8interim::DeriveEthernet(e, setupMode.SelectedData(), id, s().typeCode);
-    kw8interim::ShowEthernet(bytes, e);
+    if (id < 24) ethernet.ApplyMode(id, s().typeCode);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::UpdateEthernetFieldLocks() { kw8interim::LockEthernet(bytes, setupMode.SelectedData()); }
+void CSiltaLocalSettingsKW8MRFXModel::UpdateEthernetFieldLocks() { ethernet.UpdateLocks(); }
 
 void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
+    const int madiRow = MadiRowOf(id);
+    const int port = PortOf(id);
     if (id == kLsIdList) {
         UpdateInputsInfo();
         ApplyEthernetSetupMode();
     } else if (id == kRs485InputId) {
         RebuildPortChannelLists();
-    } else if (int row = Kw8mrfxRowOf(kRs485ChannelIds, id); row >= 0) {
-        rs485Modes[size_t(row)].enabled = rs485Channels[size_t(row)].SelectedData() != 255;
-    } else if (int madiRow = Kw8mrfxRowOf(kMadiStandardIds, id); madiRow >= 0) {
+    } else if (rs485.IsChannelList(id)) {
+        rs485.OnChannelChanged(rs485.PortOf(id));
+    } else if (madiRow >= 0 && id == madi[size_t(madiRow)].standard.id) {
         MadiStandardChanged(madiRow);
-    } else if (Kw8mrfxRowOf(kMadiChannelIds, id) >= 0 || Kw8mrfxRowOf(kLayoutIds, id) >= 0) {
-        UpdateInputsInfo();
-    } else if (int port = Kw8mrfxRowOf(kKindIds, id); port >= 0) {
+    } else if (port >= 0 && id == ports[size_t(port)].module.id) {
         RebuildIoConfigurationList(port);
+    } else if (madiRow >= 0 || port >= 0) {
+        UpdateInputsInfo();
     } else if (id == kSetupModeId) {
         ApplyEthernetSetupMode();
         UpdateEthernetFieldLocks();
-    } else if (mode() == LsMode::kOffline && (id == kVideoInId || id == kVideoOutId)) {
-        CLsList& list = id == kVideoInId ? videoIn : videoOut;
-        list.tip = kw8interim::VideoTip(s().globalSetup.system, list.SelectedData());
+    } else if ((id == kVideoInId || id == kVideoOutId) && mode() == LsMode::kOffline) {
+        video.RefreshTips(s().globalSetup.system);
     }
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::OnCheck(int id) {
-    if (id == kSystemEthernetId && mode() != LsMode::kOffline)
-        kw8interim::SystemEthernetStep(s(), systemEthernet.checked, videoIn, videoOut);
+    if (id == kSystemEthernetId && mode() != LsMode::kOffline) video.SystemEthernetStep(s(), systemEthernet.checked);
 }
 
-// ---- Offline.
+// ---- Offline: the configuration owns ID, master priority, sample rate and System Ethernet.
 
 void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
@@ -351,48 +283,34 @@ void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
     FillCommonLists();
     sampleRate.SelectByData(setup.sampleRate);
     sampleRate.enabled = false;
-    kw8interim::MarkClockList(clockSource, masterPriority.checked);
-    clockSource.SelectByData(s().clockSource);
     systemEthernet.checked = setup.systemEthernet != 0;
     systemEthernet.enabled = false;
     localEthernet.checked = s().ethernet != 0;
-    rs485Input.SelectByData(s().rs485.input);
-    for (int i = 0; i < 4; ++i) {
-        const CSiltaRs485Port& p = s().rs485.ports[size_t(i)];
-        rs485Channels[size_t(i)].SelectByData(p.channel);
-        rs485Modes[size_t(i)].SelectByData(p.mode);
-        rs485Modes[size_t(i)].enabled = p.channel != 255;
-    }
+    rs485.Fill(setup, s().rs485, true);
     RebuildPortChannelLists();
-    for (CLsList* list : {&videoIn, &videoOut}) {
-        kw8interim::FillVideoList(*list, setup, false);
-        kw8interim::MarkVideoList(*list, setup);
-    }
-    videoIn.SelectByData(s().videoA);
-    videoOut.SelectByData(s().videoB);
-    FillMadiAndPortRows();
-    kw8interim::FillEthernetModeList(setupMode);
-    setupMode.SelectByData(s().ethernetSetup.mode);
-    kw8interim::ShowEthernet(bytes, s().ethernetSetup);
-    UpdateEthernetFieldLocks();
+    video.FillOffline(setup, s().videoA, s().videoB);
+    // At opening only the clock list is tested; a video list gets its tip when it changes.
+    video.in.tip.clear();
+    video.out.tip.clear();
+    ethernet.Fill(s().ethernetSetup, 255);
     RefreshTips();
     UpdateInputsInfo();
 }
 
-// Only the clock list's tip is refreshed after any action; a video list's tip changes with
-// its own selection (OnSelect).
-void CSiltaLocalSettingsKW8MRFXModel::RefreshTips() {
-    clockSource.tip = kw8interim::ClockTip(masterPriority.checked, clockSource.SelectedData());
-}
+void CSiltaLocalSettingsKW8MRFXModel::RefreshTips() { MarkClockOffline(clockSource, s().masterPriority); }
 
 std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::ValidateOffline() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
-    if (auto refusal = kw8interim::ClockRefusal(masterPriority.checked, clockSource.SelectedData())) return refusal;
-    if (auto refusal = kw8interim::VideoRefusal(setup, videoOut.SelectedData())) return refusal;
-    if (auto refusal = kw8interim::VideoRefusal(setup, videoIn.SelectedData())) return refusal;
-    if (auto refusal = BudgetRefusal()) return refusal;
-    CSiltaEthernetSetup probe = s().ethernetSetup;
-    if (!kw8interim::ReadEthernet(bytes, probe)) return std::u16string(kw8interim::kByteRangeMessage);
+    if (auto refusal = ClockOfflineRefusal(clockSource, s().masterPriority)) return refusal;
+    if (auto refusal = video.OfflineRefusal(setup)) return refusal;
+    if (auto refusal = BudgetRefusal()) {
+        offlineRefusalIcon = kLsIconInformation;
+        return refusal;
+    }
+    if (std::optional<int> invalid = ethernet.FirstInvalidByte()) {
+        RequestFocus(*invalid);
+        return std::u16string(kLsByteRangeMessage);
+    }
     return std::nullopt;
 }
 

@@ -8,6 +8,11 @@
 #include <string>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/port_rows.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
+#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 
@@ -20,20 +25,11 @@ public:
     static constexpr int kClockSourceId = 1582;
     static constexpr int kTerminationId = 1584;
     static constexpr int kRs485InputId = 2616;
-    static constexpr int kRs485ChannelIds[4] = {1394, 1395, 1396, 1397};
-    static constexpr int kRs485ModeIds[4] = {1404, 1405, 1406, 1407};
     static constexpr int kVideoInId = 1398;
     static constexpr int kVideoOutId = 1399;
     static constexpr int kSystemEthernetId = 1694;
     static constexpr int kLocalEthernetId = 1690;
-    static constexpr int kMadiStandardIds[kMadiRows] = {1797, 1798, 1799, 1800, 1831, 1833};
-    static constexpr int kMadiChannelIds[kMadiRows] = {1801, 1802, 1803, 1804, 1832, 1834};
-    static constexpr int kKindIds[kPorts] = {1431, 1432, 1433, 1434, 1435, 1441, 1443};
-    static constexpr int kLayoutIds[kPorts] = {1436, 1437, 1438, 1439, 1440, 1442, 1444};
     static constexpr int kSetupModeId = 2829;
-    // Address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
-    static constexpr int kByteIds[14] = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
-                                         2836, 2854, 2852, 2850, 2848, 2846, 2844};
     static constexpr int kBudgetId = 1814;
 
     CSiltaLocalSettingsKW8MRFXModel();
@@ -43,19 +39,28 @@ public:
     CLsList sampleRate{kSampleRateId, LsField::kSampleRate};
     CLsList clockSource{kClockSourceId, LsField::kClockSource};
     CLsCheck termination{kTerminationId, LsField::kTermination};
-    CLsList rs485Input{kRs485InputId, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channels;
-    std::array<CLsList, 4> rs485Modes;
-    CLsList videoIn{kVideoInId, LsField::kVideo};
-    CLsList videoOut{kVideoOutId, LsField::kVideo};
+    CLsRs485Group rs485{kRs485InputId, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
+    CLsVideoGroup video{kVideoInId, kVideoOutId};
     CLsCheck systemEthernet{kSystemEthernetId, LsField::kSystemEthernet};
     CLsCheck localEthernet{kLocalEthernetId, LsField::kLocalEthernet};
-    std::array<CLsList, kMadiRows> madiStandards;
-    std::array<CLsList, kMadiRows> madiChannels;
-    std::array<CLsList, kPorts> kinds;
-    std::array<CLsList, kPorts> layouts;
-    CLsList setupMode{kSetupModeId, LsField::kEthernetSetup};
-    std::array<CLsByteEdit, 14> bytes;
+    // MADI 1 In to MADI 2 Out (stream entries 0-3), MADI Cat 2 In and Out (Cat entries 2-3).
+    std::array<CLsMadiRow, kMadiRows> madi{{{1797, 1801},
+                                            {1798, 1802},
+                                            {1799, 1803},
+                                            {1800, 1804},
+                                            {1831, 1832, LsField::kMadiCatStreams},
+                                            {1833, 1834, LsField::kMadiCatStreams}}};
+    // Tova ports "TP - ID 2" to "TP - ID 8": module codes 0-6.
+    std::array<CLsPortRow, kPorts> ports{{{1431, 1436, 0},
+                                          {1432, 1437, 1},
+                                          {1433, 1438, 2},
+                                          {1434, 1439, 3},
+                                          {1435, 1440, 4},
+                                          {1441, 1442, 5},
+                                          {1443, 1444, 6}}};
+    // Address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
+    CLsEthernetGroup ethernet{kSetupModeId, {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848,
+                                             2846, 2844}};
     CLsText budget{kBudgetId};
 
 protected:
@@ -80,9 +85,8 @@ protected:
 
 private:
     CSiltaStreamEntry& Entry(int row);
+    static const CSiltaStreamEntry& EntryOf(const CSiltaLocalSettings& s, int row);
     void FillCommonLists();
-    void SelectRs485FromSettings();
-    void FillMadiAndPortRows();
     void RebuildPortChannelLists();
     void RebuildIoConfigurationList(int port);
     void MadiStandardChanged(int row);
@@ -91,7 +95,9 @@ private:
     void UpdateEthernetFieldLocks();
     // The first failing budget check's message, none when both pass.
     std::optional<std::u16string> BudgetRefusal() const;
-    void GatherCommon(bool keepShownMode);
+    void GatherCommon(bool disabledKeepsMode);
+    int MadiRowOf(int id) const;
+    int PortOf(int id) const;
 };
 
 class CSiltaLocalSettingsKW9FRFXModel : public CSiltaLocalSettingsKW8MRFXModel {

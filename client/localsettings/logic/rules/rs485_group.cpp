@@ -52,7 +52,7 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
     return out;
 }
 
-void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485) {
+void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode) {
     input.Clear();
     for (uint8_t g = 0; g < 8; ++g)
         if (Rs485InputOffered(system, g))
@@ -64,16 +64,16 @@ void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup
         modes[size_t(i)].Clear();
         modes[size_t(i)].Add(u"RS485", 0);
         modes[size_t(i)].Add(u"RS422", 1);
-        ShowPort(i, rs485.ports[size_t(i)]);
+        ShowPort(i, rs485.ports[size_t(i)], disabledShowsMode);
     }
 }
 
-void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value) {
+void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value, bool disabledShowsMode) {
     CLsList& channel = channels[size_t(port)];
     CLsList& mode = modes[size_t(port)];
     channel.SelectByData(value.channel);
     if (value.channel == 255) {
-        mode.SelectByData(0);
+        mode.SelectByData(disabledShowsMode ? value.mode : 0);
         mode.enabled = false;
     } else {
         mode.SelectByData(value.mode);

@@ -108,9 +108,9 @@ TEST(Kw8meEditor, UndefinedIdAndMadiEntriesGiveTwoLinesAndTheirDefaults) {
     EXPECT_EQ(kw8.m.clockSource.SelectedData(), 0);
     EXPECT_TRUE(kw8.m.masterPriority.checked);  // kept
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(kw8.m.madiStandards[size_t(i)].SelectedData(), 255);
-        EXPECT_EQ(kw8.m.madiChannels[size_t(i)].SelectedData(), 64);
-        EXPECT_FALSE(kw8.m.madiChannels[size_t(i)].enabled);
+        EXPECT_EQ(kw8.m.madi[size_t(i)].standard.SelectedData(), 255);
+        EXPECT_EQ(kw8.m.madi[size_t(i)].channels.SelectedData(), 64);
+        EXPECT_FALSE(kw8.m.madi[size_t(i)].channels.enabled);
     }
     EXPECT_EQ(kw8.m.settings().ethernet, 0);  // the hidden Local Ethernet flag is cleared
 
@@ -119,7 +119,7 @@ TEST(Kw8meEditor, UndefinedIdAndMadiEntriesGiveTwoLinesAndTheirDefaults) {
     net.Open(s, LsMode::kNetwork);
     EXPECT_TRUE(net.host.messages.empty());
     EXPECT_EQ(net.m.ids.SelectedData(), 255);
-    EXPECT_FALSE(net.m.madiChannels[1].HasSelection());
+    EXPECT_FALSE(net.m.madi[1].channels.HasSelection());
 }
 
 TEST(Kw8meEditor, FillingMarksNothingAndWriteWithoutEditsKeepsTheRecord) {
@@ -167,11 +167,11 @@ TEST(Kw8meEditor, ConsoleControlWithoutSystemEthernetLeavesOnlyDisabled) {
     s.globalSetup.system.digicoControl = 1;
     Kw8meEditor kw8;
     kw8.Open(s);
-    EXPECT_EQ(Kw8meTexts(kw8.m.videoIn), std::vector<std::u16string>{u"Disabled"});
-    EXPECT_EQ(Kw8meTexts(kw8.m.videoOut), std::vector<std::u16string>{u"Disabled"});
-    EXPECT_EQ(Kw8meTexts(kw8.m.rs485Input), std::vector<std::u16string>{u"Disabled"});
+    EXPECT_EQ(Kw8meTexts(kw8.m.video.in), std::vector<std::u16string>{u"Disabled"});
+    EXPECT_EQ(Kw8meTexts(kw8.m.video.out), std::vector<std::u16string>{u"Disabled"});
+    EXPECT_EQ(Kw8meTexts(kw8.m.rs485.input), std::vector<std::u16string>{u"Disabled"});
     // The read video channel did not fit: the opening's System Ethernet step cleared it.
-    EXPECT_EQ(kw8.m.videoIn.SelectedData(), 255);
+    EXPECT_EQ(kw8.m.video.in.SelectedData(), 255);
 }
 
 TEST(Kw8meEditor, InputGroupTakesItsChannelsFromThePorts) {
@@ -182,12 +182,12 @@ TEST(Kw8meEditor, InputGroupTakesItsChannelsFromThePorts) {
     kw8.Select(2616, 1);  // "Channel 5-8"
     EXPECT_TRUE(kw8.model->changed());
     for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(kw8.m.rs485Channels[size_t(n)].IndexOfData(uint8_t(4 + n)), -1) << n;
-    EXPECT_EQ(kw8.m.rs485Channels[0].SelectedData(), 255);  // channel 5 taken by the input
-    EXPECT_FALSE(kw8.m.rs485Modes[0].enabled);
-    EXPECT_EQ(kw8.m.rs485Channels[1].SelectedData(), 0);
-    EXPECT_TRUE(kw8.m.rs485Modes[1].enabled);
-    EXPECT_EQ(kw8.m.rs485Channels[2].SelectedData(), 7);  // "Channel 8" is taken from port 4 only
+        EXPECT_EQ(kw8.m.rs485.channels[size_t(n)].IndexOfData(uint8_t(4 + n)), -1) << n;
+    EXPECT_EQ(kw8.m.rs485.channels[0].SelectedData(), 255);  // channel 5 taken by the input
+    EXPECT_FALSE(kw8.m.rs485.modes[0].enabled);
+    EXPECT_EQ(kw8.m.rs485.channels[1].SelectedData(), 0);
+    EXPECT_TRUE(kw8.m.rs485.modes[1].enabled);
+    EXPECT_EQ(kw8.m.rs485.channels[2].SelectedData(), 7);  // "Channel 8" is taken from port 4 only
 }
 
 TEST(Kw8meEditor, InputGroupChangeMarksChangedWithoutFallback) {
@@ -195,7 +195,7 @@ TEST(Kw8meEditor, InputGroupChangeMarksChangedWithoutFallback) {
     kw8.Open(Kw8meRecord());
     kw8.Select(2616, 7);
     EXPECT_TRUE(kw8.model->changed());
-    EXPECT_EQ(kw8.m.rs485Channels[0].SelectedData(), 4);
+    EXPECT_EQ(kw8.m.rs485.channels[0].SelectedData(), 4);
 }
 
 TEST(Kw8meEditor, MadiStandardRules) {
@@ -204,16 +204,16 @@ TEST(Kw8meEditor, MadiStandardRules) {
     Kw8meEditor kw8;
     kw8.Open(s);
     kw8.Select(1797, 0);  // AES10-2003 with 64 -> AES10-1991
-    EXPECT_EQ(kw8.m.madiChannels[0].items.size(), 7u);
-    EXPECT_EQ(kw8.m.madiChannels[0].SelectedData(), 56);
+    EXPECT_EQ(kw8.m.madi[0].channels.items.size(), 7u);
+    EXPECT_EQ(kw8.m.madi[0].channels.SelectedData(), 56);
     kw8.Select(1797, 255);
-    EXPECT_FALSE(kw8.m.madiChannels[0].enabled);
-    EXPECT_EQ(kw8.m.madiChannels[0].items.size(), 8u);
-    EXPECT_EQ(kw8.m.madiChannels[0].SelectedData(), 56);
+    EXPECT_FALSE(kw8.m.madi[0].channels.enabled);
+    EXPECT_EQ(kw8.m.madi[0].channels.items.size(), 8u);
+    EXPECT_EQ(kw8.m.madi[0].channels.SelectedData(), 56);
 
-    EXPECT_FALSE(kw8.m.madiChannels[3].enabled);
+    EXPECT_FALSE(kw8.m.madi[3].channels.enabled);
     kw8.Select(1800, 1);
-    EXPECT_TRUE(kw8.m.madiChannels[3].enabled);
+    EXPECT_TRUE(kw8.m.madi[3].channels.enabled);
 }
 
 TEST(Kw8meEditor, InputBudgetText) {
@@ -235,12 +235,12 @@ TEST(Kw8meEditor, SystemEthernetStepSplitsTheRingAndRefiltersVideo) {
     s.videoB = 0;
     Kw8meEditor kw8;
     kw8.Open(s);
-    EXPECT_EQ(kw8.m.videoIn.SelectedData(), 1);
+    EXPECT_EQ(kw8.m.video.in.SelectedData(), 1);
     kw8.model->UserCheck(1694, true);
     EXPECT_TRUE(kw8.model->changed());
-    EXPECT_EQ(Kw8meTexts(kw8.m.videoIn), (std::vector<std::u16string>{u"Channel 1", u"Disabled"}));
-    EXPECT_EQ(kw8.m.videoIn.SelectedData(), 255);
-    EXPECT_EQ(kw8.m.videoOut.SelectedData(), 0);
+    EXPECT_EQ(Kw8meTexts(kw8.m.video.in), (std::vector<std::u16string>{u"Channel 1", u"Disabled"}));
+    EXPECT_EQ(kw8.m.video.in.SelectedData(), 255);
+    EXPECT_EQ(kw8.m.video.out.SelectedData(), 0);
     ASSERT_TRUE(kw8.model->Write());
     EXPECT_EQ(kw8.host.written[0].globalSetup.system.systemEthernet, 1);
 }
@@ -272,20 +272,20 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
     EXPECT_TRUE(dev.m.pasteButton.enabled);
     dev.model->Paste();
     EXPECT_TRUE(dev.model->changed());
-    EXPECT_EQ(dev.m.rs485Input.SelectedData(), 2);
-    EXPECT_EQ(dev.m.rs485Channels[1].SelectedData(), 1);
-    EXPECT_EQ(dev.m.videoOut.SelectedData(), 2);
-    EXPECT_EQ(dev.m.madiStandards[0].SelectedData(), 0);
-    EXPECT_EQ(dev.m.madiChannels[0].SelectedData(), 48);
+    EXPECT_EQ(dev.m.rs485.input.SelectedData(), 2);
+    EXPECT_EQ(dev.m.rs485.channels[1].SelectedData(), 1);
+    EXPECT_EQ(dev.m.video.out.SelectedData(), 2);
+    EXPECT_EQ(dev.m.madi[0].standard.SelectedData(), 0);
+    EXPECT_EQ(dev.m.madi[0].channels.SelectedData(), 48);
     EXPECT_TRUE(dev.m.masterPriority.checked);
     EXPECT_EQ(dev.m.settings().emulation.channelGroup, 2);
 
     Kw8meEditor net;
     net.Open(Kw8meRecord(), LsMode::kNetwork, &config);
     net.model->Paste();
-    EXPECT_EQ(net.m.rs485Input.SelectedData(), 2);
-    EXPECT_EQ(net.m.videoOut.SelectedData(), 2);
-    EXPECT_EQ(net.m.madiStandards[0].SelectedData(), 1);
+    EXPECT_EQ(net.m.rs485.input.SelectedData(), 2);
+    EXPECT_EQ(net.m.video.out.SelectedData(), 2);
+    EXPECT_EQ(net.m.madi[0].standard.SelectedData(), 1);
     EXPECT_FALSE(net.m.masterPriority.checked);
 }
 
@@ -327,17 +327,17 @@ TEST(Kw8meOffline, VideoUnderSystemEthernetIsMarkedAndRefused) {
     r.globalSetup.system.videoChannels = 8;
     r.videoA = 0;
     Kw8meOffline kw8(r);
-    for (const CLsList* list : {&kw8.m->videoIn, &kw8.m->videoOut}) {
+    for (const CLsList* list : {&kw8.m->video.in, &kw8.m->video.out}) {
         EXPECT_FALSE(list->items[0].marked);
         EXPECT_TRUE(list->items[1].marked);
         EXPECT_TRUE(list->items[2].marked);
     }
     kw8.Select(1398, 2);
-    EXPECT_EQ(kw8.m->videoIn.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
+    EXPECT_EQ(kw8.m->video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_FALSE(kw8.model->Ok());
     EXPECT_EQ(kw8.host.messages.back(), u"Video channels 2 and 3 are disabled if System Ethernet is on.");
     kw8.Select(1398, 0);
-    EXPECT_TRUE(kw8.m->videoIn.tip.empty());
+    EXPECT_TRUE(kw8.m->video.in.tip.empty());
     EXPECT_TRUE(kw8.model->Ok());
 }
 
@@ -346,10 +346,10 @@ TEST(Kw8meOffline, ListsFollowTheRowsSystemSetup) {
     r.globalSetup.system.serialChannels = 4;
     r.madiStreams.entries[1] = {255, 64};
     Kw8meOffline kw8(r);
-    EXPECT_EQ(Kw8meTexts(kw8.m->rs485Input), (std::vector<std::u16string>{u"Channel 17-20", u"Channel 21-24",
+    EXPECT_EQ(Kw8meTexts(kw8.m->rs485.input), (std::vector<std::u16string>{u"Channel 17-20", u"Channel 21-24",
                                                                          u"Channel 25-28", u"Channel 29-32",
                                                                          u"Disabled"}));
-    EXPECT_FALSE(kw8.m->madiChannels[1].enabled);
+    EXPECT_FALSE(kw8.m->madi[1].channels.enabled);
     EXPECT_FALSE(kw8.m->sampleRate.enabled);
     EXPECT_FALSE(kw8.m->masterPriority.enabled);
     EXPECT_FALSE(kw8.m->systemEthernet.enabled);
