@@ -20,6 +20,7 @@
 #include "client/dialogs/user_accounts_dialog.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/offline/ui/software_emulation_mode.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/window/application.h"
 #include "client/window/document_window.h"
 #include "client/window/main_frame.h"
@@ -80,6 +81,9 @@ CSiltaNetworkConfigResult RunNetworkConfig(CSiltaApp& app, CSiltaNetwork& networ
     services.prompt = &app.Prompt();
     services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
     services.canWriteDevices = static_cast<bool>(app.DocumentDialogs().writeDevices);
+    services.editLocalSettings = [&app](CSiltaDeviceDescriptor& row, bool tova, QWidget* parent) {
+        (void)EditSoftwareLocalSettings(&row, tova, &app.Prompt(), parent, [&app](QDialog& d) { return app.RunDialog(d); });
+    };
     services.editSpecialMode = [&app](CSiltaDeviceDescriptor& row, const CSiltaPlanRows& rows, QWidget* parent) {
         (void)EditSoftwareSpecialMode(row, rows, &app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); }, parent);
     };
