@@ -15,6 +15,10 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FORM(kKW8ME, MakeKw8meEditorForm)
+    SILTA_LS_FORM(kKW9FE, MakeKw8meEditorForm)
+    SILTA_LS_FORM(kKW8MRFX, MakeKw8mrfxEditorForm)
+    SILTA_LS_FORM(kKW9FRFX, MakeKw8mrfxEditorForm)
     // ---- end of families
     (void)model;
     (void)parent;

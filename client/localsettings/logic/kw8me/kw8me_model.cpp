@@ -171,6 +171,7 @@ void CSiltaLocalSettingsKW8MEModel::OnCheck(int id) {
 
 void CSiltaLocalSettingsKW8MEModel::FillOffline() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
+    hardwareText.visible = serialText.visible = false;
     masterPriority.checked = s().masterPriority != 0;
     masterPriority.enabled = false;
     FillCommonLists();

@@ -277,6 +277,7 @@ void CSiltaLocalSettingsKW8MRFXModel::OnCheck(int id) {
 
 void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
+    hardwareText.visible = serialText.visible = false;
     typeText.text = OfflineTypeText();
     masterPriority.checked = s().masterPriority != 0;
     masterPriority.enabled = false;
