@@ -1,6 +1,9 @@
 #include "client/localsettings/forms/kw8me/kw8_form_groups.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,7 +36,7 @@ QGroupBox* Kw8DeviceGroup(CSiltaLsForm& form, int masterPriorityId, int sampleRa
 
 QGroupBox* Kw8InfoGroup(CSiltaLsForm& form, std::vector<QWidget*>& onlineCaptions) {
     auto* group = new QGroupBox(QStringLiteral("Info"), &form);
-    auto* grid = new QGridLayout(group);
+    auto* column = new QVBoxLayout(group);
     struct Row {
         const char* caption;
         int id;
@@ -43,15 +46,23 @@ QGroupBox* Kw8InfoGroup(CSiltaLsForm& form, std::vector<QWidget*>& onlineCaption
                         {"Hardware revision:", kLsIdHardwareText, true},
                         {"Firmware revision:", kLsIdFirmwareText, false},
                         {"Serial number:", kLsIdSerialText, true}};
-    int r = 0;
+    // One widget per row, so that a row hidden offline leaves no gap.
+    std::vector<QLabel*> captions;
     for (const Row& row : rows) {
-        auto* caption = new QLabel(QString::fromLatin1(row.caption), group);
-        if (row.online) onlineCaptions.push_back(caption);
-        grid->addWidget(caption, r, 0);
+        auto* line = new QWidget(group);
+        auto* layout = new QHBoxLayout(line);
+        layout->setContentsMargins(0, 0, 0, 0);
+        captions.push_back(new QLabel(QString::fromLatin1(row.caption), line));
+        layout->addWidget(captions.back());
         QLabel* text = form.MakeText(row.id);
-        text->setParent(group);
-        grid->addWidget(text, r++, 1);
+        text->setParent(line);
+        layout->addWidget(text, 1);
+        column->addWidget(line);
+        if (row.online) onlineCaptions.push_back(line);
     }
+    int width = 0;
+    for (QLabel* caption : captions) width = std::max(width, caption->sizeHint().width());
+    for (QLabel* caption : captions) caption->setFixedWidth(width);
     return group;
 }
 
