@@ -8,53 +8,35 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "client/localsettings/forms/kw8me/kw8_form_groups.h"
 #include "client/localsettings/logic/kw8mrfx/kw8mrfx_model.h"
 
 namespace silta {
 
 CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model,
                                                                QWidget* parent)
-    : CSiltaLsForm(model, parent) {
+    : CSiltaKw8Form(model, parent) {
     using M = CSiltaLocalSettingsKW8MRFXModel;
     auto& m = static_cast<M&>(model);
-    auto* columns = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* middle = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
-
-    left->addWidget(Kw8DeviceGroup(*this, M::kMasterPriorityId, M::kSampleRateId, M::kClockSourceId,
-                                   M::kTerminationId));
-    left->addWidget(Kw8InfoGroup(*this, onlineCaptions_));
-    left->addStretch(1);
-
-    const int channels[4] = {1394, 1395, 1396, 1397};
-    const int modes[4] = {1404, 1405, 1406, 1407};
-    middle->addWidget(MakeRs485Group(M::kRs485InputId, channels, modes, QStringLiteral("RS485/GPIO setup")));
-    QGroupBox* video = MakeVideoGroup(M::kVideoInId, M::kVideoOutId, QStringLiteral("Video/Ethernet transport setup"));
-    auto* videoGrid = static_cast<QGridLayout*>(video->layout());
-    const int checksRow = videoGrid->rowCount();
+    const int checksRow = videoGrid_->rowCount();
     QCheckBox* system = MakeCheck(M::kSystemEthernetId, QStringLiteral("System"));
     QCheckBox* local = MakeCheck(M::kLocalEthernetId, QStringLiteral("Local"));
-    system->setParent(video);
-    local->setParent(video);
-    videoGrid->addWidget(system, checksRow, 0);
-    videoGrid->addWidget(local, checksRow, 1);
-    middle->addWidget(video);
+    system->setParent(video_);
+    local->setParent(video_);
+    videoGrid_->addWidget(system, checksRow, 0);
+    videoGrid_->addWidget(local, checksRow, 1);
     std::array<int, 14> byteIds{};
     for (size_t b = 0; b < byteIds.size(); ++b) byteIds[b] = m.ethernet.bytes[b].id;
-    middle->addWidget(MakeEthernetGroup(M::kSetupModeId, byteIds.data(), QStringLiteral("Ethernet setup")));
-    middle->addStretch(1);
+    transport_->addWidget(MakeEthernetGroup(M::kSetupModeId, byteIds.data(), QStringLiteral("Ethernet setup")));
+    transport_->addStretch(1);
 
+    auto* right = new QVBoxLayout;
+    columns_->addLayout(right);
     auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
     auto* grid = new QGridLayout(ports);
     const Kw8MadiRowSpec rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
                                    {QStringLiteral("MADI 2 In"), 1799, 1803},     {QStringLiteral("MADI 2 Out"), 1800, 1804},
                                    {QStringLiteral("MADI Cat 2 In"), 1831, 1832}, {QStringLiteral("MADI Cat 2 Out"), 1833, 1834}};
-    Kw8AddMadiRows(*this, *grid, rows);
+    AddMadiRows(*grid, rows);
     int r = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("Device"), ports), r, 1);
     grid->addWidget(new QLabel(QStringLiteral("I/O configuration"), ports), r, 2);
@@ -72,12 +54,9 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
     right->addStretch(1);
 }
 
-void CSiltaLocalSettingsKW8MRFXForm::showEvent(QShowEvent* event) {
-    const bool offline = Model().mode() == LsMode::kOffline;
-    for (QWidget* caption : onlineCaptions_) caption->setVisible(!offline);
+void CSiltaLocalSettingsKW8MRFXForm::ShowMode(bool offline) {
     for (size_t p = 0; p < tovaCaptions_.size(); ++p)
         tovaCaptions_[p]->setText(offline ? QStringLiteral("TP %1").arg(p + 2) : QStringLiteral("TP - ID %1").arg(p + 2));
-    CSiltaLsForm::showEvent(event);
 }
 
 std::unique_ptr<CSiltaLsForm> MakeKw8mrfxEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {

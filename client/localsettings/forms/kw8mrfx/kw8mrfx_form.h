@@ -4,25 +4,22 @@
 #include <memory>
 #include <vector>
 
-class QLabel;
+#include "client/localsettings/forms/kw8me/kw8_form_base.h"
 
-#include "client/localsettings/forms/ls_form.h"
+class QLabel;
 
 namespace silta {
 
-class CSiltaLocalSettingsEditorModel;
-
-class CSiltaLocalSettingsKW8MRFXForm : public CSiltaLsForm {
+class CSiltaLocalSettingsKW8MRFXForm : public CSiltaKw8Form {
     Q_OBJECT
 public:
     explicit CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
 
 protected:
-    // The model may be opened after the form is built: what differs offline is set here.
-    void showEvent(QShowEvent* event) override;
+    // The Tova rows read "TP - ID 2" online and "TP 2" offline.
+    void ShowMode(bool offline) override;
 
 private:
-    std::vector<QWidget*> onlineCaptions_;
     std::vector<QLabel*> tovaCaptions_;
 };
 

@@ -7,41 +7,22 @@
 #include <memory>
 #include <string>
 
-#include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 #include "client/localsettings/logic/rules/port_rows.h"
-#include "client/localsettings/logic/rules/rs485_group.h"
-#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MRFXModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLocalSettingsKW8MRFXModel : public CSiltaKw8EditorBase {
 public:
     static constexpr int kPorts = 7;
     static constexpr int kMadiRows = 6;  // MADI 1 In, 1 Out, 2 In, 2 Out, Cat 2 In, Cat 2 Out
-    static constexpr int kMasterPriorityId = 1459;
-    static constexpr int kSampleRateId = 1583;
-    static constexpr int kClockSourceId = 1582;
-    static constexpr int kTerminationId = 1584;
-    static constexpr int kRs485InputId = 2616;
-    static constexpr int kVideoInId = 1398;
-    static constexpr int kVideoOutId = 1399;
-    static constexpr int kSystemEthernetId = 1694;
     static constexpr int kLocalEthernetId = 1690;
     static constexpr int kSetupModeId = 2829;
-    static constexpr int kBudgetId = 1814;
 
     CSiltaLocalSettingsKW8MRFXModel();
 
-    CLsList ids{kLsIdList, LsField::kId};
-    CLsCheck masterPriority{kMasterPriorityId, LsField::kMasterPriority};
-    CLsList sampleRate{kSampleRateId, LsField::kSampleRate};
-    CLsList clockSource{kClockSourceId, LsField::kClockSource};
-    CLsCheck termination{kTerminationId, LsField::kTermination};
-    CLsRs485Group rs485{kRs485InputId, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
-    CLsVideoGroup video{kVideoInId, kVideoOutId};
-    CLsCheck systemEthernet{kSystemEthernetId, LsField::kSystemEthernet};
     CLsCheck localEthernet{kLocalEthernetId, LsField::kLocalEthernet};
     // MADI 1 In to MADI 2 Out (stream entries 0-3), MADI Cat 2 In and Out (Cat entries 2-3).
     std::array<CLsMadiRow, kMadiRows> madi{{{1797, 1801},
@@ -61,16 +42,14 @@ public:
     // Address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
     CLsEthernetGroup ethernet{kSetupModeId, {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848,
                                              2846, 2844}};
-    CLsText budget{kBudgetId};
 
 protected:
     // The offline type text: the row's type name.
     virtual std::u16string OfflineTypeText() const;
 
     void SetUndefinedIdDefaults() override;
-    void CollectUndefinedPorts(std::vector<std::u16string>& items) override;
+    void CollectUndefinedPorts(std::vector<std::u16string>& items) override { CollectUndefinedMadi(items); }
     void FillControls() override;
-    void ApplyNetworkMode() override;
     bool CheckBeforeWrite() override;
     void GatherControls() override;
     void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
@@ -81,21 +60,16 @@ protected:
     void StoreOffline() override;
 
     void OnSelect(int id) override;
-    void OnCheck(int id) override;
 
 private:
     CSiltaStreamEntry& Entry(int row);
     static const CSiltaStreamEntry& EntryOf(const CSiltaLocalSettings& s, int row);
-    void FillCommonLists();
-    void RebuildPortChannelLists();
-    void RebuildIoConfigurationList(int port);
-    void MadiStandardChanged(int row);
+    void FillRows();
     void UpdateInputsInfo();
     void ApplyEthernetSetupMode();
-    void UpdateEthernetFieldLocks();
     // The first failing budget check's message, none when both pass.
     std::optional<std::u16string> BudgetRefusal() const;
-    void GatherCommon(bool disabledKeepsMode);
+    void GatherRows();
     int MadiRowOf(int id) const;
     int PortOf(int id) const;
 };

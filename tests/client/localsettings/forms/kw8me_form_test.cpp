@@ -12,20 +12,14 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/offline/logic/device_descriptor.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/logic/kw8_test_support.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
 namespace {
 
 CSiltaLocalSettings Kw8meFormRecord(DeviceTypeCode type = 9) {
-    CSiltaLocalSettings s(type);
-    s.id = 1;
-    CSiltaSystemSetup& sys = s.globalSetup.system;
-    sys.systemEthernet = 0;
-    sys.fibreSpeed = 1;
-    sys.audioChannels = 64;
-    sys.videoChannels = 24;
-    sys.serialChannels = 8;
+    CSiltaLocalSettings s = Kw8Record(type, 1);
     for (int i = 0; i < 4; ++i) s.madiStreams.entries[size_t(i)] = {1, 64};
     s.serialNumber = {'K', 8, 1, 2};
     s.firmwareRevision = 305;

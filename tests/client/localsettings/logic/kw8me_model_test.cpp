@@ -8,46 +8,14 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
+#include "tests/client/localsettings/logic/kw8_test_support.h"
 
 namespace silta {
 namespace {
 
-// Answers every question with `answer`, keeps the texts shown and the records written.
-struct Kw8meHost : ISiltaLsHost {
-    RunnerAnswer answer = RunnerAnswer::kYes;
-    std::optional<uint8_t> chosen;
-    bool online = false;
-    std::vector<std::u16string> messages;
-    std::vector<uint32_t> styles;
-    std::vector<CSiltaLocalSettings> written;
-    std::vector<LsMode> writtenModes;
-
-    RunnerAnswer Message(const std::u16string& text, uint32_t style) override {
-        messages.push_back(text);
-        styles.push_back(style);
-        return answer;
-    }
-    std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t) override {
-        return chosen ? chosen : (candidates.empty() ? std::nullopt : std::optional<uint8_t>(candidates[0]));
-    }
-    bool Online() const override { return online; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint*) override {
-        written.push_back(s);
-        writtenModes.push_back(mode);
-        return true;
-    }
-};
-
 // A KW8ME with a defined ID, defined MADI entries and room for every list.
 CSiltaLocalSettings Kw8meRecord() {
-    CSiltaLocalSettings s(9);
-    s.id = 3;
-    s.globalSetup.system.systemEthernet = 0;
-    s.globalSetup.system.fibreSpeed = 1;  // 128 ring channels: video and RS485 budgets full
-    s.globalSetup.system.audioChannels = 64;
-    s.globalSetup.system.videoChannels = 24;
-    s.globalSetup.system.serialChannels = 8;
-    s.globalSetup.system.sampleRate = 1;
+    CSiltaLocalSettings s = test::Kw8Record(9, 3);
     s.globalSetup.inputMap.entries[3] = 4;
     for (int i = 0; i < 4; ++i) s.madiStreams.entries[size_t(i)] = {1, 64};
     s.rs485.ports[0] = {4, 1};
@@ -64,7 +32,7 @@ std::vector<std::u16string> Kw8meTexts(const CLsList& list) {
 }
 
 struct Kw8meEditor {
-    Kw8meHost host;
+    test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(LsEditorKind::kKW8ME);
     CSiltaLocalSettingsKW8MEModel& m = static_cast<CSiltaLocalSettingsKW8MEModel&>(*model);
 
@@ -80,7 +48,7 @@ TEST(Kw8meEditor, RegisteredForBothKindsWithTheirTypeTexts) {
     EXPECT_EQ(kw8.model->kind(), LsEditorKind::kKW8ME);
     EXPECT_EQ(kw8.m.typeText.text, u"KW8ME");
 
-    Kw8meHost host;
+    test::Kw8Host host;
     auto kw9 = MakeEditorModel(LsEditorKind::kKW9FE);
     ASSERT_EQ(kw9->kind(), LsEditorKind::kKW9FE);
     CSiltaLocalSettings s = Kw8meRecord();
@@ -291,18 +259,9 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
 
 // ---- Offline.
 
-struct Kw8meOffline {
-    Kw8meHost host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    CSiltaLocalSettingsKW8MEModel* m = nullptr;
-    CSiltaLocalSettings row;
-
-    explicit Kw8meOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8ME) : row(r) {
-        model = MakeEditorModel(kind);
-        m = static_cast<CSiltaLocalSettingsKW8MEModel*>(model.get());
-        model->OpenOffline(host, row, false, 24);
-    }
-    void Select(int id, uint8_t data) { model->UserSelect(id, model->List(id)->IndexOfData(data)); }
+struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MEModel> {
+    explicit Kw8meOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8ME)
+        : Kw8OfflineEditor(r, kind, 24) {}
 };
 
 TEST(Kw8meOffline, ClockBncWithoutMasterPriorityIsMarkedTippedAndRefused) {

@@ -7,40 +7,14 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "model/network/network.h"
+#include "tests/client/localsettings/logic/kw8_test_support.h"
 
 namespace silta {
 namespace {
 
-struct Kw8mrfxHost : ISiltaLsHost {
-    std::vector<std::u16string> messages;
-    std::vector<uint32_t> styles;
-    std::vector<CSiltaLocalSettings> written;
-
-    RunnerAnswer Message(const std::u16string& text, uint32_t style) override {
-        messages.push_back(text);
-        styles.push_back(style);
-        return RunnerAnswer::kYes;
-    }
-    std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t) override {
-        return candidates.empty() ? std::nullopt : std::optional<uint8_t>(candidates[0]);
-    }
-    bool Online() const override { return false; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint*) override {
-        written.push_back(s);
-        return true;
-    }
-};
-
 // A KW8MR-FX with defined MADI and Tova setups and full RS485 and video budgets.
 CSiltaLocalSettings Kw8mrfxRecord() {
-    CSiltaLocalSettings s(61);
-    s.id = 2;
-    CSiltaSystemSetup& sys = s.globalSetup.system;
-    sys.systemEthernet = 0;
-    sys.fibreSpeed = 1;
-    sys.audioChannels = 64;
-    sys.videoChannels = 24;
-    sys.serialChannels = 8;
+    CSiltaLocalSettings s = test::Kw8Record(61, 2);
     s.globalSetup.inputMap.entries[2] = 8;
     for (int i = 0; i < 4; ++i) s.madiStreams.entries[size_t(i)] = {1, 32};
     s.madiCatStreams.entries[2] = {1, 16};
@@ -54,7 +28,7 @@ CSiltaLocalSettings Kw8mrfxRecord() {
 }
 
 struct Kw8mrfxEditor {
-    Kw8mrfxHost host;
+    test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
     CSiltaLocalSettingsKW8MRFXModel* m = nullptr;
 
@@ -257,7 +231,7 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
     src.ethernetSetup.mac[2] = 0x42;
     src.ethernet = 0;
     config.globalSetup = Kw8mrfxRecord().globalSetup;
-    Kw8mrfxHost host;
+    test::Kw8Host host;
     auto model = MakeEditorModel(LsEditorKind::kKW8MRFX);
     auto& m = static_cast<CSiltaLocalSettingsKW8MRFXModel&>(*model);
     model->Open(host, {Kw8mrfxRecord(), LsMode::kDevice, &config, std::nullopt});
@@ -274,18 +248,9 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
 
 // ---- Offline.
 
-struct Kw8mrfxOffline {
-    Kw8mrfxHost host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    CSiltaLocalSettingsKW8MRFXModel* m = nullptr;
-    CSiltaLocalSettings row;
-
-    explicit Kw8mrfxOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8MRFX) : row(r) {
-        model = MakeEditorModel(kind);
-        m = static_cast<CSiltaLocalSettingsKW8MRFXModel*>(model.get());
-        model->OpenOffline(host, row, false, 40);
-    }
-    void Select(int id, uint8_t data) { model->UserSelect(id, model->List(id)->IndexOfData(data)); }
+struct Kw8mrfxOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MRFXModel> {
+    explicit Kw8mrfxOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8MRFX)
+        : Kw8OfflineEditor(r, kind, 40) {}
 };
 
 TEST(Kw8mrfxOffline, ChecksInOrderWithTheirIcons) {
