@@ -319,7 +319,13 @@ TEST(Kw8meOffline, OkStoresOnlyTheFamilysFields) {
     CSiltaLocalSettings r = Kw8meRecord();
     r.id = 5;
     r.masterPriority = 1;
+    r.rs485.ports[3] = {255, 1};  // shown and kept as stored
+    r.madiStreams.entries[3] = {0, 40};
     Kw8meOffline kw8(r);
+    EXPECT_EQ(kw8.m->rs485.modes[3].SelectedData(), 1);
+    kw8.Select(1800, 255);  // offline "Disabled" only disables the count list
+    EXPECT_EQ(kw8.m->madi[3].channels.items.size(), 7u);
+    EXPECT_FALSE(kw8.m->madi[3].channels.enabled);
     kw8.model->UserCheck(1584, true);
     kw8.Select(1394, 255);  // disabled: the shown RS422 stays
     kw8.Select(1797, 0);
@@ -330,6 +336,7 @@ TEST(Kw8meOffline, OkStoresOnlyTheFamilysFields) {
     expected.rs485.ports[0] = {255, 1};
     expected.madiStreams.entries[0] = {0, 56};
     expected.videoB = 1;
+    expected.madiStreams.entries[3] = {255, 40};
     EXPECT_EQ(kw8.row.rs485, expected.rs485);
     EXPECT_EQ(kw8.row.madiStreams, expected.madiStreams);
     EXPECT_EQ(kw8.row.globalSetup, expected.globalSetup);
