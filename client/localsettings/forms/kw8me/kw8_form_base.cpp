@@ -92,11 +92,11 @@ void CSiltaKw8Form::showEvent(QShowEvent* event) {
     CSiltaLsForm::showEvent(event);
 }
 
-void CSiltaKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowSpec> rows) {
+void CSiltaKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows) {
     int r = grid.rowCount();
     grid.addWidget(new QLabel(QStringLiteral("Standard"), this), r, 1);
     grid.addWidget(new QLabel(QStringLiteral("Channels"), this), r, 2);
-    for (const Kw8MadiRowSpec& row : rows) MakeMadiRow(grid, ++r, row.label, row.standardId, row.channelsId);
+    for (const Kw8MadiRowLayout& row : rows) MakeMadiRow(grid, ++r, row.label, row.standardId, row.channelsId);
 }
 
 }  // namespace silta

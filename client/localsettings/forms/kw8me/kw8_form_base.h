@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace silta {
 
-struct Kw8MadiRowSpec {
+struct Kw8MadiRowLayout {
     QString label;
     int standardId;
     int channelsId;
@@ -32,7 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     virtual void ShowMode(bool offline) { (void)offline; }
     // The captions "Standard" and "Channels", then one row per stream, from the grid's next row.
-    void AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowSpec> rows);
+    void AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows);
 
     QHBoxLayout* columns_;
     QVBoxLayout* transport_;  // RS485/GPIO, then video transport

@@ -19,7 +19,7 @@ CSiltaLocalSettingsKW8MEForm::CSiltaLocalSettingsKW8MEForm(CSiltaLocalSettingsEd
 
     auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
     auto* grid = new QGridLayout(ports);
-    const Kw8MadiRowSpec rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},
                                    {QStringLiteral("MADI 1 Out"), 1798, 1802},
                                    {QStringLiteral("MADI 2 In"), 1799, 1803},
                                    {QStringLiteral("MADI 2 Out"), 1800, 1804}};

@@ -33,7 +33,7 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
     columns_->addLayout(right);
     auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
     auto* grid = new QGridLayout(ports);
-    const Kw8MadiRowSpec rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
                                    {QStringLiteral("MADI 2 In"), 1799, 1803},     {QStringLiteral("MADI 2 Out"), 1800, 1804},
                                    {QStringLiteral("MADI Cat 2 In"), 1831, 1832}, {QStringLiteral("MADI Cat 2 Out"), 1833, 1834}};
     AddMadiRows(*grid, rows);
