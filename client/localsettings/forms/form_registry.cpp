@@ -24,6 +24,10 @@ std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& mod
     SILTA_LS_FORM(kJ47, MakeJ47EditorForm)
     SILTA_LS_FORM(kGeneric, MakeGenericLsForm)
     SILTA_LS_FORM(kZ4R, MakeZ4rLsForm)
+    SILTA_LS_FORM(kKW8ME, MakeKw8meEditorForm)
+    SILTA_LS_FORM(kKW9FE, MakeKw8meEditorForm)
+    SILTA_LS_FORM(kKW8MRFX, MakeKw8mrfxEditorForm)
+    SILTA_LS_FORM(kKW9FRFX, MakeKw8mrfxEditorForm)
     // ---- end of families
     (void)model;
     (void)parent;

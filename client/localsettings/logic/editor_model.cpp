@@ -317,9 +317,10 @@ void CSiltaLocalSettingsEditorModel::ShowOfflineId() {
 
 bool CSiltaLocalSettingsEditorModel::Ok() {
     if (!row_) return true;
+    offlineRefusalIcon = kLsIconWarning;
     if (std::optional<std::u16string> refusal = ValidateOffline()) {
-        // An empty refusal: the family has shown its own message (some use another icon).
-        if (!refusal->empty()) host_->Message(*refusal, kLsOk | kLsIconWarning);
+        // An empty refusal: the family has shown its own message.
+        if (!refusal->empty()) host_->Message(*refusal, kLsOk | offlineRefusalIcon);
         return false;
     }
     StoreOffline();

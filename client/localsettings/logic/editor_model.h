@@ -138,6 +138,9 @@ protected:
     // The first failing check's message, none when OK may store; an empty message when the
     // family has shown its own.
     virtual std::optional<std::u16string> ValidateOffline() { return std::nullopt; }
+    // The icon that message is shown with; ValidateOffline may set it (the port budgets use the
+    // information icon). Back to the warning icon before every check.
+    uint32_t offlineRefusalIcon = kLsIconWarning;
     // Stores the editable controls into s(); the framework then copies s() into the row.
     // Default: GatherControls.
     virtual void StoreOffline() { GatherControls(); }

@@ -21,6 +21,10 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEdit
     SILTA_LS_FAMILY(kJ47, MakeJ47EditorModel)
     SILTA_LS_FAMILY(kGeneric, MakeGenericLsModel)
     SILTA_LS_FAMILY(kZ4R, MakeZ4rLsModel)
+    SILTA_LS_FAMILY(kKW8ME, MakeKw8meEditorModel)
+    SILTA_LS_FAMILY(kKW9FE, MakeKw8meEditorModel)
+    SILTA_LS_FAMILY(kKW8MRFX, MakeKw8mrfxEditorModel)
+    SILTA_LS_FAMILY(kKW9FRFX, MakeKw8mrfxEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

@@ -29,9 +29,13 @@ void CLsMadiRow::Fill(const CSiltaStreamEntry& entry) {
     channels.enabled = entry.standard != 255;
 }
 
-void CLsMadiRow::OnStandardChanged() {
+void CLsMadiRow::OnStandardChanged(bool rebuildWhenDisabled) {
     if (!standard.HasSelection()) return;
     const uint8_t s = standard.SelectedData();
+    if (s == 255 && !rebuildWhenDisabled) {
+        channels.enabled = false;
+        return;
+    }
     const uint8_t kept = channels.SelectedData();
     const bool hasKept = channels.HasSelection();
     if (s == kMadiAes1991) {

@@ -20,8 +20,9 @@ public:
     // unless the standard is "Disabled".
     void Fill(const CSiltaStreamEntry& entry);
     // After a change of the standard: the count list refilled when its size does not fit,
-    // keeping the count (64 -> 56 under AES10-1991), enabled unless "Disabled".
-    void OnStandardChanged();
+    // keeping the count (64 -> 56 under AES10-1991), enabled unless "Disabled" (which only
+    // disables the list when `rebuildWhenDisabled` is false).
+    void OnStandardChanged(bool rebuildWhenDisabled = true);
     void Gather(CSiltaStreamEntry& entry) const;
     void Paste(const CSiltaStreamEntry& source);
     // The selected channel count while the standard is not "Disabled", else 0.

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace silta {
 namespace {
 
-const CLsLayoutRule* PortRuleFor(const CLsLayoutPolicy& policy, uint8_t kind, int port) {
+// `kind` none: the kind list has no selection, which only a rule for any kind matches.
+const CLsLayoutRule* PortRuleFor(const CLsLayoutPolicy& policy, std::optional<uint8_t> kind, int port) {
     for (const CLsLayoutRule& rule : policy)
         if (port >= rule.firstPort && port <= rule.lastPort &&
-            std::find(rule.kinds.begin(), rule.kinds.end(), kind) != rule.kinds.end())
+            (rule.kinds.empty() ||
+             (kind && std::find(rule.kinds.begin(), rule.kinds.end(), *kind) != rule.kinds.end())))
             return &rule;
     return nullptr;
 }
@@ -58,7 +61,8 @@ void CLsPortRow::Rebuild(const CLsLayoutPolicy& policy) {
     const bool hadLayout = layout.HasSelection();
     const uint8_t remembered = layout.SelectedData();
     layout.Clear();
-    const CLsLayoutRule* rule = module.HasSelection() ? PortRuleFor(policy, kind, port_) : nullptr;
+    const CLsLayoutRule* rule =
+        PortRuleFor(policy, module.HasSelection() ? std::optional<uint8_t>(kind) : std::nullopt, port_);
     if (!rule) return;
     for (uint8_t l : rule->offered) layout.Add(std::u16string(LayoutName(l)), l);
     switch (rule->select) {

@@ -20,7 +20,7 @@ enum class LayoutSelect : uint8_t {
 };
 
 struct CLsLayoutRule {
-    std::vector<uint8_t> kinds;
+    std::vector<uint8_t> kinds;    // empty: any kind, also a kind list without a selection
     int firstPort = 0, lastPort = 7;
     std::vector<uint8_t> offered;  // empty: the list stays empty
     LayoutSelect select = LayoutSelect::kRememberedElse;

@@ -11,13 +11,6 @@ std::u16string Rs485Number(int n) {
     return s;
 }
 
-void Rs485FillChannels(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
-    list.Clear();
-    for (uint8_t c = 0; c < 32; ++c)
-        if (!system || Rs485ChannelOffered(*system, port, c, inputGroup)) list.Add(u"Channel " + Rs485Number(c + 1), c);
-    list.Add(u"Disabled", 255);
-}
-
 }  // namespace
 
 bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group) {
@@ -44,7 +37,10 @@ void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
 }
 
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
-    Rs485FillChannels(list, system, port, inputGroup);
+    list.Clear();
+    for (uint8_t c = 0; c < 32; ++c)
+        if (!system || Rs485ChannelOffered(*system, port, c, inputGroup)) list.Add(u"Channel " + Rs485Number(c + 1), c);
+    list.Add(u"Disabled", 255);
 }
 
 CLsRs485Group::CLsRs485Group(int inputId, std::array<int, kPorts> channelIds, std::array<int, kPorts> modeIds)
@@ -64,24 +60,24 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
     return out;
 }
 
-void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485) {
+void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode) {
     FillRs485InputList(input, system);
     input.SelectByData(rs485.input);
     for (int i = 0; i < kPorts; ++i) {
-        Rs485FillChannels(channels[size_t(i)], nullptr, i, 255);
+        FillRs485ChannelList(channels[size_t(i)], nullptr, i, 255);
         modes[size_t(i)].Clear();
         modes[size_t(i)].Add(u"RS485", 0);
         modes[size_t(i)].Add(u"RS422", 1);
-        ShowPort(i, rs485.ports[size_t(i)]);
+        ShowPort(i, rs485.ports[size_t(i)], disabledShowsMode);
     }
 }
 
-void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value) {
+void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value, bool disabledShowsMode) {
     CLsList& channel = channels[size_t(port)];
     CLsList& mode = modes[size_t(port)];
     channel.SelectByData(value.channel);
     if (value.channel == 255) {
-        mode.SelectByData(0);
+        mode.SelectByData(disabledShowsMode ? value.mode : 0);
         mode.enabled = false;
     } else {
         mode.SelectByData(value.mode);
@@ -95,7 +91,7 @@ bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
     for (int i = 0; i < kPorts; ++i) {
         CLsList& channel = channels[size_t(i)];
         const uint8_t kept = channel.SelectedData();
-        Rs485FillChannels(channel, &system, i, group);
+        FillRs485ChannelList(channel, &system, i, group);
         if (!channel.SelectByData(kept)) {
             channel.SelectByData(255);
             modes[size_t(i)].enabled = false;

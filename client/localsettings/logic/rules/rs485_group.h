@@ -30,8 +30,8 @@ public:
 
     // The filtered input list, every channel list (all 33 items, or filtered by `system`
     // when given) and the mode lists, selected from `rs485`; a "Disabled" channel shows
-    // mode "RS485" and disables its mode list.
-    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485);
+    // mode "RS485" and disables its mode list (`disabledShowsMode`: it shows the stored mode).
+    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false);
     // Rebuilds each channel list by the filter, keeping its channel when still offered, else
     // "Disabled" with the mode list disabled. True when any port fell back.
     bool RefreshPorts(const CSiltaSystemSetup& system);
@@ -51,7 +51,7 @@ public:
     std::array<CLsList, kPorts> modes;
 
 private:
-    void ShowPort(int port, const CSiltaRs485Port& value);
+    void ShowPort(int port, const CSiltaRs485Port& value, bool disabledShowsMode);
 };
 
 }  // namespace silta

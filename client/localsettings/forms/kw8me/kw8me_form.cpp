@@ -1,0 +1,38 @@
+#include "client/localsettings/forms/kw8me/kw8me_form.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "client/localsettings/logic/kw8me/kw8me_model.h"
+
+namespace silta {
+
+CSiltaLocalSettingsKW8MEForm::CSiltaLocalSettingsKW8MEForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+    : CSiltaKw8Form(model, parent) {
+    using M = CSiltaLocalSettingsKW8MEModel;
+    QCheckBox* system = MakeCheck(M::kSystemEthernetId, QStringLiteral("System Ethernet"));
+    system->setParent(video_);
+    videoGrid_->addWidget(system, videoGrid_->rowCount(), 0, 1, 2);
+
+    auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
+    auto* grid = new QGridLayout(ports);
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},
+                                   {QStringLiteral("MADI 1 Out"), 1798, 1802},
+                                   {QStringLiteral("MADI 2 In"), 1799, 1803},
+                                   {QStringLiteral("MADI 2 Out"), 1800, 1804}};
+    AddMadiRows(*grid, rows);
+    QLabel* budget = MakeText(M::kBudgetId);
+    budget->setParent(ports);
+    grid->addWidget(budget, grid->rowCount(), 0, 1, 3);
+    transport_->addWidget(ports);
+    transport_->addStretch(1);
+}
+
+std::unique_ptr<CSiltaLsForm> MakeKw8meEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLocalSettingsKW8MEForm>(model, parent);
+}
+
+}  // namespace silta

@@ -1,0 +1,66 @@
+#include "client/localsettings/forms/kw8mrfx/kw8mrfx_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "client/localsettings/logic/kw8mrfx/kw8mrfx_model.h"
+
+namespace silta {
+
+CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model,
+                                                               QWidget* parent)
+    : CSiltaKw8Form(model, parent) {
+    using M = CSiltaLocalSettingsKW8MRFXModel;
+    auto& m = static_cast<M&>(model);
+    const int checksRow = videoGrid_->rowCount();
+    QCheckBox* system = MakeCheck(M::kSystemEthernetId, QStringLiteral("System"));
+    QCheckBox* local = MakeCheck(M::kLocalEthernetId, QStringLiteral("Local"));
+    system->setParent(video_);
+    local->setParent(video_);
+    videoGrid_->addWidget(system, checksRow, 0);
+    videoGrid_->addWidget(local, checksRow, 1);
+    std::array<int, 14> byteIds{};
+    for (size_t b = 0; b < byteIds.size(); ++b) byteIds[b] = m.ethernet.bytes[b].id;
+    transport_->addWidget(MakeEthernetGroup(M::kSetupModeId, byteIds.data(), QStringLiteral("Ethernet setup")));
+    transport_->addStretch(1);
+
+    auto* right = new QVBoxLayout;
+    columns_->addLayout(right);
+    auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
+    auto* grid = new QGridLayout(ports);
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
+                                   {QStringLiteral("MADI 2 In"), 1799, 1803},     {QStringLiteral("MADI 2 Out"), 1800, 1804},
+                                   {QStringLiteral("MADI Cat 2 In"), 1831, 1832}, {QStringLiteral("MADI Cat 2 Out"), 1833, 1834}};
+    AddMadiRows(*grid, rows);
+    int r = grid->rowCount();
+    grid->addWidget(new QLabel(QStringLiteral("Device"), ports), r, 1);
+    grid->addWidget(new QLabel(QStringLiteral("I/O configuration"), ports), r, 2);
+    for (const CLsPortRow& row : m.ports) {
+        auto* caption = new QLabel(ports);
+        tovaCaptions_.push_back(caption);
+        grid->addWidget(caption, ++r, 0);
+        grid->addWidget(MakeList(row.module.id), r, 1);
+        grid->addWidget(MakeList(row.layout.id), r, 2);
+    }
+    QLabel* budget = MakeText(M::kBudgetId);
+    budget->setParent(ports);
+    grid->addWidget(budget, ++r, 0, 1, 3);
+    right->addWidget(ports);
+    right->addStretch(1);
+}
+
+void CSiltaLocalSettingsKW8MRFXForm::ShowMode(bool offline) {
+    for (size_t p = 0; p < tovaCaptions_.size(); ++p)
+        tovaCaptions_[p]->setText(offline ? QStringLiteral("TP %1").arg(p + 2) : QStringLiteral("TP - ID %1").arg(p + 2));
+}
+
+std::unique_ptr<CSiltaLsForm> MakeKw8mrfxEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLocalSettingsKW8MRFXForm>(model, parent);
+}
+
+}  // namespace silta

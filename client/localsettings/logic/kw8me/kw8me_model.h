@@ -1,0 +1,53 @@
+#pragma once
+// The KW8ME and KW9FE local settings editor: two MADI ports, four RS485/GPIO ports, two video
+// transport channels and System Ethernet. One model serves the device and network editors and
+// the offline one; the KW9FE differs only in its type text.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+
+namespace silta {
+
+class CSiltaLocalSettingsKW8MEModel : public CSiltaKw8EditorBase {
+public:
+    CSiltaLocalSettingsKW8MEModel();
+
+    // MADI 1 In, MADI 1 Out, MADI 2 In, MADI 2 Out: stream entries 0-3.
+    std::array<CLsMadiRow, 4> madi{{{1797, 1801}, {1798, 1802}, {1799, 1803}, {1800, 1804}}};
+
+protected:
+    // The type text: "KW8ME" here.
+    virtual std::u16string TypeText() const;
+
+    void SetUndefinedIdDefaults() override { SetCommonUndefinedDefaults(); }
+    void CollectUndefinedPorts(std::vector<std::u16string>& items) override { CollectUndefinedMadi(items); }
+    void FillControls() override;
+    void GatherControls() override;
+    void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
+
+    void FillOffline() override;
+    void RefreshTips() override;
+    std::optional<std::u16string> ValidateOffline() override { return DeviceOfflineRefusal(); }
+    void StoreOffline() override;
+
+    void OnSelect(int id) override;
+
+private:
+    void FillMadi();
+    void RefreshBudget();
+    void GatherMadi();
+    int MadiRowOf(int id) const;
+};
+
+class CSiltaLocalSettingsKW9FEModel : public CSiltaLocalSettingsKW8MEModel {
+protected:
+    std::u16string TypeText() const override;
+};
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8meEditorModel(LsEditorKind kind);
+
+}  // namespace silta

@@ -1,0 +1,227 @@
+#include "client/localsettings/logic/kw8mrfx/kw8mrfx_model.h"
+
+#include <algorithm>
+
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "model/traits/card_module_names.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta {
+namespace {
+
+constexpr int kKw8mrfxInputRows[] = {0, 2, 4};  // MADI 1 In, MADI 2 In, MADI Cat 2 In
+
+// The layouts each module kind offers on a Tova port, and the one taken when the layout
+// selected before is not among them. Kinds the table does not name get "16 In".
+const CLsLayoutPolicy& Kw8mrfxLayoutPolicy() {
+    static const CLsLayoutPolicy policy = {
+        {{0, 3}, 0, 6, {0, 1, 2, 3, 4, 5, 6, 7}, LayoutSelect::kRememberedElse, 2},
+        {{1}, 0, 6, {0, 1, 2, 3}, LayoutSelect::kRememberedElse, 0},
+        {{2}, 0, 6, {0, 2, 3}, LayoutSelect::kRememberedElse, 0},
+        {{4, 5}, 0, 6, {0, 3, 5}, LayoutSelect::kRememberedElse, 0},
+        {{6}, 0, 6, {1, 2, 6}, LayoutSelect::kRememberedElse, 1},
+        {{10, 12, 17, 18}, 0, 6, {2}, LayoutSelect::kRememberedElse, 2},
+        {{13}, 0, 6, {1}, LayoutSelect::kRememberedElse, 1},
+        {{14, 15}, 0, 6, {4}, LayoutSelect::kRememberedElse, 4},
+        {{16}, 0, 6, {7}, LayoutSelect::kRememberedElse, 7},
+        {{}, 0, 6, {0}, LayoutSelect::kRememberedElse, 0},
+    };
+    return policy;
+}
+
+const std::vector<CLsModuleItem>& Kw8mrfxModuleKinds() {
+    static const std::vector<CLsModuleItem> kinds = [] {
+        std::vector<CLsModuleItem> list{{u"Disabled", CSiltaModuleCode::kNoCard}};
+        for (uint8_t kind : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
+            list.push_back({std::u16string(GetModuleKindShortName(kind)), kind});
+        return list;
+    }();
+    return kinds;
+}
+
+}  // namespace
+
+CSiltaLocalSettingsKW8MRFXModel::CSiltaLocalSettingsKW8MRFXModel() {
+    Register(localEthernet);
+    for (CLsMadiRow& row : madi) Register(row.Controls());
+    for (CLsPortRow& row : ports) Register(row.Controls());
+    Register(ethernet.Controls());
+}
+
+std::u16string CSiltaLocalSettingsKW8MRFXModel::OfflineTypeText() const {
+    return std::u16string(GetDeviceTypeName(settings().typeCode));
+}
+
+std::u16string CSiltaLocalSettingsKW9FRFXModel::OfflineTypeText() const { return u"KW9FR-FX"; }
+
+// Rows 0-3 are entries 0-3 of the MADI table, rows 4-5 entries 2-3 of the MADI Cat table.
+const CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::EntryOf(const CSiltaLocalSettings& s, int row) {
+    return row < 4 ? s.madiStreams.entries[size_t(row)] : s.madiCatStreams.entries[size_t(row - 2)];
+}
+
+CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::Entry(int row) {
+    return const_cast<CSiltaStreamEntry&>(EntryOf(s(), row));
+}
+
+int CSiltaLocalSettingsKW8MRFXModel::MadiRowOf(int id) const {
+    for (int r = 0; r < kMadiRows; ++r)
+        if (madi[size_t(r)].standard.id == id || madi[size_t(r)].channels.id == id) return r;
+    return -1;
+}
+
+int CSiltaLocalSettingsKW8MRFXModel::PortOf(int id) const {
+    for (int p = 0; p < kPorts; ++p)
+        if (ports[size_t(p)].module.id == id || ports[size_t(p)].layout.id == id) return p;
+    return -1;
+}
+
+// ---- Online hooks.
+
+void CSiltaLocalSettingsKW8MRFXModel::SetUndefinedIdDefaults() {
+    SetCommonUndefinedDefaults();
+    s().madiCatStreams.entries[2] = s().madiCatStreams.entries[3] = CSiltaStreamEntry{255, 64};
+    for (int p = 0; p < kPorts; ++p) s().modules[size_t(p)] = CSiltaModuleCode{CSiltaModuleCode::kNoCard, 2};
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::FillRows() {
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Fill(Entry(r));
+    for (CLsPortRow& row : ports)
+        row.Fill(Kw8mrfxModuleKinds(), s().modules[size_t(row.port())], Kw8mrfxLayoutPolicy());
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::FillControls() {
+    FillDeviceControls(false);
+    FillRows();
+    localEthernet.checked = s().ethernet != 0;
+    FinishOnlineFill(false);
+    UpdateInputsInfo();
+    RefreshRs485Ports();
+    masterPriority.checked = s().masterPriority != 0;
+    ethernet.Fill(s().ethernetSetup, 1);
+    typeText.text = GetDeviceTypeName(s().typeCode);
+}
+
+std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::BudgetRefusal() const {
+    int inputs = 0;
+    int outputs = 0;
+    for (const CLsPortRow& row : ports) {
+        inputs += row.Io().inputs;
+        outputs += row.Io().outputs;
+    }
+    const uint8_t rate = mode() == LsMode::kOffline ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
+    return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), inputs, outputs);
+}
+
+bool CSiltaLocalSettingsKW8MRFXModel::CheckBeforeWrite() {
+    if (std::optional<std::u16string> refusal = BudgetRefusal()) {
+        host().Message(*refusal, kLsOk | kLsIconInformation);
+        return false;
+    }
+    return CheckEthernetBytes(ethernet);
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::GatherRows() {
+    CSiltaLocalSettings& d = s();
+    d.ethernet = localEthernet.checked ? 1 : 0;
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Gather(Entry(r));
+    for (const CLsPortRow& row : ports) row.Gather(d.modules[size_t(row.port())]);
+    ethernet.Gather(d.ethernetSetup);
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::GatherControls() {
+    GatherDevice();
+    GatherRows();
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    if (!PasteDevice(source)) return;
+    localEthernet.checked = source.ethernet != 0;
+    for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Paste(EntryOf(source, r));
+    for (int p = 0; p < std::min(sourcePortCount, int(kPorts)); ++p) {
+        CLsPortRow& row = ports[size_t(p)];
+        row.module.SelectByData(source.modules[size_t(p)].kind);
+        row.Rebuild(Kw8mrfxLayoutPolicy());
+        row.layout.SelectByData(source.modules[size_t(p)].layout);
+    }
+    UpdateInputsInfo();
+    ethernet.Paste(source.ethernetSetup);
+}
+
+// ---- Rules shared by the handlers.
+
+void CSiltaLocalSettingsKW8MRFXModel::UpdateInputsInfo() {
+    unsigned selected = 0;
+    for (int row : kKw8mrfxInputRows) selected += unsigned(madi[size_t(row)].SelectedChannels());
+    for (const CLsPortRow& row : ports) selected += unsigned(row.Io().inputs);
+    ShowBudget(selected);
+}
+
+// The ID is the list's online and the row's offline.
+void CSiltaLocalSettingsKW8MRFXModel::ApplyEthernetSetupMode() {
+    const uint8_t id = mode() == LsMode::kOffline ? settings().id : ids.SelectedData();
+    if (id < 24) ethernet.ApplyMode(id, s().typeCode);
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
+    if (OnDeviceSelect(id)) return;
+    const int madiRow = MadiRowOf(id);
+    const int port = PortOf(id);
+    if (madiRow >= 0 && id == madi[size_t(madiRow)].standard.id) {
+        // Offline "Disabled" only disables the count list.
+        madi[size_t(madiRow)].OnStandardChanged(mode() != LsMode::kOffline);
+        MarkChanged();
+    } else if (port >= 0 && id == ports[size_t(port)].module.id) {
+        ports[size_t(port)].Rebuild(Kw8mrfxLayoutPolicy());
+        MarkChanged();
+    } else if (id == kSetupModeId || id == kLsIdList) {
+        ApplyEthernetSetupMode();
+        ethernet.UpdateLocks();
+    } else if ((id == kVideoInId || id == kVideoOutId) && mode() == LsMode::kOffline) {
+        video.RefreshTips(s().globalSetup.system);
+    }
+    if (madiRow >= 0 || port >= 0 || id == kLsIdList) UpdateInputsInfo();
+}
+
+// ---- Offline: the configuration owns ID, master priority, sample rate and System Ethernet.
+
+void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
+    FillOfflineDevice();
+    typeText.text = OfflineTypeText();
+    localEthernet.checked = s().ethernet != 0;
+    // At opening only the clock list is tested; a video list gets its tip when it changes.
+    video.in.tip.clear();
+    video.out.tip.clear();
+    FillRows();
+    ethernet.Fill(s().ethernetSetup, 255);
+    RefreshTips();
+    UpdateInputsInfo();
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::RefreshTips() { MarkClockOffline(clockSource, s().masterPriority); }
+
+std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::ValidateOffline() {
+    if (auto refusal = DeviceOfflineRefusal()) return refusal;
+    if (auto refusal = BudgetRefusal()) {
+        offlineRefusalIcon = kLsIconInformation;
+        return refusal;
+    }
+    if (std::optional<int> invalid = ethernet.FirstInvalidByte()) {
+        RequestFocus(*invalid);
+        return std::u16string(kLsByteRangeMessage);
+    }
+    return std::nullopt;
+}
+
+void CSiltaLocalSettingsKW8MRFXModel::StoreOffline() {
+    StoreDevice();
+    GatherRows();
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8mrfxEditorModel(LsEditorKind kind) {
+    if (kind == LsEditorKind::kKW9FRFX) return std::make_unique<CSiltaLocalSettingsKW9FRFXModel>();
+    return std::make_unique<CSiltaLocalSettingsKW8MRFXModel>();
+}
+
+}  // namespace silta

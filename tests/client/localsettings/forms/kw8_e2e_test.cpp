@@ -1,0 +1,126 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/client/localsettings/forms/ls_on_ring.h"
+
+namespace silta::test {
+namespace {
+
+// A KW8ME on the port with a KW8MR-FX behind it, and the other way round.
+constexpr const char* kKw8meFirstRing =
+    "0 9  auto 0064 00DD A01-0005 pc\n"
+    "1 61 auto 0010 00DD A01-0006\n";
+constexpr const char* kKw8mrfxFirstRing =
+    "0 61 auto 0064 00DD A01-0005 pc\n"
+    "1 9  auto 0010 00DD A01-0006\n";
+
+void Kw8E2eSelect(QDialog& dialog, int id, uint8_t data) {
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findData(int(data));
+    ASSERT_GE(index, 0) << id << " lacks " << int(data);
+    ASSERT_TRUE(combo->isEnabled()) << id;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void Kw8E2eWrite(CSiltaScriptedPrompt& prompt, CSiltaLocalSettingsBaseDlg& dialog) {
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+}
+
+class Kw8meOnRing : public LsOnRing {
+protected:
+    Kw8meOnRing() : LsOnRing(kKw8meFirstRing) {}
+};
+
+class Kw8mrfxOnRing : public LsOnRing {
+protected:
+    Kw8mrfxOnRing() : LsOnRing(kKw8mrfxFirstRing) {}
+};
+
+TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
+    bool written = false;
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             Kw8E2eSelect(dialog, 1797, 0);  // MADI 1 In: AES10-1991
+                             Kw8E2eSelect(dialog, 1801, 48);
+                             Kw8E2eSelect(dialog, 1800, 255);
+                             Kw8E2eSelect(dialog, 2616, 7);
+                             Kw8E2eWrite(prompt, dialog);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kKW8ME);
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->madiStreams.entries[0], (CSiltaStreamEntry{0, 48}));
+    EXPECT_EQ(back->madiStreams.entries[3].standard, 255);
+    EXPECT_EQ(back->rs485.input, 7);
+
+    // The KW8MR-FX in slot 1 through the network read and write: RS485 and video only.
+    written = false;
+    ASSERT_EQ(OpenEditor(true, 1,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id1431"))->isEnabled());
+                             Kw8E2eSelect(dialog, 1394, 3);
+                             Kw8E2eSelect(dialog, 1404, 1);
+                             Kw8E2eWrite(prompt, dialog);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kKW8MRFX);
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    back = ReadBack(true, 1);
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->rs485.ports[0], (CSiltaRs485Port{3, 1}));
+}
+
+TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfTheKw8me) {
+    bool written = false;
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             Kw8E2eSelect(dialog, 1431, 6);  // "8AES/8LineOut"
+                             Kw8E2eSelect(dialog, 1436, 2);  // "8/8 Standard"
+                             Kw8E2eSelect(dialog, 1443, CSiltaModuleCode::kNoCard);
+                             Kw8E2eSelect(dialog, 2829, 0);  // "Auto 24x24"
+                             Kw8E2eSelect(dialog, 1831, 1);  // MADI Cat 2 In
+                             Kw8E2eWrite(prompt, dialog);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kKW8MRFX);
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->modules[0], (CSiltaModuleCode{6, 2}));
+    EXPECT_EQ(back->modules[6].kind, CSiltaModuleCode::kNoCard);
+    EXPECT_EQ(back->ethernetSetup.mode, 0);
+    EXPECT_EQ(back->ethernetSetup.address[2], back->id + 201);
+    EXPECT_EQ(back->madiCatStreams.entries[2].standard, 1);
+
+    written = false;
+    ASSERT_EQ(OpenEditor(true, 1,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("id1694"))->isEnabled());
+                             Kw8E2eSelect(dialog, 2616, 5);
+                             Kw8E2eWrite(prompt, dialog);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kKW8ME);
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    back = ReadBack(true, 1);
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->rs485.input, 5);
+}
+
+}  // namespace
+}  // namespace silta::test
