@@ -12,6 +12,8 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kRax55FX, MakeRax55FxEditorModel)
+    SILTA_LS_FAMILY(kRax55MADI, MakeRax55MadiEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;
