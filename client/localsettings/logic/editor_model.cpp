@@ -318,7 +318,7 @@ void CSiltaLocalSettingsEditorModel::ShowOfflineId() {
 bool CSiltaLocalSettingsEditorModel::Ok() {
     if (!row_) return true;
     if (std::optional<std::u16string> refusal = ValidateOffline()) {
-        host_->Message(*refusal, kLsOk | kLsIconWarning);
+        if (!refusal->empty()) host_->Message(*refusal, kLsOk | kLsIconWarning);
         return false;
     }
     StoreOffline();

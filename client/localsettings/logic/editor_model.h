@@ -133,7 +133,8 @@ protected:
     virtual void MarkOffline() {}
     // Sets or clears each colour list's tip; also called after every user action offline.
     virtual void RefreshTips() {}
-    // The first failing check's message, none when OK may store.
+    // The first failing check's message, none when OK may store. An empty message refuses
+    // without a box (the family showed its own, such as a budget with the information icon).
     virtual std::optional<std::u16string> ValidateOffline() { return std::nullopt; }
     // Stores the editable controls into s(); the framework then copies s() into the row.
     // Default: GatherControls.

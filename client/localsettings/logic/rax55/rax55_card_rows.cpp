@@ -1,44 +1,46 @@
 #include "client/localsettings/logic/rax55/rax55_card_rows.h"
 
+#include <string>
+
+#include "model/traits/card_module_names.h"
+
 namespace silta {
 namespace {
 
-const std::vector<uint8_t> kRax55AllLayouts = {0, 1, 2, 3, 4, 5, 6, 7};
+// The rules from kind 4 on, the same for both models but for how the layout is chosen.
+CLsLayoutPolicy Rax55Policy(LayoutSelect select, std::vector<CLsLayoutRule> first) {
+    const std::vector<CLsLayoutRule> common = {
+        {{4, 5}, 0, 7, {0, 3, 5}, select, 0},     {{6}, 0, 7, {1, 2, 6}, select, 1},
+        {{7, 8, 9, 11}, 0, 7, {0}, select, 0},    {{10, 12, 17, 18}, 0, 7, {2}, select, 2},
+        {{13}, 0, 7, {1}, select, 1},             {{14, 15}, 0, 7, {4}, select, 4},
+        {{16}, 0, 7, {7}, select, 7},
+    };
+    first.insert(first.end(), common.begin(), common.end());
+    return first;
+}
 
 }  // namespace
 
-std::vector<uint8_t> Rax55RowKinds(bool intercom) {
-    std::vector<uint8_t> kinds = {254, 0};
-    for (uint8_t kind = 3; kind <= 16; ++kind) kinds.push_back(kind);
-    if (intercom) {
-        kinds.push_back(17);
-        kinds.push_back(18);
-    }
+std::vector<CLsModuleItem> Rax55RowKinds(bool intercom) {
+    std::vector<CLsModuleItem> kinds = {{u"Disabled", 254}, {u"Generic", 0}};
+    const uint8_t last = intercom ? 18 : 16;
+    for (uint8_t kind = 3; kind <= last; ++kind) kinds.push_back({std::u16string(GetModuleKindShortName(kind)), kind});
     return kinds;
 }
 
-CRax55Layouts Rax55FxRowLayouts(uint8_t kind) {
-    switch (kind) {
-    case 0: case 1: case 3: return {kRax55AllLayouts, 2};
-    case 2: return {{0, 2, 3, 4, 5, 6, 7}, 0};
-    case 4: case 5: return {{0, 3, 5}, 0};
-    case 6: return {{1, 2, 6}, 1};
-    case 7: case 8: case 9: case 11: return {{0}, 0};
-    case 10: case 12: case 17: case 18: return {{2}, 2};
-    case 13: return {{1}, 1};
-    case 14: case 15: return {{4}, 4};
-    case 16: return {{7}, 7};
-    default: return {};
-    }
+const CLsLayoutPolicy& Rax55FxLayoutPolicy() {
+    static const CLsLayoutPolicy policy = Rax55Policy(
+        LayoutSelect::kFixed, {{{0, 1, 3}, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, LayoutSelect::kFixed, 2},
+                               {{2}, 0, 7, {0, 2, 3, 4, 5, 6, 7}, LayoutSelect::kFixed, 0}});
+    return policy;
 }
 
-CRax55Layouts Rax55TpRowLayouts(uint8_t kind) {
-    switch (kind) {
-    case 0: case 3: return {kRax55AllLayouts, 2};
-    case 1: return {{0, 1, 2, 3}, 0};
-    case 2: return {{0, 2, 3}, 0};
-    default: return Rax55FxRowLayouts(kind);  // the same from kind 4 on
-    }
+const CLsLayoutPolicy& Rax55TpLayoutPolicy() {
+    static const CLsLayoutPolicy policy = Rax55Policy(
+        LayoutSelect::kRememberedElse, {{{0, 3}, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, LayoutSelect::kRememberedElse, 2},
+                                        {{1}, 0, 7, {0, 1, 2, 3}, LayoutSelect::kRememberedElse, 0},
+                                        {{2}, 0, 7, {0, 2, 3}, LayoutSelect::kRememberedElse, 0}});
+    return policy;
 }
 
 }  // namespace silta

@@ -1,24 +1,19 @@
 #include "client/localsettings/logic/rax55/rax55_editor_model.h"
 
-#include <charconv>
-#include <cstdio>
-
-#include "client/localsettings/logic/rax55/rax55_ids.h"
-#include "model/traits/console_emulation.h"
+#include "client/localsettings/logic/rax55/rax55_card_rows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "model/traits/enumeration_names.h"
-#include "model/traits/ethernet_auto_address.h"
 
 namespace silta {
 namespace {
-
-constexpr uint8_t kRax55Bnc = 2;
-constexpr uint8_t kRax55NoStandard = 255;
 
 struct Rax55Item {
     const char16_t* text;
     uint8_t data;
 };
 
+// The clock source adds the video standards 5-10 to "Auto Int/BNC", "Int" and "BNC".
 constexpr Rax55Item kRax55ClockSources[] = {
     {u"Auto Int/BNC", 0}, {u"Int", 1}, {u"BNC", 2}, {u"NTSC", 5}, {u"PAL/SECAM", 6},
     {u"720p59.94", 7}, {u"720p50", 8}, {u"1080i29.97", 9}, {u"1080i25", 10},
@@ -27,11 +22,6 @@ constexpr Rax55Item kRax55ClockOutputs[] = {
     {u"Disabled", 0}, {u"BNC 1Vpp", 1}, {u"BNC 3Vpp", 2}, {u"NTSC", 4}, {u"PAL/SECAM", 5},
     {u"720p59.94", 6}, {u"720p50", 7}, {u"1080i29.97", 8}, {u"1080i25", 9},
 };
-constexpr Rax55Item kRax55Standards[] = {
-    {u"AES10-1991 (56/28 channels)", 0}, {u"AES10-2003 (64/32 channels)", 1}, {u"Disabled", 255},
-};
-constexpr Rax55Item kRax55Ports[] = {{u"RS485", 0}, {u"RS422", 1}};
-constexpr Rax55Item kRax55EthernetModes[] = {{u"Auto 24x24", 0}, {u"Auto 24x8", 1}, {u"Manual", 2}};
 
 template <std::size_t N>
 void Rax55Fill(CLsList& list, const Rax55Item (&items)[N]) {
@@ -39,44 +29,15 @@ void Rax55Fill(CLsList& list, const Rax55Item (&items)[N]) {
     for (const Rax55Item& item : items) list.Add(item.text, item.data);
 }
 
-std::u16string Rax55Number(unsigned value) {
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::u16string(buffer, end);
-}
-
-uint8_t Rax55ByteOf(const CLsByteEdit& edit, bool* ok) {
-    unsigned value = 0;
-    std::string ascii(edit.text.begin(), edit.text.end());
-    for (const char16_t c : edit.text)
-        if (c > 127) ascii.clear();
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    const bool good = !ascii.empty() && error == std::errc() && end == ascii.data() + ascii.size() && value <= 255;
-    if (ok) *ok = good;
-    return good ? uint8_t(value) : 0;
-}
-
 }  // namespace
 
-CSiltaRax55EditorModel::CSiltaRax55EditorModel(bool madi) : madi_(madi) {
-    for (int r = 0; r < 4; ++r) {
-        rs485Channels[std::size_t(r)] = CLsList(rax55::kRs485Channels[std::size_t(r)], LsField::kRs485);
-        rs485Ports[std::size_t(r)] = CLsList(rax55::kRs485Ports[std::size_t(r)], LsField::kRs485);
-    }
-    for (int r = 0; r < 2; ++r) {
-        catStandards[std::size_t(r)] = CLsList(rax55::kCatStandards[std::size_t(r)], LsField::kMadiCatStreams);
-        catChannels[std::size_t(r)] = CLsList(rax55::kCatChannels[std::size_t(r)], LsField::kMadiCatStreams);
-    }
-    for (std::size_t b = 0; b < ethernetBytes.size(); ++b)
-        ethernetBytes[b] = CLsByteEdit(rax55::kEthernetBytes[b], LsField::kEthernetSetup);
+CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
     phase.editable = true;
     Register(ids, rates, clockSource, clockOutput, phase, masterPriority, termination, systemEthernet,
-             localEthernet, rs485Input, ethernetMode, inputLabel);
-    for (CLsList& list : rs485Channels) Register(list);
-    for (CLsList& list : rs485Ports) Register(list);
-    for (CLsList& list : catStandards) Register(list);
-    for (CLsList& list : catChannels) Register(list);
-    for (CLsByteEdit& edit : ethernetBytes) Register(edit);
+             localEthernet, inputLabel);
+    Register(rs485.Controls());
+    for (CLsMadiRow& row : cat) Register(row.Controls());
+    Register(ethernet.Controls());
     UseIdList(ids);
 }
 
@@ -84,8 +45,7 @@ CSiltaRax55EditorModel::CSiltaRax55EditorModel(bool madi) : madi_(madi) {
 
 void CSiltaRax55EditorModel::FillShared() {
     const bool offline = mode() == LsMode::kOffline;
-    rates.Clear();
-    for (uint8_t rate = 0; rate <= 5; ++rate) rates.Add(std::u16string(GetSampleRateName(rate)), rate);
+    FillSampleRateList(rates, 6);
     if (offline)
         rates.SelectByData(s().globalSetup.system.sampleRate);
     else
@@ -100,7 +60,8 @@ void CSiltaRax55EditorModel::FillShared() {
     termination.checked = s().termination != 0;
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     localEthernet.checked = s().ethernet != 0;
-    // The configuration owns these offline; the termination is set by the device's wiring.
+    // The termination follows the device's wiring: shown, never edited here. Offline the
+    // configuration owns master priority, sample rate and System Ethernet.
     termination.enabled = false;
     if (offline) {
         rates.enabled = false;
@@ -108,74 +69,50 @@ void CSiltaRax55EditorModel::FillShared() {
         systemEthernet.enabled = false;
     }
 
-    phaseShift_.Open(SelectedStandard(), s().clockOutput.phase, s().clockOutput.unit);
+    phaseShift_.Open(clockOutput.SelectedData(), s().clockOutput.phase, s().clockOutput.unit);
     ShowPhase();
 
-    FillRs485Lists();
+    rs485.Fill(s().globalSetup.system, s().rs485);
+    rs485.RefreshPorts(s().globalSetup.system);
 
-    for (std::size_t r = 0; r < 2; ++r) {
-        const CSiltaStreamEntry& entry = s().madiCatStreams.entries[2 + r];
-        Rax55Fill(catStandards[r], kRax55Standards);
-        catStandards[r].SelectByData(entry.standard);
-        FillMadiChannels(catChannels[r], entry.standard);
-        catChannels[r].SelectByData(entry.channels);
-        catChannels[r].enabled = entry.standard != kRax55NoStandard;
-    }
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
 
-    Rax55Fill(ethernetMode, kRax55EthernetModes);
-    if (!ethernetMode.SelectByData(s().ethernetSetup.mode) && !offline) ethernetMode.SelectByData(1);
-    const CSiltaEthernetSetup& e = s().ethernetSetup;
-    for (std::size_t b = 0; b < 4; ++b) ethernetBytes[b].text = Rax55Number(e.address[b]);
-    for (std::size_t b = 0; b < 4; ++b) ethernetBytes[4 + b].text = Rax55Number(e.mask[b]);
-    for (std::size_t b = 0; b < 6; ++b) ethernetBytes[8 + b].text = Rax55Number(e.mac[b]);
+    // Offline a mode not listed shows no selection; online "Auto 24x8" stands in.
+    ethernet.Fill(s().ethernetSetup, offline ? 255 : 1);
     LockEthernetBytes();
 }
 
-void CSiltaRax55EditorModel::FillRs485Lists() {
-    const CSiltaSystemSetup& system = s().globalSetup.system;
-    rs485Input.Clear();
-    for (uint8_t group = 0; group < 8; ++group) {
-        const bool offered = system.digicoControl ? system.systemEthernet && group == 6
-                                                  : 8 - group <= system.serialChannels;
-        if (offered) rs485Input.Add(std::u16string(GetChannelGroupName(group)), group);
-    }
-    rs485Input.Add(u"Disabled", 255);
-    rs485Input.SelectByData(s().rs485.input);
-    std::array<uint8_t, 4> stored{};
-    for (std::size_t r = 0; r < 4; ++r) {
-        stored[r] = s().rs485.ports[r].channel;
-        Rax55Fill(rs485Ports[r], kRax55Ports);
-        rs485Ports[r].SelectByData(s().rs485.ports[r].mode);
-    }
-    RebuildRs485Channels(stored);
+void CSiltaRax55EditorModel::FillCardRows(std::size_t intercomRows) {
+    const std::vector<CLsModuleItem> plain = Rax55RowKinds(false);
+    const std::vector<CLsModuleItem> intercom = Rax55RowKinds(true);
+    for (std::size_t r = 0; r < cardRows.size(); ++r)
+        cardRows[r].Fill(r < intercomRows ? intercom : plain, s().modules[r], Policy());
 }
 
-void CSiltaRax55EditorModel::RebuildRs485Channels() {
-    std::array<uint8_t, 4> previous{};
-    for (std::size_t r = 0; r < 4; ++r) previous[r] = rs485Channels[r].SelectedData();
-    RebuildRs485Channels(previous);
+void CSiltaRax55EditorModel::ApplyCardRowRule(std::size_t row) {
+    cardRows[row].Rebuild(Policy());
+    RefreshInputLabel();
 }
 
-void CSiltaRax55EditorModel::RebuildRs485Channels(const std::array<uint8_t, 4>& previous) {
-    const CSiltaSystemSetup& system = s().globalSetup.system;
-    const uint8_t group = rs485Input.SelectedData();
-    for (std::size_t r = 0; r < 4; ++r) {
-        CLsList& channels = rs485Channels[r];
-        channels.Clear();
-        for (uint8_t c = 0; c < 32; ++c) {
-            const bool free = system.digicoControl ? system.systemEthernet && c >= 24 && c <= 27
-                                                   : 32 - c <= 4 * system.serialChannels;
-            const bool taken = group < 8 && c == 4 * group + r;
-            if (free && !taken) channels.Add(std::u16string(GetChannelName(c)), c);
-        }
-        channels.Add(u"Disabled", 255);
-        if (!channels.SelectByData(previous[r])) {
-            channels.SelectByData(255);
-            MarkChanged();
-        }
-        rs485Ports[r].enabled = channels.SelectedData() != 255;
-    }
+int CSiltaRax55EditorModel::CardRowOf(int id) const {
+    for (std::size_t r = 0; r < cardRows.size(); ++r)
+        if (cardRows[r].module.id == id || cardRows[r].layout.id == id) return int(r);
+    return -1;
 }
+
+int CSiltaRax55EditorModel::CardInputs() const {
+    int inputs = 0;
+    for (const CLsPortRow& row : cardRows) inputs += row.Io().inputs;
+    return inputs;
+}
+
+int CSiltaRax55EditorModel::CardOutputs() const {
+    int outputs = 0;
+    for (const CLsPortRow& row : cardRows) outputs += row.Io().outputs;
+    return outputs;
+}
+
+// ---- The phase box.
 
 void CSiltaRax55EditorModel::ShowPhase() {
     phase.Clear();
@@ -184,269 +121,134 @@ void CSiltaRax55EditorModel::ShowPhase() {
     phase.editText = phaseShift_.text();
 }
 
-void CSiltaRax55EditorModel::EnablePhaseBox() { phase.enabled = SelectedStandard() != 0; }
+void CSiltaRax55EditorModel::EnablePhaseBox() { phase.enabled = clockOutput.SelectedData() != 0; }
 
 void CSiltaRax55EditorModel::ApplyClockOutputRule() {
     EnablePhaseBox();
-    if (SelectedStandard() == 0) {
+    const uint8_t standard = clockOutput.SelectedData();
+    if (standard == 0) {
         phaseShift_.SetText(u"0 line");
-        phaseShift_.Parse(SelectedStandard());
+        phaseShift_.Parse(standard);
     } else {
-        phaseShift_.Convert(SelectedStandard());
+        phaseShift_.Convert(standard);
     }
     ShowPhase();
 }
 
 void CSiltaRax55EditorModel::ParsePhaseText() {
-    phaseShift_.Parse(SelectedStandard());
+    phaseShift_.Parse(clockOutput.SelectedData());
     ShowPhase();
 }
 
-void CSiltaRax55EditorModel::FillMadiChannels(CLsList& channels, uint8_t standard) {
-    channels.Clear();
-    for (uint8_t count = 8; count <= 56; count = uint8_t(count + 8)) channels.Add(Rax55Number(count), count);
-    if (standard != 0) channels.Add(u"64", 64);
-}
-
-void CSiltaRax55EditorModel::ApplyMadiStandard(const CLsList& standard, CLsList& channels) {
-    const uint8_t value = standard.SelectedData();
-    const uint8_t previous = channels.SelectedData();
-    if (value == 0) {
-        if (channels.items.size() != 7) {
-            FillMadiChannels(channels, 0);
-            channels.SelectByData(previous == 64 ? 56 : previous);
-        }
-        channels.enabled = true;
-    } else if (value == 1 || mode() != LsMode::kOffline) {
-        if (channels.items.size() != 8) {
-            FillMadiChannels(channels, 1);
-            channels.SelectByData(previous);
-        }
-        channels.enabled = value == 1;
-    } else {
-        channels.enabled = false;  // offline "Disabled" leaves the list as it is
-    }
-    RefreshInputLabel();
-}
+// ---- Label, Ethernet, checks.
 
 void CSiltaRax55EditorModel::RefreshInputLabel() {
-    const unsigned limit = mode() == LsMode::kOffline
-                               ? unsigned(inputCount())
-                               : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
-    std::u16string text = u"Number of inputs restricted to " + Rax55Number(limit);
-    const int total = SelectedInputs();
-    if (total > 0) text += u", currently selected " + Rax55Number(unsigned(total));
-    inputLabel.text = std::move(text);
+    const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
+                                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
+    const int total = CardInputs() + cat[0].SelectedChannels() + SelectedMadiInputs();
+    inputLabel.text = InputBudgetText(limit, unsigned(total));
 }
-
-// ---- Ethernet.
 
 void CSiltaRax55EditorModel::LockEthernetBytes() {
-    const uint8_t mode = ethernetMode.SelectedData();
-    for (CLsByteEdit& edit : ethernetBytes) edit.readOnly = false;
-    // The fourth address and mask bytes and the last two MAC bytes are always derived.
-    for (const std::size_t b : {3u, 7u, 12u, 13u}) ethernetBytes[b].readOnly = true;
-    if (mode == 0)
-        for (const std::size_t b : {2u, 6u}) ethernetBytes[b].readOnly = true;
-}
-
-void CSiltaRax55EditorModel::DeriveEthernetBytes() {
-    Ipv4Bytes address{}, mask{};
-    MacBytes mac{};
-    for (std::size_t b = 0; b < 4; ++b) address[b] = Rax55ByteOf(ethernetBytes[b], nullptr);
-    for (std::size_t b = 0; b < 4; ++b) mask[b] = Rax55ByteOf(ethernetBytes[4 + b], nullptr);
-    for (std::size_t b = 0; b < 6; ++b) mac[b] = Rax55ByteOf(ethernetBytes[8 + b], nullptr);
-    const uint8_t id = mode() == LsMode::kOffline ? s().id : ids.SelectedData();
-    const uint8_t setupMode = ethernetMode.SelectedData();
-    // The card models stand alone on the ring: no parent takes part.
-    if (setupMode == 0)
-        FillAutoEthernetAddress24x24(id, s().typeCode, CSiltaLocalSettings::kNoId, &address, &mask, &mac);
-    else if (setupMode == 1)
-        FillAutoEthernetAddress24x8(id, s().typeCode, CSiltaLocalSettings::kNoId, &address, &mask, &mac);
-    mac[4] = uint8_t(id + 1);
-    mac[5] = 0;
-    auto show = [](CLsByteEdit& edit, uint8_t value) {
-        bool ok = false;
-        if (Rax55ByteOf(edit, &ok) != value || !ok) edit.text = Rax55Number(value);
-    };
-    for (std::size_t b = 0; b < 4; ++b) show(ethernetBytes[b], address[b]);
-    for (std::size_t b = 0; b < 4; ++b) show(ethernetBytes[4 + b], mask[b]);
-    for (std::size_t b = 0; b < 6; ++b) show(ethernetBytes[8 + b], mac[b]);
-    LockEthernetBytes();
+    ethernet.UpdateLocks();
+    ethernet.bytes[3].readOnly = true;
+    ethernet.bytes[7].readOnly = true;
 }
 
 bool CSiltaRax55EditorModel::CheckEthernetBytes() {
-    for (const CLsByteEdit& edit : ethernetBytes) {
-        bool ok = false;
-        Rax55ByteOf(edit, &ok);
-        if (!ok) {
-            host().Message(u"Please enter an integer between 0 and 255.", kLsOk | kLsIconWarning);
-            return false;
-        }
-    }
-    return true;
+    if (!ethernet.FirstInvalidByte()) return true;
+    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
+    return false;
 }
 
-void CSiltaRax55EditorModel::GatherEthernet() {
-    CSiltaEthernetSetup& e = s().ethernetSetup;
-    e.mode = ethernetMode.SelectedData();
-    for (std::size_t b = 0; b < 4; ++b) e.address[b] = Rax55ByteOf(ethernetBytes[b], nullptr);
-    for (std::size_t b = 0; b < 4; ++b) e.mask[b] = Rax55ByteOf(ethernetBytes[4 + b], nullptr);
-    for (std::size_t b = 0; b < 6; ++b) e.mac[b] = Rax55ByteOf(ethernetBytes[8 + b], nullptr);
-}
-
-// ---- Checks and gathering.
-
-std::optional<std::u16string> CSiltaRax55EditorModel::BudgetRefusal(const std::u16string& prefix, int inputs,
-                                                                    int outputs, int limit) {
-    auto text = [&](const char16_t* what, int count) {
-        const std::u16string w(what);
-        return prefix + u" setup is restricted to " + Rax55Number(unsigned(limit)) + u" " + w + u".\n" +
-               Rax55Number(unsigned(count)) + u" " + w +
-               u" is selected in total.\nPlease, change the setup the number of " + w + u" is in range.";
-    };
-    if (inputs > limit) return text(u"inputs", inputs);
-    if (outputs > limit) return text(u"outputs", outputs);
-    return std::nullopt;
-}
-
-bool CSiltaRax55EditorModel::CheckBudget(const std::optional<std::u16string>& refusal) {
+bool CSiltaRax55EditorModel::CheckBudget(TovaWording wording, uint8_t rate) {
+    const std::optional<std::u16string> refusal =
+        PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());
     if (!refusal) return true;
     host().Message(*refusal, kLsOk | kLsIconInformation);
     return false;
 }
 
+// ---- Gathering and pasting.
+
 void CSiltaRax55EditorModel::GatherClock() {
     s().clockSource = clockSource.SelectedData();
     s().clockOutput.kind = clockOutput.SelectedData();
-    // A pending phase text is taken (Enter on Write leaves the box without losing the focus).
-    phaseShift_.Parse(SelectedStandard());
-    ShowPhase();
+    // A pending phase text is taken: Enter on Write does not take the focus from the box.
+    ParsePhaseText();
     phaseShift_.Store(s().clockOutput);
     s().ethernet = localEthernet.checked ? 1 : 0;
 }
 
-void CSiltaRax55EditorModel::GatherRs485(bool dropPortOfDisabled) {
-    s().rs485.input = rs485Input.SelectedData();
-    for (std::size_t r = 0; r < 4; ++r) {
-        CSiltaRs485Port& port = s().rs485.ports[r];
-        port.channel = rs485Channels[r].SelectedData();
-        port.mode = dropPortOfDisabled && port.channel == 255 ? 0 : rs485Ports[r].SelectedData();
-    }
+void CSiltaRax55EditorModel::GatherCardRows(std::size_t first) {
+    for (std::size_t r = first; r < cardRows.size(); ++r) cardRows[r].Gather(s().modules[r]);
 }
-
-void CSiltaRax55EditorModel::GatherCatRows() {
-    for (std::size_t r = 0; r < 2; ++r) {
-        s().madiCatStreams.entries[2 + r] = {catStandards[r].SelectedData(), catChannels[r].SelectedData()};
-    }
-}
-
-// ---- Paste.
 
 void CSiltaRax55EditorModel::PasteClockOutputAndPhase(const CSiltaLocalSettings& source) {
     clockOutput.SelectByData(source.clockOutput.kind);
-    // The source's value as it is stored, not as its list would round it.
-    phaseShift_.Open(SelectedStandard(), source.clockOutput.phase, source.clockOutput.unit);
+    // The source's value as stored, not as its list would round it.
+    phaseShift_.Open(clockOutput.SelectedData(), source.clockOutput.phase, source.clockOutput.unit);
     ShowPhase();
 }
 
 void CSiltaRax55EditorModel::PasteRs485(const CSiltaLocalSettings& source) {
-    rs485Input.SelectByData(source.rs485.input);
-    std::array<uint8_t, 4> channels{};
-    for (std::size_t r = 0; r < 4; ++r) {
-        channels[r] = source.rs485.ports[r].channel;
-        rs485Ports[r].SelectByData(source.rs485.ports[r].mode);
-    }
-    RebuildRs485Channels(channels);
+    rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
 }
 
-void CSiltaRax55EditorModel::PasteCatRows(const CSiltaLocalSettings& source) {
-    for (std::size_t r = 0; r < 2; ++r) {
-        const CSiltaStreamEntry& entry = source.madiCatStreams.entries[2 + r];
-        catStandards[r].SelectByData(entry.standard);
-        ApplyMadiStandard(catStandards[r], catChannels[r]);
-        catChannels[r].SelectByData(entry.channels);
+void CSiltaRax55EditorModel::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first,
+                                           std::size_t count) {
+    for (std::size_t r = first; r < cardRows.size() && r < count; ++r) {
+        cardRows[r].module.SelectByData(source.modules[r].kind);
+        cardRows[r].Rebuild(Policy());
+        cardRows[r].layout.SelectByData(source.modules[r].layout);
     }
-}
-
-void CSiltaRax55EditorModel::PasteEthernet(const CSiltaLocalSettings& source) {
-    const CSiltaEthernetSetup& e = source.ethernetSetup;
-    ethernetMode.SelectByData(e.mode);
-    for (std::size_t b = 0; b < 4; ++b) ethernetBytes[b].text = Rax55Number(e.address[b]);
-    for (std::size_t b = 0; b < 4; ++b) ethernetBytes[4 + b].text = Rax55Number(e.mask[b]);
-    for (std::size_t b = 0; b < 6; ++b) ethernetBytes[8 + b].text = Rax55Number(e.mac[b]);
-    LockEthernetBytes();
 }
 
 // ---- User actions.
 
 bool CSiltaRax55EditorModel::OnSharedSelect(int id) {
-    switch (id) {
-    case kLsIdList:
+    if (id == ids.id) {
         RefreshInputLabel();
-        DeriveEthernetBytes();
-        return true;
-    case rax55::kClockOutput:
+        ethernet.ApplyMode(ids.SelectedData(), s().typeCode);
+        LockEthernetBytes();
+    } else if (id == clockOutput.id) {
         ApplyClockOutputRule();
-        return true;
-    case rax55::kPhase:
+    } else if (id == phase.id) {
         phaseShift_.Choose(phase.selected);
         ShowPhase();
-        return true;
-    case rax55::kRs485Input:
-        RebuildRs485Channels();
-        return true;
-    case rax55::kEthernetMode:
-        DeriveEthernetBytes();
-        return true;
-    default: break;
-    }
-    for (std::size_t r = 0; r < 4; ++r) {
-        if (id == rs485Channels[r].id) {
-            rs485Ports[r].enabled = rs485Channels[r].SelectedData() != 255;
-            return true;
-        }
-    }
-    for (std::size_t r = 0; r < 2; ++r) {
-        if (id == catStandards[r].id) {
-            ApplyMadiStandard(catStandards[r], catChannels[r]);
-            return true;
-        }
-        if (id == catChannels[r].id) {
+    } else if (id == rs485.input.id) {
+        rs485.RefreshPorts(s().globalSetup.system);
+    } else if (rs485.IsChannelList(id)) {
+        rs485.OnChannelChanged(rs485.PortOf(id));
+    } else if (id == ethernet.mode.id) {
+        ethernet.ApplyMode(mode() == LsMode::kOffline ? s().id : ids.SelectedData(), s().typeCode);
+        LockEthernetBytes();
+    } else if (id == cat[0].standard.id || id == cat[1].standard.id) {
+        cat[id == cat[0].standard.id ? 0 : 1].OnStandardChanged();
+        RefreshInputLabel();
+    } else if (id == cat[0].channels.id) {
+        RefreshInputLabel();
+    } else if (const int row = CardRowOf(id); row >= 0) {
+        if (id == cardRows[std::size_t(row)].module.id)
+            ApplyCardRowRule(std::size_t(row));
+        else
             RefreshInputLabel();
-            return true;
-        }
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
 void CSiltaRax55EditorModel::OnEdit(int id) {
-    if (id == rax55::kPhase) phaseShift_.Edit(phase.editText);
+    if (id == phase.id) phaseShift_.Edit(phase.editText);
 }
 
-// ---- Offline marks: "BNC" needs the master priority the configuration sets.
+// ---- Offline: "BNC" needs the master priority the configuration sets.
 
-void CSiltaRax55EditorModel::MarkOffline() {
-    for (CLsItem& item : clockSource.items) item.marked = false;
-    if (!s().masterPriority) clockSource.MarkItem(kRax55Bnc);
-}
+void CSiltaRax55EditorModel::MarkOffline() { MarkClockOffline(clockSource, s().masterPriority); }
 
 void CSiltaRax55EditorModel::RefreshTips() {
-    if (mode() != LsMode::kOffline) return;
-    const bool conflict = !s().masterPriority && clockSource.SelectedData() == kRax55Bnc;
-    clockSource.tip = conflict ? u"Clock source BNC is not available if 'Master priority' flag is not set." : u"";
-}
-
-int CSiltaRax55EditorModel::CountLayoutInputs(uint8_t kind, uint8_t layout) {
-    if (kind == CSiltaModuleCode::kNoCard) return 0;
-    if (layout == 0) return 16;
-    return layout >= 2 && layout <= 5 ? 8 : 0;
-}
-
-int CSiltaRax55EditorModel::CountLayoutOutputs(uint8_t kind, uint8_t layout) {
-    if (kind == CSiltaModuleCode::kNoCard) return 0;
-    if (layout == 1) return 16;
-    return layout == 2 || layout == 3 || layout == 6 || layout == 7 ? 8 : 0;
+    if (mode() == LsMode::kOffline) MarkClockOffline(clockSource, s().masterPriority);
 }
 
 }  // namespace silta

@@ -9,7 +9,13 @@
 #include <string>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_ids.h"
 #include "client/localsettings/logic/rax55/rax55_phase_shift.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/port_rows.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
 
 namespace silta {
 
@@ -20,84 +26,76 @@ public:
     const CRax55PhaseShift& phaseShift() const { return phaseShift_; }
 
     CLsList ids{kLsIdList, LsField::kId};
-    CLsList rates{1583, LsField::kSampleRate};
-    CLsList clockSource{1582, LsField::kClockSource};
-    CLsList clockOutput{3161, LsField::kClockOutput};
-    CLsList phase{3157, LsField::kClockOutput};
-    CLsCheck masterPriority{1459, LsField::kMasterPriority};
-    CLsCheck termination{1584, LsField::kTermination};
-    CLsCheck systemEthernet{1694, LsField::kSystemEthernet};
-    CLsCheck localEthernet{1690, LsField::kLocalEthernet};
-    CLsList rs485Input{2616, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channels;
-    std::array<CLsList, 4> rs485Ports;
-    std::array<CLsList, 2> catStandards;  // "MADI Cat 2 In", "MADI Cat 2 Out"
-    std::array<CLsList, 2> catChannels;
-    CLsList ethernetMode{2829, LsField::kEthernetSetup};
-    std::array<CLsByteEdit, 14> ethernetBytes;  // IP, mask, MAC
-    CLsText inputLabel{1814};
+    CLsList rates{rax55::kSampleRate, LsField::kSampleRate};
+    CLsList clockSource{rax55::kClockSource, LsField::kClockSource};
+    CLsList clockOutput{rax55::kClockOutput, LsField::kClockOutput};
+    CLsList phase{rax55::kPhase, LsField::kClockOutput};
+    CLsCheck masterPriority{rax55::kMasterPriority, LsField::kMasterPriority};
+    CLsCheck termination{rax55::kTermination, LsField::kTermination};
+    CLsCheck systemEthernet{rax55::kSystemEthernet, LsField::kSystemEthernet};
+    CLsCheck localEthernet{rax55::kLocalEthernet, LsField::kLocalEthernet};
+    CLsRs485Group rs485{rax55::kRs485Input, rax55::kRs485Channels, rax55::kRs485Ports};
+    // "MADI Cat 2 In", "MADI Cat 2 Out".
+    std::array<CLsMadiRow, 2> cat{CLsMadiRow(rax55::kCatStandards[0], rax55::kCatChannels[0], LsField::kMadiCatStreams),
+                                  CLsMadiRow(rax55::kCatStandards[1], rax55::kCatChannels[1], LsField::kMadiCatStreams)};
+    CLsEthernetGroup ethernet{rax55::kEthernetMode, rax55::kEthernetBytes};
+    CLsText inputLabel{rax55::kInputLabel};
+    // The card rows, by module code from 0.
+    std::vector<CLsPortRow> cardRows;
 
 protected:
-    explicit CSiltaRax55EditorModel(bool madi);
+    CSiltaRax55EditorModel();
 
     // ---- Steps the models call.
     // Everything but the ID list and the card and MADI rows, from s().
     void FillShared();
-    void FillRs485Lists();
-    // The channel lists for the selected input group; a row whose channel is gone falls back
-    // to "Disabled" (a change, unless opening).
-    void RebuildRs485Channels();
-    void RebuildRs485Channels(const std::array<uint8_t, 4>& previous);
     void ShowPhase();
-    // The clock output changed (not while opening): "Disabled" shows "0 line", and the values
+    // The clock output changed: "Disabled" shows "0 line" and disables the box; the values
     // follow the new clock output.
     void ApplyClockOutputRule();
     // The phase box is usable only for an enabled clock output.
     void EnablePhaseBox();
-    // A MADI row: the channel counts for its standard; `opening` shows the stored count.
-    static void FillMadiChannels(CLsList& channels, uint8_t standard);
-    // A standard changed: the count list follows it, keeping the count chosen.
-    void ApplyMadiStandard(const CLsList& standard, CLsList& channels);
     void RefreshInputLabel();
-    // Derived Ethernet bytes for the selected ID and mode, then the read-only fields.
-    void DeriveEthernetBytes();
+    // The fourth address and mask bytes are always derived on these models.
     void LockEthernetBytes();
-    // The budget refusal text for the counts and limit, none when they fit.
-    static std::optional<std::u16string> BudgetRefusal(const std::u16string& prefix, int inputs,
-                                                       int outputs, int limit);
-    // Shows a budget refusal (information icon) and returns false; true when none.
-    bool CheckBudget(const std::optional<std::u16string>& refusal);
+    // The budget refusal of the card rows (information icon) and false; true when they fit.
+    bool CheckBudget(TovaWording wording, uint8_t rate);
     // Every Ethernet byte 0-255; else the range message and false.
     bool CheckEthernetBytes();
+    template <std::size_t N>
+    void MakeCardRows(const std::array<int, N>& kindIds, const std::array<int, N>& layoutIds) {
+        cardRows.reserve(N);  // registered by address: never reallocated
+        for (std::size_t r = 0; r < N; ++r) {
+            cardRows.emplace_back(kindIds[r], layoutIds[r], int(r));
+            Register(cardRows.back().Controls());
+        }
+    }
+    // Every card row from s(); the rows below `intercomRows` also offer the intercom kinds.
+    void FillCardRows(std::size_t intercomRows);
 
-    // Gathering: the parts both models write.
+    // Gathering and pasting the parts both models write.
     void GatherClock();
-    void GatherRs485(bool dropPortOfDisabled);
-    void GatherCatRows();
-    void GatherEthernet();
+    void GatherCardRows(std::size_t first);
+    int CardInputs() const;
+    int CardOutputs() const;
     void PasteClockOutputAndPhase(const CSiltaLocalSettings& source);
     void PasteRs485(const CSiltaLocalSettings& source);
-    void PasteEthernet(const CSiltaLocalSettings& source);
-    void PasteCatRows(const CSiltaLocalSettings& source);
+    void PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count);
+    void ApplyCardRowRule(std::size_t row);
 
-    // ---- What differs per model.
-    // Inputs selected on the card and MADI rows (the label's total); inputs and outputs of
-    // the card rows the budget counts.
-    virtual int SelectedInputs() const = 0;
+    // Inputs selected on the MADI rows; the card rows and "MADI Cat 2 In" count anyway.
+    virtual int SelectedMadiInputs() const { return 0; }
+    virtual const CLsLayoutPolicy& Policy() const = 0;
+    // Which card row a control belongs to, -1 none.
+    int CardRowOf(int id) const;
 
-    // Shared handlers; the models call them from OnSelect.
+    // Shared handlers; the models' own rows come after.
     bool OnSharedSelect(int id);
-
     void OnEdit(int id) override;
     void MarkOffline() override;
     void RefreshTips() override;
 
-    uint8_t SelectedStandard() const { return clockOutput.SelectedData(); }
-    static int CountLayoutInputs(uint8_t kind, uint8_t layout);
-    static int CountLayoutOutputs(uint8_t kind, uint8_t layout);
-
     CRax55PhaseShift phaseShift_;
-    const bool madi_;
 };
 
 }  // namespace silta

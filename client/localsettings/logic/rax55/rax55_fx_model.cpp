@@ -1,19 +1,13 @@
 #include "client/localsettings/logic/rax55/rax55_fx_model.h"
 
 #include "client/localsettings/logic/rax55/rax55_card_rows.h"
-#include "client/localsettings/logic/rax55/rax55_ids.h"
-#include "model/traits/card_module_names.h"
-#include "model/traits/enumeration_names.h"
+#include "client/localsettings/logic/rules/id_lists.h"
 
 namespace silta {
 
-CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() : CSiltaRax55EditorModel(false) {
-    for (std::size_t r = 0; r < rowKinds.size(); ++r) {
-        rowKinds[r] = CLsList(rax55::kFxRowKinds[r], LsField::kPortModules);
-        rowLayouts[r] = CLsList(rax55::kFxRowLayouts[r], LsField::kPortModules);
-        Register(rowKinds[r], rowLayouts[r]);
-    }
-}
+CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(rax55::kFxRowKinds, rax55::kFxRowLayouts); }
+
+const CLsLayoutPolicy& CSiltaRax55FxEditorModel::Policy() const { return Rax55FxLayoutPolicy(); }
 
 void CSiltaRax55FxEditorModel::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& t = s();
@@ -42,26 +36,20 @@ void CSiltaRax55FxEditorModel::CollectUndefinedPorts(std::vector<std::u16string>
 }
 
 void CSiltaRax55FxEditorModel::FillControls() {
-    ids.Clear();
-    for (uint8_t id = 0; id < 24; ++id) ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+    FillIdList(ids);
     UpdatePasteButton();
     ids.SelectByData(s().id);  // an ID outside the list stays unselected, without a line
     FillShared();
 
-    for (std::size_t r = 0; r < rowKinds.size(); ++r) {
-        const CSiltaModuleCode& code = s().modules[r];
-        rowKinds[r].Clear();
-        for (const uint8_t kind : Rax55RowKinds(r == 0))
-            rowKinds[r].Add(std::u16string(GetModuleKindShortName(kind)), kind);
-        rowKinds[r].SelectByData(code.kind);
-        rowLayouts[r].Clear();
-        for (uint8_t layout = 0; layout <= (r == 0 ? 8 : 7); ++layout)
-            rowLayouts[r].Add(std::u16string(GetPortLayoutName(layout)), layout);
-        ApplyRowRule(r);
-        rowLayouts[r].SelectByData(code.layout);
+    FillCardRows(1);
+    for (std::size_t r = 0; r < cardRows.size(); ++r) {
+        CLsPortRow& row = cardRows[r];
+        // A kind's rule chose its layout; opening shows the stored one where the kind offers it.
+        if (r == 0 && row.module.SelectedData() == CSiltaModuleCode::kNoCard) row.layout.Add(u"4/4 Standard", 8);
+        row.layout.SelectByData(s().modules[r].layout);
     }
-    // The model's own card row is shown only.
-    rowKinds[0].enabled = rowLayouts[0].enabled = false;
+    // The model's own card is shown only.
+    cardRows[0].module.enabled = cardRows[0].layout.enabled = false;
 
     if (mode() == LsMode::kOffline)
         ApplyClockOutputRule();  // a disabled output opens at "0 line"
@@ -70,40 +58,10 @@ void CSiltaRax55FxEditorModel::FillControls() {
     RefreshInputLabel();
 }
 
-void CSiltaRax55FxEditorModel::ApplyRowRule(std::size_t row) {
-    const uint8_t kind = rowKinds[row].SelectedData();
-    CLsList& layouts = rowLayouts[row];
-    if (kind == CSiltaModuleCode::kNoCard) {
-        layouts.enabled = false;
-    } else {
-        layouts.enabled = row != 0;
-        const CRax55Layouts offered = Rax55FxRowLayouts(kind);
-        layouts.Clear();
-        for (const uint8_t layout : offered.offered) layouts.Add(std::u16string(GetPortLayoutName(layout)), layout);
-        layouts.SelectByData(offered.preferred);
-    }
-    RefreshInputLabel();
-}
-
 void CSiltaRax55FxEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
 
-std::optional<std::u16string> CSiltaRax55FxEditorModel::Budget(uint8_t rate) const {
-    int inputs = 0, outputs = 0;
-    for (std::size_t r = 0; r < rowKinds.size(); ++r) {
-        inputs += CountLayoutInputs(rowKinds[r].SelectedData(), rowLayouts[r].SelectedData());
-        outputs += CountLayoutOutputs(rowKinds[r].SelectedData(), rowLayouts[r].SelectedData());
-    }
-    return BudgetRefusal(u"Tova", inputs, outputs, GetTovaChannelLimit(rate));
-}
-
 bool CSiltaRax55FxEditorModel::CheckBeforeWrite() {
-    return CheckEthernetBytes() && CheckBudget(Budget(rates.SelectedData()));
-}
-
-void CSiltaRax55FxEditorModel::GatherRows() {
-    // Row 0 is the model's own card: written back as read.
-    for (std::size_t r = 1; r < rowKinds.size(); ++r)
-        s().modules[r] = {rowKinds[r].SelectedData(), rowLayouts[r].SelectedData()};
+    return CheckEthernetBytes() && CheckBudget(TovaWording::kTova, rates.SelectedData());
 }
 
 void CSiltaRax55FxEditorModel::GatherControls() {
@@ -111,14 +69,13 @@ void CSiltaRax55FxEditorModel::GatherControls() {
     s().globalSetup.system.sampleRate = rates.SelectedData();
     GatherClock();
     s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
-    GatherRs485(false);
-    GatherRows();
-    GatherCatRows();
-    GatherEthernet();
+    rs485.Gather(s().rs485, true);
+    GatherCardRows(1);  // the model's own card is written back as read
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
+    ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
-    (void)sourcePortCount;
+void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     PasteRs485(source);
     clockSource.SelectByData(source.clockSource);
     PasteClockOutputAndPhase(source);
@@ -129,45 +86,30 @@ void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int 
         termination.checked = source.termination != 0;
         localEthernet.checked = source.ethernet != 0;
         systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-        for (std::size_t r = 1; r < rowKinds.size(); ++r) {
-            rowKinds[r].SelectByData(source.modules[r].kind);
-            ApplyRowRule(r);
-            rowLayouts[r].SelectByData(source.modules[r].layout);
-        }
-        PasteCatRows(source);
+        PasteCardRows(source, 1, cardRows.size());
+        for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
         RefreshInputLabel();
-        PasteEthernet(source);
+        ethernet.Paste(source.ethernetSetup);
+        LockEthernetBytes();
     }
     ApplyClockOutputRule();
 }
 
 std::optional<std::u16string> CSiltaRax55FxEditorModel::ValidateOffline() {
-    return Budget(s().globalSetup.system.sampleRate);
+    // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
+    if (!CheckBudget(TovaWording::kTova, s().globalSetup.system.sampleRate)) return std::u16string();
+    return std::nullopt;
 }
 
 void CSiltaRax55FxEditorModel::StoreOffline() {
     GatherClock();
-    GatherRs485(false);
-    GatherRows();
-    GatherCatRows();
-    GatherEthernet();
+    rs485.Gather(s().rs485, true);
+    GatherCardRows(1);
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
+    ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55FxEditorModel::OnSelect(int id) {
-    if (OnSharedSelect(id)) return;
-    for (std::size_t r = 0; r < rowKinds.size(); ++r) {
-        if (id == rowKinds[r].id) ApplyRowRule(r);
-        if (id == rowLayouts[r].id) RefreshInputLabel();
-    }
-}
-
-int CSiltaRax55FxEditorModel::SelectedInputs() const {
-    int total = 0;
-    for (std::size_t r = 0; r < rowKinds.size(); ++r)
-        total += CountLayoutInputs(rowKinds[r].SelectedData(), rowLayouts[r].SelectedData());
-    if (catStandards[0].SelectedData() != 255) total += catChannels[0].SelectedData(0);
-    return total;
-}
+void CSiltaRax55FxEditorModel::OnSelect(int id) { OnSharedSelect(id); }
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55FxEditorModel(LsEditorKind) {
     return std::make_unique<CSiltaRax55FxEditorModel>();

@@ -1,9 +1,8 @@
 #pragma once
 // The editor of the Rax55 card models (68, 104, 105, 110-112), online and offline: the shared
-// Rax55 controls and eight card rows, "FX" (the model's own card, shown and kept) and
+// Rax55 controls and eight card rows, "FX" (the model's own card, shown and kept as read) and
 // "TP - ID 2" to "TP - ID 8", whose layouts follow their kind.
 
-#include <array>
 #include <memory>
 
 #include "client/localsettings/logic/rax55/rax55_editor_model.h"
@@ -13,9 +12,6 @@ namespace silta {
 class CSiltaRax55FxEditorModel : public CSiltaRax55EditorModel {
 public:
     CSiltaRax55FxEditorModel();
-
-    std::array<CLsList, 8> rowKinds;
-    std::array<CLsList, 8> rowLayouts;
 
 protected:
     void SetUndefinedIdDefaults() override;
@@ -28,13 +24,7 @@ protected:
     std::optional<std::u16string> ValidateOffline() override;
     void StoreOffline() override;
     void OnSelect(int id) override;
-    int SelectedInputs() const override;
-
-private:
-    // A row's kind changed: its layout list and the layout the kind takes.
-    void ApplyRowRule(std::size_t row);
-    std::optional<std::u16string> Budget(uint8_t rate) const;
-    void GatherRows();
+    const CLsLayoutPolicy& Policy() const override;
 };
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55FxEditorModel(LsEditorKind kind);

@@ -1,7 +1,7 @@
 #pragma once
 // The editor of the Rax55 MADI models (103, 113), online and offline: the shared Rax55
 // controls, four MADI ports (eight streams) and seven TP rows on module codes 0-6; module
-// code 7 is not shown and is written back as read.
+// code 7 has no row and is written back as read.
 
 #include <array>
 #include <memory>
@@ -14,10 +14,8 @@ class CSiltaRax55MadiEditorModel : public CSiltaRax55EditorModel {
 public:
     CSiltaRax55MadiEditorModel();
 
-    std::array<CLsList, 8> madiStandards;  // "MADI 1 In", "MADI 1 Out", ... "MADI 4 Out"
-    std::array<CLsList, 8> madiChannels;
-    std::array<CLsList, 7> rowKinds;       // "TP - ID 2" to "TP - ID 8"
-    std::array<CLsList, 7> rowLayouts;
+    // "MADI 1 In", "MADI 1 Out", ... "MADI 4 Out": stream table entries 0-7.
+    std::array<CLsMadiRow, 8> madi;
 
 protected:
     void SetUndefinedIdDefaults() override;
@@ -31,12 +29,11 @@ protected:
     void StoreOffline() override;
     void OnSelect(int id) override;
     void OnCheck(int id) override;
-    int SelectedInputs() const override;
+    int SelectedMadiInputs() const override;
+    const CLsLayoutPolicy& Policy() const override;
 
 private:
-    void ApplyRowRule(std::size_t row);
-    std::optional<std::u16string> Budget(uint8_t rate) const;
-    void GatherRows();
+    void GatherStreams();
 };
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55MadiEditorModel(LsEditorKind kind);

@@ -7,6 +7,7 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/rax55/rax55_fx_model.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 
 namespace silta {
@@ -33,9 +34,9 @@ protected:
     const CSiltaLocalSettings& WriteOnce() {
         EXPECT_TRUE(model_.Write());
         EXPECT_FALSE(host_.written.empty());
-        return host_.written.back();
+        return host_.written.back().settings;
     }
-    rax55test::Host host_;
+    test::ScriptedLsHost host_;
     CSiltaRax55FxEditorModel model_;
 };
 
@@ -52,22 +53,22 @@ TEST_F(Rax55FxModelTest, ListsAsOpened) {
     EXPECT_FALSE(model_.changed());
     EXPECT_EQ(Rax55FxDataOf(model_.clockSource), (std::vector<uint8_t>{0, 1, 2, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(Rax55FxDataOf(model_.clockOutput), (std::vector<uint8_t>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(model_.rowKinds[0].items.size(), 18u);  // the model's own card adds the intercoms
-    EXPECT_EQ(model_.rowKinds[1].items.size(), 16u);
-    EXPECT_FALSE(model_.rowKinds[0].enabled);
-    EXPECT_FALSE(model_.rowLayouts[0].enabled);
-    EXPECT_TRUE(model_.rowKinds[1].enabled);
-    EXPECT_FALSE(model_.rowLayouts[3].enabled);          // a disabled card keeps its layout
-    EXPECT_EQ(model_.rowLayouts[3].SelectedData(), 3);
+    EXPECT_EQ(model_.cardRows[0].module.items.size(), 18u);  // the model's own card adds the intercoms
+    EXPECT_EQ(model_.cardRows[1].module.items.size(), 16u);
+    EXPECT_FALSE(model_.cardRows[0].module.enabled);
+    EXPECT_FALSE(model_.cardRows[0].layout.enabled);
+    EXPECT_TRUE(model_.cardRows[1].module.enabled);
+    EXPECT_FALSE(model_.cardRows[3].layout.enabled);          // a disabled card keeps its layout
+    EXPECT_EQ(model_.cardRows[3].layout.SelectedData(), 3);
     EXPECT_FALSE(model_.termination.enabled);            // shown, never written
     EXPECT_TRUE(model_.phase.editable);
     EXPECT_EQ(model_.phase.editText, u"0.1235 line");
     EXPECT_EQ(model_.phase.selected, 1);
     // Rows at 16 + 8 + 8 + 8 inputs and the 48 of "MADI Cat 2 In"; the map grants ID 3 24.
     EXPECT_EQ(model_.inputLabel.text, u"Number of inputs restricted to 24, currently selected 88");
-    EXPECT_EQ(model_.ethernetBytes[2].text, u"203");     // stored bytes, not derived
-    EXPECT_TRUE(model_.ethernetBytes[2].readOnly);       // "Auto 24x24"
-    EXPECT_FALSE(model_.ethernetBytes[1].readOnly);
+    EXPECT_EQ(model_.ethernet.bytes[2].text, u"203");     // stored bytes, not derived
+    EXPECT_TRUE(model_.ethernet.bytes[2].readOnly);       // "Auto 24x24"
+    EXPECT_FALSE(model_.ethernet.bytes[1].readOnly);
 }
 
 TEST_F(Rax55FxModelTest, UntouchedWriteSendsTheRecordAsRead) {
@@ -129,14 +130,14 @@ TEST_F(Rax55FxModelTest, CardKindTakesItsOwnLayout) {
     };
     Open(FxRecord());
     for (const Rax55FxRowCase& c : cases) {
-        Choose(model_.rowKinds[6], c.kind);
-        EXPECT_EQ(Rax55FxDataOf(model_.rowLayouts[6]), c.layouts) << int(c.kind);
-        EXPECT_EQ(model_.rowLayouts[6].SelectedData(), c.selected) << int(c.kind);
-        EXPECT_TRUE(model_.rowLayouts[6].enabled);
+        Choose(model_.cardRows[6].module, c.kind);
+        EXPECT_EQ(Rax55FxDataOf(model_.cardRows[6].layout), c.layouts) << int(c.kind);
+        EXPECT_EQ(model_.cardRows[6].layout.SelectedData(), c.selected) << int(c.kind);
+        EXPECT_TRUE(model_.cardRows[6].layout.enabled);
     }
-    Choose(model_.rowKinds[6], 254);
-    EXPECT_FALSE(model_.rowLayouts[6].enabled);
-    EXPECT_EQ(model_.rowLayouts[6].SelectedData(), 7);  // the list is kept
+    Choose(model_.cardRows[6].module, 254);
+    EXPECT_FALSE(model_.cardRows[6].layout.enabled);
+    EXPECT_EQ(model_.cardRows[6].layout.SelectedData(), 7);  // the list is kept
     EXPECT_TRUE(model_.changed());
 }
 
@@ -154,7 +155,7 @@ TEST_F(Rax55FxModelTest, BudgetCountsEveryRowTheModelsOwnToo) {
     EXPECT_EQ(host_.shown[0].style, kLsOk | kLsIconInformation);
     EXPECT_TRUE(host_.written.empty());
 
-    Choose(model_.rowKinds[4], 13);  // 16 outputs in place of 16 inputs
+    Choose(model_.cardRows[4].module, 13);  // 16 outputs in place of 16 inputs
     host_.shown.clear();
     EXPECT_TRUE(model_.Write());
 }
@@ -221,14 +222,14 @@ TEST_F(Rax55FxModelTest, Rs485InputTakesOneChannelFromEachPort) {
     read.rs485.ports[0] = {4, 1};
     read.rs485.ports[1] = {6, 1};
     Open(read);
-    Choose(model_.rs485Input, 1);  // "Channel 5-8"
-    EXPECT_LT(model_.rs485Channels[0].IndexOfData(4), 0);
-    EXPECT_LT(model_.rs485Channels[1].IndexOfData(5), 0);
-    EXPECT_GE(model_.rs485Channels[1].IndexOfData(4), 0);
-    EXPECT_EQ(model_.rs485Channels[0].SelectedData(), 255);  // fell back
-    EXPECT_FALSE(model_.rs485Ports[0].enabled);
-    EXPECT_EQ(model_.rs485Channels[1].SelectedData(), 6);
-    EXPECT_TRUE(model_.rs485Ports[1].enabled);
+    Choose(model_.rs485.input, 1);  // "Channel 5-8"
+    EXPECT_LT(model_.rs485.channels[0].IndexOfData(4), 0);
+    EXPECT_LT(model_.rs485.channels[1].IndexOfData(5), 0);
+    EXPECT_GE(model_.rs485.channels[1].IndexOfData(4), 0);
+    EXPECT_EQ(model_.rs485.channels[0].SelectedData(), 255);  // fell back
+    EXPECT_FALSE(model_.rs485.modes[0].enabled);
+    EXPECT_EQ(model_.rs485.channels[1].SelectedData(), 6);
+    EXPECT_TRUE(model_.rs485.modes[1].enabled);
 }
 
 TEST_F(Rax55FxModelTest, Rs485WithConsoleControlNeedsSystemEthernet) {
@@ -236,26 +237,26 @@ TEST_F(Rax55FxModelTest, Rs485WithConsoleControlNeedsSystemEthernet) {
     read.globalSetup.system.digicoControl = 1;
     read.globalSetup.system.systemEthernet = 0;
     Open(read);
-    EXPECT_EQ(Rax55FxDataOf(model_.rs485Input), (std::vector<uint8_t>{255}));
-    EXPECT_EQ(Rax55FxDataOf(model_.rs485Channels[2]), (std::vector<uint8_t>{255}));
+    EXPECT_EQ(Rax55FxDataOf(model_.rs485.input), (std::vector<uint8_t>{255}));
+    EXPECT_EQ(Rax55FxDataOf(model_.rs485.channels[2]), (std::vector<uint8_t>{255}));
 }
 
 TEST_F(Rax55FxModelTest, EthernetBytesFollowIdAndMode) {
     Open(FxRecord());
     Choose(model_.ids, 3);  // ring slot 3, shown as "4"
-    Choose(model_.ethernetMode, 1);
-    EXPECT_EQ(model_.ethernetBytes[3].text, u"87");
-    EXPECT_EQ(model_.ethernetBytes[12].text, u"4");
-    EXPECT_EQ(model_.ethernetBytes[13].text, u"0");
-    EXPECT_FALSE(model_.ethernetBytes[2].readOnly);
-    Choose(model_.ethernetMode, 0);
-    EXPECT_EQ(model_.ethernetBytes[2].text, u"204");
-    EXPECT_EQ(model_.ethernetBytes[3].text, u"200");
-    EXPECT_TRUE(model_.ethernetBytes[2].readOnly);
+    Choose(model_.ethernet.mode, 1);
+    EXPECT_EQ(model_.ethernet.bytes[3].text, u"87");
+    EXPECT_EQ(model_.ethernet.bytes[12].text, u"4");
+    EXPECT_EQ(model_.ethernet.bytes[13].text, u"0");
+    EXPECT_FALSE(model_.ethernet.bytes[2].readOnly);
+    Choose(model_.ethernet.mode, 0);
+    EXPECT_EQ(model_.ethernet.bytes[2].text, u"204");
+    EXPECT_EQ(model_.ethernet.bytes[3].text, u"200");
+    EXPECT_TRUE(model_.ethernet.bytes[2].readOnly);
     Choose(model_.ids, 4);
-    EXPECT_EQ(model_.ethernetBytes[2].text, u"205");
+    EXPECT_EQ(model_.ethernet.bytes[2].text, u"205");
 
-    model_.UserEdit(model_.ethernetBytes[0].id, u"300");
+    model_.UserEdit(model_.ethernet.bytes[0].id, u"300");
     EXPECT_FALSE(model_.Write());
     EXPECT_EQ(host_.shown.back().text, u"Please enter an integer between 0 and 255.");
     EXPECT_TRUE(host_.written.empty());
@@ -263,13 +264,13 @@ TEST_F(Rax55FxModelTest, EthernetBytesFollowIdAndMode) {
 
 TEST_F(Rax55FxModelTest, CatRowFollowsItsStandard) {
     Open(FxRecord());
-    EXPECT_EQ(model_.catChannels[1].SelectedData(), 64);
-    Choose(model_.catStandards[1], 0);
-    EXPECT_EQ(model_.catChannels[1].SelectedData(), 56);
-    EXPECT_EQ(model_.catChannels[1].items.size(), 7u);
-    Choose(model_.catStandards[1], 255);
-    EXPECT_FALSE(model_.catChannels[1].enabled);
-    EXPECT_EQ(model_.catChannels[1].items.size(), 8u);
+    EXPECT_EQ(model_.cat[1].channels.SelectedData(), 64);
+    Choose(model_.cat[1].standard, 0);
+    EXPECT_EQ(model_.cat[1].channels.SelectedData(), 56);
+    EXPECT_EQ(model_.cat[1].channels.items.size(), 7u);
+    Choose(model_.cat[1].standard, 255);
+    EXPECT_FALSE(model_.cat[1].channels.enabled);
+    EXPECT_EQ(model_.cat[1].channels.items.size(), 8u);
     EXPECT_EQ(WriteOnce().madiCatStreams.entries[3], (CSiltaStreamEntry{255, 56}));
 }
 
@@ -278,7 +279,7 @@ TEST_F(Rax55FxModelTest, NetworkModeLeavesClockAndRs485Editable) {
     for (const CLsControl* c : model_.Controls()) {
         const bool editable = c->field == LsField::kClockSource || c->field == LsField::kClockOutput ||
                               c->field == LsField::kRs485 || c->field == LsField::kLocalEthernet;
-        if (c->id == model_.rs485Ports[1].id) continue;  // behind a disabled channel
+        if (c->id == model_.rs485.modes[1].id) continue;  // behind a disabled channel
         if (c->field != LsField::kNone && c->id != model_.termination.id && c->id != model_.masterPriority.id) {
             EXPECT_EQ(c->enabled, editable) << "control " << c->id;
         }

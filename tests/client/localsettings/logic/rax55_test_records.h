@@ -3,11 +3,8 @@
 // whose every field differs from its default, and their wire bytes for whole-record checks.
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "client/localsettings/logic/ls_host.h"
 #include "model/settings/local_settings.h"
 #include "model/settings/settings_wire.h"
 #include "model/wire/buffer.h"
@@ -34,7 +31,7 @@ inline void FillCommon(CSiltaLocalSettings& s) {
     s.clockOutput = {4, 0.123456789, 1};  // NTSC, a line offset finer than its item shows
     s.rs485.input = 1;
     s.rs485.ports[0] = {8, 1};
-    s.rs485.ports[1] = {255, 1};  // a port kept behind a disabled channel
+    s.rs485.ports[1] = {255, 0};
     s.rs485.ports[2] = {12, 0};
     s.rs485.ports[3] = {31, 1};
     s.madiCatStreams.entries[2] = {0, 48};
@@ -79,28 +76,5 @@ inline CSiltaLocalSettings MadiRecord(DeviceTypeCode type = 103) {
     s.modules[7] = {9, 9};    // no row: kept as read
     return s;
 }
-
-// Says Yes to every question and records the boxes and the writes.
-class Host : public ISiltaLsHost {
-public:
-    RunnerAnswer Message(const std::u16string& text, uint32_t style) override {
-        shown.push_back({text, style});
-        return RunnerAnswer::kYes;
-    }
-    std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t) override {
-        return candidates.empty() ? std::nullopt : std::optional<uint8_t>(candidates.front());
-    }
-    bool Online() const override { return false; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint*) override {
-        written.push_back(s);
-        return true;
-    }
-    struct Shown {
-        std::u16string text;
-        uint32_t style;
-    };
-    std::vector<Shown> shown;
-    std::vector<CSiltaLocalSettings> written;
-};
 
 }  // namespace silta::rax55test
