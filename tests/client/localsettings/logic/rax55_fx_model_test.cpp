@@ -308,6 +308,7 @@ TEST_F(Rax55FxModelTest, PasteTakesTheSourcesValuesButNotItsOwnCard) {
     const CSiltaLocalSettings read = FxRecord();
     model_.Open(host_, {read, LsMode::kDevice, &network, std::nullopt});
     EXPECT_TRUE(model_.pasteButton.enabled);
+    host_.chosen = 5;
     model_.Paste();
     EXPECT_TRUE(model_.changed());
     const CSiltaLocalSettings& written = WriteOnce();

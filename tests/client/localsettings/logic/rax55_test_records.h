@@ -66,8 +66,8 @@ inline CSiltaLocalSettings MadiRecord(DeviceTypeCode type = 103) {
     s.masterPriority = 1;
     for (std::size_t i = 0; i < 8; ++i) s.madiStreams.entries[i] = {uint8_t(i % 2), uint8_t(8 * (i + 1))};
     s.madiStreams.entries[7] = {255, 24};
-    s.modules[0] = {1, 1};
-    s.modules[1] = {2, 3};
+    s.modules[0] = {3, 1};
+    s.modules[1] = {0, 3};
     s.modules[2] = {4, 5};
     s.modules[3] = {254, 6};
     s.modules[4] = {10, 2};
