@@ -15,6 +15,8 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FORM(kRax55FX, MakeRax55FxForm)
+    SILTA_LS_FORM(kRax55MADI, MakeRax55MadiForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -155,12 +155,6 @@ void CSiltaRax55EditorModel::LockEthernetBytes() {
     ethernet.bytes[7].readOnly = true;
 }
 
-bool CSiltaRax55EditorModel::CheckEthernetBytes() {
-    if (!ethernet.FirstInvalidByte()) return true;
-    host().Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
-    return false;
-}
-
 bool CSiltaRax55EditorModel::CheckBudget(TovaWording wording, uint8_t rate) {
     const std::optional<std::u16string> refusal =
         PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());

@@ -60,8 +60,6 @@ protected:
     void LockEthernetBytes();
     // The budget refusal of the card rows (information icon) and false; true when they fit.
     bool CheckBudget(TovaWording wording, uint8_t rate);
-    // Every Ethernet byte 0-255; else the range message and false.
-    bool CheckEthernetBytes();
     template <std::size_t N>
     void MakeCardRows(const std::array<int, N>& kindIds, const std::array<int, N>& layoutIds) {
         cardRows.reserve(N);  // registered by address: never reallocated

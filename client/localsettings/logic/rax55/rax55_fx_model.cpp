@@ -61,7 +61,7 @@ void CSiltaRax55FxEditorModel::FillControls() {
 void CSiltaRax55FxEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
 
 bool CSiltaRax55FxEditorModel::CheckBeforeWrite() {
-    return CheckEthernetBytes() && CheckBudget(TovaWording::kTova, rates.SelectedData());
+    return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kTova, rates.SelectedData());
 }
 
 void CSiltaRax55FxEditorModel::GatherControls() {
@@ -96,6 +96,7 @@ void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int)
 }
 
 std::optional<std::u16string> CSiltaRax55FxEditorModel::ValidateOffline() {
+    if (!CheckEthernetBytes(ethernet)) return std::u16string();
     // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
     if (!CheckBudget(TovaWording::kTova, s().globalSetup.system.sampleRate)) return std::u16string();
     return std::nullopt;

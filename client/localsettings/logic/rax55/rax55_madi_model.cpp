@@ -68,7 +68,7 @@ void CSiltaRax55MadiEditorModel::FillControls() {
 void CSiltaRax55MadiEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
 
 bool CSiltaRax55MadiEditorModel::CheckBeforeWrite() {
-    return CheckEthernetBytes() && CheckBudget(TovaWording::kPortTova, rates.SelectedData());
+    return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kPortTova, rates.SelectedData());
 }
 
 void CSiltaRax55MadiEditorModel::GatherStreams() {
@@ -111,6 +111,7 @@ void CSiltaRax55MadiEditorModel::PasteFrom(const CSiltaLocalSettings& source, in
 
 std::optional<std::u16string> CSiltaRax55MadiEditorModel::ValidateOffline() {
     if (auto refusal = ClockOfflineRefusal(clockSource, s().masterPriority)) return refusal;
+    if (!CheckEthernetBytes(ethernet)) return std::u16string();
     // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
     if (!CheckBudget(TovaWording::kPortTova, s().globalSetup.system.sampleRate)) return std::u16string();
     return std::nullopt;
