@@ -80,9 +80,25 @@ QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
     auto* group = new QGroupBox(madi ? QStringLiteral("Port setup") : QStringLiteral("Tova setup"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
-    grid->addWidget(new QLabel(madi ? QStringLiteral("Standard") : QStringLiteral("Device"), group), row, 1);
-    grid->addWidget(new QLabel(madi ? QStringLiteral("Channels") : QStringLiteral("I/O configuration"), group), row, 2);
-    ++row;
+    auto header = [&](const QString& first, const QString& second) {
+        grid->addWidget(new QLabel(first, group), row, 1);
+        grid->addWidget(new QLabel(second, group), row, 2);
+        ++row;
+    };
+    auto cardRows = [&] {
+        header(QStringLiteral("Device"), QStringLiteral("I/O configuration"));
+        if (madi) {
+            for (std::size_t i = 0; i < rax55::kTpRowKinds.size(); ++i)
+                MakePortRow(*grid, row++, QStringLiteral("TP - ID %1").arg(i + 2), rax55::kTpRowKinds[i],
+                            rax55::kTpRowLayouts[i]);
+            return;
+        }
+        for (std::size_t i = 0; i < rax55::kFxRowKinds.size(); ++i)
+            MakePortRow(*grid, row++, i == 0 ? QStringLiteral("FX") : QStringLiteral("TP - ID %1").arg(i + 1),
+                        rax55::kFxRowKinds[i], rax55::kFxRowLayouts[i]);
+    };
+    if (!madi) cardRows();
+    header(QStringLiteral("Standard"), QStringLiteral("Channels"));
     if (madi) {
         static const char* const kStreams[] = {"MADI 1 In", "MADI 1 Out", "MADI 2 In", "MADI 2 Out",
                                                "MADI 3 In", "MADI 3 Out", "MADI 4 In", "MADI 4 Out"};
@@ -91,17 +107,7 @@ QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
     }
     MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 In"), rax55::kCatStandards[0], rax55::kCatChannels[0]);
     MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 Out"), rax55::kCatStandards[1], rax55::kCatChannels[1]);
-    if (madi) {
-        grid->addWidget(new QLabel(QStringLiteral("Device"), group), row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("I/O configuration"), group), row, 2);
-        ++row;
-        for (std::size_t i = 0; i < rax55::kTpRowKinds.size(); ++i)
-            MakePortRow(*grid, row++, QStringLiteral("TP - ID %1").arg(i + 2), rax55::kTpRowKinds[i], rax55::kTpRowLayouts[i]);
-    } else {
-        for (std::size_t i = 0; i < rax55::kFxRowKinds.size(); ++i)
-            MakePortRow(*grid, row++, i == 0 ? QStringLiteral("FX") : QStringLiteral("TP - ID %1").arg(i + 1),
-                        rax55::kFxRowKinds[i], rax55::kFxRowLayouts[i]);
-    }
+    if (madi) cardRows();
     QLabel* label = MakeText(rax55::kInputLabel);
     label->setWordWrap(true);
     grid->addWidget(label, row, 0, 1, 3);

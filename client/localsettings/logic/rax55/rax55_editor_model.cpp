@@ -3,6 +3,7 @@
 #include "client/localsettings/logic/rax55/rax55_card_rows.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 
 namespace silta {
@@ -45,6 +46,7 @@ CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
 
 void CSiltaRax55EditorModel::FillShared() {
     const bool offline = mode() == LsMode::kOffline;
+    typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
     FillSampleRateList(rates, 6);
     if (offline)
         rates.SelectByData(s().globalSetup.system.sampleRate);
