@@ -44,6 +44,19 @@ CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
 
 // ---- Filling.
 
+void CSiltaRax55EditorModel::SetSharedUndefinedIdDefaults(uint8_t systemEthernet) {
+    CSiltaLocalSettings& t = s();
+    t.clockOutput.phase = 0.0;
+    t.globalSetup.system.sampleRate = 1;
+    t.clockSource = 0;
+    t.clockOutput.kind = 0;
+    t.ethernet = 0;
+    t.globalSetup.system.systemEthernet = systemEthernet;
+    for (CSiltaRs485Port& port : t.rs485.ports) port = {255, 0};
+    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
+    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+}
+
 void CSiltaRax55EditorModel::FillShared() {
     const bool offline = mode() == LsMode::kOffline;
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));

@@ -47,6 +47,8 @@ protected:
     CSiltaRax55EditorModel();
 
     // ---- Steps the models call.
+    // The undefined-ID defaults both models share; System Ethernet differs.
+    void SetSharedUndefinedIdDefaults(uint8_t systemEthernet);
     // Everything but the ID list and the card and MADI rows, from s().
     void FillShared();
     void ShowPhase();

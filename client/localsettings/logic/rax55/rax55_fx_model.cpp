@@ -10,18 +10,9 @@ CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(rax55::kFxRo
 const CLsLayoutPolicy& CSiltaRax55FxEditorModel::Policy() const { return Rax55FxLayoutPolicy(); }
 
 void CSiltaRax55FxEditorModel::SetUndefinedIdDefaults() {
-    CSiltaLocalSettings& t = s();
-    t.clockOutput.phase = 0.0;
-    t.globalSetup.system.sampleRate = 1;
-    t.clockSource = 0;
-    t.clockOutput.kind = 0;
-    t.ethernet = 0;
-    t.globalSetup.system.systemEthernet = 1;
-    for (CSiltaRs485Port& port : t.rs485.ports) port = {255, 0};
-    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
-    t.modules[1] = {0, 0};
-    t.modules[2] = t.modules[3] = {0, 2};
-    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+    SetSharedUndefinedIdDefaults(1);
+    s().modules[1] = {0, 0};
+    s().modules[2] = s().modules[3] = {0, 2};
 }
 
 void CSiltaRax55FxEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {

@@ -24,18 +24,9 @@ CSiltaRax55MadiEditorModel::CSiltaRax55MadiEditorModel() : madi(Rax55MadiRows(st
 const CLsLayoutPolicy& CSiltaRax55MadiEditorModel::Policy() const { return Rax55TpLayoutPolicy(); }
 
 void CSiltaRax55MadiEditorModel::SetUndefinedIdDefaults() {
-    CSiltaLocalSettings& t = s();
-    t.clockOutput.phase = 0.0;
-    t.globalSetup.system.sampleRate = 1;
-    t.clockSource = 0;
-    t.clockOutput.kind = 0;
-    t.ethernet = 0;
-    t.globalSetup.system.systemEthernet = 0;
-    for (CSiltaRs485Port& port : t.rs485.ports) port = {255, 0};
-    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
-    for (std::size_t i = 0; i < madi.size(); ++i) t.madiStreams.entries[i] = {255, 64};
-    for (std::size_t i = 0; i < cardRows.size(); ++i) t.modules[i] = {CSiltaModuleCode::kNoCard, 2};
-    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+    SetSharedUndefinedIdDefaults(0);
+    for (std::size_t i = 0; i < madi.size(); ++i) s().madiStreams.entries[i] = {255, 64};
+    for (std::size_t i = 0; i < cardRows.size(); ++i) s().modules[i] = {CSiltaModuleCode::kNoCard, 2};
 }
 
 void CSiltaRax55MadiEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {

@@ -7,7 +7,6 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/rax55/rax55_fx_model.h"
-#include "tests/client/localsettings/logic/ls_probe_model.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 
 namespace silta {
@@ -22,23 +21,7 @@ std::vector<uint8_t> Rax55FxDataOf(const CLsList& list) {
     return data;
 }
 
-class Rax55FxModelTest : public ::testing::Test {
-protected:
-    void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
-        model_.Open(host_, {s, mode, nullptr, std::nullopt});
-    }
-    void Choose(CLsList& list, uint8_t data) {
-        ASSERT_GE(list.IndexOfData(data), 0) << "control " << list.id << " lacks " << int(data);
-        model_.UserSelect(list.id, list.IndexOfData(data));
-    }
-    const CSiltaLocalSettings& WriteOnce() {
-        EXPECT_TRUE(model_.Write());
-        EXPECT_FALSE(host_.written.empty());
-        return host_.written.back().settings;
-    }
-    test::ScriptedLsHost host_;
-    CSiltaRax55FxEditorModel model_;
-};
+using Rax55FxModelTest = rax55test::ModelFixture<CSiltaRax55FxEditorModel>;
 
 TEST_F(Rax55FxModelTest, RegisteredForItsKind) {
     const auto model = MakeEditorModel(LsEditorKind::kRax55FX);

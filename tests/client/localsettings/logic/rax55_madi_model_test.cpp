@@ -5,7 +5,6 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/rax55/rax55_madi_model.h"
-#include "tests/client/localsettings/logic/ls_probe_model.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 
 namespace silta {
@@ -14,23 +13,7 @@ namespace {
 using rax55test::MadiRecord;
 using rax55test::Wire;
 
-class Rax55MadiModelTest : public ::testing::Test {
-protected:
-    void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* network = nullptr) {
-        model_.Open(host_, {s, mode, network, std::nullopt});
-    }
-    void Choose(CLsList& list, uint8_t data) {
-        ASSERT_GE(list.IndexOfData(data), 0) << "control " << list.id << " lacks " << int(data);
-        model_.UserSelect(list.id, list.IndexOfData(data));
-    }
-    const CSiltaLocalSettings& WriteOnce() {
-        EXPECT_TRUE(model_.Write());
-        EXPECT_FALSE(host_.written.empty());
-        return host_.written.back().settings;
-    }
-    test::ScriptedLsHost host_;
-    CSiltaRax55MadiEditorModel model_;
-};
+using Rax55MadiModelTest = rax55test::ModelFixture<CSiltaRax55MadiEditorModel>;
 
 TEST_F(Rax55MadiModelTest, ListsAsOpened) {
     EXPECT_EQ(MakeEditorModel(LsEditorKind::kRax55MADI)->kind(), LsEditorKind::kRax55MADI);

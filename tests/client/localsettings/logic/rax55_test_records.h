@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/localsettings/logic/editor_model.h"
 #include "model/settings/local_settings.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
 #include "model/settings/settings_wire.h"
 #include "model/wire/buffer.h"
 
@@ -76,5 +78,25 @@ inline CSiltaLocalSettings MadiRecord(DeviceTypeCode type = 103) {
     s.modules[7] = {9, 9};    // no row: kept as read
     return s;
 }
+
+// One Rax55 model opened online on a scripted host.
+template <class Model>
+class ModelFixture : public ::testing::Test {
+protected:
+    void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* network = nullptr) {
+        model_.Open(host_, {s, mode, network, std::nullopt});
+    }
+    void Choose(CLsList& list, uint8_t data) {
+        ASSERT_GE(list.IndexOfData(data), 0) << "control " << list.id << " lacks " << int(data);
+        model_.UserSelect(list.id, list.IndexOfData(data));
+    }
+    const CSiltaLocalSettings& WriteOnce() {
+        EXPECT_TRUE(model_.Write());
+        EXPECT_FALSE(host_.written.empty());
+        return host_.written.back().settings;
+    }
+    test::ScriptedLsHost host_;
+    Model model_;
+};
 
 }  // namespace silta::rax55test
