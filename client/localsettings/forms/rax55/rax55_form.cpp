@@ -11,6 +11,7 @@
 
 #include "client/localsettings/forms/ls_binder.h"
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
+#include "client/localsettings/logic/editor_model.h"
 #include "client/localsettings/logic/rax55/rax55_editor_model.h"
 
 namespace silta {
@@ -23,7 +24,8 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
     columns->addLayout(left);
     columns->addLayout(right);
 
-    left->addWidget(MakeInfoGroup());
+    info_ = MakeInfoGroup();
+    left->addWidget(info_);
     auto* general = new QGroupBox(QStringLiteral("General"), this);
     auto* generalGrid = new QGridLayout(general);
     MakeIdRow(*generalGrid, 0);
@@ -58,6 +60,16 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
     connect(&Binder(), &CSiltaLsBinder::Acted, this, [this](int id) {
         if (id == rax55::kPhase) phase_->KeepCursor();
     });
+}
+
+void CSiltaRax55Form::showEvent(QShowEvent* event) {
+    CSiltaLsForm::showEvent(event);
+    // Offline there is no device to report a hardware revision or a serial number.
+    const bool offline = Model().mode() == LsMode::kOffline;
+    for (QLabel* caption : info_->findChildren<QLabel*>()) {
+        if (caption->text() == QStringLiteral("Hardware revision:") || caption->text() == QStringLiteral("Serial number:"))
+            caption->setVisible(!offline);
+    }
 }
 
 QWidget* CSiltaRax55Form::MakeClockGroup() {

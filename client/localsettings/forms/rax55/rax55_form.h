@@ -14,10 +14,14 @@ public:
     CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidget* parent = nullptr);
     CRax55PhaseBox& PhaseBox() { return *phase_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* MakeClockGroup();
     QWidget* MakeRowsGroup(bool madi);
 
+    QWidget* info_ = nullptr;
     CRax55PhaseBox* phase_ = nullptr;
 };
 

@@ -79,6 +79,7 @@ void CSiltaRax55EditorModel::FillShared() {
     // configuration owns master priority, sample rate and System Ethernet.
     termination.enabled = false;
     if (offline) {
+        hardwareText.visible = serialText.visible = false;
         rates.enabled = false;
         masterPriority.enabled = false;
         systemEthernet.enabled = false;
