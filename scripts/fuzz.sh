@@ -39,6 +39,14 @@ mkdir -p "$seeds/request_fuzz" "$seeds/reply_fuzz" "$seeds/notification_fuzz" "$
 "$dir/tests/fuzz/request_fuzz_seeds" "$seeds/request_fuzz"
 "$dir/tests/fuzz/client_fuzz_seeds" "$seeds/reply_fuzz" "$seeds/notification_fuzz" >/dev/null
 "$dir/tests/fuzz/tqc_fuzz_seeds" "$seeds/tqc_fuzz" >/dev/null
+# Phase texts: a clock output byte and a unit byte, then the text in UTF-16.
+mkdir -p "$seeds/rax55_phase_shift_fuzz"
+n=0
+for text in "+1,5 fr" "−90 deg" "50 Percent" "0.0019048 frame" "1716 pixel" "0.6857°" "1.2.3 line"; do
+  n=$((n + 1))
+  { printf '\004\001'; printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE; } \
+    >"$seeds/rax55_phase_shift_fuzz/seed$n"
+done
 
 # New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
 # its input in $dir/ as <target>-crash-*, and the first failing target ends the run.

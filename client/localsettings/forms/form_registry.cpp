@@ -28,6 +28,8 @@ std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& mod
     SILTA_LS_FORM(kKW9FE, MakeKw8meEditorForm)
     SILTA_LS_FORM(kKW8MRFX, MakeKw8mrfxEditorForm)
     SILTA_LS_FORM(kKW9FRFX, MakeKw8mrfxEditorForm)
+    SILTA_LS_FORM(kRax55FX, MakeRax55FxForm)
+    SILTA_LS_FORM(kRax55MADI, MakeRax55MadiForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -25,6 +25,8 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEdit
     SILTA_LS_FAMILY(kKW9FE, MakeKw8meEditorModel)
     SILTA_LS_FAMILY(kKW8MRFX, MakeKw8mrfxEditorModel)
     SILTA_LS_FAMILY(kKW9FRFX, MakeKw8mrfxEditorModel)
+    SILTA_LS_FAMILY(kRax55FX, MakeRax55FxEditorModel)
+    SILTA_LS_FAMILY(kRax55MADI, MakeRax55MadiEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

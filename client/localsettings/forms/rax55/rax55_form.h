@@ -1,0 +1,28 @@
+#pragma once
+// The form of the Rax55 editors (card and MADI models, online and offline).
+
+#include "client/localsettings/forms/ls_form.h"
+
+namespace silta {
+
+class CRax55PhaseBox;
+class CSiltaRax55EditorModel;
+
+class CSiltaRax55Form : public CSiltaLsForm {
+    Q_OBJECT
+public:
+    CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidget* parent = nullptr);
+    CRax55PhaseBox& PhaseBox() { return *phase_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* MakeClockGroup();
+    QWidget* MakeRowsGroup(bool madi);
+
+    QWidget* info_ = nullptr;
+    CRax55PhaseBox* phase_ = nullptr;
+};
+
+}  // namespace silta

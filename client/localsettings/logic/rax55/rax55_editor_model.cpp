@@ -1,0 +1,264 @@
+#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+
+#include "client/localsettings/logic/rax55/rax55_card_rows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta {
+namespace {
+
+struct Rax55Item {
+    const char16_t* text;
+    uint8_t data;
+};
+
+// The clock source adds the video standards 5-10 to "Auto Int/BNC", "Int" and "BNC".
+constexpr Rax55Item kRax55ClockSources[] = {
+    {u"Auto Int/BNC", 0}, {u"Int", 1}, {u"BNC", 2}, {u"NTSC", 5}, {u"PAL/SECAM", 6},
+    {u"720p59.94", 7}, {u"720p50", 8}, {u"1080i29.97", 9}, {u"1080i25", 10},
+};
+constexpr Rax55Item kRax55ClockOutputs[] = {
+    {u"Disabled", 0}, {u"BNC 1Vpp", 1}, {u"BNC 3Vpp", 2}, {u"NTSC", 4}, {u"PAL/SECAM", 5},
+    {u"720p59.94", 6}, {u"720p50", 7}, {u"1080i29.97", 8}, {u"1080i25", 9},
+};
+
+template <std::size_t N>
+void Rax55Fill(CLsList& list, const Rax55Item (&items)[N]) {
+    list.Clear();
+    for (const Rax55Item& item : items) list.Add(item.text, item.data);
+}
+
+}  // namespace
+
+CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
+    phase.editable = true;
+    Register(ids, rates, clockSource, clockOutput, phase, masterPriority, termination, systemEthernet,
+             localEthernet, inputLabel);
+    Register(rs485.Controls());
+    for (CLsMadiRow& row : cat) Register(row.Controls());
+    Register(ethernet.Controls());
+    UseIdList(ids);
+}
+
+// ---- Filling.
+
+void CSiltaRax55EditorModel::SetSharedUndefinedIdDefaults(uint8_t systemEthernet) {
+    CSiltaLocalSettings& t = s();
+    t.clockOutput.phase = 0.0;
+    t.globalSetup.system.sampleRate = 1;
+    t.clockSource = 0;
+    t.clockOutput.kind = 0;
+    t.ethernet = 0;
+    t.globalSetup.system.systemEthernet = systemEthernet;
+    for (CSiltaRs485Port& port : t.rs485.ports) port = {255, 0};
+    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
+    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+}
+
+void CSiltaRax55EditorModel::FillShared() {
+    const bool offline = mode() == LsMode::kOffline;
+    typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
+    FillSampleRateList(rates, 6);
+    if (offline)
+        rates.SelectByData(s().globalSetup.system.sampleRate);
+    else
+        SelectSampleRate(rates);
+
+    Rax55Fill(clockSource, kRax55ClockSources);
+    clockSource.SelectByData(s().clockSource);
+    Rax55Fill(clockOutput, kRax55ClockOutputs);
+    clockOutput.SelectByData(s().clockOutput.kind);
+
+    masterPriority.checked = s().masterPriority != 0;
+    termination.checked = s().termination != 0;
+    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    localEthernet.checked = s().ethernet != 0;
+    // The termination follows the device's wiring: shown, never edited here. Offline the
+    // configuration owns master priority, sample rate and System Ethernet.
+    termination.enabled = false;
+    if (offline) {
+        hardwareText.visible = serialText.visible = false;
+        rates.enabled = false;
+        masterPriority.enabled = false;
+        systemEthernet.enabled = false;
+    }
+
+    phaseShift_.Open(clockOutput.SelectedData(), s().clockOutput.phase, s().clockOutput.unit);
+    ShowPhase();
+
+    rs485.Fill(s().globalSetup.system, s().rs485);
+    rs485.RefreshPorts(s().globalSetup.system);
+
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
+
+    // Offline a mode not listed shows no selection; online "Auto 24x8" stands in.
+    ethernet.Fill(s().ethernetSetup, offline ? 255 : 1);
+    LockEthernetBytes();
+}
+
+void CSiltaRax55EditorModel::FillCardRows(std::size_t intercomRows) {
+    const std::vector<CLsModuleItem> plain = Rax55RowKinds(false);
+    const std::vector<CLsModuleItem> intercom = Rax55RowKinds(true);
+    for (std::size_t r = 0; r < cardRows.size(); ++r)
+        cardRows[r].Fill(r < intercomRows ? intercom : plain, s().modules[r], Policy());
+}
+
+void CSiltaRax55EditorModel::ApplyCardRowRule(std::size_t row) {
+    cardRows[row].Rebuild(Policy());
+    RefreshInputLabel();
+}
+
+int CSiltaRax55EditorModel::CardRowOf(int id) const {
+    for (std::size_t r = 0; r < cardRows.size(); ++r)
+        if (cardRows[r].module.id == id || cardRows[r].layout.id == id) return int(r);
+    return -1;
+}
+
+int CSiltaRax55EditorModel::CardInputs() const {
+    int inputs = 0;
+    for (const CLsPortRow& row : cardRows) inputs += row.Io().inputs;
+    return inputs;
+}
+
+int CSiltaRax55EditorModel::CardOutputs() const {
+    int outputs = 0;
+    for (const CLsPortRow& row : cardRows) outputs += row.Io().outputs;
+    return outputs;
+}
+
+// ---- The phase box.
+
+void CSiltaRax55EditorModel::ShowPhase() {
+    phase.Clear();
+    for (int i = 0; i < kRax55PhaseUnitCount; ++i) phase.Add(phaseShift_.items()[std::size_t(i)], uint8_t(i));
+    phase.selected = phaseShift_.selected();
+    phase.editText = phaseShift_.text();
+}
+
+void CSiltaRax55EditorModel::EnablePhaseBox() { phase.enabled = clockOutput.SelectedData() != 0; }
+
+void CSiltaRax55EditorModel::ApplyClockOutputRule() {
+    EnablePhaseBox();
+    const uint8_t standard = clockOutput.SelectedData();
+    if (standard == 0) {
+        phaseShift_.SetText(u"0 line");
+        phaseShift_.Parse(standard);
+    } else {
+        phaseShift_.Convert(standard);
+    }
+    ShowPhase();
+}
+
+void CSiltaRax55EditorModel::ParsePhaseText() {
+    phaseShift_.Parse(clockOutput.SelectedData());
+    ShowPhase();
+}
+
+// ---- Label, Ethernet, checks.
+
+void CSiltaRax55EditorModel::RefreshInputLabel() {
+    const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
+                                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
+    const int total = CardInputs() + cat[0].SelectedChannels() + SelectedMadiInputs();
+    inputLabel.text = InputBudgetText(limit, unsigned(total));
+}
+
+void CSiltaRax55EditorModel::LockEthernetBytes() {
+    ethernet.UpdateLocks();
+    ethernet.bytes[3].readOnly = true;
+    ethernet.bytes[7].readOnly = true;
+}
+
+bool CSiltaRax55EditorModel::CheckBudget(TovaWording wording, uint8_t rate) {
+    const std::optional<std::u16string> refusal =
+        PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());
+    if (!refusal) return true;
+    host().Message(*refusal, kLsOk | kLsIconInformation);
+    return false;
+}
+
+// ---- Gathering and pasting.
+
+void CSiltaRax55EditorModel::GatherClock() {
+    s().clockSource = clockSource.SelectedData();
+    s().clockOutput.kind = clockOutput.SelectedData();
+    // A pending phase text is taken: Enter on Write does not take the focus from the box.
+    ParsePhaseText();
+    phaseShift_.Store(s().clockOutput);
+    s().ethernet = localEthernet.checked ? 1 : 0;
+}
+
+void CSiltaRax55EditorModel::GatherCardRows(std::size_t first) {
+    for (std::size_t r = first; r < cardRows.size(); ++r) cardRows[r].Gather(s().modules[r]);
+}
+
+void CSiltaRax55EditorModel::PasteClockOutputAndPhase(const CSiltaLocalSettings& source) {
+    clockOutput.SelectByData(source.clockOutput.kind);
+    // The source's value as stored, not as its list would round it.
+    phaseShift_.Open(clockOutput.SelectedData(), source.clockOutput.phase, source.clockOutput.unit);
+    ShowPhase();
+}
+
+void CSiltaRax55EditorModel::PasteRs485(const CSiltaLocalSettings& source) {
+    rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
+}
+
+void CSiltaRax55EditorModel::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first,
+                                           std::size_t count) {
+    for (std::size_t r = first; r < cardRows.size() && r < count; ++r) {
+        cardRows[r].module.SelectByData(source.modules[r].kind);
+        cardRows[r].Rebuild(Policy());
+        cardRows[r].layout.SelectByData(source.modules[r].layout);
+    }
+}
+
+// ---- User actions.
+
+bool CSiltaRax55EditorModel::OnSharedSelect(int id) {
+    if (id == ids.id) {
+        RefreshInputLabel();
+        ethernet.ApplyMode(ids.SelectedData(), s().typeCode);
+        LockEthernetBytes();
+    } else if (id == clockOutput.id) {
+        ApplyClockOutputRule();
+    } else if (id == phase.id) {
+        phaseShift_.Choose(phase.selected);
+        ShowPhase();
+    } else if (id == rs485.input.id) {
+        rs485.RefreshPorts(s().globalSetup.system);
+    } else if (rs485.IsChannelList(id)) {
+        rs485.OnChannelChanged(rs485.PortOf(id));
+    } else if (id == ethernet.mode.id) {
+        ethernet.ApplyMode(mode() == LsMode::kOffline ? s().id : ids.SelectedData(), s().typeCode);
+        LockEthernetBytes();
+    } else if (id == cat[0].standard.id || id == cat[1].standard.id) {
+        cat[id == cat[0].standard.id ? 0 : 1].OnStandardChanged();
+        RefreshInputLabel();
+    } else if (id == cat[0].channels.id) {
+        RefreshInputLabel();
+    } else if (const int row = CardRowOf(id); row >= 0) {
+        if (id == cardRows[std::size_t(row)].module.id)
+            ApplyCardRowRule(std::size_t(row));
+        else
+            RefreshInputLabel();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CSiltaRax55EditorModel::OnEdit(int id) {
+    if (id == phase.id) phaseShift_.Edit(phase.editText);
+}
+
+// ---- Offline: "BNC" needs the master priority the configuration sets.
+
+void CSiltaRax55EditorModel::MarkOffline() { MarkClockOffline(clockSource, s().masterPriority); }
+
+void CSiltaRax55EditorModel::RefreshTips() {
+    if (mode() == LsMode::kOffline) MarkClockOffline(clockSource, s().masterPriority);
+}
+
+}  // namespace silta

@@ -1,0 +1,101 @@
+#pragma once
+// What the Rax55 editors share (FX and MADI models, online and offline): ID, sample rate,
+// clock source, clock output with its phase box, the RS485/GPIO group, the Ethernet switches
+// and setup, the "MADI Cat 2" rows and the input-limit label. Each model adds its card and
+// MADI rows.
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_ids.h"
+#include "client/localsettings/logic/rax55/rax55_phase_shift.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/port_rows.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
+
+namespace silta {
+
+class CSiltaRax55EditorModel : public CSiltaLocalSettingsEditorModel {
+public:
+    // The phase box's pending text is read: the box lost the focus or opens its list.
+    void ParsePhaseText();
+    const CRax55PhaseShift& phaseShift() const { return phaseShift_; }
+
+    CLsList ids{kLsIdList, LsField::kId};
+    CLsList rates{rax55::kSampleRate, LsField::kSampleRate};
+    CLsList clockSource{rax55::kClockSource, LsField::kClockSource};
+    CLsList clockOutput{rax55::kClockOutput, LsField::kClockOutput};
+    CLsList phase{rax55::kPhase, LsField::kClockOutput};
+    CLsCheck masterPriority{rax55::kMasterPriority, LsField::kMasterPriority};
+    CLsCheck termination{rax55::kTermination, LsField::kTermination};
+    CLsCheck systemEthernet{rax55::kSystemEthernet, LsField::kSystemEthernet};
+    CLsCheck localEthernet{rax55::kLocalEthernet, LsField::kLocalEthernet};
+    CLsRs485Group rs485{rax55::kRs485Input, rax55::kRs485Channels, rax55::kRs485Ports};
+    // "MADI Cat 2 In", "MADI Cat 2 Out".
+    std::array<CLsMadiRow, 2> cat{CLsMadiRow(rax55::kCatStandards[0], rax55::kCatChannels[0], LsField::kMadiCatStreams),
+                                  CLsMadiRow(rax55::kCatStandards[1], rax55::kCatChannels[1], LsField::kMadiCatStreams)};
+    CLsEthernetGroup ethernet{rax55::kEthernetMode, rax55::kEthernetBytes};
+    CLsText inputLabel{rax55::kInputLabel};
+    // The card rows, by module code from 0.
+    std::vector<CLsPortRow> cardRows;
+
+protected:
+    CSiltaRax55EditorModel();
+
+    // ---- Steps the models call.
+    // The undefined-ID defaults both models share; System Ethernet differs.
+    void SetSharedUndefinedIdDefaults(uint8_t systemEthernet);
+    // Everything but the ID list and the card and MADI rows, from s().
+    void FillShared();
+    void ShowPhase();
+    // The clock output changed: "Disabled" shows "0 line" and disables the box; the values
+    // follow the new clock output.
+    void ApplyClockOutputRule();
+    // The phase box is usable only for an enabled clock output.
+    void EnablePhaseBox();
+    void RefreshInputLabel();
+    // The fourth address and mask bytes are always derived on these models.
+    void LockEthernetBytes();
+    // The budget refusal of the card rows (information icon) and false; true when they fit.
+    bool CheckBudget(TovaWording wording, uint8_t rate);
+    template <std::size_t N>
+    void MakeCardRows(const std::array<int, N>& kindIds, const std::array<int, N>& layoutIds) {
+        cardRows.reserve(N);  // registered by address: never reallocated
+        for (std::size_t r = 0; r < N; ++r) {
+            cardRows.emplace_back(kindIds[r], layoutIds[r], int(r));
+            Register(cardRows.back().Controls());
+        }
+    }
+    // Every card row from s(); the rows below `intercomRows` also offer the intercom kinds.
+    void FillCardRows(std::size_t intercomRows);
+
+    // Gathering and pasting the parts both models write.
+    void GatherClock();
+    void GatherCardRows(std::size_t first);
+    int CardInputs() const;
+    int CardOutputs() const;
+    void PasteClockOutputAndPhase(const CSiltaLocalSettings& source);
+    void PasteRs485(const CSiltaLocalSettings& source);
+    void PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count);
+    void ApplyCardRowRule(std::size_t row);
+
+    // Inputs selected on the MADI rows; the card rows and "MADI Cat 2 In" count anyway.
+    virtual int SelectedMadiInputs() const { return 0; }
+    virtual const CLsLayoutPolicy& Policy() const = 0;
+    // Which card row a control belongs to, -1 none.
+    int CardRowOf(int id) const;
+
+    // Shared handlers; the models' own rows come after.
+    bool OnSharedSelect(int id);
+    void OnEdit(int id) override;
+    void MarkOffline() override;
+    void RefreshTips() override;
+
+    CRax55PhaseShift phaseShift_;
+};
+
+}  // namespace silta

@@ -1,0 +1,110 @@
+#include "client/localsettings/logic/rax55/rax55_fx_model.h"
+
+#include "client/localsettings/logic/rax55/rax55_card_rows.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+
+namespace silta {
+
+CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(rax55::kFxRowKinds, rax55::kFxRowLayouts); }
+
+const CLsLayoutPolicy& CSiltaRax55FxEditorModel::Policy() const { return Rax55FxLayoutPolicy(); }
+
+void CSiltaRax55FxEditorModel::SetUndefinedIdDefaults() {
+    SetSharedUndefinedIdDefaults(1);
+    s().modules[1] = {0, 0};
+    s().modules[2] = s().modules[3] = {0, 2};
+}
+
+void CSiltaRax55FxEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+    static constexpr const char16_t* kNames[] = {u" B", u" C", u" D"};
+    for (std::size_t i = 1; i <= 3; ++i) {
+        CSiltaModuleCode& code = s().modules[i];
+        if (code.kind == 255 || code.layout == 255) {
+            items.push_back(kNames[i - 1]);
+            code = {0, 2};
+        }
+    }
+}
+
+void CSiltaRax55FxEditorModel::FillControls() {
+    FillIdList(ids);
+    UpdatePasteButton();
+    ids.SelectByData(s().id);  // an ID outside the list stays unselected, without a line
+    FillShared();
+
+    FillCardRows(1);
+    for (std::size_t r = 0; r < cardRows.size(); ++r) {
+        CLsPortRow& row = cardRows[r];
+        // A kind's rule chose its layout; opening shows the stored one where the kind offers it.
+        if (r == 0 && row.module.SelectedData() == CSiltaModuleCode::kNoCard) row.layout.Add(u"4/4 Standard", 8);
+        row.layout.SelectByData(s().modules[r].layout);
+    }
+    // The model's own card is shown only.
+    cardRows[0].module.enabled = cardRows[0].layout.enabled = false;
+
+    if (mode() == LsMode::kOffline)
+        ApplyClockOutputRule();  // a disabled output opens at "0 line"
+    else
+        EnablePhaseBox();  // the values stay as read: an untouched Write keeps them
+    RefreshInputLabel();
+}
+
+void CSiltaRax55FxEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
+
+bool CSiltaRax55FxEditorModel::CheckBeforeWrite() {
+    return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kTova, rates.SelectedData());
+}
+
+void CSiltaRax55FxEditorModel::GatherControls() {
+    s().masterPriority = masterPriority.checked ? 1 : 0;
+    s().globalSetup.system.sampleRate = rates.SelectedData();
+    GatherClock();
+    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    rs485.Gather(s().rs485, true);
+    GatherCardRows(1);  // the model's own card is written back as read
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
+    ethernet.Gather(s().ethernetSetup);
+}
+
+void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int) {
+    PasteRs485(source);
+    clockSource.SelectByData(source.clockSource);
+    PasteClockOutputAndPhase(source);
+    if (mode() == LsMode::kDevice) {
+        masterPriority.checked = source.masterPriority != 0;
+        if (rates.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
+            rates.SelectByData(source.globalSetup.system.sampleRate);
+        termination.checked = source.termination != 0;
+        localEthernet.checked = source.ethernet != 0;
+        systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+        PasteCardRows(source, 1, cardRows.size());
+        for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
+        RefreshInputLabel();
+        ethernet.Paste(source.ethernetSetup);
+        LockEthernetBytes();
+    }
+    ApplyClockOutputRule();
+}
+
+std::optional<std::u16string> CSiltaRax55FxEditorModel::ValidateOffline() {
+    if (!CheckEthernetBytes(ethernet)) return std::u16string();
+    // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
+    if (!CheckBudget(TovaWording::kTova, s().globalSetup.system.sampleRate)) return std::u16string();
+    return std::nullopt;
+}
+
+void CSiltaRax55FxEditorModel::StoreOffline() {
+    GatherClock();
+    rs485.Gather(s().rs485, true);
+    GatherCardRows(1);
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
+    ethernet.Gather(s().ethernetSetup);
+}
+
+void CSiltaRax55FxEditorModel::OnSelect(int id) { OnSharedSelect(id); }
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55FxEditorModel(LsEditorKind) {
+    return std::make_unique<CSiltaRax55FxEditorModel>();
+}
+
+}  // namespace silta

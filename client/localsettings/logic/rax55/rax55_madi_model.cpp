@@ -1,0 +1,145 @@
+#include "client/localsettings/logic/rax55/rax55_madi_model.h"
+
+#include <algorithm>
+
+#include "client/localsettings/logic/rax55/rax55_card_rows.h"
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+
+namespace silta {
+namespace {
+
+template <std::size_t... I>
+std::array<CLsMadiRow, 8> Rax55MadiRows(std::index_sequence<I...>) {
+    return {CLsMadiRow(rax55::kMadiStandards[I], rax55::kMadiChannels[I], LsField::kMadiStreams)...};
+}
+
+}  // namespace
+
+CSiltaRax55MadiEditorModel::CSiltaRax55MadiEditorModel() : madi(Rax55MadiRows(std::make_index_sequence<8>())) {
+    for (CLsMadiRow& row : madi) Register(row.Controls());
+    MakeCardRows(rax55::kTpRowKinds, rax55::kTpRowLayouts);
+}
+
+const CLsLayoutPolicy& CSiltaRax55MadiEditorModel::Policy() const { return Rax55TpLayoutPolicy(); }
+
+void CSiltaRax55MadiEditorModel::SetUndefinedIdDefaults() {
+    SetSharedUndefinedIdDefaults(0);
+    for (std::size_t i = 0; i < madi.size(); ++i) s().madiStreams.entries[i] = {255, 64};
+    for (std::size_t i = 0; i < cardRows.size(); ++i) s().modules[i] = {CSiltaModuleCode::kNoCard, 2};
+}
+
+void CSiltaRax55MadiEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+    static constexpr const char16_t* kNames[] = {u" MADI 1 IN", u" MADI 1 OUT", u" MADI 2 IN", u" MADI 2 OUT"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        CSiltaStreamEntry& entry = s().madiStreams.entries[i];
+        if (entry.standard == 255 && entry.channels == 255) {
+            items.push_back(kNames[i]);
+            entry = {255, 64};
+        }
+    }
+}
+
+void CSiltaRax55MadiEditorModel::FillControls() {
+    FillIdList(ids, true);
+    UpdatePasteButton();
+    SelectDeviceId(ids);
+    // Online the RS485 choices are shown as the channel split leaves them.
+    if (mode() != LsMode::kOffline) {
+        AllocateSystemSetupChannels(s().globalSetup.system);
+        s().Normalize();
+    }
+    FillShared();
+    for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Fill(s().madiStreams.entries[r]);
+    FillCardRows(cardRows.size());
+    EnablePhaseBox();
+    RefreshInputLabel();
+}
+
+void CSiltaRax55MadiEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
+
+bool CSiltaRax55MadiEditorModel::CheckBeforeWrite() {
+    return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kPortTova, rates.SelectedData());
+}
+
+void CSiltaRax55MadiEditorModel::GatherStreams() {
+    for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Gather(s().madiStreams.entries[r]);
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
+    GatherCardRows(0);  // module code 7 has no row and stays as read
+}
+
+void CSiltaRax55MadiEditorModel::GatherControls() {
+    s().masterPriority = masterPriority.checked ? 1 : 0;
+    s().globalSetup.system.sampleRate = rates.SelectedData();
+    s().termination = termination.checked ? 1 : 0;
+    GatherClock();
+    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    rs485.Gather(s().rs485);
+    GatherStreams();
+    ethernet.Gather(s().ethernetSetup);
+}
+
+void CSiltaRax55MadiEditorModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    PasteRs485(source);
+    PasteClockOutputAndPhase(source);
+    EnablePhaseBox();
+    if (mode() != LsMode::kDevice) return;
+    masterPriority.checked = source.masterPriority != 0;
+    if (rates.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
+        rates.SelectByData(source.globalSetup.system.sampleRate);
+    clockSource.SelectByData(source.clockSource);
+    termination.checked = source.termination != 0;
+    localEthernet.checked = source.ethernet != 0;
+    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Paste(source.madiStreams.entries[r]);
+    for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
+    PasteCardRows(source, 0, std::size_t(std::max(sourcePortCount, 0)));
+    s().emulation = source.emulation;
+    RefreshInputLabel();
+    ethernet.Paste(source.ethernetSetup);
+    LockEthernetBytes();
+}
+
+std::optional<std::u16string> CSiltaRax55MadiEditorModel::ValidateOffline() {
+    if (auto refusal = ClockOfflineRefusal(clockSource, s().masterPriority)) return refusal;
+    if (!CheckEthernetBytes(ethernet)) return std::u16string();
+    // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
+    if (!CheckBudget(TovaWording::kPortTova, s().globalSetup.system.sampleRate)) return std::u16string();
+    return std::nullopt;
+}
+
+void CSiltaRax55MadiEditorModel::StoreOffline() {
+    GatherClock();
+    rs485.Gather(s().rs485, true);
+    GatherStreams();
+    ethernet.Gather(s().ethernetSetup);
+}
+
+void CSiltaRax55MadiEditorModel::OnSelect(int id) {
+    if (OnSharedSelect(id)) return;
+    for (CLsMadiRow& row : madi) {
+        if (id == row.standard.id) row.OnStandardChanged();
+        if (id == row.standard.id || id == row.channels.id) RefreshInputLabel();
+    }
+}
+
+void CSiltaRax55MadiEditorModel::OnCheck(int id) {
+    // "System" reshapes the channel split at once; the RS485 lists follow at the next input
+    // change. Offline the configuration owns it (the box is disabled there).
+    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
+    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    AllocateSystemSetupChannels(s().globalSetup.system);
+    s().Normalize();
+}
+
+int CSiltaRax55MadiEditorModel::SelectedMadiInputs() const {
+    int total = 0;
+    for (std::size_t r = 0; r < madi.size(); r += 2) total += madi[r].SelectedChannels();
+    return total;
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55MadiEditorModel(LsEditorKind) {
+    return std::make_unique<CSiltaRax55MadiEditorModel>();
+}
+
+}  // namespace silta

@@ -1,0 +1,82 @@
+// The Rax55 editors against the real server on a simulated ring: the card model on the port
+// read, edited through its form, written and read back; then the MADI model in the ring
+// written through the network write, which carries the clock record and RS485.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "client/localsettings/forms/rax55/rax55_phase_box.h"
+#include "client/localsettings/logic/rax55/rax55_ids.h"
+#include "tests/client/localsettings/forms/ls_on_ring.h"
+
+namespace silta::test {
+namespace {
+
+// A Rax55-PLQ on the port at ID 1, a Rax55-PLQ/MADI at ID 2.
+constexpr const char* kRax55Ring =
+    "0 104 auto 0064 00DD A01-0005 pc\n"
+    "1 103 auto 0010 00DD A01-0006\n";
+
+void Rax55E2eSelect(QDialog& dialog, int id, uint8_t data) {
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findData(int(data));
+    ASSERT_GE(index, 0) << id << " lacks " << int(data);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+class Rax55OnRing : public LsOnRing {
+protected:
+    Rax55OnRing() : LsOnRing(kRax55Ring) {}
+};
+
+TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_EQ(model.settings().typeCode, 104);
+                             Rax55E2eSelect(dialog, rax55::kClockOutput, 4);  // NTSC
+                             auto* phase = dialog.findChild<CRax55PhaseBox*>(QStringLiteral("id%1").arg(rax55::kPhase));
+                             ASSERT_TRUE(phase);
+                             phase->lineEdit()->selectAll();
+                             QTest::keyClicks(phase->lineEdit(), QStringLiteral("0,25 frame"));
+                             Rax55E2eSelect(dialog, rax55::kFxRowKinds[2], 13);  // 16LineOut
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kRax55FX);
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->clockOutput.kind, 4);
+    EXPECT_EQ(back->clockOutput.unit, 1u);  // the device keeps the offset in its own ticks
+    EXPECT_NEAR(back->clockOutput.phase, 131.25, 1e-9);
+    EXPECT_EQ(back->modules[2], (CSiltaModuleCode{13, 1}));
+
+    prompt.messages.clear();
+    ASSERT_EQ(OpenEditor(true, 1,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_EQ(model.mode(), LsMode::kNetwork);
+                             EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(rax55::kMadiStandards[0]))
+                                              ->isEnabled());
+                             Rax55E2eSelect(dialog, rax55::kClockSource, 1);  // "Int"
+                             Rax55E2eSelect(dialog, rax55::kRs485Input, 2);
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kRax55MADI);
+    back = ReadBack(true, 1);
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->clockSource, 1);
+    EXPECT_EQ(back->rs485.input, 2);
+}
+
+}  // namespace
+}  // namespace silta::test

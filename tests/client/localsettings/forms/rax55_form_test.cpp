@@ -1,0 +1,145 @@
+// The Rax55 form driven through its widgets: the phase box as a person types into it, leaves
+// it, opens its list and presses Enter; a click marks the editor changed, filling does not;
+// offline the BNC mark, its tip and the MADI models' refusal.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "client/localsettings/forms/form_registry.h"
+#include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/forms/ls_qt_host.h"
+#include "client/localsettings/forms/rax55/rax55_phase_box.h"
+#include "client/localsettings/logic/family_registry.h"
+#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/logic/rax55_test_records.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta::test {
+namespace {
+
+class Rax55FormTest : public ::testing::Test {
+protected:
+    void Open(LsEditorKind kind, CSiltaLocalSettings s) {
+        model_ = MakeEditorModel(kind);
+        host_ = std::make_unique<CSiltaLsQtHost>(
+            CSiltaLsQtHost::Services{&prompt_, [] { return false; }, {},
+                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
+                                         written_.push_back(w);
+                                         return true;
+                                     }},
+            nullptr);
+        model_->Open(*host_, {std::move(s), LsMode::kDevice, nullptr, std::nullopt});
+        dialog_ = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model_, MakeEditorForm(*model_));
+        dialog_->show();
+        dialog_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+    template <class W>
+    W* Widget(int id) {
+        return dialog_->findChild<W*>(QStringLiteral("id%1").arg(id));
+    }
+    CRax55PhaseBox* Phase() { return Widget<CRax55PhaseBox>(rax55::kPhase); }
+    void Type(const QString& text) {
+        CRax55PhaseBox* box = Phase();
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), text);
+    }
+
+    CSiltaScriptedPrompt prompt_;
+    std::unique_ptr<CSiltaLocalSettingsEditorModel> model_;
+    std::unique_ptr<CSiltaLsQtHost> host_;
+    std::unique_ptr<CSiltaLocalSettingsBaseDlg> dialog_;
+    std::vector<CSiltaLocalSettings> written_;
+};
+
+TEST_F(Rax55FormTest, FillingMarksNothingAClickDoes) {
+    Open(LsEditorKind::kRax55FX, rax55test::FxRecord());
+    EXPECT_FALSE(model_->changed());
+    ASSERT_TRUE(Phase());
+    EXPECT_TRUE(Phase()->isEditable());
+    EXPECT_EQ(Phase()->completer(), nullptr);
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("0.1235 line"));
+    EXPECT_FALSE(Widget<QComboBox>(rax55::kFxRowKinds[0])->isEnabled());
+    QComboBox* row = Widget<QComboBox>(rax55::kFxRowKinds[3]);
+    row->setCurrentIndex(1);
+    emit row->activated(1);
+    EXPECT_TRUE(model_->changed());
+    EXPECT_EQ(Widget<QComboBox>(rax55::kFxRowLayouts[3])->currentText(), QStringLiteral("8/8 Standard"));
+}
+
+TEST_F(Rax55FormTest, TypedNumberStaysAsTypedUntilTheBoxIsLeft) {
+    Open(LsEditorKind::kRax55FX, rax55test::FxRecord());
+    Type(QStringLiteral("0"));
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("0"));  // no item text completes it
+    QTest::keyClicks(Phase()->lineEdit(), QStringLiteral(".5 frame"));
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("0.5 frame"));
+    EXPECT_TRUE(model_->changed());
+    Phase()->lineEdit()->setCursorPosition(1);
+    QTest::keyClicks(Phase()->lineEdit(), QStringLiteral("0"));  // typed in the middle
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("00.5 frame"));
+    EXPECT_EQ(Phase()->lineEdit()->cursorPosition(), 2);
+
+    Widget<QComboBox>(rax55::kClockSource)->setFocus();  // leaving reads the text
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("0.5000000 frame"));
+    EXPECT_EQ(Phase()->itemText(1), QStringLiteral("262.5000 line"));
+}
+
+TEST_F(Rax55FormTest, OpeningTheListReadsTheTextFirst) {
+    Open(LsEditorKind::kRax55MADI, rax55test::MadiRecord());
+    Type(QStringLiteral("90 deg"));
+    Phase()->showPopup();
+    EXPECT_EQ(Phase()->itemText(0), QStringLiteral("0.2500000 frame"));
+    EXPECT_EQ(Phase()->currentIndex(), 4);
+    Phase()->hidePopup();
+}
+
+TEST_F(Rax55FormTest, EnterWritesTheTextStillBeingTyped) {
+    Open(LsEditorKind::kRax55MADI, rax55test::MadiRecord());
+    Type(QStringLiteral("25 %"));
+    prompt_.answers = {PromptAnswer::kYes};
+    QTest::keyClick(Phase(), Qt::Key_Return);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].clockOutput, (CSiltaClockOutputSetup{4, 25.0, 3}));
+    EXPECT_EQ(Phase()->currentText(), QStringLiteral("25.00000 %"));
+}
+
+TEST(Rax55SoftwareForm, BncIsMarkedAndTheMadiModelsRefuseIt) {
+    for (const LsEditorKind kind : {LsEditorKind::kRax55FX, LsEditorKind::kRax55MADI}) {
+        CSiltaScriptedPrompt prompt;
+        CSiltaLsQtHost host({&prompt, {}, {}, {}}, nullptr);
+        CSiltaLocalSettings row = kind == LsEditorKind::kRax55FX ? rax55test::FxRecord() : rax55test::MadiRecord();
+        row.masterPriority = 0;
+        const CSiltaLocalSettings before = row;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+        model->OpenOffline(host, row, false, 64);
+        CSiltaSoftwareLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
+        dialog.show();
+        auto* clock = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(rax55::kClockSource));
+        ASSERT_TRUE(clock);
+        const int bnc = clock->findData(2);
+        clock->setCurrentIndex(bnc);
+        emit clock->activated(bnc);
+        EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority'")));
+        EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(rax55::kSystemEthernet))->isEnabled());
+        dialog.OkButton().click();
+        if (kind == LsEditorKind::kRax55MADI) {
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text,
+                      QStringLiteral("Clock source BNC is not compatible with not set master priority flag."));
+            EXPECT_EQ(row.clockSource, before.clockSource);
+        } else {
+            EXPECT_TRUE(prompt.messages.empty());
+            EXPECT_EQ(row.clockSource, 2);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace silta::test
