@@ -1,0 +1,31 @@
+#include "client/localsettings/forms/ls_qt_host.h"
+
+#include "client/dialogs/choose_device_dialog.h"
+#include "client/localsettings/logic/ls_requests.h"
+#include "client/widgets/prompt.h"
+#include "client/widgets/qt_text.h"
+
+namespace silta {
+
+RunnerAnswer CSiltaLsQtHost::Message(const std::u16string& text, uint32_t style) {
+    if (!services_.prompt) return RunnerAnswer::kCancel;
+    return RunnerAnswer(services_.prompt->Message(parent_, ToQString(text), style));
+}
+
+std::optional<uint8_t> CSiltaLsQtHost::ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t preselected) {
+    CSiltaChooseDeviceDlg dialog(candidates, preselected, parent_);
+    const int result = services_.runDialog ? services_.runDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted || dialog.ChosenId() == CSiltaChooseDeviceDlg::kNone) return std::nullopt;
+    return dialog.ChosenId();
+}
+
+bool CSiltaLsQtHost::Online() const { return services_.online && services_.online(); }
+
+bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
+                                   const CSiltaConnectionPoint* point) {
+    if (services_.write) return services_.write(settings, mode, point);
+    if (mode == LsMode::kNetwork) return RunLocalSettingsNetworkWrite(settings, point);
+    return RunLocalSettingsWrite(settings, point, 0);
+}
+
+}  // namespace silta

@@ -1,0 +1,355 @@
+#include "client/localsettings/logic/editor_model.h"
+
+#include <algorithm>
+
+#include "client/localsettings/logic/network_lock_fields.h"
+#include "client/localsettings/logic/rules/repair_lines.h"
+#include "model/device/device.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta {
+namespace {
+
+// The global setup a configuration hands an editor: the input map and every system byte but
+// System Ethernet and the sample-rate index, which stay as read.
+void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuration) {
+    CSiltaNetworkLock lock(configuration);
+    const CSiltaSystemSetup& from = configuration.globalSetup.system;
+    CSiltaSystemSetup& to = s.globalSetup.system;
+    const uint8_t systemEthernet = to.systemEthernet;
+    const uint8_t sampleRate = to.sampleRate;
+    to = from;
+    to.systemEthernet = systemEthernet;
+    to.sampleRate = sampleRate;
+    s.globalSetup.inputMap = configuration.globalSetup.inputMap;
+}
+
+bool LsSlotHoldsType(const CSiltaNetwork& network, uint8_t slot, DeviceTypeCode type) {
+    const CSiltaDevice* device = slot < CSiltaNetwork::kSlotCount ? network.GetDevice(slot) : nullptr;
+    return device && device->typeCode == type;
+}
+
+}  // namespace
+
+CSiltaLocalSettingsEditorModel::CSiltaLocalSettingsEditorModel() {
+    Register(typeText, hardwareText, firmwareText, serialText, pasteButton);
+}
+
+CSiltaLocalSettingsEditorModel::~CSiltaLocalSettingsEditorModel() = default;
+
+void CSiltaLocalSettingsEditorModel::Register(CLsControl& control) {
+    auto same = [&](const CLsControl* c) { return c->id == control.id; };
+    std::replace_if(controls_.begin(), controls_.end(), same, &control);
+    if (std::none_of(controls_.begin(), controls_.end(), same)) controls_.push_back(&control);
+}
+
+CLsControl* CSiltaLocalSettingsEditorModel::Find(int id) const {
+    for (CLsControl* c : controls_)
+        if (c->id == id) return c;
+    return nullptr;
+}
+
+namespace {
+template <class T>
+T* LsFindAs(CLsControl* c, LsControlKind kind) {
+    return c && c->kind == kind ? static_cast<T*>(c) : nullptr;
+}
+}  // namespace
+
+CLsList* CSiltaLocalSettingsEditorModel::List(int id) const { return LsFindAs<CLsList>(Find(id), LsControlKind::kList); }
+CLsCheck* CSiltaLocalSettingsEditorModel::Check(int id) const {
+    return LsFindAs<CLsCheck>(Find(id), LsControlKind::kCheck);
+}
+CLsText* CSiltaLocalSettingsEditorModel::Text(int id) const { return LsFindAs<CLsText>(Find(id), LsControlKind::kText); }
+CLsByteEdit* CSiltaLocalSettingsEditorModel::ByteEdit(int id) const {
+    return LsFindAs<CLsByteEdit>(Find(id), LsControlKind::kByteEdit);
+}
+CLsButton* CSiltaLocalSettingsEditorModel::Button(int id) const {
+    return LsFindAs<CLsButton>(Find(id), LsControlKind::kButton);
+}
+
+std::u16string CSiltaLocalSettingsEditorModel::title() const {
+    switch (mode_) {
+    case LsMode::kNetwork: return u"Network local settings";
+    case LsMode::kOffline: return u"Software local settings";
+    default: return u"Local settings";
+    }
+}
+
+// ---- Online.
+
+void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
+    host_ = &host;
+    settings_ = std::move(in.settings);
+    mode_ = in.mode == LsMode::kOffline ? LsMode::kDevice : in.mode;
+    configuration_ = in.configuration;
+    returnedPoint_ = in.returnedPoint;
+    row_ = nullptr;
+    changed_ = false;
+    repairText_.clear();
+    showRepairs_ = false;
+    initialising_ = true;
+
+    if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
+
+    if (mode_ != LsMode::kNetwork && hasUndefinedRepairs) {
+        if (settings_.id == CSiltaLocalSettings::kNoId) {
+            AddRepairLine(u"Undefined ID found - using default values.");
+            settings_.id = 0;
+            SetUndefinedIdDefaults();
+            changed_ = true;
+        }
+        std::vector<std::u16string> items;
+        CollectUndefinedPorts(items);
+        if (!items.empty()) {
+            AddRepairLine(UndefinedPortsLine(items));
+            changed_ = true;
+        }
+    }
+
+    pasteButton.enabled = hasPaste;
+    pasteButton.visible = hasPaste;
+    FillControls();
+    FormatDeviceInfo();
+    if (mode_ == LsMode::kNetwork) {
+        ApplyNetworkMode();
+        DisableNetworkLockedControls();
+    }
+    if (!configuration_) pasteButton.enabled = false;
+
+    initialising_ = false;
+    if (showRepairs_) host_->Message(repairText_, kLsOk | kLsIconInformation);
+}
+
+void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {
+    for (CLsControl* c : controls_)
+        if (!NetworkWritesField(c->field)) c->enabled = false;
+}
+
+bool CSiltaLocalSettingsEditorModel::PasteAllowed(LsField field) const {
+    return mode_ != LsMode::kNetwork || NetworkWritesField(field);
+}
+
+void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
+    if (!repairText_.empty()) repairText_ += u'\n';
+    repairText_ += line;
+    showRepairs_ = true;
+}
+
+void CSiltaLocalSettingsEditorModel::SelectDeviceId(CLsList& ids) {
+    if (ids.SelectByData(settings_.id)) return;
+    if (!ids.items.empty()) {
+        AddRepairLine(u"Discrepancy between device ID and audio input map. Changing ID.");
+        ids.selected = 0;
+        changed_ = true;
+        return;
+    }
+    AddRepairLine(u"Discrepancy between device type and audio input map.");
+    if (settings_.id < CSiltaNetwork::kSlotCount) ids.Add(std::u16string(GetDeviceIdNumberText(settings_.id)), settings_.id);
+    ids.selected = ids.items.empty() ? -1 : 0;
+}
+
+void CSiltaLocalSettingsEditorModel::SelectSampleRate(CLsList& rates, const std::u16string& line) {
+    if (rates.SelectByData(settings_.globalSetup.system.sampleRate)) return;
+    rates.SelectByData(1);
+    AddRepairLine(line);
+    changed_ = true;
+}
+
+void CSiltaLocalSettingsEditorModel::UpdatePasteButton() {
+    if (!configuration_ || !hasPaste) return;
+    bool found = false;
+    {
+        CSiltaNetworkLock lock(*configuration_);
+        if (mode_ == LsMode::kNetwork) {
+            found = !host_->Online() && LsSlotHoldsType(*configuration_, settings_.id, settings_.typeCode);
+        } else if (idList_) {
+            for (const CLsItem& item : idList_->items)
+                if (item.data < CSiltaNetwork::kSlotCount &&
+                    LsSlotHoldsType(*configuration_, item.data, settings_.typeCode))
+                    found = true;
+        }
+    }
+    pasteButton.enabled = found;
+}
+
+void CSiltaLocalSettingsEditorModel::FormatDeviceInfo() {
+    hardwareText.text = RevisionText(settings_.hardwareRevision);
+    firmwareText.text = RevisionText(settings_.firmwareRevision);
+    serialText.text = SerialNumberText(settings_.serialNumber);
+}
+
+void CSiltaLocalSettingsEditorModel::MarkChanged() {
+    if (!initialising_) changed_ = true;
+}
+
+bool CSiltaLocalSettingsEditorModel::Write() {
+    if (!host_ || mode_ == LsMode::kOffline) return false;
+    if (idList_ && !idList_->HasSelection()) {
+        host_->Message(u"Set device ID", kLsOk | kLsIconWarning);
+        return false;
+    }
+    if (!CheckBeforeWrite()) return false;
+    if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
+        return false;
+    if (idList_) settings_.id = idList_->SelectedData();
+    GatherControls();
+    if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
+    const CSiltaConnectionPoint* point = nullptr;
+    if (mode_ == LsMode::kNetwork)
+        point = returnedPoint_ ? &*returnedPoint_ : nullptr;
+    else
+        point = &settings_.serialNumber;
+    if (!host_->WriteSettings(settings_, mode_, point)) return false;
+    changed_ = false;
+    return true;
+}
+
+void CSiltaLocalSettingsEditorModel::Paste() {
+    if (!host_ || !configuration_ || !hasPaste || mode_ == LsMode::kOffline) return;
+    uint8_t source = settings_.id;
+    if (mode_ == LsMode::kDevice) {
+        std::vector<uint8_t> candidates;
+        if (idList_) {
+            CSiltaNetworkLock lock(*configuration_);
+            for (const CLsItem& item : idList_->items)
+                if (item.data < CSiltaNetwork::kSlotCount &&
+                    LsSlotHoldsType(*configuration_, item.data, settings_.typeCode))
+                    candidates.push_back(item.data);
+        }
+        if (candidates.empty()) {
+            host_->Message(u"The network configuration was changed.\nCannot find device of appropriate type to paste.",
+                           kLsOk | kLsIconInformation);
+            pasteButton.enabled = false;
+            return;
+        }
+        const uint8_t preselected = idList_ ? idList_->SelectedData() : settings_.id;
+        const std::optional<uint8_t> chosen = host_->ChooseDevice(candidates, preselected);
+        if (!chosen) return;
+        source = *chosen;
+    }
+    // The source is copied under the lock; no message box and no control change under it.
+    std::optional<CSiltaLocalSettings> copy;
+    int portCount = 0;
+    bool otherType = false;
+    {
+        CSiltaNetworkLock lock(*configuration_);
+        const CSiltaDevice* device = source < CSiltaNetwork::kSlotCount ? configuration_->GetDevice(source) : nullptr;
+        if (device && device->typeCode == settings_.typeCode) {
+            copy.emplace(static_cast<const CSiltaLocalSettings&>(*device));
+            portCount = device->GetPortCount();
+        } else if (device) {
+            otherType = true;
+        }
+    }
+    if (!copy) {
+        host_->Message(otherType ? u"Cannot fetch local settings.\nDevice in configuration is of different type."
+                                 : u"Cannot fetch local settings.\nDevice is absent in configuration.",
+                       kLsOk | kLsIconError);
+        return;
+    }
+    PasteFrom(*copy, portCount);
+    if (mode_ == LsMode::kDevice && idList_) idList_->SelectByData(source);
+    changed_ = true;
+}
+
+bool CSiltaLocalSettingsEditorModel::Cancel() {
+    if (!changed_ || mode_ == LsMode::kOffline) return true;
+    // The question's text on the original platform carried a stray "\r" after its line break.
+    return host_->Message(u"Local settings were changed.\nExit without writing?", kLsYesNo | kLsIconQuestion) ==
+           RunnerAnswer::kYes;
+}
+
+// ---- Offline.
+
+void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocalSettings& row, bool tova,
+                                                 int inputCount) {
+    host_ = &host;
+    row_ = &row;
+    settings_ = row;
+    mode_ = LsMode::kOffline;
+    configuration_ = nullptr;
+    returnedPoint_.reset();
+    tova_ = tova;
+    inputCount_ = inputCount;
+    changed_ = false;
+    repairText_.clear();
+    showRepairs_ = false;
+    initialising_ = true;
+    pasteButton.enabled = false;
+    pasteButton.visible = false;
+    FillOffline();
+    ShowOfflineId();
+    firmwareText.text = u"2.21";
+    initialising_ = false;
+}
+
+void CSiltaLocalSettingsEditorModel::FillOffline() {
+    FillControls();
+    MarkOffline();
+    RefreshTips();
+}
+
+// The configuration dialog owns the ID: the list shows it alone and cannot change it.
+void CSiltaLocalSettingsEditorModel::ShowOfflineId() {
+    if (!idList_) return;
+    idList_->Clear();
+    idList_->Add(std::u16string(GetDeviceIdNumberText(settings_.id)), settings_.id);
+    idList_->selected = 0;
+    idList_->enabled = false;
+}
+
+bool CSiltaLocalSettingsEditorModel::Ok() {
+    if (!row_) return true;
+    if (std::optional<std::u16string> refusal = ValidateOffline()) {
+        host_->Message(*refusal, kLsOk | kLsIconWarning);
+        return false;
+    }
+    StoreOffline();
+    *row_ = settings_;
+    return true;
+}
+
+// ---- User actions.
+
+void CSiltaLocalSettingsEditorModel::UserSelect(int id, int index) {
+    CLsList* list = List(id);
+    if (!list || !list->enabled) return;
+    list->selected = index >= 0 && index < int(list->items.size()) ? index : -1;
+    MarkChanged();
+    OnSelect(id);
+    if (mode_ == LsMode::kOffline) RefreshTips();
+}
+
+void CSiltaLocalSettingsEditorModel::UserCheck(int id, bool on) {
+    CLsCheck* check = Check(id);
+    if (!check || !check->enabled) return;
+    check->checked = on;
+    MarkChanged();
+    OnCheck(id);
+    if (mode_ == LsMode::kOffline) RefreshTips();
+}
+
+void CSiltaLocalSettingsEditorModel::UserEdit(int id, const std::u16string& text) {
+    if (CLsByteEdit* edit = ByteEdit(id)) {
+        if (!edit->enabled || edit->readOnly) return;
+        edit->text = text;
+    } else if (CLsList* list = List(id); list && list->editable && list->enabled) {
+        list->editText = text;
+    } else {
+        return;
+    }
+    MarkChanged();
+    OnEdit(id);
+    if (mode_ == LsMode::kOffline) RefreshTips();
+}
+
+void CSiltaLocalSettingsEditorModel::UserClick(int id) {
+    CLsControl* c = Find(id);
+    if (!c || !c->enabled) return;
+    MarkChanged();
+    OnClick(id);
+    if (mode_ == LsMode::kOffline) RefreshTips();
+}
+
+}  // namespace silta

@@ -1,0 +1,194 @@
+#pragma once
+// The local settings editor: one model per device family serves the device and network modes
+// (read from and written to the server) and the offline mode (a row of the configuration
+// plan). The framework runs the common flow and calls the family's hooks; rules run only on
+// user actions, which the form's binder forwards through the User* methods.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/editor_dispatch.h"
+#include "client/localsettings/logic/ls_controls.h"
+#include "client/localsettings/logic/ls_host.h"
+#include "model/network/network.h"
+#include "model/settings/local_settings.h"
+
+namespace silta {
+
+// The ids the framework's own controls use.
+inline constexpr int kLsIdList = 1393;
+inline constexpr int kLsIdTypeText = 1400;
+inline constexpr int kLsIdHardwareText = 1401;
+inline constexpr int kLsIdFirmwareText = 1402;
+inline constexpr int kLsIdSerialText = 1671;
+inline constexpr int kLsIdWrite = 1403;
+inline constexpr int kLsIdPaste = 1558;
+inline constexpr int kLsIdClose = 2;
+inline constexpr int kLsIdOk = 1;
+
+class CSiltaLocalSettingsEditorModel {
+public:
+    struct Inputs {
+        CSiltaLocalSettings settings;
+        LsMode mode = LsMode::kDevice;
+        CSiltaNetwork* configuration = nullptr;           // the active document's, or none
+        std::optional<CSiltaConnectionPoint> returnedPoint;  // from a network read
+    };
+
+    CSiltaLocalSettingsEditorModel();
+    virtual ~CSiltaLocalSettingsEditorModel();
+    CSiltaLocalSettingsEditorModel(const CSiltaLocalSettingsEditorModel&) = delete;
+    CSiltaLocalSettingsEditorModel& operator=(const CSiltaLocalSettingsEditorModel&) = delete;
+
+    // ---- The online flow.
+    // Global setup, repairs, filling, info texts, network locks; the repair box last.
+    void Open(ISiltaLsHost& host, Inputs in);
+    // "Set device ID", the family checks, "Overwrite existing settings?", gathering, the
+    // bandwidth split, the request. True when written (changed is then cleared).
+    bool Write();
+    // Copies a device of the same type from the configuration into the controls.
+    void Paste();
+    // Close or Escape: true when the editor may close.
+    bool Cancel();
+
+    // ---- The offline flow: the row's settings record, stored into only by a passing Ok.
+    void OpenOffline(ISiltaLsHost& host, CSiltaLocalSettings& row, bool tova, int inputCount);
+    // The family checks (the first failing one's warning); then stores. True: close.
+    bool Ok();
+
+    // ---- User actions (the binder's only entry points): the control takes the value,
+    // the editor is marked changed, then the family's handler runs.
+    void UserSelect(int id, int index);
+    void UserCheck(int id, bool on);
+    void UserEdit(int id, const std::u16string& text);
+    void UserClick(int id);
+
+    // ---- Controls, for the binder and the tests.
+    const std::vector<CLsControl*>& Controls() const { return controls_; }
+    CLsControl* Find(int id) const;
+    CLsList* List(int id) const;
+    CLsCheck* Check(int id) const;
+    CLsText* Text(int id) const;
+    CLsByteEdit* ByteEdit(int id) const;
+    CLsButton* Button(int id) const;
+
+    // ---- State.
+    bool changed() const { return changed_; }
+    bool initialising() const { return initialising_; }
+    const CSiltaLocalSettings& settings() const { return settings_; }
+    LsMode mode() const { return mode_; }
+    bool tova() const { return tova_; }
+    int inputCount() const { return inputCount_; }
+    CSiltaNetwork* configuration() const { return configuration_; }
+    const std::optional<CSiltaConnectionPoint>& returnedPoint() const { return returnedPoint_; }
+    // "Local settings", "Network local settings" or "Software local settings".
+    std::u16string title() const;
+    // The repair lines shown (or to be shown) when the editor opened.
+    const std::u16string& repairText() const { return repairText_; }
+    LsEditorKind kind() const { return kind_; }
+    void SetKind(LsEditorKind kind) { kind_ = kind; }
+    // Paste offered at all (the UF5 editor has none).
+    bool hasPasteButton() const { return hasPaste; }
+
+    // The framework's own controls.
+    CLsText typeText{kLsIdTypeText};
+    CLsText hardwareText{kLsIdHardwareText};
+    CLsText firmwareText{kLsIdFirmwareText};
+    CLsText serialText{kLsIdSerialText};
+    CLsButton pasteButton{kLsIdPaste};
+
+protected:
+    // ---- Family hooks, online, in the order the flow calls them.
+    // The values that replace an undefined ID (the ID itself is already 0).
+    virtual void SetUndefinedIdDefaults() {}
+    // Resets every undefined port or stream setup and appends its item (" MADI 1 IN").
+    virtual void CollectUndefinedPorts(std::vector<std::u16string>& items) { (void)items; }
+    // Fills the lists (SelectDeviceId, SelectSampleRate, AddRepairLine), shows s().
+    virtual void FillControls() = 0;
+    // Hides or disables what network mode locks beyond the field table.
+    virtual void ApplyNetworkMode() {}
+    // Family checks with their own messages (host().Message); false stops the write.
+    virtual bool CheckBeforeWrite() { return true; }
+    // Copies the controls into s() (the ID from the ID list is taken by the framework first).
+    virtual void GatherControls() = 0;
+    // Copies a configuration device's fields into the controls (network mode: only the fields
+    // whose controls stay enabled; use PasteAllowed(field)).
+    virtual void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+        (void)source;
+        (void)sourcePortCount;
+    }
+
+    // ---- Family hooks, offline.
+    // Default: FillControls, then MarkOffline, then RefreshTips.
+    virtual void FillOffline();
+    // Marks the conflicting items of the lists.
+    virtual void MarkOffline() {}
+    // Sets or clears each colour list's tip; also called after every user action offline.
+    virtual void RefreshTips() {}
+    // The first failing check's message, none when OK may store.
+    virtual std::optional<std::u16string> ValidateOffline() { return std::nullopt; }
+    // Stores the editable controls into s(); the framework then copies s() into the row.
+    // Default: GatherControls.
+    virtual void StoreOffline() { GatherControls(); }
+
+    // ---- Per-control handlers after a user action (the editor is already marked changed).
+    virtual void OnSelect(int id) { (void)id; }
+    virtual void OnCheck(int id) { (void)id; }
+    virtual void OnEdit(int id) { (void)id; }
+    virtual void OnClick(int id) { (void)id; }
+
+    // ---- Common operations.
+    void Register(CLsControl& control);
+    template <class... C>
+    void Register(CLsControl& first, C&... rest) {
+        Register(first);
+        (Register(rest), ...);
+    }
+    // The family's ID list (item data = device ID): Write, Paste and the Paste test use it.
+    void UseIdList(CLsList& ids) { idList_ = &ids; }
+    CLsList* idList() const { return idList_; }
+    void AddRepairLine(const std::u16string& line);
+    void SelectDeviceId(CLsList& ids);
+    void SelectSampleRate(CLsList& rates,
+                          const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
+    void UpdatePasteButton();
+    void FormatDeviceInfo();
+    // Sets changed unless initialising.
+    void MarkChanged();
+    // Sets changed even while initialising (check boxes that the spec lets do so).
+    void SetChanged() { changed_ = true; }
+    // True when network mode writes `field` (always true outside network mode).
+    bool PasteAllowed(LsField field) const;
+    CSiltaLocalSettings& s() { return settings_; }
+    ISiltaLsHost& host() { return *host_; }
+    bool HasHost() const { return host_ != nullptr; }
+
+    // Traits a family sets in its constructor.
+    bool hasUndefinedRepairs = true;  // the undefined-ID and undefined-port repairs
+    bool runsSplit = true;            // AllocateSystemSetupChannels before a write
+    bool hasPaste = true;
+
+private:
+    void DisableNetworkLockedControls();
+    void ShowOfflineId();
+
+    ISiltaLsHost* host_ = nullptr;
+    CSiltaLocalSettings settings_;
+    LsMode mode_ = LsMode::kDevice;
+    CSiltaNetwork* configuration_ = nullptr;
+    std::optional<CSiltaConnectionPoint> returnedPoint_;
+    CSiltaLocalSettings* row_ = nullptr;
+    bool tova_ = false;
+    int inputCount_ = 0;
+    bool changed_ = false;
+    bool initialising_ = false;
+    bool showRepairs_ = false;
+    std::u16string repairText_;
+    std::vector<CLsControl*> controls_;
+    CLsList* idList_ = nullptr;
+    LsEditorKind kind_ = LsEditorKind::kGeneric;
+};
+
+}  // namespace silta

@@ -1,0 +1,39 @@
+#include "client/localsettings/logic/family_registry.h"
+
+namespace silta {
+
+// One line per kind: SILTA_LS_FAMILY(kind, factory), the factory a function of the family's
+// own files, `std::unique_ptr<CSiltaLocalSettingsEditorModel> factory(LsEditorKind)`.
+#define SILTA_LS_FAMILY(kindName, factory)                                        \
+    if (kind == LsEditorKind::kindName) {                                         \
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> factory(LsEditorKind);    \
+        return factory(kind);                                                     \
+    }
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
+    // ---- families (keep one line per kind)
+    // ---- end of families
+    (void)kind;
+    return nullptr;
+}
+
+#undef SILTA_LS_FAMILY
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeEditorModel(LsEditorKind kind) {
+    auto model = MakeRegisteredEditorModel(kind);
+    if (!model && kind != LsEditorKind::kGeneric) {
+        kind = LsEditorKind::kGeneric;
+        model = MakeRegisteredEditorModel(kind);
+    }
+    if (model) model->SetKind(kind);
+    return model;
+}
+
+std::vector<LsEditorKind> RegisteredEditorKinds() {
+    std::vector<LsEditorKind> kinds;
+    for (int k = 0; k < kLsEditorKindCount; ++k)
+        if (MakeRegisteredEditorModel(LsEditorKind(k))) kinds.push_back(LsEditorKind(k));
+    return kinds;
+}
+
+}  // namespace silta

@@ -1,0 +1,91 @@
+#pragma once
+// The view-models of an editor's controls. The model owns them as members and registers
+// each one; the form binds a widget to each by id and re-shows them after every user action.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace silta {
+
+enum class LsMode : uint8_t { kDevice, kNetwork, kOffline };
+
+// The settings field a control edits. A network write carries only some of them (see
+// network_lock_fields.h); the controls of every other field are disabled in network mode.
+// kNone: the control edits no field (texts, buttons) and is never locked.
+enum class LsField : uint8_t {
+    kNone, kId, kParentId, kSampleRate, kSystemEthernet, kLocalEthernet, kClockSource,
+    kMasterPriority, kTermination, kClockOutput, kSrcMask, kRs485, kVideo, kConsoleCard,
+    kPortModules, kMadiStreams, kMadiCatStreams, kAuxPort, kEthernetSetup, kEmulation
+};
+
+enum class LsControlKind : uint8_t { kList, kCheck, kText, kByteEdit, kButton };
+
+struct CLsItem {
+    std::u16string text;
+    uint8_t data = 0;
+    bool marked = false;  // offline: drawn in the conflict colour
+};
+
+struct CLsControl {
+    explicit CLsControl(LsControlKind k, int controlId = 0, LsField f = LsField::kNone)
+        : kind(k), id(controlId), field(f) {}
+    virtual ~CLsControl() = default;
+    CLsControl(const CLsControl&) = default;
+    CLsControl& operator=(const CLsControl&) = default;
+
+    LsControlKind kind;
+    int id = 0;                 // the widget's objectName is "id<id>"
+    LsField field = LsField::kNone;
+    bool enabled = true;
+    bool visible = true;
+    bool marked = false;        // offline: the control's own text in the conflict colour
+    std::u16string tip;         // offline: the "Incompatible settings" balloon text; empty none
+};
+
+// A drop-down list.
+struct CLsList : CLsControl {
+    explicit CLsList(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kList, controlId, f) {}
+    std::vector<CLsItem> items;
+    int selected = -1;          // -1: no selection
+    bool editable = false;      // a list whose text the person may type
+    std::u16string editText;
+
+    void Clear();
+    void Add(std::u16string text, uint8_t data);
+    // Selects the item with `data`; false and no selection when there is none.
+    bool SelectByData(uint8_t data);
+    // The selected item's data, `none` without a selection.
+    uint8_t SelectedData(uint8_t none = 255) const;
+    int IndexOfData(uint8_t data) const;  // -1 when absent
+    bool HasSelection() const { return selected >= 0 && selected < int(items.size()); }
+    // Marks the item with `data` (offline conflict colour); false when absent.
+    bool MarkItem(uint8_t data, bool on = true);
+    bool SelectedMarked() const { return HasSelection() && items[size_t(selected)].marked; }
+};
+
+struct CLsCheck : CLsControl {
+    explicit CLsCheck(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kCheck, controlId, f) {}
+    bool checked = false;
+};
+
+// A read-only text: info, budget, type name.
+struct CLsText : CLsControl {
+    explicit CLsText(int controlId = 0) : CLsControl(LsControlKind::kText, controlId) {}
+    std::u16string text;
+};
+
+// A byte edit box (an Ethernet byte): text as typed, 0-255 when valid.
+struct CLsByteEdit : CLsControl {
+    explicit CLsByteEdit(int controlId = 0, LsField f = LsField::kNone)
+        : CLsControl(LsControlKind::kByteEdit, controlId, f) {}
+    std::u16string text;
+    bool readOnly = false;
+};
+
+struct CLsButton : CLsControl {
+    explicit CLsButton(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kButton, controlId, f) {}
+    std::u16string text;  // empty: the form's own caption
+};
+
+}  // namespace silta

@@ -1,0 +1,38 @@
+#pragma once
+// What an editor model asks of the person and of the server. The Qt host implements it with
+// the prompt, the choose device dialog and the request runner; tests with a scripted fake.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/core/runner/runner_ui.h"
+#include "client/localsettings/logic/ls_controls.h"
+#include "model/settings/connection_point.h"
+#include "model/settings/local_settings.h"
+
+namespace silta {
+
+// Message box styles: the same values as the prompt's kPrompt* codes, below Qt.
+inline constexpr uint32_t kLsOk = 0x00;
+inline constexpr uint32_t kLsYesNo = 0x04;
+inline constexpr uint32_t kLsIconError = 0x10;
+inline constexpr uint32_t kLsIconQuestion = 0x20;
+inline constexpr uint32_t kLsIconWarning = 0x30;
+inline constexpr uint32_t kLsIconInformation = 0x40;
+
+class ISiltaLsHost {
+public:
+    virtual ~ISiltaLsHost() = default;
+    virtual RunnerAnswer Message(const std::u16string& text, uint32_t style) = 0;
+    // Paste's chooser over the candidate IDs; none when cancelled.
+    virtual std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t preselected) = 0;
+    virtual bool Online() const = 0;
+    // Request 9 (device mode, `point` the record's own) or 19 (network mode, `point` the one
+    // the read returned or none), trailing byte 0. False when the runner reported a failure.
+    [[nodiscard]] virtual bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
+                                             const CSiltaConnectionPoint* point) = 0;
+};
+
+}  // namespace silta
