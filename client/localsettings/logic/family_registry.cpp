@@ -12,6 +12,9 @@ namespace silta {
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
     // ---- families (keep one line per kind)
+    SILTA_LS_FAMILY(kZ4RFX, MakeZ4RFxEditorModel)
+    SILTA_LS_FAMILY(kZ4RFXSRC, MakeZ4RFxEditorModel)
+    SILTA_LS_FAMILY(kKW57RFX, MakeKw57RFxEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

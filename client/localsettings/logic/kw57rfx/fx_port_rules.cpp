@@ -128,7 +128,7 @@ std::vector<CFxItem> Z4RFxTpModuleKinds(bool z4rNames) {
 }
 
 std::vector<CFxItem> Z4RFxPortFxKinds(DeviceTypeCode type, bool z4rNames) {
-    if (!Z4RFxPortFxEditable(type)) return Z4RFxModuleKinds(z4rNames);
+    if (!Z4RFxPortFxLayoutEditable(type)) return Z4RFxModuleKinds(z4rNames);
     std::vector<CFxItem> items;
     const uint8_t own = GetModuleKindOfType(type);
     fxAddKinds(items, {own}, false);
@@ -136,6 +136,7 @@ std::vector<CFxItem> Z4RFxPortFxKinds(DeviceTypeCode type, bool z4rNames) {
     return items;
 }
 
-bool Z4RFxPortFxEditable(DeviceTypeCode type) { return HasAesCards(type); }
+bool Z4RFxPortFxKindEditable(DeviceTypeCode type) { return HasAesCards(type) && GetModuleKindOfType(type) != 3; }
+bool Z4RFxPortFxLayoutEditable(DeviceTypeCode type) { return HasAesCards(type); }
 
 }  // namespace silta

@@ -68,7 +68,9 @@ std::vector<CFxItem> Z4RFxTpModuleKinds(bool z4rNames);
 // Port "FX": on the types with AES cards the type's own kind, then "16AES" unless that is
 // the own kind; on the others the full list (shown, never editable).
 std::vector<CFxItem> Z4RFxPortFxKinds(DeviceTypeCode type, bool z4rNames);
-// Port "FX" can be changed only on the types with AES cards.
-bool Z4RFxPortFxEditable(DeviceTypeCode type);
+// Port "FX"'s kind can be changed on the types with AES cards whose own card is not the
+// 16AES (the list then holds two kinds); its layout on every type with AES cards.
+bool Z4RFxPortFxKindEditable(DeviceTypeCode type);
+bool Z4RFxPortFxLayoutEditable(DeviceTypeCode type);
 
 }  // namespace silta

@@ -100,8 +100,11 @@ TEST(Kw57RFxPortRulesTest, ModuleKindListsPerPortAndType) {
     EXPECT_EQ(FxTexts(Z4RFxPortFxKinds(40, true)), (std::vector<std::u16string>{u"8AES/8MicIn", u"16AES"}));
     EXPECT_EQ(FxTexts(Z4RFxPortFxKinds(39, true)), (std::vector<std::u16string>{u"16AES"}));
     EXPECT_EQ(FxData(Z4RFxPortFxKinds(117, false)), (std::vector<int>{6, 3}));
-    EXPECT_TRUE(Z4RFxPortFxEditable(40));
-    EXPECT_FALSE(Z4RFxPortFxEditable(32));
+    EXPECT_TRUE(Z4RFxPortFxKindEditable(40));
+    EXPECT_FALSE(Z4RFxPortFxKindEditable(39));
+    EXPECT_TRUE(Z4RFxPortFxLayoutEditable(39));
+    EXPECT_FALSE(Z4RFxPortFxKindEditable(32));
+    EXPECT_FALSE(Z4RFxPortFxLayoutEditable(32));
     const auto full = Z4RFxPortFxKinds(32, true);
     EXPECT_EQ(full.size(), 18u);
     EXPECT_EQ(FxTexts(full).back(), u"4Intercom");

@@ -1,0 +1,135 @@
+#pragma once
+// What the KW57R-FX, Z4R-FX and Z4R-FX SRC editors share, online and offline: ID, master
+// priority, sample rate, clock, RS485, the Ethernet boxes, eight card ports with their layout
+// rules and the port budget, the MADI Cat 2 rows, the inputs line and the Ethernet setup.
+// Each editor sets its variant (lists, layout table, texts) and adds its own controls.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/kw57rfx/fx_port_rules.h"
+
+namespace silta {
+
+// Control ids of the family's dialogs.
+inline constexpr int kFxIdMasterPriority = 1459;
+inline constexpr int kFxIdSampleRate = 1583;
+inline constexpr int kFxIdClock = 1582;
+inline constexpr int kFxIdTermination = 1584;
+inline constexpr int kFxIdRs485Input = 2616;
+inline constexpr std::array<int, 4> kFxIdRs485Channel = {1394, 1395, 1396, 1397};
+inline constexpr std::array<int, 4> kFxIdRs485Mode = {1404, 1405, 1406, 1407};
+inline constexpr int kFxIdSystemEthernet = 1694;
+inline constexpr int kFxIdLocalEthernet = 1690;
+inline constexpr std::array<int, kFxPortCount> kFxIdPortKind = {1431, 1432, 1433, 1434, 1435, 1441, 1443, 1445};
+inline constexpr std::array<int, kFxPortCount> kFxIdPortLayout = {1436, 1437, 1438, 1439, 1440, 1442, 1444, 1446};
+inline constexpr std::array<int, 2> kFxIdCatStandard = {1831, 1833};  // MADI Cat 2 In, Out
+inline constexpr std::array<int, 2> kFxIdCatChannels = {1832, 1834};
+inline constexpr int kFxIdInputsInfo = 1814;
+inline constexpr int kFxIdEthernetMode = 2829;
+// IP address bytes 1-4, subnet mask bytes 1-4, MAC bytes 1-6.
+inline constexpr std::array<int, 14> kFxIdEthernetBytes = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
+                                                           2836, 2854, 2852, 2850, 2848, 2846, 2844};
+
+// What the family's editors differ in.
+struct CFxVariant {
+    int rateCount = 6;                    // online: 4 (44.1-96 kHz) or 6 (up to 192 kHz)
+    const CFxLayoutTable* layouts = nullptr;
+    const CFxLayoutTable* offlineLayouts = nullptr;
+    std::u16string budgetPrefix;          // "Port/Tova" or "Tova"
+    bool quadOnPortFxOnline = false;      // "4/4 Standard" in port FX's opening list
+    bool quadOnPortFxOffline = false;
+    bool z4pDropsSixteenOut = false;      // a stored "Z4P" opens without "16 Out"
+    bool reselectStoredLayout = false;    // at opening the stored layout wins where listed
+};
+
+class CFxFamilyModel : public CSiltaLocalSettingsEditorModel {
+public:
+    CLsList ids{kLsIdList, LsField::kId};
+    CLsCheck masterPriority{kFxIdMasterPriority, LsField::kMasterPriority};
+    CLsList sampleRate{kFxIdSampleRate, LsField::kSampleRate};
+    CLsList clock{kFxIdClock, LsField::kClockSource};
+    CLsCheck termination{kFxIdTermination, LsField::kTermination};
+    CLsList rs485Input{kFxIdRs485Input, LsField::kRs485};
+    std::array<CLsList, 4> rs485Channel;
+    std::array<CLsList, 4> rs485Mode;
+    CLsCheck systemEthernet{kFxIdSystemEthernet, LsField::kSystemEthernet};
+    CLsCheck localEthernet{kFxIdLocalEthernet, LsField::kLocalEthernet};
+    std::array<CLsList, kFxPortCount> portKind;
+    std::array<CLsList, kFxPortCount> portLayout;
+    std::array<CLsList, 2> catStandard;
+    std::array<CLsList, 2> catChannels;
+    CLsText inputsInfo{kFxIdInputsInfo};
+    CLsList ethernetMode{kFxIdEthernetMode, LsField::kEthernetSetup};
+    std::array<CLsByteEdit, 14> ethernetBytes;
+
+protected:
+    explicit CFxFamilyModel(CFxVariant variant);
+
+    bool offline() const { return mode() == LsMode::kOffline; }
+    const CFxLayoutTable& LayoutTable() const;
+
+    // ---- What the editors differ in.
+    virtual std::vector<CFxItem> PortKinds(int port) const = 0;
+    virtual bool PortKindEditable(int port) const { (void)port; return true; }
+    virtual bool PortLayoutEditable(int port) const { (void)port; return true; }
+    // After the person changed port `port`'s kind or layout.
+    virtual void OnPortChanged(int port) { (void)port; }
+
+    // ---- Filling, in the order the editors use them.
+    void FillIdAndRates();
+    void FillClock();
+    void FillRs485();
+    void FillPorts();
+    void FillCatRows();
+    void FillEthernet();
+    void ShowBoxes();
+    void ApplyCommonNetworkMode();
+
+    // ---- Rules.
+    void RebuildPortChannelLists();
+    void OnPortChannelChanged(int row);
+    void RebuildIoConfigurationList(int port);
+    void OnMadiStandardChanged(int row);
+    void UpdateInputsInfo();
+    void ApplyEthernetSetupMode();
+    void UpdateEthernetFieldLocks();
+
+    // ---- Write and OK.
+    // The card ports' inputs and outputs, by their layouts.
+    void PortTotals(unsigned& inputs, unsigned& outputs) const;
+    // The budget refusal's text, none when the ports fit the Tova group.
+    std::optional<std::u16string> BudgetRefusal() const;
+    bool CheckBudget();            // shows the refusal (information icon)
+    std::optional<std::u16string> CheckEthernetBytes();
+    void GatherCommon();           // clock, Local Ethernet, RS485, ports, Cat 2, Ethernet
+    void GatherOwnedFields();      // master priority, sample rate, System Ethernet
+    void PasteRs485(const CSiltaLocalSettings& source);
+    // Device mode only: everything else a Paste takes.
+    void PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount);
+
+    // ---- Handlers shared by every editor of the family.
+    void OnSelect(int id) override;
+    void OnCheck(int id) override;
+    void OnEdit(int id) override;
+    // Offline: the clock list's "BNC" mark and tip.
+    void MarkClock();
+    void RefreshClockTip();
+
+    // Repairs.
+    void RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
+                             std::vector<std::u16string>& items);
+
+private:
+    void FillRs485Channels(int row, bool fullFilter);
+    std::vector<uint8_t> EthernetBuffer() const;
+    void ShowEthernetBuffer(const std::vector<uint8_t>& buffer);
+    uint8_t SelectedIdForEthernet() const;
+
+    CFxVariant variant_;
+};
+
+}  // namespace silta
