@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/localsettings/logic/network_lock_fields.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
 #include "model/device/device.h"
 #include "model/traits/enumeration_names.h"
@@ -179,6 +180,14 @@ void CSiltaLocalSettingsEditorModel::FormatDeviceInfo() {
     serialText.text = SerialNumberText(settings_.serialNumber);
 }
 
+bool CSiltaLocalSettingsEditorModel::CheckEthernetBytes(const CLsEthernetGroup& ethernet) {
+    const std::optional<int> invalid = ethernet.FirstInvalidByte();
+    if (!invalid) return true;
+    RequestFocus(*invalid);
+    host_->Message(kLsByteRangeMessage, kLsOk | kLsIconWarning);
+    return false;
+}
+
 void CSiltaLocalSettingsEditorModel::MarkChanged() {
     if (!initialising_) changed_ = true;
 }
@@ -192,8 +201,11 @@ bool CSiltaLocalSettingsEditorModel::Write() {
     if (!CheckBeforeWrite()) return false;
     if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
         return false;
+    // A network write is addressed by the record's ID: it stays the slot that was read.
+    const uint8_t readId = settings_.id;
     if (idList_) settings_.id = idList_->SelectedData();
     GatherControls();
+    if (mode_ == LsMode::kNetwork) settings_.id = readId;
     if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
     const CSiltaConnectionPoint* point = nullptr;
     if (mode_ == LsMode::kNetwork)
@@ -281,6 +293,10 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     FillOffline();
     ShowOfflineId();
     firmwareText.text = u"2.21";
+    // Offline the flow repairs nothing: the checks of the filling neither report nor mark.
+    repairText_.clear();
+    showRepairs_ = false;
+    changed_ = false;
     initialising_ = false;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/localsettings/logic/editor_dispatch.h"
@@ -27,6 +28,8 @@ inline constexpr int kLsIdWrite = 1403;
 inline constexpr int kLsIdPaste = 1558;
 inline constexpr int kLsIdClose = 2;
 inline constexpr int kLsIdOk = 1;
+
+class CLsEthernetGroup;
 
 class CSiltaLocalSettingsEditorModel {
 public:
@@ -91,6 +94,9 @@ public:
     void SetKind(LsEditorKind kind) { kind_ = kind; }
     // Paste offered at all (the UF5 editor has none).
     bool hasPasteButton() const { return hasPaste; }
+    // The control that should take the keyboard focus (a refused byte); 0 none. The form
+    // takes it after each action.
+    int TakeFocusRequest() { return std::exchange(focusRequest_, 0); }
 
     // The framework's own controls.
     CLsText typeText{kLsIdTypeText};
@@ -141,6 +147,9 @@ protected:
 
     // ---- Common operations.
     void Register(CLsControl& control);
+    void Register(const std::vector<CLsControl*>& controls) {
+        for (CLsControl* c : controls) Register(*c);
+    }
     template <class... C>
     void Register(CLsControl& first, C&... rest) {
         Register(first);
@@ -155,6 +164,10 @@ protected:
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
     void UpdatePasteButton();
     void FormatDeviceInfo();
+    void RequestFocus(int id) { focusRequest_ = id; }
+    // The byte check before "Overwrite existing settings?" (and before an offline store):
+    // false after "Please enter an integer between 0 and 255." with the focus on the byte.
+    bool CheckEthernetBytes(const CLsEthernetGroup& ethernet);
     // Sets changed unless initialising.
     void MarkChanged();
     // Sets changed even while initialising (check boxes that the spec lets do so).
@@ -188,6 +201,7 @@ private:
     std::u16string repairText_;
     std::vector<CLsControl*> controls_;
     CLsList* idList_ = nullptr;
+    int focusRequest_ = 0;
     LsEditorKind kind_ = LsEditorKind::kGeneric;
 };
 

@@ -10,7 +10,8 @@ namespace {
 int LsShowEditor(CSiltaLsOpenServices& services, LocalSettingsReply& reply, LsMode mode,
                  CSiltaNetwork* configuration) {
     const LsEditorKind kind = OnlineEditorKind(reply.settings.typeCode, mode);
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+    std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
+        services.makeModel ? services.makeModel(kind) : MakeEditorModel(kind);
     if (!model || !services.show) return 0;
     CSiltaLocalSettingsEditorModel::Inputs inputs;
     inputs.settings = reply.settings;

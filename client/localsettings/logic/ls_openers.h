@@ -21,6 +21,8 @@ struct CSiltaLsOpenServices {
     std::function<bool()> online;
     // A message box outside an editor ("Failed to read local settings").
     std::function<void(const std::u16string& text, uint32_t style)> message;
+    // Makes the kind's model; empty: the family registry (generic fallback).
+    std::function<std::unique_ptr<CSiltaLocalSettingsEditorModel>(LsEditorKind)> makeModel;
     // Runs the editor modally: the model is made, not yet opened.
     std::function<void(CSiltaLocalSettingsEditorModel& model, CSiltaLocalSettingsEditorModel::Inputs inputs)> show;
 };

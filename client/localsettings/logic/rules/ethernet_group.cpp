@@ -1,0 +1,100 @@
+#include "client/localsettings/logic/rules/ethernet_group.h"
+
+#include <string>
+
+#include "model/traits/ethernet_auto_address.h"
+
+namespace silta {
+namespace {
+
+std::u16string EthernetByteText(uint8_t v) {
+    std::u16string s;
+    for (char c : std::to_string(v)) s += char16_t(c);
+    return s;
+}
+
+}  // namespace
+
+std::optional<uint8_t> ParseEthernetByte(const std::u16string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    unsigned v = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        v = v * 10 + unsigned(c - u'0');
+    }
+    if (v > 255) return std::nullopt;
+    return uint8_t(v);
+}
+
+CLsEthernetGroup::CLsEthernetGroup(int modeId, std::array<int, kBytes> byteIds) : mode(modeId, LsField::kEthernetSetup) {
+    for (int i = 0; i < kBytes; ++i) bytes[size_t(i)] = CLsByteEdit(byteIds[size_t(i)], LsField::kEthernetSetup);
+}
+
+std::vector<CLsControl*> CLsEthernetGroup::Controls() {
+    std::vector<CLsControl*> out{&mode};
+    for (CLsByteEdit& b : bytes) out.push_back(&b);
+    return out;
+}
+
+void CLsEthernetGroup::Load(const CSiltaEthernetSetup& setup) {
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)].text = EthernetByteText(setup.address[size_t(i)]);
+    for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)].text = EthernetByteText(setup.mask[size_t(i)]);
+    for (int i = 0; i < 6; ++i) bytes[size_t(8 + i)].text = EthernetByteText(setup.mac[size_t(i)]);
+}
+
+void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode) {
+    mode.Clear();
+    mode.Add(u"Auto 24x24", 0);
+    mode.Add(u"Auto 24x8", 1);
+    mode.Add(u"Manual", 2);
+    if (!mode.SelectByData(setup.mode)) mode.SelectByData(fallbackMode);
+    Load(setup);
+    // The last two MAC bytes always follow the IDs.
+    bytes[12].readOnly = true;
+    bytes[13].readOnly = true;
+    UpdateLocks();
+}
+
+void CLsEthernetGroup::UpdateLocks() {
+    if (!mode.HasSelection()) return;
+    const uint8_t m = mode.SelectedData();
+    // Address and mask bytes 3 and 4 (indexes 2, 3 and 6, 7).
+    bytes[2].readOnly = bytes[6].readOnly = m == 0;
+    bytes[3].readOnly = bytes[7].readOnly = m == 0 || m == 1;
+}
+
+void CLsEthernetGroup::ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId) {
+    if (!mode.HasSelection()) return;
+    CSiltaEthernetSetup buffer;
+    Gather(buffer);
+    switch (mode.SelectedData()) {
+    case 0: FillAutoEthernetAddress24x24(id, type, parentId, &buffer.address, &buffer.mask, &buffer.mac); break;
+    case 1: FillAutoEthernetAddress24x8(id, type, parentId, &buffer.address, &buffer.mask, &buffer.mac); break;
+    default: FillAutoEthernetAddress24x24(id, type, parentId, nullptr, nullptr, &buffer.mac); break;
+    }
+    Load(buffer);
+}
+
+std::optional<int> CLsEthernetGroup::FirstInvalidByte() const {
+    for (const CLsByteEdit& b : bytes)
+        if (!ParseEthernetByte(b.text)) return b.id;
+    return std::nullopt;
+}
+
+void CLsEthernetGroup::Gather(CSiltaEthernetSetup& setup) const {
+    setup.mode = mode.SelectedData();
+    auto take = [&](int i, uint8_t& to) {
+        if (auto v = ParseEthernetByte(bytes[size_t(i)].text)) to = *v;
+    };
+    for (int i = 0; i < 4; ++i) take(i, setup.address[size_t(i)]);
+    for (int i = 0; i < 4; ++i) take(4 + i, setup.mask[size_t(i)]);
+    for (int i = 0; i < 6; ++i) take(8 + i, setup.mac[size_t(i)]);
+}
+
+void CLsEthernetGroup::Paste(const CSiltaEthernetSetup& source) {
+    mode.SelectByData(source.mode);
+    Load(source);
+    UpdateLocks();
+}
+
+}  // namespace silta

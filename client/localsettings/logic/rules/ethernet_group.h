@@ -1,0 +1,49 @@
+#pragma once
+// The Ethernet setup group: the mode list ("Auto 24x24" 0, "Auto 24x8" 1, "Manual" 2) and the
+// 14 byte edits in record order (address 0-3, mask 4-7, MAC 8-13). The automatic modes derive
+// their bytes from the ring ID (and the parent's, for a card under a parent) and lock them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/ls_controls.h"
+#include "model/settings/device_setup_records.h"
+#include "model/traits/device_type_code.h"
+
+namespace silta {
+
+inline constexpr char16_t kLsByteRangeMessage[] = u"Please enter an integer between 0 and 255.";
+
+class CLsEthernetGroup {
+public:
+    static constexpr int kBytes = 14;
+    CLsEthernetGroup(int modeId, std::array<int, kBytes> byteIds);
+    std::vector<CLsControl*> Controls();
+
+    // The stored mode (else `fallbackMode`), the bytes, the locks.
+    void Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode = 1);
+    // Read-only bytes by the selected mode; no selection changes nothing.
+    void UpdateLocks();
+    // Derives the selected mode's bytes for ring ID `id` (0-23) under `parentId` (255 none);
+    // bytes typed so far are kept where the mode does not derive them.
+    void ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId = 255);
+    // The id of the first byte edit whose text is not a number 0-255; none when all are.
+    std::optional<int> FirstInvalidByte() const;
+    // Mode and bytes into `setup` (bytes that do not parse are left as they were).
+    void Gather(CSiltaEthernetSetup& setup) const;
+    void Paste(const CSiltaEthernetSetup& source);
+
+    CLsList mode;
+    std::array<CLsByteEdit, kBytes> bytes;
+
+private:
+    void Load(const CSiltaEthernetSetup& setup);
+};
+
+// A byte as typed: decimal 0-255, digits only.
+std::optional<uint8_t> ParseEthernetByte(const std::u16string& text);
+
+}  // namespace silta

@@ -1,0 +1,65 @@
+#include "client/localsettings/logic/rules/madi_row.h"
+
+#include <string>
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kMadiAes1991 = 0;
+
+void MadiFillCounts(CLsList& list, int highest) {
+    list.Clear();
+    for (int n = 8; n <= highest; n += 8) {
+        std::u16string text;
+        for (char c : std::to_string(n)) text += char16_t(c);
+        list.Add(text, uint8_t(n));
+    }
+}
+
+}  // namespace
+
+void CLsMadiRow::Fill(const CSiltaStreamEntry& entry) {
+    standard.Clear();
+    standard.Add(u"AES10-1991 (56/28 channels)", 0);
+    standard.Add(u"AES10-2003 (64/32 channels)", 1);
+    standard.Add(u"Disabled", 255);
+    standard.SelectByData(entry.standard);
+    MadiFillCounts(channels, entry.standard == kMadiAes1991 ? 56 : 64);
+    channels.SelectByData(entry.channels);
+    channels.enabled = entry.standard != 255;
+}
+
+void CLsMadiRow::OnStandardChanged() {
+    if (!standard.HasSelection()) return;
+    const uint8_t s = standard.SelectedData();
+    const uint8_t kept = channels.SelectedData();
+    const bool hasKept = channels.HasSelection();
+    if (s == kMadiAes1991) {
+        if (channels.items.size() != 7) {
+            MadiFillCounts(channels, 56);
+            if (hasKept) channels.SelectByData(kept == 64 ? 56 : kept);
+        }
+    } else if (channels.items.size() != 8) {
+        MadiFillCounts(channels, 64);
+        if (hasKept) channels.SelectByData(kept);
+    }
+    channels.enabled = s != 255;
+}
+
+void CLsMadiRow::Gather(CSiltaStreamEntry& entry) const {
+    entry.standard = standard.SelectedData();
+    entry.channels = channels.SelectedData();
+}
+
+void CLsMadiRow::Paste(const CSiltaStreamEntry& source) {
+    standard.SelectByData(source.standard);
+    OnStandardChanged();
+    channels.SelectByData(source.channels);
+}
+
+int CLsMadiRow::SelectedChannels() const {
+    if (standard.SelectedData() == 255 || !channels.HasSelection()) return 0;
+    return channels.SelectedData();
+}
+
+}  // namespace silta

@@ -1,0 +1,67 @@
+#pragma once
+// A card port row: the module-kind list and the layout list ("16 In" 0, "16 Out" 1,
+// "8/8 Standard" 2, "8/8 Reverse" 3, "8 In Standard" 4, "8 In Reverse" 5, "8 Out Standard" 6,
+// "8 Out Reverse" 7). Which layouts a kind offers, and which one is then selected, is a
+// family's table of rules (first rule matching kind and port wins).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/ls_controls.h"
+#include "model/records/module_code.h"
+
+namespace silta {
+
+enum class LayoutSelect : uint8_t {
+    kRemembered,      // the layout selected before, none when there was none
+    kRememberedElse,  // the layout selected before when offered, else `layout`
+    kFixed,           // always `layout`
+};
+
+struct CLsLayoutRule {
+    std::vector<uint8_t> kinds;
+    int firstPort = 0, lastPort = 7;
+    std::vector<uint8_t> offered;  // empty: the list stays empty
+    LayoutSelect select = LayoutSelect::kRememberedElse;
+    uint8_t layout = 0;
+};
+using CLsLayoutPolicy = std::vector<CLsLayoutRule>;
+
+// The layout name ("16 In" ...), empty for an unknown value.
+std::u16string_view LayoutName(uint8_t layout);
+// Inputs and outputs a layout gives a port (0, 0 for none or an unknown one).
+struct CLsPortIo {
+    int inputs = 0, outputs = 0;
+};
+CLsPortIo LayoutIo(uint8_t layout);
+
+struct CLsModuleItem {
+    std::u16string text;
+    uint8_t kind;
+};
+
+class CLsPortRow {
+public:
+    CLsPortRow(int moduleId, int layoutId, int port)
+        : module(moduleId, LsField::kPortModules), layout(layoutId, LsField::kPortModules), port_(port) {}
+    std::vector<CLsControl*> Controls() { return {&module, &layout}; }
+    int port() const { return port_; }
+
+    // The kind list from `kinds`, the layout list by the policy (the stored layout remembered).
+    void Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModuleCode& code, const CLsLayoutPolicy& policy);
+    // After a kind change: "Disabled" (254) disables the layout list; otherwise it is enabled
+    // and refilled by the policy, the layout selected before remembered.
+    void Rebuild(const CLsLayoutPolicy& policy);
+    void Gather(CSiltaModuleCode& code) const;
+    // The port's inputs and outputs; nothing while "Disabled" or without a layout.
+    CLsPortIo Io() const;
+
+    CLsList module;
+    CLsList layout;
+
+private:
+    int port_;
+};
+
+}  // namespace silta

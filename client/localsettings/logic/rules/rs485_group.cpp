@@ -1,0 +1,134 @@
+#include "client/localsettings/logic/rules/rs485_group.h"
+
+#include <string>
+
+namespace silta {
+namespace {
+
+std::u16string Rs485Number(int n) {
+    std::u16string s;
+    for (char c : std::to_string(n)) s += char16_t(c);
+    return s;
+}
+
+void Rs485FillChannels(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
+    list.Clear();
+    for (uint8_t c = 0; c < 32; ++c)
+        if (!system || Rs485ChannelOffered(*system, port, c, inputGroup)) list.Add(u"Channel " + Rs485Number(c + 1), c);
+    list.Add(u"Disabled", 255);
+}
+
+}  // namespace
+
+bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group) {
+    if (group == 255) return true;
+    if (group > 7) return false;
+    if (system.digicoControl) return group == 6 && system.systemEthernet;
+    return system.serialChannels >= 8 - group;
+}
+
+bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t channel, uint8_t inputGroup) {
+    if (channel == 255) return true;
+    if (channel > 31) return false;
+    if (inputGroup <= 7 && channel == 4 * inputGroup + port) return false;
+    if (system.digicoControl) return channel >= 24 && channel <= 27 && system.systemEthernet;
+    return 4 * system.serialChannels >= 32 - channel;
+}
+
+CLsRs485Group::CLsRs485Group(int inputId, std::array<int, kPorts> channelIds, std::array<int, kPorts> modeIds)
+    : input(inputId, LsField::kRs485) {
+    for (int i = 0; i < kPorts; ++i) {
+        channels[size_t(i)] = CLsList(channelIds[size_t(i)], LsField::kRs485);
+        modes[size_t(i)] = CLsList(modeIds[size_t(i)], LsField::kRs485);
+    }
+}
+
+std::vector<CLsControl*> CLsRs485Group::Controls() {
+    std::vector<CLsControl*> out{&input};
+    for (int i = 0; i < kPorts; ++i) {
+        out.push_back(&channels[size_t(i)]);
+        out.push_back(&modes[size_t(i)]);
+    }
+    return out;
+}
+
+void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485) {
+    input.Clear();
+    for (uint8_t g = 0; g < 8; ++g)
+        if (Rs485InputOffered(system, g))
+            input.Add(u"Channel " + Rs485Number(4 * g + 1) + u"-" + Rs485Number(4 * g + 4), g);
+    input.Add(u"Disabled", 255);
+    input.SelectByData(rs485.input);
+    for (int i = 0; i < kPorts; ++i) {
+        Rs485FillChannels(channels[size_t(i)], nullptr, i, 255);
+        modes[size_t(i)].Clear();
+        modes[size_t(i)].Add(u"RS485", 0);
+        modes[size_t(i)].Add(u"RS422", 1);
+        ShowPort(i, rs485.ports[size_t(i)]);
+    }
+}
+
+void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value) {
+    CLsList& channel = channels[size_t(port)];
+    CLsList& mode = modes[size_t(port)];
+    channel.SelectByData(value.channel);
+    if (value.channel == 255) {
+        mode.SelectByData(0);
+        mode.enabled = false;
+    } else {
+        mode.SelectByData(value.mode);
+        mode.enabled = true;
+    }
+}
+
+bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
+    const uint8_t group = input.SelectedData();
+    bool fellBack = false;
+    for (int i = 0; i < kPorts; ++i) {
+        CLsList& channel = channels[size_t(i)];
+        const uint8_t kept = channel.SelectedData();
+        Rs485FillChannels(channel, &system, i, group);
+        if (!channel.SelectByData(kept)) {
+            channel.SelectByData(255);
+            modes[size_t(i)].enabled = false;
+            fellBack = true;
+        }
+    }
+    return fellBack;
+}
+
+void CLsRs485Group::OnChannelChanged(int port) {
+    if (port < 0 || port >= kPorts) return;
+    modes[size_t(port)].enabled = channels[size_t(port)].SelectedData() != 255;
+}
+
+void CLsRs485Group::Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode) const {
+    rs485.input = input.SelectedData();
+    for (int i = 0; i < kPorts; ++i) {
+        const uint8_t channel = channels[size_t(i)].SelectedData();
+        const uint8_t mode = modes[size_t(i)].SelectedData();
+        rs485.ports[size_t(i)] = channel == 255 && !disabledKeepsMode ? CSiltaRs485Port{255, 0}
+                                                                      : CSiltaRs485Port{channel, mode};
+    }
+}
+
+void CLsRs485Group::Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system) {
+    input.SelectByData(source.input);
+    RefreshPorts(system);
+    for (int i = 0; i < kPorts && i < portCount; ++i) {
+        channels[size_t(i)].SelectByData(source.ports[size_t(i)].channel);
+        modes[size_t(i)].SelectByData(source.ports[size_t(i)].mode);
+        OnChannelChanged(i);
+    }
+}
+
+bool CLsRs485Group::IsChannelList(int id) const { return PortOf(id) >= 0 && channels[size_t(PortOf(id))].id == id; }
+bool CLsRs485Group::IsModeList(int id) const { return PortOf(id) >= 0 && modes[size_t(PortOf(id))].id == id; }
+
+int CLsRs485Group::PortOf(int id) const {
+    for (int i = 0; i < kPorts; ++i)
+        if (channels[size_t(i)].id == id || modes[size_t(i)].id == id) return i;
+    return -1;
+}
+
+}  // namespace silta

@@ -1,0 +1,52 @@
+#pragma once
+// The RS485/GPIO group: the input list (data-channel groups), four port rows of a channel
+// list and a mode list. The lists are filtered by the record's system setup: DiGiCo
+// control, System Ethernet and the RS485 data-group count (byte 18); a port never offers the
+// channel the selected input group gives it (4 g + port).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "client/localsettings/logic/ls_controls.h"
+#include "model/settings/device_setup_records.h"
+#include "model/settings/system_setup.h"
+
+namespace silta {
+
+bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group);
+bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t channel, uint8_t inputGroup);
+
+class CLsRs485Group {
+public:
+    static constexpr int kPorts = CSiltaRs485Setup::kPortCount;
+    CLsRs485Group(int inputId, std::array<int, kPorts> channelIds, std::array<int, kPorts> modeIds);
+    std::vector<CLsControl*> Controls();
+
+    // The filtered input list, every channel list (all 33 items, or filtered by `system`
+    // when given) and the mode lists, selected from `rs485`; a "Disabled" channel shows
+    // mode "RS485" and disables its mode list.
+    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485);
+    // Rebuilds each channel list by the filter, keeping its channel when still offered, else
+    // "Disabled" with the mode list disabled. True when any port fell back.
+    bool RefreshPorts(const CSiltaSystemSetup& system);
+    // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
+    void OnChannelChanged(int port);
+    // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown
+    // mode when `disabledKeepsMode` (the offline editors).
+    void Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode = false) const;
+    // Paste: the input group, the refresh, then the first `portCount` ports.
+    void Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system);
+    bool IsChannelList(int id) const;
+    bool IsModeList(int id) const;
+    int PortOf(int id) const;  // -1 for a control of no port row
+
+    CLsList input;
+    std::array<CLsList, kPorts> channels;
+    std::array<CLsList, kPorts> modes;
+
+private:
+    void ShowPort(int port, const CSiltaRs485Port& value);
+};
+
+}  // namespace silta

@@ -1,0 +1,96 @@
+#include "client/localsettings/logic/rules/video_group.h"
+
+namespace silta {
+namespace {
+
+void VideoFill(CLsList& list, const CSiltaSystemSetup* system) {
+    list.Clear();
+    static constexpr const char16_t* kNames[] = {u"Channel 1", u"Channel 2", u"Channel 3"};
+    for (uint8_t v = 0; v < 3; ++v)
+        if (!system || VideoOffered(*system, v)) list.Add(kNames[v], v);
+    list.Add(u"Disabled", 255);
+}
+
+void VideoKeep(CLsList& list, const CSiltaSystemSetup& system) {
+    const uint8_t kept = list.SelectedData();
+    VideoFill(list, &system);
+    if (!list.SelectByData(kept)) list.SelectByData(255);
+}
+
+std::u16string VideoTip(const CSiltaSystemSetup& system, const CLsList& list) {
+    const uint8_t d = list.SelectedData();
+    if (VideoOffered(system, d)) return {};
+    return system.systemEthernet && (d == 1 || d == 2)
+               ? u"For enabled System Ethernet video channels 2 and 3 are not available."
+               : u"Video channel is not available.";
+}
+
+std::optional<std::u16string> VideoRefusal(const CSiltaSystemSetup& system, const CLsList& list) {
+    const uint8_t d = list.SelectedData();
+    if (VideoOffered(system, d)) return std::nullopt;
+    if (system.systemEthernet && (d == 1 || d == 2))
+        return u"Video channels 2 and 3 are disabled if System Ethernet is on.";
+    return u"Selected video channel is not available.";
+}
+
+}  // namespace
+
+bool VideoOffered(const CSiltaSystemSetup& system, uint8_t channel) {
+    if (channel == 255) return true;
+    if (channel > 2 || system.digicoControl) return false;
+    if (system.systemEthernet) return channel == 0 && system.videoChannels > 7;
+    return system.videoChannels >= (3 - channel) * 8;
+}
+
+void CLsVideoGroup::Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
+    VideoFill(in, &system);
+    VideoFill(out, &system);
+    in.SelectByData(videoA);
+    out.SelectByData(videoB);
+}
+
+void CLsVideoGroup::Rebuild(const CSiltaSystemSetup& system) {
+    VideoKeep(in, system);
+    VideoKeep(out, system);
+}
+
+void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
+    s.globalSetup.system.systemEthernet = on ? 1 : 0;
+    AllocateSystemSetupChannels(s.globalSetup.system);
+    s.Normalize();
+    Rebuild(s.globalSetup.system);
+}
+
+void CLsVideoGroup::Gather(CSiltaLocalSettings& s) const {
+    s.videoA = in.SelectedData();
+    s.videoB = out.SelectedData();
+}
+
+void CLsVideoGroup::Paste(const CSiltaLocalSettings& source) {
+    in.SelectByData(source.videoA);
+    out.SelectByData(source.videoB);
+}
+
+void CLsVideoGroup::FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
+    VideoFill(in, nullptr);
+    VideoFill(out, nullptr);
+    for (CLsList* list : {&in, &out})
+        for (CLsItem& item : list->items) item.marked = !VideoOffered(system, item.data);
+    in.SelectByData(videoA);
+    out.SelectByData(videoB);
+    RefreshTips(system);
+}
+
+void CLsVideoGroup::RefreshTips(const CSiltaSystemSetup& system) {
+    in.tip = VideoTip(system, in);
+    out.tip = VideoTip(system, out);
+}
+
+std::optional<std::u16string> CLsVideoGroup::OfflineRefusal(const CSiltaSystemSetup& system, bool inFirst) const {
+    const CLsList& first = inFirst ? in : out;
+    const CLsList& second = inFirst ? out : in;
+    if (auto r = VideoRefusal(system, first)) return r;
+    return VideoRefusal(system, second);
+}
+
+}  // namespace silta

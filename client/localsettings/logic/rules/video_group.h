@@ -1,0 +1,42 @@
+#pragma once
+// The video transport pair ("In" = video A, "Out" = video B): "Channel 1" to "Channel 3"
+// (0-2) filtered by DiGiCo control, System Ethernet and the video budget (byte 17), and
+// "Disabled" (255). The System Ethernet step re-splits the ring and rebuilds both lists.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/ls_controls.h"
+#include "model/settings/local_settings.h"
+
+namespace silta {
+
+bool VideoOffered(const CSiltaSystemSetup& system, uint8_t channel);
+
+class CLsVideoGroup {
+public:
+    CLsVideoGroup(int inId, int outId) : in(inId, LsField::kVideo), out(outId, LsField::kVideo) {}
+    std::vector<CLsControl*> Controls() { return {&in, &out}; }
+
+    // Online: both lists hold the offered items; each keeps its selection when still offered,
+    // else "Disabled" (`keepSelection` false: selected from A and B, none when not offered).
+    void Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
+    void Rebuild(const CSiltaSystemSetup& system);
+    // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
+    void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
+    void Gather(CSiltaLocalSettings& s) const;
+    void Paste(const CSiltaLocalSettings& source);
+
+    // Offline: every item listed, the ones not allowed marked, the tips set.
+    void FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
+    void RefreshTips(const CSiltaSystemSetup& system);
+    // The refusal at OK: "Out" first, then "In" (`inFirst` for the editors that check A first).
+    std::optional<std::u16string> OfflineRefusal(const CSiltaSystemSetup& system, bool inFirst = false) const;
+
+    CLsList in;
+    CLsList out;
+};
+
+}  // namespace silta

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "client/localsettings/logic/editor_model.h"
+#include "model/device/device.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
+
+namespace silta::test {
+namespace {
+
+CSiltaLocalSettingsEditorModel::Inputs ProbeInputs(CSiltaLocalSettings s, LsMode mode, CSiltaNetwork* net = nullptr) {
+    CSiltaLocalSettingsEditorModel::Inputs in;
+    in.settings = std::move(s);
+    in.mode = mode;
+    in.configuration = net;
+    return in;
+}
+
+TEST(LsEditorOpen, RepairsGoIntoOneOrderedBoxAndMarkChanged) {
+    struct Case {
+        const char* name;
+        uint8_t id;
+        uint8_t madi0, madi1;
+        uint8_t rate;
+        LsMode mode;
+        std::u16string box;  // empty: no box
+        bool changed;
+    };
+    const Case cases[] = {
+        {"clean", 2, 1, 1, 1, LsMode::kDevice, u"", false},
+        {"undefined ID and two ports", 255, 255, 255, 1, LsMode::kDevice,
+         u"Undefined ID found - using default values.\n"
+         u"Undefined setup for ports MADI 1 IN, MADI 2 OUT found - using default values.",
+         true},
+        {"one port", 2, 1, 255, 1, LsMode::kDevice,
+         u"Undefined setup for port MADI 2 OUT found - using default values.", true},
+        {"rate outside the list", 2, 1, 1, 5, LsMode::kDevice,
+         u"Unsupportable sample rate value found. Using default value.", true},
+        // Network mode repairs nothing undefined, but still checks the ID and the rate.
+        {"network skips the repairs", 255, 255, 255, 5, LsMode::kNetwork,
+         u"Discrepancy between device ID and audio input map. Changing ID.\n"
+         u"Unsupportable sample rate value found. Using default value.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaLocalSettings s = ProbeSettings();
+        s.id = c.id;
+        s.madiStreams.entries[0].standard = c.madi0;
+        s.madiStreams.entries[1].standard = c.madi1;
+        s.globalSetup.system.sampleRate = c.rate;
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        model.Open(host, ProbeInputs(s, c.mode));
+        if (c.box.empty()) {
+            EXPECT_TRUE(host.shown.empty());
+        } else {
+            ASSERT_EQ(host.shown.size(), 1u);
+            EXPECT_EQ(host.shown[0].text, c.box);
+            EXPECT_EQ(host.shown[0].style, kLsOk | kLsIconInformation);
+        }
+        EXPECT_EQ(model.changed(), c.changed);
+        EXPECT_FALSE(model.initialising());
+        // The rate check selects 48 kHz but leaves the record until Write.
+        EXPECT_EQ(model.settings().globalSetup.system.sampleRate, c.rate);
+    }
+}
+
+TEST(LsEditorOpen, UndefinedIdOpensOnTheFirstIdAndCloseAsks) {
+    CSiltaLocalSettings s = ProbeSettings();
+    s.id = 255;
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(s, LsMode::kDevice));
+    EXPECT_EQ(model.ids.SelectedData(), 0);
+    host.answers = {RunnerAnswer::kNo};
+    EXPECT_FALSE(model.Cancel());
+    EXPECT_EQ(host.shown.back().text, u"Local settings were changed.\nExit without writing?");
+    host.answers = {RunnerAnswer::kYes};
+    EXPECT_TRUE(model.Cancel());
+}
+
+TEST(LsEditorOpen, GlobalSetupComesFromTheConfigurationButSystemEthernetAndRateStay) {
+    CSiltaNetwork net;
+    net.globalSetup.system.systemEthernet = 0;
+    net.globalSetup.system.sampleRate = 0;
+    net.globalSetup.system.fibreSpeed = 1;
+    net.globalSetup.system.videoChannels = 16;
+    net.globalSetup.inputMap.entries[3] = 7;
+    CSiltaLocalSettings s = ProbeSettings();
+    s.globalSetup.system.systemEthernet = 1;
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(s, LsMode::kNetwork, &net));
+    const CSiltaSystemSetup& got = model.settings().globalSetup.system;
+    EXPECT_EQ(got.systemEthernet, 1);
+    EXPECT_EQ(got.sampleRate, 1);
+    EXPECT_EQ(got.fibreSpeed, 1);
+    EXPECT_EQ(got.videoChannels, 16);
+    EXPECT_EQ(model.settings().globalSetup.inputMap.entries[3], 7);
+}
+
+TEST(LsEditorOpen, NetworkModeLocksEveryFieldTheNetworkWriteDropsAndRetitles) {
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(ProbeSettings(), LsMode::kNetwork));
+    EXPECT_EQ(model.title(), u"Network local settings");
+    EXPECT_FALSE(model.ids.enabled);
+    EXPECT_FALSE(model.rates.enabled);
+    EXPECT_FALSE(model.madi.enabled);
+    EXPECT_TRUE(model.rs485.enabled);
+    // A locked control ignores user actions.
+    model.UserSelect(kProbeMadiList, 0);
+    EXPECT_FALSE(model.changed());
+
+    ProbeLsModel device;
+    device.Open(host, ProbeInputs(ProbeSettings(), LsMode::kDevice));
+    EXPECT_EQ(device.title(), u"Local settings");
+    EXPECT_TRUE(device.madi.enabled);
+}
+
+TEST(LsEditorOpen, FillingMarksNothingAndEveryUserActionMarksChanged) {
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(ProbeSettings(), LsMode::kDevice));
+    EXPECT_FALSE(model.changed());
+    model.UserSelect(kProbeRs485List, 0);
+    EXPECT_TRUE(model.changed());
+    EXPECT_EQ(model.rs485.SelectedData(), 255);
+}
+
+TEST(LsEditorOpen, InfoTexts) {
+    CSiltaLocalSettings s = ProbeSettings();
+    s.hardwareRevision = 221;
+    s.firmwareRevision = 1005;
+    s.serialNumber = {'K', 7, 2, 13};
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(s, LsMode::kDevice));
+    EXPECT_EQ(model.hardwareText.text, u"2.21");
+    EXPECT_EQ(model.firmwareText.text, u"10.05");
+    EXPECT_EQ(model.serialText.text, u"K07-0413");
+}
+
+struct WriteCase {
+    const char* name;
+    LsMode mode;
+    std::optional<CSiltaConnectionPoint> returned;
+    std::optional<CSiltaConnectionPoint> sentPoint;
+};
+
+TEST(LsEditorWrite, DeviceModeSendsTheOwnPointNetworkModeTheReturnedOneOrNone) {
+    const CSiltaConnectionPoint own{'R', 9, 3, 4};
+    const CSiltaConnectionPoint entry{'E', 1, 0, 7};
+    const WriteCase cases[] = {
+        {"device", LsMode::kDevice, std::nullopt, own},
+        {"network through USB", LsMode::kNetwork, entry, entry},
+        {"network through COM", LsMode::kNetwork, std::nullopt, std::nullopt},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        auto in = ProbeInputs(ProbeSettings(), c.mode);
+        in.returnedPoint = c.returned;
+        in.settings.globalSetup.system.audioChannels = 250;  // the split brings it within the ring
+        model.Open(host, in);
+        model.UserSelect(kProbeRs485List, model.rs485.IndexOfData(3));
+        ASSERT_TRUE(model.Write());
+        ASSERT_EQ(host.written.size(), 1u);
+        EXPECT_EQ(host.written[0].mode, c.mode);
+        EXPECT_EQ(host.written[0].point, c.sentPoint);
+        EXPECT_EQ(host.written[0].settings.rs485.input, 3);
+        EXPECT_LE(host.written[0].settings.globalSetup.system.audioChannels, 128);
+        EXPECT_EQ(host.shown.back().text, u"Overwrite existing settings?");
+        EXPECT_FALSE(model.changed());
+        EXPECT_TRUE(model.Cancel());  // nothing left to ask about
+    }
+}
+
+TEST(LsEditorWrite, StopsBeforeSendingAndKeepsChanged) {
+    struct Case {
+        const char* name;
+        bool noId, checkPasses;
+        RunnerAnswer overwrite;
+        bool writeSucceeds;
+        std::u16string lastBox;
+        size_t writes;
+    };
+    const Case cases[] = {
+        {"no ID", true, true, RunnerAnswer::kYes, true, u"Set device ID", 0},
+        {"family check", false, false, RunnerAnswer::kYes, true, u"", 0},
+        {"answered No", false, true, RunnerAnswer::kNo, true, u"Overwrite existing settings?", 0},
+        {"server refused", false, true, RunnerAnswer::kYes, false, u"Overwrite existing settings?", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        model.Open(host, ProbeInputs(ProbeSettings(), LsMode::kDevice));
+        model.UserSelect(kProbeRs485List, 0);
+        if (c.noId) model.ids.selected = -1;
+        model.checkPasses = c.checkPasses;
+        host.answers = {c.overwrite};
+        host.writeSucceeds = c.writeSucceeds;
+        EXPECT_FALSE(model.Write());
+        EXPECT_EQ(host.written.size(), c.writes);
+        EXPECT_EQ(host.shown.empty() ? u"" : host.shown.back().text, c.lastBox);
+        EXPECT_TRUE(model.changed());
+    }
+}
+
+TEST(LsEditorWrite, NetworkWriteKeepsTheSlotThatWasRead) {
+    // An ID the list lacks falls back to the first item; the write must still go to slot 30's
+    // record ID and not retarget ring slot 0.
+    CSiltaLocalSettings s = ProbeSettings();
+    s.id = 30;
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    model.Open(host, ProbeInputs(s, LsMode::kNetwork));
+    ASSERT_TRUE(model.Write());
+    EXPECT_EQ(host.written.at(0).settings.id, 30);
+}
+
+}  // namespace
+}  // namespace silta::test

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "client/localsettings/logic/editor_model.h"
+#include "model/device/device.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
+
+namespace silta::test {
+namespace {
+
+// An editor on a KW8ME (type 9) record with a configuration holding devices in some slots.
+class LsPasteTest : public ::testing::Test {
+protected:
+    void Place(uint8_t slot, DeviceTypeCode type, uint8_t rs485Input = 2) {
+        CSiltaNetworkLock lock(net);
+        ASSERT_TRUE(net.SetDevice(type, slot));
+        net.GetDevice(slot)->rs485.input = rs485Input;
+        net.GetDevice(slot)->madiStreams.entries[0].standard = 0;
+    }
+    void Open(LsMode mode) {
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = ProbeSettings(9);
+        in.mode = mode;
+        in.configuration = &net;
+        model.Open(host, in);
+    }
+    // True when another thread could take the configuration's lock just now.
+    bool LockFree() {
+        return std::async(std::launch::async, [this] {
+                   const bool got = net.Mutex().try_lock();
+                   if (got) net.Mutex().unlock();
+                   return got;
+               }).get();
+    }
+
+    CSiltaNetwork net;
+    ProbeLsModel model;
+    ScriptedLsHost host;
+};
+
+TEST_F(LsPasteTest, AvailabilityFollowsTheConfigurationAndTheMode) {
+    Open(LsMode::kDevice);
+    EXPECT_FALSE(model.pasteButton.enabled) << "no device of the type";
+
+    Place(5, 9);
+    ProbeLsModel device;
+    CSiltaLocalSettingsEditorModel::Inputs in;
+    in.settings = ProbeSettings(9);
+    in.configuration = &net;
+    device.Open(host, in);
+    EXPECT_TRUE(device.pasteButton.enabled);
+
+    in.mode = LsMode::kNetwork;
+    in.settings.id = 5;
+    ProbeLsModel networkOffline;
+    networkOffline.Open(host, in);
+    EXPECT_TRUE(networkOffline.pasteButton.enabled);
+    host.online = true;
+    ProbeLsModel networkOnline;
+    networkOnline.Open(host, in);
+    EXPECT_FALSE(networkOnline.pasteButton.enabled);
+
+    in.configuration = nullptr;
+    in.mode = LsMode::kDevice;
+    ProbeLsModel noDocument;
+    noDocument.Open(host, in);
+    EXPECT_FALSE(noDocument.pasteButton.enabled);
+}
+
+TEST_F(LsPasteTest, DeviceModeOffersTheSameTypeAndCopiesTheChosenOne) {
+    Place(1, 9, 0);
+    Place(4, 17);
+    Place(7, 9, 3);
+    {
+        CSiltaNetworkLock lock(net);
+        static_cast<CSiltaLocalSettings&>(*net.GetDevice(7)).rs485.input = 3;
+    }
+    Open(LsMode::kDevice);
+    host.chosen = 7;
+    host.onMessage = [this] { EXPECT_TRUE(LockFree()) << "a message box under the network lock"; };
+    model.Paste();
+    EXPECT_EQ(host.offered, (std::vector<uint8_t>{1, 7}));
+    EXPECT_EQ(host.offeredPreselection, 2);
+    EXPECT_EQ(model.rs485.SelectedData(), 3);
+    EXPECT_EQ(model.madi.SelectedData(), 0);
+    EXPECT_EQ(model.ids.SelectedData(), 7);
+    EXPECT_EQ(model.pastedPortCount, 0);
+    EXPECT_TRUE(model.changed());
+    EXPECT_TRUE(host.shown.empty());
+}
+
+TEST_F(LsPasteTest, MessagesLeaveTheControlsAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(CSiltaNetwork&)> onChoose;  // another thread's change meanwhile
+        bool removeAllFirst;
+        std::u16string box;
+        uint32_t style;
+    };
+    const Case cases[] = {
+        {"configuration lost its last device", nullptr, true,
+         u"The network configuration was changed.\nCannot find device of appropriate type to paste.",
+         kLsOk | kLsIconInformation},
+        {"source removed while choosing",
+         [](CSiltaNetwork& n) {
+             std::async(std::launch::async, [&n] {
+                 CSiltaNetworkLock lock(n);
+                 n.RemoveDevice(6);
+             }).get();
+         },
+         false, u"Cannot fetch local settings.\nDevice is absent in configuration.", kLsOk | kLsIconError},
+        {"source retyped while choosing",
+         [](CSiltaNetwork& n) {
+             CSiltaNetworkLock lock(n);
+             ASSERT_TRUE(n.SetDevice(17, 6));
+         },
+         false, u"Cannot fetch local settings.\nDevice in configuration is of different type.", kLsOk | kLsIconError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CSiltaNetworkLock lock(net);
+            net.DeleteDevices();
+        }
+        Place(6, 9, 3);
+        ProbeLsModel m;
+        ScriptedLsHost h;
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = ProbeSettings(9);
+        in.configuration = &net;
+        m.Open(h, in);
+        if (c.removeAllFirst) {
+            CSiltaNetworkLock lock(net);
+            net.RemoveDevice(6);
+        }
+        h.chosen = 6;
+        if (c.onChoose) h.onChoose = [&] { c.onChoose(net); };
+        m.Paste();
+        ASSERT_EQ(h.shown.size(), 1u);
+        EXPECT_EQ(h.shown[0].text, c.box);
+        EXPECT_EQ(h.shown[0].style, c.style);
+        EXPECT_EQ(m.rs485.SelectedData(), 1);
+        EXPECT_FALSE(m.changed());
+        if (c.removeAllFirst) {
+            EXPECT_FALSE(m.pasteButton.enabled);
+        }
+    }
+}
+
+TEST_F(LsPasteTest, CancelledChooserPastesNothing) {
+    Place(6, 9, 3);
+    Open(LsMode::kDevice);
+    host.chosen.reset();
+    model.Paste();
+    EXPECT_EQ(model.rs485.SelectedData(), 1);
+    EXPECT_FALSE(model.changed());
+}
+
+TEST_F(LsPasteTest, NetworkModePastesOnlyTheFieldsItWrites) {
+    Place(2, 9, 3);
+    Open(LsMode::kNetwork);
+    model.Paste();
+    EXPECT_TRUE(host.offered.empty()) << "network mode pastes from its own slot without asking";
+    EXPECT_EQ(model.rs485.SelectedData(), 3);
+    EXPECT_EQ(model.madi.SelectedData(), 1) << "the MADI field is locked in network mode";
+}
+
+}  // namespace
+}  // namespace silta::test

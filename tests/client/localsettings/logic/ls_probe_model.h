@@ -1,0 +1,143 @@
+#pragma once
+// A tiny family for the framework's tests: an ID list, a sample-rate list, an RS485-like list
+// (written by a network write), a MADI-like list (not written by one) and two undefined-port
+// items; and a scripted host that records what the editor shows and sends.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/editor_model.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta::test {
+
+inline constexpr int kProbeRateList = 1583;
+inline constexpr int kProbeRs485List = 2616;
+inline constexpr int kProbeMadiList = 1831;
+inline constexpr uint8_t kProbeUndefined = 255;
+
+class ProbeLsModel : public CSiltaLocalSettingsEditorModel {
+public:
+    ProbeLsModel() {
+        Register(ids, rates, rs485, madi);
+        UseIdList(ids);
+    }
+    CLsList ids{kLsIdList, LsField::kId};
+    CLsList rates{kProbeRateList, LsField::kSampleRate};
+    CLsList rs485{kProbeRs485List, LsField::kRs485};
+    CLsList madi{kProbeMadiList, LsField::kMadiStreams};
+    bool checkPasses = true;
+    std::optional<std::u16string> offlineRefusal;
+    int pastedPortCount = -1;
+
+protected:
+    void CollectUndefinedPorts(std::vector<std::u16string>& items) override {
+        // The first two MADI entries stand for two ports; 255 is undefined.
+        const char16_t* names[] = {u" MADI 1 IN", u" MADI 2 OUT"};
+        for (int i = 0; i < 2; ++i) {
+            if (s().madiStreams.entries[size_t(i)].standard != kProbeUndefined) continue;
+            s().madiStreams.entries[size_t(i)].standard = 0;
+            items.push_back(names[i]);
+        }
+    }
+    void FillControls() override {
+        ids.Clear();
+        for (uint8_t id = 0; id < 24; ++id) ids.Add(std::u16string(GetDeviceIdNumberText(id)), id);
+        SelectDeviceId(ids);
+        UpdatePasteButton();
+        rates.Clear();
+        rates.Add(u"44.1 kHz", 0);
+        rates.Add(u"48 kHz", 1);
+        SelectSampleRate(rates);
+        rs485.Clear();
+        rs485.Add(u"Disabled", 255);
+        for (uint8_t c = 0; c < 4; ++c) rs485.Add(u"Channel " + std::u16string(1, char16_t(u'1' + c)), c);
+        rs485.SelectByData(s().rs485.input);
+        madi.Clear();
+        madi.Add(u"56", 0);
+        madi.Add(u"64", 1);
+        madi.SelectByData(s().madiStreams.entries[0].standard);
+    }
+    void MarkOffline() override { rs485.MarkItem(3); }
+    void RefreshTips() override { rs485.tip = rs485.SelectedData() == 3 ? u"Channel 4 is not available." : u""; }
+    std::optional<std::u16string> ValidateOffline() override { return offlineRefusal; }
+    bool CheckBeforeWrite() override { return checkPasses; }
+    void GatherControls() override {
+        s().globalSetup.system.sampleRate = rates.SelectedData();
+        s().rs485.input = rs485.SelectedData();
+        s().madiStreams.entries[0].standard = madi.SelectedData();
+    }
+    void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override {
+        pastedPortCount = sourcePortCount;
+        rs485.SelectByData(source.rs485.input);
+        if (PasteAllowed(madi.field)) madi.SelectByData(source.madiStreams.entries[0].standard);
+    }
+};
+
+// Answers message boxes in order (Yes when none is scripted), records every box and write.
+class ScriptedLsHost : public ISiltaLsHost {
+public:
+    struct Shown {
+        std::u16string text;
+        uint32_t style;
+    };
+    struct Written {
+        CSiltaLocalSettings settings;
+        LsMode mode;
+        std::optional<CSiltaConnectionPoint> point;
+    };
+    RunnerAnswer Message(const std::u16string& text, uint32_t style) override {
+        if (onMessage) onMessage();
+        shown.push_back({text, style});
+        if (answers.empty()) return RunnerAnswer::kYes;
+        const RunnerAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& c, uint8_t preselected) override {
+        offered = c;
+        offeredPreselection = preselected;
+        if (onChoose) onChoose();
+        return chosen;
+    }
+    bool Online() const override { return online; }
+    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
+        written.push_back({s, mode, point ? std::optional(*point) : std::nullopt});
+        return writeSucceeds;
+    }
+    std::vector<std::u16string> Texts() const {
+        std::vector<std::u16string> out;
+        for (const Shown& s : shown) out.push_back(s.text);
+        return out;
+    }
+
+    std::deque<RunnerAnswer> answers;
+    std::vector<Shown> shown;
+    std::vector<Written> written;
+    std::vector<uint8_t> offered;
+    uint8_t offeredPreselection = 255;
+    std::optional<uint8_t> chosen;
+    std::function<void()> onChoose;
+    std::function<void()> onMessage;
+    bool online = false;
+    bool writeSucceeds = true;
+};
+
+// A record the probe opens without any repair: ID 2, 48 kHz, defined MADI entries.
+inline CSiltaLocalSettings ProbeSettings(DeviceTypeCode type = 9) {
+    CSiltaLocalSettings s(type);
+    s.id = 2;
+    s.globalSetup.system.sampleRate = 1;
+    s.madiStreams.entries[0].standard = 1;
+    s.madiStreams.entries[1].standard = 1;
+    s.rs485.input = 1;
+    s.serialNumber = {'R', 9, 3, 4};
+    return s;
+}
+
+}  // namespace silta::test

@@ -1,0 +1,82 @@
+#include "client/localsettings/logic/ls_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "client/core/runner/runner_mode.h"
+#include "model/protocol/requests.h"
+#include "tests/client/core/runner/runner_fixture.h"
+
+namespace silta::test {
+namespace {
+
+// The four requests through the process runner against a scripted peer.
+class LsRequestsTest : public RunnerTest {
+protected:
+    LsRequestsTest() { SetProcessRequestRunner(&Runner()); }
+    ~LsRequestsTest() override { SetProcessRequestRunner(nullptr); }
+
+    // The write request the peer received, read back by the protocol's own reader.
+    LocalSettingsWriteRequest SentWrite(uint8_t code, size_t index) {
+        EXPECT_TRUE(peer.WaitForAnswered(index + 1));
+        const std::vector<uint8_t> body = peer.Requests().at(index);
+        EXPECT_EQ(body.at(0), code);
+        CSiltaDataBuffer b = BufferOf(std::span(body).subspan(1));
+        LocalSettingsWriteRequest r;
+        EXPECT_TRUE(r.Read(b));
+        return r;
+    }
+};
+
+TEST_F(LsRequestsTest, WritesCarryTheirPointAndTrailingByte) {
+    struct Case {
+        const char* name;
+        uint8_t code;
+        std::optional<CSiltaConnectionPoint> point;
+        uint8_t trailing;
+    };
+    const CSiltaConnectionPoint own{'R', 9, 3, 4};
+    const Case cases[] = {
+        {"editor device write", 9, own, 0},
+        {"device writing dialog", 9, std::nullopt, 1},
+        {"network write through the entry device", 19, CSiltaConnectionPoint{'E', 1, 0, 7}, 0},
+        {"network write without one", 19, std::nullopt, 0},
+    };
+    size_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.Script({Reply(c.code, 0)});
+        CSiltaLocalSettings s(9);
+        s.id = 4;
+        s.rs485.input = 2;
+        const CSiltaConnectionPoint* point = c.point ? &*c.point : nullptr;
+        ASSERT_TRUE(c.code == 9 ? RunLocalSettingsWrite(s, point, c.trailing) : RunLocalSettingsNetworkWrite(s, point));
+        const LocalSettingsWriteRequest sent = SentWrite(c.code, index++);
+        EXPECT_EQ(sent.connectionPoint, c.point);
+        EXPECT_EQ(sent.mode, c.trailing);
+        EXPECT_EQ(sent.settings.id, 4);
+        EXPECT_EQ(sent.settings.rs485.input, 2);
+    }
+}
+
+TEST_F(LsRequestsTest, ReadsFillTheReplyAndAFailureReportsFalse) {
+    CSiltaLocalSettings s(61);
+    s.id = 7;
+    LocalSettingsReply answer{s, std::nullopt};
+    CSiltaDataBuffer data;
+    ASSERT_TRUE(answer.Write(data));
+    const std::vector<uint8_t> bytes = BytesOf(data);
+    peer.Script({Reply(18, 0, bytes), Reply(8, 1)});
+    LocalSettingsReply reply;
+    ASSERT_TRUE(RunLocalSettingsNetworkRead(7, reply));
+    EXPECT_EQ(reply.settings.typeCode, 61);
+    EXPECT_EQ(reply.settings.id, 7);
+    LocalSettingsReply failed;
+    EXPECT_FALSE(RunLocalSettingsRead(failed));
+    const auto sent = Sent(2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, 18);
+    EXPECT_EQ(sent[1].code, 8);
+}
+
+}  // namespace
+}  // namespace silta::test
