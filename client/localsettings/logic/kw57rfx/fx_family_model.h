@@ -1,8 +1,8 @@
 #pragma once
 // What the KW57R-FX, Z4R-FX and Z4R-FX SRC editors share, online and offline: ID, master
 // priority, sample rate, clock, RS485, the Ethernet boxes, eight card ports with their layout
-// rules and the port budget, the MADI Cat 2 rows, the inputs line and the Ethernet setup.
-// Each editor sets its variant (lists, layout table, texts) and adds its own controls.
+// policy and the port budget, the MADI Cat 2 rows, the inputs line and the Ethernet setup.
+// Each editor sets its variant (lists, layout policy, texts) and adds its own controls.
 
 #include <array>
 #include <optional>
@@ -11,6 +11,10 @@
 
 #include "client/localsettings/logic/editor_model.h"
 #include "client/localsettings/logic/kw57rfx/fx_port_rules.h"
+#include "client/localsettings/logic/rules/ethernet_group.h"
+#include "client/localsettings/logic/rules/madi_row.h"
+#include "client/localsettings/logic/rules/port_budget.h"
+#include "client/localsettings/logic/rules/rs485_group.h"
 
 namespace silta {
 
@@ -34,16 +38,18 @@ inline constexpr int kFxIdEthernetMode = 2829;
 inline constexpr std::array<int, 14> kFxIdEthernetBytes = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
                                                            2836, 2854, 2852, 2850, 2848, 2846, 2844};
 
+// The eight card port rows with the family's control ids.
+std::array<CLsPortRow, kFxPortCount> FxPortRows();
+
 // What the family's editors differ in.
 struct CFxVariant {
-    int rateCount = 6;                    // online: 4 (44.1-96 kHz) or 6 (up to 192 kHz)
-    const CFxLayoutTable* layouts = nullptr;
-    const CFxLayoutTable* offlineLayouts = nullptr;
-    std::u16string budgetPrefix;          // "Port/Tova" or "Tova"
-    bool quadOnPortFxOnline = false;      // "4/4 Standard" in port FX's opening list
+    int rateCount = 6;                          // online: 4 (44.1-96 kHz) or 6 (up to 192 kHz)
+    const CLsLayoutPolicy* layouts = nullptr;
+    const CLsLayoutPolicy* offlineLayouts = nullptr;
+    TovaWording budget = TovaWording::kTova;
+    bool quadOnPortFxOnline = false;            // "4/4 Standard" in port FX's opening list
     bool quadOnPortFxOffline = false;
-    bool z4pDropsSixteenOut = false;      // a stored "Z4P" opens without "16 Out"
-    bool reselectStoredLayout = false;    // at opening the stored layout wins where listed
+    bool reselectStoredLayout = false;          // at opening the stored layout wins where listed
 };
 
 class CFxFamilyModel : public CSiltaLocalSettingsEditorModel {
@@ -53,27 +59,23 @@ public:
     CLsList sampleRate{kFxIdSampleRate, LsField::kSampleRate};
     CLsList clock{kFxIdClock, LsField::kClockSource};
     CLsCheck termination{kFxIdTermination, LsField::kTermination};
-    CLsList rs485Input{kFxIdRs485Input, LsField::kRs485};
-    std::array<CLsList, 4> rs485Channel;
-    std::array<CLsList, 4> rs485Mode;
+    CLsRs485Group rs485{kFxIdRs485Input, kFxIdRs485Channel, kFxIdRs485Mode};
     CLsCheck systemEthernet{kFxIdSystemEthernet, LsField::kSystemEthernet};
     CLsCheck localEthernet{kFxIdLocalEthernet, LsField::kLocalEthernet};
-    std::array<CLsList, kFxPortCount> portKind;
-    std::array<CLsList, kFxPortCount> portLayout;
-    std::array<CLsList, 2> catStandard;
-    std::array<CLsList, 2> catChannels;
+    std::array<CLsPortRow, kFxPortCount> ports = FxPortRows();
+    std::array<CLsMadiRow, 2> cat{CLsMadiRow(kFxIdCatStandard[0], kFxIdCatChannels[0], LsField::kMadiCatStreams),
+                                  CLsMadiRow(kFxIdCatStandard[1], kFxIdCatChannels[1], LsField::kMadiCatStreams)};
     CLsText inputsInfo{kFxIdInputsInfo};
-    CLsList ethernetMode{kFxIdEthernetMode, LsField::kEthernetSetup};
-    std::array<CLsByteEdit, 14> ethernetBytes;
+    CLsEthernetGroup ethernet{kFxIdEthernetMode, kFxIdEthernetBytes};
 
 protected:
     explicit CFxFamilyModel(CFxVariant variant);
 
     bool offline() const { return mode() == LsMode::kOffline; }
-    const CFxLayoutTable& LayoutTable() const;
+    const CLsLayoutPolicy& LayoutPolicy() const;
 
     // ---- What the editors differ in.
-    virtual std::vector<CFxItem> PortKinds(int port) const = 0;
+    virtual std::vector<CLsModuleItem> PortKinds(int port) const = 0;
     virtual bool PortKindEditable(int port) const { (void)port; return true; }
     virtual bool PortLayoutEditable(int port) const { (void)port; return true; }
     // After the person changed port `port`'s kind or layout.
@@ -91,44 +93,26 @@ protected:
 
     // ---- Rules.
     void RebuildPortChannelLists();
-    void OnPortChannelChanged(int row);
     void RebuildIoConfigurationList(int port);
     void OnMadiStandardChanged(int row);
     void UpdateInputsInfo();
-    void ApplyEthernetSetupMode();
-    void UpdateEthernetFieldLocks();
 
     // ---- Write and OK.
-    // The card ports' inputs and outputs, by their layouts.
-    void PortTotals(unsigned& inputs, unsigned& outputs) const;
-    // The budget refusal's text, none when the ports fit the Tova group.
     std::optional<std::u16string> BudgetRefusal() const;
-    bool CheckBudget();            // shows the refusal (information icon)
-    std::optional<std::u16string> CheckEthernetBytes();
-    void GatherCommon();           // clock, Local Ethernet, RS485, ports, Cat 2, Ethernet
-    void GatherOwnedFields();      // master priority, sample rate, System Ethernet
+    std::optional<std::u16string> EthernetRefusal() const;
+    // Online: the budget (information icon), then every Ethernet byte (warning icon).
+    bool CheckBudgetAndEthernet();
+    void GatherOwnedFields();  // master priority, sample rate, System Ethernet
+    void GatherCommon();       // clock, Local Ethernet, RS485, ports, Cat 2, Ethernet
     void PasteRs485(const CSiltaLocalSettings& source);
     // Device mode only: everything else a Paste takes.
     void PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount);
-
-    // ---- Handlers shared by every editor of the family.
-    void OnSelect(int id) override;
-    void OnCheck(int id) override;
-    void OnEdit(int id) override;
-    // Offline: the clock list's "BNC" mark and tip.
-    void MarkClock();
-    void RefreshClockTip();
-
-    // Repairs.
     void RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
                              std::vector<std::u16string>& items);
 
-private:
-    void FillRs485Channels(int row, bool fullFilter);
-    std::vector<uint8_t> EthernetBuffer() const;
-    void ShowEthernetBuffer(const std::vector<uint8_t>& buffer);
-    uint8_t SelectedIdForEthernet() const;
+    void OnSelect(int id) override;
 
+private:
     CFxVariant variant_;
 };
 

@@ -3,21 +3,21 @@
 // to 8, the video channels and the System Ethernet step that recomputes the ring's budget.
 
 #include "client/localsettings/logic/kw57rfx/fx_family_model.h"
+#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 
-inline constexpr int kKw57IdVideoIn = 1398;
-inline constexpr int kKw57IdVideoOut = 1399;
+inline constexpr int kKw57IdVideoIn = 1398;   // video channel A
+inline constexpr int kKw57IdVideoOut = 1399;  // video channel B
 
 class CKw57RFxModel : public CFxFamilyModel {
 public:
     CKw57RFxModel();
 
-    CLsList videoIn{kKw57IdVideoIn, LsField::kVideo};    // video channel A
-    CLsList videoOut{kKw57IdVideoOut, LsField::kVideo};  // video channel B
+    CLsVideoGroup video{kKw57IdVideoIn, kKw57IdVideoOut};
 
 protected:
-    std::vector<CFxItem> PortKinds(int port) const override;
+    std::vector<CLsModuleItem> PortKinds(int port) const override;
 
     void SetUndefinedIdDefaults() override;
     void CollectUndefinedPorts(std::vector<std::u16string>& items) override;
@@ -30,11 +30,6 @@ protected:
     std::optional<std::u16string> ValidateOffline() override;
     void StoreOffline() override;
     void OnCheck(int id) override;
-
-private:
-    void FillVideoList(CLsList& list, uint8_t keep);
-    void OnSystemEthernetClicked();
-    std::optional<std::u16string> VideoRefusal(const CLsList& list) const;
 };
 
 }  // namespace silta

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/localsettings/logic/rules/clock_lists.h"
 #include "model/traits/device_type_names.h"
 
 namespace silta {
@@ -10,9 +11,9 @@ namespace {
 CFxVariant z4rVariant(bool src) {
     CFxVariant v;
     v.rateCount = 6;
-    v.layouts = &Z4RFxLayoutTable();
-    v.offlineLayouts = &Z4RFxLayoutTable();
-    v.budgetPrefix = u"Tova";
+    v.layouts = &Z4RFxLayoutPolicy();
+    v.offlineLayouts = &Z4RFxLayoutPolicy();
+    v.budget = TovaWording::kTova;
     v.quadOnPortFxOnline = !src;
     v.quadOnPortFxOffline = true;
     v.reselectStoredLayout = true;
@@ -31,7 +32,7 @@ CZ4RFxModel::CZ4RFxModel(bool withConverters) : CFxFamilyModel(z4rVariant(withCo
 }
 
 // Kind 3 reads "Z4R-16AES" in the Z4R-FX editor's lists, "16AES" in the SRC editor's.
-std::vector<CFxItem> CZ4RFxModel::PortKinds(int port) const {
+std::vector<CLsModuleItem> CZ4RFxModel::PortKinds(int port) const {
     if (port == 0) return Z4RFxPortFxKinds(settings().typeCode, !src_);
     return Z4RFxTpModuleKinds(!src_);
 }
@@ -90,14 +91,7 @@ void CZ4RFxModel::FillControls() {
 
 void CZ4RFxModel::ApplyNetworkMode() { ApplyCommonNetworkMode(); }
 
-bool CZ4RFxModel::CheckBeforeWrite() {
-    if (!CheckBudget()) return false;
-    if (std::optional<std::u16string> bad = CheckEthernetBytes()) {
-        host().Message(*bad, kLsOk | kLsIconWarning);
-        return false;
-    }
-    return true;
-}
+bool CZ4RFxModel::CheckBeforeWrite() { return CheckBudgetAndEthernet(); }
 
 void CZ4RFxModel::GatherControls() {
     GatherOwnedFields();
@@ -128,7 +122,7 @@ void CZ4RFxModel::ShowConverterMask(uint8_t mask) {
 
 // A disabled box keeps its state, and is written with it.
 void CZ4RFxModel::UpdateConverterEnabling() {
-    const CFxConverterEnabling e = FxConverterEnabling(portKind[0].SelectedData(), portLayout[0].SelectedData());
+    const CFxConverterEnabling e = FxConverterEnabling(ports[0].module.SelectedData(), ports[0].layout.SelectedData());
     for (size_t k = 0; k < converters.size(); ++k) converters[k].enabled = (e.enabled >> k) & 1;
     toggleLow.enabled = e.toggleLow;
     toggleHigh.enabled = e.toggleHigh;
@@ -145,11 +139,11 @@ void CZ4RFxModel::OnClick(int id) {
 
 // ---- Offline: "BNC" without master priority is marked and explained, never refused.
 
-void CZ4RFxModel::RefreshTips() { RefreshClockTip(); }
+void CZ4RFxModel::RefreshTips() { MarkClockOffline(clock, settings().masterPriority); }
 
 std::optional<std::u16string> CZ4RFxModel::ValidateOffline() {
     if (auto refusal = BudgetRefusal()) return refusal;
-    return CheckEthernetBytes();
+    return EthernetRefusal();
 }
 
 void CZ4RFxModel::StoreOffline() {

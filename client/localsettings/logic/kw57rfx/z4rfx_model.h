@@ -23,7 +23,7 @@ public:
     CLsButton toggleHigh{kZ4RIdToggleHigh, LsField::kSrcMask};
 
 protected:
-    std::vector<CFxItem> PortKinds(int port) const override;
+    std::vector<CLsModuleItem> PortKinds(int port) const override;
     bool PortKindEditable(int port) const override;
     bool PortLayoutEditable(int port) const override;
     void OnPortChanged(int port) override;

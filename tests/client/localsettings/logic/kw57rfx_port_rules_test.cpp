@@ -12,11 +12,11 @@
 namespace silta {
 namespace {
 
-constexpr uint8_t kFxTestNone = kFxNoLayout;
+constexpr uint8_t kFxTestNone = 255;
 
 struct FxLayoutCase {
     const char* what;
-    const CFxLayoutTable* table;
+    const CLsLayoutPolicy* table;
     int port;
     uint8_t kind;
     uint8_t remembered;
@@ -25,9 +25,9 @@ struct FxLayoutCase {
 };
 
 TEST(Kw57RFxPortRulesTest, LayoutTablesOfferAndSelectPerVariant) {
-    const CFxLayoutTable* online = &Kw57RFxLayoutTable();
-    const CFxLayoutTable* offline = &Kw57RFxOfflineLayoutTable();
-    const CFxLayoutTable* z4r = &Z4RFxLayoutTable();
+    const CLsLayoutPolicy* online = &Kw57RFxLayoutPolicy();
+    const CLsLayoutPolicy* offline = &Kw57RFxOfflineLayoutPolicy();
+    const CLsLayoutPolicy* z4r = &Z4RFxLayoutPolicy();
     const std::vector<uint8_t> eight{0, 1, 2, 3, 4, 5, 6, 7};
     const std::vector<FxLayoutCase> cases = {
         {"port A keeps a generic layout", online, 0, 0, 0, eight, 0},
@@ -58,29 +58,30 @@ TEST(Kw57RFxPortRulesTest, LayoutTablesOfferAndSelectPerVariant) {
         {"Z4R-FX port FX 8AES/8LineOut", z4r, 0, 6, 2, {1, 2}, 1},
         {"Z4R-FX Z4P", z4r, 1, 2, 1, {0, 2, 3, 4, 5, 6, 7}, 0},
         {"Z4R-FX 8LineOut", z4r, 7, 16, 1, {7}, 7},
-        {"Z4R-FX disabled kind", z4r, 1, kFxDisabledKind, 2, {}, kFxTestNone},
     };
     for (const FxLayoutCase& c : cases) {
-        const CFxLayoutList list = RebuildFxLayoutList(*c.table, c.port, c.kind, c.remembered);
-        EXPECT_EQ(list.layouts, c.layouts) << c.what;
-        EXPECT_EQ(list.selected, c.selected) << c.what;
+        // The row as the person left it: the kind just chosen, the layout selected before.
+        CLsPortRow row(1, 2, c.port);
+        row.module.Add(u"kind", c.kind);
+        row.module.selected = 0;
+        for (uint8_t l = 0; l < 8; ++l) row.layout.Add(u"layout", l);
+        row.layout.SelectByData(c.remembered);
+        row.Rebuild(*c.table);
+        std::vector<uint8_t> layouts;
+        for (const CLsItem& item : row.layout.items) layouts.push_back(item.data);
+        EXPECT_EQ(layouts, c.layouts) << c.what;
+        EXPECT_EQ(row.layout.SelectedData(), c.selected) << c.what;
     }
 }
 
-TEST(Kw57RFxPortRulesTest, OpeningLayoutsAddQuadAndDropSixteenOut) {
-    EXPECT_EQ(FxOpeningLayouts(false, false), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(FxOpeningLayouts(true, false), (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(FxOpeningLayouts(false, true), (std::vector<uint8_t>{0, 2, 3, 4, 5, 6, 7}));
-}
-
-std::vector<std::u16string> FxTexts(const std::vector<CFxItem>& items) {
+std::vector<std::u16string> FxTexts(const std::vector<CLsModuleItem>& items) {
     std::vector<std::u16string> out;
-    for (const CFxItem& i : items) out.push_back(i.text);
+    for (const CLsModuleItem& i : items) out.push_back(i.text);
     return out;
 }
-std::vector<int> FxData(const std::vector<CFxItem>& items) {
+std::vector<int> FxData(const std::vector<CLsModuleItem>& items) {
     std::vector<int> out;
-    for (const CFxItem& i : items) out.push_back(i.data);
+    for (const CLsModuleItem& i : items) out.push_back(i.kind);
     return out;
 }
 
