@@ -18,8 +18,11 @@
 #include "client/dialogs/set_multiple_dialog.h"
 #include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
+#include "client/localsettings/forms/device_writing_dialog.h"
+#include "client/localsettings/forms/ls_editor_run.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/offline/ui/software_emulation_mode.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/window/application.h"
 #include "client/window/document_window.h"
 #include "client/window/main_frame.h"
@@ -80,6 +83,9 @@ CSiltaNetworkConfigResult RunNetworkConfig(CSiltaApp& app, CSiltaNetwork& networ
     services.prompt = &app.Prompt();
     services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
     services.canWriteDevices = static_cast<bool>(app.DocumentDialogs().writeDevices);
+    services.editLocalSettings = [&app](CSiltaDeviceDescriptor& row, bool tova, QWidget* parent) {
+        (void)EditSoftwareLocalSettings(&row, tova, &app.Prompt(), parent, [&app](QDialog& d) { return app.RunDialog(d); });
+    };
     services.editSpecialMode = [&app](CSiltaDeviceDescriptor& row, const CSiltaPlanRows& rows, QWidget* parent) {
         (void)EditSoftwareSpecialMode(row, rows, &app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); }, parent);
     };
@@ -221,7 +227,23 @@ void PlugInDialogs(CSiltaApp& app) {
                                            CSiltaDocTqs& document) {
         return OpenAutocalibrate(app, setup, network, document);
     };
+    documentDialogs.writeDevices = [&app](CSiltaNetwork& network) {
+        CSiltaWriteDlg dialog(network, &app.Prompt(), app.MainFrame());
+        (void)app.RunDialog(dialog);
+    };
     app.ViewDialogs().showDeviceHealth = [&app](uint8_t slot) { ShowDeviceHealth(app, slot); };
+    app.ViewDialogs().editLocalSettings = [&app](bool network, uint8_t slot) {
+        CSiltaLsEditorServices services;
+        services.prompt = &app.Prompt();
+        services.parent = app.MainFrame();
+        services.activeConfiguration = [&app]() -> CSiltaNetwork* {
+            CSiltaDocumentWindow* window = app.ActiveDocumentWindow();
+            return window ? &window->Document().network : nullptr;
+        };
+        services.online = [&app] { return app.IsOnline(); };
+        services.runDialog = [&app](QDialog& d) { return app.RunDialog(d); };
+        (void)RunLocalSettingsEditor(services, network, slot);
+    };
     app.SetRunnerChoices(std::make_unique<CSiltaRunnerChoicesQt>(
         app.Prompt(), [&app](QDialog& d) { return app.RunDialog(d); },
         [&app]() -> QWidget* { return app.MainFrame(); }, [&app] { return app.ActiveDocumentWindow() != nullptr; }));

@@ -108,6 +108,13 @@ void CSiltaLsBinder::After(int id) {
 
 void CSiltaLsBinder::Show() {
     for (const Binding& b : bindings_) ShowOne(b);
+    if (const int focus = model_.TakeFocusRequest()) {
+        for (const Binding& b : bindings_)
+            if (b.id == focus) {
+                b.widget->setFocus(Qt::OtherFocusReason);
+                if (auto* edit = qobject_cast<QLineEdit*>(b.widget)) edit->selectAll();
+            }
+    }
 }
 
 void CSiltaLsBinder::ShowOne(const Binding& b) {

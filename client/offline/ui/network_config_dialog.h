@@ -30,8 +30,8 @@ struct CSiltaNetworkConfigServices {
     // Runs a dialog modally; the result code.
     std::function<int(QDialog&)> runDialog;
     // The software local-settings editor of a row (Tova flag for the Tova kind); it
-    // changes the record in place on OK.
-    std::function<void(CSiltaLocalSettings& row, bool tova, QWidget* parent)> editLocalSettings;
+    // changes the row's settings in place on OK and reads its input count.
+    std::function<void(CSiltaDeviceDescriptor& row, bool tova, QWidget* parent)> editLocalSettings;
     // The software special mode dialog of a row, which sees all rows.
     std::function<void(CSiltaDeviceDescriptor& row, const CSiltaPlanRows& rows, QWidget* parent)> editSpecialMode;
     // "OK && Write" is offered only when the device writing dialog is plugged in.

@@ -147,7 +147,7 @@ TEST_F(NetworkConfigDialogFixture, LocalSettingsEditorGetsTheRowAndItsFixIsMarke
     std::vector<EditCall> calls;
     CSiltaNetworkConfigServices services;
     services.prompt = &prompt_;
-    services.editLocalSettings = [&calls](CSiltaLocalSettings& row, bool tova, QWidget*) {
+    services.editLocalSettings = [&calls](CSiltaDeviceDescriptor& row, bool tova, QWidget*) {
         calls.push_back({row.id, tova});
         row.masterPriority = 0;
         row.clockSource = 2;  // a clock from the slot without master priority

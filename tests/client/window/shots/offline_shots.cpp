@@ -53,7 +53,7 @@ void GrabOfflineDialogs(QWidget* parent, const std::function<void(const QString&
             CSiltaNetworkConfigServices services;
             services.prompt = &prompt;
             services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
-            services.editLocalSettings = [](CSiltaLocalSettings&, bool, QWidget*) {};
+            services.editLocalSettings = [](CSiltaDeviceDescriptor&, bool, QWidget*) {};
             services.editSpecialMode = [](CSiltaDeviceDescriptor&, const CSiltaPlanRows&, QWidget*) {};
             CSiltaNetworkConfigDlg dialog(network, std::move(services), parent);
             grab(QStringLiteral("dialog-configuration"), dialog);

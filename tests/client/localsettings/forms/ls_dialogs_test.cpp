@@ -1,0 +1,152 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/forms/ls_qt_host.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/forms/ls_probe_form.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta::test {
+namespace {
+
+// The probe family in the online dialog, answered by a scripted prompt; writes are kept.
+class LsDialogTest : public ::testing::Test {
+protected:
+    void Open(LsMode mode, CSiltaLocalSettings s = ProbeSettings()) {
+        host = std::make_unique<CSiltaLsQtHost>(
+            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
+                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
+                                         written.push_back(w);
+                                         return true;
+                                     }},
+            nullptr);
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = std::move(s);
+        in.mode = mode;
+        model.Open(*host, in);
+        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(model, std::make_unique<ProbeForm>(model));
+        dialog->show();
+    }
+    template <class W>
+    W* Widget(int id) {
+        return dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
+    }
+
+    CSiltaScriptedPrompt prompt;
+    ProbeFormModel model;
+    std::unique_ptr<CSiltaLsQtHost> host;
+    std::unique_ptr<CSiltaLocalSettingsBaseDlg> dialog;
+    std::vector<CSiltaLocalSettings> written;
+};
+
+TEST_F(LsDialogTest, FillingMarksNothingAUserClickDoesAndEscapeAsks) {
+    Open(LsMode::kDevice);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Local settings"));
+    EXPECT_TRUE(dialog->WriteButton().isDefault());
+    EXPECT_EQ(Widget<QComboBox>(kLsIdList)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("Probe"));
+    EXPECT_FALSE(model.changed());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_FALSE(dialog->isVisible());
+
+    dialog->show();
+    QCheckBox* local = Widget<QCheckBox>(kProbeLocalCheck);
+    ASSERT_TRUE(local->isVisible()) << local->geometry().x() << "," << local->geometry().y() << " " << local->width();
+    QTest::mouseClick(local, Qt::LeftButton, {}, QPoint(6, local->height() / 2));
+    EXPECT_TRUE(model.changed());
+    prompt.answers = {PromptAnswer::kNo};
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Local settings were changed.\nExit without writing?"));
+    EXPECT_TRUE(dialog->isVisible());
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(LsDialogTest, WriteSendsTheEditedRecordAndAModeChangeDerivesTheBytes) {
+    Open(LsMode::kDevice);
+    QComboBox* mode = Widget<QComboBox>(kProbeEthernetMode);
+    mode->setCurrentIndex(0);
+    emit mode->activated(0);  // "Auto 24x24" for ID 3
+    EXPECT_EQ(Widget<QLineEdit>(2832)->text(), QStringLiteral("203"));
+    EXPECT_TRUE(Widget<QLineEdit>(2832)->isReadOnly());
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].ethernetSetup.mode, 0);
+    EXPECT_EQ(written[0].ethernetSetup.address[2], 203);
+    EXPECT_FALSE(model.changed());
+}
+
+TEST_F(LsDialogTest, ABadByteIsRefusedBeforeTheQuestionAndTakesTheFocus) {
+    Open(LsMode::kDevice);
+    QLineEdit* mac = Widget<QLineEdit>(2852);
+    mac->setFocus();
+    mac->selectAll();
+    QTest::keyClick(mac, Qt::Key_Backspace);
+    EXPECT_TRUE(model.changed());
+    dialog->activateWindow();
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(dialog->focusWidget(), mac);
+}
+
+TEST_F(LsDialogTest, NetworkModeDisablesWhatItCannotWrite) {
+    Open(LsMode::kNetwork);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
+    for (int id : {kLsIdList, kProbeRateList, kProbeMadiList, kProbeEthernetMode, 2830})
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
+    for (int id : {kProbeRs485List, kProbeLocalCheck})
+        EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
+    EXPECT_FALSE(dialog->PasteButton().isEnabled());
+}
+
+// The offline host on a row: a marked item is drawn red, its tip shows, OK refuses.
+TEST(LsSoftwareDialog, MarkedSelectionIsRedTippedAndOkRefusesThenStores) {
+    CSiltaScriptedPrompt prompt;
+    CSiltaLsQtHost host({&prompt, {}, {}, {}}, nullptr);
+    CSiltaLocalSettings row = ProbeSettings();
+    ProbeFormModel model;
+    model.OpenOffline(host, row, false, 16);
+    CSiltaSoftwareLocalSettingsBaseDlg dialog(model, std::make_unique<ProbeForm>(model));
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Software local settings"));
+    auto* rs485 = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(kProbeRs485List));
+    const int marked = model.rs485.IndexOfData(3);
+    rs485->setCurrentIndex(marked);
+    emit rs485->activated(marked);
+    EXPECT_TRUE(rs485->toolTip().contains(QStringLiteral("Channel 4 is not available.")));
+    const QImage image = rs485->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = 0; x < image.width() && !red; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_TRUE(red) << "the marked selection is drawn in the conflict colour";
+
+    model.offlineRefusal = u"Selected video channel is not available.";
+    QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(row.rs485.input, 1);
+    model.offlineRefusal.reset();
+    QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(row.rs485.input, 3);
+}
+
+}  // namespace
+}  // namespace silta::test
