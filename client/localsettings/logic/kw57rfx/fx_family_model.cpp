@@ -111,9 +111,11 @@ std::optional<std::u16string> CFxFamilyModel::BudgetRefusal() const {
     return PortBudgetMessage(variant_.budget, GetTovaChannelLimit(rate), inputs, outputs);
 }
 
-std::optional<std::u16string> CFxFamilyModel::EthernetRefusal() const {
-    if (ethernet.FirstInvalidByte()) return std::u16string(kLsByteRangeMessage);
-    return std::nullopt;
+std::optional<std::u16string> CFxFamilyModel::EthernetRefusal() {
+    const std::optional<int> bad = ethernet.FirstInvalidByte();
+    if (!bad) return std::nullopt;
+    RequestFocus(*bad);
+    return std::u16string(kLsByteRangeMessage);
 }
 
 // The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
@@ -122,11 +124,7 @@ bool CFxFamilyModel::CheckBudgetAndEthernet() {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
     }
-    if (std::optional<std::u16string> refusal = EthernetRefusal()) {
-        host().Message(*refusal, kLsOk | kLsIconWarning);
-        return false;
-    }
-    return true;
+    return CheckEthernetBytes(ethernet);
 }
 
 // ---- MADI Cat 2 and the inputs line.
