@@ -1,0 +1,125 @@
+#include "client/localsettings/forms/kw57rfx/fx_family_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "client/localsettings/logic/kw57rfx/kw57rfx_model.h"
+#include "client/localsettings/logic/kw57rfx/z4rfx_model.h"
+
+namespace silta {
+namespace {
+
+QLabel* fxHeader(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
+
+CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+    auto* kw57 = dynamic_cast<CKw57RFxModel*>(&model);
+    auto* z4r = dynamic_cast<CZ4RFxModel*>(&model);
+    const bool converters = z4r && z4r->withConverters();
+
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+
+    auto* general = new QGroupBox(QStringLiteral("General"), this);
+    auto* generalGrid = new QGridLayout(general);
+    MakeIdRow(*generalGrid, 0);
+    generalGrid->addWidget(MakeCheck(kFxIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+    MakeListRow(*generalGrid, 2, kFxIdSampleRate, QStringLiteral("Sample rate"));
+    left->addWidget(general);
+
+    auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
+    auto* clockGrid = new QGridLayout(clock);
+    MakeListRow(*clockGrid, 0, kFxIdClock, QStringLiteral("Clock source"));
+    clockGrid->addWidget(MakeCheck(kFxIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    left->addWidget(clock);
+
+    left->addWidget(MakeRs485Group(kFxIdRs485Input, kFxIdRs485Channel.data(), kFxIdRs485Mode.data(),
+                                   QStringLiteral("RS485/GPIO setup")));
+
+    if (kw57) {
+        auto* transport = new QGroupBox(QStringLiteral("Video/Ethernet transport setup"), this);
+        auto* grid = new QGridLayout(transport);
+        MakeListRow(*grid, 0, kKw57IdVideoIn, QStringLiteral("In"));
+        MakeListRow(*grid, 1, kKw57IdVideoOut, QStringLiteral("Out"));
+        grid->addWidget(new QLabel(QStringLiteral("Ethernet"), transport), 2, 0);
+        auto* boxes = new QHBoxLayout;
+        boxes->addWidget(MakeCheck(kFxIdSystemEthernet, QStringLiteral("System")));
+        boxes->addWidget(MakeCheck(kFxIdLocalEthernet, QStringLiteral("Local")));
+        grid->addLayout(boxes, 2, 1);
+        left->addWidget(transport);
+    } else {
+        auto* transport = new QGroupBox(QStringLiteral("Ethernet transport setup"), this);
+        auto* box = new QVBoxLayout(transport);
+        box->addWidget(MakeCheck(kFxIdSystemEthernet, QStringLiteral("System Ethernet")));
+        box->addWidget(MakeCheck(kFxIdLocalEthernet, QStringLiteral("Local Ethernet")));
+        auto* note = new QLabel(QStringLiteral("Ethernet uses Video Channels 2 and 3. Also enable \"System "
+                                               "Ethernet\" in all other devices when using this feature."),
+                                transport);
+        note->setWordWrap(true);
+        box->addWidget(note);
+        left->addWidget(transport);
+    }
+    left->addStretch(1);
+
+    auto* portsGroup = new QGroupBox(kw57 ? QStringLiteral("Port setup") : QStringLiteral("Tova setup"), this);
+    auto* ports = new QGridLayout(portsGroup);
+    ports->addWidget(fxHeader(QStringLiteral("Device"), portsGroup), 0, 1);
+    ports->addWidget(fxHeader(QStringLiteral("I/O configuration"), portsGroup), 0, 2);
+    static const char* const kKw57Rows[kFxPortCount] = {"Port A",    "Port B",    "Port C",    "Port D",
+                                                        "TP - ID 5", "TP - ID 6", "TP - ID 7", "TP - ID 8"};
+    static const char* const kZ4RRows[kFxPortCount] = {"FX",        "TP - ID 2", "TP - ID 3", "TP - ID 4",
+                                                       "TP - ID 5", "TP - ID 6", "TP - ID 7", "TP - ID 8"};
+    for (int p = 0; p < kFxPortCount; ++p)
+        MakePortRow(*ports, p + 1, QString::fromLatin1(kw57 ? kKw57Rows[p] : kZ4RRows[p]),
+                    kFxIdPortKind[size_t(p)], kFxIdPortLayout[size_t(p)]);
+    ports->addWidget(fxHeader(QStringLiteral("Standard"), portsGroup), kFxPortCount + 1, 1);
+    ports->addWidget(fxHeader(QStringLiteral("Channels"), portsGroup), kFxPortCount + 1, 2);
+    MakeMadiRow(*ports, kFxPortCount + 2, QStringLiteral("MADI Cat 2 In"), kFxIdCatStandard[0], kFxIdCatChannels[0]);
+    MakeMadiRow(*ports, kFxPortCount + 3, QStringLiteral("MADI Cat 2 Out"), kFxIdCatStandard[1], kFxIdCatChannels[1]);
+    QLabel* info = MakeText(kFxIdInputsInfo);
+    ports->addWidget(info, kFxPortCount + 4, 0, 1, 3);
+    right->addWidget(portsGroup);
+
+    if (converters) {
+        auto* group = new QGroupBox(QStringLiteral("Sample rate converter setup"), this);
+        auto* grid = new QGridLayout(group);
+        grid->addWidget(new QLabel(QStringLiteral("Channel"), group), 0, 0);
+        for (int k = 0; k < 8; ++k)
+            grid->addWidget(MakeCheck(kZ4RIdConverter[size_t(k)], QString::number(k + 1)), 0, k + 1);
+        grid->addWidget(MakeButton(kZ4RIdToggleLow, QString()), 1, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Toggle 1-4"), group), 1, 2, 1, 3);
+        grid->addWidget(MakeButton(kZ4RIdToggleHigh, QString()), 1, 5);
+        grid->addWidget(new QLabel(QStringLiteral("Toggle 5-8"), group), 1, 6, 1, 3);
+        for (int id : {kZ4RIdToggleLow, kZ4RIdToggleHigh})
+            findChild<QPushButton*>(QStringLiteral("id%1").arg(id))->setFixedWidth(24);
+        right->addWidget(group);
+    }
+
+    right->addWidget(MakeEthernetGroup(kFxIdEthernetMode, kFxIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
+    right->addWidget(MakeInfoGroup());
+    right->addStretch(1);
+}
+
+std::unique_ptr<CSiltaLsForm> MakeFxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* fx = dynamic_cast<CFxFamilyModel*>(&model);
+    if (!fx) return nullptr;
+    return std::make_unique<CFxFamilyForm>(*fx, parent);
+}
+
+}  // namespace silta
