@@ -14,24 +14,12 @@ namespace silta {
 CSiltaLocalSettingsBaseDlg::CSiltaLocalSettingsBaseDlg(CSiltaLocalSettingsEditorModel& model,
                                                        std::unique_ptr<CSiltaLsForm> form, QWidget* parent)
     : QDialog(parent), model_(model), form_(std::move(form)) {
-    setWindowTitle(ToQString(model_.title()));
-    auto* layout = new QVBoxLayout(this);
-    form_->setParent(this);
-    layout->addWidget(form_.get());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    write_ = new QPushButton(QStringLiteral("Write"), this);
-    write_->setObjectName(QStringLiteral("id%1").arg(kLsIdWrite));
-    write_->setDefault(true);
-    paste_ = new QPushButton(QStringLiteral("Paste"), this);
-    paste_->setAutoDefault(false);
-    close_ = new QPushButton(QStringLiteral("Close"), this);
-    close_->setObjectName(QStringLiteral("id%1").arg(kLsIdClose));
-    close_->setAutoDefault(false);
-    buttons->addWidget(write_);
-    buttons->addWidget(paste_);
-    buttons->addWidget(close_);
-    layout->addLayout(buttons);
+    const std::vector<QPushButton*> buttons = LayOutEditorDialog(
+        *this, model_, *form_,
+        {{QStringLiteral("Write"), kLsIdWrite}, {QStringLiteral("Paste"), kLsIdPaste}, {QStringLiteral("Close"), kLsIdClose}});
+    write_ = buttons[0];
+    paste_ = buttons[1];
+    close_ = buttons[2];
     // Paste is shown from the model's own control (enabled, visible), never clicked through it.
     form_->Binder().Bind(paste_, kLsIdPaste);
     connect(write_, &QPushButton::clicked, this, &CSiltaLocalSettingsBaseDlg::OnWrite);

@@ -1,6 +1,9 @@
 #include "client/localsettings/forms/ls_form.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include "client/localsettings/forms/ls_binder.h"
 #include "client/localsettings/logic/editor_model.h"
 #include "client/widgets/color_combo.h"
+#include "client/widgets/qt_text.h"
 
 namespace silta {
 namespace {
@@ -165,6 +169,27 @@ QGroupBox* CSiltaLsForm::MakeEthernetGroup(int modeId, const int byteIds[14], co
         ++r;
     }
     return group;
+}
+
+std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSettingsEditorModel& model, CSiltaLsForm& form,
+                                             const std::vector<std::pair<QString, int>>& buttons) {
+    dialog.setWindowTitle(ToQString(model.title()));
+    auto* layout = new QVBoxLayout(&dialog);
+    form.setParent(&dialog);
+    layout->addWidget(&form);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    std::vector<QPushButton*> made;
+    for (const auto& [caption, id] : buttons) {
+        auto* button = new QPushButton(caption, &dialog);
+        button->setObjectName(LsObjectName(id));
+        button->setAutoDefault(made.empty());
+        button->setDefault(made.empty());
+        row->addWidget(button);
+        made.push_back(button);
+    }
+    layout->addLayout(row);
+    return made;
 }
 
 }  // namespace silta

@@ -6,8 +6,11 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -63,5 +66,10 @@ private:
     CSiltaLocalSettingsEditorModel& model_;
     CSiltaLsBinder* binder_;
 };
+
+// The body of an editor's dialog: its title from the model, the form, then a right-aligned
+// row of buttons with the given captions and ids, the first one the default.
+std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSettingsEditorModel& model, CSiltaLsForm& form,
+                                             const std::vector<std::pair<QString, int>>& buttons);
 
 }  // namespace silta

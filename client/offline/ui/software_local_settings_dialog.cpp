@@ -18,21 +18,10 @@ CSiltaSoftwareLocalSettingsBaseDlg::CSiltaSoftwareLocalSettingsBaseDlg(CSiltaLoc
                                                                        std::unique_ptr<CSiltaLsForm> form,
                                                                        QWidget* parent)
     : QDialog(parent), model_(model), form_(std::move(form)) {
-    setWindowTitle(ToQString(model_.title()));
-    auto* layout = new QVBoxLayout(this);
-    form_->setParent(this);
-    layout->addWidget(form_.get());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("id%1").arg(kLsIdOk));
-    ok_->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("id%1").arg(kLsIdClose));
-    cancel->setAutoDefault(false);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    const std::vector<QPushButton*> buttons =
+        LayOutEditorDialog(*this, model_, *form_, {{QStringLiteral("OK"), kLsIdOk}, {QStringLiteral("Cancel"), kLsIdClose}});
+    ok_ = buttons[0];
+    QPushButton* cancel = buttons[1];
     connect(ok_, &QPushButton::clicked, this, &CSiltaSoftwareLocalSettingsBaseDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSiltaSoftwareLocalSettingsBaseDlg::reject);
     form_->BindAndShow();

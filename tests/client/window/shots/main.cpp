@@ -40,6 +40,7 @@
 #include "client/core/options/options.h"
 #include "client/core/app/view_hints.h"
 #include "tests/client/window/shots/dialog_shots.h"
+#include "tests/client/window/shots/local_settings_shots.h"
 #include "tests/client/window/shots/offline_shots.h"
 #include "tests/client/window/shots/dialogs2_shots.h"
 #include "client/dialogs/matrix_by_name_dialog.h"
@@ -353,6 +354,8 @@ void Shots::Dialogs() {
     }
     test::GrabSettingsDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
     test::GrabOfflineDialogs(parent, [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
+    test::GrabLocalSettingsDialogs(parent,
+                                   [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
     test::GrabDialogsOfTheSecondSet(parent,
                                     [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
 }
