@@ -119,7 +119,7 @@ std::optional<std::u16string> CFxFamilyModel::EthernetRefusal() {
 }
 
 // The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
-bool CFxFamilyModel::CheckBudgetAndEthernet() {
+bool CFxFamilyModel::CheckBeforeWrite() {
     if (std::optional<std::u16string> refusal = BudgetRefusal()) {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
@@ -163,7 +163,7 @@ void CFxFamilyModel::FillEthernet() {
 
 // ---- Network mode.
 
-void CFxFamilyModel::ApplyCommonNetworkMode() {
+void CFxFamilyModel::ApplyNetworkMode() {
     masterPriority.visible = false;
     masterPriority.enabled = false;
     ids.enabled = sampleRate.enabled = clock.enabled = false;
@@ -216,6 +216,17 @@ void CFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int so
 }
 
 // ---- Repairs.
+
+void CFxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
+    CSiltaLocalSettings& t = s();
+    t.globalSetup.system.sampleRate = 1;
+    t.clockSource = 0;
+    t.ethernet = 0;
+    t.globalSetup.system.systemEthernet = systemEthernet;
+    for (auto& port : t.rs485.ports) port = {255, 0};
+    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
+    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+}
 
 void CFxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
                                          std::vector<std::u16string>& items) {

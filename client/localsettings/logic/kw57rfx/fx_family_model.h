@@ -89,7 +89,8 @@ protected:
     void FillCatRows();
     void FillEthernet();
     void ShowBoxes();
-    void ApplyCommonNetworkMode();
+    // The master priority box hidden; what a network write cannot carry disabled.
+    void ApplyNetworkMode() override;
 
     // ---- Rules.
     void RebuildPortChannelLists();
@@ -101,12 +102,14 @@ protected:
     std::optional<std::u16string> BudgetRefusal() const;
     std::optional<std::u16string> EthernetRefusal();  // offline; the focus goes to the byte
     // Online: the budget (information icon), then every Ethernet byte (warning icon).
-    bool CheckBudgetAndEthernet();
+    bool CheckBeforeWrite() override;
     void GatherOwnedFields();  // master priority, sample rate, System Ethernet
     void GatherCommon();       // clock, Local Ethernet, RS485, ports, Cat 2, Ethernet
     void PasteRs485(const CSiltaLocalSettings& source);
     // Device mode only: everything else a Paste takes.
     void PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount);
+    // The values an undefined ID brings that the editors share (the ports are their own).
+    void SetCommonIdDefaults(uint8_t systemEthernet);
     void RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
                              std::vector<std::u16string>& items);
 

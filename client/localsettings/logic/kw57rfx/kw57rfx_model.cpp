@@ -26,15 +26,8 @@ CKw57RFxModel::CKw57RFxModel() : CFxFamilyModel(kw57Variant()) {
 std::vector<CLsModuleItem> CKw57RFxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }
 
 void CKw57RFxModel::SetUndefinedIdDefaults() {
-    CSiltaLocalSettings& t = s();
-    t.globalSetup.system.sampleRate = 1;
-    t.clockSource = 0;
-    t.ethernet = 0;
-    t.globalSetup.system.systemEthernet = 0;
-    for (auto& port : t.rs485.ports) port = {255, 0};
-    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
-    for (size_t p = 0; p < kFxPortCount; ++p) t.modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
-    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+    SetCommonIdDefaults(0);
+    for (size_t p = 0; p < kFxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
 }
 
 void CKw57RFxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
@@ -68,10 +61,6 @@ void CKw57RFxModel::FillControls() {
 void CKw57RFxModel::OnCheck(int id) {
     if (id == kFxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
 }
-
-void CKw57RFxModel::ApplyNetworkMode() { ApplyCommonNetworkMode(); }
-
-bool CKw57RFxModel::CheckBeforeWrite() { return CheckBudgetAndEthernet(); }
 
 void CKw57RFxModel::GatherControls() {
     GatherOwnedFields();

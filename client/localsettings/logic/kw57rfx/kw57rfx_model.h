@@ -22,8 +22,6 @@ protected:
     void SetUndefinedIdDefaults() override;
     void CollectUndefinedPorts(std::vector<std::u16string>& items) override;
     void FillControls() override;
-    void ApplyNetworkMode() override;
-    bool CheckBeforeWrite() override;
     void GatherControls() override;
     void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
     void RefreshTips() override;

@@ -51,16 +51,9 @@ void CZ4RFxModel::OnPortChanged(int port) {
 }
 
 void CZ4RFxModel::SetUndefinedIdDefaults() {
-    CSiltaLocalSettings& t = s();
-    t.globalSetup.system.sampleRate = 1;
-    t.clockSource = 0;
-    t.ethernet = 0;
-    t.globalSetup.system.systemEthernet = 1;
-    for (auto& port : t.rs485.ports) port = {255, 0};
-    t.videoA = t.videoB = 255;
-    t.modules[1] = {0, 0};
-    t.modules[2] = t.modules[3] = {0, 2};
-    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+    SetCommonIdDefaults(1);
+    s().modules[1] = {0, 0};
+    s().modules[2] = s().modules[3] = {0, 2};
 }
 
 // Only the first three TP ports are repaired; port FX and TP - ID 5 to 8 keep what they hold.
@@ -88,10 +81,6 @@ void CZ4RFxModel::FillControls() {
     FillEthernet();
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
 }
-
-void CZ4RFxModel::ApplyNetworkMode() { ApplyCommonNetworkMode(); }
-
-bool CZ4RFxModel::CheckBeforeWrite() { return CheckBudgetAndEthernet(); }
 
 void CZ4RFxModel::GatherControls() {
     GatherOwnedFields();
