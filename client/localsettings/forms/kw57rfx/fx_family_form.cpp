@@ -102,12 +102,16 @@ CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsF
         grid->addWidget(new QLabel(QStringLiteral("Channel"), group), 0, 0);
         for (int k = 0; k < 8; ++k)
             grid->addWidget(MakeCheck(kZ4RIdConverter[size_t(k)], QString::number(k + 1)), 0, k + 1);
-        grid->addWidget(MakeButton(kZ4RIdToggleLow, QString()), 1, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Toggle 1-4"), group), 1, 2, 1, 3);
-        grid->addWidget(MakeButton(kZ4RIdToggleHigh, QString()), 1, 5);
-        grid->addWidget(new QLabel(QStringLiteral("Toggle 5-8"), group), 1, 6, 1, 3);
-        for (int id : {kZ4RIdToggleLow, kZ4RIdToggleHigh})
-            findChild<QPushButton*>(QStringLiteral("id%1").arg(id))->setFixedWidth(24);
+        // Small buttons beside their texts.
+        const std::pair<int, const char*> toggles[] = {{kZ4RIdToggleLow, "Toggle 1-4"}, {kZ4RIdToggleHigh, "Toggle 5-8"}};
+        int column = 1;
+        for (const auto& [id, text] : toggles) {
+            QPushButton* button = MakeButton(id, QString());
+            button->setFixedWidth(24);
+            grid->addWidget(button, 1, column);
+            grid->addWidget(new QLabel(QString::fromLatin1(text), group), 1, column + 1, 1, 3);
+            column += 4;
+        }
         right->addWidget(group);
     }
 
