@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +47,13 @@ TEST_F(FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
                              FxE2eSelect(dialog, kFxIdPortKind[1], 14);  // Port B "8MicIn"
                              FxE2eSelect(dialog, kFxIdPortLayout[1], 4);
                              FxE2eSelect(dialog, kFxIdCatStandard[0], 0);
+                             FxE2eSelect(dialog, kFxIdClock, 1);
+                             FxE2eSelect(dialog, kFxIdEthernetMode, 2);
+                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kFxIdEthernetBytes[3]));
+                             ASSERT_NE(ip, nullptr);
+                             ip->setFocus();
+                             ip->selectAll();
+                             QTest::keyClicks(ip, QStringLiteral("42"));
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              written = !model.changed();
@@ -59,6 +67,10 @@ TEST_F(FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     EXPECT_EQ(back->modules[4], (CSiltaModuleCode{7, 0}));
     EXPECT_EQ(back->modules[1], (CSiltaModuleCode{14, 4}));
     EXPECT_EQ(back->madiCatStreams.entries[2].standard, 0);
+    EXPECT_EQ(back->clockSource, 1);
+    EXPECT_EQ(back->ethernetSetup.mode, 2);
+    EXPECT_EQ(back->ethernetSetup.address[3], 42);
+    EXPECT_EQ(back->ethernetSetup.mac[4], 1) << "ID 1 in the MAC";
 }
 
 TEST_F(FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
