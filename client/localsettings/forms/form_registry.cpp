@@ -15,9 +15,9 @@ namespace silta {
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     // ---- families (keep one line per kind)
-    SILTA_LS_FORM(kZ4RFX, MakeFxFamilyForm)
-    SILTA_LS_FORM(kZ4RFXSRC, MakeFxFamilyForm)
-    SILTA_LS_FORM(kKW57RFX, MakeFxFamilyForm)
+    SILTA_LS_FORM(kZ4RFX, MakeKw57FxFamilyForm)
+    SILTA_LS_FORM(kZ4RFXSRC, MakeKw57FxFamilyForm)
+    SILTA_LS_FORM(kKW57RFX, MakeKw57FxFamilyForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -15,7 +15,7 @@
 namespace silta {
 namespace {
 
-QLabel* fxHeader(const QString& text, QWidget* parent) {
+QLabel* kw57Header(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
@@ -25,7 +25,7 @@ QLabel* fxHeader(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
     auto* kw57 = dynamic_cast<CKw57RFxModel*>(&model);
     auto* z4r = dynamic_cast<CZ4RFxModel*>(&model);
     const bool converters = z4r && z4r->withConverters();
@@ -39,17 +39,17 @@ CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsF
     auto* general = new QGroupBox(QStringLiteral("General"), this);
     auto* generalGrid = new QGridLayout(general);
     MakeIdRow(*generalGrid, 0);
-    generalGrid->addWidget(MakeCheck(kFxIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
-    MakeListRow(*generalGrid, 2, kFxIdSampleRate, QStringLiteral("Sample rate"));
+    generalGrid->addWidget(MakeCheck(kKw57FxIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+    MakeListRow(*generalGrid, 2, kKw57FxIdSampleRate, QStringLiteral("Sample rate"));
     left->addWidget(general);
 
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
     auto* clockGrid = new QGridLayout(clock);
-    MakeListRow(*clockGrid, 0, kFxIdClock, QStringLiteral("Clock source"));
-    clockGrid->addWidget(MakeCheck(kFxIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    MakeListRow(*clockGrid, 0, kKw57FxIdClock, QStringLiteral("Clock source"));
+    clockGrid->addWidget(MakeCheck(kKw57FxIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
     left->addWidget(clock);
 
-    left->addWidget(MakeRs485Group(kFxIdRs485Input, kFxIdRs485Channel.data(), kFxIdRs485Mode.data(),
+    left->addWidget(MakeRs485Group(kKw57FxIdRs485Input, kKw57FxIdRs485Channel.data(), kKw57FxIdRs485Mode.data(),
                                    QStringLiteral("RS485/GPIO setup")));
 
     if (kw57) {
@@ -59,15 +59,15 @@ CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsF
         MakeListRow(*grid, 1, kKw57IdVideoOut, QStringLiteral("Out"));
         grid->addWidget(new QLabel(QStringLiteral("Ethernet"), transport), 2, 0);
         auto* boxes = new QHBoxLayout;
-        boxes->addWidget(MakeCheck(kFxIdSystemEthernet, QStringLiteral("System")));
-        boxes->addWidget(MakeCheck(kFxIdLocalEthernet, QStringLiteral("Local")));
+        boxes->addWidget(MakeCheck(kKw57FxIdSystemEthernet, QStringLiteral("System")));
+        boxes->addWidget(MakeCheck(kKw57FxIdLocalEthernet, QStringLiteral("Local")));
         grid->addLayout(boxes, 2, 1);
         left->addWidget(transport);
     } else {
         auto* transport = new QGroupBox(QStringLiteral("Ethernet transport setup"), this);
         auto* box = new QVBoxLayout(transport);
-        box->addWidget(MakeCheck(kFxIdSystemEthernet, QStringLiteral("System Ethernet")));
-        box->addWidget(MakeCheck(kFxIdLocalEthernet, QStringLiteral("Local Ethernet")));
+        box->addWidget(MakeCheck(kKw57FxIdSystemEthernet, QStringLiteral("System Ethernet")));
+        box->addWidget(MakeCheck(kKw57FxIdLocalEthernet, QStringLiteral("Local Ethernet")));
         auto* note = new QLabel(QStringLiteral("Ethernet uses Video Channels 2 and 3. Also enable \"System "
                                                "Ethernet\" in all other devices when using this feature."),
                                 transport);
@@ -79,21 +79,21 @@ CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsF
 
     auto* portsGroup = new QGroupBox(kw57 ? QStringLiteral("Port setup") : QStringLiteral("Tova setup"), this);
     auto* ports = new QGridLayout(portsGroup);
-    ports->addWidget(fxHeader(QStringLiteral("Device"), portsGroup), 0, 1);
-    ports->addWidget(fxHeader(QStringLiteral("I/O configuration"), portsGroup), 0, 2);
-    static const char* const kKw57Rows[kFxPortCount] = {"Port A",    "Port B",    "Port C",    "Port D",
+    ports->addWidget(kw57Header(QStringLiteral("Device"), portsGroup), 0, 1);
+    ports->addWidget(kw57Header(QStringLiteral("I/O configuration"), portsGroup), 0, 2);
+    static const char* const kKw57Rows[kKw57FxPortCount] = {"Port A",    "Port B",    "Port C",    "Port D",
                                                         "TP - ID 5", "TP - ID 6", "TP - ID 7", "TP - ID 8"};
-    static const char* const kZ4RRows[kFxPortCount] = {"FX",        "TP - ID 2", "TP - ID 3", "TP - ID 4",
+    static const char* const kZ4RRows[kKw57FxPortCount] = {"FX",        "TP - ID 2", "TP - ID 3", "TP - ID 4",
                                                        "TP - ID 5", "TP - ID 6", "TP - ID 7", "TP - ID 8"};
-    for (int p = 0; p < kFxPortCount; ++p)
+    for (int p = 0; p < kKw57FxPortCount; ++p)
         MakePortRow(*ports, p + 1, QString::fromLatin1(kw57 ? kKw57Rows[p] : kZ4RRows[p]),
-                    kFxIdPortKind[size_t(p)], kFxIdPortLayout[size_t(p)]);
-    ports->addWidget(fxHeader(QStringLiteral("Standard"), portsGroup), kFxPortCount + 1, 1);
-    ports->addWidget(fxHeader(QStringLiteral("Channels"), portsGroup), kFxPortCount + 1, 2);
-    MakeMadiRow(*ports, kFxPortCount + 2, QStringLiteral("MADI Cat 2 In"), kFxIdCatStandard[0], kFxIdCatChannels[0]);
-    MakeMadiRow(*ports, kFxPortCount + 3, QStringLiteral("MADI Cat 2 Out"), kFxIdCatStandard[1], kFxIdCatChannels[1]);
-    QLabel* info = MakeText(kFxIdInputsInfo);
-    ports->addWidget(info, kFxPortCount + 4, 0, 1, 3);
+                    kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)]);
+    ports->addWidget(kw57Header(QStringLiteral("Standard"), portsGroup), kKw57FxPortCount + 1, 1);
+    ports->addWidget(kw57Header(QStringLiteral("Channels"), portsGroup), kKw57FxPortCount + 1, 2);
+    MakeMadiRow(*ports, kKw57FxPortCount + 2, QStringLiteral("MADI Cat 2 In"), kKw57FxIdCatStandard[0], kKw57FxIdCatChannels[0]);
+    MakeMadiRow(*ports, kKw57FxPortCount + 3, QStringLiteral("MADI Cat 2 Out"), kKw57FxIdCatStandard[1], kKw57FxIdCatChannels[1]);
+    QLabel* info = MakeText(kKw57FxIdInputsInfo);
+    ports->addWidget(info, kKw57FxPortCount + 4, 0, 1, 3);
     right->addWidget(portsGroup);
 
     if (converters) {
@@ -115,15 +115,15 @@ CFxFamilyForm::CFxFamilyForm(CFxFamilyModel& model, QWidget* parent) : CSiltaLsF
         right->addWidget(group);
     }
 
-    right->addWidget(MakeEthernetGroup(kFxIdEthernetMode, kFxIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
+    right->addWidget(MakeEthernetGroup(kKw57FxIdEthernetMode, kKw57FxIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
     right->addWidget(MakeInfoGroup());
     right->addStretch(1);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeFxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    auto* fx = dynamic_cast<CFxFamilyModel*>(&model);
+std::unique_ptr<CSiltaLsForm> MakeKw57FxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* fx = dynamic_cast<CKw57FxFamilyModel*>(&model);
     if (!fx) return nullptr;
-    return std::make_unique<CFxFamilyForm>(*fx, parent);
+    return std::make_unique<CKw57FxFamilyForm>(*fx, parent);
 }
 
 }  // namespace silta

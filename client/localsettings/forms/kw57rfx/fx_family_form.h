@@ -10,12 +10,12 @@
 
 namespace silta {
 
-class CFxFamilyModel;
+class CKw57FxFamilyModel;
 
-class CFxFamilyForm : public CSiltaLsForm {
+class CKw57FxFamilyForm : public CSiltaLsForm {
     Q_OBJECT
 public:
-    CFxFamilyForm(CFxFamilyModel& model, QWidget* parent = nullptr);
+    CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent = nullptr);
 };
 
 }  // namespace silta

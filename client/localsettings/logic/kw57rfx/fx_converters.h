@@ -7,17 +7,17 @@
 
 namespace silta {
 
-struct CFxConverterEnabling {
+struct CKw57FxConverterEnabling {
     uint8_t enabled = 0;  // bit k: converter k + 1
     bool toggleLow = false;   // "Toggle 1-4"
     bool toggleHigh = false;  // "Toggle 5-8"
 };
 
 // From port FX's selected kind and layout (255: no selection).
-CFxConverterEnabling FxConverterEnabling(uint8_t fxKind, uint8_t fxLayout);
+CKw57FxConverterEnabling Kw57FxConverterEnabling(uint8_t fxKind, uint8_t fxLayout);
 
 // Toggles the four converters of `group` (0: 1-4, 1: 5-8) in `mask`: all on when fewer than
 // two of them are on, else all off.
-uint8_t ToggleFxConverterGroup(uint8_t mask, int group);
+uint8_t ToggleKw57FxConverterGroup(uint8_t mask, int group);
 
 }  // namespace silta

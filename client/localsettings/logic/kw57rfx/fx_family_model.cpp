@@ -12,12 +12,12 @@
 
 namespace silta {
 
-std::array<CLsPortRow, kFxPortCount> FxPortRows() {
-    auto row = [](int p) { return CLsPortRow(kFxIdPortKind[size_t(p)], kFxIdPortLayout[size_t(p)], p); };
+std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows() {
+    auto row = [](int p) { return CLsPortRow(kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)], p); };
     return {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7)};
 }
 
-CFxFamilyModel::CFxFamilyModel(CFxVariant variant) : variant_(variant) {
+CKw57FxFamilyModel::CKw57FxFamilyModel(CKw57FxVariant variant) : variant_(variant) {
     Register(ids, masterPriority, sampleRate, clock, termination, systemEthernet, localEthernet, inputsInfo);
     for (CLsControl* c : rs485.Controls()) Register(*c);
     for (CLsPortRow& row : ports)
@@ -28,13 +28,13 @@ CFxFamilyModel::CFxFamilyModel(CFxVariant variant) : variant_(variant) {
     UseIdList(ids);
 }
 
-const CLsLayoutPolicy& CFxFamilyModel::LayoutPolicy() const {
+const CLsLayoutPolicy& CKw57FxFamilyModel::LayoutPolicy() const {
     return offline() ? *variant_.offlineLayouts : *variant_.layouts;
 }
 
 // ---- Filling.
 
-void CFxFamilyModel::FillIdAndRates() {
+void CKw57FxFamilyModel::FillIdAndRates() {
     FillIdList(ids);
     if (!offline()) UpdatePasteButton();
     // Offline the list shows the configuration's rate, any of the six.
@@ -47,7 +47,7 @@ void CFxFamilyModel::FillIdAndRates() {
     }
 }
 
-void CFxFamilyModel::FillClock() {
+void CKw57FxFamilyModel::FillClock() {
     FillClockList(clock, ClockCoding::kAutoIntBnc);
     clock.SelectByData(s().clockSource);
     termination.checked = s().termination != 0;
@@ -55,13 +55,13 @@ void CFxFamilyModel::FillClock() {
     if (offline()) MarkClockOffline(clock, s().masterPriority);
 }
 
-void CFxFamilyModel::ShowBoxes() {
+void CKw57FxFamilyModel::ShowBoxes() {
     localEthernet.checked = s().ethernet != 0;
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     masterPriority.checked = s().masterPriority != 0;
 }
 
-void CFxFamilyModel::FillRs485() {
+void CKw57FxFamilyModel::FillRs485() {
     rs485.Fill(s().globalSetup.system, s().rs485);
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     if (offline())
@@ -69,15 +69,15 @@ void CFxFamilyModel::FillRs485() {
     RebuildPortChannelLists();
 }
 
-void CFxFamilyModel::RebuildPortChannelLists() {
+void CKw57FxFamilyModel::RebuildPortChannelLists() {
     rs485.RefreshPorts(s().globalSetup.system);
     MarkChanged();
 }
 
 // ---- Card ports.
 
-void CFxFamilyModel::FillPorts() {
-    for (int p = 0; p < kFxPortCount; ++p) {
+void CKw57FxFamilyModel::FillPorts() {
+    for (int p = 0; p < kKw57FxPortCount; ++p) {
         CLsPortRow& row = ports[size_t(p)];
         const CSiltaModuleCode stored = s().modules[size_t(p)];
         row.Fill(PortKinds(p), stored, LayoutPolicy());
@@ -86,7 +86,7 @@ void CFxFamilyModel::FillPorts() {
         // "4/4 Standard" stays offered only while the port is "Disabled" (no rebuild dropped it).
         const bool quad = p == 0 && (offline() ? variant_.quadOnPortFxOffline : variant_.quadOnPortFxOnline);
         if (quad && row.module.SelectedData() == CSiltaModuleCode::kNoCard) {
-            row.layout.Add(std::u16string(GetPortLayoutName(kFxQuadLayout)), kFxQuadLayout);
+            row.layout.Add(std::u16string(GetPortLayoutName(kKw57FxQuadLayout)), kKw57FxQuadLayout);
             row.layout.SelectByData(stored.layout);
         }
         if (variant_.reselectStoredLayout) row.layout.SelectByData(stored.layout);
@@ -94,14 +94,14 @@ void CFxFamilyModel::FillPorts() {
     UpdateInputsInfo();
 }
 
-void CFxFamilyModel::RebuildIoConfigurationList(int port) {
+void CKw57FxFamilyModel::RebuildIoConfigurationList(int port) {
     CLsPortRow& row = ports[size_t(port)];
     row.Rebuild(LayoutPolicy());
     if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(port);
     UpdateInputsInfo();
 }
 
-std::optional<std::u16string> CFxFamilyModel::BudgetRefusal() const {
+std::optional<std::u16string> CKw57FxFamilyModel::BudgetRefusal() const {
     const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
     int inputs = 0, outputs = 0;
     for (const CLsPortRow& row : ports) {
@@ -111,7 +111,7 @@ std::optional<std::u16string> CFxFamilyModel::BudgetRefusal() const {
     return PortBudgetMessage(variant_.budget, GetTovaChannelLimit(rate), inputs, outputs);
 }
 
-std::optional<std::u16string> CFxFamilyModel::EthernetRefusal() {
+std::optional<std::u16string> CKw57FxFamilyModel::EthernetRefusal() {
     const std::optional<int> bad = ethernet.FirstInvalidByte();
     if (!bad) return std::nullopt;
     RequestFocus(*bad);
@@ -119,7 +119,7 @@ std::optional<std::u16string> CFxFamilyModel::EthernetRefusal() {
 }
 
 // The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
-bool CFxFamilyModel::CheckBeforeWrite() {
+bool CKw57FxFamilyModel::CheckBeforeWrite() {
     if (std::optional<std::u16string> refusal = BudgetRefusal()) {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
@@ -129,12 +129,12 @@ bool CFxFamilyModel::CheckBeforeWrite() {
 
 // ---- MADI Cat 2 and the inputs line.
 
-void CFxFamilyModel::FillCatRows() {
+void CKw57FxFamilyModel::FillCatRows() {
     for (int r = 0; r < 2; ++r) cat[size_t(r)].Fill(s().madiCatStreams.entries[size_t(2 + r)]);
 }
 
 // Offline "Disabled" only locks the count; the list keeps what it offered.
-void CFxFamilyModel::OnMadiStandardChanged(int row) {
+void CKw57FxFamilyModel::OnMadiStandardChanged(int row) {
     CLsMadiRow& madi = cat[size_t(row)];
     if (offline() && madi.standard.HasSelection() && madi.standard.SelectedData() == CSiltaStreamEntry::kDisabled)
         madi.channels.enabled = false;
@@ -145,7 +145,7 @@ void CFxFamilyModel::OnMadiStandardChanged(int row) {
 
 // Online the limit is what the input map grants the selected ID at the record's own rate;
 // offline what the configuration reserved for the row's ID.
-void CFxFamilyModel::UpdateInputsInfo() {
+void CKw57FxFamilyModel::UpdateInputsInfo() {
     const unsigned limit = offline() ? unsigned(std::max(0, inputCount()))
                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     unsigned selected = unsigned(cat[0].SelectedChannels());
@@ -155,7 +155,7 @@ void CFxFamilyModel::UpdateInputsInfo() {
 
 // ---- Ethernet.
 
-void CFxFamilyModel::FillEthernet() {
+void CKw57FxFamilyModel::FillEthernet() {
     // Online an unknown mode shows "Auto 24x8"; offline nothing.
     ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
     if (!ethernet.mode.HasSelection()) ethernet.bytes[3].readOnly = ethernet.bytes[7].readOnly = true;
@@ -163,7 +163,7 @@ void CFxFamilyModel::FillEthernet() {
 
 // ---- Network mode.
 
-void CFxFamilyModel::ApplyNetworkMode() {
+void CKw57FxFamilyModel::ApplyNetworkMode() {
     masterPriority.visible = false;
     masterPriority.enabled = false;
     ids.enabled = sampleRate.enabled = clock.enabled = false;
@@ -174,37 +174,37 @@ void CFxFamilyModel::ApplyNetworkMode() {
 
 // ---- Gathering.
 
-void CFxFamilyModel::GatherOwnedFields() {
+void CKw57FxFamilyModel::GatherOwnedFields() {
     CSiltaLocalSettings& t = s();
     t.masterPriority = masterPriority.checked ? 1 : 0;
     t.globalSetup.system.sampleRate = sampleRate.SelectedData();
     t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
 }
 
-void CFxFamilyModel::GatherCommon() {
+void CKw57FxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
     t.clockSource = clock.SelectedData();
     t.ethernet = localEthernet.checked ? 1 : 0;
     rs485.Gather(t.rs485, offline());
-    for (size_t p = 0; p < kFxPortCount; ++p) ports[p].Gather(t.modules[p]);
+    for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);
     for (size_t r = 0; r < 2; ++r) cat[r].Gather(t.madiCatStreams.entries[2 + r]);
     ethernet.Gather(t.ethernetSetup);
 }
 
 // ---- Paste.
 
-void CFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
+void CKw57FxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
     rs485.Paste(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system);
 }
 
-void CFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CKw57FxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
     masterPriority.checked = source.masterPriority != 0;
     if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
         sampleRate.SelectByData(source.globalSetup.system.sampleRate);
     clock.SelectByData(source.clockSource);
     localEthernet.checked = source.ethernet != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-    for (int p = 0; p < std::min(kFxPortCount, sourcePortCount); ++p) {
+    for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         ports[size_t(p)].module.SelectByData(source.modules[size_t(p)].kind);
         RebuildIoConfigurationList(p);
         ports[size_t(p)].layout.SelectByData(source.modules[size_t(p)].layout);
@@ -217,7 +217,7 @@ void CFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int so
 
 // ---- Repairs.
 
-void CFxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
+void CKw57FxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
     CSiltaLocalSettings& t = s();
     t.globalSetup.system.sampleRate = 1;
     t.clockSource = 0;
@@ -228,7 +228,7 @@ void CFxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
     t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
 }
 
-void CFxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
+void CKw57FxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
                                          std::vector<std::u16string>& items) {
     CSiltaModuleCode& code = s().modules[size_t(port)];
     if (code.kind != 255 && code.layout != 255) return;
@@ -238,33 +238,33 @@ void CFxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, st
 
 // ---- Handlers.
 
-void CFxFamilyModel::OnSelect(int id) {
+void CKw57FxFamilyModel::OnSelect(int id) {
     const uint8_t rowId = offline() ? settings().id : ids.SelectedData();
     if (id == kLsIdList) {
         UpdateInputsInfo();
         ethernet.ApplyMode(rowId, settings().typeCode);
-    } else if (id == kFxIdRs485Input) {
+    } else if (id == kKw57FxIdRs485Input) {
         RebuildPortChannelLists();
     } else if (rs485.IsChannelList(id)) {
         rs485.OnChannelChanged(rs485.PortOf(id));
-    } else if (id == kFxIdEthernetMode) {
+    } else if (id == kKw57FxIdEthernetMode) {
         ethernet.ApplyMode(rowId, settings().typeCode);
         ethernet.UpdateLocks();
-    } else if (id == kFxIdClock && offline()) {
+    } else if (id == kKw57FxIdClock && offline()) {
         MarkClockOffline(clock, settings().masterPriority);
     }
-    for (int p = 0; p < kFxPortCount; ++p) {
-        if (id == kFxIdPortKind[size_t(p)]) {
+    for (int p = 0; p < kKw57FxPortCount; ++p) {
+        if (id == kKw57FxIdPortKind[size_t(p)]) {
             RebuildIoConfigurationList(p);
             OnPortChanged(p);
-        } else if (id == kFxIdPortLayout[size_t(p)]) {
+        } else if (id == kKw57FxIdPortLayout[size_t(p)]) {
             UpdateInputsInfo();
             OnPortChanged(p);
         }
     }
     for (int r = 0; r < 2; ++r) {
-        if (id == kFxIdCatStandard[size_t(r)]) OnMadiStandardChanged(r);
-        if (id == kFxIdCatChannels[size_t(r)]) UpdateInputsInfo();
+        if (id == kKw57FxIdCatStandard[size_t(r)]) OnMadiStandardChanged(r);
+        if (id == kKw57FxIdCatChannels[size_t(r)]) UpdateInputsInfo();
     }
 }
 

@@ -10,8 +10,8 @@
 
 namespace silta {
 
-inline constexpr int kFxPortCount = 8;
-inline constexpr uint8_t kFxQuadLayout = 8;  // "4/4 Standard", only ever kept on port FX
+inline constexpr int kKw57FxPortCount = 8;
+inline constexpr uint8_t kKw57FxQuadLayout = 8;  // "4/4 Standard", only ever kept on port FX
 
 // The KW57R-FX editor: ports A-D keep the layout they had where it is still offered; on
 // TP - ID 5 to 8 a "Generic" or "16AES" card always goes back to "8/8 Standard".

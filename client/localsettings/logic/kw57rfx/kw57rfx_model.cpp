@@ -8,8 +8,8 @@
 namespace silta {
 namespace {
 
-CFxVariant kw57Variant() {
-    CFxVariant v;
+CKw57FxVariant kw57Variant() {
+    CKw57FxVariant v;
     v.rateCount = 4;
     v.layouts = &Kw57RFxLayoutPolicy();
     v.offlineLayouts = &Kw57RFxOfflineLayoutPolicy();
@@ -19,7 +19,7 @@ CFxVariant kw57Variant() {
 
 }  // namespace
 
-CKw57RFxModel::CKw57RFxModel() : CFxFamilyModel(kw57Variant()) {
+CKw57RFxModel::CKw57RFxModel() : CKw57FxFamilyModel(kw57Variant()) {
     for (CLsControl* c : video.Controls()) Register(*c);
 }
 
@@ -27,12 +27,12 @@ std::vector<CLsModuleItem> CKw57RFxModel::PortKinds(int port) const { return Kw5
 
 void CKw57RFxModel::SetUndefinedIdDefaults() {
     SetCommonIdDefaults(0);
-    for (size_t p = 0; p < kFxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
+    for (size_t p = 0; p < kKw57FxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
 }
 
 void CKw57RFxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
-    static constexpr const char16_t* kItems[kFxPortCount] = {u" A", u" B", u" C", u" D", u" 5", u" 6", u" 7", u" 8"};
-    for (int p = 0; p < kFxPortCount; ++p)
+    static constexpr const char16_t* kItems[kKw57FxPortCount] = {u" A", u" B", u" C", u" D", u" 5", u" 6", u" 7", u" 8"};
+    for (int p = 0; p < kKw57FxPortCount; ++p)
         RepairUndefinedPort(p, {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2}, kItems[p], items);
 }
 
@@ -59,7 +59,7 @@ void CKw57RFxModel::FillControls() {
 }
 
 void CKw57RFxModel::OnCheck(int id) {
-    if (id == kFxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    if (id == kKw57FxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
 }
 
 void CKw57RFxModel::GatherControls() {

@@ -10,7 +10,7 @@ namespace silta {
 inline constexpr int kKw57IdVideoIn = 1398;   // video channel A
 inline constexpr int kKw57IdVideoOut = 1399;  // video channel B
 
-class CKw57RFxModel : public CFxFamilyModel {
+class CKw57RFxModel : public CKw57FxFamilyModel {
 public:
     CKw57RFxModel();
 

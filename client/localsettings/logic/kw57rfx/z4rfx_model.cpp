@@ -8,8 +8,8 @@
 namespace silta {
 namespace {
 
-CFxVariant z4rVariant(bool src) {
-    CFxVariant v;
+CKw57FxVariant kw57Z4RVariant(bool src) {
+    CKw57FxVariant v;
     v.rateCount = 6;
     v.layouts = &Z4RFxLayoutPolicy();
     v.offlineLayouts = &Z4RFxLayoutPolicy();
@@ -22,7 +22,7 @@ CFxVariant z4rVariant(bool src) {
 
 }  // namespace
 
-CZ4RFxModel::CZ4RFxModel(bool withConverters) : CFxFamilyModel(z4rVariant(withConverters)), src_(withConverters) {
+CZ4RFxModel::CZ4RFxModel(bool withConverters) : CKw57FxFamilyModel(kw57Z4RVariant(withConverters)), src_(withConverters) {
     if (!src_) return;
     for (size_t k = 0; k < converters.size(); ++k) {
         converters[k] = CLsCheck(kZ4RIdConverter[k], LsField::kSrcMask);
@@ -93,7 +93,7 @@ void CZ4RFxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCou
     PasteRs485(source);
     if (mode() != LsMode::kDevice) return;
     termination.checked = source.termination != 0;
-    PasteDeviceFields(source, kFxPortCount);
+    PasteDeviceFields(source, kKw57FxPortCount);
 }
 
 // ---- Converters.
@@ -111,7 +111,7 @@ void CZ4RFxModel::ShowConverterMask(uint8_t mask) {
 
 // A disabled box keeps its state, and is written with it.
 void CZ4RFxModel::UpdateConverterEnabling() {
-    const CFxConverterEnabling e = FxConverterEnabling(ports[0].module.SelectedData(), ports[0].layout.SelectedData());
+    const CKw57FxConverterEnabling e = Kw57FxConverterEnabling(ports[0].module.SelectedData(), ports[0].layout.SelectedData());
     for (size_t k = 0; k < converters.size(); ++k) converters[k].enabled = (e.enabled >> k) & 1;
     toggleLow.enabled = e.toggleLow;
     toggleHigh.enabled = e.toggleHigh;
@@ -123,7 +123,7 @@ void CZ4RFxModel::GatherConverters() {
 
 void CZ4RFxModel::OnClick(int id) {
     if (!src_ || (id != kZ4RIdToggleLow && id != kZ4RIdToggleHigh)) return;
-    ShowConverterMask(ToggleFxConverterGroup(ConverterMask(), id == kZ4RIdToggleLow ? 0 : 1));
+    ShowConverterMask(ToggleKw57FxConverterGroup(ConverterMask(), id == kZ4RIdToggleLow ? 0 : 1));
 }
 
 // ---- Offline: "BNC" without master priority is marked and explained, never refused.

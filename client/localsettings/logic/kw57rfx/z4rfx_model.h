@@ -13,7 +13,7 @@ inline constexpr std::array<int, 8> kZ4RIdConverter = {3175, 3177, 3176, 3178, 3
 inline constexpr int kZ4RIdToggleLow = 3183;
 inline constexpr int kZ4RIdToggleHigh = 3184;
 
-class CZ4RFxModel : public CFxFamilyModel {
+class CZ4RFxModel : public CKw57FxFamilyModel {
 public:
     explicit CZ4RFxModel(bool withConverters);
 

@@ -19,12 +19,12 @@ namespace {
 
 // A KW57R-FX on the port at ID 1, a Z4R-FX-16ASRC at ID 2 whose port FX is "16AES"/"16 In"
 // (every converter usable), a Z4R-FX-16MicIn at ID 3.
-constexpr const char* kFxRing =
+constexpr const char* kKw57FxRing =
     "0 46  auto 0064 00DD A01-0005 pc\n"
     "1 106 auto 0010 00DD A01-0006 ports=0300FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "2 32  auto 0011 00DD A01-0007\n";
 
-void FxE2eSelect(QDialog& dialog, int id, uint8_t data) {
+void Kw57FxE2eSelect(QDialog& dialog, int id, uint8_t data) {
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
     ASSERT_NE(combo, nullptr) << id;
     const int index = combo->findData(int(data));
@@ -33,23 +33,23 @@ void FxE2eSelect(QDialog& dialog, int id, uint8_t data) {
     emit combo->activated(index);
 }
 
-class FxOnRing : public LsOnRing {
+class Kw57FxOnRing : public LsOnRing {
 protected:
-    FxOnRing() : LsOnRing(kFxRing) {}
+    Kw57FxOnRing() : LsOnRing(kKw57FxRing) {}
 };
 
-TEST_F(FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
+TEST_F(Kw57FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     bool written = false;
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 46);
-                             FxE2eSelect(dialog, kFxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
-                             FxE2eSelect(dialog, kFxIdPortKind[1], 14);  // Port B "8MicIn"
-                             FxE2eSelect(dialog, kFxIdPortLayout[1], 4);
-                             FxE2eSelect(dialog, kFxIdCatStandard[0], 0);
-                             FxE2eSelect(dialog, kFxIdClock, 1);
-                             FxE2eSelect(dialog, kFxIdEthernetMode, 2);
-                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kFxIdEthernetBytes[3]));
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[1], 14);  // Port B "8MicIn"
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortLayout[1], 4);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdCatStandard[0], 0);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdClock, 1);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdEthernetMode, 2);
+                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kKw57FxIdEthernetBytes[3]));
                              ASSERT_NE(ip, nullptr);
                              ip->setFocus();
                              ip->selectAll();
@@ -73,14 +73,14 @@ TEST_F(FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     EXPECT_EQ(back->ethernetSetup.mac[4], 1) << "ID 1 in the MAC";
 }
 
-TEST_F(FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
+TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
     uint8_t expectedMask = 0;
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              auto& fx = static_cast<CZ4RFxModel&>(model);
                              ASSERT_TRUE(fx.withConverters());
-                             FxE2eSelect(dialog, kFxIdRs485Channel[2], 17);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdRs485Channel[2], 17);
                              const uint8_t read = model.settings().srcMask;
                              const bool highOn = std::popcount(unsigned(read & 0xF0)) < 2;
                              expectedMask = uint8_t((read & 0x0F) ^ 0x02) | (highOn ? 0xF0 : 0x00);

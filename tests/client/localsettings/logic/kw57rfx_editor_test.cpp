@@ -11,7 +11,7 @@ namespace {
 
 class Kw57RFxEditorTest : public ::testing::Test {
 protected:
-    void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) { model.Open(host, FxInputs(s, mode, config)); }
+    void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) { model.Open(host, Kw57FxInputs(s, mode, config)); }
     const CSiltaLocalSettings& Written() {
         EXPECT_EQ(host.written.size(), 1u);
         return host.written.back().settings;
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(Kw57RFxEditorTest, UndefinedIdOpensWithTheFamilyDefaults) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.id = 255;
     s.globalSetup.system.sampleRate = 3;
     s.clockSource = 2;
@@ -35,26 +35,26 @@ TEST_F(Kw57RFxEditorTest, UndefinedIdOpensWithTheFamilyDefaults) {
     EXPECT_EQ(host.shown[0].text, u"Undefined ID found - using default values.");
     EXPECT_EQ(host.shown[0].style, kLsOk | kLsIconInformation);
     EXPECT_TRUE(model.changed());
-    EXPECT_EQ(FxSelectedText(model.ids), u"1");
-    EXPECT_EQ(FxSelectedText(model.sampleRate), u"48 kHz");
-    EXPECT_EQ(FxSelectedText(model.clock), u"Auto");
+    EXPECT_EQ(Kw57FxSelectedText(model.ids), u"1");
+    EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"48 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(model.clock), u"Auto");
     EXPECT_FALSE(model.localEthernet.checked);
     EXPECT_FALSE(model.systemEthernet.checked);
-    for (int r = 0; r < 4; ++r) EXPECT_EQ(FxSelectedText(model.rs485.channels[size_t(r)]), u"Disabled");
-    EXPECT_EQ(FxSelectedText(model.video.in), u"Disabled");
-    EXPECT_EQ(FxSelectedText(model.video.out), u"Disabled");
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(Kw57FxSelectedText(model.rs485.channels[size_t(r)]), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.video.in), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.video.out), u"Disabled");
     for (int p = 0; p < 8; ++p) {
         const CLsPortRow& row = model.ports[size_t(p)];
-        EXPECT_EQ(FxSelectedText(row.module), p < 4 ? u"Generic" : u"Disabled") << p;
-        EXPECT_EQ(FxSelectedText(row.layout), u"8/8 Standard") << p;
+        EXPECT_EQ(Kw57FxSelectedText(row.module), p < 4 ? u"Generic" : u"Disabled") << p;
+        EXPECT_EQ(Kw57FxSelectedText(row.layout), u"8/8 Standard") << p;
         EXPECT_EQ(row.layout.enabled, p < 4) << p;
     }
-    EXPECT_EQ(FxSelectedText(model.cat[0].standard), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.cat[0].standard), u"Disabled");
     EXPECT_FALSE(model.cat[1].channels.enabled);
 }
 
 TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
-    CSiltaLocalSettings s = FxRecord(70);
+    CSiltaLocalSettings s = Kw57FxRecord(70);
     s.modules[5].layout = 255;
     s.modules[0].kind = 255;
     s.globalSetup.system.sampleRate = 5;
@@ -63,15 +63,15 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
     EXPECT_EQ(host.shown[0].text,
               u"Undefined setup for ports A, 6 found - using default values.\n"
               u"Unsupportable sample rate value found. Using default value.");
-    EXPECT_EQ(FxSelectedText(model.ports[0].module), u"Generic");
-    EXPECT_EQ(FxSelectedText(model.ports[5].module), u"Disabled");
-    EXPECT_EQ(FxSelectedText(model.sampleRate), u"48 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[0].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[5].module), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"48 kHz");
 
     CKw57RFxModel single;
     ScriptedLsHost quiet;
-    CSiltaLocalSettings c = FxRecord(46);
+    CSiltaLocalSettings c = Kw57FxRecord(46);
     c.modules[2] = {255, 255};
-    single.Open(quiet, FxInputs(c));
+    single.Open(quiet, Kw57FxInputs(c));
     ASSERT_EQ(quiet.shown.size(), 1u);
     EXPECT_EQ(quiet.shown[0].text, u"Undefined setup for port C found - using default values.");
 }
@@ -79,7 +79,7 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
 // A TP port holding a "Generic" or "16AES" card goes back to "8/8 Standard" at every rebuild,
 // the opening included, without a repair line; ports A-D keep their layout.
 TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.modules[0] = {0, 0};
     s.modules[4] = {0, 0};
     s.modules[6] = {3, 5};
@@ -87,18 +87,18 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
     Open(s);
     EXPECT_TRUE(host.shown.empty());
     EXPECT_FALSE(model.changed());
-    EXPECT_EQ(FxSelectedText(model.ports[0].layout), u"16 In");
-    EXPECT_EQ(FxSelectedText(model.ports[4].layout), u"8/8 Standard");
-    EXPECT_EQ(FxSelectedText(model.ports[6].layout), u"8/8 Standard");
-    EXPECT_EQ(FxItemData(model.ports[7].layout), (std::vector<uint8_t>{2}));
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"16 In");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxItemData(model.ports[7].layout), (std::vector<uint8_t>{2}));
 
-    FxPick(model, kFxIdPortKind[1], 14);  // "8MicIn" on port B: remembered "8/8 Standard" stays
-    EXPECT_EQ(FxSelectedText(model.ports[1].layout), u"8/8 Standard");
-    FxPick(model, kFxIdPortKind[1], 16);  // "8LineOut": still offered
-    EXPECT_EQ(FxSelectedText(model.ports[1].layout), u"8/8 Standard");
-    FxPick(model, kFxIdPortLayout[1], 6);
-    FxPick(model, kFxIdPortKind[1], 13);  // "16LineOut"
-    EXPECT_EQ(FxSelectedText(model.ports[1].layout), u"16 Out");
+    Kw57FxPick(model, kKw57FxIdPortKind[1], 14);  // "8MicIn" on port B: remembered "8/8 Standard" stays
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"8/8 Standard");
+    Kw57FxPick(model, kKw57FxIdPortKind[1], 16);  // "8LineOut": still offered
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"8/8 Standard");
+    Kw57FxPick(model, kKw57FxIdPortLayout[1], 6);
+    Kw57FxPick(model, kKw57FxIdPortKind[1], 13);  // "16LineOut"
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"16 Out");
     EXPECT_TRUE(model.changed());
 
     ASSERT_TRUE(model.Write());
@@ -107,7 +107,7 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
 }
 
 TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOnly) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     for (size_t p = 0; p < 4; ++p) s.modules[p] = {0, 0};
     s.madiCatStreams.entries[2] = {1, 64};
     Open(s);
@@ -116,7 +116,7 @@ TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOn
 
     host.written.clear();
     host.shown.clear();
-    FxPick(model, kFxIdPortKind[4], 7);  // "16MicIn": 80 inputs
+    Kw57FxPick(model, kKw57FxIdPortKind[4], 7);  // "16MicIn": 80 inputs
     EXPECT_FALSE(model.Write());
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text,
@@ -127,7 +127,7 @@ TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOn
 
     // Outputs are checked once the inputs fit.
     host.shown.clear();
-    for (int p = 0; p < 5; ++p) FxPick(model, kFxIdPortKind[size_t(p)], 13);  // "16LineOut" x5
+    for (int p = 0; p < 5; ++p) Kw57FxPick(model, kKw57FxIdPortKind[size_t(p)], 13);  // "16LineOut" x5
     EXPECT_FALSE(model.Write());
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text.substr(0, 44), u"Port/Tova setup is restricted to 64 outputs.");
@@ -135,25 +135,25 @@ TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOn
 
 // The input line reads the map at the record's own rate, whatever the list shows.
 TEST_F(Kw57RFxEditorTest, InputsLineFollowsIdAndRecordRate) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.globalSetup.system.sampleRate = 2;  // 88.2 kHz: 4 channels per block
     s.globalSetup.inputMap.entries[5] = 3;
     Open(s);
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 24, currently selected 64");
-    FxPick(model, kFxIdSampleRate, 0);
-    FxPick(model, kLsIdList, 5);
+    Kw57FxPick(model, kKw57FxIdSampleRate, 0);
+    Kw57FxPick(model, kLsIdList, 5);
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 12, currently selected 64");
 }
 
 TEST_F(Kw57RFxEditorTest, SystemEthernetStepShrinksVideoAndRecomputesTheSplit) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     Open(s);
-    EXPECT_EQ(FxItemData(model.video.out), (std::vector<uint8_t>{0, 1, 2, 255}));
-    EXPECT_EQ(FxSelectedText(model.video.out), u"Channel 3");
-    model.UserCheck(kFxIdSystemEthernet, true);
-    EXPECT_EQ(FxItemData(model.video.out), (std::vector<uint8_t>{0, 255}));
-    EXPECT_EQ(FxSelectedText(model.video.out), u"Disabled");
-    EXPECT_EQ(FxSelectedText(model.video.in), u"Channel 1");
+    EXPECT_EQ(Kw57FxItemData(model.video.out), (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(Kw57FxSelectedText(model.video.out), u"Channel 3");
+    model.UserCheck(kKw57FxIdSystemEthernet, true);
+    EXPECT_EQ(Kw57FxItemData(model.video.out), (std::vector<uint8_t>{0, 255}));
+    EXPECT_EQ(Kw57FxSelectedText(model.video.out), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.video.in), u"Channel 1");
     EXPECT_TRUE(model.changed());
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(Written().globalSetup.system.systemEthernet, 1);
@@ -162,18 +162,18 @@ TEST_F(Kw57RFxEditorTest, SystemEthernetStepShrinksVideoAndRecomputesTheSplit) {
 }
 
 TEST_F(Kw57RFxEditorTest, ConsoleControlLeavesNoVideoAndOnlyDisabledRs485) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.globalSetup.system.digicoControl = 1;
     Open(s);
-    EXPECT_EQ(FxItemData(model.rs485.input), (std::vector<uint8_t>{255}));
-    EXPECT_EQ(FxItemData(model.video.in), (std::vector<uint8_t>{255}));
-    EXPECT_EQ(FxSelectedText(model.rs485.channels[0]), u"Disabled");
+    EXPECT_EQ(Kw57FxItemData(model.rs485.input), (std::vector<uint8_t>{255}));
+    EXPECT_EQ(Kw57FxItemData(model.video.in), (std::vector<uint8_t>{255}));
+    EXPECT_EQ(Kw57FxSelectedText(model.rs485.channels[0]), u"Disabled");
     EXPECT_FALSE(model.rs485.modes[0].enabled);
 }
 
 // One read, no edit, one write: only the split recomputes anything.
 TEST_F(Kw57RFxEditorTest, UntouchedWriteSendsTheRecordAsRead) {
-    const CSiltaLocalSettings s = FxRecord(46);
+    const CSiltaLocalSettings s = Kw57FxRecord(46);
     Open(s);
     EXPECT_FALSE(model.changed());
     host.answers = {RunnerAnswer::kYes};
@@ -200,24 +200,24 @@ TEST_F(Kw57RFxEditorTest, UntouchedWriteSendsTheRecordAsRead) {
 }
 
 TEST_F(Kw57RFxEditorTest, EthernetModesDeriveLockAndRefuseBadBytesBeforeAsking) {
-    Open(FxRecord(46));
+    Open(Kw57FxRecord(46));
     EXPECT_TRUE(model.ethernet.bytes[3].readOnly);
     EXPECT_FALSE(model.ethernet.bytes[2].readOnly);
-    FxPick(model, kFxIdEthernetMode, 0);
+    Kw57FxPick(model, kKw57FxIdEthernetMode, 0);
     EXPECT_EQ(model.ethernet.bytes[2].text, u"203");
     EXPECT_EQ(model.ethernet.bytes[3].text, u"200");
     EXPECT_EQ(model.ethernet.bytes[6].text, u"0");
     EXPECT_EQ(model.ethernet.bytes[12].text, u"3");
     EXPECT_EQ(model.ethernet.bytes[13].text, u"0");
     EXPECT_TRUE(model.ethernet.bytes[2].readOnly);
-    FxPick(model, kFxIdEthernetMode, 2);
-    FxPick(model, kLsIdList, 9);
+    Kw57FxPick(model, kKw57FxIdEthernetMode, 2);
+    Kw57FxPick(model, kLsIdList, 9);
     EXPECT_EQ(model.ethernet.bytes[12].text, u"10");
     EXPECT_FALSE(model.ethernet.bytes[3].readOnly);
-    model.UserEdit(kFxIdEthernetBytes[3], u"256");
+    model.UserEdit(kKw57FxIdEthernetBytes[3], u"256");
     EXPECT_FALSE(model.Write());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Please enter an integer between 0 and 255."}));
-    model.UserEdit(kFxIdEthernetBytes[3], u"17");
+    model.UserEdit(kKw57FxIdEthernetBytes[3], u"17");
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(Written().ethernetSetup.address, (std::array<uint8_t, 4>{192, 168, 203, 17}));
     EXPECT_EQ(Written().ethernetSetup.mode, 2);
@@ -225,21 +225,21 @@ TEST_F(Kw57RFxEditorTest, EthernetModesDeriveLockAndRefuseBadBytesBeforeAsking) 
 }
 
 TEST_F(Kw57RFxEditorTest, MadiCatAes1991With64OpensWithoutCountAndWrites255) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.madiCatStreams.entries[2] = {0, 64};
     s.madiCatStreams.entries[3] = {1, 64};
     Open(s);
     EXPECT_FALSE(model.cat[0].channels.HasSelection());
     EXPECT_EQ(model.cat[0].channels.items.size(), 7u);
-    FxPick(model, kFxIdCatStandard[1], 0);
-    EXPECT_EQ(FxSelectedText(model.cat[1].channels), u"56");
+    Kw57FxPick(model, kKw57FxIdCatStandard[1], 0);
+    EXPECT_EQ(Kw57FxSelectedText(model.cat[1].channels), u"56");
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(Written().madiCatStreams.entries[2], (CSiltaStreamEntry{0, 255}));
     EXPECT_EQ(Written().madiCatStreams.entries[3], (CSiltaStreamEntry{0, 56}));
 }
 
 TEST_F(Kw57RFxEditorTest, NetworkModeLeavesRs485VideoAndLocalEthernet) {
-    CSiltaLocalSettingsEditorModel::Inputs in = FxInputs(FxRecord(46), LsMode::kNetwork);
+    CSiltaLocalSettingsEditorModel::Inputs in = Kw57FxInputs(Kw57FxRecord(46), LsMode::kNetwork);
     in.returnedPoint = CSiltaConnectionPoint{'E', 1, 0, 9};
     model.Open(host, in);
     EXPECT_EQ(model.title(), u"Network local settings");
@@ -252,8 +252,8 @@ TEST_F(Kw57RFxEditorTest, NetworkModeLeavesRs485VideoAndLocalEthernet) {
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{
              &model.rs485.input, &model.rs485.channels[0], &model.video.in, &model.video.out, &model.localEthernet})
         EXPECT_TRUE(c->enabled) << c->id;
-    FxPick(model, kKw57IdVideoIn, 1);
-    model.UserCheck(kFxIdLocalEthernet, false);
+    Kw57FxPick(model, kKw57IdVideoIn, 1);
+    model.UserCheck(kKw57FxIdLocalEthernet, false);
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(host.written[0].mode, LsMode::kNetwork);
     EXPECT_EQ(*host.written[0].point, (CSiltaConnectionPoint{'E', 1, 0, 9}));
@@ -282,17 +282,17 @@ protected:
 };
 
 TEST_F(Kw57RFxPasteTest, DeviceModeTakesPortsCatAndEthernet) {
-    Open(FxRecord(46));
+    Open(Kw57FxRecord(46));
     ASSERT_TRUE(model.pasteButton.enabled);
     host.chosen = 6;
     model.Paste();
     EXPECT_TRUE(model.changed());
-    EXPECT_EQ(FxSelectedText(model.ids), u"7");
-    EXPECT_EQ(FxSelectedText(model.rs485.channels[1]), u"Channel 21");
+    EXPECT_EQ(Kw57FxSelectedText(model.ids), u"7");
+    EXPECT_EQ(Kw57FxSelectedText(model.rs485.channels[1]), u"Channel 21");
     EXPECT_TRUE(model.rs485.modes[1].enabled);
-    EXPECT_EQ(FxSelectedText(model.video.in), u"Channel 2");
-    EXPECT_EQ(FxSelectedText(model.clock), u"Auto");
-    EXPECT_EQ(FxSelectedText(model.sampleRate), u"96 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(model.video.in), u"Channel 2");
+    EXPECT_EQ(Kw57FxSelectedText(model.clock), u"Auto");
+    EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"96 kHz");
     ASSERT_TRUE(model.Write());
     const CSiltaLocalSettings& w = Written();
     EXPECT_EQ(w.id, 6);
@@ -305,15 +305,15 @@ TEST_F(Kw57RFxPasteTest, DeviceModeTakesPortsCatAndEthernet) {
 }
 
 TEST_F(Kw57RFxPasteTest, NetworkModeTakesOnlyRs485AndVideo) {
-    CSiltaLocalSettings s = FxRecord(46);
+    CSiltaLocalSettings s = Kw57FxRecord(46);
     s.id = 6;
     Open(s, LsMode::kNetwork);
     ASSERT_TRUE(model.pasteButton.enabled);
     model.Paste();
-    EXPECT_EQ(FxSelectedText(model.rs485.input), u"Disabled");
-    EXPECT_EQ(FxSelectedText(model.video.in), u"Channel 2");
-    EXPECT_EQ(FxSelectedText(model.clock), u"Int");
-    EXPECT_EQ(FxSelectedText(model.ports[0].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(model.rs485.input), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(model.video.in), u"Channel 2");
+    EXPECT_EQ(Kw57FxSelectedText(model.clock), u"Int");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[0].module), u"Generic");
     EXPECT_EQ(model.ethernet.mode.SelectedData(), 1);
 }
 

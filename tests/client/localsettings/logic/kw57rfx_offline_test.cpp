@@ -14,19 +14,19 @@ protected:
 };
 
 TEST_F(Kw57RFxOfflineTest, ClockBncIsMarkedExplainedAndRefusedByTheKw57Twin) {
-    CSiltaLocalSettings row = FxRecord(46);
+    CSiltaLocalSettings row = Kw57FxRecord(46);
     row.masterPriority = 0;
     CKw57RFxModel model;
     model.OpenOffline(host, row, false, 32);
     EXPECT_EQ(model.title(), u"Software local settings");
     EXPECT_TRUE(model.clock.items[2].marked);
     EXPECT_TRUE(model.clock.tip.empty());
-    FxPick(model, kFxIdClock, 2);
+    Kw57FxPick(model, kKw57FxIdClock, 2);
     EXPECT_EQ(model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(model.Ok());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Clock source BNC is not compatible with not set master priority flag."}));
     EXPECT_EQ(row.clockSource, 1);
-    FxPick(model, kFxIdClock, 0);
+    Kw57FxPick(model, kKw57FxIdClock, 0);
     EXPECT_TRUE(model.clock.tip.empty());
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(row.clockSource, 0);
@@ -34,31 +34,31 @@ TEST_F(Kw57RFxOfflineTest, ClockBncIsMarkedExplainedAndRefusedByTheKw57Twin) {
 
 // With System Ethernet on only "Channel 1" fits; "Out" explains only that case.
 TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
-    CSiltaLocalSettings row = FxRecord(46);
+    CSiltaLocalSettings row = Kw57FxRecord(46);
     row.globalSetup.system.systemEthernet = 1;
     row.globalSetup.system.videoChannels = 8;
     row.videoA = 0;
     row.videoB = 0;
     CKw57RFxModel model;
     model.OpenOffline(host, row, false, 0);
-    EXPECT_EQ(FxItemData(model.video.in), (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(Kw57FxItemData(model.video.in), (std::vector<uint8_t>{0, 1, 2, 255}));
     EXPECT_FALSE(model.video.in.items[0].marked);
     EXPECT_TRUE(model.video.in.items[1].marked);
     EXPECT_TRUE(model.video.out.items[2].marked);
-    FxPick(model, kKw57IdVideoOut, 2);
-    FxPick(model, kKw57IdVideoIn, 1);
+    Kw57FxPick(model, kKw57IdVideoOut, 2);
+    Kw57FxPick(model, kKw57IdVideoIn, 1);
     EXPECT_EQ(model.video.out.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_EQ(model.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_FALSE(model.Ok());
     EXPECT_EQ(host.Texts().back(), u"Video channels 2 and 3 are disabled if System Ethernet is on.");
     EXPECT_EQ(row.videoB, 0);
 
-    CSiltaLocalSettings tight = FxRecord(46);
+    CSiltaLocalSettings tight = Kw57FxRecord(46);
     tight.globalSetup.system.videoChannels = 8;  // System Ethernet off: only channel 3
     CKw57RFxModel other;
     other.OpenOffline(host, tight, false, 0);
-    FxPick(other, kKw57IdVideoIn, 0);
-    FxPick(other, kKw57IdVideoOut, 0);
+    Kw57FxPick(other, kKw57IdVideoIn, 0);
+    Kw57FxPick(other, kKw57IdVideoOut, 0);
     EXPECT_EQ(other.video.in.tip, u"Video channel is not available.");
     EXPECT_TRUE(other.video.out.tip.empty());
     EXPECT_FALSE(other.Ok());
@@ -67,7 +67,7 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
 
 // A refused clock is reported before a refused video channel, which comes before the budget.
 TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
-    CSiltaLocalSettings row = FxRecord(46);
+    CSiltaLocalSettings row = Kw57FxRecord(46);
     row.masterPriority = 0;
     row.clockSource = 2;
     row.globalSetup.system.videoChannels = 0;
@@ -75,11 +75,11 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
     CKw57RFxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_FALSE(model.Ok());
-    FxPick(model, kFxIdClock, 1);
+    Kw57FxPick(model, kKw57FxIdClock, 1);
     EXPECT_FALSE(model.Ok());
-    FxPick(model, kKw57IdVideoOut, 255);
+    Kw57FxPick(model, kKw57IdVideoOut, 255);
     EXPECT_FALSE(model.Ok());
-    FxPick(model, kKw57IdVideoIn, 255);
+    Kw57FxPick(model, kKw57IdVideoIn, 255);
     EXPECT_FALSE(model.Ok());
     ASSERT_EQ(host.shown.size(), 4u);
     EXPECT_EQ(host.shown[0].text, u"Clock source BNC is not compatible with not set master priority flag.");
@@ -89,22 +89,22 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
 }
 
 TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
-    CSiltaLocalSettings row = FxRecord(70);
+    CSiltaLocalSettings row = Kw57FxRecord(70);
     row.modules[4] = {0, 0};
     row.modules[5] = {17, 2};
     row.globalSetup.system.sampleRate = 5;
     row.rs485.ports[2] = {255, 1};
     CKw57RFxModel model;
     model.OpenOffline(host, row, false, 32);
-    EXPECT_EQ(FxSelectedText(model.sampleRate), u"192 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"192 kHz");
     EXPECT_FALSE(model.sampleRate.enabled);
     EXPECT_FALSE(model.systemEthernet.enabled);
     EXPECT_FALSE(model.masterPriority.enabled);
-    EXPECT_EQ(FxSelectedText(model.ports[4].layout), u"16 In");
-    FxPick(model, kFxIdPortKind[5], 17);
-    EXPECT_EQ(FxSelectedText(model.ports[5].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"16 In");
+    Kw57FxPick(model, kKw57FxIdPortKind[5], 17);
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[5].layout), u"8/8 Standard");
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 88");
-    FxPick(model, kFxIdEthernetMode, 0);
+    Kw57FxPick(model, kKw57FxIdEthernetMode, 0);
     EXPECT_EQ(model.ethernet.bytes[2].text, u"203");
 
     const CSiltaLocalSettings before = row;
@@ -119,7 +119,7 @@ TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
 }
 
 TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
-    CSiltaLocalSettings row = FxRecord(34);
+    CSiltaLocalSettings row = Kw57FxRecord(34);
     row.masterPriority = 0;
     row.clockSource = 2;
     for (size_t p = 0; p < 4; ++p) row.modules[p] = {7, 0};
@@ -135,8 +135,8 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{
                                 u"Tova setup is restricted to 64 inputs.\n72 inputs is selected in total.\n"
                                 u"Please, change the setup the number of inputs is in range."}));
-    FxPick(model, kFxIdPortKind[4], 254);
-    FxPick(model, kFxIdCatStandard[0], 255);
+    Kw57FxPick(model, kKw57FxIdPortKind[4], 254);
+    Kw57FxPick(model, kKw57FxIdCatStandard[0], 255);
     EXPECT_FALSE(model.cat[0].channels.enabled);
     EXPECT_EQ(model.cat[0].channels.items.size(), 8u) << "offline the list is not refilled";
     ASSERT_TRUE(model.Ok());
@@ -147,16 +147,16 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
 }
 
 TEST_F(Kw57RFxOfflineTest, SrcTwinOffersTheOwnCardAndStoresEveryConverterBit) {
-    CSiltaLocalSettings row = FxRecord(116);  // WD61-4AE-SRC-8LI-FX
+    CSiltaLocalSettings row = Kw57FxRecord(116);  // WD61-4AE-SRC-8LI-FX
     row.modules[0] = {5, 0};
     row.srcMask = 0xA5;
     CZ4RFxModel model{true};
     model.OpenOffline(host, row, false, 0);
-    EXPECT_EQ(FxItemData(model.ports[0].module), (std::vector<uint8_t>{5, 3}));
+    EXPECT_EQ(Kw57FxItemData(model.ports[0].module), (std::vector<uint8_t>{5, 3}));
     EXPECT_TRUE(model.ports[0].module.enabled);
-    FxPick(model, kFxIdPortKind[0], 3);
-    EXPECT_EQ(FxItemData(model.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
-    EXPECT_EQ(FxSelectedText(model.ports[0].layout), u"8/8 Standard");
+    Kw57FxPick(model, kKw57FxIdPortKind[0], 3);
+    EXPECT_EQ(Kw57FxItemData(model.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"8/8 Standard");
     EXPECT_FALSE(model.converters[5].enabled);
     model.UserClick(kZ4RIdToggleLow);  // two of 1-4 on: all four off
     ASSERT_TRUE(model.Ok());

@@ -14,7 +14,7 @@ namespace silta::test {
 // A record every editor of the family opens without a repair: ID 3 (data 2), 48 kHz, System
 // Ethernet off, room for every video channel, clock "Int" with master priority, ports A-D
 // "Generic"/"8/8 Standard", the others "Disabled", both Cat 2 streams AES10-2003 with 32.
-inline CSiltaLocalSettings FxRecord(DeviceTypeCode type) {
+inline CSiltaLocalSettings Kw57FxRecord(DeviceTypeCode type) {
     CSiltaLocalSettings s(type);
     s.id = 2;
     CSiltaSystemSetup& sys = s.globalSetup.system;
@@ -41,7 +41,7 @@ inline CSiltaLocalSettings FxRecord(DeviceTypeCode type) {
     return s;
 }
 
-inline CSiltaLocalSettingsEditorModel::Inputs FxInputs(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice,
+inline CSiltaLocalSettingsEditorModel::Inputs Kw57FxInputs(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice,
                                                       CSiltaNetwork* configuration = nullptr) {
     CSiltaLocalSettingsEditorModel::Inputs in;
     in.settings = s;
@@ -50,18 +50,18 @@ inline CSiltaLocalSettingsEditorModel::Inputs FxInputs(const CSiltaLocalSettings
     return in;
 }
 
-inline std::u16string FxSelectedText(const CLsList& list) {
+inline std::u16string Kw57FxSelectedText(const CLsList& list) {
     return list.HasSelection() ? list.items[size_t(list.selected)].text : u"<none>";
 }
 
-inline std::vector<uint8_t> FxItemData(const CLsList& list) {
+inline std::vector<uint8_t> Kw57FxItemData(const CLsList& list) {
     std::vector<uint8_t> out;
     for (const CLsItem& item : list.items) out.push_back(item.data);
     return out;
 }
 
 // Selects the item with `data` as the person would.
-inline void FxPick(CSiltaLocalSettingsEditorModel& model, int id, uint8_t data) {
+inline void Kw57FxPick(CSiltaLocalSettingsEditorModel& model, int id, uint8_t data) {
     CLsList* list = model.List(id);
     ASSERT_NE(list, nullptr) << id;
     const int index = list->IndexOfData(data);

@@ -11,7 +11,7 @@ namespace {
 class Z4RFxEditorTest : public ::testing::Test {
 protected:
     void Open(CZ4RFxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
-        m.Open(host, FxInputs(s, mode));
+        m.Open(host, Kw57FxInputs(s, mode));
     }
     const CSiltaLocalSettings& Written() {
         EXPECT_EQ(host.written.size(), 1u);
@@ -29,97 +29,97 @@ protected:
 };
 
 TEST_F(Z4RFxEditorTest, UndefinedIdOpensWithSystemEthernetAndThreeTpPorts) {
-    CSiltaLocalSettings s = FxRecord(33);
+    CSiltaLocalSettings s = Kw57FxRecord(33);
     s.id = 255;
     s.modules[0] = {8, 0};
     s.modules[5] = {255, 255};  // TP - ID 6: never repaired
     Open(fx, s);
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Undefined ID found - using default values."}));
-    EXPECT_EQ(FxSelectedText(fx.ids), u"1");
-    EXPECT_EQ(FxSelectedText(fx.sampleRate), u"48 kHz");
-    EXPECT_EQ(FxSelectedText(fx.clock), u"Auto");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ids), u"1");
+    EXPECT_EQ(Kw57FxSelectedText(fx.sampleRate), u"48 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(fx.clock), u"Auto");
     EXPECT_TRUE(fx.systemEthernet.checked);
     EXPECT_FALSE(fx.localEthernet.checked);
-    EXPECT_EQ(FxSelectedText(fx.ports[1].module), u"Generic");
-    EXPECT_EQ(FxSelectedText(fx.ports[1].layout), u"16 In");
-    EXPECT_EQ(FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
-    EXPECT_EQ(FxSelectedText(fx.ports[3].layout), u"8/8 Standard");
-    EXPECT_EQ(FxSelectedText(fx.ports[0].module), u"8DualMic");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"16 In");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[3].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].module), u"8DualMic");
     EXPECT_FALSE(fx.ports[5].module.HasSelection());
-    EXPECT_EQ(FxSelectedText(fx.cat[0].standard), u"Disabled");
+    EXPECT_EQ(Kw57FxSelectedText(fx.cat[0].standard), u"Disabled");
     ASSERT_TRUE(fx.Write());
     EXPECT_EQ(Written().modules[5], (CSiltaModuleCode{255, 255}));
 }
 
 TEST_F(Z4RFxEditorTest, UndefinedTpPortsTwoToFourOnly) {
-    CSiltaLocalSettings s = FxRecord(40);
+    CSiltaLocalSettings s = Kw57FxRecord(40);
     s.modules[2].kind = 255;
     s.modules[6] = {255, 255};
     Open(fx, s);
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Undefined setup for port C found - using default values."}));
-    EXPECT_EQ(FxSelectedText(fx.ports[2].module), u"Generic");
-    EXPECT_EQ(FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
 }
 
 TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
-    CSiltaLocalSettings s = FxRecord(40);  // Z4R-FX-8AES/8MicIn
+    CSiltaLocalSettings s = Kw57FxRecord(40);  // Z4R-FX-8AES/8MicIn
     s.modules[0] = {4, 0};
     Open(fx, s);
-    EXPECT_EQ(FxItemData(fx.ports[0].module), (std::vector<uint8_t>{4, 3}));
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].module), (std::vector<uint8_t>{4, 3}));
     EXPECT_TRUE(fx.ports[0].module.enabled);
     EXPECT_TRUE(fx.ports[0].layout.enabled);
-    EXPECT_EQ(FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 3}));
-    FxPick(fx, kFxIdPortKind[0], 3);
-    EXPECT_EQ(FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
-    EXPECT_EQ(FxSelectedText(fx.ports[0].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 3}));
+    Kw57FxPick(fx, kKw57FxIdPortKind[0], 3);
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"8/8 Standard");
 
     CZ4RFxModel mic{false};
-    CSiltaLocalSettings m = FxRecord(32);  // Z4R-FX-16MicIn
+    CSiltaLocalSettings m = Kw57FxRecord(32);  // Z4R-FX-16MicIn
     m.modules[0] = {7, 0};
-    mic.Open(host, FxInputs(m));
+    mic.Open(host, Kw57FxInputs(m));
     EXPECT_EQ(mic.ports[0].module.items.size(), 18u);
     EXPECT_EQ(mic.ports[0].module.items[2].text, u"Z4R-16AES");
     EXPECT_FALSE(mic.ports[0].module.enabled);
     EXPECT_FALSE(mic.ports[0].layout.enabled);
-    EXPECT_EQ(FxSelectedText(mic.ports[0].layout), u"16 In");
+    EXPECT_EQ(Kw57FxSelectedText(mic.ports[0].layout), u"16 In");
     EXPECT_EQ(mic.ports[1].module.items.size(), 16u);
 }
 
 TEST_F(Z4RFxEditorTest, KindChangeSelectsItsOwnLayout) {
-    CSiltaLocalSettings s = FxRecord(33);
+    CSiltaLocalSettings s = Kw57FxRecord(33);
     s.modules[1] = {7, 0};
     Open(fx, s);
-    FxPick(fx, kFxIdPortKind[1], 14);
-    EXPECT_EQ(FxSelectedText(fx.ports[1].layout), u"8 In Standard");
-    FxPick(fx, kFxIdPortKind[1], 0);
-    EXPECT_EQ(FxSelectedText(fx.ports[1].layout), u"8/8 Standard");
-    FxPick(fx, kFxIdPortLayout[1], 0);
-    FxPick(fx, kFxIdPortKind[1], 0);
-    EXPECT_EQ(FxSelectedText(fx.ports[1].layout), u"8/8 Standard") << "even though 16 In is still offered";
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 14);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8 In Standard");
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard");
+    Kw57FxPick(fx, kKw57FxIdPortLayout[1], 0);
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard") << "even though 16 In is still offered";
 }
 
 // The opening reselects what the device holds where the kind's list offers it.
 TEST_F(Z4RFxEditorTest, OpeningKeepsStoredLayoutsAndQuadWhileFxIsDisabled) {
-    CSiltaLocalSettings s = FxRecord(33);  // no AES card: port FX lists "Disabled"
+    CSiltaLocalSettings s = Kw57FxRecord(33);  // no AES card: port FX lists "Disabled"
     s.modules[0] = {254, 8};
     s.modules[1] = {0, 5};
     Open(fx, s);
     EXPECT_FALSE(fx.changed());
-    EXPECT_EQ(FxSelectedText(fx.ports[0].layout), u"4/4 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"4/4 Standard");
     EXPECT_FALSE(fx.ports[0].layout.enabled);
-    EXPECT_EQ(FxSelectedText(fx.ports[1].layout), u"8 In Reverse");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8 In Reverse");
     ASSERT_TRUE(fx.Write());
     EXPECT_EQ(Written().modules[0], (CSiltaModuleCode{254, 8}));
     EXPECT_EQ(Written().modules[1], (CSiltaModuleCode{0, 5}));
 
-    CSiltaLocalSettings sr = FxRecord(106);
+    CSiltaLocalSettings sr = Kw57FxRecord(106);
     sr.modules[0] = {254, 8};
     Open(src, sr);
     EXPECT_EQ(src.ports[0].layout.IndexOfData(8), -1) << "the SRC editor offers no 4/4 online";
 }
 
 TEST_F(Z4RFxEditorTest, TovaBudgetCountsCardPortsAndTheInfoCountsCat2) {
-    CSiltaLocalSettings s = FxRecord(33);
+    CSiltaLocalSettings s = Kw57FxRecord(33);
     for (size_t p = 0; p < 8; ++p) s.modules[p] = {7, 0};
     s.modules[0] = {8, 0};
     Open(fx, s);
@@ -131,26 +131,19 @@ TEST_F(Z4RFxEditorTest, TovaBudgetCountsCardPortsAndTheInfoCountsCat2) {
 }
 
 TEST_F(Z4RFxEditorTest, UnlistedIdStaysUnselectedUntilTheWriteAsks) {
-    CSiltaLocalSettings s = FxRecord(33);
+    CSiltaLocalSettings s = Kw57FxRecord(33);
     s.id = 30;
     s.globalSetup.system.sampleRate = 5;
     Open(fx, s);
     EXPECT_TRUE(host.shown.empty()) << "192 kHz is offered and an unlisted ID is not a repair";
     EXPECT_FALSE(fx.ids.HasSelection());
-    EXPECT_EQ(FxSelectedText(fx.sampleRate), u"192 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(fx.sampleRate), u"192 kHz");
     EXPECT_FALSE(fx.Write());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Set device ID"}));
 }
 
-struct Z4RConverterCase {
-    uint8_t kind;
-    uint8_t layout;
-    std::vector<bool> enabled;
-    bool low, high;
-};
-
 TEST_F(Z4RFxEditorTest, ConvertersFollowPortFxIncludingAKindChange) {
-    CSiltaLocalSettings s = FxRecord(107);  // 8ASRC/8MicIn: own kind 4, or 16AES
+    CSiltaLocalSettings s = Kw57FxRecord(107);  // 8ASRC/8MicIn: own kind 4, or 16AES
     s.modules[0] = {4, 0};
     s.srcMask = 0x81;
     Open(src, s);
@@ -160,23 +153,23 @@ TEST_F(Z4RFxEditorTest, ConvertersFollowPortFxIncludingAKindChange) {
     EXPECT_TRUE(src.toggleLow.enabled);
     EXPECT_FALSE(src.toggleHigh.enabled);
 
-    FxPick(src, kFxIdPortLayout[0], 3);  // "8/8 Reverse" under 8AES/8MicIn
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);  // "8/8 Reverse" under 8AES/8MicIn
     EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, false));
     // A kind change resets the layout to "8/8 Standard", and the converters follow it.
-    FxPick(src, kFxIdPortKind[0], 3);
-    EXPECT_EQ(FxSelectedText(src.ports[0].layout), u"8/8 Standard");
+    Kw57FxPick(src, kKw57FxIdPortKind[0], 3);
+    EXPECT_EQ(Kw57FxSelectedText(src.ports[0].layout), u"8/8 Standard");
     EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{true, true, true, true, false, false, false, false}));
-    FxPick(src, kFxIdPortLayout[0], 0);
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 0);
     EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, true));
     EXPECT_TRUE(src.toggleHigh.enabled);
-    FxPick(src, kFxIdPortLayout[0], 3);
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);
     EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{false, false, false, false, true, true, true, true}));
     EXPECT_FALSE(src.toggleLow.enabled);
 }
 
 // Box "2" is id 3177 and box "3" is 3176: the mask follows the boxes, not the ids' order.
 TEST_F(Z4RFxEditorTest, ConverterMaskIsWrittenByBoxOrderDisabledBoxesIncluded) {
-    CSiltaLocalSettings s = FxRecord(106);
+    CSiltaLocalSettings s = Kw57FxRecord(106);
     s.modules[0] = {3, 2};  // converters 1-4 enabled, 5-8 disabled
     s.srcMask = 0x80;
     Open(src, s);
@@ -194,7 +187,7 @@ TEST_F(Z4RFxEditorTest, ConverterMaskIsWrittenByBoxOrderDisabledBoxesIncluded) {
 }
 
 TEST_F(Z4RFxEditorTest, NetworkModeKeepsConvertersAndWritesTheirMask) {
-    CSiltaLocalSettings s = FxRecord(114);
+    CSiltaLocalSettings s = Kw57FxRecord(114);
     s.modules[0] = {3, 0};
     s.srcMask = 0;
     Open(src, s, LsMode::kNetwork);
