@@ -101,9 +101,9 @@ CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent)
         auto* grid = new QGridLayout(group);
         grid->addWidget(new QLabel(QStringLiteral("Channel"), group), 0, 0);
         for (int k = 0; k < 8; ++k)
-            grid->addWidget(MakeCheck(kZ4RIdConverter[size_t(k)], QString::number(k + 1)), 0, k + 1);
+            grid->addWidget(MakeCheck(kKw57FxIdConverter[size_t(k)], QString::number(k + 1)), 0, k + 1);
         // Small buttons beside their texts.
-        const std::pair<int, const char*> toggles[] = {{kZ4RIdToggleLow, "Toggle 1-4"}, {kZ4RIdToggleHigh, "Toggle 5-8"}};
+        const std::pair<int, const char*> toggles[] = {{kKw57FxIdToggleLow, "Toggle 1-4"}, {kKw57FxIdToggleHigh, "Toggle 5-8"}};
         int column = 1;
         for (const auto& [id, text] : toggles) {
             QPushButton* button = MakeButton(id, QString());

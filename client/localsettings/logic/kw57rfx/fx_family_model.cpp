@@ -19,12 +19,12 @@ std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows() {
 
 CKw57FxFamilyModel::CKw57FxFamilyModel(CKw57FxVariant variant) : variant_(variant) {
     Register(ids, masterPriority, sampleRate, clock, termination, systemEthernet, localEthernet, inputsInfo);
-    for (CLsControl* c : rs485.Controls()) Register(*c);
+    Register(rs485.Controls());
     for (CLsPortRow& row : ports)
         for (CLsControl* c : row.Controls()) Register(*c);
     for (CLsMadiRow& row : cat)
         for (CLsControl* c : row.Controls()) Register(*c);
-    for (CLsControl* c : ethernet.Controls()) Register(*c);
+    Register(ethernet.Controls());
     UseIdList(ids);
 }
 

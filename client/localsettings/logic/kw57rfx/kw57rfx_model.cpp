@@ -20,7 +20,7 @@ CKw57FxVariant kw57Variant() {
 }  // namespace
 
 CKw57RFxModel::CKw57RFxModel() : CKw57FxFamilyModel(kw57Variant()) {
-    for (CLsControl* c : video.Controls()) Register(*c);
+    Register(video.Controls());
 }
 
 std::vector<CLsModuleItem> CKw57RFxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }

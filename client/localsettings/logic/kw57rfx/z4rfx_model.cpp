@@ -25,7 +25,7 @@ CKw57FxVariant kw57Z4RVariant(bool src) {
 CZ4RFxModel::CZ4RFxModel(bool withConverters) : CKw57FxFamilyModel(kw57Z4RVariant(withConverters)), src_(withConverters) {
     if (!src_) return;
     for (size_t k = 0; k < converters.size(); ++k) {
-        converters[k] = CLsCheck(kZ4RIdConverter[k], LsField::kSrcMask);
+        converters[k] = CLsCheck(kKw57FxIdConverter[k], LsField::kSrcMask);
         Register(converters[k]);
     }
     Register(toggleLow, toggleHigh);
@@ -122,8 +122,8 @@ void CZ4RFxModel::GatherConverters() {
 }
 
 void CZ4RFxModel::OnClick(int id) {
-    if (!src_ || (id != kZ4RIdToggleLow && id != kZ4RIdToggleHigh)) return;
-    ShowConverterMask(ToggleKw57FxConverterGroup(ConverterMask(), id == kZ4RIdToggleLow ? 0 : 1));
+    if (!src_ || (id != kKw57FxIdToggleLow && id != kKw57FxIdToggleHigh)) return;
+    ShowConverterMask(ToggleKw57FxConverterGroup(ConverterMask(), id == kKw57FxIdToggleLow ? 0 : 1));
 }
 
 // ---- Offline: "BNC" without master priority is marked and explained, never refused.

@@ -9,9 +9,9 @@
 namespace silta {
 
 // Converter boxes "1" to "8" (bits 0 to 7 of the mask), and the two group toggles.
-inline constexpr std::array<int, 8> kZ4RIdConverter = {3175, 3177, 3176, 3178, 3179, 3180, 3181, 3182};
-inline constexpr int kZ4RIdToggleLow = 3183;
-inline constexpr int kZ4RIdToggleHigh = 3184;
+inline constexpr std::array<int, 8> kKw57FxIdConverter = {3175, 3177, 3176, 3178, 3179, 3180, 3181, 3182};
+inline constexpr int kKw57FxIdToggleLow = 3183;
+inline constexpr int kKw57FxIdToggleHigh = 3184;
 
 class CZ4RFxModel : public CKw57FxFamilyModel {
 public:
@@ -19,8 +19,8 @@ public:
 
     bool withConverters() const { return src_; }
     std::array<CLsCheck, 8> converters;
-    CLsButton toggleLow{kZ4RIdToggleLow, LsField::kSrcMask};
-    CLsButton toggleHigh{kZ4RIdToggleHigh, LsField::kSrcMask};
+    CLsButton toggleLow{kKw57FxIdToggleLow, LsField::kSrcMask};
+    CLsButton toggleHigh{kKw57FxIdToggleHigh, LsField::kSrcMask};
 
 protected:
     std::vector<CLsModuleItem> PortKinds(int port) const override;

@@ -115,8 +115,8 @@ TEST_F(Kw57FxFormTest, SrcConvertersFollowTheBoxesAndToggles) {
     Open(LsEditorKind::kZ4RFXSRC, s);
     EXPECT_FALSE(Widget<QCheckBox>(3175)->isEnabled());
     EXPECT_TRUE(Widget<QCheckBox>(3179)->isChecked());
-    EXPECT_FALSE(Widget<QPushButton>(kZ4RIdToggleLow)->isEnabled());
-    QTest::mouseClick(Widget<QPushButton>(kZ4RIdToggleHigh), Qt::LeftButton);
+    EXPECT_FALSE(Widget<QPushButton>(kKw57FxIdToggleLow)->isEnabled());
+    QTest::mouseClick(Widget<QPushButton>(kKw57FxIdToggleHigh), Qt::LeftButton);
     EXPECT_TRUE(model->changed());
     for (int id : {3179, 3180, 3181, 3182}) EXPECT_TRUE(Widget<QCheckBox>(id)->isChecked()) << id;
     auto& fx = static_cast<CZ4RFxModel&>(*model);

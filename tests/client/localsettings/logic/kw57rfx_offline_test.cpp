@@ -158,7 +158,7 @@ TEST_F(Kw57RFxOfflineTest, SrcTwinOffersTheOwnCardAndStoresEveryConverterBit) {
     EXPECT_EQ(Kw57FxItemData(model.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"8/8 Standard");
     EXPECT_FALSE(model.converters[5].enabled);
-    model.UserClick(kZ4RIdToggleLow);  // two of 1-4 on: all four off
+    model.UserClick(kKw57FxIdToggleLow);  // two of 1-4 on: all four off
     ASSERT_TRUE(model.Ok());
     EXPECT_EQ(row.srcMask, 0xA0) << "the disabled boxes 5-8 are stored as they stand";
     EXPECT_EQ(row.modules[0], (CSiltaModuleCode{3, 2}));

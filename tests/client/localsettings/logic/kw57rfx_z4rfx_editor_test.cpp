@@ -177,9 +177,9 @@ TEST_F(Z4RFxEditorTest, ConverterMaskIsWrittenByBoxOrderDisabledBoxesIncluded) {
     src.UserCheck(3177, true);   // box "2"
     src.UserCheck(3176, false);  // box "3" stays clear
     EXPECT_TRUE(src.changed());
-    src.UserClick(kZ4RIdToggleLow);  // one of 1-4 on: all four on
+    src.UserClick(kKw57FxIdToggleLow);  // one of 1-4 on: all four on
     EXPECT_EQ(src.Check(3176)->checked, true);
-    src.UserClick(kZ4RIdToggleLow);
+    src.UserClick(kKw57FxIdToggleLow);
     EXPECT_FALSE(src.Check(3175)->checked);
     src.UserCheck(3177, true);
     ASSERT_TRUE(src.Write());
@@ -195,7 +195,7 @@ TEST_F(Z4RFxEditorTest, NetworkModeKeepsConvertersAndWritesTheirMask) {
     EXPECT_FALSE(src.systemEthernet.enabled);
     EXPECT_TRUE(src.converters[5].enabled);
     EXPECT_TRUE(src.toggleHigh.enabled);
-    src.UserClick(kZ4RIdToggleHigh);
+    src.UserClick(kKw57FxIdToggleHigh);
     ASSERT_TRUE(src.Write());
     EXPECT_EQ(Written().srcMask, 0xF0);
     EXPECT_EQ(host.written[0].mode, LsMode::kNetwork);
