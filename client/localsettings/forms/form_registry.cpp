@@ -30,6 +30,9 @@ std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& mod
     SILTA_LS_FORM(kKW9FRFX, MakeKw8mrfxEditorForm)
     SILTA_LS_FORM(kRax55FX, MakeRax55FxForm)
     SILTA_LS_FORM(kRax55MADI, MakeRax55MadiForm)
+    SILTA_LS_FORM(kZ4RFX, MakeKw57FxFamilyForm)
+    SILTA_LS_FORM(kZ4RFXSRC, MakeKw57FxFamilyForm)
+    SILTA_LS_FORM(kKW57RFX, MakeKw57FxFamilyForm)
     // ---- end of families
     (void)model;
     (void)parent;

@@ -27,6 +27,9 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEdit
     SILTA_LS_FAMILY(kKW9FRFX, MakeKw8mrfxEditorModel)
     SILTA_LS_FAMILY(kRax55FX, MakeRax55FxEditorModel)
     SILTA_LS_FAMILY(kRax55MADI, MakeRax55MadiEditorModel)
+    SILTA_LS_FAMILY(kZ4RFX, MakeZ4RFxEditorModel)
+    SILTA_LS_FAMILY(kZ4RFXSRC, MakeZ4RFxEditorModel)
+    SILTA_LS_FAMILY(kKW57RFX, MakeKw57RFxEditorModel)
     // ---- end of families
     (void)kind;
     return nullptr;

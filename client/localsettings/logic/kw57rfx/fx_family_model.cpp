@@ -1,0 +1,271 @@
+#include "client/localsettings/logic/kw57rfx/fx_family_model.h"
+
+#include <algorithm>
+
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "model/settings/system_setup.h"
+#include "model/traits/card_module_names.h"
+#include "model/traits/device_type_traits.h"
+#include "model/traits/enumeration_names.h"
+
+namespace silta {
+
+std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows() {
+    auto row = [](int p) { return CLsPortRow(kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)], p); };
+    return {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7)};
+}
+
+CKw57FxFamilyModel::CKw57FxFamilyModel(CKw57FxVariant variant) : variant_(variant) {
+    Register(ids, masterPriority, sampleRate, clock, termination, systemEthernet, localEthernet, inputsInfo);
+    Register(rs485.Controls());
+    for (CLsPortRow& row : ports)
+        for (CLsControl* c : row.Controls()) Register(*c);
+    for (CLsMadiRow& row : cat)
+        for (CLsControl* c : row.Controls()) Register(*c);
+    Register(ethernet.Controls());
+    UseIdList(ids);
+}
+
+const CLsLayoutPolicy& CKw57FxFamilyModel::LayoutPolicy() const {
+    return offline() ? *variant_.offlineLayouts : *variant_.layouts;
+}
+
+// ---- Filling.
+
+void CKw57FxFamilyModel::FillIdAndRates() {
+    FillIdList(ids);
+    if (!offline()) UpdatePasteButton();
+    // Offline the list shows the configuration's rate, any of the six.
+    FillSampleRateList(sampleRate, offline() ? 6 : variant_.rateCount);
+    if (offline()) {
+        sampleRate.SelectByData(s().globalSetup.system.sampleRate);
+        sampleRate.enabled = false;
+        masterPriority.enabled = false;
+        systemEthernet.enabled = false;
+    }
+}
+
+void CKw57FxFamilyModel::FillClock() {
+    FillClockList(clock, ClockCoding::kAutoIntBnc);
+    clock.SelectByData(s().clockSource);
+    termination.checked = s().termination != 0;
+    termination.enabled = false;
+    if (offline()) MarkClockOffline(clock, s().masterPriority);
+}
+
+void CKw57FxFamilyModel::ShowBoxes() {
+    localEthernet.checked = s().ethernet != 0;
+    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    masterPriority.checked = s().masterPriority != 0;
+}
+
+void CKw57FxFamilyModel::FillRs485() {
+    rs485.Fill(s().globalSetup.system, s().rs485);
+    // Offline a "Disabled" port shows (and keeps) the mode it holds.
+    if (offline())
+        for (int r = 0; r < CLsRs485Group::kPorts; ++r) rs485.modes[size_t(r)].SelectByData(s().rs485.ports[size_t(r)].mode);
+    RebuildPortChannelLists();
+}
+
+void CKw57FxFamilyModel::RebuildPortChannelLists() {
+    rs485.RefreshPorts(s().globalSetup.system);
+    MarkChanged();
+}
+
+// ---- Card ports.
+
+void CKw57FxFamilyModel::FillPorts() {
+    for (int p = 0; p < kKw57FxPortCount; ++p) {
+        CLsPortRow& row = ports[size_t(p)];
+        const CSiltaModuleCode stored = s().modules[size_t(p)];
+        row.Fill(PortKinds(p), stored, LayoutPolicy());
+        row.module.enabled = PortKindEditable(p);
+        if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(p);
+        // "4/4 Standard" stays offered only while the port is "Disabled" (no rebuild dropped it).
+        const bool quad = p == 0 && (offline() ? variant_.quadOnPortFxOffline : variant_.quadOnPortFxOnline);
+        if (quad && row.module.SelectedData() == CSiltaModuleCode::kNoCard) {
+            row.layout.Add(std::u16string(GetPortLayoutName(kKw57FxQuadLayout)), kKw57FxQuadLayout);
+            row.layout.SelectByData(stored.layout);
+        }
+        if (variant_.reselectStoredLayout) row.layout.SelectByData(stored.layout);
+    }
+    UpdateInputsInfo();
+}
+
+void CKw57FxFamilyModel::RebuildIoConfigurationList(int port) {
+    CLsPortRow& row = ports[size_t(port)];
+    row.Rebuild(LayoutPolicy());
+    if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(port);
+    UpdateInputsInfo();
+}
+
+std::optional<std::u16string> CKw57FxFamilyModel::BudgetRefusal() const {
+    const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
+    int inputs = 0, outputs = 0;
+    for (const CLsPortRow& row : ports) {
+        inputs += row.Io().inputs;
+        outputs += row.Io().outputs;
+    }
+    return PortBudgetMessage(variant_.budget, GetTovaChannelLimit(rate), inputs, outputs);
+}
+
+std::optional<std::u16string> CKw57FxFamilyModel::EthernetRefusal() {
+    const std::optional<int> bad = ethernet.FirstInvalidByte();
+    if (!bad) return std::nullopt;
+    RequestFocus(*bad);
+    return std::u16string(kLsByteRangeMessage);
+}
+
+// The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
+bool CKw57FxFamilyModel::CheckBeforeWrite() {
+    if (std::optional<std::u16string> refusal = BudgetRefusal()) {
+        host().Message(*refusal, kLsOk | kLsIconInformation);
+        return false;
+    }
+    return CheckEthernetBytes(ethernet);
+}
+
+// ---- MADI Cat 2 and the inputs line.
+
+void CKw57FxFamilyModel::FillCatRows() {
+    for (int r = 0; r < 2; ++r) cat[size_t(r)].Fill(s().madiCatStreams.entries[size_t(2 + r)]);
+}
+
+// Offline "Disabled" only locks the count; the list keeps what it offered.
+void CKw57FxFamilyModel::OnMadiStandardChanged(int row) {
+    CLsMadiRow& madi = cat[size_t(row)];
+    if (offline() && madi.standard.HasSelection() && madi.standard.SelectedData() == CSiltaStreamEntry::kDisabled)
+        madi.channels.enabled = false;
+    else
+        madi.OnStandardChanged();
+    UpdateInputsInfo();
+}
+
+// Online the limit is what the input map grants the selected ID at the record's own rate;
+// offline what the configuration reserved for the row's ID.
+void CKw57FxFamilyModel::UpdateInputsInfo() {
+    const unsigned limit = offline() ? unsigned(std::max(0, inputCount()))
+                                     : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
+    unsigned selected = unsigned(cat[0].SelectedChannels());
+    for (const CLsPortRow& row : ports) selected += unsigned(row.Io().inputs);
+    inputsInfo.text = InputBudgetText(limit, selected);
+}
+
+// ---- Ethernet.
+
+void CKw57FxFamilyModel::FillEthernet() {
+    // Online an unknown mode shows "Auto 24x8"; offline nothing.
+    ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
+    if (!ethernet.mode.HasSelection()) ethernet.bytes[3].readOnly = ethernet.bytes[7].readOnly = true;
+}
+
+// ---- Network mode.
+
+void CKw57FxFamilyModel::ApplyNetworkMode() {
+    masterPriority.visible = false;
+    masterPriority.enabled = false;
+    ids.enabled = sampleRate.enabled = clock.enabled = false;
+    for (CLsPortRow& row : ports) row.module.enabled = row.layout.enabled = false;
+    for (CLsMadiRow& row : cat) row.standard.enabled = row.channels.enabled = false;
+    for (CLsControl* c : ethernet.Controls()) c->enabled = false;
+}
+
+// ---- Gathering.
+
+void CKw57FxFamilyModel::GatherOwnedFields() {
+    CSiltaLocalSettings& t = s();
+    t.masterPriority = masterPriority.checked ? 1 : 0;
+    t.globalSetup.system.sampleRate = sampleRate.SelectedData();
+    t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+}
+
+void CKw57FxFamilyModel::GatherCommon() {
+    CSiltaLocalSettings& t = s();
+    t.clockSource = clock.SelectedData();
+    t.ethernet = localEthernet.checked ? 1 : 0;
+    rs485.Gather(t.rs485, offline());
+    for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);
+    for (size_t r = 0; r < 2; ++r) cat[r].Gather(t.madiCatStreams.entries[2 + r]);
+    ethernet.Gather(t.ethernetSetup);
+}
+
+// ---- Paste.
+
+void CKw57FxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
+    rs485.Paste(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system);
+}
+
+void CKw57FxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
+    masterPriority.checked = source.masterPriority != 0;
+    if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
+        sampleRate.SelectByData(source.globalSetup.system.sampleRate);
+    clock.SelectByData(source.clockSource);
+    localEthernet.checked = source.ethernet != 0;
+    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
+        ports[size_t(p)].module.SelectByData(source.modules[size_t(p)].kind);
+        RebuildIoConfigurationList(p);
+        ports[size_t(p)].layout.SelectByData(source.modules[size_t(p)].layout);
+        OnPortChanged(p);
+    }
+    for (int r = 0; r < 2; ++r) cat[size_t(r)].Paste(source.madiCatStreams.entries[size_t(2 + r)]);
+    UpdateInputsInfo();
+    ethernet.Paste(source.ethernetSetup);
+}
+
+// ---- Repairs.
+
+void CKw57FxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
+    CSiltaLocalSettings& t = s();
+    t.globalSetup.system.sampleRate = 1;
+    t.clockSource = 0;
+    t.ethernet = 0;
+    t.globalSetup.system.systemEthernet = systemEthernet;
+    for (auto& port : t.rs485.ports) port = {255, 0};
+    t.videoA = t.videoB = CSiltaLocalSettings::kVideoDisabled;
+    t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
+}
+
+void CKw57FxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
+                                         std::vector<std::u16string>& items) {
+    CSiltaModuleCode& code = s().modules[size_t(port)];
+    if (code.kind != 255 && code.layout != 255) return;
+    code = repaired;
+    items.push_back(std::move(item));
+}
+
+// ---- Handlers.
+
+void CKw57FxFamilyModel::OnSelect(int id) {
+    const uint8_t rowId = offline() ? settings().id : ids.SelectedData();
+    if (id == kLsIdList) {
+        UpdateInputsInfo();
+        ethernet.ApplyMode(rowId, settings().typeCode);
+    } else if (id == kKw57FxIdRs485Input) {
+        RebuildPortChannelLists();
+    } else if (rs485.IsChannelList(id)) {
+        rs485.OnChannelChanged(rs485.PortOf(id));
+    } else if (id == kKw57FxIdEthernetMode) {
+        ethernet.ApplyMode(rowId, settings().typeCode);
+        ethernet.UpdateLocks();
+    } else if (id == kKw57FxIdClock && offline()) {
+        MarkClockOffline(clock, settings().masterPriority);
+    }
+    for (int p = 0; p < kKw57FxPortCount; ++p) {
+        if (id == kKw57FxIdPortKind[size_t(p)]) {
+            RebuildIoConfigurationList(p);
+            OnPortChanged(p);
+        } else if (id == kKw57FxIdPortLayout[size_t(p)]) {
+            UpdateInputsInfo();
+            OnPortChanged(p);
+        }
+    }
+    for (int r = 0; r < 2; ++r) {
+        if (id == kKw57FxIdCatStandard[size_t(r)]) OnMadiStandardChanged(r);
+        if (id == kKw57FxIdCatChannels[size_t(r)]) UpdateInputsInfo();
+    }
+}
+
+}  // namespace silta

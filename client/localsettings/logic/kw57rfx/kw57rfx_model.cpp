@@ -1,0 +1,106 @@
+#include "client/localsettings/logic/kw57rfx/kw57rfx_model.h"
+
+#include <memory>
+
+#include "client/localsettings/logic/rules/clock_lists.h"
+#include "model/traits/device_type_names.h"
+
+namespace silta {
+namespace {
+
+CKw57FxVariant kw57Variant() {
+    CKw57FxVariant v;
+    v.rateCount = 4;
+    v.layouts = &Kw57RFxLayoutPolicy();
+    v.offlineLayouts = &Kw57RFxOfflineLayoutPolicy();
+    v.budget = TovaWording::kPortSlashTova;
+    return v;
+}
+
+}  // namespace
+
+CKw57RFxModel::CKw57RFxModel() : CKw57FxFamilyModel(kw57Variant()) {
+    Register(video.Controls());
+}
+
+std::vector<CLsModuleItem> CKw57RFxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }
+
+void CKw57RFxModel::SetUndefinedIdDefaults() {
+    SetCommonIdDefaults(0);
+    for (size_t p = 0; p < kKw57FxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
+}
+
+void CKw57RFxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+    static constexpr const char16_t* kItems[kKw57FxPortCount] = {u" A", u" B", u" C", u" D", u" 5", u" 6", u" 7", u" 8"};
+    for (int p = 0; p < kKw57FxPortCount; ++p)
+        RepairUndefinedPort(p, {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2}, kItems[p], items);
+}
+
+void CKw57RFxModel::FillControls() {
+    FillIdAndRates();
+    FillClock();
+    FillRs485();
+    if (offline())
+        video.FillOffline(s().globalSetup.system, s().videoA, s().videoB);
+    else
+        video.Fill(s().globalSetup.system, s().videoA, s().videoB);
+    FillPorts();
+    FillCatRows();
+    if (!offline()) {
+        SelectDeviceId(ids);
+        SelectSampleRate(sampleRate);
+    }
+    ShowBoxes();
+    UpdateInputsInfo();
+    // The ring's budget as the boxes show it: the video lists may shrink, the record with them.
+    if (!offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    FillEthernet();
+    typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
+}
+
+void CKw57RFxModel::OnCheck(int id) {
+    if (id == kKw57FxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+}
+
+void CKw57RFxModel::GatherControls() {
+    GatherOwnedFields();
+    GatherCommon();
+    video.Gather(s());
+}
+
+void CKw57RFxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    PasteRs485(source);
+    video.Paste(source);
+    if (mode() == LsMode::kDevice) PasteDeviceFields(source, sourcePortCount);
+}
+
+// ---- Offline.
+
+void CKw57RFxModel::RefreshTips() {
+    const CSiltaSystemSetup& system = settings().globalSetup.system;
+    MarkClockOffline(clock, settings().masterPriority);
+    video.RefreshTips(system);
+    // The "Out" list explains only what System Ethernet takes away.
+    const uint8_t out = video.out.SelectedData();
+    if (!(system.systemEthernet && (out == 1 || out == 2))) video.out.tip.clear();
+}
+
+std::optional<std::u16string> CKw57RFxModel::ValidateOffline() {
+    const CSiltaSystemSetup& system = settings().globalSetup.system;
+    if (auto refusal = ClockOfflineRefusal(clock, settings().masterPriority)) return refusal;
+    if (auto refusal = video.OfflineRefusal(system)) return refusal;
+    if (auto refusal = BudgetRefusal()) return refusal;
+    return EthernetRefusal();
+}
+
+// The ID, master priority, sample rate and System Ethernet belong to the configuration.
+void CKw57RFxModel::StoreOffline() {
+    GatherCommon();
+    video.Gather(s());
+}
+
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw57RFxEditorModel(LsEditorKind) {
+    return std::make_unique<CKw57RFxModel>();
+}
+
+}  // namespace silta

@@ -1,0 +1,33 @@
+#pragma once
+// The KW57R-FX editor (KW57R-FX, WD70-AES-FX), online and offline: ports A-D and TP - ID 5
+// to 8, the video channels and the System Ethernet step that recomputes the ring's budget.
+
+#include "client/localsettings/logic/kw57rfx/fx_family_model.h"
+#include "client/localsettings/logic/rules/video_group.h"
+
+namespace silta {
+
+inline constexpr int kKw57IdVideoIn = 1398;   // video channel A
+inline constexpr int kKw57IdVideoOut = 1399;  // video channel B
+
+class CKw57RFxModel : public CKw57FxFamilyModel {
+public:
+    CKw57RFxModel();
+
+    CLsVideoGroup video{kKw57IdVideoIn, kKw57IdVideoOut};
+
+protected:
+    std::vector<CLsModuleItem> PortKinds(int port) const override;
+
+    void SetUndefinedIdDefaults() override;
+    void CollectUndefinedPorts(std::vector<std::u16string>& items) override;
+    void FillControls() override;
+    void GatherControls() override;
+    void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
+    void RefreshTips() override;
+    std::optional<std::u16string> ValidateOffline() override;
+    void StoreOffline() override;
+    void OnCheck(int id) override;
+};
+
+}  // namespace silta

@@ -1,0 +1,106 @@
+// The KW57R-FX family against the real server on a simulated ring: a KW57R-FX on the port
+// read, edited, written and read back; a Z4R-FX SRC in the ring written in network mode,
+// its converter mask included.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <bit>
+
+#include "client/localsettings/logic/kw57rfx/kw57rfx_model.h"
+#include "client/localsettings/logic/kw57rfx/z4rfx_model.h"
+#include "tests/client/localsettings/forms/ls_on_ring.h"
+
+namespace silta::test {
+namespace {
+
+// A KW57R-FX on the port at ID 1, a Z4R-FX-16ASRC at ID 2 whose port FX is "16AES"/"16 In"
+// (every converter usable), a Z4R-FX-16MicIn at ID 3.
+constexpr const char* kKw57FxRing =
+    "0 46  auto 0064 00DD A01-0005 pc\n"
+    "1 106 auto 0010 00DD A01-0006 ports=0300FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "2 32  auto 0011 00DD A01-0007\n";
+
+void Kw57FxE2eSelect(QDialog& dialog, int id, uint8_t data) {
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+    ASSERT_NE(combo, nullptr) << id;
+    const int index = combo->findData(int(data));
+    ASSERT_GE(index, 0) << id << " lacks " << int(data);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+class Kw57FxOnRing : public LsOnRing {
+protected:
+    Kw57FxOnRing() : LsOnRing(kKw57FxRing) {}
+};
+
+TEST_F(Kw57FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
+    bool written = false;
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_EQ(model.settings().typeCode, 46);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[1], 14);  // Port B "8MicIn"
+                             Kw57FxE2eSelect(dialog, kKw57FxIdPortLayout[1], 4);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdCatStandard[0], 0);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdClock, 1);
+                             Kw57FxE2eSelect(dialog, kKw57FxIdEthernetMode, 2);
+                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kKw57FxIdEthernetBytes[3]));
+                             ASSERT_NE(ip, nullptr);
+                             ip->setFocus();
+                             ip->selectAll();
+                             QTest::keyClicks(ip, QStringLiteral("42"));
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kKW57RFX);
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->modules[4], (CSiltaModuleCode{7, 0}));
+    EXPECT_EQ(back->modules[1], (CSiltaModuleCode{14, 4}));
+    EXPECT_EQ(back->madiCatStreams.entries[2].standard, 0);
+    EXPECT_EQ(back->clockSource, 1);
+    EXPECT_EQ(back->ethernetSetup.mode, 2);
+    EXPECT_EQ(back->ethernetSetup.address[3], 42);
+    EXPECT_EQ(back->ethernetSetup.mac[4], 1) << "ID 1 in the MAC";
+}
+
+TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
+    uint8_t expectedMask = 0;
+    ASSERT_EQ(OpenEditor(true, 1,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             EXPECT_EQ(model.mode(), LsMode::kNetwork);
+                             auto& fx = static_cast<CZ4RFxModel&>(model);
+                             ASSERT_TRUE(fx.withConverters());
+                             Kw57FxE2eSelect(dialog, kKw57FxIdRs485Channel[2], 17);
+                             const uint8_t read = model.settings().srcMask;
+                             const bool highOn = std::popcount(unsigned(read & 0xF0)) < 2;
+                             expectedMask = uint8_t((read & 0x0F) ^ 0x02) | (highOn ? 0xF0 : 0x00);
+                             auto* two = dialog.findChild<QCheckBox*>(QStringLiteral("id3177"));
+                             ASSERT_NE(two, nullptr);
+                             ASSERT_TRUE(two->isEnabled());
+                             QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(6, two->height() / 2));
+                             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("id3184")), Qt::LeftButton);
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(lastKind, LsEditorKind::kZ4RFXSRC);
+    std::optional<CSiltaLocalSettings> back = ReadBack(true, 1);
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->rs485.ports[2].channel, 17);
+    EXPECT_EQ(back->srcMask, expectedMask);
+}
+
+}  // namespace
+}  // namespace silta::test

@@ -1,0 +1,205 @@
+// The Z4R-FX and Z4R-FX SRC editors online: repairs, port FX by type, fixed layouts, the
+// "Tova" budget, the ID that is not repaired, and the sample-rate converters.
+
+#include <gtest/gtest.h>
+
+#include "tests/client/localsettings/logic/kw57rfx_test_support.h"
+
+namespace silta::test {
+namespace {
+
+class Z4RFxEditorTest : public ::testing::Test {
+protected:
+    void Open(CZ4RFxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
+        m.Open(host, Kw57FxInputs(s, mode));
+    }
+    const CSiltaLocalSettings& Written() {
+        EXPECT_EQ(host.written.size(), 1u);
+        return host.written.back().settings;
+    }
+    std::vector<bool> ConvertersEnabled(const CZ4RFxModel& m) {
+        std::vector<bool> out;
+        for (const CLsCheck& c : m.converters) out.push_back(c.enabled);
+        return out;
+    }
+
+    CZ4RFxModel fx{false};
+    CZ4RFxModel src{true};
+    ScriptedLsHost host;
+};
+
+TEST_F(Z4RFxEditorTest, UndefinedIdOpensWithSystemEthernetAndThreeTpPorts) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);
+    s.id = 255;
+    s.modules[0] = {8, 0};
+    s.modules[5] = {255, 255};  // TP - ID 6: never repaired
+    Open(fx, s);
+    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Undefined ID found - using default values."}));
+    EXPECT_EQ(Kw57FxSelectedText(fx.ids), u"1");
+    EXPECT_EQ(Kw57FxSelectedText(fx.sampleRate), u"48 kHz");
+    EXPECT_EQ(Kw57FxSelectedText(fx.clock), u"Auto");
+    EXPECT_TRUE(fx.systemEthernet.checked);
+    EXPECT_FALSE(fx.localEthernet.checked);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"16 In");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[3].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].module), u"8DualMic");
+    EXPECT_FALSE(fx.ports[5].module.HasSelection());
+    EXPECT_EQ(Kw57FxSelectedText(fx.cat[0].standard), u"Disabled");
+    ASSERT_TRUE(fx.Write());
+    EXPECT_EQ(Written().modules[5], (CSiltaModuleCode{255, 255}));
+}
+
+TEST_F(Z4RFxEditorTest, UndefinedTpPortsTwoToFourOnly) {
+    CSiltaLocalSettings s = Kw57FxRecord(40);
+    s.modules[2].kind = 255;
+    s.modules[6] = {255, 255};
+    Open(fx, s);
+    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Undefined setup for port C found - using default values."}));
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].module), u"Generic");
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[2].layout), u"8/8 Standard");
+}
+
+TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
+    CSiltaLocalSettings s = Kw57FxRecord(40);  // Z4R-FX-8AES/8MicIn
+    s.modules[0] = {4, 0};
+    Open(fx, s);
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].module), (std::vector<uint8_t>{4, 3}));
+    EXPECT_TRUE(fx.ports[0].module.enabled);
+    EXPECT_TRUE(fx.ports[0].layout.enabled);
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 3}));
+    Kw57FxPick(fx, kKw57FxIdPortKind[0], 3);
+    EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"8/8 Standard");
+
+    CZ4RFxModel mic{false};
+    CSiltaLocalSettings m = Kw57FxRecord(32);  // Z4R-FX-16MicIn
+    m.modules[0] = {7, 0};
+    mic.Open(host, Kw57FxInputs(m));
+    EXPECT_EQ(mic.ports[0].module.items.size(), 18u);
+    EXPECT_EQ(mic.ports[0].module.items[2].text, u"Z4R-16AES");
+    EXPECT_FALSE(mic.ports[0].module.enabled);
+    EXPECT_FALSE(mic.ports[0].layout.enabled);
+    EXPECT_EQ(Kw57FxSelectedText(mic.ports[0].layout), u"16 In");
+    EXPECT_EQ(mic.ports[1].module.items.size(), 16u);
+}
+
+TEST_F(Z4RFxEditorTest, KindChangeSelectsItsOwnLayout) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);
+    s.modules[1] = {7, 0};
+    Open(fx, s);
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 14);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8 In Standard");
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard");
+    Kw57FxPick(fx, kKw57FxIdPortLayout[1], 0);
+    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard") << "even though 16 In is still offered";
+}
+
+// The opening reselects what the device holds where the kind's list offers it.
+TEST_F(Z4RFxEditorTest, OpeningKeepsStoredLayoutsAndQuadWhileFxIsDisabled) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);  // no AES card: port FX lists "Disabled"
+    s.modules[0] = {254, 8};
+    s.modules[1] = {0, 5};
+    Open(fx, s);
+    EXPECT_FALSE(fx.changed());
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"4/4 Standard");
+    EXPECT_FALSE(fx.ports[0].layout.enabled);
+    EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8 In Reverse");
+    ASSERT_TRUE(fx.Write());
+    EXPECT_EQ(Written().modules[0], (CSiltaModuleCode{254, 8}));
+    EXPECT_EQ(Written().modules[1], (CSiltaModuleCode{0, 5}));
+
+    CSiltaLocalSettings sr = Kw57FxRecord(106);
+    sr.modules[0] = {254, 8};
+    Open(src, sr);
+    EXPECT_EQ(src.ports[0].layout.IndexOfData(8), -1) << "the SRC editor offers no 4/4 online";
+}
+
+TEST_F(Z4RFxEditorTest, TovaBudgetCountsCardPortsAndTheInfoCountsCat2) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);
+    for (size_t p = 0; p < 8; ++p) s.modules[p] = {7, 0};
+    s.modules[0] = {8, 0};
+    Open(fx, s);
+    EXPECT_EQ(fx.inputsInfo.text, u"Number of inputs restricted to 48, currently selected 160");
+    EXPECT_FALSE(fx.Write());
+    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{
+                                u"Tova setup is restricted to 64 inputs.\n128 inputs is selected in total.\n"
+                                u"Please, change the setup the number of inputs is in range."}));
+}
+
+TEST_F(Z4RFxEditorTest, UnlistedIdStaysUnselectedUntilTheWriteAsks) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);
+    s.id = 30;
+    s.globalSetup.system.sampleRate = 5;
+    Open(fx, s);
+    EXPECT_TRUE(host.shown.empty()) << "192 kHz is offered and an unlisted ID is not a repair";
+    EXPECT_FALSE(fx.ids.HasSelection());
+    EXPECT_EQ(Kw57FxSelectedText(fx.sampleRate), u"192 kHz");
+    EXPECT_FALSE(fx.Write());
+    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Set device ID"}));
+}
+
+TEST_F(Z4RFxEditorTest, ConvertersFollowPortFxIncludingAKindChange) {
+    CSiltaLocalSettings s = Kw57FxRecord(107);  // 8ASRC/8MicIn: own kind 4, or 16AES
+    s.modules[0] = {4, 0};
+    s.srcMask = 0x81;
+    Open(src, s);
+    EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{true, true, true, true, false, false, false, false}));
+    EXPECT_TRUE(src.converters[0].checked);
+    EXPECT_TRUE(src.converters[7].checked);
+    EXPECT_TRUE(src.toggleLow.enabled);
+    EXPECT_FALSE(src.toggleHigh.enabled);
+
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);  // "8/8 Reverse" under 8AES/8MicIn
+    EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, false));
+    // A kind change resets the layout to "8/8 Standard", and the converters follow it.
+    Kw57FxPick(src, kKw57FxIdPortKind[0], 3);
+    EXPECT_EQ(Kw57FxSelectedText(src.ports[0].layout), u"8/8 Standard");
+    EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{true, true, true, true, false, false, false, false}));
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 0);
+    EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, true));
+    EXPECT_TRUE(src.toggleHigh.enabled);
+    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);
+    EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{false, false, false, false, true, true, true, true}));
+    EXPECT_FALSE(src.toggleLow.enabled);
+}
+
+// Box "2" is id 3177 and box "3" is 3176: the mask follows the boxes, not the ids' order.
+TEST_F(Z4RFxEditorTest, ConverterMaskIsWrittenByBoxOrderDisabledBoxesIncluded) {
+    CSiltaLocalSettings s = Kw57FxRecord(106);
+    s.modules[0] = {3, 2};  // converters 1-4 enabled, 5-8 disabled
+    s.srcMask = 0x80;
+    Open(src, s);
+    EXPECT_FALSE(src.converters[7].enabled);
+    src.UserCheck(3177, true);   // box "2"
+    src.UserCheck(3176, false);  // box "3" stays clear
+    EXPECT_TRUE(src.changed());
+    src.UserClick(kKw57FxIdToggleLow);  // one of 1-4 on: all four on
+    EXPECT_EQ(src.Check(3176)->checked, true);
+    src.UserClick(kKw57FxIdToggleLow);
+    EXPECT_FALSE(src.Check(3175)->checked);
+    src.UserCheck(3177, true);
+    ASSERT_TRUE(src.Write());
+    EXPECT_EQ(Written().srcMask, 0x82);
+}
+
+TEST_F(Z4RFxEditorTest, NetworkModeKeepsConvertersAndWritesTheirMask) {
+    CSiltaLocalSettings s = Kw57FxRecord(114);
+    s.modules[0] = {3, 0};
+    s.srcMask = 0;
+    Open(src, s, LsMode::kNetwork);
+    EXPECT_FALSE(src.ports[0].layout.enabled);
+    EXPECT_FALSE(src.systemEthernet.enabled);
+    EXPECT_TRUE(src.converters[5].enabled);
+    EXPECT_TRUE(src.toggleHigh.enabled);
+    src.UserClick(kKw57FxIdToggleHigh);
+    ASSERT_TRUE(src.Write());
+    EXPECT_EQ(Written().srcMask, 0xF0);
+    EXPECT_EQ(host.written[0].mode, LsMode::kNetwork);
+}
+
+}  // namespace
+}  // namespace silta::test
