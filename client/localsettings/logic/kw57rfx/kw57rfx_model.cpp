@@ -89,7 +89,10 @@ std::optional<std::u16string> CKw57RFxModel::ValidateOffline() {
     const CSiltaSystemSetup& system = settings().globalSetup.system;
     if (auto refusal = ClockOfflineRefusal(clock, settings().masterPriority)) return refusal;
     if (auto refusal = video.OfflineRefusal(system)) return refusal;
-    if (auto refusal = BudgetRefusal()) return refusal;
+    if (auto refusal = BudgetRefusal()) {
+        offlineRefusalIcon = kLsIconInformation;
+        return refusal;
+    }
     return EthernetRefusal();
 }
 

@@ -131,7 +131,10 @@ void CZ4RFxModel::OnClick(int id) {
 void CZ4RFxModel::RefreshTips() { MarkClockOffline(clock, settings().masterPriority); }
 
 std::optional<std::u16string> CZ4RFxModel::ValidateOffline() {
-    if (auto refusal = BudgetRefusal()) return refusal;
+    if (auto refusal = BudgetRefusal()) {
+        offlineRefusalIcon = kLsIconInformation;
+        return refusal;
+    }
     return EthernetRefusal();
 }
 

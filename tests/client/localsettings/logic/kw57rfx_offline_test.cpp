@@ -86,6 +86,8 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
     EXPECT_EQ(host.shown[1].text, u"Selected video channel is not available.");
     EXPECT_EQ(host.shown[2].text, u"Selected video channel is not available.");
     EXPECT_EQ(host.shown[3].text.substr(0, 43), u"Port/Tova setup is restricted to 64 inputs.");
+    EXPECT_EQ(host.shown[0].style, kLsOk | kLsIconWarning);
+    EXPECT_EQ(host.shown[3].style, kLsOk | kLsIconInformation) << "the budget only informs";
 }
 
 TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
@@ -135,6 +137,7 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{
                                 u"Tova setup is restricted to 64 inputs.\n72 inputs is selected in total.\n"
                                 u"Please, change the setup the number of inputs is in range."}));
+    EXPECT_EQ(host.shown.back().style, kLsOk | kLsIconInformation);
     Kw57FxPick(model, kKw57FxIdPortKind[4], 254);
     Kw57FxPick(model, kKw57FxIdCatStandard[0], 255);
     EXPECT_FALSE(model.cat[0].channels.enabled);
