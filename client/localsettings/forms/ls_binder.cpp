@@ -124,6 +124,8 @@ void CSiltaLsBinder::ShowOne(const Binding& b) {
     const QSignalBlocker block(w);
     w->setEnabled(control->enabled);
     w->setVisible(control->visible);
+    if (auto* caption = qobject_cast<QWidget*>(w->property(kLsCaptionProperty).value<QObject*>()))
+        caption->setVisible(control->visible);
     w->setToolTip(control->tip.empty() ? QString() : QStringLiteral("Incompatible settings\n") + ToQString(control->tip));
     switch (control->kind) {
     case LsControlKind::kList: {

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace silta {
 
+// The widget property that holds a bound widget's caption label (SetCaption).
+inline constexpr char kLsCaptionProperty[] = "siltaLsCaption";
+
 class CSiltaLocalSettingsEditorModel;
 struct CLsControl;
 

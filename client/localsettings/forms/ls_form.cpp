@@ -93,9 +93,11 @@ QGroupBox* CSiltaLsForm::MakeInfoGroup(const QString& title) {
         {"Firmware revision:", kLsIdFirmwareText}, {"Serial number:", kLsIdSerialText}};
     int r = 0;
     for (const auto& [caption, id] : rows) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), group), r, 0);
+        auto* label = new QLabel(QString::fromLatin1(caption), group);
+        grid->addWidget(label, r, 0);
         QLabel* text = MakeText(id);
         text->setParent(group);
+        SetCaption(*text, *label);
         grid->addWidget(text, r++, 1);
     }
     return group;
@@ -169,6 +171,10 @@ QGroupBox* CSiltaLsForm::MakeEthernetGroup(int modeId, const int byteIds[14], co
         ++r;
     }
     return group;
+}
+
+void SetCaption(QWidget& widget, QWidget& caption) {
+    widget.setProperty(kLsCaptionProperty, QVariant::fromValue(static_cast<QObject*>(&caption)));
 }
 
 std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSettingsEditorModel& model, CSiltaLsForm& form,

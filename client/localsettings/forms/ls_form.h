@@ -67,6 +67,9 @@ private:
     CSiltaLsBinder* binder_;
 };
 
+// Names `caption` as the label of `widget`: the binder shows and hides it with the widget.
+void SetCaption(QWidget& widget, QWidget& caption);
+
 // The body of an editor's dialog: its title from the model, the form, then a right-aligned
 // row of buttons with the given captions and ids, the first one the default.
 std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSettingsEditorModel& model, CSiltaLsForm& form,

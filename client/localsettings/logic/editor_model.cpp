@@ -293,6 +293,9 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     FillOffline();
     ShowOfflineId();
     firmwareText.text = u"2.21";
+    // A planned row has no device to report a hardware revision or a serial number.
+    hardwareText.visible = false;
+    serialText.visible = false;
     // Offline the flow repairs nothing: the checks of the filling neither report nor mark.
     repairText_.clear();
     showRepairs_ = false;

@@ -24,8 +24,7 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
     columns->addLayout(left);
     columns->addLayout(right);
 
-    info_ = MakeInfoGroup();
-    left->addWidget(info_);
+    left->addWidget(MakeInfoGroup());
     auto* general = new QGroupBox(QStringLiteral("General"), this);
     auto* generalGrid = new QGridLayout(general);
     MakeIdRow(*generalGrid, 0);
@@ -62,15 +61,6 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
     });
 }
 
-void CSiltaRax55Form::showEvent(QShowEvent* event) {
-    CSiltaLsForm::showEvent(event);
-    // Offline there is no device to report a hardware revision or a serial number.
-    const bool offline = Model().mode() == LsMode::kOffline;
-    for (QLabel* caption : info_->findChildren<QLabel*>()) {
-        if (caption->text() == QStringLiteral("Hardware revision:") || caption->text() == QStringLiteral("Serial number:"))
-            caption->setVisible(!offline);
-    }
-}
 
 QWidget* CSiltaRax55Form::MakeClockGroup() {
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);

@@ -15,13 +15,11 @@ public:
     CRax55PhaseBox& PhaseBox() { return *phase_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* MakeClockGroup();
     QWidget* MakeRowsGroup(bool madi);
 
-    QWidget* info_ = nullptr;
     CRax55PhaseBox* phase_ = nullptr;
 };
 

@@ -17,20 +17,11 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/kw57rfx_test_support.h"
+#include "tests/support_gui/conflict_colour.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
 namespace {
-
-bool Kw57FxHasRed(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
-        }
-    return false;
-}
 
 // Picks the item with `data` in the combo as the person would.
 void Kw57FxActivate(QComboBox* combo, CLsList& list, uint8_t data) {
@@ -173,14 +164,14 @@ TEST_F(Kw57FxSoftwareFormTest, Kw57BncIsRedTippedAndRefusedThenIntCloses) {
     QComboBox* clock = Widget<QComboBox>(kKw57FxIdClock);
     Kw57FxActivate(clock, fx.clock, 2);
     EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority' flag is not set.")));
-    EXPECT_TRUE(Kw57FxHasRed(clock));
+    EXPECT_TRUE(ShowsConflictColour(*clock));
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Clock source BNC is not compatible with not set master priority flag."));
     Kw57FxActivate(clock, fx.clock, 1);
     EXPECT_TRUE(clock->toolTip().isEmpty());
-    EXPECT_FALSE(Kw57FxHasRed(clock));
+    EXPECT_FALSE(ShowsConflictColour(*clock));
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(row.clockSource, 1);
@@ -192,7 +183,7 @@ TEST_F(Kw57FxSoftwareFormTest, Z4RFxTwinAcceptsAMarkedBnc) {
     Open(LsEditorKind::kZ4RFX);
     auto& fx = static_cast<CKw57FxFamilyModel&>(*model);
     Kw57FxActivate(Widget<QComboBox>(kKw57FxIdClock), fx.clock, 2);
-    EXPECT_TRUE(Kw57FxHasRed(Widget<QComboBox>(kKw57FxIdClock)));
+    EXPECT_TRUE(ShowsConflictColour(*Widget<QComboBox>(kKw57FxIdClock)));
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(prompt.messages.empty());

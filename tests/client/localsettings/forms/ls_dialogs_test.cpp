@@ -10,7 +10,9 @@
 
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
+#include "client/localsettings/forms/ls_binder.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/support_gui/conflict_colour.h"
 #include "tests/client/localsettings/forms/ls_probe_form.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -128,14 +130,17 @@ TEST(LsSoftwareDialog, MarkedSelectionIsRedTippedAndOkRefusesThenStores) {
     rs485->setCurrentIndex(marked);
     emit rs485->activated(marked);
     EXPECT_TRUE(rs485->toolTip().contains(QStringLiteral("Channel 4 is not available.")));
-    const QImage image = rs485->grab().toImage();
-    bool red = false;
-    for (int y = 0; y < image.height() && !red; ++y)
-        for (int x = 0; x < image.width() && !red; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
-        }
-    EXPECT_TRUE(red) << "the marked selection is drawn in the conflict colour";
+    EXPECT_TRUE(ShowsConflictColour(*rs485)) << "the marked selection is drawn in the conflict colour";
+    // A planned row has no device: no hardware revision or serial number rows.
+    for (const int id : {kLsIdHardwareText, kLsIdSerialText}) {
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("id%1").arg(id));
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->isVisible());
+        auto* caption = qobject_cast<QWidget*>(text->property(kLsCaptionProperty).value<QObject*>());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_FALSE(caption->isVisible());
+    }
+    EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("id%1").arg(kLsIdFirmwareText))->isVisible());
 
     model.offlineRefusal = u"Selected video channel is not available.";
     QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
