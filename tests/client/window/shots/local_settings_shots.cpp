@@ -9,6 +9,7 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "model/device/device.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
@@ -27,8 +28,13 @@ QString LsShotName(LsEditorKind kind, const char* mode) {
     return QStringLiteral("dialog-local-settings-%1-%2").arg(name, QString::fromLatin1(mode));
 }
 
+// A record in the family's own codings where a fresh record's defaults are not offered: the
+// card satellite's own module in slot 0, a console card, the HJ6-TP's "Int".
 CSiltaLocalSettings LsShotSettings(DeviceTypeCode type) {
     CSiltaLocalSettings s(type);
+    if (IsCardSatelliteType(type)) s.modules[0].kind = GetModuleKindOfType(type);
+    if (type == 15 || type == 16 || type == 66) s.consoleCard = {0, 0};
+    if (type == 67) s.clockSource = 1;
     s.id = 2;
     s.hardwareRevision = 100;
     s.firmwareRevision = 221;
