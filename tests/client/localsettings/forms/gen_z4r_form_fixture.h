@@ -12,22 +12,13 @@
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::gen_z4r_form_test {
 
 inline CSiltaLocalSettings Record(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type, 2); }
-
-// Picks the item with `data` in list `id` of `window` as a person would: the list's activation.
-inline void ChooseInWindow(QWidget& window, int id, uint8_t data) {
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
 
 template <class Model>
 class GenZ4rFormTest {
@@ -61,7 +52,7 @@ public:
     W* Widget(int id) {
         return window->findChild<W*>(QStringLiteral("id%1").arg(id));
     }
-    void Choose(int id, uint8_t data) { ChooseInWindow(*window, id, data); }
+    void Choose(int id, uint8_t data) { test::PickListData(*window, id, data); }
     std::vector<QString> Texts(int id) {
         std::vector<QString> texts;
         QComboBox* combo = Widget<QComboBox>(id);

@@ -8,6 +8,7 @@
 
 #include "client/localsettings/logic/hj6tp/hj6tp_model.h"
 #include "client/localsettings/logic/j47/j47_model.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
 namespace silta::test {
@@ -24,16 +25,6 @@ constexpr const char* kHj6Ring =
     "0 5  auto 0064 00DD A01-0005\n"
     "2 67 auto 0010 00DD B02-0042 pc\n";
 
-void J47E2eSelect(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    ASSERT_TRUE(combo->isEnabled()) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 class J47OnRing : public LsOnRing {
 protected:
     J47OnRing() : LsOnRing(kJ47Ring) {}
@@ -43,11 +34,11 @@ TEST_F(J47OnRing, DeviceModeWritesStreamsAndRowsThenNetworkModeWritesRs485) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 119);
-                             J47E2eSelect(dialog, j47::kIdStandard[2], 0);
-                             J47E2eSelect(dialog, j47::kIdChannels[2], 40);
-                             J47E2eSelect(dialog, j47::kIdStandard[13], 1);
-                             J47E2eSelect(dialog, j47::kIdChannels[13], 24);
-                             J47E2eSelect(dialog, j47::kIdRowDevice[1], 13);
+                             PickListData(dialog, j47::kIdStandard[2], 0);
+                             PickListData(dialog, j47::kIdChannels[2], 40);
+                             PickListData(dialog, j47::kIdStandard[13], 1);
+                             PickListData(dialog, j47::kIdChannels[13], 24);
+                             PickListData(dialog, j47::kIdRowDevice[1], 13);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -67,8 +58,8 @@ TEST_F(J47OnRing, DeviceModeWritesStreamsAndRowsThenNetworkModeWritesRs485) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(j47::kIdStandard[0]))
                                               ->isEnabled());
-                             J47E2eSelect(dialog, j47::kIdRs485Channel[0], 3);
-                             J47E2eSelect(dialog, j47::kIdRs485Mode[0], 1);
+                             PickListData(dialog, j47::kIdRs485Channel[0], 3);
+                             PickListData(dialog, j47::kIdRs485Mode[0], 1);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -93,10 +84,10 @@ TEST_F(Hj6OnRing, DeviceModeWritesTheTovaWindowsThenNetworkModeWrites) {
                              auto* daisy = dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(hj6::kIdDaisyChain));
                              ASSERT_NE(daisy, nullptr);
                              QTest::mouseClick(daisy, Qt::LeftButton, {}, QPoint(6, daisy->height() / 2));
-                             J47E2eSelect(dialog, hj6::kIdInCount, 8);
-                             J47E2eSelect(dialog, hj6::kIdInStart, 40);
-                             J47E2eSelect(dialog, hj6::kIdOutCount, 4);
-                             J47E2eSelect(dialog, hj6::kIdParent, 0);
+                             PickListData(dialog, hj6::kIdInCount, 8);
+                             PickListData(dialog, hj6::kIdInStart, 40);
+                             PickListData(dialog, hj6::kIdOutCount, 4);
+                             PickListData(dialog, hj6::kIdParent, 0);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();

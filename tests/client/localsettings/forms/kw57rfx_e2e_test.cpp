@@ -12,6 +12,7 @@
 
 #include "client/localsettings/logic/kw57rfx/kw57rfx_model.h"
 #include "client/localsettings/logic/kw57rfx/z4rfx_model.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
 namespace silta::test {
@@ -24,15 +25,6 @@ constexpr const char* kKw57FxRing =
     "1 106 auto 0010 00DD A01-0006 ports=0300FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "2 32  auto 0011 00DD A01-0007\n";
 
-void Kw57FxE2eSelect(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 class Kw57FxOnRing : public LsOnRing {
 protected:
     Kw57FxOnRing() : LsOnRing(kKw57FxRing) {}
@@ -43,12 +35,12 @@ TEST_F(Kw57FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 46);
-                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
-                             Kw57FxE2eSelect(dialog, kKw57FxIdPortKind[1], 14);  // Port B "8MicIn"
-                             Kw57FxE2eSelect(dialog, kKw57FxIdPortLayout[1], 4);
-                             Kw57FxE2eSelect(dialog, kKw57FxIdCatStandard[0], 0);
-                             Kw57FxE2eSelect(dialog, kKw57FxIdClock, 1);
-                             Kw57FxE2eSelect(dialog, kKw57FxIdEthernetMode, 2);
+                             PickListData(dialog, kKw57FxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
+                             PickListData(dialog, kKw57FxIdPortKind[1], 14);  // Port B "8MicIn"
+                             PickListData(dialog, kKw57FxIdPortLayout[1], 4);
+                             PickListData(dialog, kKw57FxIdCatStandard[0], 0);
+                             PickListData(dialog, kKw57FxIdClock, 1);
+                             PickListData(dialog, kKw57FxIdEthernetMode, 2);
                              auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kKw57FxIdEthernetBytes[3]));
                              ASSERT_NE(ip, nullptr);
                              ip->setFocus();
@@ -80,7 +72,7 @@ TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              auto& fx = static_cast<CZ4RFxModel&>(model);
                              ASSERT_TRUE(fx.withConverters());
-                             Kw57FxE2eSelect(dialog, kKw57FxIdRs485Channel[2], 17);
+                             PickListData(dialog, kKw57FxIdRs485Channel[2], 17);
                              const uint8_t read = model.settings().srcMask;
                              const bool highOn = std::popcount(unsigned(read & 0xF0)) < 2;
                              expectedMask = uint8_t((read & 0x0F) ^ 0x02) | (highOn ? 0xF0 : 0x00);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
 namespace silta::test {
@@ -15,16 +16,6 @@ constexpr const char* kKw8meFirstRing =
 constexpr const char* kKw8mrfxFirstRing =
     "0 61 auto 0064 00DD A01-0005 pc\n"
     "1 9  auto 0010 00DD A01-0006\n";
-
-void Kw8E2eSelect(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    ASSERT_TRUE(combo->isEnabled()) << id;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
 
 void Kw8E2eWrite(CSiltaScriptedPrompt& prompt, CSiltaLocalSettingsBaseDlg& dialog) {
     prompt.answers = {PromptAnswer::kYes};
@@ -45,10 +36,10 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     bool written = false;
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
-                             Kw8E2eSelect(dialog, 1797, 0);  // MADI 1 In: AES10-1991
-                             Kw8E2eSelect(dialog, 1801, 48);
-                             Kw8E2eSelect(dialog, 1800, 255);
-                             Kw8E2eSelect(dialog, 2616, 7);
+                             PickListData(dialog, 1797, 0);  // MADI 1 In: AES10-1991
+                             PickListData(dialog, 1801, 48);
+                             PickListData(dialog, 1800, 255);
+                             PickListData(dialog, 2616, 7);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -67,8 +58,8 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id1431"))->isEnabled());
-                             Kw8E2eSelect(dialog, 1394, 3);
-                             Kw8E2eSelect(dialog, 1404, 1);
+                             PickListData(dialog, 1394, 3);
+                             PickListData(dialog, 1404, 1);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -85,11 +76,11 @@ TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfT
     bool written = false;
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
-                             Kw8E2eSelect(dialog, 1431, 6);  // "8AES/8LineOut"
-                             Kw8E2eSelect(dialog, 1436, 2);  // "8/8 Standard"
-                             Kw8E2eSelect(dialog, 1443, CSiltaModuleCode::kNoCard);
-                             Kw8E2eSelect(dialog, 2829, 0);  // "Auto 24x24"
-                             Kw8E2eSelect(dialog, 1831, 1);  // MADI Cat 2 In
+                             PickListData(dialog, 1431, 6);  // "8AES/8LineOut"
+                             PickListData(dialog, 1436, 2);  // "8/8 Standard"
+                             PickListData(dialog, 1443, CSiltaModuleCode::kNoCard);
+                             PickListData(dialog, 2829, 0);  // "Auto 24x24"
+                             PickListData(dialog, 1831, 1);  // MADI Cat 2 In
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -109,7 +100,7 @@ TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfT
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("id1694"))->isEnabled());
-                             Kw8E2eSelect(dialog, 2616, 5);
+                             PickListData(dialog, 2616, 5);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),

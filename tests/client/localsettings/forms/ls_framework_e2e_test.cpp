@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "client/localsettings/forms/device_writing_dialog.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 #include "tests/client/localsettings/forms/ls_probe_form.h"
 
@@ -18,15 +19,6 @@ std::unique_ptr<CSiltaLsForm> LsE2eForm(CSiltaLocalSettingsEditorModel& model) {
     return std::make_unique<ProbeForm>(model);
 }
 
-void LsE2eSelect(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 class LsFrameworkOnRing : public LsOnRing {};
 
 TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
@@ -36,7 +28,7 @@ TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 5);
                              EXPECT_EQ(model.mode(), LsMode::kDevice);
-                             LsE2eSelect(dialog, kProbeRs485List, 2);
+                             PickListData(dialog, kProbeRs485List, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              written = model.changed() ? 0 : 1;
@@ -56,7 +48,7 @@ TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Network local settings"));
-                             LsE2eSelect(dialog, kProbeRs485List, 3);
+                             PickListData(dialog, kProbeRs485List, 3);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();

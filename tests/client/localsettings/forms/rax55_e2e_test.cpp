@@ -9,6 +9,7 @@
 
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
 #include "client/localsettings/logic/rax55/rax55_ids.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
 namespace silta::test {
@@ -19,15 +20,6 @@ constexpr const char* kRax55Ring =
     "0 104 auto 0064 00DD A01-0005 pc\n"
     "1 103 auto 0010 00DD A01-0006\n";
 
-void Rax55E2eSelect(QDialog& dialog, int id, uint8_t data) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
-    ASSERT_NE(combo, nullptr) << id;
-    const int index = combo->findData(int(data));
-    ASSERT_GE(index, 0) << id << " lacks " << int(data);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 class Rax55OnRing : public LsOnRing {
 protected:
     Rax55OnRing() : LsOnRing(kRax55Ring) {}
@@ -37,12 +29,12 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 104);
-                             Rax55E2eSelect(dialog, rax55::kClockOutput, 4);  // NTSC
+                             PickListData(dialog, rax55::kClockOutput, 4);  // NTSC
                              auto* phase = dialog.findChild<CRax55PhaseBox*>(QStringLiteral("id%1").arg(rax55::kPhase));
                              ASSERT_TRUE(phase);
                              phase->lineEdit()->selectAll();
                              QTest::keyClicks(phase->lineEdit(), QStringLiteral("0,25 frame"));
-                             Rax55E2eSelect(dialog, rax55::kFxRowKinds[2], 13);  // 16LineOut
+                             PickListData(dialog, rax55::kFxRowKinds[2], 13);  // 16LineOut
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -63,8 +55,8 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(rax55::kMadiStandards[0]))
                                               ->isEnabled());
-                             Rax55E2eSelect(dialog, rax55::kClockSource, 1);  // "Int"
-                             Rax55E2eSelect(dialog, rax55::kRs485Input, 2);
+                             PickListData(dialog, rax55::kClockSource, 1);  // "Int"
+                             PickListData(dialog, rax55::kRs485Input, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
