@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/channels/level_ring.h"
+#include "model/channels/level_settings.h"
 #include "model/records/channel_source.h"
 
 namespace silta {
@@ -40,6 +41,8 @@ struct CSiltaChannelRecord {
     // The client's meter: averages the reading over the ring, tracks the peak and
     // counts over-range readings with the process-wide level settings.
     void AddLevelSampleAveraged(int8_t reading);
+    // The same with the settings read once for a whole section of readings.
+    void AddLevelSampleAveraged(int8_t reading, const CSiltaMeterSettings& settings);
     // The server's meter: keeps the reading as it came, positive values included, so
     // that clients can count over-range readings themselves.
     void StoreRawLevel(int8_t reading);

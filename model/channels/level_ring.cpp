@@ -6,18 +6,6 @@ namespace silta {
 
 CSiltaLevelRing::CSiltaLevelRing() : samples_(1, kSilence) {}
 
-int8_t CSiltaLevelRing::Add(int8_t reading) {
-    cursor_ = cursor_ + 1 == samples_.size() ? 0 : cursor_ + 1;
-    sum_ = static_cast<int16_t>(sum_ - samples_[cursor_] + reading);
-    samples_[cursor_] = reading;
-    return Average();
-}
-
-int8_t CSiltaLevelRing::Average() const {
-    // Samples are byte readings or averages of them, so the mean fits a byte.
-    return static_cast<int8_t>(sum_ / static_cast<int>(samples_.size()));
-}
-
 void CSiltaLevelRing::Fill(int8_t value) {
     std::fill(samples_.begin(), samples_.end(), value);
     sum_ = static_cast<int16_t>(value * static_cast<int>(samples_.size()));

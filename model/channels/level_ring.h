@@ -23,9 +23,15 @@ public:
     CSiltaLevelRing& operator=(const CSiltaLevelRing&) = default;
 
     // Overwrites the oldest sample and returns the new average.
-    int8_t Add(int8_t reading);
-    // Sum / count, truncating towards zero.
-    int8_t Average() const;
+    int8_t Add(int8_t reading) {
+        cursor_ = cursor_ + 1 == samples_.size() ? 0 : cursor_ + 1;
+        sum_ = static_cast<int16_t>(sum_ - samples_[cursor_] + reading);
+        samples_[cursor_] = reading;
+        return Average();
+    }
+    // Sum / count, truncating towards zero. Samples are byte readings or averages of
+    // them, so the mean fits a byte.
+    int8_t Average() const { return static_cast<int8_t>(sum_ / static_cast<int>(samples_.size())); }
 
     // Every sample := value.
     void Fill(int8_t value);

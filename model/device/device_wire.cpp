@@ -5,6 +5,7 @@
 
 #include "model/device/device.h"
 #include "model/settings/settings_wire.h"
+#include "platform/process_kind.h"
 #include "model/traits/device_type_traits.h"
 
 namespace silta {
@@ -101,32 +102,72 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
     return true;
 }
 
+const CSiltaDeviceChannelMap& CSiltaDevice::ChannelMap() const {
+    CSiltaDeviceChannelMap::Key key;
+    key.stamp = layoutStamp.Value();
+    key.levelCount = SendsLevelForEveryChannel() ? GetChannelCount(kAllChannelsKind) : GetInputCount(kAllChannelsKind);
+    key.analogCount = WalksGroupZeroInputs(typeCode) ? uint32_t(std::max(GetGroupInputCount(0), 0))
+                                                     : GetInputCount(kAllChannelsKind);
+    std::copy(modules.begin(), modules.end(), key.modules.begin());
+    key.madiStreams = madiStreams;
+    key.madiCatStreams = madiCatStreams;
+    key.consoleCard = consoleCard;
+    channelMap_.Refresh(*this, key);
+    return channelMap_;
+}
+
+bool CSiltaDevice::MayHaveOverFlag(bool everyChannel) const {
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    if (everyChannel != SendsLevelForEveryChannel() || !map.LevelRecordsComplete()) return true;
+    return std::any_of(map.LevelRecords().begin(), map.LevelRecords().end(),
+                       [](const CSiltaChannelRecord* r) { return r->overFlag != 0; });
+}
+
 bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b) const {
     if (!b.WriteByte(kLevelSectionTag)) return false;
-    if (SendsLevelForEveryChannel()) {
-        const int count = int(GetChannelCount(kAllChannelsKind));
-        for (int ch = 0; ch < count; ++ch) {
-            if (!b.WriteByte(uint8_t(GetLevel(ch)))) return false;
-        }
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
+    const size_t count = records.size();
+    if (count == 0) return true;
+    uint8_t* out = b.WriteSpace(uint32_t(count));
+    if (!out) return false;
+    if (map.LevelRecordsComplete()) {
+        for (size_t n = 0; n < count; ++n) out[n] = uint8_t(records[n]->level);
         return true;
     }
-    const int inputs = int(GetInputCount(kAllChannelsKind));
-    for (int n = 0; n < inputs; ++n) {
-        if (!b.WriteByte(uint8_t(GetLevel(InputToChannel(n))))) return false;
-    }
+    const std::vector<int>& channels = map.LevelChannels();
+    for (size_t n = 0; n < count; ++n) out[n] = uint8_t(records[n] ? records[n]->level : GetLevel(channels[n]));
     return true;
 }
 
 bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b) {
     if (!ExpectTag(b, kLevelSectionTag)) return false;
-    const bool every = SendsLevelForEveryChannel();
-    const int count = int(every ? GetChannelCount(kAllChannelsKind) : GetInputCount(kAllChannelsKind));
-    for (int n = 0; n < count; ++n) {
-        int8_t level = 0;
-        if (!b.ReadByte(level)) return false;
-        AddLevelSample(every ? n : InputToChannel(n), level);
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
+    const std::vector<int>& channels = map.LevelChannels();
+    // A short section applies the readings that are there, then fails.
+    const uint32_t count = uint32_t(records.size());
+    const uint32_t there = std::min(count, b.Remaining());
+    if (there == 0) return count == 0;
+    const uint8_t* in = b.ReadSpan(there);
+    if (!in) return false;
+    if (IsServerProcess()) {
+        for (uint32_t n = 0; n < there; ++n) {
+            if (records[n])
+                records[n]->StoreRawLevel(int8_t(in[n]));
+            else
+                AddLevelSample(channels[n], int8_t(in[n]));
+        }
+    } else {
+        const CSiltaMeterSettings settings = GetMeterSettings();
+        for (uint32_t n = 0; n < there; ++n) {
+            if (records[n])
+                records[n]->AddLevelSampleAveraged(int8_t(in[n]), settings);
+            else
+                AddLevelSample(channels[n], int8_t(in[n]));
+        }
     }
-    return true;
+    return there == count;
 }
 
 // ---- Configuration form.
@@ -188,10 +229,21 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
         }
     } else {
         if (analogChanged) {
-            for (int ch : AnalogSectionChannels()) {
-                if (!b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) || !b.WriteByte(GetPad(ch))) {
-                    return false;
+            const auto& section = ChannelMap().AnalogSection();
+            uint8_t* out = section.empty() ? nullptr : b.WriteSpace(uint32_t(3 * section.size()));
+            if (!section.empty() && !out) return false;
+            for (const CSiltaDeviceChannelMap::Analog& a : section) {
+                const CSiltaChannelRoute& r = a.route;
+                if (a.record) {
+                    *out++ = uint8_t(a.record->gain);
+                    *out++ = a.record->phantom;
+                    *out++ = a.record->pad;
+                    continue;
                 }
+                const bool analog = r.set && r.analog;
+                *out++ = uint8_t(analog ? r.set->GetGain(r.local) : neutral::kGain);
+                *out++ = analog ? r.set->GetPhantom(r.local) : neutral::kByte;
+                *out++ = analog ? r.set->GetPad(r.local) : neutral::kByte;
             }
         }
         if (videoChanged && !Video().WriteUsed(b)) return false;
@@ -242,18 +294,21 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
     } else {
         if (analogChanged) {
             ApplyingUpdateScope applying(applyingUpdate);
-            for (int ch : AnalogSectionChannels()) {
-                int8_t gain = 0;
-                uint8_t phantom = 0;
-                uint8_t pad = 0;
-                if (!b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+            for (const CSiltaDeviceChannelMap::Analog& a : ChannelMap().AnalogSection()) {
+                const CSiltaChannelRoute& r = a.route;
+                uint8_t values[3];
+                if (!b.ReadByteTriple(values)) return false;
+                if (!r.set) continue;
+                // The routed sets are the device's own members.
+                auto* set = const_cast<ISiltaChannelSet*>(r.set);
                 // Edits the client has not sent yet win over the server's view.
-                const uint8_t pending = GetFlags(ch) | GetPartnerFlags(ch);
+                const uint8_t pending = set->GetFlags(r.local) | (r.analog ? set->GetPartnerFlags(r.local) : 0);
+                if (!r.analog) continue;
                 if (!(pending & kChannelFlagGainPad)) {
-                    SetGain(ch, gain);
-                    SetPad(ch, pad);
+                    set->SetGain(r.local, int8_t(values[0]));
+                    set->SetPad(r.local, values[2]);
                 }
-                if (!(pending & kChannelFlagPhantom)) SetPhantom(ch, phantom);
+                if (!(pending & kChannelFlagPhantom)) set->SetPhantom(r.local, values[1]);
             }
         }
         if (videoChanged && !Video().Read(b)) return false;
