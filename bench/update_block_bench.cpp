@@ -67,8 +67,17 @@ void ReportBeside(benchmark::State& state, const CSiltaDataBuffer& update, doubl
     state.counters["ratio"] = copyNs > 0 ? ownNs / copyNs : 0;
 }
 
+// Kept across the runs the library makes of one benchmark, so that the runs measure the
+// steady state of a session rather than the first update after going online.
+CSiltaNetwork* KeptServer(UpdateNetwork which) {
+    static std::unique_ptr<CSiltaNetwork> kept[2];
+    auto& server = kept[int(which)];
+    if (!server) server = PolledServer(which);
+    return server.get();
+}
+
 void WriteUpdate(benchmark::State& state) {
-    const std::unique_ptr<CSiltaNetwork> server = PolledServer(UpdateNetwork(state.range(0)));
+    CSiltaNetwork* server = KeptServer(UpdateNetwork(state.range(0)));
     if (!server) return state.SkipWithError("cannot build the network");
     CSiltaDataBuffer b;
     const auto start = std::chrono::steady_clock::now();
@@ -82,17 +91,21 @@ void WriteUpdate(benchmark::State& state) {
 }
 
 void ReadUpdate(benchmark::State& state) {
-    const std::unique_ptr<CSiltaNetwork> server = PolledServer(UpdateNetwork(state.range(0)));
+    const UpdateNetwork which = UpdateNetwork(state.range(0));
+    CSiltaNetwork* server = KeptServer(which);
     if (!server) return state.SkipWithError("cannot build the network");
-    CSiltaDataBuffer block;
     CSiltaDataBuffer update;
-    if (!server->WriteNetworkBlock(block) || !server->WriteUpdateBlock(update))
-        return state.SkipWithError("write failed");
-    CSiltaNetwork client;
-    {
-        CSiltaNetworkLock lock(client);
-        if (!client.ReadNetworkBlock(block)) return state.SkipWithError("block not read");
+    if (!server->WriteUpdateBlock(update)) return state.SkipWithError("write failed");
+    static std::unique_ptr<CSiltaNetwork> kept[2];
+    if (!kept[int(which)]) {
+        CSiltaDataBuffer block;
+        auto client = std::make_unique<CSiltaNetwork>();
+        CSiltaNetworkLock lock(*client);
+        if (!server->WriteNetworkBlock(block) || !client->ReadNetworkBlock(block))
+            return state.SkipWithError("block not read");
+        kept[int(which)] = std::move(client);
     }
+    CSiltaNetwork& client = *kept[int(which)];
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         (void)update.SetReadPosition(0);

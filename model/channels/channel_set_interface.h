@@ -94,10 +94,10 @@ public:
     virtual void SetLevelWindow(int ch, int n) = 0;
     virtual void SetPeak(int ch, int8_t value) = 0;
 
-    // The record that holds ch's name, meter and analog values when the set's name and
-    // meter operations and its gain, phantom and PAD getters on ch act on that record
-    // alone (its analog setters may do more), so that the wire's per-channel walks can
-    // skip the routing; null otherwise, and for a channel outside the set.
+    // The record that holds ch when the set's operations on ch's name, meter, gain,
+    // phantom, PAD and change flags act on that record alone (no partner channel), so
+    // that the wire's per-channel walks can skip the routing; null otherwise, and for a
+    // channel outside the set.
     virtual const CSiltaChannelRecord* PlainRecord(int /*ch*/) const { return nullptr; }
 };
 

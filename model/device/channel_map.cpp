@@ -25,7 +25,8 @@ void CSiltaDeviceChannelMap::Refresh(const CSiltaDevice& device, const Key& key)
     analog_.clear();
     for (int ch : device.AnalogSectionChannels()) {
         const CSiltaChannelRoute route = device.RouteOf(ch);
-        analog_.push_back({route, route.set && route.analog ? route.set->PlainRecord(route.local) : nullptr});
+        const CSiltaChannelRecord* record = route.set && route.analog ? route.set->PlainRecord(route.local) : nullptr;
+        analog_.push_back({route, const_cast<CSiltaChannelRecord*>(record)});
     }
     key_ = key;
     built_ = true;

@@ -53,12 +53,11 @@ public:
     const std::vector<CSiltaChannelRecord*>& LevelRecords() const { return levelRecords_; }
     // Every entry of the level section has a record.
     bool LevelRecordsComplete() const { return levelComplete_; }
-    // The analog section in wire order: each channel's route, and the record its gain,
-    // phantom and PAD are read from when the route's set keeps them plainly (null:
-    // through the route).
+    // The analog section in wire order: each channel's route, and the record that holds
+    // its values when the route's set keeps them plainly (null: through the route).
     struct Analog {
         CSiltaChannelRoute route;
-        const CSiltaChannelRecord* record = nullptr;
+        CSiltaChannelRecord* record = nullptr;
     };
     const std::vector<Analog>& AnalogSection() const { return analog_; }
 

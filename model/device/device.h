@@ -230,8 +230,9 @@ private:
     std::vector<int> AnalogSectionChannels() const;
     [[nodiscard]] bool WriteChannelSection(CSiltaDataBuffer& b) const;  // names, analog, sources
     [[nodiscard]] bool ReadChannelSection(CSiltaDataBuffer& b);
-    [[nodiscard]] bool WriteLevelSection(CSiltaDataBuffer& b) const;
-    [[nodiscard]] bool ReadLevelSection(CSiltaDataBuffer& b);
+    // `map` is the device's own, for the layout it has now.
+    [[nodiscard]] bool WriteLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) const;
+    [[nodiscard]] bool ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map);
 
     mutable CSiltaDeviceChannelMap channelMap_;
 };
@@ -283,7 +284,6 @@ public:
     uint8_t GetOverFlag(int ch) const override;
     void SetLevelWindow(int ch, int n) override;
     void SetPeak(int ch, int8_t value) override;
-    const CSiltaChannelRecord* PlainRecord(int ch) const override { return channelSet_.PlainRecord(ch); }
 
 protected:
     CSiltaChannelSet& ChannelSet() { return channelSet_; }

@@ -123,9 +123,8 @@ bool CSiltaDevice::MayHaveOverFlag(bool everyChannel) const {
                        [](const CSiltaChannelRecord* r) { return r->overFlag != 0; });
 }
 
-bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b) const {
+bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) const {
     if (!b.WriteByte(kLevelSectionTag)) return false;
-    const CSiltaDeviceChannelMap& map = ChannelMap();
     const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
     const size_t count = records.size();
     if (count == 0) return true;
@@ -140,9 +139,8 @@ bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) {
     if (!ExpectTag(b, kLevelSectionTag)) return false;
-    const CSiltaDeviceChannelMap& map = ChannelMap();
     const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
     const std::vector<int>& channels = map.LevelChannels();
     // A short section applies the readings that are there, then fails.
@@ -193,16 +191,17 @@ bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
 
 bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
     const bool fullForm = full || settingsReread != 0;
-    if (!b.WriteByte(kDeviceTag) || !b.WriteByte(id) || !b.WriteByte(typeCode) ||
-        !b.WriteByte(fullForm ? 1 : 0) || !b.WriteByte(analogChanged) || !b.WriteByte(videoChanged) ||
-        !b.WriteByte(healthRead)) {
-        return false;
-    }
+    const uint8_t head[] = {kDeviceTag, id, typeCode, uint8_t(fullForm ? 1 : 0), analogChanged, videoChanged,
+                            healthRead};
+    if (!b.WriteBytes(head)) return false;
     if (fullForm && !b.WriteString(name)) return false;
-    if (!b.WriteByte(linkState) || !b.WriteByte(onlineFlag) || !WriteRevision(b, firmwareRevision) ||
-        !WriteRevision(b, hardwareRevision)) {
-        return false;
-    }
+    const uint8_t state[] = {linkState,
+                             onlineFlag,
+                             uint8_t(firmwareRevision >> 8),
+                             uint8_t(firmwareRevision),
+                             uint8_t(hardwareRevision >> 8),
+                             uint8_t(hardwareRevision)};
+    if (!b.WriteBytes(state)) return false;
     if (fullForm) {
         if (!b.WriteByte(kLocalSettingsTag)) return false;
         if (HasRs485Setup(typeCode) && !WriteRs485Setup(b, rs485)) return false;
@@ -227,9 +226,12 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
             !WriteHealth(b, Health())) {
             return false;
         }
-    } else {
+        return WriteLevelSection(b, ChannelMap());
+    }
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    {
         if (analogChanged) {
-            const auto& section = ChannelMap().AnalogSection();
+            const auto& section = map.AnalogSection();
             uint8_t* out = section.empty() ? nullptr : b.WriteSpace(uint32_t(3 * section.size()));
             if (!section.empty() && !out) return false;
             for (const CSiltaDeviceChannelMap::Analog& a : section) {
@@ -249,7 +251,7 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
         if (videoChanged && !Video().WriteUsed(b)) return false;
         if (healthRead && !WriteHealth(b, Health())) return false;
     }
-    return WriteLevelSection(b);
+    return WriteLevelSection(b, map);
 }
 
 bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
@@ -291,13 +293,35 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
             SetConsoleCard(card);
         }
         if (!ReadChannelSection(b) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
-    } else {
+        return ReadLevelSection(b, ChannelMap());
+    }
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    {
         if (analogChanged) {
             ApplyingUpdateScope applying(applyingUpdate);
-            for (const CSiltaDeviceChannelMap::Analog& a : ChannelMap().AnalogSection()) {
+            const auto& section = map.AnalogSection();
+            // The whole section at once when it is all there; a short one value by value.
+            const uint8_t* block = section.empty() || b.Remaining() < 3 * section.size()
+                                       ? nullptr
+                                       : b.ReadSpan(uint32_t(3 * section.size()));
+            for (const CSiltaDeviceChannelMap::Analog& a : section) {
                 const CSiltaChannelRoute& r = a.route;
                 uint8_t values[3];
-                if (!b.ReadByteTriple(values)) return false;
+                if (block) {
+                    std::copy(block, block + 3, values);
+                    block += 3;
+                } else if (!b.ReadByteTriple(values)) {
+                    return false;
+                }
+                if (CSiltaChannelRecord* record = a.record) {
+                    // Edits the client has not sent yet win over the server's view.
+                    if (!(record->flags & kChannelFlagGainPad)) {
+                        record->gain = int8_t(values[0]);
+                        record->pad = values[2];
+                    }
+                    if (!(record->flags & kChannelFlagPhantom)) record->phantom = values[1];
+                    continue;
+                }
                 if (!r.set) continue;
                 // The routed sets are the device's own members.
                 auto* set = const_cast<ISiltaChannelSet*>(r.set);
@@ -314,7 +338,7 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
         if (videoChanged && !Video().Read(b)) return false;
         if (healthRead && !ReadHealth(b, Health())) return false;
     }
-    return ReadLevelSection(b);
+    return ReadLevelSection(b, map);
 }
 
 }  // namespace silta
