@@ -3,18 +3,20 @@
 // channels with the records that hold their meters, and the analog section's channels
 // with their routes. Built once per layout, so that a poll update costs a walk over
 // pointers rather than a mapping and a route per channel and field. The device checks
-// the tables before each walk against what they were built from (its layout stamp, its
-// port, stream and console-card records, its section lengths) and rebuilds them when
-// any of those moved; it only walks them under the network lock, like everything else
-// on a device.
+// the tables before each walk against what they were built from (its layout stamp and
+// its port, stream and console-card records, which the setters and the routes read) and
+// rebuilds them when any of those moved; it only walks them under the network lock,
+// like everything else on a device.
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/channels/channel_set_interface.h"
 #include "model/records/module_code.h"
 #include "model/settings/device_setup_records.h"
+#include "model/settings/local_settings.h"
 
 namespace silta {
 
@@ -32,20 +34,16 @@ class CSiltaDevice;
 
 class CSiltaDeviceChannelMap {
 public:
-    // The layout the tables were built from, compared byte for byte before each walk.
-    struct Key {
-        uint32_t stamp = 0;
-        uint32_t levelCount = 0;
-        uint32_t analogCount = 0;
-        std::array<CSiltaModuleCode, 16> modules{};
-        CSiltaStreamTable madiStreams;
-        CSiltaStreamTable madiCatStreams;
-        CSiltaConsoleCard consoleCard;
-        uint8_t unused[2] = {};  // no padding, so the bytes are the value
-    };
-
-    // Rebuilds the tables unless `key` is what they were built from.
-    void Refresh(const CSiltaDevice& device, const Key& key);
+    // The tables were built for the layout `s` has now.
+    bool Matches(const CSiltaLocalSettings& s) const {
+        return built_ && s.layoutStamp.Value() == stamp_ &&
+               std::memcmp(&s.modules, &modules_, sizeof modules_) == 0 &&
+               std::memcmp(&s.madiStreams, &madiStreams_, sizeof madiStreams_) == 0 &&
+               std::memcmp(&s.madiCatStreams, &madiCatStreams_, sizeof madiCatStreams_) == 0 &&
+               std::memcmp(&s.consoleCard, &consoleCard_, sizeof consoleCard_) == 0;
+    }
+    // Builds the tables for the device's layout now.
+    void Rebuild(const CSiltaDevice& device);
 
     // The level section in wire order: each entry's channel, and the record that holds
     // its meter (null: the device's own operations, for sets that keep none).
@@ -63,7 +61,11 @@ public:
 
 private:
     bool built_ = false;
-    Key key_;
+    uint32_t stamp_ = 0;
+    std::array<CSiltaModuleCode, CSiltaLocalSettings::kModuleCount> modules_{};
+    CSiltaStreamTable madiStreams_;
+    CSiltaStreamTable madiCatStreams_;
+    CSiltaConsoleCard consoleCard_;
     bool levelComplete_ = false;
     std::vector<int> levelChannels_;
     std::vector<CSiltaChannelRecord*> levelRecords_;

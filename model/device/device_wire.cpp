@@ -103,16 +103,7 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
 }
 
 const CSiltaDeviceChannelMap& CSiltaDevice::ChannelMap() const {
-    CSiltaDeviceChannelMap::Key key;
-    key.stamp = layoutStamp.Value();
-    key.levelCount = SendsLevelForEveryChannel() ? GetChannelCount(kAllChannelsKind) : GetInputCount(kAllChannelsKind);
-    key.analogCount = WalksGroupZeroInputs(typeCode) ? uint32_t(std::max(GetGroupInputCount(0), 0))
-                                                     : GetInputCount(kAllChannelsKind);
-    std::copy(modules.begin(), modules.end(), key.modules.begin());
-    key.madiStreams = madiStreams;
-    key.madiCatStreams = madiCatStreams;
-    key.consoleCard = consoleCard;
-    channelMap_.Refresh(*this, key);
+    if (!channelMap_.Matches(*this)) channelMap_.Rebuild(*this);
     return channelMap_;
 }
 
@@ -308,7 +299,9 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
                 const CSiltaChannelRoute& r = a.route;
                 uint8_t values[3];
                 if (block) {
-                    std::copy(block, block + 3, values);
+                    values[0] = block[0];
+                    values[1] = block[1];
+                    values[2] = block[2];
                     block += 3;
                 } else if (!b.ReadByteTriple(values)) {
                     return false;

@@ -1,7 +1,7 @@
 #include "model/device/health.h"
 
-#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace silta {
 
@@ -46,7 +46,7 @@ bool WriteHealth(CSiltaDataBuffer& b, const CSiltaHealth& h) {
         out = PutHealthDword(out, link.rxPower);
         *out++ = link.partner;
     }
-    std::copy(h.readings.begin(), h.readings.end(), out);
+    std::memcpy(out, h.readings.data(), h.readings.size());
     return true;
 }
 
@@ -59,7 +59,7 @@ bool ReadHealth(CSiltaDataBuffer& b, CSiltaHealth& h) {
         link.rxPower = TakeHealthDword(in);
         link.partner = *in++;
     }
-    std::copy(in, in + CSiltaHealth::kReadingCount, h.readings.begin());
+    std::memcpy(h.readings.data(), in, h.readings.size());
     return true;
 }
 
