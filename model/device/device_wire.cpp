@@ -182,17 +182,24 @@ bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
 
 bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
     const bool fullForm = full || settingsReread != 0;
-    const uint8_t head[] = {kDeviceTag, id, typeCode, uint8_t(fullForm ? 1 : 0), analogChanged, videoChanged,
-                            healthRead};
-    if (!b.WriteBytes(head)) return false;
+    uint8_t* head = b.WriteSpace(7);
+    if (!head) return false;
+    head[0] = kDeviceTag;
+    head[1] = id;
+    head[2] = typeCode;
+    head[3] = fullForm ? 1 : 0;
+    head[4] = analogChanged;
+    head[5] = videoChanged;
+    head[6] = healthRead;
     if (fullForm && !b.WriteString(name)) return false;
-    const uint8_t state[] = {linkState,
-                             onlineFlag,
-                             uint8_t(firmwareRevision >> 8),
-                             uint8_t(firmwareRevision),
-                             uint8_t(hardwareRevision >> 8),
-                             uint8_t(hardwareRevision)};
-    if (!b.WriteBytes(state)) return false;
+    uint8_t* state = b.WriteSpace(6);
+    if (!state) return false;
+    state[0] = linkState;
+    state[1] = onlineFlag;
+    state[2] = uint8_t(firmwareRevision >> 8);
+    state[3] = uint8_t(firmwareRevision);
+    state[4] = uint8_t(hardwareRevision >> 8);
+    state[5] = uint8_t(hardwareRevision);
     if (fullForm) {
         if (!b.WriteByte(kLocalSettingsTag)) return false;
         if (HasRs485Setup(typeCode) && !WriteRs485Setup(b, rs485)) return false;

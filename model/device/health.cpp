@@ -9,6 +9,10 @@ namespace {
 
 uint8_t* PutHealthDword(uint8_t* out, float value) {
     const uint32_t d = std::bit_cast<uint32_t>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &d, 4);
+        return out + 4;
+    }
     for (int shift = 0; shift < 32; shift += 8) *out++ = uint8_t(d >> shift);
     return out;
 }
