@@ -64,6 +64,17 @@ std::vector<int> CSiltaDevice::AnalogSectionChannels() const {
 bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
     const int count = int(GetChannelCount(kAllChannelsKind));
     for (int ch = 0; ch < count; ++ch) {
+        // One route per channel; a plain record gives its fields without a copy.
+        const CSiltaChannelRoute r = RouteOf(ch);
+        if (const CSiltaChannelRecord* record = r.set ? r.set->PlainRecord(r.local) : nullptr) {
+            if (!b.WriteString(record->name)) return false;
+            uint8_t* out = b.WriteSpace(3);
+            if (!out) return false;
+            out[0] = uint8_t(r.analog ? record->gain : neutral::kGain);
+            out[1] = r.analog ? record->phantom : neutral::kByte;
+            out[2] = r.analog ? record->pad : neutral::kByte;
+            continue;
+        }
         if (!b.WriteString(GetName(ch)) || !b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) ||
             !b.WriteByte(GetPad(ch))) {
             return false;
@@ -81,11 +92,24 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
 bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
     const int window = EffectiveLevelWindow();
     const int count = int(GetChannelCount(kAllChannelsKind));
+    std::u16string text;
     for (int ch = 0; ch < count; ++ch) {
-        std::u16string text;
         int8_t gain = 0;
         uint8_t phantom = 0;
         uint8_t pad = 0;
+        const CSiltaChannelRoute r = RouteOf(ch);
+        // The device's own record, reached through its own route.
+        if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
+            if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+            record->name.assign(text);
+            if (r.analog) {
+                record->gain = gain;
+                record->phantom = phantom;
+                record->pad = pad;
+            }
+            record->ring.Resize(window);
+            continue;
+        }
         if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
         SetName(ch, text);
         SetGain(ch, gain);

@@ -222,12 +222,11 @@ bool CSiltaDataBuffer::ReadString(std::u16string& s) {
     if (uint32_t(count) * 2 > Remaining()) return false;
     const uint8_t* in = bytes_.get() + readPos_;
     readPos_ += uint32_t(count) * 2;
-    s.reserve(count);
-    for (uint32_t i = 0; i < count; ++i, in += 2) {
-        const char16_t u = char16_t(in[0] | in[1] << 8);
-        if (u == 0) break;
-        s.push_back(u);
-    }
+    // The text ends at its first zero unit.
+    uint32_t units = 0;
+    while (units < count && (in[2 * units] | in[2 * units + 1]) != 0) ++units;
+    s.resize(units);
+    for (uint32_t i = 0; i < units; ++i, in += 2) s[i] = char16_t(in[0] | in[1] << 8);
     return true;
 }
 
