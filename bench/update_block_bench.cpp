@@ -36,15 +36,7 @@ std::unique_ptr<CSiltaNetwork> BuildServer(UpdateNetwork which) {
 // for every metered channel.
 std::unique_ptr<CSiltaNetwork> PolledServer(UpdateNetwork which) {
     std::unique_ptr<CSiltaNetwork> server = BuildServer(which);
-    if (!server) return nullptr;
-    CSiltaNetworkLock lock(*server);
-    server->online = 1;
-    for (int slot = 0; slot < kUpdateDevices; ++slot) {
-        CSiltaDevice& d = *server->GetDevice(slot);
-        d.analogChanged = 1;
-        d.healthRead = 1;
-        for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch) d.AddLevelSample(ch, int8_t(-(ch % 60)));
-    }
+    if (server) bench::MarkPolled(*server);
     return server;
 }
 
