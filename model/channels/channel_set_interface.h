@@ -95,7 +95,7 @@ public:
     virtual void SetPeak(int ch, int8_t value) = 0;
 
     // The record that holds ch when the set's operations on ch's name, meter, gain,
-    // phantom, PAD and change flags act on that record alone (no partner channel), so
+    // phantom, PAD, source and change flags act on that record alone (no partner), so
     // that the wire's per-channel walks can skip the routing; null otherwise, and for a
     // channel outside the set.
     virtual const CSiltaChannelRecord* PlainRecord(int /*ch*/) const { return nullptr; }

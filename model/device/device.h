@@ -224,6 +224,8 @@ protected:
 private:
     friend class CSiltaDeviceChannelMap;
 
+    // The plain record of ch through its route, or null.
+    CSiltaChannelRecord* PlainRecordOf(int ch) const;
     // The map of the level and analog sections for the layout the device has now.
     const CSiltaDeviceChannelMap& ChannelMap() const;
     // The inputs the short state form's analog section walks, as channel indexes.

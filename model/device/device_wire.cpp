@@ -30,6 +30,14 @@ bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
     return true;
 }
 
+// A channel entry of the configuration form (name, gain, phantom, PAD) is all there.
+bool EntryFits(const CSiltaDataBuffer& b) {
+    if (b.Remaining() < 2) return false;
+    const uint8_t* at = b.Data() + b.ReadPosition();
+    const uint32_t units = uint32_t(at[0]) | uint32_t(at[1]) << 8;
+    return b.Remaining() >= 2 + 2 * units + 3;
+}
+
 bool ExpectTag(CSiltaDataBuffer& b, uint8_t tag) {
     uint8_t got = 0;
     return b.ReadByte(got) && got == tag;
@@ -83,7 +91,11 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
     const int outputs = int(GetOutputCount(kAllChannelsKind));
     for (int n = 0; n < outputs; ++n) {
         CSiltaChannelSource source;
-        GetSource(OutputToChannel(n), source);
+        const int ch = OutputToChannel(n);
+        if (const CSiltaChannelRecord* record = PlainRecordOf(ch))
+            source = record->source;
+        else
+            GetSource(ch, source);
         if (!WriteChannelSource(b, source)) return false;
     }
     return true;
@@ -100,8 +112,13 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
         const CSiltaChannelRoute r = RouteOf(ch);
         // The device's own record, reached through its own route.
         if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
-            if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
-            record->name.assign(text);
+            // A whole entry is read straight into the record; a cut one leaves it as it was.
+            const bool whole = EntryFits(b);
+            if (!b.ReadString(whole ? record->name : text) || !b.ReadByte(gain) || !b.ReadByte(phantom) ||
+                !b.ReadByte(pad)) {
+                return false;
+            }
+            if (!whole) record->name.assign(text);
             if (r.analog) {
                 record->gain = gain;
                 record->phantom = phantom;
@@ -121,9 +138,19 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
     for (int n = 0; n < outputs; ++n) {
         CSiltaChannelSource source;
         if (!ReadChannelSource(b, source)) return false;
-        SetSource(OutputToChannel(n), source);
+        const int ch = OutputToChannel(n);
+        if (CSiltaChannelRecord* record = PlainRecordOf(ch))
+            record->source = source;
+        else
+            SetSource(ch, source);
     }
     return true;
+}
+
+CSiltaChannelRecord* CSiltaDevice::PlainRecordOf(int ch) const {
+    const CSiltaChannelRoute r = RouteOf(ch);
+    // The device's own record, reached through its own route.
+    return const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr);
 }
 
 const CSiltaDeviceChannelMap& CSiltaDevice::ChannelMap() const {
