@@ -32,12 +32,32 @@ void CSiltaDeviceChannelMap::Rebuild(const CSiltaDevice& device) {
         const CSiltaChannelRecord* record = route.set && route.analog ? route.set->PlainRecord(route.local) : nullptr;
         analog_.push_back({route, const_cast<CSiltaChannelRecord*>(record)});
     }
+    channelsBuilt_ = false;
     stamp_ = device.layoutStamp.Value();
     modules_ = device.modules;
     madiStreams_ = device.madiStreams;
     madiCatStreams_ = device.madiCatStreams;
     consoleCard_ = device.consoleCard;
     built_ = true;
+}
+
+const std::vector<CSiltaDeviceChannelMap::Channel>& CSiltaDeviceChannelMap::Channels(const CSiltaDevice& device) {
+    if (channelsBuilt_) return channels_;
+    channels_.resize(device.GetChannelCount(kAllChannelsKind));
+    for (size_t ch = 0; ch < channels_.size(); ++ch) {
+        const CSiltaChannelRoute route = device.RouteOf(int(ch));
+        channels_[ch] = {route.set ? const_cast<CSiltaChannelRecord*>(route.set->PlainRecord(route.local)) : nullptr,
+                         route.analog};
+    }
+    outputs_.resize(device.GetOutputCount(kAllChannelsKind));
+    for (size_t n = 0; n < outputs_.size(); ++n) outputs_[n] = device.PlainRecordOf(device.OutputToChannel(int(n)));
+    channelsBuilt_ = true;
+    return channels_;
+}
+
+const std::vector<CSiltaChannelRecord*>& CSiltaDeviceChannelMap::Outputs(const CSiltaDevice& device) {
+    (void)Channels(device);
+    return outputs_;
 }
 
 }  // namespace silta

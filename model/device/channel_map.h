@@ -59,6 +59,16 @@ public:
     };
     const std::vector<Analog>& AnalogSection() const { return analog_; }
 
+    // The channel section of the configuration form, built on first use for a layout:
+    // every channel's plain record with whether its route carries analog values, then
+    // every output's record (null: through the device).
+    struct Channel {
+        CSiltaChannelRecord* record = nullptr;
+        bool analog = false;
+    };
+    const std::vector<Channel>& Channels(const CSiltaDevice& device);
+    const std::vector<CSiltaChannelRecord*>& Outputs(const CSiltaDevice& device);
+
 private:
     bool built_ = false;
     uint32_t stamp_ = 0;
@@ -70,6 +80,9 @@ private:
     std::vector<int> levelChannels_;
     std::vector<CSiltaChannelRecord*> levelRecords_;
     std::vector<Analog> analog_;
+    bool channelsBuilt_ = false;
+    std::vector<Channel> channels_;
+    std::vector<CSiltaChannelRecord*> outputs_;
 };
 
 }  // namespace silta

@@ -224,8 +224,11 @@ protected:
 private:
     friend class CSiltaDeviceChannelMap;
 
+public:
     // The plain record of ch through its route, or null.
     CSiltaChannelRecord* PlainRecordOf(int ch) const;
+
+private:
     // The map of the level and analog sections for the layout the device has now.
     const CSiltaDeviceChannelMap& ChannelMap() const;
     // The inputs the short state form's analog section walks, as channel indexes.

@@ -70,17 +70,19 @@ std::vector<int> CSiltaDevice::AnalogSectionChannels() const {
 }
 
 bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
-    const int count = int(GetChannelCount(kAllChannelsKind));
+    (void)ChannelMap();  // for the layout the device has now
+    const std::vector<CSiltaDeviceChannelMap::Channel>& channels = channelMap_.Channels(*this);
+    const int count = int(channels.size());
     for (int ch = 0; ch < count; ++ch) {
-        // One route per channel; a plain record gives its fields without a copy.
-        const CSiltaChannelRoute r = RouteOf(ch);
-        if (const CSiltaChannelRecord* record = r.set ? r.set->PlainRecord(r.local) : nullptr) {
+        // A plain record gives its fields without a route or a copy.
+        if (const CSiltaChannelRecord* record = channels[size_t(ch)].record) {
+            const bool analog = channels[size_t(ch)].analog;
             if (!b.WriteString(record->name)) return false;
             uint8_t* out = b.WriteSpace(3);
             if (!out) return false;
-            out[0] = uint8_t(r.analog ? record->gain : neutral::kGain);
-            out[1] = r.analog ? record->phantom : neutral::kByte;
-            out[2] = r.analog ? record->pad : neutral::kByte;
+            out[0] = uint8_t(analog ? record->gain : neutral::kGain);
+            out[1] = analog ? record->phantom : neutral::kByte;
+            out[2] = analog ? record->pad : neutral::kByte;
             continue;
         }
         if (!b.WriteString(GetName(ch)) || !b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) ||
@@ -88,14 +90,13 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
             return false;
         }
     }
-    const int outputs = int(GetOutputCount(kAllChannelsKind));
-    for (int n = 0; n < outputs; ++n) {
+    const std::vector<CSiltaChannelRecord*>& outputs = channelMap_.Outputs(*this);
+    for (size_t n = 0; n < outputs.size(); ++n) {
         CSiltaChannelSource source;
-        const int ch = OutputToChannel(n);
-        if (const CSiltaChannelRecord* record = PlainRecordOf(ch))
+        if (const CSiltaChannelRecord* record = outputs[n])
             source = record->source;
         else
-            GetSource(ch, source);
+            GetSource(OutputToChannel(int(n)), source);
         if (!WriteChannelSource(b, source)) return false;
     }
     return true;
