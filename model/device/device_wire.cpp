@@ -4,9 +4,10 @@
 #include <bit>
 
 #include "model/device/device.h"
+#include "model/settings/revision.h"
 #include "model/settings/settings_wire.h"
-#include "platform/process_kind.h"
 #include "model/traits/device_type_traits.h"
+#include "platform/process_kind.h"
 
 namespace silta {
 
@@ -305,13 +306,24 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
 }
 
 bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
-    if (!b.ReadByte(settingsReread) || !b.ReadByte(analogChanged) || !b.ReadByte(videoChanged) ||
-        !b.ReadByte(healthRead)) {
+    // The fixed fields in one piece when they are all there; a cut head field by field.
+    if (const uint8_t* flags = b.Remaining() >= 4 ? b.ReadSpan(4) : nullptr) {
+        settingsReread = flags[0];
+        analogChanged = flags[1];
+        videoChanged = flags[2];
+        healthRead = flags[3];
+    } else if (!b.ReadByte(settingsReread) || !b.ReadByte(analogChanged) || !b.ReadByte(videoChanged) ||
+               !b.ReadByte(healthRead)) {
         return false;
     }
     if (settingsReread && !b.ReadString(name)) return false;
-    if (!b.ReadByte(linkState) || !b.ReadByte(onlineFlag) || !ReadRevision(b, firmwareRevision) ||
-        !ReadRevision(b, hardwareRevision)) {
+    if (const uint8_t* state = b.Remaining() >= 6 ? b.ReadSpan(6) : nullptr) {
+        linkState = state[0];
+        onlineFlag = state[1];
+        firmwareRevision = RevisionFromBytes(state[2], state[3]);
+        hardwareRevision = RevisionFromBytes(state[4], state[5]);
+    } else if (!b.ReadByte(linkState) || !b.ReadByte(onlineFlag) || !ReadRevision(b, firmwareRevision) ||
+               !ReadRevision(b, hardwareRevision)) {
         return false;
     }
     if (settingsReread) {
