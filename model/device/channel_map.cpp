@@ -1,6 +1,7 @@
 #include "model/device/channel_map.h"
 
 #include <algorithm>
+#include <thread>
 #include <type_traits>
 
 #include "model/device/device.h"
@@ -41,8 +42,22 @@ void CSiltaDeviceChannelMap::Rebuild(const CSiltaDevice& device) {
     built_ = true;
 }
 
-const std::vector<CSiltaDeviceChannelMap::Channel>& CSiltaDeviceChannelMap::Channels(const CSiltaDevice& device) {
-    if (channelsBuilt_) return channels_;
+void CSiltaDeviceChannelMap::Refresh(const CSiltaDevice& device, bool channels) {
+    // Released on every way out, a failed allocation included.
+    struct Hold {
+        explicit Hold(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+        }
+        ~Hold() { flag_.clear(std::memory_order_release); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        std::atomic_flag& flag_;
+    } hold(busy_);
+    if (!Matches(device)) Rebuild(device);
+    if (channels && !channelsBuilt_) BuildChannels(device);
+}
+
+void CSiltaDeviceChannelMap::BuildChannels(const CSiltaDevice& device) {
     channels_.resize(device.GetChannelCount(kAllChannelsKind));
     for (size_t ch = 0; ch < channels_.size(); ++ch) {
         const CSiltaChannelRoute route = device.RouteOf(int(ch));
@@ -52,12 +67,6 @@ const std::vector<CSiltaDeviceChannelMap::Channel>& CSiltaDeviceChannelMap::Chan
     outputs_.resize(device.GetOutputCount(kAllChannelsKind));
     for (size_t n = 0; n < outputs_.size(); ++n) outputs_[n] = device.PlainRecordOf(device.OutputToChannel(int(n)));
     channelsBuilt_ = true;
-    return channels_;
-}
-
-const std::vector<CSiltaChannelRecord*>& CSiltaDeviceChannelMap::Outputs(const CSiltaDevice& device) {
-    (void)Channels(device);
-    return outputs_;
 }
 
 }  // namespace silta

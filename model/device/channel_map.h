@@ -5,11 +5,14 @@
 // pointers rather than a mapping and a route per channel and field. The device checks
 // the tables before each walk against what they were built from (its layout stamp and
 // its port, stream and console-card records, which the setters and the routes read) and
-// rebuilds them when any of those moved; it only walks them under the network lock,
-// like everything else on a device.
+// rebuilds them when any of those moved. Const walks of one device may run on several
+// threads at once, as they always could: the check and the build hold the map's own
+// lock (a flag: almost never contended, as walks run under the network lock); a layout
+// change is a write and wants the network lock, as before.
 
 #include <array>
 #include <cstdint>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +37,11 @@ class CSiltaDevice;
 
 class CSiltaDeviceChannelMap {
 public:
+    // Brings the tables up to the device's layout; with `channels` also the channel
+    // section's tables.
+    void Refresh(const CSiltaDevice& device, bool channels);
+
+private:
     // The tables were built for the layout `s` has now.
     bool Matches(const CSiltaLocalSettings& s) const {
         return built_ && s.layoutStamp.Value() == stamp_ &&
@@ -44,6 +52,9 @@ public:
     }
     // Builds the tables for the device's layout now.
     void Rebuild(const CSiltaDevice& device);
+    void BuildChannels(const CSiltaDevice& device);
+
+public:
 
     // The level section in wire order: each entry's channel, and the record that holds
     // its meter (null: the device's own operations, for sets that keep none).
@@ -59,17 +70,18 @@ public:
     };
     const std::vector<Analog>& AnalogSection() const { return analog_; }
 
-    // The channel section of the configuration form, built on first use for a layout:
+    // The channel section of the configuration form, after a Refresh that asked for it:
     // every channel's plain record with whether its route carries analog values, then
     // every output's record (null: through the device).
     struct Channel {
         CSiltaChannelRecord* record = nullptr;
         bool analog = false;
     };
-    const std::vector<Channel>& Channels(const CSiltaDevice& device);
-    const std::vector<CSiltaChannelRecord*>& Outputs(const CSiltaDevice& device);
+    const std::vector<Channel>& Channels() const { return channels_; }
+    const std::vector<CSiltaChannelRecord*>& Outputs() const { return outputs_; }
 
 private:
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
     bool built_ = false;
     uint32_t stamp_ = 0;
     std::array<CSiltaModuleCode, CSiltaLocalSettings::kModuleCount> modules_{};

@@ -71,8 +71,8 @@ std::vector<int> CSiltaDevice::AnalogSectionChannels() const {
 }
 
 bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
-    (void)ChannelMap();  // for the layout the device has now
-    const std::vector<CSiltaDeviceChannelMap::Channel>& channels = channelMap_.Channels(*this);
+    channelMap_.Refresh(*this, true);
+    const std::vector<CSiltaDeviceChannelMap::Channel>& channels = channelMap_.Channels();
     const int count = int(channels.size());
     for (int ch = 0; ch < count; ++ch) {
         // A plain record gives its fields without a route or a copy.
@@ -91,7 +91,7 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
             return false;
         }
     }
-    const std::vector<CSiltaChannelRecord*>& outputs = channelMap_.Outputs(*this);
+    const std::vector<CSiltaChannelRecord*>& outputs = channelMap_.Outputs();
     for (size_t n = 0; n < outputs.size(); ++n) {
         CSiltaChannelSource source;
         if (const CSiltaChannelRecord* record = outputs[n])
@@ -156,7 +156,7 @@ CSiltaChannelRecord* CSiltaDevice::PlainRecordOf(int ch) const {
 }
 
 const CSiltaDeviceChannelMap& CSiltaDevice::ChannelMap() const {
-    if (!channelMap_.Matches(*this)) channelMap_.Rebuild(*this);
+    channelMap_.Refresh(*this, false);
     return channelMap_;
 }
 
@@ -200,6 +200,9 @@ bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChann
             else
                 AddLevelSample(channels[n], int8_t(in[n]));
         }
+    } else if (map.LevelRecordsComplete()) {
+        const CSiltaMeterSettings settings = GetMeterSettings();
+        for (uint32_t n = 0; n < there; ++n) records[n]->AddLevelSampleAveraged(int8_t(in[n]), settings);
     } else {
         const CSiltaMeterSettings settings = GetMeterSettings();
         for (uint32_t n = 0; n < there; ++n) {
