@@ -36,4 +36,20 @@ inline std::unique_ptr<CSiltaNetwork> BuildLargestNetwork(int devices, std::u16s
     return network;
 }
 
+// The network as a server's poll tick leaves it, under its lock: online, every device
+// with its analog values and health read and a level for every channel; another
+// `levelShift` gives other levels.
+inline void MarkPolled(CSiltaNetwork& server, int levelShift = 0) {
+    CSiltaNetworkLock lock(server);
+    server.online = 1;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        CSiltaDevice* d = server.GetDevice(slot);
+        if (!d) continue;
+        d->analogChanged = 1;
+        d->healthRead = 1;
+        for (int ch = 0; ch < int(d->GetChannelCount(kAllChannelsKind)); ++ch)
+            d->AddLevelSample(ch, int8_t(-((ch + levelShift) % 60)));
+    }
+}
+
 }  // namespace silta::bench

@@ -29,15 +29,8 @@ inline CSiltaDataBuffer PollUpdate(int levelShift = 0) {
     std::unique_ptr<CSiltaNetwork> server = Largest();
     CSiltaDataBuffer b;
     if (!server) return b;
+    MarkPolled(*server, levelShift);
     CSiltaNetworkLock lock(*server);
-    server->online = 1;
-    for (int slot = 0; slot < kLargestDevices; ++slot) {
-        CSiltaDevice& d = *server->GetDevice(slot);
-        d.analogChanged = 1;
-        d.healthRead = 1;
-        for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch)
-            d.AddLevelSample(ch, int8_t(-((ch + levelShift) % 60)));
-    }
     if (!b.WriteByte(4) || !server->WriteUpdateBlock(b)) b = CSiltaDataBuffer{};
     return b;
 }

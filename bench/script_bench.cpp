@@ -1,8 +1,12 @@
 // The largest configuration script, 6, 12 and 24 J47 devices with every stream on and
 // every channel named, written, read and compiled, run, and the whole cycle. MB/s is of
 // the script text (two bytes per unit); twice the devices should take about twice the time.
+// Reading and compiling also reports `ratio`: its time over a bare scan of the same text
+// (every unit looked at once, lines counted) in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -52,11 +56,23 @@ void WriteScript(benchmark::State& state) {
     Report(state, units, size);
 }
 
+// Nanoseconds per bare scan of `text`, over enough rounds to time.
+double ScanNanoseconds(const std::u16string& text) {
+    constexpr int kRounds = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        const auto lines = std::count(text.begin(), text.end(), u'\n');
+        benchmark::DoNotOptimize(lines);
+    }
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
+}
+
 void ReadAndCompile(benchmark::State& state) {
     const auto network = BuildNetwork(int(state.range(0)));
     if (!network) return state.SkipWithError("no J47 device");
     const std::u16string text = Script(*network);
     int64_t units = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         silta::LoadedScript loaded;
         if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded))
@@ -64,7 +80,11 @@ void ReadAndCompile(benchmark::State& state) {
         units += int64_t(text.size());
         benchmark::DoNotOptimize(loaded.compiled.data());
     }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     Report(state, units, text.size());
+    const double scanNs = ScanNanoseconds(text);
+    state.counters["scan_ms"] = scanNs / 1e6;
+    state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
 }
 
 void Run(benchmark::State& state) {
@@ -108,7 +128,8 @@ void WholeCycle(benchmark::State& state) {
 }
 
 BENCHMARK(WriteScript)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
+// Enough iterations that the first reads' page faults do not decide the figure.
+BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeCycle)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 

@@ -7,23 +7,13 @@
 namespace silta {
 
 void CSiltaChannelRecord::AddLevelSampleAveraged(int8_t reading) {
-    level = ring.Add(reading);
-    if (GetPeakTracking() && level >= GetPeakThreshold()) {
-        const int aboveGain = level - gain;
-        // Saturated: a gain far below the level would otherwise wrap the byte.
-        if (aboveGain > peak) peak = static_cast<int8_t>(std::clamp(aboveGain, -128, 127));
-    }
-    if (level <= 0) {
-        overCount = 0;
-        overWarning = 0;
-        overFlag = 0;
-        return;
-    }
-    level = 0;
-    if (overCount < kOverCountMax) ++overCount;
-    const uint8_t threshold = GetOverThreshold();
-    overWarning = overCount >= threshold ? 1 : 0;
-    overFlag = overCount == threshold ? 1 : 0;
+    AddLevelSampleAveraged(reading, GetMeterSettings());
+}
+
+void CSiltaChannelRecord::RaisePeak() {
+    const int aboveGain = level - gain;
+    // Saturated: a gain far below the level would otherwise wrap the byte.
+    if (aboveGain > peak) peak = static_cast<int8_t>(std::clamp(aboveGain, -128, 127));
 }
 
 void CSiltaChannelRecord::StoreRawLevel(int8_t reading) { level = reading; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/channels/level_ring.h"
+#include "model/channels/level_settings.h"
 #include "model/records/channel_source.h"
 
 namespace silta {
@@ -40,6 +41,21 @@ struct CSiltaChannelRecord {
     // The client's meter: averages the reading over the ring, tracks the peak and
     // counts over-range readings with the process-wide level settings.
     void AddLevelSampleAveraged(int8_t reading);
+    // The same with the settings read once for a whole section of readings.
+    void AddLevelSampleAveraged(int8_t reading, const CSiltaMeterSettings& settings) {
+        level = ring.Add(reading);
+        if (settings.peakTracking && level >= settings.peakThreshold) RaisePeak();
+        if (level <= 0) {
+            overCount = 0;
+            overWarning = 0;
+            overFlag = 0;
+            return;
+        }
+        level = 0;
+        if (overCount < kOverCountMax) ++overCount;
+        overWarning = overCount >= settings.overThreshold ? 1 : 0;
+        overFlag = overCount == settings.overThreshold ? 1 : 0;
+    }
     // The server's meter: keeps the reading as it came, positive values included, so
     // that clients can count over-range readings themselves.
     void StoreRawLevel(int8_t reading);
@@ -48,6 +64,10 @@ struct CSiltaChannelRecord {
     void ResetLevelAveraged(bool resetPeak);
     // The server's reset: the level alone.
     void ResetLevelRaw();
+
+private:
+    // The peak from a tracked level.
+    void RaisePeak();
 };
 
 }  // namespace silta

@@ -74,6 +74,7 @@ public:
     uint8_t GetOverFlag(int ch) const override;
     void SetLevelWindow(int ch, int n) override;
     void SetPeak(int ch, int8_t value) override;
+    const CSiltaChannelRecord* PlainRecord(int ch) const override { return Record(ch); }
 
 protected:
     // The number of records, whatever count a derived class shows.

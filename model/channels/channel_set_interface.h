@@ -16,6 +16,10 @@
 #include "model/records/channel_source.h"
 
 namespace silta {
+struct CSiltaChannelRecord;
+}
+
+namespace silta {
 
 // The kind argument of the count getters that asks for the whole channel space. Plain
 // sets and card ports ignore the kind; the MADI and FX models answer other kinds with
@@ -89,6 +93,12 @@ public:
     // The number of readings the meter averages (1 to 255; n <= 0 does nothing).
     virtual void SetLevelWindow(int ch, int n) = 0;
     virtual void SetPeak(int ch, int8_t value) = 0;
+
+    // The record that holds ch when the set's operations on ch's name, meter, gain,
+    // phantom, PAD, source and change flags act on that record alone (no partner), so
+    // that the wire's per-channel walks can skip the routing; null otherwise, and for a
+    // channel outside the set.
+    virtual const CSiltaChannelRecord* PlainRecord(int /*ch*/) const { return nullptr; }
 };
 
 }  // namespace silta

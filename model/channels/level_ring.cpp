@@ -4,54 +4,64 @@
 
 namespace silta {
 
-CSiltaLevelRing::CSiltaLevelRing() : samples_(1, kSilence) {}
-
-int8_t CSiltaLevelRing::Add(int8_t reading) {
-    cursor_ = cursor_ + 1 == samples_.size() ? 0 : cursor_ + 1;
-    sum_ = static_cast<int16_t>(sum_ - samples_[cursor_] + reading);
-    samples_[cursor_] = reading;
-    return Average();
+CSiltaLevelRing::CSiltaLevelRing(const CSiltaLevelRing& other)
+    : local_(other.local_), count_(other.count_), cursor_(other.cursor_), sum_(other.sum_) {
+    if (count_ > kInlineSamples) {
+        heap_ = std::make_unique<int16_t[]>(count_);
+        std::copy(other.heap_.get(), other.heap_.get() + count_, heap_.get());
+    }
 }
 
-int8_t CSiltaLevelRing::Average() const {
-    // Samples are byte readings or averages of them, so the mean fits a byte.
-    return static_cast<int8_t>(sum_ / static_cast<int>(samples_.size()));
+CSiltaLevelRing& CSiltaLevelRing::operator=(const CSiltaLevelRing& other) {
+    if (this == &other) return *this;
+    if (other.count_ > kInlineSamples) {
+        if (count_ < other.count_ || !heap_) heap_ = std::make_unique<int16_t[]>(other.count_);
+        std::copy(other.heap_.get(), other.heap_.get() + other.count_, heap_.get());
+    }
+    local_ = other.local_;
+    count_ = other.count_;
+    cursor_ = other.cursor_;
+    sum_ = other.sum_;
+    return *this;
 }
 
 void CSiltaLevelRing::Fill(int8_t value) {
-    std::fill(samples_.begin(), samples_.end(), value);
-    sum_ = static_cast<int16_t>(value * static_cast<int>(samples_.size()));
+    int16_t* samples = Samples();
+    std::fill(samples, samples + count_, value);
+    sum_ = static_cast<int16_t>(value * static_cast<int>(count_));
 }
 
 void CSiltaLevelRing::Resize(int n) {
     if (n <= 0) return;
     n = std::min(n, kMaxSamples);
-    const int count = static_cast<int>(samples_.size());
+    const int count = static_cast<int>(count_);
     if (n == count) return;
-    Unroll();
+    std::vector<int16_t> samples = OldestFirst();
     if (n > count) {
         const int16_t avg = static_cast<int16_t>(sum_ / count);
-        samples_.insert(samples_.begin(), static_cast<size_t>(n - count), avg);
+        samples.insert(samples.begin(), static_cast<size_t>(n - count), avg);
         sum_ = static_cast<int16_t>(sum_ + avg * (n - count));
     } else {
-        const auto dropped = samples_.begin() + (count - n);
-        for (auto it = samples_.begin(); it != dropped; ++it) sum_ = static_cast<int16_t>(sum_ - *it);
-        samples_.erase(samples_.begin(), dropped);
+        const auto dropped = samples.begin() + (count - n);
+        for (auto it = samples.begin(); it != dropped; ++it) sum_ = static_cast<int16_t>(sum_ - *it);
+        samples.erase(samples.begin(), dropped);
     }
-    cursor_ = samples_.size() - 1;
+    Assign(samples);
+}
+
+void CSiltaLevelRing::Assign(const std::vector<int16_t>& samples) {
+    const size_t n = samples.size();
+    if (n > kInlineSamples && (!heap_ || n > count_)) heap_ = std::make_unique<int16_t[]>(n);
+    count_ = static_cast<uint16_t>(n);
+    std::copy(samples.begin(), samples.end(), Samples());
+    cursor_ = static_cast<uint16_t>(n - 1);
 }
 
 std::vector<int16_t> CSiltaLevelRing::OldestFirst() const {
-    std::vector<int16_t> out(samples_.size());
-    const auto oldest = samples_.begin() + static_cast<std::ptrdiff_t>((cursor_ + 1) % samples_.size());
-    std::rotate_copy(samples_.begin(), oldest, samples_.end(), out.begin());
+    const int16_t* samples = Samples();
+    std::vector<int16_t> out(samples, samples + count_);
+    std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>((cursor_ + 1u) % count_), out.end());
     return out;
-}
-
-void CSiltaLevelRing::Unroll() {
-    const auto oldest = samples_.begin() + static_cast<std::ptrdiff_t>((cursor_ + 1) % samples_.size());
-    std::rotate(samples_.begin(), oldest, samples_.end());
-    cursor_ = samples_.size() - 1;
 }
 
 }  // namespace silta

@@ -1,10 +1,13 @@
 #pragma once
 // The last n level readings of one channel with their running sum, so a new reading
-// costs one store whatever the window. The samples sit in one contiguous block; a
-// reading overwrites the oldest one and only a window change moves memory.
+// costs one store whatever the window. The samples sit in one contiguous block, inside
+// the ring for the short windows meters use and on the heap for longer ones; a reading
+// overwrites the oldest one and only a window change moves memory.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace silta {
@@ -15,17 +18,27 @@ public:
     // The window is a byte everywhere it is set; this also keeps the 16-bit sum of
     // byte readings from overflowing.
     static constexpr int kMaxSamples = 255;
+    // Windows up to this many samples need no memory of their own.
+    static constexpr size_t kInlineSamples = 8;
 
     // One sample of silence.
-    CSiltaLevelRing();
+    CSiltaLevelRing() { local_[0] = kSilence; }
     // Copies only: a moved-from ring would be left without samples to average.
-    CSiltaLevelRing(const CSiltaLevelRing&) = default;
-    CSiltaLevelRing& operator=(const CSiltaLevelRing&) = default;
+    CSiltaLevelRing(const CSiltaLevelRing& other);
+    CSiltaLevelRing& operator=(const CSiltaLevelRing& other);
+    ~CSiltaLevelRing() = default;
 
     // Overwrites the oldest sample and returns the new average.
-    int8_t Add(int8_t reading);
-    // Sum / count, truncating towards zero.
-    int8_t Average() const;
+    int8_t Add(int8_t reading) {
+        int16_t* samples = Samples();
+        cursor_ = cursor_ + 1u == count_ ? 0 : uint16_t(cursor_ + 1);
+        sum_ = static_cast<int16_t>(sum_ - samples[cursor_] + reading);
+        samples[cursor_] = reading;
+        return Average();
+    }
+    // Sum / count, truncating towards zero. Samples are byte readings or averages of
+    // them, so the mean fits a byte.
+    int8_t Average() const { return static_cast<int8_t>(sum_ / static_cast<int>(count_)); }
 
     // Every sample := value.
     void Fill(int8_t value);
@@ -35,16 +48,20 @@ public:
     void Resize(int n);
 
     int16_t Sum() const { return sum_; }
-    size_t Count() const { return samples_.size(); }
+    size_t Count() const { return count_; }
     // The samples from the oldest to the newest.
     std::vector<int16_t> OldestFirst() const;
 
 private:
-    // Puts the samples in oldest-to-newest order, the cursor on the last one.
-    void Unroll();
+    int16_t* Samples() { return count_ <= kInlineSamples ? local_.data() : heap_.get(); }
+    const int16_t* Samples() const { return count_ <= kInlineSamples ? local_.data() : heap_.get(); }
+    // Takes `samples` (oldest first) as the ring, the cursor on the newest.
+    void Assign(const std::vector<int16_t>& samples);
 
-    std::vector<int16_t> samples_;
-    size_t cursor_ = 0;  // the sample written last; the one after it is the oldest
+    std::array<int16_t, kInlineSamples> local_{};
+    std::unique_ptr<int16_t[]> heap_;  // the samples while there are more than fit inside
+    uint16_t count_ = 1;
+    uint16_t cursor_ = 0;  // the sample written last; the one after it is the oldest
     int16_t sum_ = kSilence;
 };
 

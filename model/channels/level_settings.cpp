@@ -18,6 +18,8 @@ int8_t GetPeakThreshold() { return g_peakThreshold.load(std::memory_order_relaxe
 void SetOverThreshold(uint8_t count) { g_overThreshold.store(count, std::memory_order_relaxed); }
 uint8_t GetOverThreshold() { return g_overThreshold.load(std::memory_order_relaxed); }
 
+CSiltaMeterSettings GetMeterSettings() { return {GetPeakTracking(), GetPeakThreshold(), GetOverThreshold()}; }
+
 void ResetLevelSettings() {
     SetPeakTracking(kDefaultPeakTracking);
     SetPeakThreshold(kDefaultPeakThreshold);

@@ -21,6 +21,14 @@ int8_t GetPeakThreshold();
 void SetOverThreshold(uint8_t count);
 uint8_t GetOverThreshold();
 
+// The three settings as they are now, for a walk over many readings.
+struct CSiltaMeterSettings {
+    bool peakTracking = kDefaultPeakTracking;
+    int8_t peakThreshold = kDefaultPeakThreshold;
+    uint8_t overThreshold = kDefaultOverThreshold;
+};
+CSiltaMeterSettings GetMeterSettings();
+
 // Back to the defaults above.
 void ResetLevelSettings();
 

@@ -65,6 +65,8 @@ void CSiltaDevice::OnNetworkSetupChanged() {}
 
 uint8_t CSiltaDevice::GetPartnerFlags(int) const { return 0; }
 
+CSiltaChannelRoute CSiltaDevice::RouteOf(int ch) const { return {this, ch, true, true}; }
+
 // ---- Port owner.
 
 uint32_t CSiltaDevice::GetPortOwnerChannelCount() const { return GetChannelCount(0); }

@@ -25,6 +25,7 @@
 #include "model/channels/channel_record.h"
 #include "model/channels/channel_set.h"
 #include "model/channels/channel_set_interface.h"
+#include "model/device/channel_map.h"
 #include "model/device/health.h"
 #include "model/device/video_channel_set.h"
 #include "model/ports/port_owner.h"
@@ -152,6 +153,10 @@ public:
     // ---- ISiltaChannelSet: supplied by the model, but for the partner flags.
     uint8_t GetPartnerFlags(int ch) const override;  // 0
 
+    // Where channel ch lives: the device itself with ch for the models that keep one
+    // index space; the routed models answer with their own route.
+    virtual CSiltaChannelRoute RouteOf(int ch) const;
+
     // ---- ISiltaPortOwner, for the card ports and port groups of a model.
     uint8_t GetPortOwnerId() const override { return id; }
     DeviceTypeCode GetPortOwnerTypeCode() const override { return typeCode; }
@@ -167,6 +172,10 @@ public:
     void SetLevelWindowAll(int n);
     void UpdateOverFlagsAll(uint8_t threshold);  // inputs: over flag = over count >= threshold
     void ResetPeakAll();
+    // False when no channel that the overrange report walks (every channel, or the
+    // inputs) has its over flag set; true when one has, or when that cannot be told
+    // without the report's own walk.
+    bool MayHaveOverFlag(bool everyChannel) const;
     // The level window a channel gets now: the device's while online, else 1.
     int EffectiveLevelWindow() const;
 
@@ -213,12 +222,24 @@ protected:
     bool SendsLevelForEveryChannel() const;
 
 private:
+    friend class CSiltaDeviceChannelMap;
+
+public:
+    // The plain record of ch through its route, or null.
+    CSiltaChannelRecord* PlainRecordOf(int ch) const;
+
+private:
+    // The map of the level and analog sections for the layout the device has now.
+    const CSiltaDeviceChannelMap& ChannelMap() const;
     // The inputs the short state form's analog section walks, as channel indexes.
     std::vector<int> AnalogSectionChannels() const;
     [[nodiscard]] bool WriteChannelSection(CSiltaDataBuffer& b) const;  // names, analog, sources
     [[nodiscard]] bool ReadChannelSection(CSiltaDataBuffer& b);
-    [[nodiscard]] bool WriteLevelSection(CSiltaDataBuffer& b) const;
-    [[nodiscard]] bool ReadLevelSection(CSiltaDataBuffer& b);
+    // `map` is the device's own, for the layout it has now.
+    [[nodiscard]] bool WriteLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) const;
+    [[nodiscard]] bool ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map);
+
+    mutable CSiltaDeviceChannelMap channelMap_;
 };
 
 // A device whose channels live in one owned plain channel set; the model sizes it and

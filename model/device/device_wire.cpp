@@ -4,8 +4,10 @@
 #include <bit>
 
 #include "model/device/device.h"
+#include "model/settings/revision.h"
 #include "model/settings/settings_wire.h"
 #include "model/traits/device_type_traits.h"
+#include "platform/process_kind.h"
 
 namespace silta {
 
@@ -27,6 +29,14 @@ bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
     first = pair[0];
     second = pair[1];
     return true;
+}
+
+// A channel entry of the configuration form (name, gain, phantom, PAD) is all there.
+bool EntryFits(const CSiltaDataBuffer& b) {
+    if (b.Remaining() < 2) return false;
+    const uint8_t* at = b.Data() + b.ReadPosition();
+    const uint32_t units = uint32_t(at[0]) | uint32_t(at[1]) << 8;
+    return b.Remaining() >= 2 + 2 * units + 3;
 }
 
 bool ExpectTag(CSiltaDataBuffer& b, uint8_t tag) {
@@ -61,17 +71,33 @@ std::vector<int> CSiltaDevice::AnalogSectionChannels() const {
 }
 
 bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
-    const int count = int(GetChannelCount(kAllChannelsKind));
+    channelMap_.Refresh(*this, true);
+    const std::vector<CSiltaDeviceChannelMap::Channel>& channels = channelMap_.Channels();
+    const int count = int(channels.size());
     for (int ch = 0; ch < count; ++ch) {
+        // A plain record gives its fields without a route or a copy.
+        if (const CSiltaChannelRecord* record = channels[size_t(ch)].record) {
+            const bool analog = channels[size_t(ch)].analog;
+            if (!b.WriteString(record->name)) return false;
+            uint8_t* out = b.WriteSpace(3);
+            if (!out) return false;
+            out[0] = uint8_t(analog ? record->gain : neutral::kGain);
+            out[1] = analog ? record->phantom : neutral::kByte;
+            out[2] = analog ? record->pad : neutral::kByte;
+            continue;
+        }
         if (!b.WriteString(GetName(ch)) || !b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) ||
             !b.WriteByte(GetPad(ch))) {
             return false;
         }
     }
-    const int outputs = int(GetOutputCount(kAllChannelsKind));
-    for (int n = 0; n < outputs; ++n) {
+    const std::vector<CSiltaChannelRecord*>& outputs = channelMap_.Outputs();
+    for (size_t n = 0; n < outputs.size(); ++n) {
         CSiltaChannelSource source;
-        GetSource(OutputToChannel(n), source);
+        if (const CSiltaChannelRecord* record = outputs[n])
+            source = record->source;
+        else
+            GetSource(OutputToChannel(int(n)), source);
         if (!WriteChannelSource(b, source)) return false;
     }
     return true;
@@ -80,11 +106,29 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
 bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
     const int window = EffectiveLevelWindow();
     const int count = int(GetChannelCount(kAllChannelsKind));
+    std::u16string text;
     for (int ch = 0; ch < count; ++ch) {
-        std::u16string text;
         int8_t gain = 0;
         uint8_t phantom = 0;
         uint8_t pad = 0;
+        const CSiltaChannelRoute r = RouteOf(ch);
+        // The device's own record, reached through its own route.
+        if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
+            // A whole entry is read straight into the record; a cut one leaves it as it was.
+            const bool whole = EntryFits(b);
+            if (!b.ReadString(whole ? record->name : text) || !b.ReadByte(gain) || !b.ReadByte(phantom) ||
+                !b.ReadByte(pad)) {
+                return false;
+            }
+            if (!whole) record->name.assign(text);
+            if (r.analog) {
+                record->gain = gain;
+                record->phantom = phantom;
+                record->pad = pad;
+            }
+            record->ring.Resize(window);
+            continue;
+        }
         if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
         SetName(ch, text);
         SetGain(ch, gain);
@@ -96,37 +140,79 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
     for (int n = 0; n < outputs; ++n) {
         CSiltaChannelSource source;
         if (!ReadChannelSource(b, source)) return false;
-        SetSource(OutputToChannel(n), source);
+        const int ch = OutputToChannel(n);
+        if (CSiltaChannelRecord* record = PlainRecordOf(ch))
+            record->source = source;
+        else
+            SetSource(ch, source);
     }
     return true;
 }
 
-bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b) const {
+CSiltaChannelRecord* CSiltaDevice::PlainRecordOf(int ch) const {
+    const CSiltaChannelRoute r = RouteOf(ch);
+    // The device's own record, reached through its own route.
+    return const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr);
+}
+
+const CSiltaDeviceChannelMap& CSiltaDevice::ChannelMap() const {
+    channelMap_.Refresh(*this, false);
+    return channelMap_;
+}
+
+bool CSiltaDevice::MayHaveOverFlag(bool everyChannel) const {
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    if (everyChannel != SendsLevelForEveryChannel() || !map.LevelRecordsComplete()) return true;
+    return std::any_of(map.LevelRecords().begin(), map.LevelRecords().end(),
+                       [](const CSiltaChannelRecord* r) { return r->overFlag != 0; });
+}
+
+bool CSiltaDevice::WriteLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) const {
     if (!b.WriteByte(kLevelSectionTag)) return false;
-    if (SendsLevelForEveryChannel()) {
-        const int count = int(GetChannelCount(kAllChannelsKind));
-        for (int ch = 0; ch < count; ++ch) {
-            if (!b.WriteByte(uint8_t(GetLevel(ch)))) return false;
-        }
+    const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
+    const size_t count = records.size();
+    if (count == 0) return true;
+    uint8_t* out = b.WriteSpace(uint32_t(count));
+    if (!out) return false;
+    if (map.LevelRecordsComplete()) {
+        for (size_t n = 0; n < count; ++n) out[n] = uint8_t(records[n]->level);
         return true;
     }
-    const int inputs = int(GetInputCount(kAllChannelsKind));
-    for (int n = 0; n < inputs; ++n) {
-        if (!b.WriteByte(uint8_t(GetLevel(InputToChannel(n))))) return false;
-    }
+    const std::vector<int>& channels = map.LevelChannels();
+    for (size_t n = 0; n < count; ++n) out[n] = uint8_t(records[n] ? records[n]->level : GetLevel(channels[n]));
     return true;
 }
 
-bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) {
     if (!ExpectTag(b, kLevelSectionTag)) return false;
-    const bool every = SendsLevelForEveryChannel();
-    const int count = int(every ? GetChannelCount(kAllChannelsKind) : GetInputCount(kAllChannelsKind));
-    for (int n = 0; n < count; ++n) {
-        int8_t level = 0;
-        if (!b.ReadByte(level)) return false;
-        AddLevelSample(every ? n : InputToChannel(n), level);
+    const std::vector<CSiltaChannelRecord*>& records = map.LevelRecords();
+    const std::vector<int>& channels = map.LevelChannels();
+    // A short section applies the readings that are there, then fails.
+    const uint32_t count = uint32_t(records.size());
+    const uint32_t there = std::min(count, b.Remaining());
+    if (there == 0) return count == 0;
+    const uint8_t* in = b.ReadSpan(there);
+    if (!in) return false;
+    if (IsServerProcess()) {
+        for (uint32_t n = 0; n < there; ++n) {
+            if (records[n])
+                records[n]->StoreRawLevel(int8_t(in[n]));
+            else
+                AddLevelSample(channels[n], int8_t(in[n]));
+        }
+    } else if (map.LevelRecordsComplete()) {
+        const CSiltaMeterSettings settings = GetMeterSettings();
+        for (uint32_t n = 0; n < there; ++n) records[n]->AddLevelSampleAveraged(int8_t(in[n]), settings);
+    } else {
+        const CSiltaMeterSettings settings = GetMeterSettings();
+        for (uint32_t n = 0; n < there; ++n) {
+            if (records[n])
+                records[n]->AddLevelSampleAveraged(int8_t(in[n]), settings);
+            else
+                AddLevelSample(channels[n], int8_t(in[n]));
+        }
     }
-    return true;
+    return there == count;
 }
 
 // ---- Configuration form.
@@ -152,16 +238,24 @@ bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
 
 bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
     const bool fullForm = full || settingsReread != 0;
-    if (!b.WriteByte(kDeviceTag) || !b.WriteByte(id) || !b.WriteByte(typeCode) ||
-        !b.WriteByte(fullForm ? 1 : 0) || !b.WriteByte(analogChanged) || !b.WriteByte(videoChanged) ||
-        !b.WriteByte(healthRead)) {
-        return false;
-    }
+    uint8_t* head = b.WriteSpace(7);
+    if (!head) return false;
+    head[0] = kDeviceTag;
+    head[1] = id;
+    head[2] = typeCode;
+    head[3] = fullForm ? 1 : 0;
+    head[4] = analogChanged;
+    head[5] = videoChanged;
+    head[6] = healthRead;
     if (fullForm && !b.WriteString(name)) return false;
-    if (!b.WriteByte(linkState) || !b.WriteByte(onlineFlag) || !WriteRevision(b, firmwareRevision) ||
-        !WriteRevision(b, hardwareRevision)) {
-        return false;
-    }
+    uint8_t* state = b.WriteSpace(6);
+    if (!state) return false;
+    state[0] = linkState;
+    state[1] = onlineFlag;
+    state[2] = uint8_t(firmwareRevision >> 8);
+    state[3] = uint8_t(firmwareRevision);
+    state[4] = uint8_t(hardwareRevision >> 8);
+    state[5] = uint8_t(hardwareRevision);
     if (fullForm) {
         if (!b.WriteByte(kLocalSettingsTag)) return false;
         if (HasRs485Setup(typeCode) && !WriteRs485Setup(b, rs485)) return false;
@@ -186,28 +280,53 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
             !WriteHealth(b, Health())) {
             return false;
         }
-    } else {
+        return WriteLevelSection(b, ChannelMap());
+    }
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    {
         if (analogChanged) {
-            for (int ch : AnalogSectionChannels()) {
-                if (!b.WriteByte(uint8_t(GetGain(ch))) || !b.WriteByte(GetPhantom(ch)) || !b.WriteByte(GetPad(ch))) {
-                    return false;
+            const auto& section = map.AnalogSection();
+            uint8_t* out = section.empty() ? nullptr : b.WriteSpace(uint32_t(3 * section.size()));
+            if (!section.empty() && !out) return false;
+            for (const CSiltaDeviceChannelMap::Analog& a : section) {
+                const CSiltaChannelRoute& r = a.route;
+                if (a.record) {
+                    *out++ = uint8_t(a.record->gain);
+                    *out++ = a.record->phantom;
+                    *out++ = a.record->pad;
+                    continue;
                 }
+                const bool analog = r.set && r.analog;
+                *out++ = uint8_t(analog ? r.set->GetGain(r.local) : neutral::kGain);
+                *out++ = analog ? r.set->GetPhantom(r.local) : neutral::kByte;
+                *out++ = analog ? r.set->GetPad(r.local) : neutral::kByte;
             }
         }
         if (videoChanged && !Video().WriteUsed(b)) return false;
         if (healthRead && !WriteHealth(b, Health())) return false;
     }
-    return WriteLevelSection(b);
+    return WriteLevelSection(b, map);
 }
 
 bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
-    if (!b.ReadByte(settingsReread) || !b.ReadByte(analogChanged) || !b.ReadByte(videoChanged) ||
-        !b.ReadByte(healthRead)) {
+    // The fixed fields in one piece when they are all there; a cut head field by field.
+    if (const uint8_t* flags = b.Remaining() >= 4 ? b.ReadSpan(4) : nullptr) {
+        settingsReread = flags[0];
+        analogChanged = flags[1];
+        videoChanged = flags[2];
+        healthRead = flags[3];
+    } else if (!b.ReadByte(settingsReread) || !b.ReadByte(analogChanged) || !b.ReadByte(videoChanged) ||
+               !b.ReadByte(healthRead)) {
         return false;
     }
     if (settingsReread && !b.ReadString(name)) return false;
-    if (!b.ReadByte(linkState) || !b.ReadByte(onlineFlag) || !ReadRevision(b, firmwareRevision) ||
-        !ReadRevision(b, hardwareRevision)) {
+    if (const uint8_t* state = b.Remaining() >= 6 ? b.ReadSpan(6) : nullptr) {
+        linkState = state[0];
+        onlineFlag = state[1];
+        firmwareRevision = RevisionFromBytes(state[2], state[3]);
+        hardwareRevision = RevisionFromBytes(state[4], state[5]);
+    } else if (!b.ReadByte(linkState) || !b.ReadByte(onlineFlag) || !ReadRevision(b, firmwareRevision) ||
+               !ReadRevision(b, hardwareRevision)) {
         return false;
     }
     if (settingsReread) {
@@ -239,27 +358,54 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
             SetConsoleCard(card);
         }
         if (!ReadChannelSection(b) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
-    } else {
+        return ReadLevelSection(b, ChannelMap());
+    }
+    const CSiltaDeviceChannelMap& map = ChannelMap();
+    {
         if (analogChanged) {
             ApplyingUpdateScope applying(applyingUpdate);
-            for (int ch : AnalogSectionChannels()) {
-                int8_t gain = 0;
-                uint8_t phantom = 0;
-                uint8_t pad = 0;
-                if (!b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
-                // Edits the client has not sent yet win over the server's view.
-                const uint8_t pending = GetFlags(ch) | GetPartnerFlags(ch);
-                if (!(pending & kChannelFlagGainPad)) {
-                    SetGain(ch, gain);
-                    SetPad(ch, pad);
+            const auto& section = map.AnalogSection();
+            // The whole section at once when it is all there; a short one value by value.
+            const uint8_t* block = section.empty() || b.Remaining() < 3 * section.size()
+                                       ? nullptr
+                                       : b.ReadSpan(uint32_t(3 * section.size()));
+            for (const CSiltaDeviceChannelMap::Analog& a : section) {
+                const CSiltaChannelRoute& r = a.route;
+                uint8_t values[3];
+                if (block) {
+                    values[0] = block[0];
+                    values[1] = block[1];
+                    values[2] = block[2];
+                    block += 3;
+                } else if (!b.ReadByteTriple(values)) {
+                    return false;
                 }
-                if (!(pending & kChannelFlagPhantom)) SetPhantom(ch, phantom);
+                if (CSiltaChannelRecord* record = a.record) {
+                    // Edits the client has not sent yet win over the server's view.
+                    if (!(record->flags & kChannelFlagGainPad)) {
+                        record->gain = int8_t(values[0]);
+                        record->pad = values[2];
+                    }
+                    if (!(record->flags & kChannelFlagPhantom)) record->phantom = values[1];
+                    continue;
+                }
+                if (!r.set) continue;
+                // The routed sets are the device's own members.
+                auto* set = const_cast<ISiltaChannelSet*>(r.set);
+                // Edits the client has not sent yet win over the server's view.
+                const uint8_t pending = set->GetFlags(r.local) | (r.analog ? set->GetPartnerFlags(r.local) : 0);
+                if (!r.analog) continue;
+                if (!(pending & kChannelFlagGainPad)) {
+                    set->SetGain(r.local, int8_t(values[0]));
+                    set->SetPad(r.local, values[2]);
+                }
+                if (!(pending & kChannelFlagPhantom)) set->SetPhantom(r.local, values[1]);
             }
         }
         if (videoChanged && !Video().Read(b)) return false;
         if (healthRead && !ReadHealth(b, Health())) return false;
     }
-    return ReadLevelSection(b);
+    return ReadLevelSection(b, map);
 }
 
 }  // namespace silta

@@ -168,6 +168,11 @@ void CSiltaDeviceRouted::SetLevelWindow(int ch, int n) {
     if (auto* s = Writable(ch, k, false)) s->SetLevelWindow(k, n);
 }
 
+const CSiltaChannelRecord* CSiltaDeviceRouted::PlainRecord(int ch) const {
+    const auto r = Route(ch);
+    return r.set ? r.set->PlainRecord(r.local) : nullptr;
+}
+
 void CSiltaDeviceRouted::SetPeak(int ch, int8_t value) {
     int k = 0;
     if (auto* s = Writable(ch, k, false)) s->SetPeak(k, value);

@@ -16,13 +16,6 @@
 
 namespace silta {
 
-struct CSiltaChannelRoute {
-    const ISiltaChannelSet* set = nullptr;  // null: the channel exists nowhere
-    int local = -1;                          // the channel's index inside `set`
-    bool analog = false;      // gain, phantom, PAD and partner flags come from `set`
-    bool gainLimits = false;  // gain step, minimum and maximum come from `set`
-};
-
 // Channels of one stream-table entry that the device really has: the entry's count when
 // it is assigned, held at the records of the stream's port, so that neither a wire
 // value nor a script can promise channels without storage.
@@ -68,6 +61,8 @@ public:
     uint8_t GetOverFlag(int ch) const override;
     void SetLevelWindow(int ch, int n) override;
     void SetPeak(int ch, int8_t value) override;
+    const CSiltaChannelRecord* PlainRecord(int ch) const override;
+    CSiltaChannelRoute RouteOf(int ch) const override { return Route(ch); }
 
     // Counts, mappings, IsInput, GetIndexInGroup, GetConnectorKind and GetAllFlags stay
     // with the model.

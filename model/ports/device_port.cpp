@@ -157,6 +157,10 @@ int CSiltaDevicePort::PartnerOf(int ch) const {
     return Record(p) ? p : -1;
 }
 
+const CSiltaChannelRecord* CSiltaDevicePort::PlainRecord(int ch) const {
+    return IsDualMic() ? nullptr : CSiltaChannelSet::PlainRecord(ch);
+}
+
 uint8_t CSiltaDevicePort::GetPartnerFlags(int ch) const {
     const int p = PartnerOf(ch);
     return p >= 0 ? GetFlags(p) : neutral::kByte;

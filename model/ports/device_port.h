@@ -60,6 +60,8 @@ public:
     // gain) and tell the main window about the partner.
     void SetPhantom(int ch, uint8_t value) override;
     void SetPad(int ch, uint8_t value) override;
+    // None on a dual-mic card, whose channels share phantom and PAD with a partner.
+    const CSiltaChannelRecord* PlainRecord(int ch) const override;
 
 private:
     // First channel of the inputs (outputs) of the current module code; -1 when the

@@ -49,6 +49,12 @@ CSiltaDevicePort* CSiltaDevicePortTova::PortOf(int ch, int& local) {
     return const_cast<CSiltaDevicePort*>(static_cast<const CSiltaDevicePortTova*>(this)->PortOf(ch, local));
 }
 
+const CSiltaChannelRecord* CSiltaDevicePortTova::PlainRecord(int ch) const {
+    int local = 0;
+    const auto* port = PortOf(ch, local);
+    return port ? port->PlainRecord(local) : nullptr;
+}
+
 uint32_t CSiltaDevicePortTova::GetChannelCount(int) const {
     if (!owner_) return 0;
     for (int i = kPortCount - 1; i >= 0; --i)

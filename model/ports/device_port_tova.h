@@ -78,6 +78,7 @@ public:
     uint8_t GetOverFlag(int ch) const override;
     void SetLevelWindow(int ch, int n) override;
     void SetPeak(int ch, int8_t value) override;
+    const CSiltaChannelRecord* PlainRecord(int ch) const override;
 
 private:
     // The port holding group channel ch and ch's index in it, or null out of range.

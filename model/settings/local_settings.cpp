@@ -9,18 +9,24 @@ CSiltaLocalSettings::CSiltaLocalSettings(DeviceTypeCode type) : typeCode(type) {
 void CSiltaLocalSettings::SetDeviceId(uint8_t newId) { id = newId; }
 
 void CSiltaLocalSettings::SetPortModule(int i, CSiltaModuleCode code) {
+    layoutStamp.Bump();
     if (i >= 0 && i < kSettablePorts) modules[i] = code;
 }
 
 void CSiltaLocalSettings::SetMadiStream(int i, CSiltaStreamEntry entry) {
+    layoutStamp.Bump();
     if (i >= 0 && i < CSiltaStreamTable::kEntryCount) madiStreams.entries[i] = entry;
 }
 
 void CSiltaLocalSettings::SetMadiCatStream(int i, CSiltaStreamEntry entry) {
+    layoutStamp.Bump();
     if (i >= 0 && i < CSiltaStreamTable::kEntryCount) madiCatStreams.entries[i] = entry;
 }
 
-void CSiltaLocalSettings::SetConsoleCard(CSiltaConsoleCard card) { consoleCard = card; }
+void CSiltaLocalSettings::SetConsoleCard(CSiltaConsoleCard card) {
+    layoutStamp.Bump();
+    consoleCard = card;
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "model/settings/connection_point.h"
 #include "model/settings/device_setup_records.h"
 #include "model/settings/emulation_mode_setup.h"
+#include "model/settings/layout_stamp.h"
 #include "model/settings/system_setup.h"
 #include "model/traits/device_type_code.h"
 
@@ -69,6 +70,11 @@ public:
     CSiltaEmulationModeSetup emulation;
     CSiltaEthernetSetup ethernetSetup;
     uint8_t srcMask = 255;             // bit i: sample-rate converter of card port i on
+
+    // Moves with every port, stream and console-card setter and every assignment of the
+    // record, so that a device's cached channel layout knows to rebuild. Not a field of
+    // the record: never written, read or compared.
+    CSiltaLayoutStamp layoutStamp;
 };
 
 }  // namespace silta

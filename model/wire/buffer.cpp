@@ -141,9 +141,14 @@ bool CSiltaDataBuffer::WriteString(std::u16string_view s) {
     const uint32_t count = uint32_t(s.size()) + 1;
     if (!WriteWord(uint16_t(count)) || !Room(2 * count)) return false;
     uint8_t* out = bytes_.get() + length_;
-    for (char16_t u : s) {
-        *out++ = uint8_t(u);
-        *out++ = uint8_t(u >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!s.empty()) std::memcpy(out, s.data(), 2 * s.size());
+        out += 2 * s.size();
+    } else {
+        for (char16_t u : s) {
+            *out++ = uint8_t(u);
+            *out++ = uint8_t(u >> 8);
+        }
     }
     *out++ = 0;
     *out++ = 0;
@@ -222,11 +227,14 @@ bool CSiltaDataBuffer::ReadString(std::u16string& s) {
     if (uint32_t(count) * 2 > Remaining()) return false;
     const uint8_t* in = bytes_.get() + readPos_;
     readPos_ += uint32_t(count) * 2;
-    s.reserve(count);
-    for (uint32_t i = 0; i < count; ++i, in += 2) {
-        const char16_t u = char16_t(in[0] | in[1] << 8);
-        if (u == 0) break;
-        s.push_back(u);
+    // The text ends at its first zero unit.
+    uint32_t units = 0;
+    while (units < count && (in[2 * units] | in[2 * units + 1]) != 0) ++units;
+    s.resize(units);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (units) std::memcpy(s.data(), in, 2 * size_t(units));
+    } else {
+        for (uint32_t i = 0; i < units; ++i, in += 2) s[i] = char16_t(in[0] | in[1] << 8);
     }
     return true;
 }

@@ -81,6 +81,14 @@ public:
     [[nodiscard]] bool WriteBytePair(const uint8_t* p);
     [[nodiscard]] bool WriteByteTriple(const uint8_t* p);
     [[nodiscard]] bool WriteBytes(std::span<const uint8_t> bytes);
+    // Appends n bytes (n above 0) for the caller to fill and returns them; null when the
+    // buffer cannot grow.
+    [[nodiscard]] uint8_t* WriteSpace(uint32_t n) {
+        if (capacity_ - length_ < n && !Room(n)) return nullptr;
+        uint8_t* out = bytes_.get() + length_;
+        length_ += n;
+        return out;
+    }
     // Refuses a text of 65535 units or more: its count would not fit the 16-bit word.
     [[nodiscard]] bool WriteString(std::u16string_view s);
 
@@ -99,6 +107,14 @@ public:
     [[nodiscard]] bool ReadBytePair(uint8_t* p);
     [[nodiscard]] bool ReadByteTriple(uint8_t* p);
     [[nodiscard]] bool ReadBytes(std::span<uint8_t> out);
+    // The next n bytes (n above 0), moving past them; null, moving nothing, when fewer
+    // remain.
+    [[nodiscard]] const uint8_t* ReadSpan(uint32_t n) {
+        if (n > Remaining()) return nullptr;
+        const uint8_t* in = bytes_.get() + readPos_;
+        readPos_ += n;
+        return in;
+    }
     [[nodiscard]] bool ReadString(std::u16string& s);
 
     static constexpr uint32_t kMaxStringUnits = 65534;

@@ -192,6 +192,28 @@ TEST_F(LevelTest, CopiedRecordContinuesFromTheSamePlaceInTheRing) {
     EXPECT_EQ(copy.ring.OldestFirst(), set.Record(0)->ring.OldestFirst());
 }
 
+// Short windows live inside the record, long ones on the heap: crossing between them and
+// copying either way keeps the samples in order.
+TEST_F(LevelTest, WindowsCrossBetweenShortAndLongKeepingTheNewestInOrder) {
+    set.SetLevelWindow(0, 12);
+    for (int r = 1; r <= 14; ++r) set.AddLevelSample(0, int8_t(-r));
+    CSiltaChannelRecord longCopy = *set.Record(0);
+    EXPECT_EQ(longCopy.ring.OldestFirst(), set.Record(0)->ring.OldestFirst());
+    set.SetLevelWindow(0, 3);
+    EXPECT_EQ(set.Record(0)->ring.OldestFirst(), (std::vector<int16_t>{-12, -13, -14}));
+    EXPECT_EQ(set.Record(0)->ring.Sum(), -39);
+    set.SetLevelWindow(0, 20);  // the average of the three fills the older places
+    EXPECT_EQ(set.Record(0)->ring.Count(), 20u);
+    EXPECT_EQ(set.Record(0)->ring.Sum(), -13 * 17 - 39);
+    *set.Record(1) = longCopy;  // a long ring copied over a short one
+    set.AddLevelSample(1, -15);
+    longCopy.AddLevelSampleAveraged(-15);
+    EXPECT_EQ(set.Record(1)->ring.OldestFirst(), longCopy.ring.OldestFirst());
+    EXPECT_EQ(set.GetLevel(1), longCopy.level);
+    longCopy = *set.Record(0);  // and a longer one over it
+    EXPECT_EQ(longCopy.ring.OldestFirst(), set.Record(0)->ring.OldestFirst());
+}
+
 TEST_F(LevelTest, ServerKeepsRawReadingsAndResetsOnlyTheLevel) {
     SetProcessKind(ProcessKind::Server);
     set.SetLevelWindow(0, 4);

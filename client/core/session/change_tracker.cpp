@@ -148,7 +148,10 @@ void CSiltaChangeTracker::CompareHealth(CSiltaDevice& device, SnapshotEntry& e) 
 
 void CSiltaChangeTracker::ReportOverrange(const CSiltaDevice& device) const {
     if (!GetLogOverrange()) return;
-    if (ReportsEveryChannel(device.typeCode)) {
+    const bool every = ReportsEveryChannel(device.typeCode);
+    // Most updates leave no flag set: the device tells that without the walk below.
+    if (!device.MayHaveOverFlag(every)) return;
+    if (every) {
         const int count = int(device.GetChannelCount(kAllChannelsKind));
         for (int ch = 0; ch < count; ++ch) {
             if (!device.GetOverFlag(ch)) continue;

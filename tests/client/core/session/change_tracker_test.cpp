@@ -257,6 +257,34 @@ TEST(ChangeTracker, OverrangeOnlyWhenAskedFor) {
     EXPECT_EQ(lostOnly.size(), 2u) << Describe(lostOnly);
 }
 
+// Levels that arrive in updates: quiet ones leave nothing to report, and a channel that
+// goes over range after them is still reported, once, when its count reaches the
+// threshold.
+TEST(ChangeTracker, OverrangeFromLevelsReadAfterQuietUpdates) {
+    Ring ring;
+    ring.tracker.SetLogOverrange(true);
+    CSiltaDevice& kw57 = ring.Device(2);
+    const int metered = int(kw57.GetInputCount(kAllChannelsKind));
+    ASSERT_GT(metered, 3);
+    // A short state form of the device with these input levels, read as an update.
+    const auto readLevels = [&](int8_t inputThree) {
+        CSiltaDataBuffer b;
+        const uint8_t head[] = {0, 0, 0, 0, kw57.linkState, kw57.onlineFlag, 0, 0, 0, 0, kLevelSectionTag};
+        ASSERT_TRUE(b.WriteBytes(head));
+        for (int n = 0; n < metered; ++n) ASSERT_TRUE(b.WriteByte(uint8_t(n == 3 ? inputThree : int8_t(-30))));
+        ASSERT_TRUE(b.SetReadPosition(0));
+        ASSERT_TRUE(kw57.ReadDevice(b));
+    };
+    for (int quiet = 0; quiet < 3; ++quiet) ring.Update([&] { readLevels(-10); });
+    ExpectLog(ring.log, {});
+    ring.Update([&] { readLevels(3); });
+    ExpectLog(ring.log, {});  // one over-range reading: below the threshold of two
+    ring.Update([&] { readLevels(3); });
+    ExpectLog(ring.log, {{u"ID 3-KW57 input 4 - overranged", kLogWarning, 1}});
+    ring.Update([&] { readLevels(3); });
+    ExpectLog(ring.log, {});
+}
+
 TEST(ChangeTracker, DetachEndsTheComparisons) {
     Ring ring;
     {

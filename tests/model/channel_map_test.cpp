@@ -1,0 +1,188 @@
+// A device keeps a map of its per-update sections for the layout it has. These tests
+// hold every buildable type to the same bytes and state as a device that never built a
+// map: after each way its layout can change, and when a network block is read into a
+// network that already holds the type.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/factory/device_factory.h"
+#include "model/network/network.h"
+#include "tests/support/bytes.h"
+#include "tests/support/device_helpers.h"
+
+namespace silta {
+namespace channel_map_test {
+
+constexpr uint8_t kSlot = 3;
+
+std::unique_ptr<CSiltaDevice> Make(DeviceTypeCode type, uint32_t seed) {
+    std::unique_ptr<CSiltaDevice> device = CreateDevice(type);
+    if (!device) return nullptr;
+    device->SetDeviceId(kSlot);
+    test::FillDeviceValues(*device, seed);
+    return device;
+}
+
+// A short state form with analog values and a level for every metered channel.
+std::vector<uint8_t> ShortForm(CSiltaDevice& device) {
+    device.analogChanged = 1;
+    device.healthRead = 1;
+    CSiltaDataBuffer b;
+    if (!device.WriteDeviceState(b, false)) return {};
+    return test::BytesOf(b);
+}
+
+// Reads a short form (after the tag, ID and type its caller consumes).
+bool ReadShortForm(CSiltaDevice& device, const std::vector<uint8_t>& bytes) {
+    CSiltaDataBuffer b = test::BufferOf(bytes);
+    uint8_t head[3];
+    return b.ReadByteTriple(head) && device.ReadDevice(b) && b.Remaining() == 0;
+}
+
+// Another layout for whatever ports, streams and console card the type has.
+CSiltaLocalSettings OtherLayout(const CSiltaDevice& device) {
+    CSiltaLocalSettings s = device.Settings();
+    constexpr uint8_t kKinds[] = {1, 4, 5, 8, CSiltaModuleCode::kNoCard};
+    for (size_t i = 0; i < CSiltaLocalSettings::kSettablePorts; ++i)
+        s.modules[i] = {kKinds[(i + 1) % std::size(kKinds)], uint8_t(i % 4)};
+    for (size_t i = 0; i < CSiltaStreamTable::kEntryCount; ++i) {
+        s.madiStreams.entries[i] = {uint8_t(i % 3 == 1 ? CSiltaStreamEntry::kDisabled : 1), uint8_t(8 + 8 * (i % 8))};
+        s.madiCatStreams.entries[i] = {1, uint8_t(i == 2 ? 0 : 24 + 4 * i)};
+    }
+    s.consoleCard = {1, 2};
+    return s;
+}
+
+// `mapped` is set for the device that built its map before the change; a change may
+// walk it in between, as an update would.
+struct LayoutChange {
+    const char* what;
+    std::function<void(CSiltaDevice&, bool mapped)> apply;
+};
+
+const std::vector<LayoutChange>& LayoutChanges() {
+    static const std::vector<LayoutChange> changes = {
+        {"settings applied through the setters", [](CSiltaDevice& d, bool) { d.ApplyLocalSettings(OtherLayout(d)); }},
+        {"one port module set", [](CSiltaDevice& d, bool) { d.SetPortModule(0, {8, 2}); }},
+        {"a port emptied", [](CSiltaDevice& d, bool) { d.SetPortModule(1, {CSiltaModuleCode::kNoCard, 2}); }},
+        {"MADI streams set",
+         [](CSiltaDevice& d, bool) {
+             d.SetMadiStream(0, {1, 24});
+             d.SetMadiStream(1, {CSiltaStreamEntry::kDisabled, 64});
+         }},
+        {"MADI CAT streams set",
+         [](CSiltaDevice& d, bool) {
+             d.SetMadiCatStream(2, {1, 40});
+             d.SetMadiCatStream(3, {1, 8});
+         }},
+        {"streams written straight into the record",
+         [](CSiltaDevice& d, bool) {
+             d.madiStreams.entries[0] = {1, 16};
+             d.madiCatStreams.entries[2] = {1, 12};
+         }},
+        {"a port module written straight into the record", [](CSiltaDevice& d, bool) { d.modules[0] = {8, 2}; }},
+        {"console card set", [](CSiltaDevice& d, bool) { d.SetConsoleCard({2, 1}); }},
+        {"the record assigned", [](CSiltaDevice& d, bool) { d.Settings() = OtherLayout(d); }},
+        {"a port module written into the record, an update, then the same module set",
+         [](CSiltaDevice& d, bool mapped) {
+             d.modules[0] = {8, 2};
+             if (mapped) (void)ShortForm(d);
+             d.SetPortModule(0, {8, 2});
+         }},
+    };
+    return changes;
+}
+
+class ChannelMapLayoutTest : public ::testing::TestWithParam<DeviceTypeCode> {};
+
+// A device that built its map, then changed its layout, writes and reads the short form
+// as a device that was given the same change before it built one.
+TEST_P(ChannelMapLayoutTest, AfterEveryLayoutChangeActsAsADeviceThatNeverMapped) {
+    const DeviceTypeCode type = GetParam();
+    for (const LayoutChange& change : LayoutChanges()) {
+        SCOPED_TRACE(change.what);
+        auto mapped = Make(type, 500u + type);
+        auto fresh = Make(type, 500u + type);
+        auto server = Make(type, 900u + type);
+        ASSERT_TRUE(mapped && fresh && server);
+        ASSERT_FALSE(ShortForm(*mapped).empty());  // builds the map for the old layout
+        change.apply(*mapped, true);
+        change.apply(*fresh, false);
+        change.apply(*server, false);
+
+        EXPECT_EQ(ShortForm(*mapped), ShortForm(*fresh));
+        const int channels = int(server->GetChannelCount(kAllChannelsKind));
+        for (int ch = 0; ch < channels; ++ch) server->AddLevelSample(ch, int8_t(-(ch % 50)));
+        const std::vector<uint8_t> update = ShortForm(*server);
+        ASSERT_TRUE(ReadShortForm(*mapped, update));
+        ASSERT_TRUE(ReadShortForm(*fresh, update));
+        EXPECT_TRUE(test::DevicesEqual(*mapped, *fresh, {.channelFlags = true, .levels = true}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ChannelMapLayoutTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
+                         [](const auto& info) { return "type" + std::to_string(info.param); });
+
+// The block of a network of one device of `type`, every channel named.
+std::vector<uint8_t> NetworkBlockOf(DeviceTypeCode type, uint32_t seed) {
+    CSiltaNetwork network;
+    if (!network.SetDevice(type, kSlot)) return {};
+    test::FillDeviceValues(*network.GetDevice(kSlot), seed);
+    network.online = 1;
+    CSiltaDataBuffer b;
+    if (!network.WriteNetworkBlock(b)) return {};
+    return test::BytesOf(b);
+}
+
+std::vector<uint8_t> Written(const CSiltaNetwork& network, bool updateForm) {
+    CSiltaDataBuffer b;
+    const bool ok = updateForm ? network.WriteUpdateBlock(b) : network.WriteNetworkBlock(b);
+    return ok ? test::BytesOf(b) : std::vector<uint8_t>{};
+}
+
+class ReusedNetworkTest : public ::testing::TestWithParam<DeviceTypeCode> {};
+
+// A block read into a network that already holds the type (other names and values,
+// levels metered, edits pending) leaves what a read into a fresh network leaves.
+TEST_P(ReusedNetworkTest, BlockReadIntoAHeldTypeEqualsAReadIntoAFreshNetwork) {
+    const DeviceTypeCode type = GetParam();
+    const std::vector<uint8_t> block = NetworkBlockOf(type, 40u + type);
+    ASSERT_FALSE(block.empty());
+
+    CSiltaNetwork reused;
+    ASSERT_TRUE(reused.SetDevice(type, kSlot));
+    {
+        CSiltaDevice& held = *reused.GetDevice(kSlot);
+        test::FillDeviceValues(held, 70u + type);
+        const int channels = int(held.GetChannelCount(kAllChannelsKind));
+        for (int ch = 0; ch < channels; ++ch) {
+            held.AddLevelSample(ch, int8_t(ch % 3 == 0 ? 4 : -20));
+            held.SetFlags(ch, kChannelFlagGainPad | kChannelFlagName);
+        }
+        ASSERT_FALSE(ShortForm(held).empty());  // a map for the held layout
+    }
+    CSiltaNetwork fresh;
+    for (CSiltaNetwork* n : {&reused, &fresh}) {
+        CSiltaNetworkLock lock(*n);
+        CSiltaDataBuffer b = test::BufferOf(block);
+        ASSERT_TRUE(n->ReadNetworkBlock(b));
+        EXPECT_EQ(b.Remaining(), 0u);
+    }
+    ASSERT_NE(reused.GetDevice(kSlot), nullptr);
+    ASSERT_NE(fresh.GetDevice(kSlot), nullptr);
+    EXPECT_TRUE(test::DevicesEqual(*reused.GetDevice(kSlot), *fresh.GetDevice(kSlot),
+                                   {.channelFlags = true, .levels = true}));
+    EXPECT_EQ(Written(reused, false), Written(fresh, false));
+    EXPECT_EQ(Written(reused, true), Written(fresh, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ReusedNetworkTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
+                         [](const auto& info) { return "type" + std::to_string(info.param); });
+
+}  // namespace channel_map_test
+}  // namespace silta
