@@ -103,9 +103,10 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     const int window = EffectiveLevelWindow();
     const int count = int(GetChannelCount(kAllChannelsKind));
+    const int donorCount = donor ? int(donor->GetChannelCount(kAllChannelsKind)) : 0;
     std::u16string text;
     for (int ch = 0; ch < count; ++ch) {
         int8_t gain = 0;
@@ -116,6 +117,13 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
         if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
             // A whole entry is read straight into the record; a cut one leaves it as it was.
             const bool whole = EntryFits(b);
+            // A whole read overwrites the name, so only the donor's storage is taken.
+            if (whole && ch < donorCount) {
+                if (CSiltaChannelRecord* given = donor->PlainRecordOf(ch);
+                    given && given->name.capacity() > record->name.capacity()) {
+                    record->name.swap(given->name);
+                }
+            }
             if (!b.ReadString(whole ? record->name : text) || !b.ReadByte(gain) || !b.ReadByte(phantom) ||
                 !b.ReadByte(pad)) {
                 return false;
@@ -228,9 +236,9 @@ bool CSiltaDevice::ReadDeviceHeader(CSiltaDataBuffer& b, std::u16string& name, C
     return ExpectTag(b, kDeviceTag) && b.ReadString(name) && ReadLocalSettings(b, settings);
 }
 
-bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     return b.ReadByte(linkState) && b.ReadByte(onlineFlag) && b.ReadByte(alertFlag) &&
-           ExpectTag(b, kChannelSectionTag) && ReadChannelSection(b) && Video().Read(b) &&
+           ExpectTag(b, kChannelSectionTag) && ReadChannelSection(b, donor) && Video().Read(b) &&
            ReadHealth(b, Health());
 }
 

@@ -38,7 +38,8 @@ bool CSiltaNetwork::WriteNetworkBlock(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b) {
+bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b,
+                                           std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>& donors) {
     std::u16string deviceName;
     CSiltaLocalSettings settings;
     if (!CSiltaDevice::ReadDeviceHeader(b, deviceName, settings)) return false;
@@ -47,7 +48,8 @@ bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b) {
     CSiltaDevice& device = *devices_[settings.id];
     device.SetName(deviceName);
     device.ApplyLocalSettings(settings);
-    return device.ReadDeviceChannels(b);
+    CSiltaDevice* donor = donors[settings.id].get();
+    return device.ReadDeviceChannels(b, donor && donor->typeCode == device.typeCode ? donor : nullptr);
 }
 
 bool CSiltaNetwork::ReadNetworkBlock(CSiltaDataBuffer& b) {
@@ -65,10 +67,12 @@ bool CSiltaNetwork::ReadNetworkBlock(CSiltaDataBuffer& b) {
     SetNetworkOnlineFlag(scratch.online);
     for (uint32_t i = 0; i < count; ++i) {
         // Each entry must take a slot of its own: a repeated ID is a malformed block.
-        if (!scratch.ReadNetworkBlockDevice(b) || scratch.GetDeviceCount() != i + 1) return false;
+        if (!scratch.ReadNetworkBlockDevice(b, retired_) || scratch.GetDeviceCount() != i + 1) return false;
     }
     restore.Keep();
     SwapContent(scratch);
+    // The replaced devices lend their storage to the next read; the donors go now.
+    retired_ = std::move(scratch.devices_);
     return true;
 }
 
