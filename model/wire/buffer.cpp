@@ -171,9 +171,10 @@ bool CSiltaDataBuffer::ReadByte(int8_t& b) {
 }
 
 bool CSiltaDataBuffer::ReadWord(uint16_t& w) {
-    uint8_t b[2];
-    if (!ReadBytes(b)) return false;
-    w = uint16_t(b[0] | b[1] << 8);
+    if (Remaining() < 2) return false;
+    const uint8_t* in = bytes_.get() + readPos_;
+    w = uint16_t(in[0] | in[1] << 8);
+    readPos_ += 2;
     return true;
 }
 
@@ -185,9 +186,10 @@ bool CSiltaDataBuffer::ReadWord(int16_t& w) {
 }
 
 bool CSiltaDataBuffer::ReadDword(uint32_t& d) {
-    uint8_t b[4];
-    if (!ReadBytes(b)) return false;
-    d = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    if (Remaining() < 4) return false;
+    const uint8_t* in = bytes_.get() + readPos_;
+    d = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    readPos_ += 4;
     return true;
 }
 
