@@ -231,11 +231,30 @@ bool CSiltaDataBuffer::ReadString(std::u16string& s) {
     readPos_ += uint32_t(count) * 2;
     // The text ends at its first zero unit.
     uint32_t units = 0;
-    while (units < count && (in[2 * units] | in[2 * units + 1]) != 0) ++units;
-    s.resize(units);
+    // Four units at a time while none of them is zero.
+    for (; units + 4 <= count; units += 4) {
+        uint64_t four;
+        std::memcpy(&four, in + 2 * size_t(units), 8);
+        if ((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) break;
+    }
+    for (; units < count; ++units) {
+        uint16_t unit;
+        std::memcpy(&unit, in + 2 * size_t(units), 2);
+        if (unit == 0) break;
+    }
     if constexpr (std::endian::native == std::endian::little) {
-        if (units) std::memcpy(s.data(), in, 2 * size_t(units));
+        // Short texts go through an aligned copy, sparing resize its fill.
+        constexpr uint32_t kShort = 64;
+        if (units <= kShort) {
+            char16_t text[kShort];
+            if (units) std::memcpy(text, in, 2 * size_t(units));
+            s.assign(text, units);
+        } else {
+            s.resize(units);
+            std::memcpy(s.data(), in, 2 * size_t(units));
+        }
     } else {
+        s.resize(units);
         for (uint32_t i = 0; i < units; ++i, in += 2) s[i] = char16_t(in[0] | in[1] << 8);
     }
     return true;
