@@ -31,12 +31,13 @@ bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
     return true;
 }
 
-// A channel entry of the configuration form (name, gain, phantom, PAD) is all there.
-bool EntryFits(const CSiltaDataBuffer& b) {
-    if (b.Remaining() < 2) return false;
+// The name units (terminator included) of the configuration-form channel entry next in
+// `b` (name, gain, phantom, PAD), or -1 when the entry is not all there.
+int EntryNameUnits(const CSiltaDataBuffer& b) {
+    if (b.Remaining() < 2) return -1;
     const uint8_t* at = b.Data() + b.ReadPosition();
     const uint32_t units = uint32_t(at[0]) | uint32_t(at[1]) << 8;
-    return b.Remaining() >= 2 + 2 * units + 3;
+    return b.Remaining() >= 2 + 2 * units + 3 ? int(units) : -1;
 }
 
 bool ExpectTag(CSiltaDataBuffer& b, uint8_t tag) {
@@ -116,19 +117,27 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) 
         // The device's own record, reached through its own route.
         if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
             // A whole entry is read straight into the record; a cut one leaves it as it was.
-            const bool whole = EntryFits(b);
-            // A whole read overwrites the name, so only the donor's storage is taken.
-            if (whole && ch < donorCount) {
+            const int units = EntryNameUnits(b);
+            const bool whole = units >= 0;
+            // A whole read overwrites the name, so only the donor's storage is taken, and
+            // only when the name would not fit the record's own.
+            if (whole && ch < donorCount && size_t(units) > record->name.capacity()) {
                 if (CSiltaChannelRecord* given = donor->PlainRecordOf(ch);
                     given && given->name.capacity() > record->name.capacity()) {
                     record->name.swap(given->name);
                 }
             }
-            if (!b.ReadString(whole ? record->name : text) || !b.ReadByte(gain) || !b.ReadByte(phantom) ||
-                !b.ReadByte(pad)) {
-                return false;
+            if (whole) {
+                // The three values follow the name, all there.
+                const uint8_t* values = b.ReadString(record->name) ? b.ReadSpan(3) : nullptr;
+                if (!values) return false;
+                gain = int8_t(values[0]);
+                phantom = values[1];
+                pad = values[2];
+            } else {
+                if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+                record->name.assign(text);
             }
-            if (!whole) record->name.assign(text);
             if (r.analog) {
                 record->gain = gain;
                 record->phantom = phantom;
