@@ -200,7 +200,8 @@ public:
     // settings re-read flag says. The reader starts after tag, ID and type code, which
     // its caller consumed to find the device.
     [[nodiscard]] bool WriteDeviceState(CSiltaDataBuffer& b, bool full) const;
-    [[nodiscard]] bool ReadDevice(CSiltaDataBuffer& b);
+    // `donor` as for ReadDeviceChannels, used by the full form only.
+    [[nodiscard]] bool ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor = nullptr);
 
     // ---- Own fields, in record order.
     int32_t alertCount = 0;

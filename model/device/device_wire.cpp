@@ -325,7 +325,7 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
     return WriteLevelSection(b, map);
 }
 
-bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     // The fixed fields in one piece when they are all there; a cut head field by field.
     if (const uint8_t* flags = b.Remaining() >= 4 ? b.ReadSpan(4) : nullptr) {
         settingsReread = flags[0];
@@ -374,7 +374,7 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
             if (!ReadPair(b, card.kind, card.number)) return false;
             SetConsoleCard(card);
         }
-        if (!ReadChannelSection(b) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
+        if (!ReadChannelSection(b, donor) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
         return ReadLevelSection(b, ChannelMap());
     }
     const CSiltaDeviceChannelMap& map = ChannelMap();

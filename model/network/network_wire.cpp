@@ -90,7 +90,8 @@ bool CSiltaNetwork::WriteUpdateBlock(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* changedOut) {
+bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* changedOut,
+                                   std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>* donors) {
     uint32_t count = 0;
     if (!b.ReadByte(online) || !b.ReadByte(pcDeviceId) || !b.ReadByte(interfaceKind)) return false;
     SetNetworkOnlineFlag(online);
@@ -103,7 +104,8 @@ bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* 
         if (!b.ReadByte(tag) || tag != kDeviceTag || !b.ReadByte(id) || !b.ReadByte(type)) return false;
         if (!SetDevice(type, id)) return false;
         CSiltaDevice& device = *devices_[id];
-        if (!device.ReadDevice(b)) return false;
+        CSiltaDevice* donor = donors ? (*donors)[id].get() : nullptr;
+        if (!device.ReadDevice(b, donor && donor->typeCode == device.typeCode ? donor : nullptr)) return false;
         if (changedOut) *changedOut |= device.settingsReread;
     }
     return true;
@@ -121,9 +123,10 @@ bool CSiltaNetwork::ReadUpdate(CSiltaDataBuffer& b, uint8_t* changedOut) {
     scratch.levelWindow = levelWindow;
     uint8_t changed = 1;
     OnlineFlagRestore restore;
-    if (!scratch.ReadUpdateBody(b, true, &changed)) return false;
+    if (!scratch.ReadUpdateBody(b, true, &changed, &retired_)) return false;
     restore.Keep();
     SwapContent(scratch);
+    retired_ = std::move(scratch.devices_);
     structureChanged = 1;
     if (changedOut) *changedOut |= changed;
     return true;
