@@ -109,6 +109,9 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) 
     const int count = int(GetChannelCount(kAllChannelsKind));
     const int donorCount = donor ? int(donor->GetChannelCount(kAllChannelsKind)) : 0;
     std::u16string text;
+    // Each channel's own record while every channel so far had one.
+    std::vector<CSiltaChannelRecord*> plain;
+    plain.reserve(size_t(std::max(count, 0)));
     for (int ch = 0; ch < count; ++ch) {
         int8_t gain = 0;
         uint8_t phantom = 0;
@@ -144,6 +147,7 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) 
                 record->pad = pad;
             }
             record->ring.Resize(window);
+            if (plain.size() == size_t(ch)) plain.push_back(record);
             continue;
         }
         if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
@@ -158,7 +162,10 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) 
         CSiltaChannelSource source;
         if (!ReadChannelSource(b, source)) return false;
         const int ch = OutputToChannel(n);
-        if (CSiltaChannelRecord* record = PlainRecordOf(ch))
+        // The records found above stand while no setter ran (every channel had one).
+        CSiltaChannelRecord* record =
+            plain.size() == size_t(count) && ch >= 0 && ch < count ? plain[size_t(ch)] : PlainRecordOf(ch);
+        if (record)
             record->source = source;
         else
             SetSource(ch, source);
