@@ -243,16 +243,8 @@ bool CSiltaDataBuffer::ReadString(std::u16string& s) {
         if (unit == 0) break;
     }
     if constexpr (std::endian::native == std::endian::little) {
-        // Short texts go through an aligned copy, sparing resize its fill.
-        constexpr uint32_t kShort = 64;
-        if (units <= kShort) {
-            char16_t text[kShort];
-            if (units) std::memcpy(text, in, 2 * size_t(units));
-            s.assign(text, units);
-        } else {
-            s.resize(units);
-            std::memcpy(s.data(), in, 2 * size_t(units));
-        }
+        s.resize(units);
+        if (units) std::memcpy(s.data(), in, 2 * size_t(units));
     } else {
         s.resize(units);
         for (uint32_t i = 0; i < units; ++i, in += 2) s[i] = char16_t(in[0] | in[1] << 8);
