@@ -191,14 +191,17 @@ public:
     [[nodiscard]] static bool ReadDeviceHeader(CSiltaDataBuffer& b, std::u16string& name,
                                                CSiltaLocalSettings& settings);
     // Link state, online and alert flags, tag 6 and the channels, output sources, the
-    // video set and health, into this device of the right type.
-    [[nodiscard]] bool ReadDeviceChannels(CSiltaDataBuffer& b);
+    // video set and health, into this device of the right type. `donor`, when given, is
+    // a device about to be dropped: its channel names' storage is taken over so that the
+    // names read need no new memory; its names are left in no particular state.
+    [[nodiscard]] bool ReadDeviceChannels(CSiltaDataBuffer& b, CSiltaDevice* donor = nullptr);
 
     // ---- State form (server to client). `full` sends the full form whatever the
     // settings re-read flag says. The reader starts after tag, ID and type code, which
     // its caller consumed to find the device.
     [[nodiscard]] bool WriteDeviceState(CSiltaDataBuffer& b, bool full) const;
-    [[nodiscard]] bool ReadDevice(CSiltaDataBuffer& b);
+    // `donor` as for ReadDeviceChannels, used by the full form only.
+    [[nodiscard]] bool ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor = nullptr);
 
     // ---- Own fields, in record order.
     int32_t alertCount = 0;
@@ -234,7 +237,7 @@ private:
     // The inputs the short state form's analog section walks, as channel indexes.
     std::vector<int> AnalogSectionChannels() const;
     [[nodiscard]] bool WriteChannelSection(CSiltaDataBuffer& b) const;  // names, analog, sources
-    [[nodiscard]] bool ReadChannelSection(CSiltaDataBuffer& b);
+    [[nodiscard]] bool ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor = nullptr);
     // `map` is the device's own, for the layout it has now.
     [[nodiscard]] bool WriteLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map) const;
     [[nodiscard]] bool ReadLevelSection(CSiltaDataBuffer& b, const CSiltaDeviceChannelMap& map);

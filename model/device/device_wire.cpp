@@ -31,12 +31,13 @@ bool ReadPair(CSiltaDataBuffer& b, uint8_t& first, uint8_t& second) {
     return true;
 }
 
-// A channel entry of the configuration form (name, gain, phantom, PAD) is all there.
-bool EntryFits(const CSiltaDataBuffer& b) {
-    if (b.Remaining() < 2) return false;
+// The name units (terminator included) of the configuration-form channel entry next in
+// `b` (name, gain, phantom, PAD), or -1 when the entry is not all there.
+int EntryNameUnits(const CSiltaDataBuffer& b) {
+    if (b.Remaining() < 2) return -1;
     const uint8_t* at = b.Data() + b.ReadPosition();
     const uint32_t units = uint32_t(at[0]) | uint32_t(at[1]) << 8;
-    return b.Remaining() >= 2 + 2 * units + 3;
+    return b.Remaining() >= 2 + 2 * units + 3 ? int(units) : -1;
 }
 
 bool ExpectTag(CSiltaDataBuffer& b, uint8_t tag) {
@@ -103,10 +104,14 @@ bool CSiltaDevice::WriteChannelSection(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     const int window = EffectiveLevelWindow();
     const int count = int(GetChannelCount(kAllChannelsKind));
+    const int donorCount = donor ? int(donor->GetChannelCount(kAllChannelsKind)) : 0;
     std::u16string text;
+    // Each channel's own record while every channel so far had one.
+    std::vector<CSiltaChannelRecord*> plain;
+    plain.reserve(size_t(std::max(count, 0)));
     for (int ch = 0; ch < count; ++ch) {
         int8_t gain = 0;
         uint8_t phantom = 0;
@@ -115,18 +120,34 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
         // The device's own record, reached through its own route.
         if (auto* record = const_cast<CSiltaChannelRecord*>(r.set ? r.set->PlainRecord(r.local) : nullptr)) {
             // A whole entry is read straight into the record; a cut one leaves it as it was.
-            const bool whole = EntryFits(b);
-            if (!b.ReadString(whole ? record->name : text) || !b.ReadByte(gain) || !b.ReadByte(phantom) ||
-                !b.ReadByte(pad)) {
-                return false;
+            const int units = EntryNameUnits(b);
+            const bool whole = units >= 0;
+            // A whole read overwrites the name, so only the donor's storage is taken, and
+            // only when the name would not fit the record's own.
+            if (whole && ch < donorCount && size_t(units) > record->name.capacity()) {
+                if (CSiltaChannelRecord* given = donor->PlainRecordOf(ch);
+                    given && given->name.capacity() > record->name.capacity()) {
+                    record->name.swap(given->name);
+                }
             }
-            if (!whole) record->name.assign(text);
+            if (whole) {
+                // The three values follow the name, all there.
+                const uint8_t* values = b.ReadString(record->name) ? b.ReadSpan(3) : nullptr;
+                if (!values) return false;
+                gain = int8_t(values[0]);
+                phantom = values[1];
+                pad = values[2];
+            } else {
+                if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
+                record->name.assign(text);
+            }
             if (r.analog) {
                 record->gain = gain;
                 record->phantom = phantom;
                 record->pad = pad;
             }
             record->ring.Resize(window);
+            if (plain.size() == size_t(ch)) plain.push_back(record);
             continue;
         }
         if (!b.ReadString(text) || !b.ReadByte(gain) || !b.ReadByte(phantom) || !b.ReadByte(pad)) return false;
@@ -141,7 +162,10 @@ bool CSiltaDevice::ReadChannelSection(CSiltaDataBuffer& b) {
         CSiltaChannelSource source;
         if (!ReadChannelSource(b, source)) return false;
         const int ch = OutputToChannel(n);
-        if (CSiltaChannelRecord* record = PlainRecordOf(ch))
+        // The records found above stand while no setter ran (every channel had one).
+        CSiltaChannelRecord* record =
+            plain.size() == size_t(count) && ch >= 0 && ch < count ? plain[size_t(ch)] : PlainRecordOf(ch);
+        if (record)
             record->source = source;
         else
             SetSource(ch, source);
@@ -228,9 +252,9 @@ bool CSiltaDevice::ReadDeviceHeader(CSiltaDataBuffer& b, std::u16string& name, C
     return ExpectTag(b, kDeviceTag) && b.ReadString(name) && ReadLocalSettings(b, settings);
 }
 
-bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadDeviceChannels(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     return b.ReadByte(linkState) && b.ReadByte(onlineFlag) && b.ReadByte(alertFlag) &&
-           ExpectTag(b, kChannelSectionTag) && ReadChannelSection(b) && Video().Read(b) &&
+           ExpectTag(b, kChannelSectionTag) && ReadChannelSection(b, donor) && Video().Read(b) &&
            ReadHealth(b, Health());
 }
 
@@ -308,7 +332,7 @@ bool CSiltaDevice::WriteDeviceState(CSiltaDataBuffer& b, bool full) const {
     return WriteLevelSection(b, map);
 }
 
-bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
+bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor) {
     // The fixed fields in one piece when they are all there; a cut head field by field.
     if (const uint8_t* flags = b.Remaining() >= 4 ? b.ReadSpan(4) : nullptr) {
         settingsReread = flags[0];
@@ -357,7 +381,7 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b) {
             if (!ReadPair(b, card.kind, card.number)) return false;
             SetConsoleCard(card);
         }
-        if (!ReadChannelSection(b) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
+        if (!ReadChannelSection(b, donor) || !Video().Read(b) || !ReadHealth(b, Health())) return false;
         return ReadLevelSection(b, ChannelMap());
     }
     const CSiltaDeviceChannelMap& map = ChannelMap();

@@ -67,6 +67,7 @@ void CSiltaNetwork::RemoveDevice(uint8_t id) {
 
 void CSiltaNetwork::DeleteDevices() {
     for (auto& device : devices_) device.reset();
+    for (auto& device : retired_) device.reset();
     deviceCount_ = 0;
 }
 

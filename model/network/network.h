@@ -123,11 +123,18 @@ public:
 
 private:
     // One configuration-form device entry of a NetworkBlock.
-    [[nodiscard]] bool ReadNetworkBlockDevice(CSiltaDataBuffer& b);
-    // Everything of an update block after its structure-changed byte.
-    [[nodiscard]] bool ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* structureChanged);
+    // `donors`: devices by slot whose name storage a device of the same type may take.
+    [[nodiscard]] bool ReadNetworkBlockDevice(CSiltaDataBuffer& b,
+                                              std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>& donors);
+    // Everything of an update block after its structure-changed byte; `donors` as for
+    // ReadNetworkBlockDevice, when the devices are new.
+    [[nodiscard]] bool ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* structureChanged,
+                                      std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>* donors = nullptr);
     uint32_t deviceCount_ = 0;
     std::array<std::unique_ptr<CSiltaDevice>, kSlotCount> devices_;
+    // The devices the last whole-network read replaced, kept only so that the next read
+    // takes over their names' storage instead of allocating; never seen outside.
+    std::array<std::unique_ptr<CSiltaDevice>, kSlotCount> retired_;
     mutable std::recursive_mutex lock_;
 };
 

@@ -38,7 +38,8 @@ bool CSiltaNetwork::WriteNetworkBlock(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b) {
+bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b,
+                                           std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>& donors) {
     std::u16string deviceName;
     CSiltaLocalSettings settings;
     if (!CSiltaDevice::ReadDeviceHeader(b, deviceName, settings)) return false;
@@ -47,7 +48,8 @@ bool CSiltaNetwork::ReadNetworkBlockDevice(CSiltaDataBuffer& b) {
     CSiltaDevice& device = *devices_[settings.id];
     device.SetName(deviceName);
     device.ApplyLocalSettings(settings);
-    return device.ReadDeviceChannels(b);
+    CSiltaDevice* donor = donors[settings.id].get();
+    return device.ReadDeviceChannels(b, donor && donor->typeCode == device.typeCode ? donor : nullptr);
 }
 
 bool CSiltaNetwork::ReadNetworkBlock(CSiltaDataBuffer& b) {
@@ -65,10 +67,12 @@ bool CSiltaNetwork::ReadNetworkBlock(CSiltaDataBuffer& b) {
     SetNetworkOnlineFlag(scratch.online);
     for (uint32_t i = 0; i < count; ++i) {
         // Each entry must take a slot of its own: a repeated ID is a malformed block.
-        if (!scratch.ReadNetworkBlockDevice(b) || scratch.GetDeviceCount() != i + 1) return false;
+        if (!scratch.ReadNetworkBlockDevice(b, retired_) || scratch.GetDeviceCount() != i + 1) return false;
     }
     restore.Keep();
     SwapContent(scratch);
+    // The replaced devices lend their storage to the next read; the donors go now.
+    retired_ = std::move(scratch.devices_);
     return true;
 }
 
@@ -86,7 +90,8 @@ bool CSiltaNetwork::WriteUpdateBlock(CSiltaDataBuffer& b) const {
     return true;
 }
 
-bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* changedOut) {
+bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* changedOut,
+                                   std::array<std::unique_ptr<CSiltaDevice>, kSlotCount>* donors) {
     uint32_t count = 0;
     if (!b.ReadByte(online) || !b.ReadByte(pcDeviceId) || !b.ReadByte(interfaceKind)) return false;
     SetNetworkOnlineFlag(online);
@@ -99,7 +104,8 @@ bool CSiltaNetwork::ReadUpdateBody(CSiltaDataBuffer& b, bool replaced, uint8_t* 
         if (!b.ReadByte(tag) || tag != kDeviceTag || !b.ReadByte(id) || !b.ReadByte(type)) return false;
         if (!SetDevice(type, id)) return false;
         CSiltaDevice& device = *devices_[id];
-        if (!device.ReadDevice(b)) return false;
+        CSiltaDevice* donor = donors ? (*donors)[id].get() : nullptr;
+        if (!device.ReadDevice(b, donor && donor->typeCode == device.typeCode ? donor : nullptr)) return false;
         if (changedOut) *changedOut |= device.settingsReread;
     }
     return true;
@@ -117,9 +123,10 @@ bool CSiltaNetwork::ReadUpdate(CSiltaDataBuffer& b, uint8_t* changedOut) {
     scratch.levelWindow = levelWindow;
     uint8_t changed = 1;
     OnlineFlagRestore restore;
-    if (!scratch.ReadUpdateBody(b, true, &changed)) return false;
+    if (!scratch.ReadUpdateBody(b, true, &changed, &retired_)) return false;
     restore.Keep();
     SwapContent(scratch);
+    retired_ = std::move(scratch.devices_);
     structureChanged = 1;
     if (changedOut) *changedOut |= changed;
     return true;

@@ -171,9 +171,10 @@ bool CSiltaDataBuffer::ReadByte(int8_t& b) {
 }
 
 bool CSiltaDataBuffer::ReadWord(uint16_t& w) {
-    uint8_t b[2];
-    if (!ReadBytes(b)) return false;
-    w = uint16_t(b[0] | b[1] << 8);
+    if (Remaining() < 2) return false;
+    const uint8_t* in = bytes_.get() + readPos_;
+    w = uint16_t(in[0] | in[1] << 8);
+    readPos_ += 2;
     return true;
 }
 
@@ -185,9 +186,10 @@ bool CSiltaDataBuffer::ReadWord(int16_t& w) {
 }
 
 bool CSiltaDataBuffer::ReadDword(uint32_t& d) {
-    uint8_t b[4];
-    if (!ReadBytes(b)) return false;
-    d = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    if (Remaining() < 4) return false;
+    const uint8_t* in = bytes_.get() + readPos_;
+    d = uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+    readPos_ += 4;
     return true;
 }
 
@@ -229,11 +231,22 @@ bool CSiltaDataBuffer::ReadString(std::u16string& s) {
     readPos_ += uint32_t(count) * 2;
     // The text ends at its first zero unit.
     uint32_t units = 0;
-    while (units < count && (in[2 * units] | in[2 * units + 1]) != 0) ++units;
-    s.resize(units);
+    // Four units at a time while none of them is zero.
+    for (; units + 4 <= count; units += 4) {
+        uint64_t four;
+        std::memcpy(&four, in + 2 * size_t(units), 8);
+        if ((four - 0x0001000100010001ull) & ~four & 0x8000800080008000ull) break;
+    }
+    for (; units < count; ++units) {
+        uint16_t unit;
+        std::memcpy(&unit, in + 2 * size_t(units), 2);
+        if (unit == 0) break;
+    }
     if constexpr (std::endian::native == std::endian::little) {
+        s.resize(units);
         if (units) std::memcpy(s.data(), in, 2 * size_t(units));
     } else {
+        s.resize(units);
         for (uint32_t i = 0; i < units; ++i, in += 2) s[i] = char16_t(in[0] | in[1] << 8);
     }
     return true;

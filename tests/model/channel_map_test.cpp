@@ -128,14 +128,19 @@ TEST_P(ChannelMapLayoutTest, AfterEveryLayoutChangeActsAsADeviceThatNeverMapped)
 INSTANTIATE_TEST_SUITE_P(Types, ChannelMapLayoutTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
                          [](const auto& info) { return "type" + std::to_string(info.param); });
 
-// The block of a network of one device of `type`, every channel named.
-std::vector<uint8_t> NetworkBlockOf(DeviceTypeCode type, uint32_t seed) {
+// The block of a network of one device of `type`, every channel named; `reshape`, when
+// given, changes the device after it was filled. `updateForm` gives the replacing update.
+std::vector<uint8_t> NetworkBlockOf(DeviceTypeCode type, uint32_t seed,
+                                    const std::function<void(CSiltaDevice&)>& reshape = {},
+                                    bool updateForm = false) {
     CSiltaNetwork network;
     if (!network.SetDevice(type, kSlot)) return {};
     test::FillDeviceValues(*network.GetDevice(kSlot), seed);
+    if (reshape) reshape(*network.GetDevice(kSlot));
     network.online = 1;
+    network.structureChanged = 1;
     CSiltaDataBuffer b;
-    if (!network.WriteNetworkBlock(b)) return {};
+    if (!(updateForm ? network.WriteUpdateBlock(b) : network.WriteNetworkBlock(b))) return {};
     return test::BytesOf(b);
 }
 
@@ -179,6 +184,67 @@ TEST_P(ReusedNetworkTest, BlockReadIntoAHeldTypeEqualsAReadIntoAFreshNetwork) {
                                    {.channelFlags = true, .levels = true}));
     EXPECT_EQ(Written(reused, false), Written(fresh, false));
     EXPECT_EQ(Written(reused, true), Written(fresh, true));
+}
+
+// Reads `block` (a replacing update with `updateForm`) into `network`; false when the
+// read fails.
+bool ReadBlock(CSiltaNetwork& network, const std::vector<uint8_t>& block, bool updateForm = false) {
+    CSiltaNetworkLock lock(network);
+    CSiltaDataBuffer b = test::BufferOf(block);
+    return (updateForm ? network.ReadUpdate(b) : network.ReadNetworkBlock(b)) && b.Remaining() == 0;
+}
+
+// A network read into again and again (the devices each read replaces lend their storage
+// to the next one, whatever their layout and name lengths were) still ends as a single
+// read into a fresh network; a cut block in between leaves the last read's network.
+TEST_P(ReusedNetworkTest, RepeatedBlockReadsEqualAReadIntoAFreshNetwork) {
+    const DeviceTypeCode type = GetParam();
+    for (const bool updateForm : {false, true}) {
+        SCOPED_TRACE(updateForm ? "replacing update" : "network block");
+        // Another layout with long names, and the default layout with one- and no-letter names.
+        const std::vector<uint8_t> other = NetworkBlockOf(
+            type, 90u + type,
+            [](CSiltaDevice& d) {
+                d.ApplyLocalSettings(OtherLayout(d));
+                const int channels = int(d.GetChannelCount(kAllChannelsKind));
+                for (int ch = 0; ch < channels; ++ch)
+                    d.SetName(ch, std::u16string(40 + ch % 7, u'a' + char16_t(ch % 26)));
+            },
+            updateForm);
+        const std::vector<uint8_t> plain = NetworkBlockOf(
+            type, 20u + type,
+            [](CSiltaDevice& d) {
+                const int channels = int(d.GetChannelCount(kAllChannelsKind));
+                for (int ch = 0; ch < channels; ++ch) d.SetName(ch, ch % 2 ? u"x" : u"");
+            },
+            updateForm);
+        ASSERT_FALSE(other.empty());
+        ASSERT_FALSE(plain.empty());
+        // Cut in their last section, after every name was read.
+        std::vector<uint8_t> cutPlain(plain.begin(), plain.end() - 3);
+        std::vector<uint8_t> cutOther(other.begin(), other.end() - 3);
+
+        auto expectAsFresh = [updateForm](const CSiltaNetwork& reused, const std::vector<uint8_t>& block,
+                                          const char* step) {
+            SCOPED_TRACE(step);
+            CSiltaNetwork fresh;
+            ASSERT_TRUE(ReadBlock(fresh, block, updateForm));
+            ASSERT_NE(reused.GetDevice(kSlot), nullptr);
+            EXPECT_TRUE(test::DevicesEqual(*reused.GetDevice(kSlot), *fresh.GetDevice(kSlot),
+                                           {.channelFlags = true, .levels = true}));
+            EXPECT_EQ(Written(reused, false), Written(fresh, false));
+            EXPECT_EQ(Written(reused, true), Written(fresh, true));
+        };
+        CSiltaNetwork reused;
+        for (const auto* block : {&other, &other, &plain, &other, &plain, &plain}) {
+            ASSERT_TRUE(ReadBlock(reused, *block, updateForm));
+            expectAsFresh(reused, *block, block == &other ? "other layout" : "plain layout");
+            const std::vector<uint8_t> before = Written(reused, false);
+            EXPECT_FALSE(ReadBlock(reused, cutPlain, updateForm));
+            EXPECT_FALSE(ReadBlock(reused, cutOther, updateForm));
+            EXPECT_EQ(Written(reused, false), before);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ReusedNetworkTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
