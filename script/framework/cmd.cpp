@@ -1,10 +1,45 @@
 #include "script/framework/cmd.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 #include "model/text/script_format.h"
 
 namespace silta {
+
+void* CArgPool::Allocate(size_t size, size_t align) {
+    const auto aligned = [align](std::byte* p) {
+        const auto address = reinterpret_cast<uintptr_t>(p);
+        return p + ((align - address % align) % align);
+    };
+    std::byte* start = aligned(next_);
+    if (start > end_ || size_t(end_ - start) < size) {
+        const size_t bytes = std::max(kBlockBytes, size + align);
+        blocks_.push_back(std::make_unique<std::byte[]>(bytes));
+        next_ = blocks_.back().get();
+        end_ = next_ + bytes;
+        start = aligned(next_);
+    }
+    next_ = start + size;
+    return start;
+}
+
+void CArgForm::Append(CArgType* type) {
+    if (size_ == capacity_) {
+        const uint32_t capacity = capacity_ == 0 ? 5 : capacity_ * 2;
+        auto** grown = static_cast<CArgType**>(pool_->Allocate(sizeof(CArgType*) * capacity, alignof(CArgType*)));
+        std::copy_n(types_, size_, grown);
+        types_ = grown;
+        capacity_ = capacity;
+    }
+    types_[size_++] = type;
+}
+
+void CArgForm::DestroyTypes() {
+    for (uint32_t i = 0; i < size_; ++i) std::destroy_at(types_[i]);
+    size_ = 0;
+}
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
     for (uint32_t n : counts)
@@ -12,8 +47,8 @@ void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
 }
 
 bool CArgForm::AcceptsCount(size_t count) const {
-    if (count == types_.size()) return true;
-    return count < types_.size() && count < 64 && (extraCounts_ >> count & 1) != 0;
+    if (count == size_) return true;
+    return count < size_ && count < 64 && (extraCounts_ >> count & 1) != 0;
 }
 
 bool CArgForm::Check(const ScriptStatement& statement) const {
@@ -26,27 +61,29 @@ bool CArgForm::Check(const ScriptStatement& statement) const {
 
 void CArgForm::Parse(const ScriptStatement& statement) {
     const auto& args = statement.arguments;
-    const size_t n = std::min(args.size(), types_.size());
+    const size_t n = std::min<size_t>(args.size(), size_);
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
-CCmd::~CCmd() = default;
+CCmd::~CCmd() {
+    for (uint32_t n = 0; n < formCount_; ++n) forms_[n].DestroyTypes();
+}
 
 bool CCmd::Check(const ScriptStatement& statement) const {
-    for (const CArgForm& f : forms_)
-        if (f.Check(statement)) return true;
+    for (uint32_t n = 0; n < formCount_; ++n)
+        if (forms_[n].Check(statement)) return true;
     return false;
 }
 
 void CCmd::Parse(const ScriptStatement& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
-    if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
+    if (formCount_ == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
         forms_[0].Parse(statement);
         form_ = 0;
     } else {
         uint32_t n = 0;
-        while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
-        if (n == forms_.size()) return;
+        while (n < formCount_ && !forms_[n].Check(statement)) ++n;
+        if (n == formCount_) return;
         forms_[n].Parse(statement);
         form_ = n;
     }
@@ -95,7 +132,16 @@ std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None";
 std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"; }
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
-CArgForm& CCmd::AddForm() { return forms_.emplace_back(); }
+CArgForm& CCmd::AddForm() {
+    if (formCount_ == formCapacity_) {
+        const uint32_t capacity = formCapacity_ == 0 ? 3 : formCapacity_ * 2;
+        auto* grown = static_cast<CArgForm*>(pool_.Allocate(sizeof(CArgForm) * capacity, alignof(CArgForm)));
+        for (uint32_t n = 0; n < formCount_; ++n) std::construct_at(grown + n, forms_[n]);
+        forms_ = grown;
+        formCapacity_ = capacity;
+    }
+    return *std::construct_at(forms_ + formCount_++, pool_);
+}
 
 void CCmdArgs::ResetTokenCount() {
     tokenCount_ = GetFormCount() > 0 ? static_cast<uint32_t>(Form(0).Size()) : 0;
