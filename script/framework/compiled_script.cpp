@@ -12,7 +12,7 @@ bool BuildCompiledScript(CompiledScript& compiled, const ParsedScript& parsed, c
         built->name = block.name;
         built->commands.reserve(block.statements.size());
         for (const ScriptStatement& statement : block.statements) {
-            std::unique_ptr<CCmd> command = factory.Create(statement.name, server);
+            std::shared_ptr<CCmd> command = factory.CreateShared(statement.name, server);
             if (!command) return false;
             built->commands.push_back(std::move(command));
         }
