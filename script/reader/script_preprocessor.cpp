@@ -53,17 +53,60 @@ uint64_t ReadDigits(std::u16string_view digits) {
 }  // namespace
 
 bool RemoveByteOrderMark(std::u16string& text) {
-    const auto marks = std::count(text.begin(), text.end(), kByteOrderMark);
-    std::erase(text, kByteOrderMark);
-    return marks == 1;
+    const size_t first = text.find(kByteOrderMark);
+    if (first == std::u16string::npos) return false;
+    if (text.find(kByteOrderMark, first + 1) != std::u16string::npos) {
+        std::erase(text, kByteOrderMark);
+        return false;
+    }
+    text.erase(first, 1);
+    return true;
 }
 
-bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
+namespace {
+
+bool IsPreprocessUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// Unescapes `content` into `out` (replaced): the quote pass straight into `out`, the
+// backslash pass in place behind it.
+void UnescapeLiteralInto(std::u16string_view content, std::u16string& out) {
+    if (content.find(kBackslash) == std::u16string_view::npos) {
+        out.assign(content);
+        return;
+    }
+    out.clear();
+    out.reserve(content.size());
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == kBackslash && i + 1 < content.size() && content[i + 1] == kQuote) continue;
+        out += content[i];
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == kBackslash && i + 1 < out.size() && out[i + 1] == kBackslash) ++i;
+        out[kept++] = out[i];
+    }
+    out.resize(kept);
+}
+
+// StripCommentsAndLiterals, folding letter case on the way when `lowerCase` is set
+// (literals keep theirs). Text between comments and literals is copied in runs.
+bool StripPreprocessText(std::u16string& text, std::vector<std::u16string>& literals, bool lowerCase) {
     const std::u16string_view in(text);
     std::u16string out;
     out.reserve(in.size());
     size_t i = 0;
     while (i < in.size()) {
+        size_t run = i;
+        while (run < in.size() && in[run] != u'/' && in[run] != kQuote) ++run;
+        if (run > i) {
+            const size_t at = out.size();
+            out.append(in.substr(i, run - i));
+            if (lowerCase)
+                for (char16_t* p = out.data() + at; p != out.data() + out.size(); ++p)
+                    if (IsPreprocessUpper(*p)) *p = char16_t(*p - u'A' + u'a');
+            i = run;
+            if (i == in.size()) break;
+        }
         const char16_t c = in[i];
         // No comment start can span a removed comment: a slash before "/*" would
         // itself have started a "//" comment.
@@ -84,7 +127,7 @@ bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>&
             if (close == std::u16string_view::npos) return false;
             out += u"str";
             AppendPlaceholder(out, literals.size());
-            literals.push_back(UnescapeLiteral(in.substr(i + 1, close - i - 1)));
+            UnescapeLiteralInto(in.substr(i + 1, close - i - 1), literals.emplace_back());
             i = close + 1;
             continue;
         }
@@ -95,19 +138,15 @@ bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>&
     return true;
 }
 
+}  // namespace
+
+bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
+    return StripPreprocessText(text, literals, false);
+}
+
 std::u16string UnescapeLiteral(std::u16string_view content) {
-    std::u16string quotes;
-    quotes.reserve(content.size());
-    for (size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == kBackslash && i + 1 < content.size() && content[i + 1] == kQuote) continue;
-        quotes += content[i];
-    }
     std::u16string out;
-    out.reserve(quotes.size());
-    for (size_t i = 0; i < quotes.size(); ++i) {
-        if (quotes[i] == kBackslash && i + 1 < quotes.size() && quotes[i + 1] == kBackslash) ++i;
-        out += quotes[i];
-    }
+    UnescapeLiteralInto(content, out);
     return out;
 }
 
@@ -155,8 +194,8 @@ void RemoveWhiteSpace(std::u16string& text) {
 
 bool Preprocess(std::u16string& text, std::vector<std::u16string>& literals, uint32_t& version) {
     if (!RemoveByteOrderMark(text)) return false;
-    if (!StripCommentsAndLiterals(text, literals)) return false;
-    LowerCaseAscii(text);
+    // Letter case is folded in the same pass; literals keep theirs.
+    if (!StripPreprocessText(text, literals, true)) return false;
     if (!ReadVersionDirective(text, version)) return false;
     RemoveWhiteSpace(text);
     return true;
