@@ -15,10 +15,9 @@ bool IsParserDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool CSiltaScriptParser::Parse(ParsedScript& output, std::u16string_view text, uint32_t& version) {
     output_ = &output;
-    text_.assign(text.substr(0, text.find(u'\0')));
     literals_.clear();
     position_ = 0;
-    if (!Preprocess(text_, literals_, version)) return false;
+    if (!Preprocess(text.substr(0, text.find(u'\0')), text_, literals_, version)) return false;
     literalHomes_.assign(literals_.size(), nullptr);
     const auto blocks = std::count(text_.begin(), text_.end(), u'{');
     output.blocks.reserve(output.blocks.size() + size_t(blocks));

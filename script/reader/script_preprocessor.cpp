@@ -90,8 +90,8 @@ void UnescapeLiteralInto(std::u16string_view content, std::u16string& out) {
 
 // StripCommentsAndLiterals, folding letter case on the way when `lowerCase` is set
 // (literals keep theirs). Text between comments and literals is copied in runs.
-bool StripPreprocessText(std::u16string& text, std::vector<std::u16string>& literals, bool lowerCase) {
-    const std::u16string_view in(text);
+bool StripPreprocessText(std::u16string_view in, std::u16string& text, std::vector<std::u16string>& literals,
+                         bool lowerCase) {
     std::u16string out;
     out.reserve(in.size());
     size_t i = 0;
@@ -141,7 +141,7 @@ bool StripPreprocessText(std::u16string& text, std::vector<std::u16string>& lite
 }  // namespace
 
 bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
-    return StripPreprocessText(text, literals, false);
+    return StripPreprocessText(text, text, literals, false);
 }
 
 std::u16string UnescapeLiteral(std::u16string_view content) {
@@ -155,7 +155,11 @@ void LowerCaseAscii(std::u16string& text) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
 }
 
-bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
+namespace {
+
+// Finds the directive as ReadVersionDirective does and reads it. Its line is blanked
+// when `blank` is set (white space goes next anyway), else deleted.
+bool ReadVersionLine(std::u16string& text, uint32_t& version, bool blank) {
     const size_t start = text.find(u"#define");
     if (start == std::u16string::npos) {
         version = kDefaultScriptVersion;
@@ -164,7 +168,10 @@ bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
     const size_t lineFeed = text.find(u'\n', start);
     const size_t end = lineFeed == std::u16string::npos ? text.size() : lineFeed;
     const std::u16string line = text.substr(start, end - start);
-    text.erase(start, end - start);
+    if (blank)
+        std::fill(text.begin() + std::ptrdiff_t(start), text.begin() + std::ptrdiff_t(end), u' ');
+    else
+        text.erase(start, end - start);
 
     size_t pos = 0;
     if (NextToken(line, pos, u" #\t") != u"define") return false;
@@ -188,15 +195,35 @@ bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
     return true;
 }
 
+}  // namespace
+
+bool ReadVersionDirective(std::u16string& text, uint32_t& version) { return ReadVersionLine(text, version, false); }
+
 void RemoveWhiteSpace(std::u16string& text) {
     std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
 }
 
 bool Preprocess(std::u16string& text, std::vector<std::u16string>& literals, uint32_t& version) {
-    if (!RemoveByteOrderMark(text)) return false;
+    const std::u16string in = std::move(text);
+    return Preprocess(std::u16string_view(in), text, literals, version);
+}
+
+bool Preprocess(std::u16string_view in, std::u16string& text, std::vector<std::u16string>& literals,
+                uint32_t& version) {
+    const size_t mark = in.find(kByteOrderMark);
+    if (mark == std::u16string_view::npos || in.find(kByteOrderMark, mark + 1) != std::u16string_view::npos)
+        return false;
+    // The mark normally opens the text: then the rest is read where it lies.
+    std::u16string joined;
+    std::u16string_view body = in.substr(mark + 1);
+    if (mark != 0) {
+        joined.reserve(in.size() - 1);
+        joined.append(in.substr(0, mark)).append(body);
+        body = joined;
+    }
     // Letter case is folded in the same pass; literals keep theirs.
-    if (!StripPreprocessText(text, literals, true)) return false;
-    if (!ReadVersionDirective(text, version)) return false;
+    if (!StripPreprocessText(body, text, literals, true)) return false;
+    if (!ReadVersionLine(text, version, true)) return false;
     RemoveWhiteSpace(text);
     return true;
 }
