@@ -75,22 +75,36 @@ bool CCmd::Check(const ScriptStatement& statement) const {
     return false;
 }
 
-void CCmd::Parse(const ScriptStatement& statement) {
+bool CCmd::ParseForms(const ScriptStatement& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
     if (formCount_ == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
         forms_[0].Parse(statement);
         form_ = 0;
-    } else {
-        uint32_t n = 0;
-        while (n < formCount_ && !forms_[n].Check(statement)) ++n;
-        if (n == formCount_) return;
-        forms_[n].Parse(statement);
-        form_ = n;
+        return true;
     }
+    uint32_t n = 0;
+    while (n < formCount_ && !forms_[n].Check(statement)) ++n;
+    if (n == formCount_) return false;
+    forms_[n].Parse(statement);
+    form_ = n;
+    return true;
+}
+
+void CCmd::Parse(const ScriptStatement& statement) {
+    if (!ParseForms(statement)) return;
     source_.arguments = statement.arguments;
     source_.literal = statement.literal;
     source_.literal.resize(source_.arguments.size());
     OnParsed(statement);
+}
+
+void CCmd::ParseTaking(ScriptStatement&& statement) {
+    if (!ParseForms(statement)) return;
+    // OnParsed reads only the count, which the moved lists keep.
+    source_.arguments = std::move(statement.arguments);
+    source_.literal = std::move(statement.literal);
+    source_.literal.resize(source_.arguments.size());
+    OnParsed(source_);
 }
 
 static void ReportNotImplemented(ErrorReport& report) {

@@ -116,6 +116,8 @@ public:
     [[nodiscard]] virtual bool Check(const ScriptStatement& statement) const;
     // Parses with the first form that fits and records it in the form selector.
     virtual void Parse(const ScriptStatement& statement);
+    // The same, keeping the statement's arguments by moving them (the compiler's own use).
+    void ParseTaking(ScriptStatement&& statement);
     // Applies the command. False when it could not apply (the runner goes on).
     [[nodiscard]] virtual bool Execute(const ScriptContext& context) = 0;
 
@@ -156,6 +158,10 @@ protected:
     void SelectForm(uint32_t n) { form_ = n; }
     // Called by Parse after the chosen form parsed the statement.
     virtual void OnParsed(const ScriptStatement& /*statement*/) {}
+
+private:
+    // The form-choosing part of Parse; false when no form fits.
+    bool ParseForms(const ScriptStatement& statement);
 
 private:
     CArgPool pool_;

@@ -31,11 +31,30 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
     return command;
 }
 
+namespace {
+
+std::shared_ptr<CCmd> MakeSharedCommand(const CScriptCommandFactory::Entry& e) {
+    return e.createShared != nullptr ? e.createShared() : std::shared_ptr<CCmd>(e.create());
+}
+
+}  // namespace
+
 std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string_view keyword, bool serverProcess) const {
     const Entry* e = Find(keyword, serverProcess);
     if (e == nullptr) return nullptr;
-    std::shared_ptr<CCmd> command = e->createShared != nullptr ? e->createShared() : std::shared_ptr<CCmd>(e->create());
+    std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
     if (command) command->SetKeyword(e->spelling);
+    return command;
+}
+
+std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string&& name, bool serverProcess) const {
+    const Entry* e = Find(name, serverProcess);
+    if (e == nullptr) return nullptr;
+    std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
+    if (command) {
+        name.assign(e->spelling);  // as long as the name: no new storage
+        command->SetKeyword(std::move(name));
+    }
     return command;
 }
 

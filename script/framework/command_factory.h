@@ -51,6 +51,8 @@ public:
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
     // The same as a shared command, in one allocation where the keyword allows.
     std::shared_ptr<CCmd> CreateShared(std::u16string_view keyword, bool serverProcess) const;
+    // The same for a statement name the caller gives up: its storage holds the spelling.
+    std::shared_ptr<CCmd> CreateShared(std::u16string&& name, bool serverProcess) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
