@@ -8,32 +8,20 @@
 
 namespace silta {
 
-void* CArgPool::Allocate(size_t size, size_t align) {
-    const auto aligned = [align](std::byte* p) {
-        const auto address = reinterpret_cast<uintptr_t>(p);
-        return p + ((align - address % align) % align);
-    };
-    std::byte* start = aligned(next_);
-    if (start > end_ || size_t(end_ - start) < size) {
-        const size_t bytes = std::max(kBlockBytes, size + align);
-        blocks_.push_back(std::make_unique<std::byte[]>(bytes));
-        next_ = blocks_.back().get();
-        end_ = next_ + bytes;
-        start = aligned(next_);
-    }
-    next_ = start + size;
-    return start;
+void* CArgPool::AllocateInNewBlock(size_t size, size_t align) {
+    const size_t bytes = std::max(kBlockBytes, size + align);
+    blocks_.push_back(std::make_unique<std::byte[]>(bytes));
+    next_ = blocks_.back().get();
+    end_ = next_ + bytes;
+    return Allocate(size, align);
 }
 
-void CArgForm::Append(CArgType* type) {
-    if (size_ == capacity_) {
-        const uint32_t capacity = capacity_ == 0 ? 5 : capacity_ * 2;
-        auto** grown = static_cast<CArgType**>(pool_->Allocate(sizeof(CArgType*) * capacity, alignof(CArgType*)));
-        std::copy_n(types_, size_, grown);
-        types_ = grown;
-        capacity_ = capacity;
-    }
-    types_[size_++] = type;
+void CArgForm::Grow() {
+    const uint32_t capacity = capacity_ == 0 ? 5 : capacity_ * 2;
+    auto** grown = static_cast<CArgType**>(pool_->Allocate(sizeof(CArgType*) * capacity, alignof(CArgType*)));
+    std::copy_n(types_, size_, grown);
+    types_ = grown;
+    capacity_ = capacity;
 }
 
 void CArgForm::DestroyTypes() {

@@ -54,9 +54,19 @@ public:
     CArgPool(const CArgPool&) = delete;
     CArgPool& operator=(const CArgPool&) = delete;
 
-    [[nodiscard]] void* Allocate(size_t size, size_t align);
+    [[nodiscard]] void* Allocate(size_t size, size_t align) {
+        const size_t skip = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
+        if (size_t(end_ - next_) >= skip + size) {
+            std::byte* start = next_ + skip;
+            next_ = start + size;
+            return start;
+        }
+        return AllocateInNewBlock(size, align);
+    }
 
 private:
+    void* AllocateInNewBlock(size_t size, size_t align);
+
     static constexpr size_t kInlineBytes = 512;
     static constexpr size_t kBlockBytes = 1024;
     alignas(std::max_align_t) std::byte inline_[kInlineBytes];
@@ -94,7 +104,11 @@ public:
     void DestroyTypes();
 
 private:
-    void Append(CArgType* type);
+    void Append(CArgType* type) {
+        if (size_ == capacity_) Grow();
+        types_[size_++] = type;
+    }
+    void Grow();
 
     CArgPool* pool_;
     CArgType** types_ = nullptr;
