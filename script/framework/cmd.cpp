@@ -1,33 +1,10 @@
 #include "script/framework/cmd.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <memory>
 
 #include "model/text/script_format.h"
 
 namespace silta {
-
-void* CArgPool::AllocateInNewBlock(size_t size, size_t align) {
-    const size_t bytes = std::max(kBlockBytes, size + align);
-    blocks_.push_back(std::make_unique<std::byte[]>(bytes));
-    next_ = blocks_.back().get();
-    end_ = next_ + bytes;
-    return Allocate(size, align);
-}
-
-void CArgForm::Grow() {
-    const uint32_t capacity = capacity_ == 0 ? 5 : capacity_ * 2;
-    auto** grown = static_cast<CArgType**>(pool_->Allocate(sizeof(CArgType*) * capacity, alignof(CArgType*)));
-    std::copy_n(types_, size_, grown);
-    types_ = grown;
-    capacity_ = capacity;
-}
-
-void CArgForm::DestroyTypes() {
-    for (uint32_t i = 0; i < size_; ++i) std::destroy_at(types_[i]);
-    size_ = 0;
-}
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
     for (uint32_t n : counts)
@@ -35,8 +12,8 @@ void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
 }
 
 bool CArgForm::AcceptsCount(size_t count) const {
-    if (count == size_) return true;
-    return count < size_ && count < 64 && (extraCounts_ >> count & 1) != 0;
+    if (count == types_.size()) return true;
+    return count < types_.size() && count < 64 && (extraCounts_ >> count & 1) != 0;
 }
 
 bool CArgForm::Check(const ScriptStatement& statement) const {
@@ -49,30 +26,28 @@ bool CArgForm::Check(const ScriptStatement& statement) const {
 
 void CArgForm::Parse(const ScriptStatement& statement) {
     const auto& args = statement.arguments;
-    const size_t n = std::min<size_t>(args.size(), size_);
+    const size_t n = std::min(args.size(), types_.size());
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
-CCmd::~CCmd() {
-    for (uint32_t n = 0; n < formCount_; ++n) forms_[n].DestroyTypes();
-}
+CCmd::~CCmd() = default;
 
 bool CCmd::Check(const ScriptStatement& statement) const {
-    for (uint32_t n = 0; n < formCount_; ++n)
-        if (forms_[n].Check(statement)) return true;
+    for (const CArgForm& f : forms_)
+        if (f.Check(statement)) return true;
     return false;
 }
 
 bool CCmd::ParseForms(const ScriptStatement& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
-    if (formCount_ == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
+    if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
         forms_[0].Parse(statement);
         form_ = 0;
         return true;
     }
     uint32_t n = 0;
-    while (n < formCount_ && !forms_[n].Check(statement)) ++n;
-    if (n == formCount_) return false;
+    while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
+    if (n == forms_.size()) return false;
     forms_[n].Parse(statement);
     form_ = n;
     return true;
@@ -135,14 +110,8 @@ std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
 CArgForm& CCmd::AddForm() {
-    if (formCount_ == formCapacity_) {
-        const uint32_t capacity = formCapacity_ == 0 ? 3 : formCapacity_ * 2;
-        auto* grown = static_cast<CArgForm*>(pool_.Allocate(sizeof(CArgForm) * capacity, alignof(CArgForm)));
-        for (uint32_t n = 0; n < formCount_; ++n) std::construct_at(grown + n, forms_[n]);
-        forms_ = grown;
-        formCapacity_ = capacity;
-    }
-    return *std::construct_at(forms_ + formCount_++, pool_);
+    if (forms_.empty()) forms_.reserve(3);  // most commands have one to three forms
+    return forms_.emplace_back();
 }
 
 void CCmdArgs::ResetTokenCount() {

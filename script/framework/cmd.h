@@ -5,7 +5,6 @@
 //
 // Contents:
 //   ErrorReport   what WriteRequest/ReadReply report on failure
-//   CArgPool      where a command keeps its forms and argument types
 //   CArgForm      one argument list of a command and the argument counts it accepts
 //   CCmd          the command base: Check, Parse, Execute, WriteRequest, ReadReply,
 //                 WriteScript and the four description texts of the macro list; the
@@ -22,7 +21,6 @@
 // client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
 // alive after its block is gone. A command may call shared_from_this() in Execute.
 
-#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -45,48 +43,19 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
-// Storage for a command's forms and argument types: one block inside the command, more
-// blocks only for the largest grammars. Nothing is freed before the pool goes; the owner
-// destroys what it built in the pool first.
-class CArgPool {
-public:
-    CArgPool() = default;
-    CArgPool(const CArgPool&) = delete;
-    CArgPool& operator=(const CArgPool&) = delete;
-
-    [[nodiscard]] void* Allocate(size_t size, size_t align) {
-        const size_t skip = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-        if (size_t(end_ - next_) >= skip + size) {
-            std::byte* start = next_ + skip;
-            next_ = start + size;
-            return start;
-        }
-        return AllocateInNewBlock(size, align);
-    }
-
-private:
-    void* AllocateInNewBlock(size_t size, size_t align);
-
-    static constexpr size_t kInlineBytes = 512;
-    static constexpr size_t kBlockBytes = 1024;
-    alignas(std::max_align_t) std::byte inline_[kInlineBytes];
-    std::byte* next_ = inline_;
-    std::byte* end_ = inline_ + kInlineBytes;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
-};
+using ArgTypeList = std::vector<std::unique_ptr<CArgType>>;
 
 // One argument list. By default it accepts exactly as many arguments as it has types;
 // AcceptCounts widens that for commands whose trailing arguments may be left out.
 class CArgForm {
 public:
-    explicit CArgForm(CArgPool& pool) : pool_(&pool) {}
-
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
-        T* made = std::construct_at(static_cast<T*>(pool_->Allocate(sizeof(T), alignof(T))), std::forward<A>(a)...);
-        Append(made);
-        return *made;
+        auto owned = std::make_unique<T>(std::forward<A>(a)...);
+        T& ref = *owned;
+        types_.push_back(std::move(owned));
+        return ref;
     }
     // The argument counts accepted besides the full count (each at most the full count).
     void AcceptCounts(std::initializer_list<uint32_t> counts);
@@ -97,23 +66,11 @@ public:
     // Parses the given arguments, each by the type at its position.
     void Parse(const ScriptStatement& statement);
 
-    size_t Size() const { return size_; }
+    size_t Size() const { return types_.size(); }
     CArgType& At(size_t position) const { return *types_[position]; }
 
-    // Destroys the types; their storage stays with the pool.
-    void DestroyTypes();
-
 private:
-    void Append(CArgType* type) {
-        if (size_ == capacity_) Grow();
-        types_[size_++] = type;
-    }
-    void Grow();
-
-    CArgPool* pool_;
-    CArgType** types_ = nullptr;
-    uint32_t size_ = 0;
-    uint32_t capacity_ = 0;
+    ArgTypeList types_;
     uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
 };
 
@@ -155,7 +112,7 @@ public:
 
     // The form Parse chose (0, 1, 2), kNoForm before.
     uint32_t GetForm() const { return form_; }
-    size_t GetFormCount() const { return formCount_; }
+    size_t GetFormCount() const { return forms_.size(); }
 
     // The keyword as the command table spells it ("SetChannelName"); the factory sets it.
     void SetKeyword(std::u16string keyword) { source_.name = std::move(keyword); }
@@ -177,11 +134,7 @@ private:
     // The form-choosing part of Parse; false when no form fits.
     bool ParseForms(const ScriptStatement& statement);
 
-private:
-    CArgPool pool_;
-    CArgForm* forms_ = nullptr;  // in the pool
-    uint32_t formCount_ = 0;
-    uint32_t formCapacity_ = 0;
+    std::vector<CArgForm> forms_;
     uint32_t form_ = kNoForm;
     ScriptStatement source_;
 };
