@@ -54,6 +54,7 @@ public:
     T& Add(A&&... a) {
         auto owned = std::make_unique<T>(std::forward<A>(a)...);
         T& ref = *owned;
+        if (types_.empty()) types_.reserve(4);  // most forms have up to four positions
         types_.push_back(std::move(owned));
         return ref;
     }
