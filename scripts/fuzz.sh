@@ -48,6 +48,15 @@ for text in "+1,5 fr" "−90 deg" "50 Percent" "0.0019048 frame" "1716 pixel" "0
     >"$seeds/rax55_phase_shift_fuzz/seed$n"
 done
 
+# Script texts: a configuration and a macro file, with literals, escapes and comments.
+mkdir -p "$seeds/script_text_fuzz"
+n=0
+for text in $'\uFEFF#define ScriptVersion 1.1.0\r\nDefaultConfiguration(x){\r\n   SetChannelName(ID1, In1, "A \\"b\\" \\\\");\r\n   SetChannelName(ID2, In2, str0); // again\r\n}\r\n' \
+    $'\uFEFF#define ScriptVersion 1.1.0\r\nMacroConfiguration(x){ }\r\n/* one */ Macro("Name", "Text") { SetConfigurationName("x"); }\r\n'; do
+  n=$((n + 1))
+  printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE >"$seeds/script_text_fuzz/seed$n"
+done
+
 # New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
 # its input in $dir/ as <target>-crash-*, and the first failing target ends the run.
 for target in "${targets[@]}"; do

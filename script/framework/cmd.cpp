@@ -38,22 +38,36 @@ bool CCmd::Check(const ScriptStatement& statement) const {
     return false;
 }
 
-void CCmd::Parse(const ScriptStatement& statement) {
+bool CCmd::ParseForms(const ScriptStatement& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
     if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
         forms_[0].Parse(statement);
         form_ = 0;
-    } else {
-        uint32_t n = 0;
-        while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
-        if (n == forms_.size()) return;
-        forms_[n].Parse(statement);
-        form_ = n;
+        return true;
     }
+    uint32_t n = 0;
+    while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
+    if (n == forms_.size()) return false;
+    forms_[n].Parse(statement);
+    form_ = n;
+    return true;
+}
+
+void CCmd::Parse(const ScriptStatement& statement) {
+    if (!ParseForms(statement)) return;
     source_.arguments = statement.arguments;
     source_.literal = statement.literal;
     source_.literal.resize(source_.arguments.size());
     OnParsed(statement);
+}
+
+void CCmd::ParseTaking(ScriptStatement&& statement) {
+    if (!ParseForms(statement)) return;
+    // OnParsed reads only the count, which the moved lists keep.
+    source_.arguments = std::move(statement.arguments);
+    source_.literal = std::move(statement.literal);
+    source_.literal.resize(source_.arguments.size());
+    OnParsed(source_);
 }
 
 static void ReportNotImplemented(ErrorReport& report) {
@@ -95,7 +109,10 @@ std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None";
 std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"; }
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
-CArgForm& CCmd::AddForm() { return forms_.emplace_back(); }
+CArgForm& CCmd::AddForm() {
+    if (forms_.empty()) forms_.reserve(3);  // most commands have one to three forms
+    return forms_.emplace_back();
+}
 
 void CCmdArgs::ResetTokenCount() {
     tokenCount_ = GetFormCount() > 0 ? static_cast<uint32_t>(Form(0).Size()) : 0;

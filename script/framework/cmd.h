@@ -54,6 +54,7 @@ public:
     T& Add(A&&... a) {
         auto owned = std::make_unique<T>(std::forward<A>(a)...);
         T& ref = *owned;
+        if (types_.empty()) types_.reserve(4);  // most forms have up to four positions
         types_.push_back(std::move(owned));
         return ref;
     }
@@ -87,6 +88,8 @@ public:
     [[nodiscard]] virtual bool Check(const ScriptStatement& statement) const;
     // Parses with the first form that fits and records it in the form selector.
     virtual void Parse(const ScriptStatement& statement);
+    // The same, keeping the statement's arguments by moving them (the compiler's own use).
+    void ParseTaking(ScriptStatement&& statement);
     // Applies the command. False when it could not apply (the runner goes on).
     [[nodiscard]] virtual bool Execute(const ScriptContext& context) = 0;
 
@@ -129,6 +132,9 @@ protected:
     virtual void OnParsed(const ScriptStatement& /*statement*/) {}
 
 private:
+    // The form-choosing part of Parse; false when no form fits.
+    bool ParseForms(const ScriptStatement& statement);
+
     std::vector<CArgForm> forms_;
     uint32_t form_ = kNoForm;
     ScriptStatement source_;

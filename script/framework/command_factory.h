@@ -20,6 +20,7 @@ enum class CommandScope : uint8_t {
 };
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
+using SharedCommandCreator = std::shared_ptr<CCmd> (*)();
 
 class CScriptCommandFactory {
 public:
@@ -27,16 +28,20 @@ public:
         std::u16string keyword;   // lower case, no blanks
         std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
+        SharedCommandCreator createShared = nullptr;  // command and count in one allocation
         CommandScope scope = CommandScope::kBoth;
     };
 
     // Appends a keyword in table order, given as files spell it: matched in lower case,
     // kept as given for the commands to write back. False (nothing added) for a keyword
     // already registered or a missing creator.
-    [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope);
+    [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
+                                SharedCommandCreator createShared = nullptr);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
-        return Register(spelling, [] () -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope);
+        return Register(
+            spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
+            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); });
     }
 
     // A new command for the statement's name, with its arguments at their start values
@@ -44,6 +49,10 @@ public:
     // keyword of this process.
     std::unique_ptr<CCmd> Create(const ScriptStatement& statement) const;
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
+    // The same as a shared command, in one allocation where the keyword allows.
+    std::shared_ptr<CCmd> CreateShared(std::u16string_view keyword, bool serverProcess) const;
+    // The same for a statement name the caller gives up: its storage holds the spelling.
+    std::shared_ptr<CCmd> CreateShared(std::u16string&& name, bool serverProcess) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
@@ -52,6 +61,8 @@ private:
         using is_transparent = void;
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
     };
+    const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
+
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t, Hash, std::equal_to<>> index_;
 };

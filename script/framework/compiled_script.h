@@ -33,6 +33,8 @@ using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed,
                                  const CScriptCommandFactory& factory);
+// The same, the commands taking their statements' arguments from `parsed`.
+[[nodiscard]] bool CompileScript(CompiledScript& compiled, ParsedScript&& parsed, const CScriptCommandFactory& factory);
 
 // The first two steps of CompileScript. BuildCompiledScript appends the blocks it built;
 // CheckCompiledScript checks the blocks `compiled` holds from `first` on against the

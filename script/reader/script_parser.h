@@ -24,11 +24,14 @@ private:
     [[nodiscard]] bool ParseName(std::u16string_view part, std::u16string& name) const;
     // `literal`, when given, gets one flag per argument: read from a string literal.
     [[nodiscard]] bool ParseArguments(std::u16string_view part, std::vector<std::u16string>& arguments,
-                                      std::vector<bool>* literal = nullptr) const;
-    [[nodiscard]] bool ParseArgument(std::u16string_view token, std::u16string& argument, bool& literal) const;
+                                      std::vector<bool>* literal = nullptr);
+    // `argument` must stay where it is while the output lives: a literal is moved into
+    // the first argument that names it, and later ones copy it from there.
+    [[nodiscard]] bool ParseArgument(std::u16string_view token, std::u16string& argument, bool& literal);
 
     std::u16string text_;
     std::vector<std::u16string> literals_;
+    std::vector<const std::u16string*> literalHomes_;  // where each literal went, or null
     size_t position_ = 0;
     ParsedScript* output_ = nullptr;
 };

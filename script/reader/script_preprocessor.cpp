@@ -53,17 +53,60 @@ uint64_t ReadDigits(std::u16string_view digits) {
 }  // namespace
 
 bool RemoveByteOrderMark(std::u16string& text) {
-    const auto marks = std::count(text.begin(), text.end(), kByteOrderMark);
-    std::erase(text, kByteOrderMark);
-    return marks == 1;
+    const size_t first = text.find(kByteOrderMark);
+    if (first == std::u16string::npos) return false;
+    if (text.find(kByteOrderMark, first + 1) != std::u16string::npos) {
+        std::erase(text, kByteOrderMark);
+        return false;
+    }
+    text.erase(first, 1);
+    return true;
 }
 
-bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
-    const std::u16string_view in(text);
+namespace {
+
+bool IsPreprocessUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// Unescapes `content` into `out` (replaced): the quote pass straight into `out`, the
+// backslash pass in place behind it.
+void UnescapeLiteralInto(std::u16string_view content, std::u16string& out) {
+    if (content.find(kBackslash) == std::u16string_view::npos) {
+        out.assign(content);
+        return;
+    }
+    out.clear();
+    out.reserve(content.size());
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == kBackslash && i + 1 < content.size() && content[i + 1] == kQuote) continue;
+        out += content[i];
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == kBackslash && i + 1 < out.size() && out[i + 1] == kBackslash) ++i;
+        out[kept++] = out[i];
+    }
+    out.resize(kept);
+}
+
+// StripCommentsAndLiterals, folding letter case on the way when `lowerCase` is set
+// (literals keep theirs). Text between comments and literals is copied in runs.
+bool StripPreprocessText(std::u16string_view in, std::u16string& text, std::vector<std::u16string>& literals,
+                         bool lowerCase) {
     std::u16string out;
     out.reserve(in.size());
     size_t i = 0;
     while (i < in.size()) {
+        size_t run = i;
+        while (run < in.size() && in[run] != u'/' && in[run] != kQuote) ++run;
+        if (run > i) {
+            const size_t at = out.size();
+            out.append(in.substr(i, run - i));
+            if (lowerCase)
+                for (char16_t* p = out.data() + at; p != out.data() + out.size(); ++p)
+                    if (IsPreprocessUpper(*p)) *p = char16_t(*p - u'A' + u'a');
+            i = run;
+            if (i == in.size()) break;
+        }
         const char16_t c = in[i];
         // No comment start can span a removed comment: a slash before "/*" would
         // itself have started a "//" comment.
@@ -84,7 +127,7 @@ bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>&
             if (close == std::u16string_view::npos) return false;
             out += u"str";
             AppendPlaceholder(out, literals.size());
-            literals.push_back(UnescapeLiteral(in.substr(i + 1, close - i - 1)));
+            UnescapeLiteralInto(in.substr(i + 1, close - i - 1), literals.emplace_back());
             i = close + 1;
             continue;
         }
@@ -95,19 +138,15 @@ bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>&
     return true;
 }
 
+}  // namespace
+
+bool StripCommentsAndLiterals(std::u16string& text, std::vector<std::u16string>& literals) {
+    return StripPreprocessText(text, text, literals, false);
+}
+
 std::u16string UnescapeLiteral(std::u16string_view content) {
-    std::u16string quotes;
-    quotes.reserve(content.size());
-    for (size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == kBackslash && i + 1 < content.size() && content[i + 1] == kQuote) continue;
-        quotes += content[i];
-    }
     std::u16string out;
-    out.reserve(quotes.size());
-    for (size_t i = 0; i < quotes.size(); ++i) {
-        if (quotes[i] == kBackslash && i + 1 < quotes.size() && quotes[i + 1] == kBackslash) ++i;
-        out += quotes[i];
-    }
+    UnescapeLiteralInto(content, out);
     return out;
 }
 
@@ -116,7 +155,11 @@ void LowerCaseAscii(std::u16string& text) {
         if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
 }
 
-bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
+namespace {
+
+// Finds the directive as ReadVersionDirective does and reads it. Its line is blanked
+// when `blank` is set (white space goes next anyway), else deleted.
+bool ReadVersionLine(std::u16string& text, uint32_t& version, bool blank) {
     const size_t start = text.find(u"#define");
     if (start == std::u16string::npos) {
         version = kDefaultScriptVersion;
@@ -125,7 +168,10 @@ bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
     const size_t lineFeed = text.find(u'\n', start);
     const size_t end = lineFeed == std::u16string::npos ? text.size() : lineFeed;
     const std::u16string line = text.substr(start, end - start);
-    text.erase(start, end - start);
+    if (blank)
+        std::fill(text.begin() + std::ptrdiff_t(start), text.begin() + std::ptrdiff_t(end), u' ');
+    else
+        text.erase(start, end - start);
 
     size_t pos = 0;
     if (NextToken(line, pos, u" #\t") != u"define") return false;
@@ -149,15 +195,35 @@ bool ReadVersionDirective(std::u16string& text, uint32_t& version) {
     return true;
 }
 
+}  // namespace
+
+bool ReadVersionDirective(std::u16string& text, uint32_t& version) { return ReadVersionLine(text, version, false); }
+
 void RemoveWhiteSpace(std::u16string& text) {
     std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
 }
 
 bool Preprocess(std::u16string& text, std::vector<std::u16string>& literals, uint32_t& version) {
-    if (!RemoveByteOrderMark(text)) return false;
-    if (!StripCommentsAndLiterals(text, literals)) return false;
-    LowerCaseAscii(text);
-    if (!ReadVersionDirective(text, version)) return false;
+    const std::u16string in = std::move(text);
+    return Preprocess(std::u16string_view(in), text, literals, version);
+}
+
+bool Preprocess(std::u16string_view in, std::u16string& text, std::vector<std::u16string>& literals,
+                uint32_t& version) {
+    const size_t mark = in.find(kByteOrderMark);
+    if (mark == std::u16string_view::npos || in.find(kByteOrderMark, mark + 1) != std::u16string_view::npos)
+        return false;
+    // The mark normally opens the text: then the rest is read where it lies.
+    std::u16string joined;
+    std::u16string_view body = in.substr(mark + 1);
+    if (mark != 0) {
+        joined.reserve(in.size() - 1);
+        joined.append(in.substr(0, mark)).append(body);
+        body = joined;
+    }
+    // Letter case is folded in the same pass; literals keep theirs.
+    if (!StripPreprocessText(body, text, literals, true)) return false;
+    if (!ReadVersionLine(text, version, true)) return false;
     RemoveWhiteSpace(text);
     return true;
 }

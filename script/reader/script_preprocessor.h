@@ -38,5 +38,8 @@ void RemoveWhiteSpace(std::u16string& text);
 
 // All of the above in order. `version` is written only by the directive step.
 [[nodiscard]] bool Preprocess(std::u16string& text, std::vector<std::u16string>& literals, uint32_t& version);
+// The same from `in` into `text` (replaced), without copying `in` first.
+[[nodiscard]] bool Preprocess(std::u16string_view in, std::u16string& text, std::vector<std::u16string>& literals,
+                              uint32_t& version);
 
 }  // namespace silta
