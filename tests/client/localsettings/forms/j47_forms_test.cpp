@@ -23,6 +23,8 @@
 #include "client/localsettings/logic/j47/j47_model.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/forms/ls_editor_dialog_fixture.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/logic/j47_editor_fixture.h"
 #include "tests/support_gui/conflict_colour.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -38,43 +40,12 @@ CSiltaLocalSettings J47FormRead(DeviceTypeCode type) {
     return s;
 }
 
-class J47FormTest : public ::testing::Test {
+class J47FormTest : public LsEditorDialogTest {
 protected:
     void Open(LsEditorKind kind, CSiltaLocalSettings s, LsMode mode = LsMode::kDevice) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
-        model = MakeEditorModel(kind);
-        ASSERT_EQ(model->kind(), kind);
-        model->Open(*host, {std::move(s), mode, nullptr, std::nullopt});
-        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(*model, nullptr);
-        ASSERT_NE(form, nullptr);
-        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model, std::move(form));
-        dialog->show();
+        OpenEditor(kind, {std::move(s), mode, nullptr, std::nullopt});
     }
-    template <class W>
-    W* Widget(int id) {
-        W* w = dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
-        EXPECT_NE(w, nullptr) << id;
-        return w;
-    }
-    void Choose(int id, int data) {
-        QComboBox* combo = Widget<QComboBox>(id);
-        const int index = combo->findData(data);
-        ASSERT_GE(index, 0) << id << " lacks " << data;
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
-    CSiltaScriptedPrompt prompt;
-    std::unique_ptr<CSiltaLsQtHost> host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    std::unique_ptr<CSiltaLocalSettingsBaseDlg> dialog;
-    std::vector<CSiltaLocalSettings> written;
+    void Choose(int id, int data) { PickListData(*dialog, id, uint8_t(data)); }
 };
 
 TEST_F(J47FormTest, EveryControlHasItsWidget) {

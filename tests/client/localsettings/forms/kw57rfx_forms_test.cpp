@@ -16,6 +16,7 @@
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/forms/ls_editor_dialog_fixture.h"
 #include "tests/client/localsettings/logic/kw57rfx_test_support.h"
 #include "tests/support_gui/conflict_colour.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -32,34 +33,11 @@ void Kw57FxActivate(QComboBox* combo, CLsList& list, uint8_t data) {
     emit combo->activated(index);
 }
 
-class Kw57FxFormTest : public ::testing::Test {
+class Kw57FxFormTest : public LsEditorDialogTest {
 protected:
     void Open(LsEditorKind kind, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
-        model = MakeEditorModel(kind);
-        ASSERT_EQ(model->kind(), kind);
-        model->Open(*host, Kw57FxInputs(s, mode));
-        auto form = MakeEditorForm(*model);
-        ASSERT_NE(form, nullptr);
-        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model, std::move(form));
-        dialog->show();
+        OpenEditor(kind, Kw57FxInputs(s, mode));
     }
-    template <class W>
-    W* Widget(int id) {
-        return dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
-    }
-
-    CSiltaScriptedPrompt prompt;
-    std::unique_ptr<CSiltaLsQtHost> host;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    std::unique_ptr<CSiltaLocalSettingsBaseDlg> dialog;
-    std::vector<CSiltaLocalSettings> written;
 };
 
 TEST_F(Kw57FxFormTest, Kw57FillingMarksNothingAKindChangeDoesAndWriteSendsIt) {

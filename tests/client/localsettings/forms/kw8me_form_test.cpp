@@ -12,6 +12,7 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "client/offline/logic/device_descriptor.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
+#include "tests/client/localsettings/forms/ls_editor_dialog_fixture.h"
 #include "tests/client/localsettings/logic/kw8_test_support.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -27,43 +28,13 @@ CSiltaLocalSettings Kw8meFormRecord(DeviceTypeCode type = 9) {
 }
 
 // The registered KW8ME editor in the online dialog; writes are kept.
-class Kw8meFormTest : public ::testing::Test {
+class Kw8meFormTest : public LsEditorDialogTest {
 protected:
     void Open(LsMode mode, const CSiltaLocalSettings& s = Kw8meFormRecord(),
               LsEditorKind kind = LsEditorKind::kKW8ME) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
-        model = MakeEditorModel(kind);
-        model->Open(*host, {s, mode, nullptr, std::nullopt});
-        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(*model);
-        ASSERT_TRUE(form);
-        dialog = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model, std::move(form));
-        dialog->show();
+        OpenEditor(kind, {s, mode, nullptr, std::nullopt});
     }
-    template <class W>
-    W* Widget(int id) {
-        W* w = dialog->findChild<W*>(QStringLiteral("id%1").arg(id));
-        EXPECT_TRUE(w) << id;
-        return w;
-    }
-    void Choose(int id, const QString& text) {
-        QComboBox* combo = Widget<QComboBox>(id);
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << id << " " << text.toStdString();
-        combo->setCurrentIndex(index);
-        emit combo->activated(index);
-    }
-
-    CSiltaScriptedPrompt prompt;
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    std::unique_ptr<CSiltaLsQtHost> host;
-    std::unique_ptr<CSiltaLocalSettingsBaseDlg> dialog;
-    std::vector<CSiltaLocalSettings> written;
+    void Choose(int id, const QString& text) { ChooseText(id, text); }
 };
 
 TEST_F(Kw8meFormTest, OpensFilledUnchangedAndAStandardChangeRebuildsTheCounts) {
