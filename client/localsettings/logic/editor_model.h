@@ -176,7 +176,7 @@ protected:
     bool CheckEthernetBytes(const CLsEthernetGroup& ethernet);
     // Sets changed unless initialising.
     void MarkChanged();
-    // Sets changed even while initialising (check boxes that the spec lets do so).
+    // Sets changed even while initialising (check boxes that raise no notification while filled).
     void SetChanged() { changed_ = true; }
     // True when network mode writes `field` (always true outside network mode).
     bool PasteAllowed(LsField field) const;
