@@ -111,7 +111,7 @@ std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
 CArgForm& CCmd::AddForm() {
     if (forms_.empty()) forms_.reserve(3);  // most commands have one to three forms
-    return forms_.emplace_back();
+    return forms_.emplace_back(&store_);
 }
 
 void CCmdArgs::ResetTokenCount() {

@@ -21,9 +21,12 @@
 // client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
 // alive after its block is gone. A command may call shared_from_this() in Execute.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,20 +46,28 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
-using ArgTypeList = std::vector<std::unique_ptr<CArgType>>;
+// Argument types live in their command's store: freeing one only ends its life, the
+// store gives the memory back with the command.
+struct ArgTypeInStore {
+    void operator()(CArgType* type) const { type->~CArgType(); }
+};
+using ArgTypeList = std::pmr::vector<std::unique_ptr<CArgType, ArgTypeInStore>>;
 
 // One argument list. By default it accepts exactly as many arguments as it has types;
 // AcceptCounts widens that for commands whose trailing arguments may be left out.
 class CArgForm {
 public:
+    // `store` holds the form's types and their list (the command's store).
+    explicit CArgForm(std::pmr::memory_resource* store) : types_(store) {}
+
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
-        auto owned = std::make_unique<T>(std::forward<A>(a)...);
-        T& ref = *owned;
+        std::pmr::memory_resource* store = types_.get_allocator().resource();
         if (types_.empty()) types_.reserve(4);  // most forms have up to four positions
-        types_.push_back(std::move(owned));
-        return ref;
+        T* type = ::new (store->allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
+        types_.emplace_back(type);
+        return *type;
     }
     // The argument counts accepted besides the full count (each at most the full count).
     void AcceptCounts(std::initializer_list<uint32_t> counts);
@@ -135,7 +146,12 @@ private:
     // The form-choosing part of Parse; false when no form fits.
     bool ParseForms(const ScriptStatement& statement);
 
-    std::vector<CArgForm> forms_;
+    // A command's forms and types are built together, live as long as it and are read
+    // together: one store inside the command keeps them off the heap and close to it.
+    static constexpr size_t kStoreBytes = 256;
+    alignas(std::max_align_t) std::byte storeBytes_[kStoreBytes];
+    std::pmr::monotonic_buffer_resource store_{storeBytes_, kStoreBytes, std::pmr::new_delete_resource()};
+    std::pmr::vector<CArgForm> forms_{&store_};
     uint32_t form_ = kNoForm;
     ScriptStatement source_;
 };
