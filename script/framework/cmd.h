@@ -115,6 +115,7 @@ public:
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
+        static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
         T* type = ::new (store_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
         types_.Push(store_, type);
         return *type;
