@@ -6,14 +6,30 @@
 
 namespace silta {
 
+void* CArgStore::AllocateMore(size_t size, size_t align) {
+    size_t at = (blockUsed_ + align - 1) & ~(align - 1);
+    if (blocks_.empty() || at + size > blockSize_) {
+        // Heap blocks are aligned for any type the store holds.
+        blockSize_ = std::max(size, kInlineBytes * 2);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize_));
+        at = 0;
+    }
+    blockUsed_ = at + size;
+    return blocks_.back().get() + at;
+}
+
+CArgForm::~CArgForm() {
+    for (CArgType* type : types_) type->~CArgType();
+}
+
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
     for (uint32_t n : counts)
         if (n < 64) extraCounts_ |= uint64_t{1} << n;
 }
 
 bool CArgForm::AcceptsCount(size_t count) const {
-    if (count == types_.size()) return true;
-    return count < types_.size() && count < 64 && (extraCounts_ >> count & 1) != 0;
+    if (count == types_.Size()) return true;
+    return count < types_.Size() && count < 64 && (extraCounts_ >> count & 1) != 0;
 }
 
 bool CArgForm::Check(const ScriptStatement& statement) const {
@@ -26,29 +42,31 @@ bool CArgForm::Check(const ScriptStatement& statement) const {
 
 void CArgForm::Parse(const ScriptStatement& statement) {
     const auto& args = statement.arguments;
-    const size_t n = std::min(args.size(), types_.size());
+    const size_t n = std::min(args.size(), types_.Size());
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
-CCmd::~CCmd() = default;
+CCmd::~CCmd() {
+    for (CArgForm* form : forms_) form->~CArgForm();
+}
 
 bool CCmd::Check(const ScriptStatement& statement) const {
-    for (const CArgForm& f : forms_)
-        if (f.Check(statement)) return true;
+    for (const CArgForm* f : forms_)
+        if (f->Check(statement)) return true;
     return false;
 }
 
 bool CCmd::ParseForms(const ScriptStatement& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
-    if (forms_.size() == 1 && forms_[0].AcceptsCount(statement.arguments.size())) {
-        forms_[0].Parse(statement);
+    if (forms_.Size() == 1 && forms_[0]->AcceptsCount(statement.arguments.size())) {
+        forms_[0]->Parse(statement);
         form_ = 0;
         return true;
     }
     uint32_t n = 0;
-    while (n < forms_.size() && !forms_[n].Check(statement)) ++n;
-    if (n == forms_.size()) return false;
-    forms_[n].Parse(statement);
+    while (n < forms_.Size() && !forms_[n]->Check(statement)) ++n;
+    if (n == forms_.Size()) return false;
+    forms_[n]->Parse(statement);
     form_ = n;
     return true;
 }
@@ -110,8 +128,9 @@ std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
 CArgForm& CCmd::AddForm() {
-    if (forms_.empty()) forms_.reserve(3);  // most commands have one to three forms
-    return forms_.emplace_back();
+    CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
+    forms_.Push(store_, form);
+    return *form;
 }
 
 void CCmdArgs::ResetTokenCount() {

@@ -21,9 +21,12 @@
 // client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
 // alive after its block is gone. A command may call shared_from_this() in Execute.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,20 +46,79 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
-using ArgTypeList = std::vector<std::unique_ptr<CArgType>>;
+// A command's forms and argument types are built together, live as long as it and are
+// read together: they take their memory from a store inside the command, which falls
+// back to heap blocks only for the largest grammars. Memory comes back with the store.
+class CArgStore {
+public:
+    CArgStore() = default;
+    CArgStore(const CArgStore&) = delete;
+    CArgStore& operator=(const CArgStore&) = delete;
+
+    void* Allocate(size_t size, size_t align) {
+        const size_t at = (used_ + align - 1) & ~(align - 1);
+        if (at + size <= kInlineBytes) {
+            used_ = at + size;
+            return inline_ + at;
+        }
+        return AllocateMore(size, align);
+    }
+
+private:
+    static constexpr size_t kInlineBytes = 192;
+    void* AllocateMore(size_t size, size_t align);
+
+    alignas(std::max_align_t) std::byte inline_[kInlineBytes];
+    size_t used_ = 0;
+    size_t blockUsed_ = 0;
+    size_t blockSize_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+};
+
+// A growing list of pointers kept in a store; it never frees (the store does).
+template <class T>
+class CStoredList {
+public:
+    void Push(CArgStore& store, T* item) {
+        if (size_ == capacity_) Grow(store);
+        items_[size_++] = item;
+    }
+    size_t Size() const { return size_; }
+    T* operator[](size_t n) const { return items_[n]; }
+    T* const* begin() const { return items_; }
+    T* const* end() const { return items_ + size_; }
+
+private:
+    void Grow(CArgStore& store) {
+        const uint32_t capacity = capacity_ == 0 ? 4 : capacity_ * 2;  // most lists have up to four
+        auto** items = static_cast<T**>(store.Allocate(sizeof(T*) * capacity, alignof(T*)));
+        std::copy(items_, items_ + size_, items);
+        items_ = items;
+        capacity_ = capacity;
+    }
+
+    T** items_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
 
 // One argument list. By default it accepts exactly as many arguments as it has types;
 // AcceptCounts widens that for commands whose trailing arguments may be left out.
 class CArgForm {
 public:
+    // `store` holds the form's types and their list (the command's store).
+    explicit CArgForm(CArgStore& store) : store_(store) {}
+    ~CArgForm();
+    CArgForm(const CArgForm&) = delete;
+    CArgForm& operator=(const CArgForm&) = delete;
+
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
-        auto owned = std::make_unique<T>(std::forward<A>(a)...);
-        T& ref = *owned;
-        if (types_.empty()) types_.reserve(4);  // most forms have up to four positions
-        types_.push_back(std::move(owned));
-        return ref;
+        static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
+        T* type = ::new (store_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
+        types_.Push(store_, type);
+        return *type;
     }
     // The argument counts accepted besides the full count (each at most the full count).
     void AcceptCounts(std::initializer_list<uint32_t> counts);
@@ -67,11 +129,12 @@ public:
     // Parses the given arguments, each by the type at its position.
     void Parse(const ScriptStatement& statement);
 
-    size_t Size() const { return types_.size(); }
+    size_t Size() const { return types_.Size(); }
     CArgType& At(size_t position) const { return *types_[position]; }
 
 private:
-    ArgTypeList types_;
+    CArgStore& store_;
+    CStoredList<CArgType> types_;
     uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
 };
 
@@ -113,7 +176,7 @@ public:
 
     // The form Parse chose (0, 1, 2), kNoForm before.
     uint32_t GetForm() const { return form_; }
-    size_t GetFormCount() const { return forms_.size(); }
+    size_t GetFormCount() const { return forms_.Size(); }
 
     // The keyword as the command table spells it ("SetChannelName"); the factory sets it.
     void SetKeyword(std::u16string keyword) { source_.name = std::move(keyword); }
@@ -124,8 +187,8 @@ public:
 protected:
     // Adds an argument list; the first added is form 0. Constructors add every form.
     CArgForm& AddForm();
-    CArgForm& Form(uint32_t n) { return forms_[n]; }
-    const CArgForm& Form(uint32_t n) const { return forms_[n]; }
+    CArgForm& Form(uint32_t n) { return *forms_[n]; }
+    const CArgForm& Form(uint32_t n) const { return *forms_[n]; }
     // Commands built in code (macro recording) select their form themselves.
     void SelectForm(uint32_t n) { form_ = n; }
     // Called by Parse after the chosen form parsed the statement.
@@ -135,7 +198,8 @@ private:
     // The form-choosing part of Parse; false when no form fits.
     bool ParseForms(const ScriptStatement& statement);
 
-    std::vector<CArgForm> forms_;
+    CArgStore store_;  // before the forms it holds
+    CStoredList<CArgForm> forms_;
     uint32_t form_ = kNoForm;
     ScriptStatement source_;
 };
