@@ -3,18 +3,9 @@
 #include <string>
 
 #include "model/traits/ethernet_auto_address.h"
+#include "model/text/script_format.h"
 
 namespace silta {
-namespace {
-
-std::u16string EthernetByteText(uint8_t v) {
-    std::u16string s;
-    for (char c : std::to_string(v)) s += char16_t(c);
-    return s;
-}
-
-}  // namespace
-
 std::optional<uint8_t> ParseEthernetByte(const std::u16string& text) {
     if (text.empty() || text.size() > 3) return std::nullopt;
     unsigned v = 0;
@@ -37,9 +28,9 @@ std::vector<CLsControl*> CLsEthernetGroup::Controls() {
 }
 
 void CLsEthernetGroup::Load(const CSiltaEthernetSetup& setup) {
-    for (int i = 0; i < 4; ++i) bytes[size_t(i)].text = EthernetByteText(setup.address[size_t(i)]);
-    for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)].text = EthernetByteText(setup.mask[size_t(i)]);
-    for (int i = 0; i < 6; ++i) bytes[size_t(8 + i)].text = EthernetByteText(setup.mac[size_t(i)]);
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)].text = Utf16FromAscii(std::to_string(setup.address[size_t(i)]));
+    for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)].text = Utf16FromAscii(std::to_string(setup.mask[size_t(i)]));
+    for (int i = 0; i < 6; ++i) bytes[size_t(8 + i)].text = Utf16FromAscii(std::to_string(setup.mac[size_t(i)]));
 }
 
 void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode) {

@@ -1,6 +1,7 @@
 #include "client/localsettings/logic/rules/madi_row.h"
 
 #include <string>
+#include "model/text/script_format.h"
 
 namespace silta {
 namespace {
@@ -10,9 +11,7 @@ constexpr uint8_t kMadiAes1991 = 0;
 void MadiFillCounts(CLsList& list, int highest) {
     list.Clear();
     for (int n = 8; n <= highest; n += 8) {
-        std::u16string text;
-        for (char c : std::to_string(n)) text += char16_t(c);
-        list.Add(text, uint8_t(n));
+        list.Add(Utf16FromAscii(std::to_string(n)), uint8_t(n));
     }
 }
 

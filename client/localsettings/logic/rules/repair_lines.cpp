@@ -1,6 +1,7 @@
 #include "client/localsettings/logic/rules/repair_lines.h"
 
 #include <string>
+#include "model/text/script_format.h"
 
 namespace silta {
 
@@ -20,8 +21,7 @@ std::u16string UndefinedPortsLine(const std::vector<std::u16string>& items) {
 
 std::u16string RevisionText(uint16_t value) {
     const unsigned minor = value % 100;
-    std::u16string text;
-    for (char c : std::to_string(value / 100)) text += char16_t(c);
+    std::u16string text = Utf16FromAscii(std::to_string(value / 100));
     text += u'.';
     text += char16_t(u'0' + minor / 10);
     text += char16_t(u'0' + minor % 10);

@@ -1,18 +1,9 @@
 #include "client/localsettings/logic/rules/rs485_group.h"
 
 #include <string>
+#include "model/text/script_format.h"
 
 namespace silta {
-namespace {
-
-std::u16string Rs485Number(int n) {
-    std::u16string s;
-    for (char c : std::to_string(n)) s += char16_t(c);
-    return s;
-}
-
-}  // namespace
-
 bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group) {
     if (group == 255) return true;
     if (group > 7) return false;
@@ -32,14 +23,17 @@ void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
     input.Clear();
     for (uint8_t g = 0; g < 8; ++g)
         if (Rs485InputOffered(system, g))
-            input.Add(u"Channel " + Rs485Number(4 * g + 1) + u"-" + Rs485Number(4 * g + 4), g);
+            input.Add(u"Channel " + Utf16FromAscii(std::to_string(4 * g + 1)) + u"-" +
+                          Utf16FromAscii(std::to_string(4 * g + 4)),
+                      g);
     input.Add(u"Disabled", 255);
 }
 
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
     list.Clear();
     for (uint8_t c = 0; c < 32; ++c)
-        if (!system || Rs485ChannelOffered(*system, port, c, inputGroup)) list.Add(u"Channel " + Rs485Number(c + 1), c);
+        if (!system || Rs485ChannelOffered(*system, port, c, inputGroup))
+            list.Add(u"Channel " + Utf16FromAscii(std::to_string(c + 1)), c);
     list.Add(u"Disabled", 255);
 }
 
