@@ -6,6 +6,7 @@
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
 #include "model/device/device.h"
+#include "model/settings/revision.h"
 #include "model/traits/enumeration_names.h"
 
 namespace silta {
@@ -175,9 +176,9 @@ void CSiltaLocalSettingsEditorModel::UpdatePasteButton() {
 }
 
 void CSiltaLocalSettingsEditorModel::FormatDeviceInfo() {
-    hardwareText.text = RevisionText(settings_.hardwareRevision);
-    firmwareText.text = RevisionText(settings_.firmwareRevision);
-    serialText.text = SerialNumberText(settings_.serialNumber);
+    hardwareText.text = FormatRevision(settings_.hardwareRevision);
+    firmwareText.text = FormatRevision(settings_.firmwareRevision);
+    serialText.text = FormatConnectionPoint(settings_.serialNumber);
 }
 
 bool CSiltaLocalSettingsEditorModel::CheckEthernetBytes(const CLsEthernetGroup& ethernet) {

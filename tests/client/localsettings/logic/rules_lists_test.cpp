@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/settings/revision.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
@@ -184,9 +185,9 @@ TEST(LsRulesTexts, RepairLineAndInfoTexts) {
     EXPECT_EQ(UndefinedPortsLine({u" A", u" 6", u" 7"}), u"Undefined setup for ports A, 6, 7 found - using default values.");
     EXPECT_EQ(UndefinedPortsLine({u" C"}), u"Undefined setup for port C found - using default values.");
     EXPECT_EQ(UndefinedPortsLine({}), u"");
-    EXPECT_EQ(RevisionText(221), u"2.21");
-    EXPECT_EQ(RevisionText(5), u"0.05");
-    EXPECT_EQ(RevisionText(65535), u"655.35");
+    EXPECT_EQ(FormatRevision(221), u"2.21");
+    EXPECT_EQ(FormatRevision(5), u"0.05");
+    EXPECT_EQ(FormatRevision(65535), u"655.35");
 }
 
 }  // namespace
