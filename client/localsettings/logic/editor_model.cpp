@@ -189,6 +189,13 @@ bool CSiltaLocalSettingsEditorModel::CheckEthernetBytes(const CLsEthernetGroup& 
     return false;
 }
 
+std::optional<std::u16string> CSiltaLocalSettingsEditorModel::EthernetBytesRefusal(const CLsEthernetGroup& ethernet) {
+    const std::optional<int> invalid = ethernet.FirstInvalidByte();
+    if (!invalid) return std::nullopt;
+    RequestFocus(*invalid);
+    return std::u16string(kLsByteRangeMessage);
+}
+
 void CSiltaLocalSettingsEditorModel::MarkChanged() {
     if (!initialising_) changed_ = true;
 }

@@ -174,6 +174,8 @@ protected:
     // The byte check before "Overwrite existing settings?" (and before an offline store):
     // false after "Please enter an integer between 0 and 255." with the focus on the byte.
     bool CheckEthernetBytes(const CLsEthernetGroup& ethernet);
+    // The same check offline: the refusal for ValidateOffline, the focus on the byte.
+    std::optional<std::u16string> EthernetBytesRefusal(const CLsEthernetGroup& ethernet);
     // Sets changed unless initialising.
     void MarkChanged();
     // Sets changed even while initialising (check boxes that raise no notification while filled).

@@ -111,13 +111,6 @@ std::optional<std::u16string> CKw57FxFamilyModel::BudgetRefusal() const {
     return PortBudgetMessage(variant_.budget, GetTovaChannelLimit(rate), inputs, outputs);
 }
 
-std::optional<std::u16string> CKw57FxFamilyModel::EthernetRefusal() {
-    const std::optional<int> bad = ethernet.FirstInvalidByte();
-    if (!bad) return std::nullopt;
-    RequestFocus(*bad);
-    return std::u16string(kLsByteRangeMessage);
-}
-
 // The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
 bool CKw57FxFamilyModel::CheckBeforeWrite() {
     if (std::optional<std::u16string> refusal = BudgetRefusal()) {

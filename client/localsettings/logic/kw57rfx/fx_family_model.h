@@ -100,7 +100,6 @@ protected:
 
     // ---- Write and OK.
     std::optional<std::u16string> BudgetRefusal() const;
-    std::optional<std::u16string> EthernetRefusal();  // offline; the focus goes to the byte
     // Online: the budget (information icon), then every Ethernet byte (warning icon).
     bool CheckBeforeWrite() override;
     void GatherOwnedFields();  // master priority, sample rate, System Ethernet

@@ -93,7 +93,7 @@ std::optional<std::u16string> CKw57RFxModel::ValidateOffline() {
         offlineRefusalIcon = kLsIconInformation;
         return refusal;
     }
-    return EthernetRefusal();
+    return EthernetBytesRefusal(ethernet);
 }
 
 // The ID, master priority, sample rate and System Ethernet belong to the configuration.

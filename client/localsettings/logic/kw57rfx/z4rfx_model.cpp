@@ -135,7 +135,7 @@ std::optional<std::u16string> CZ4RFxModel::ValidateOffline() {
         offlineRefusalIcon = kLsIconInformation;
         return refusal;
     }
-    return EthernetRefusal();
+    return EthernetBytesRefusal(ethernet);
 }
 
 void CZ4RFxModel::StoreOffline() {

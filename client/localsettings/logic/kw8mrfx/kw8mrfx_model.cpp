@@ -207,11 +207,7 @@ std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::ValidateOffline()
         offlineRefusalIcon = kLsIconInformation;
         return refusal;
     }
-    if (std::optional<int> invalid = ethernet.FirstInvalidByte()) {
-        RequestFocus(*invalid);
-        return std::u16string(kLsByteRangeMessage);
-    }
-    return std::nullopt;
+    return EthernetBytesRefusal(ethernet);
 }
 
 void CSiltaLocalSettingsKW8MRFXModel::StoreOffline() {

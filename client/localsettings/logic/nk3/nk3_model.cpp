@@ -100,10 +100,7 @@ void CSiltaLsNK3Model::FillOffline() {
 }
 
 std::optional<std::u16string> CSiltaLsNK3Model::ValidateOffline() {
-    const std::optional<int> invalid = ethernet.FirstInvalidByte();
-    if (!invalid) return std::nullopt;
-    RequestFocus(*invalid);
-    return std::u16string(kLsByteRangeMessage);
+    return EthernetBytesRefusal(ethernet);
 }
 
 void CSiltaLsNK3Model::StoreOffline() {

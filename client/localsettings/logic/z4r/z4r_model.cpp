@@ -111,11 +111,7 @@ void CSiltaZ4rLsModel::FillOffline() {
 }
 
 std::optional<std::u16string> CSiltaZ4rLsModel::ValidateOffline() {
-    if (std::optional<int> bad = ethernet.FirstInvalidByte()) {
-        RequestFocus(*bad);
-        return std::u16string(kLsByteRangeMessage);
-    }
-    return std::nullopt;
+    return EthernetBytesRefusal(ethernet);
 }
 
 void CSiltaZ4rLsModel::StoreOffline() {
