@@ -107,10 +107,6 @@ private:
         // The KW1NE has no video group: its System Ethernet box stands in the Ethernet group.
         if (layout.systemEthernetInEthernetGroup && systemEthernet_->parentWidget() != ethernet_)
             ethernetBox_->insertWidget(0, systemEthernet_);
-        // A row's caption goes with its list: a model without the row shows neither.
-        for (const auto& [caption, id] : captions_) {
-            if (const CLsControl* c = model_.Find(id)) caption->setVisible(c->visible);
-        }
     }
 
     void Row(QGridLayout& grid, int row, const QString& text, QComboBox* combo, int span = 1) {
@@ -118,11 +114,11 @@ private:
         caption->setBuddy(combo);
         grid.addWidget(caption, row, 0);
         grid.addWidget(combo, row, 1, 1, span);
-        captions_.emplace_back(caption, combo->objectName().mid(2).toInt());
+        // A row's caption goes with its list: a model without the row shows neither.
+        SetCaption(*combo, *caption);
     }
 
     CSiltaGenericLsModel& model_;
-    std::vector<std::pair<QLabel*, int>> captions_;
     QCheckBox* systemEthernet_ = nullptr;
     QGroupBox* ethernet_ = nullptr;
     QVBoxLayout* ethernetBox_ = nullptr;
