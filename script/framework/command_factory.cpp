@@ -6,12 +6,13 @@
 namespace silta {
 
 bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                     SharedCommandCreator createShared) {
+                                     SharedCommandCreator createShared, ArenaCommandCreator createInArena) {
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
     if (create == nullptr || index_.find(keyword) != index_.end()) return false;
     index_.emplace(keyword, entries_.size());
-    entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createShared, scope});
+    entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createShared, createInArena, scope,
+                             &InternKeyword(spelling), std::shared_ptr<const CCmd>(create())});
     return true;
 }
 
@@ -27,7 +28,7 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
     const Entry* e = Find(keyword, serverProcess);
     if (e == nullptr) return nullptr;
     std::unique_ptr<CCmd> command = e->create();
-    if (command) command->SetKeyword(e->spelling);
+    if (command) command->keyword_ = e->interned;
     return command;
 }
 
@@ -43,18 +44,24 @@ std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string_view ke
     const Entry* e = Find(keyword, serverProcess);
     if (e == nullptr) return nullptr;
     std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
-    if (command) command->SetKeyword(e->spelling);
+    if (command) command->keyword_ = e->interned;
     return command;
 }
 
-std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string&& name, bool serverProcess) const {
-    const Entry* e = Find(name, serverProcess);
-    if (e == nullptr) return nullptr;
-    std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
-    if (command) {
-        name.assign(e->spelling);  // as long as the name: no new storage
-        command->SetKeyword(std::move(name));
-    }
+std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement, uint32_t form,
+                                                  const std::shared_ptr<CCommandArena>& arena) const {
+    if (!entry.prototype || form >= entry.prototype->GetFormCount()) return nullptr;
+    CCmdBuildPlan plan{entry.prototype.get(), entry.createInArena != nullptr ? arena.get() : nullptr, form};
+    struct Guard {
+        CCmdBuildPlan* previous = CCmdBuildPlan::Current();
+        ~Guard() { CCmdBuildPlan::Current() = previous; }
+    } guard;
+    CCmdBuildPlan::Current() = &plan;
+    std::shared_ptr<CCmd> command = plan.arena != nullptr ? entry.createInArena(arena) : MakeSharedCommand(entry);
+    CCmdBuildPlan::Current() = guard.previous;
+    if (!command || command->GetFormCount() != entry.prototype->GetFormCount()) return nullptr;
+    command->keyword_ = entry.interned;
+    command->ParseForm(statement, form);
     return command;
 }
 

@@ -21,6 +21,7 @@ enum class CommandScope : uint8_t {
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
 using SharedCommandCreator = std::shared_ptr<CCmd> (*)();
+using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(const std::shared_ptr<CCommandArena>& arena);
 
 class CScriptCommandFactory {
 public:
@@ -29,19 +30,25 @@ public:
         std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
         SharedCommandCreator createShared = nullptr;  // command and count in one allocation
+        ArenaCommandCreator createInArena = nullptr;  // the same in a compile's arena
         CommandScope scope = CommandScope::kBoth;
+        const std::u16string* interned = nullptr;  // InternKeyword(spelling)
+        std::shared_ptr<const CCmd> prototype;     // checks statements; lends compiled commands their other forms
     };
 
     // Appends a keyword in table order, given as files spell it: matched in lower case,
     // kept as given for the commands to write back. False (nothing added) for a keyword
     // already registered or a missing creator.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                SharedCommandCreator createShared = nullptr);
+                                SharedCommandCreator createShared = nullptr, ArenaCommandCreator createInArena = nullptr);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
         return Register(
             spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
-            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); });
+            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); },
+            [](const std::shared_ptr<CCommandArena>& arena) -> std::shared_ptr<CCmd> {
+                return std::allocate_shared<T>(CArenaAllocator<T>(arena));
+            });
     }
 
     // A new command for the statement's name, with its arguments at their start values
@@ -51,8 +58,15 @@ public:
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
     // The same as a shared command, in one allocation where the keyword allows.
     std::shared_ptr<CCmd> CreateShared(std::u16string_view keyword, bool serverProcess) const;
-    // The same for a statement name the caller gives up: its storage holds the spelling.
-    std::shared_ptr<CCmd> CreateShared(std::u16string&& name, bool serverProcess) const;
+
+    // The entry of a statement name in this process, or null.
+    const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
+    // A compiled command of `entry` for a statement that fits the entry's form `form`
+    // (FirstFittingForm of its prototype): only that form is built, parsed from the
+    // statement, the others are the prototype's.
+    // Built in `arena` where the keyword allows.
+    std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, uint32_t form,
+                                const std::shared_ptr<CCommandArena>& arena) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
@@ -61,8 +75,6 @@ private:
         using is_transparent = void;
         size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
     };
-    const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
-
     std::vector<Entry> entries_;
     std::unordered_map<std::u16string, size_t, Hash, std::equal_to<>> index_;
 };

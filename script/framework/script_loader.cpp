@@ -17,7 +17,7 @@ std::optional<ScriptLoadProblem> LoadScriptText(ScriptFileKind kind, std::u16str
     }
     if (kind == ScriptFileKind::kMacroFile && !ApplyMacroHeaders(parsed, scratch.macros))
         return ScriptLoadProblem::kParseFailed;
-    if (!CompileScript(scratch.compiled, std::move(parsed), factory)) return ScriptLoadProblem::kCompileFailed;
+    if (!CompileScript(scratch.compiled, parsed, factory)) return ScriptLoadProblem::kCompileFailed;
     // A macro file's entry block is optional; a configuration without one does nothing.
     if (kind != ScriptFileKind::kMacroFile && !FindCompiledBlock(scratch.compiled, GetEntryBlockName(kind)))
         return ScriptLoadProblem::kNoEntryBlock;
