@@ -31,30 +31,26 @@ CCommandArena::~CCommandArena() {
     }
 }
 
-void* CCommandArena::Allocate(size_t size, size_t align) {
+void* CCommandArena::AllocateChunk(size_t size) {
     // Chunks are aligned for any type the arena holds.
-    size_t at = (used_ + align - 1) & ~(align - 1);
-    if (current_ == nullptr || at + size > kChunkBytes) {
-        if (size > kChunkBytes) {  // a piece of its own, never pooled
-            oversized_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-            return oversized_.back().get();
-        }
-        std::unique_ptr<std::byte[]> chunk;
-        {
-            CommandArenaPool& pool = GetCommandArenaPool();
-            const std::lock_guard lock(pool.mutex);
-            if (!pool.chunks.empty()) {
-                chunk = std::move(pool.chunks.back());
-                pool.chunks.pop_back();
-            }
-        }
-        if (!chunk) chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
-        current_ = chunk.get();
-        chunks_.push_back(std::move(chunk));
-        at = 0;
+    if (size > kChunkBytes) {  // a piece of its own, never pooled
+        oversized_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        return oversized_.back().get();
     }
-    used_ = at + size;
-    return current_ + at;
+    std::unique_ptr<std::byte[]> chunk;
+    {
+        CommandArenaPool& pool = GetCommandArenaPool();
+        const std::lock_guard lock(pool.mutex);
+        if (!pool.chunks.empty()) {
+            chunk = std::move(pool.chunks.back());
+            pool.chunks.pop_back();
+        }
+    }
+    if (!chunk) chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
+    current_ = chunk.get();
+    chunks_.push_back(std::move(chunk));
+    used_ = size;
+    return current_;
 }
 
 void* CArgStore::AllocateBlock(size_t size) {

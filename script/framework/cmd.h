@@ -101,9 +101,16 @@ public:
     CCommandArena(const CCommandArena&) = delete;
     CCommandArena& operator=(const CCommandArena&) = delete;
 
-    void* Allocate(size_t size, size_t align);
+    void* Allocate(size_t size, size_t align) {
+        const size_t at = (used_ + align - 1) & ~(align - 1);
+        if (current_ == nullptr || at + size > kChunkBytes) return AllocateChunk(size);
+        used_ = at + size;
+        return current_ + at;
+    }
 
 private:
+    void* AllocateChunk(size_t size);
+
     std::byte* current_ = nullptr;
     size_t used_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;     // kChunkBytes each

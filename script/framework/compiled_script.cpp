@@ -55,12 +55,19 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
     const size_t first = compiled.size();
     std::vector<const Entry*> entries;
     entries.reserve(source.StatementTotal());
+    // Statements mostly come in runs of one keyword: the previous one is asked first.
+    std::u16string_view lastName;
+    const Entry* last = nullptr;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
         const size_t count = source.StatementCount(b);
         for (size_t i = 0; i < count; ++i) {
-            const Entry* entry = factory.Find(source.Statement(b, i).name, server);
-            if (entry == nullptr || !entry->prototype) return false;
-            entries.push_back(entry);
+            const std::u16string_view name = source.Statement(b, i).name;
+            if (last == nullptr || name != lastName) {
+                last = factory.Find(name, server);
+                lastName = name;
+                if (last == nullptr || !last->prototype) return false;
+            }
+            entries.push_back(last);
         }
         auto block = std::make_unique<CompiledScriptBlock>();
         block->name = source.BlockName(b);
