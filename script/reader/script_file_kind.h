@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/reader/parsed_script.h"
+#include "script/reader/tokenized_script.h"
 
 namespace silta {
 
@@ -46,5 +47,8 @@ struct MacroDefinition {
 // MacroBlockName(N) and lists its definition in block order. False, with `script`
 // unchanged, when any header fails: the whole file is refused.
 [[nodiscard]] bool ApplyMacroHeaders(ParsedScript& script, std::vector<MacroDefinition>& macros);
+// The same check over a tokenized script, which it leaves as it is: the definitions of
+// its "macro" blocks in block order, appended to `macros` only when every header passes.
+[[nodiscard]] bool ReadMacroHeaders(const TokenizedScript& script, std::vector<MacroDefinition>& macros);
 
 }  // namespace silta
