@@ -13,6 +13,7 @@
 #include "bench/largest_network.h"
 #include "model/network/network.h"
 #include "script/framework/script_loader.h"
+#include "script/reader/script_parser.h"
 #include "script/writers/script_file_frames.h"
 
 namespace {
@@ -87,6 +88,35 @@ void ReadAndCompile(benchmark::State& state) {
     state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
 }
 
+// The reader alone on the script, timed and compared with the bare scan as above.
+template <typename ReadOnce>
+void ReadOnly(benchmark::State& state, ReadOnce read) {
+    const auto network = BuildNetwork(int(state.range(0)));
+    if (!network) return state.SkipWithError("no J47 device");
+    const std::u16string text = Script(*network);
+    int64_t units = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (!read(text)) return state.SkipWithError("the script does not read");
+        units += int64_t(text.size());
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    Report(state, units, text.size());
+    const double scanNs = ScanNanoseconds(text);
+    state.counters["scan_ms"] = scanNs / 1e6;
+    state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
+}
+
+void Parse(benchmark::State& state) {
+    ReadOnly(state, [](const std::u16string& text) {
+        silta::ParsedScript parsed;
+        uint32_t version = 0;
+        const bool read = silta::ParseScript(text, parsed, version);
+        benchmark::DoNotOptimize(parsed.blocks.data());
+        return read;
+    });
+}
+
 void Run(benchmark::State& state) {
     const auto network = BuildNetwork(int(state.range(0)));
     if (!network) return state.SkipWithError("no J47 device");
@@ -130,6 +160,8 @@ void WholeCycle(benchmark::State& state) {
 BENCHMARK(WriteScript)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 // Enough iterations that the first reads' page faults do not decide the figure.
 BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+// The reader alone: ParseScript (owned strings) and TokenizeScript (views).
+BENCHMARK(Parse)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeCycle)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 
