@@ -14,6 +14,7 @@
 #include "model/network/network.h"
 #include "script/framework/script_loader.h"
 #include "script/reader/script_parser.h"
+#include "script/reader/tokenized_script.h"
 #include "script/writers/script_file_frames.h"
 
 namespace {
@@ -117,6 +118,28 @@ void Parse(benchmark::State& state) {
     });
 }
 
+void Tokenize(benchmark::State& state) {
+    ReadOnly(state, [](const std::u16string& text) {
+        silta::TokenizedScript tokens;
+        uint32_t version = 0;
+        const bool read = silta::TokenizeScript(text, tokens, version);
+        benchmark::DoNotOptimize(tokens.StatementCount());
+        return read;
+    });
+}
+
+// The same into one object kept across reads: its buffers are reused, so the time is
+// the reading without the first touch of fresh memory.
+void TokenizeReused(benchmark::State& state) {
+    silta::TokenizedScript tokens;
+    ReadOnly(state, [&tokens](const std::u16string& text) {
+        uint32_t version = 0;
+        const bool read = silta::TokenizeScript(text, tokens, version);
+        benchmark::DoNotOptimize(tokens.StatementCount());
+        return read;
+    });
+}
+
 void Run(benchmark::State& state) {
     const auto network = BuildNetwork(int(state.range(0)));
     if (!network) return state.SkipWithError("no J47 device");
@@ -162,6 +185,8 @@ BENCHMARK(WriteScript)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 // The reader alone: ParseScript (owned strings) and TokenizeScript (views).
 BENCHMARK(Parse)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Tokenize)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(TokenizeReused)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeCycle)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 

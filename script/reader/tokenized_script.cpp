@@ -122,10 +122,20 @@ bool HasPackInstructions() {
 // second mark fails it, wherever they stand (comments and literals included).
 class Cleaner {
 public:
-    explicit Cleaner(std::u16string_view body) : in_(body.data()), n_(body.size()) {
-        capacity_ = n_ + kSlack;
-        out_ = std::make_unique_for_overwrite<char16_t[]>(capacity_);
-        pool_ = std::make_unique_for_overwrite<char16_t[]>(n_ + kSlack);
+    // `out` and `pool` are reused when they hold the text with room to spare.
+    Cleaner(std::u16string_view body, std::unique_ptr<char16_t[]> out, size_t outCapacity,
+            std::unique_ptr<char16_t[]> pool, size_t poolCapacity)
+        : out_(std::move(out)), pool_(std::move(pool)), in_(body.data()), n_(body.size()) {
+        capacity_ = outCapacity;
+        poolCapacity_ = poolCapacity;
+        if (capacity_ < n_ + kSlack) {
+            capacity_ = n_ + kSlack;
+            out_ = std::make_unique_for_overwrite<char16_t[]>(capacity_);
+        }
+        if (poolCapacity_ < n_ + kSlack) {
+            poolCapacity_ = n_ + kSlack;
+            pool_ = std::make_unique_for_overwrite<char16_t[]>(poolCapacity_);
+        }
         literalEnds_.reserve(n_ / 16 + 4);
     }
 
@@ -145,6 +155,8 @@ public:
     std::unique_ptr<char16_t[]> pool_;  // literal contents
     std::vector<size_t> literalEnds_;   // where each literal ends in the pool
     uint32_t version_ = kDefaultScriptVersion;
+    size_t capacity_ = 0;
+    size_t poolCapacity_ = 0;
 
 private:
     void Put(char16_t c) { out_[size_++] = c; }
@@ -350,7 +362,6 @@ private:
     const char16_t* in_;
     size_t n_;
     size_t i_ = 0;
-    size_t capacity_ = 0;
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
 };
@@ -533,7 +544,11 @@ private:
 };
 
 bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version) {
-    out = TokenizedScript();
+    out.tokens_.clear();
+    out.literalFlags_.clear();
+    out.headers_.clear();
+    out.statements_.clear();
+    out.blocks_.clear();
     // The mark normally opens the text: then the rest is read where it lies, and the
     // first pass checks that no second mark comes before the end.
     std::u16string joined;
@@ -549,11 +564,14 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
         joined.append(text.substr(0, mark)).append(text.substr(mark + 1));
         body = joined;
     }
-    Cleaner cleaner(body);
-    if (!cleaner.Run()) return false;
-    version = cleaner.version_;
+    Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_);
+    const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
+    out.textCapacity_ = cleaner.capacity_;
     out.literals_ = std::move(cleaner.pool_);
+    out.literalsCapacity_ = cleaner.poolCapacity_;
+    if (!clean) return false;
+    version = cleaner.version_;
     ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalEnds_);
     return tokenizer.Run();
 }

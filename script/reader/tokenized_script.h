@@ -27,7 +27,8 @@ struct StatementView {
 class TokenizedScript;
 class ScriptTokenizer;
 
-// Reads `text` (up to its first U+0000) as ParseScript does, into `out` (replaced).
+// Reads `text` (up to its first U+0000) as ParseScript does, into `out` (replaced; its
+// buffers are reused where large enough, so a caller reading many texts can keep one).
 // False where ParseScript fails, with `out` holding the blocks read whole before the
 // fault; `version` as ParseScript writes it.
 [[nodiscard]] bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
@@ -70,6 +71,8 @@ private:
     // into them stay valid.
     std::unique_ptr<char16_t[]> text_;      // the text without comments, blanks or literals
     std::unique_ptr<char16_t[]> literals_;  // literal contents, one after another
+    size_t textCapacity_ = 0;               // kept for the next read into the same object
+    size_t literalsCapacity_ = 0;
     std::vector<std::u16string_view> tokens_;
     std::vector<uint8_t> literalFlags_;  // parallel to `tokens_`
     std::vector<Entry> headers_;

@@ -13,11 +13,8 @@
 
 namespace silta::reader_compare {
 
-// The tokenized form as owned blocks, literal flags included; read after two moves, so
-// that views which do not survive a move show.
-inline ParsedScript FromTokens(TokenizedScript tokens) {
-    TokenizedScript moved;
-    moved = std::move(tokens);
+// The tokenized form as owned blocks, literal flags included.
+inline ParsedScript ToParsed(const TokenizedScript& moved) {
     ParsedScript out;
     for (size_t b = 0; b < moved.BlockCount(); ++b) {
         ScriptBlock& block = out.blocks.emplace_back();
@@ -38,6 +35,13 @@ inline ParsedScript FromTokens(TokenizedScript tokens) {
     return out;
 }
 
+// The same after two moves, so that views which do not survive a move show.
+inline ParsedScript FromTokens(TokenizedScript tokens) {
+    TokenizedScript moved;
+    moved = std::move(tokens);
+    return ToParsed(moved);
+}
+
 inline bool IsWholeBlockPrefix(const ParsedScript& part, const ParsedScript& whole) {
     if (part.blocks.size() > whole.blocks.size()) return false;
     for (size_t b = 0; b < part.blocks.size(); ++b)
@@ -46,7 +50,8 @@ inline bool IsWholeBlockPrefix(const ParsedScript& part, const ParsedScript& who
 }
 
 // Empty when both readers agree with the reference on `text`, else what differs.
-inline std::string ReaderDifference(std::u16string_view text) {
+// `reused`, when given, is read into as well, with whatever an earlier read left in it.
+inline std::string ReaderDifference(std::u16string_view text, TokenizedScript* reused = nullptr) {
     ParsedScript expected;
     uint32_t expectedVersion = 7;
     reference_reader::CReferenceParser reference;
@@ -59,6 +64,12 @@ inline std::string ReaderDifference(std::u16string_view text) {
     uint32_t tokensVersion = 7;
     const bool tokensOk = TokenizeScript(text, tokens, tokensVersion);
     const ParsedScript fromTokens = FromTokens(std::move(tokens));
+    if (reused != nullptr) {
+        uint32_t reusedVersion = 7;
+        if (TokenizeScript(text, *reused, reusedVersion) != tokensOk || reusedVersion != tokensVersion ||
+            !(ToParsed(*reused) == fromTokens))
+            return "TokenizeScript into a used object";
+    }
 
     if (parsedOk != expectedOk) return "ParseScript result";
     if (tokensOk != expectedOk) return "TokenizeScript result";

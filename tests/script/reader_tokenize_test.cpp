@@ -20,11 +20,6 @@ using namespace std::literals;
 using reader_compare::ReaderDifference;
 using test::Narrow;
 
-// Each text with and without the mark in front, and with a mark that is not first.
-void ExpectSameAsReference(std::u16string_view text) {
-    EXPECT_EQ(ReaderDifference(text), "") << Narrow(text);
-}
-
 TEST(ReaderTokenize, QuirksReadAsTheReferenceReads) {
     const std::u16string_view texts[] = {
         // NUL and byte-order mark.
@@ -144,7 +139,8 @@ TEST(ReaderTokenize, QuirksReadAsTheReferenceReads) {
         u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n\r\nMacroConfiguration("
         u"\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Go \\\"Live\\\"\", 3, True)\r\n{\r\n   SetDevice(ID 1, KW57);\r\n}\r\n",
     };
-    for (std::u16string_view text : texts) ExpectSameAsReference(text);
+    TokenizedScript reused;
+    for (std::u16string_view text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
 }
 
 TEST(ReaderTokenize, WrittenScriptsReadAsTheReferenceReads) {
@@ -177,11 +173,12 @@ TEST(ReaderTokenize, RandomTextsReadAsTheReferenceReads) {
         u"#define", u"a(x){", u"s(1,\"q\");", u"}", u"\u00e9",
     };
     std::mt19937 random(20250611);
+    TokenizedScript reused;
     for (int round = 0; round < 40000; ++round) {
         std::u16string text = random() % 8 ? u"\uFEFF" : u"";
         const int count = int(random() % (round % 10 == 0 ? 60 : 14));
         for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
-        const std::string difference = ReaderDifference(text);
+        const std::string difference = ReaderDifference(text, &reused);
         ASSERT_EQ(difference, "") << Narrow(text);
     }
 }
