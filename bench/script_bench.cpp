@@ -69,29 +69,9 @@ double ScanNanoseconds(const std::u16string& text) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
-void ReadAndCompile(benchmark::State& state) {
-    const auto network = BuildNetwork(int(state.range(0)));
-    if (!network) return state.SkipWithError("no J47 device");
-    const std::u16string text = Script(*network);
-    int64_t units = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        silta::LoadedScript loaded;
-        if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded))
-            return state.SkipWithError("the script does not load");
-        units += int64_t(text.size());
-        benchmark::DoNotOptimize(loaded.compiled.data());
-    }
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    Report(state, units, text.size());
-    const double scanNs = ScanNanoseconds(text);
-    state.counters["scan_ms"] = scanNs / 1e6;
-    state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
-}
-
-// The reader alone on the script, timed and compared with the bare scan as above.
+// `read` on the script each iteration, timed and compared with the bare scan.
 template <typename ReadOnce>
-void ReadOnly(benchmark::State& state, ReadOnce read) {
+void ReadAgainstScan(benchmark::State& state, ReadOnce read) {
     const auto network = BuildNetwork(int(state.range(0)));
     if (!network) return state.SkipWithError("no J47 device");
     const std::u16string text = Script(*network);
@@ -108,8 +88,18 @@ void ReadOnly(benchmark::State& state, ReadOnce read) {
     state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
 }
 
+void ReadAndCompile(benchmark::State& state) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
+        silta::LoadedScript loaded;
+        if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded)) return false;
+        benchmark::DoNotOptimize(loaded.compiled.data());
+        return true;
+    });
+}
+
+// The reader alone: owned strings, views, and views into an object kept across reads.
 void Parse(benchmark::State& state) {
-    ReadOnly(state, [](const std::u16string& text) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
         silta::ParsedScript parsed;
         uint32_t version = 0;
         const bool read = silta::ParseScript(text, parsed, version);
@@ -119,7 +109,7 @@ void Parse(benchmark::State& state) {
 }
 
 void Tokenize(benchmark::State& state) {
-    ReadOnly(state, [](const std::u16string& text) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
         silta::TokenizedScript tokens;
         uint32_t version = 0;
         const bool read = silta::TokenizeScript(text, tokens, version);
@@ -132,7 +122,7 @@ void Tokenize(benchmark::State& state) {
 // the reading without the first touch of fresh memory.
 void TokenizeReused(benchmark::State& state) {
     silta::TokenizedScript tokens;
-    ReadOnly(state, [&tokens](const std::u16string& text) {
+    ReadAgainstScan(state, [&tokens](const std::u16string& text) {
         uint32_t version = 0;
         const bool read = silta::TokenizeScript(text, tokens, version);
         benchmark::DoNotOptimize(tokens.StatementCount());
