@@ -22,6 +22,12 @@ CommandArenaPool& GetCommandArenaPool() {
 
 }  // namespace
 
+CCommandArena::Ref CCommandArena::Create() { return Ref(new CCommandArena); }
+
+void CCommandArena::Release() {
+    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
 CCommandArena::~CCommandArena() {
     CommandArenaPool& pool = GetCommandArenaPool();
     const std::lock_guard lock(pool.mutex);

@@ -27,6 +27,7 @@
 // values (see CCmdBuildPlan).
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -88,16 +89,31 @@ struct CCmdBuildPlan {
 };
 
 // The memory of the commands one compile builds: taken in large pieces, never given
-// back one by one, released when the last of those commands is gone (each holds it).
-// Released pieces wait in a pool for the next compile, up to a limit: the next load of
-// a script then writes into memory the process has, not into pages just faulted in.
+// back one by one, released when the compile and the last of its commands let go (each
+// command holds it once). Released pieces wait in a pool for the next compile, up to a
+// limit: the next load of a script then writes into memory the process has, not into
+// pages just faulted in.
 class CCommandArena {
 public:
     static constexpr size_t kChunkBytes = 256 * 1024;
     static constexpr size_t kPoolChunks = 128;  // 32 MB kept at most
 
-    CCommandArena() = default;
-    ~CCommandArena();
+    // Holds an arena; the last holder frees it.
+    class Ref {
+    public:
+        explicit Ref(CCommandArena* arena) : arena_(arena) {}
+        ~Ref() {
+            if (arena_ != nullptr) arena_->Release();
+        }
+        Ref(const Ref&) = delete;
+        Ref& operator=(const Ref&) = delete;
+        CCommandArena& operator*() const { return *arena_; }
+
+    private:
+        CCommandArena* arena_;
+    };
+    static Ref Create();
+
     CCommandArena(const CCommandArena&) = delete;
     CCommandArena& operator=(const CCommandArena&) = delete;
 
@@ -107,33 +123,42 @@ public:
         used_ = at + size;
         return current_ + at;
     }
+    void Hold() { holders_.fetch_add(1, std::memory_order_relaxed); }
+    void Release();
 
 private:
+    CCommandArena() = default;
+    ~CCommandArena();
     void* AllocateChunk(size_t size);
 
+    std::atomic<size_t> holders_{1};
     std::byte* current_ = nullptr;
     size_t used_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;     // kChunkBytes each
     std::vector<std::unique_ptr<std::byte[]>> oversized_;  // larger single pieces
 };
 
-// Puts a command (with its shared count) into an arena and keeps the arena alive.
+// Puts a command (with its shared count) into an arena, which the count holds until
+// the command's memory is given back.
 template <class T>
 class CArenaAllocator {
 public:
     using value_type = T;
-    explicit CArenaAllocator(std::shared_ptr<CCommandArena> arena) : arena_(std::move(arena)) {}
+    explicit CArenaAllocator(CCommandArena& arena) : arena_(&arena) {}
     template <class U>
-    CArenaAllocator(const CArenaAllocator<U>& other) : arena_(other.Arena()) {}
+    CArenaAllocator(const CArenaAllocator<U>& other) : arena_(&other.Arena()) {}
 
-    T* allocate(size_t n) { return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T))); }
-    void deallocate(T*, size_t) {}
-    const std::shared_ptr<CCommandArena>& Arena() const { return arena_; }
+    T* allocate(size_t n) {
+        arena_->Hold();
+        return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, size_t) { arena_->Release(); }
+    CCommandArena& Arena() const { return *arena_; }
     template <class U>
-    bool operator==(const CArenaAllocator<U>& other) const { return arena_ == other.Arena(); }
+    bool operator==(const CArenaAllocator<U>& other) const { return arena_ == &other.Arena(); }
 
 private:
-    std::shared_ptr<CCommandArena> arena_;
+    CCommandArena* arena_;
 };
 
 // A command's forms and argument types are built together, live as long as it and are

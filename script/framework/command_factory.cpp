@@ -9,17 +9,38 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
                                      SharedCommandCreator createShared, ArenaCommandCreator createInArena) {
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
-    if (create == nullptr || index_.find(keyword) != index_.end()) return false;
-    index_.emplace(keyword, entries_.size());
+    if (create == nullptr || Lookup(keyword) != nullptr) return false;
     entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createShared, createInArena, scope,
                              &InternKeyword(spelling), std::shared_ptr<const CCmd>(create())});
+    Reindex();
     return true;
 }
 
+const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string_view keyword) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Slot(keyword, mask);; slot = (slot + 1) & mask) {
+        const int32_t n = slots_[slot];
+        if (n < 0) return nullptr;
+        if (entries_[size_t(n)].keyword == keyword) return &entries_[size_t(n)];
+    }
+}
+
+void CScriptCommandFactory::Reindex() {
+    size_t size = 64;
+    while (size < entries_.size() * 4) size *= 2;
+    slots_.assign(size, -1);
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        size_t slot = Slot(entries_[n].keyword, size - 1);
+        while (slots_[slot] >= 0) slot = (slot + 1) & (size - 1);
+        slots_[slot] = int32_t(n);
+    }
+}
+
 const CScriptCommandFactory::Entry* CScriptCommandFactory::Find(std::u16string_view keyword, bool serverProcess) const {
-    const auto it = index_.find(keyword);
-    if (it == index_.end()) return nullptr;
-    const Entry& e = entries_[it->second];
+    const Entry* found = Lookup(keyword);
+    if (found == nullptr) return nullptr;
+    const Entry& e = *found;
     if (serverProcess && e.scope != CommandScope::kBoth) return nullptr;
     return &e;
 }
@@ -49,9 +70,9 @@ std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string_view ke
 }
 
 std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement, uint32_t form,
-                                                  const std::shared_ptr<CCommandArena>& arena) const {
+                                                  CCommandArena& arena) const {
     if (!entry.prototype || form >= entry.prototype->GetFormCount()) return nullptr;
-    CCmdBuildPlan plan{entry.prototype.get(), entry.createInArena != nullptr ? arena.get() : nullptr, form};
+    CCmdBuildPlan plan{entry.prototype.get(), entry.createInArena != nullptr ? &arena : nullptr, form};
     struct Guard {
         CCmdBuildPlan* previous = CCmdBuildPlan::Current();
         ~Guard() { CCmdBuildPlan::Current() = previous; }

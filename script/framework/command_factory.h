@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "script/framework/cmd.h"
@@ -21,7 +20,7 @@ enum class CommandScope : uint8_t {
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
 using SharedCommandCreator = std::shared_ptr<CCmd> (*)();
-using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(const std::shared_ptr<CCommandArena>& arena);
+using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(CCommandArena& arena);
 
 class CScriptCommandFactory {
 public:
@@ -46,7 +45,7 @@ public:
         return Register(
             spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
             []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); },
-            [](const std::shared_ptr<CCommandArena>& arena) -> std::shared_ptr<CCmd> {
+            [](CCommandArena& arena) -> std::shared_ptr<CCmd> {
                 return std::allocate_shared<T>(CArenaAllocator<T>(arena));
             });
     }
@@ -63,20 +62,24 @@ public:
     const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
     // A compiled command of `entry` for a statement that fits the entry's form `form`
     // (FirstFittingForm of its prototype): only that form is built, parsed from the
-    // statement, the others are the prototype's.
-    // Built in `arena` where the keyword allows.
+    // statement, the others are the prototype's. Built in `arena` where the keyword allows.
     std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, uint32_t form,
-                                const std::shared_ptr<CCommandArena>& arena) const;
+                                CCommandArena& arena) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-    };
+    // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most a
+    // quarter full, hashed by length and three letters: every statement asks it.
+    static size_t Slot(std::u16string_view keyword, size_t mask) {
+        if (keyword.empty()) return 0;
+        return (keyword.size() * 131 + keyword.front() * 31 + keyword[keyword.size() / 2] * 7 + keyword.back()) & mask;
+    }
+    const Entry* Lookup(std::u16string_view keyword) const;
+    void Reindex();
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::u16string, size_t, Hash, std::equal_to<>> index_;
+    std::vector<int32_t> slots_;
 };
 
 // Fills the factory with every command of the language, in keyword order. Defined with

@@ -55,19 +55,12 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
     const size_t first = compiled.size();
     std::vector<const Entry*> entries;
     entries.reserve(source.StatementTotal());
-    // Statements mostly come in runs of one keyword: the previous one is asked first.
-    std::u16string_view lastName;
-    const Entry* last = nullptr;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
         const size_t count = source.StatementCount(b);
         for (size_t i = 0; i < count; ++i) {
-            const std::u16string_view name = source.Statement(b, i).name;
-            if (last == nullptr || name != lastName) {
-                last = factory.Find(name, server);
-                lastName = name;
-                if (last == nullptr || !last->prototype) return false;
-            }
-            entries.push_back(last);
+            const Entry* entry = factory.Find(source.Statement(b, i).name, server);
+            if (entry == nullptr || !entry->prototype) return false;
+            entries.push_back(entry);
         }
         auto block = std::make_unique<CompiledScriptBlock>();
         block->name = source.BlockName(b);
@@ -80,12 +73,12 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
         for (size_t i = 0; i < source.StatementCount(b); ++i, ++k)
             if ((forms[k] = entries[k]->prototype->FirstFittingForm(source.Statement(b, i))) == CCmd::kNoForm)
                 return false;
-    const auto arena = std::make_shared<CCommandArena>();
+    const CCommandArena::Ref arena = CCommandArena::Create();
     k = 0;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
         auto& commands = compiled[first + b]->commands;
         for (size_t i = 0; i < source.StatementCount(b); ++i, ++k) {
-            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), forms[k], arena);
+            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), forms[k], *arena);
             if (!command) return false;
             commands.push_back(std::move(command));
         }

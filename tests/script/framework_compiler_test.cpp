@@ -105,7 +105,7 @@ TEST_F(CompilerTest, FormsAreTriedInOrderAndTheChoiceIsRecorded) {
 // parsed statements builds. `str0` names the first literal a second time.
 TEST_F(CompilerTest, TokenizedAndParsedScriptsCompileAlike) {
     const std::u16string text =
-        u"\xFEFFa(x){opt(id5,\"Front \\\"A\\\"\");opt(id6,1db,on);spy(id1,-3db);} b(\"y\"){opt(id2,str0);}";
+        u"\uFEFFa(x){opt(id5,\"Front \\\"A\\\"\");opt(id6,1db,on);spy(id1,-3db);} b(\"y\"){opt(id2,str0);}";
     ParsedScript parsed;
     TokenizedScript tokens;
     uint32_t version = 0;
