@@ -144,7 +144,7 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
     auto* literal = reinterpret_cast<uint8_t*>(text + chars);
     for (size_t i = 0; i < count; ++i) {
         const std::u16string_view a = statement.arguments[i];
-        std::copy(a.begin(), a.end(), text);
+        for (size_t c = 0; c < a.size(); ++c) text[c] = a[c];  // short: no library call
         ::new (views + i) std::u16string_view(text, a.size());
         text += a.size();
         literal[i] = statement.IsLiteral(i) ? 1 : 0;

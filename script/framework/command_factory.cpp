@@ -1,5 +1,7 @@
 #include "script/framework/command_factory.h"
 
+#include <cstring>
+
 #include "platform/process_kind.h"
 #include "script/reader/script_preprocessor.h"
 
@@ -22,13 +24,16 @@ const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string
     for (size_t slot = Slot(keyword, mask);; slot = (slot + 1) & mask) {
         const int32_t n = slots_[slot];
         if (n < 0) return nullptr;
-        if (entries_[size_t(n)].keyword == keyword) return &entries_[size_t(n)];
+        const std::u16string& candidate = entries_[size_t(n)].keyword;
+        if (candidate.size() == keyword.size() &&
+            std::memcmp(candidate.data(), keyword.data(), keyword.size() * sizeof(char16_t)) == 0)
+            return &entries_[size_t(n)];
     }
 }
 
 void CScriptCommandFactory::Reindex() {
-    size_t size = 64;
-    while (size < entries_.size() * 4) size *= 2;
+    size_t size = 256;
+    while (size < entries_.size() * 8) size *= 2;
     slots_.assign(size, -1);
     for (size_t n = 0; n < entries_.size(); ++n) {
         size_t slot = Slot(entries_[n].keyword, size - 1);

@@ -3,6 +3,7 @@
 // only the commands both programs share, the client every one. Which set applies is
 // decided by the process kind when a command is created.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,11 +70,14 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-    // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most a
-    // quarter full, hashed by length and three letters: every statement asks it.
+    // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most an
+    // eighth full, hashed by length and three letters past the common "set": every
+    // statement asks it.
     static size_t Slot(std::u16string_view keyword, size_t mask) {
-        if (keyword.empty()) return 0;
-        return (keyword.size() * 131 + keyword.front() * 31 + keyword[keyword.size() / 2] * 7 + keyword.back()) & mask;
+        const size_t n = keyword.size();
+        uint64_t h = n;
+        if (n > 0) h = ((h * 131 + keyword[std::min<size_t>(3, n - 1)]) * 131 + keyword[n / 2]) * 131 + keyword[n - 1];
+        return size_t((h * 0x9E3779B97F4A7C15ull) >> 40) & mask;
     }
     const Entry* Lookup(std::u16string_view keyword) const;
     void Reindex();

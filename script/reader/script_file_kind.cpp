@@ -93,20 +93,6 @@ bool ReadMacroHeader(std::span<const std::u16string_view> args, MacroDefinition&
 
 }  // namespace
 
-bool ApplyMacroHeaders(ParsedScript& script, std::vector<MacroDefinition>& macros) {
-    std::vector<MacroDefinition> found;
-    for (const ScriptBlock& block : script.blocks) {
-        if (block.name != u"macro") continue;
-        const std::vector<std::u16string_view> args(block.headerArguments.begin(), block.headerArguments.end());
-        if (!ReadMacroHeader(args, found.emplace_back())) return false;
-    }
-    size_t next = 0;
-    for (ScriptBlock& block : script.blocks)
-        if (block.name == u"macro") block.name = MacroBlockName(found[next++].number);
-    macros.insert(macros.end(), found.begin(), found.end());
-    return true;
-}
-
 bool ReadMacroHeaders(const TokenizedScript& script, std::vector<MacroDefinition>& macros) {
     std::vector<MacroDefinition> found;
     for (size_t b = 0; b < script.BlockCount(); ++b) {
