@@ -18,8 +18,9 @@ namespace silta {
 namespace {
 
 // A configuration of every buildable model, and lines in the forms a written
-// configuration never uses (MADI channel forms, the phantom-only form, options left out).
-std::u16string SharedGrammarScript(CSiltaNetwork& network) {
+// configuration never uses (MADI channel forms, the phantom-only form, options left out),
+// read.
+ParsedScript SharedGrammarScript(CSiltaNetwork& network) {
     const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     for (size_t i = 0; i < types.size() && i < 24; ++i) {
         EXPECT_TRUE(network.SetDevice(types[i * types.size() / 24], uint8_t(i)));
@@ -33,7 +34,10 @@ std::u16string SharedGrammarScript(CSiltaNetwork& network) {
                 u"SetChannelAudioOutputMap(ID 1, MADI 2, Out 3, ID 2, In 4);\r\n"
                 u"SetChannelAnalogSettings(ID 1, In 1, On);\r\n"
                 u"SetChannelAnalogSettings(ID 1, Out 2, -3 dB);\r\n");
-    return text;
+    ParsedScript parsed;
+    uint32_t version = 0;
+    EXPECT_TRUE(ParseScript(text, parsed, version));
+    return parsed;
 }
 
 std::u16string DescribeCommand(const CCmd& command, const CSiltaNetwork& network) {
@@ -47,10 +51,8 @@ std::u16string DescribeCommand(const CCmd& command, const CSiltaNetwork& network
 
 TEST(SharedGrammar, CompiledCommandsActLikeCommandsBuiltWhole) {
     CSiltaNetwork source;
-    const std::u16string text = SharedGrammarScript(source);
-    ParsedScript parsed;
-    uint32_t version = 0;
-    ASSERT_TRUE(ParseScript(text, parsed, version));
+    const ParsedScript parsed = SharedGrammarScript(source);
+    ASSERT_EQ(parsed.blocks.size(), 1u);
     CompiledScript compiled;
     const CScriptCommandFactory& factory = GetScriptCommandFactory();
     ASSERT_TRUE(CompileScript(compiled, parsed, factory));
@@ -102,10 +104,8 @@ TEST(SharedGrammar, ACommandOutlivesItsScript) {
 // build the same commands (and give the sanitizers a race to find, were there one).
 TEST(SharedGrammar, ThreadsCompileAtOnce) {
     CSiltaNetwork source;
-    const std::u16string text = SharedGrammarScript(source);
-    ParsedScript parsed;
-    uint32_t version = 0;
-    ASSERT_TRUE(ParseScript(text, parsed, version));
+    const ParsedScript parsed = SharedGrammarScript(source);
+    ASSERT_EQ(parsed.blocks.size(), 1u);
     std::vector<std::u16string> lines(4);
     std::vector<std::thread> threads;
     for (auto& out : lines)
