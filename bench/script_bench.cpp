@@ -13,6 +13,8 @@
 #include "bench/largest_network.h"
 #include "model/network/network.h"
 #include "script/framework/script_loader.h"
+#include "script/reader/script_parser.h"
+#include "script/reader/tokenized_script.h"
 #include "script/writers/script_file_frames.h"
 
 namespace {
@@ -67,24 +69,65 @@ double ScanNanoseconds(const std::u16string& text) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kRounds;
 }
 
-void ReadAndCompile(benchmark::State& state) {
+// `read` on the script each iteration, timed and compared with the bare scan.
+template <typename ReadOnce>
+void ReadAgainstScan(benchmark::State& state, ReadOnce read) {
     const auto network = BuildNetwork(int(state.range(0)));
     if (!network) return state.SkipWithError("no J47 device");
     const std::u16string text = Script(*network);
     int64_t units = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        silta::LoadedScript loaded;
-        if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded))
-            return state.SkipWithError("the script does not load");
+        if (!read(text)) return state.SkipWithError("the script does not read");
         units += int64_t(text.size());
-        benchmark::DoNotOptimize(loaded.compiled.data());
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     Report(state, units, text.size());
     const double scanNs = ScanNanoseconds(text);
     state.counters["scan_ms"] = scanNs / 1e6;
     state.counters["ratio"] = scanNs > 0 ? ns / double(std::max<int64_t>(1, state.iterations())) / scanNs : 0;
+}
+
+void ReadAndCompile(benchmark::State& state) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
+        silta::LoadedScript loaded;
+        if (silta::LoadScriptText(silta::ScriptFileKind::kClientConfiguration, text, loaded)) return false;
+        benchmark::DoNotOptimize(loaded.compiled.data());
+        return true;
+    });
+}
+
+// The reader alone: owned strings, views, and views into an object kept across reads.
+void Parse(benchmark::State& state) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
+        silta::ParsedScript parsed;
+        uint32_t version = 0;
+        const bool read = silta::ParseScript(text, parsed, version);
+        benchmark::DoNotOptimize(parsed.blocks.data());
+        return read;
+    });
+}
+
+void Tokenize(benchmark::State& state) {
+    ReadAgainstScan(state, [](const std::u16string& text) {
+        silta::TokenizedScript tokens;
+        uint32_t version = 0;
+        const bool read = silta::TokenizeScript(text, tokens, version);
+        benchmark::DoNotOptimize(tokens.StatementCount());
+        return read;
+    });
+}
+
+// The same into one object kept across reads: its buffers are reused, so the time is
+// the reading without the first touch of fresh memory.
+void TokenizeReused(benchmark::State& state) {
+    silta::TokenizedScript tokens;
+    ReadAgainstScan(state, [&tokens](const std::u16string& text) {
+        uint32_t version = 0;
+        const bool read = silta::TokenizeScript(text, tokens, version);
+        benchmark::DoNotOptimize(tokens.StatementCount());
+        return read;
+    });
 }
 
 void Run(benchmark::State& state) {
@@ -130,6 +173,10 @@ void WholeCycle(benchmark::State& state) {
 BENCHMARK(WriteScript)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 // Enough iterations that the first reads' page faults do not decide the figure.
 BENCHMARK(ReadAndCompile)->Arg(6)->Arg(12)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+// The reader alone: ParseScript (owned strings) and TokenizeScript (views).
+BENCHMARK(Parse)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Tokenize)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(TokenizeReused)->Arg(24)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Run)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeCycle)->Arg(6)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond);
 

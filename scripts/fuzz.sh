@@ -14,7 +14,7 @@ dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
 # those of a target that reads the same messages.
 targets=()
 for source in tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
-declare -A shared_seeds=([session_process_fuzz]=notification_fuzz)
+declare -A shared_seeds=([session_process_fuzz]=notification_fuzz [script_reader_diff_fuzz]=script_text_fuzz)
 
 if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is not installed (scripts/install-deps.sh installs it)" >&2

@@ -1,21 +1,82 @@
 #include "script/framework/cmd.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "model/text/script_format.h"
 
 namespace silta {
 
-void* CArgStore::AllocateMore(size_t size, size_t align) {
-    size_t at = (blockUsed_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || at + size > blockSize_) {
-        // Heap blocks are aligned for any type the store holds.
-        blockSize_ = std::max(size, kInlineBytes * 2);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize_));
-        at = 0;
+namespace {
+
+struct CommandArenaPool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<std::byte[]>> chunks;  // each kChunkBytes long
+};
+
+CommandArenaPool& GetCommandArenaPool() {
+    static CommandArenaPool pool;
+    return pool;
+}
+
+}  // namespace
+
+CCommandArena::Ref CCommandArena::Create() { return Ref(new CCommandArena); }
+
+void CCommandArena::Release() {
+    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+CCommandArena::~CCommandArena() {
+    CommandArenaPool& pool = GetCommandArenaPool();
+    const std::lock_guard lock(pool.mutex);
+    for (auto& chunk : chunks_) {
+        if (pool.chunks.size() >= kPoolChunks) break;
+        pool.chunks.push_back(std::move(chunk));
     }
-    blockUsed_ = at + size;
-    return blocks_.back().get() + at;
+}
+
+void* CCommandArena::AllocateChunk(size_t size) {
+    // Chunks are aligned for any type the arena holds.
+    if (size > kChunkBytes) {  // a piece of its own, never pooled
+        oversized_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        return oversized_.back().get();
+    }
+    std::unique_ptr<std::byte[]> chunk;
+    {
+        CommandArenaPool& pool = GetCommandArenaPool();
+        const std::lock_guard lock(pool.mutex);
+        if (!pool.chunks.empty()) {
+            chunk = std::move(pool.chunks.back());
+            pool.chunks.pop_back();
+        }
+    }
+    if (!chunk) chunk = std::make_unique_for_overwrite<std::byte[]>(kChunkBytes);
+    current_ = chunk.get();
+    chunks_.push_back(std::move(chunk));
+    used_ = size;
+    return current_;
+}
+
+void* CArgStore::AllocateBlock(size_t size) {
+    size_ = std::max(size, kBlockBytes);
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size_));
+    used_ = size;
+    return blocks_.back().get();
+}
+
+const std::u16string& InternKeyword(std::u16string_view spelling) {
+    static std::mutex mutex;
+    static std::unordered_set<std::u16string> keywords;
+    const std::lock_guard lock(mutex);
+    return *keywords.emplace(spelling).first;
+}
+
+CStatementViews::CStatementViews(const ScriptStatement& statement)
+    : arguments_(statement.arguments.begin(), statement.arguments.end()), literal_(statement.arguments.size()) {
+    for (size_t i = 0; i < literal_.size() && i < statement.literal.size(); ++i) literal_[i] = statement.literal[i];
+    view_ = {statement.name, arguments_, literal_};
 }
 
 CArgForm::~CArgForm() {
@@ -23,6 +84,8 @@ CArgForm::~CArgForm() {
 }
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
+    // A lent form has its counts already.
+    if (const CCmdBuildPlan* plan = CCmdBuildPlan::Current(); plan != nullptr && plan->borrowing == this) return;
     for (uint32_t n : counts)
         if (n < 64) extraCounts_ |= uint64_t{1} << n;
 }
@@ -32,7 +95,7 @@ bool CArgForm::AcceptsCount(size_t count) const {
     return count < types_.Size() && count < 64 && (extraCounts_ >> count & 1) != 0;
 }
 
-bool CArgForm::Check(const ScriptStatement& statement) const {
+bool CArgForm::Check(const StatementView& statement) const {
     const auto& args = statement.arguments;
     if (!AcceptsCount(args.size())) return false;
     for (size_t i = 0; i < args.size(); ++i)
@@ -40,52 +103,64 @@ bool CArgForm::Check(const ScriptStatement& statement) const {
     return true;
 }
 
-void CArgForm::Parse(const ScriptStatement& statement) {
+void CArgForm::Parse(const StatementView& statement) {
     const auto& args = statement.arguments;
     const size_t n = std::min(args.size(), types_.Size());
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
 CCmd::~CCmd() {
-    for (CArgForm* form : forms_) form->~CArgForm();
+    for (CArgForm* form : forms_)
+        if (form->IsIn(store_)) form->~CArgForm();
 }
 
-bool CCmd::Check(const ScriptStatement& statement) const {
-    for (const CArgForm* f : forms_)
-        if (f->Check(statement)) return true;
-    return false;
+uint32_t CCmd::FirstFittingForm(const StatementView& statement) const {
+    for (uint32_t n = 0; n < forms_.Size(); ++n)
+        if (forms_[n]->Check(statement)) return n;
+    return kNoForm;
 }
 
-bool CCmd::ParseForms(const ScriptStatement& statement) {
+bool CCmd::Check(const ScriptStatement& statement) const { return Check(CStatementViews(statement).View()); }
+
+void CCmd::Parse(const ScriptStatement& statement) { Parse(CStatementViews(statement).View()); }
+
+void CCmd::Parse(const StatementView& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
-    if (forms_.Size() == 1 && forms_[0]->AcceptsCount(statement.arguments.size())) {
-        forms_[0]->Parse(statement);
-        form_ = 0;
-        return true;
-    }
-    uint32_t n = 0;
-    while (n < forms_.Size() && !forms_[n]->Check(statement)) ++n;
-    if (n == forms_.Size()) return false;
+    const uint32_t n = forms_.Size() == 1 && forms_[0]->AcceptsCount(statement.Size()) ? 0 : FirstFittingForm(statement);
+    if (n == kNoForm || !forms_[n]->IsIn(store_)) return;
+    ParseForm(statement, n);
+}
+
+void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
     forms_[n]->Parse(statement);
     form_ = n;
-    return true;
-}
-
-void CCmd::Parse(const ScriptStatement& statement) {
-    if (!ParseForms(statement)) return;
-    source_.arguments = statement.arguments;
-    source_.literal = statement.literal;
-    source_.literal.resize(source_.arguments.size());
+    // The arguments' texts, their views and flags in one piece of the store.
+    const size_t count = statement.Size();
+    size_t chars = 0;
+    for (std::u16string_view a : statement.arguments) chars += a.size();
+    auto* views = static_cast<std::u16string_view*>(
+        store_.Allocate(count * sizeof(std::u16string_view) + chars * sizeof(char16_t) + count, alignof(std::u16string_view)));
+    auto* text = reinterpret_cast<char16_t*>(views + count);
+    auto* literal = reinterpret_cast<uint8_t*>(text + chars);
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string_view a = statement.arguments[i];
+        for (size_t c = 0; c < a.size(); ++c) text[c] = a[c];  // short: no library call
+        ::new (views + i) std::u16string_view(text, a.size());
+        text += a.size();
+        literal[i] = statement.IsLiteral(i) ? 1 : 0;
+    }
+    sourceArguments_ = views;
+    sourceLiteral_ = literal;
+    sourceCount_ = uint32_t(count);
     OnParsed(statement);
 }
 
-void CCmd::ParseTaking(ScriptStatement&& statement) {
-    if (!ParseForms(statement)) return;
-    // OnParsed reads only the count, which the moved lists keep.
-    source_.arguments = std::move(statement.arguments);
-    source_.literal = std::move(statement.literal);
-    source_.literal.resize(source_.arguments.size());
-    OnParsed(source_);
+ScriptStatement CCmd::GetSourceStatement() const {
+    ScriptStatement s;
+    if (keyword_ != nullptr) s.name = *keyword_;
+    s.arguments.assign(sourceArguments_, sourceArguments_ + sourceCount_);
+    s.literal.assign(sourceLiteral_, sourceLiteral_ + sourceCount_);
+    return s;
 }
 
 static void ReportNotImplemented(ErrorReport& report) {
@@ -105,18 +180,18 @@ bool CCmd::ReadReply(CSiltaDataBuffer&, CSiltaNetwork&, ErrorReport& report) {
 }
 
 void CCmd::WriteScript(std::u16string& out, const CSiltaNetwork*) const {
-    if (source_.name.empty() || source_.arguments.empty()) return;
+    if (keyword_ == nullptr || keyword_->empty() || sourceCount_ == 0) return;
     out += u"   ";
-    out += source_.name;
+    out += *keyword_;
     out += u'(';
-    for (size_t i = 0; i < source_.arguments.size(); ++i) {
+    for (size_t i = 0; i < sourceCount_; ++i) {
         if (i > 0) out += u", ";
-        if (source_.literal[i]) {
+        if (sourceLiteral_[i] != 0) {
             out += u'"';
-            out += EscapeScriptName(source_.arguments[i]);
+            out += EscapeScriptName(sourceArguments_[i]);
             out += u'"';
         } else {
-            out += source_.arguments[i];
+            out += sourceArguments_[i];
         }
     }
     out += u");\r\n";
@@ -128,6 +203,18 @@ std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
 CArgForm& CCmd::AddForm() {
+    if (CCmdBuildPlan* plan = CCmdBuildPlan::Current()) {
+        // A compiled command builds only its chosen form and borrows the prototype's others.
+        const uint32_t n = plan->nextForm++;
+        plan->borrowing = nullptr;
+        if (n != plan->chosen) {
+            CArgForm* lent = plan->prototype->forms_[n];
+            forms_.Push(store_, lent);
+            plan->borrowing = lent;
+            plan->position = 0;
+            return *lent;
+        }
+    }
     CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
     forms_.Push(store_, form);
     return *form;
@@ -137,8 +224,8 @@ void CCmdArgs::ResetTokenCount() {
     tokenCount_ = GetFormCount() > 0 ? static_cast<uint32_t>(Form(0).Size()) : 0;
 }
 
-void CCmdArgs::OnParsed(const ScriptStatement& statement) {
-    tokenCount_ = static_cast<uint32_t>(statement.arguments.size());
+void CCmdArgs::OnParsed(const StatementView& statement) {
+    tokenCount_ = static_cast<uint32_t>(statement.Size());
 }
 
 }  // namespace silta

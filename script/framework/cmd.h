@@ -20,8 +20,14 @@
 // Ownership: commands live in their compiled block as shared pointers, so that the
 // client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
 // alive after its block is gone. A command may call shared_from_this() in Execute.
+//
+// Compiled commands share their grammar: the factory keeps one command per keyword
+// (its prototype) that checks statements, and a compiled command builds only the form
+// its statement chose; its other forms are the prototype's, read-only, at their start
+// values (see CCmdBuildPlan).
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -33,12 +39,31 @@
 #include "script/args/arg_type.h"
 #include "script/framework/script_context.h"
 #include "script/reader/parsed_script.h"
+#include "script/reader/tokenized_script.h"
 
 namespace silta {
 
 class CSiltaNetwork;
 class CSiltaDataBuffer;
 class CSiltaBufferCommand;
+class CArgForm;
+class CCmd;
+class CCommandArena;
+
+// The one copy of each keyword spelling the commands point to (never freed).
+const std::u16string& InternKeyword(std::u16string_view spelling);
+
+// Views of a statement's arguments, for code that holds a ScriptStatement.
+class CStatementViews {
+public:
+    explicit CStatementViews(const ScriptStatement& statement);
+    const StatementView& View() const { return view_; }
+
+private:
+    std::vector<std::u16string_view> arguments_;
+    std::vector<uint8_t> literal_;
+    StatementView view_;
+};
 
 struct ErrorReport {
     std::u16string text;
@@ -46,33 +71,123 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
+// While the factory builds a compiled command on this thread: the keyword's prototype,
+// the form the statement chose, and which prototype form the constructor is adding
+// (its types are handed out instead of new ones).
+struct CCmdBuildPlan {
+    const CCmd* prototype = nullptr;
+    CCommandArena* arena = nullptr;
+    uint32_t chosen = 0;
+    uint32_t nextForm = 0;
+    const CArgForm* borrowing = nullptr;
+    uint32_t position = 0;
+
+    static CCmdBuildPlan*& Current() {
+        static thread_local CCmdBuildPlan* current = nullptr;
+        return current;
+    }
+};
+
+// The memory of the commands one compile builds: taken in large pieces, never given
+// back one by one, released when the compile and the last of its commands let go (each
+// command holds it once). Released pieces wait in a pool for the next compile, up to a
+// limit: the next load of a script then writes into memory the process has, not into
+// pages just faulted in.
+class CCommandArena {
+public:
+    static constexpr size_t kChunkBytes = 256 * 1024;
+    static constexpr size_t kPoolChunks = 128;  // 32 MB kept at most
+
+    // Holds an arena; the last holder frees it.
+    class Ref {
+    public:
+        explicit Ref(CCommandArena* arena) : arena_(arena) {}
+        ~Ref() {
+            if (arena_ != nullptr) arena_->Release();
+        }
+        Ref(const Ref&) = delete;
+        Ref& operator=(const Ref&) = delete;
+        CCommandArena& operator*() const { return *arena_; }
+
+    private:
+        CCommandArena* arena_;
+    };
+    static Ref Create();
+
+    CCommandArena(const CCommandArena&) = delete;
+    CCommandArena& operator=(const CCommandArena&) = delete;
+
+    void* Allocate(size_t size, size_t align) {
+        const size_t at = (used_ + align - 1) & ~(align - 1);
+        if (current_ == nullptr || at + size > kChunkBytes) return AllocateChunk(size);
+        used_ = at + size;
+        return current_ + at;
+    }
+    void Hold() { holders_.fetch_add(1, std::memory_order_relaxed); }
+    void Release();
+
+private:
+    CCommandArena() = default;
+    ~CCommandArena();
+    void* AllocateChunk(size_t size);
+
+    std::atomic<size_t> holders_{1};
+    std::byte* current_ = nullptr;
+    size_t used_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;     // kChunkBytes each
+    std::vector<std::unique_ptr<std::byte[]>> oversized_;  // larger single pieces
+};
+
+// Puts a command (with its shared count) into an arena, which the count holds until
+// the command's memory is given back.
+template <class T>
+class CArenaAllocator {
+public:
+    using value_type = T;
+    explicit CArenaAllocator(CCommandArena& arena) : arena_(&arena) {}
+    template <class U>
+    CArenaAllocator(const CArenaAllocator<U>& other) : arena_(&other.Arena()) {}
+
+    T* allocate(size_t n) {
+        arena_->Hold();
+        return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T*, size_t) { arena_->Release(); }
+    CCommandArena& Arena() const { return *arena_; }
+    template <class U>
+    bool operator==(const CArenaAllocator<U>& other) const { return arena_ == &other.Arena(); }
+
+private:
+    CCommandArena* arena_;
+};
+
 // A command's forms and argument types are built together, live as long as it and are
-// read together: they take their memory from a store inside the command, which falls
-// back to heap blocks only for the largest grammars. Memory comes back with the store.
+// read together: a compiled command takes their memory from its compile's arena, any
+// other from heap blocks of its own. Memory comes back with the store (or the arena).
 class CArgStore {
 public:
-    CArgStore() = default;
+    CArgStore() : arena_(CCmdBuildPlan::Current() != nullptr ? CCmdBuildPlan::Current()->arena : nullptr) {}
     CArgStore(const CArgStore&) = delete;
     CArgStore& operator=(const CArgStore&) = delete;
 
     void* Allocate(size_t size, size_t align) {
+        if (arena_ != nullptr) return arena_->Allocate(size, align);
         const size_t at = (used_ + align - 1) & ~(align - 1);
-        if (at + size <= kInlineBytes) {
+        if (at + size <= size_) {
             used_ = at + size;
-            return inline_ + at;
+            return blocks_.back().get() + at;
         }
-        return AllocateMore(size, align);
+        return AllocateBlock(size);
     }
 
 private:
-    static constexpr size_t kInlineBytes = 192;
-    void* AllocateMore(size_t size, size_t align);
+    static constexpr size_t kBlockBytes = 384;
+    void* AllocateBlock(size_t size);
 
-    alignas(std::max_align_t) std::byte inline_[kInlineBytes];
+    CCommandArena* arena_;
     size_t used_ = 0;
-    size_t blockUsed_ = 0;
-    size_t blockSize_ = 0;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    size_t size_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;  // aligned for any type the store holds
 };
 
 // A growing list of pointers kept in a store; it never frees (the store does).
@@ -115,6 +230,8 @@ public:
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
+        if (CCmdBuildPlan* plan = CCmdBuildPlan::Current(); plan != nullptr && plan->borrowing == this)
+            return static_cast<T&>(*types_[plan->position++]);
         static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
         T* type = ::new (store_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
         types_.Push(store_, type);
@@ -125,9 +242,11 @@ public:
     bool AcceptsCount(size_t count) const;
 
     // The count is accepted and every given argument passes its type's Check.
-    [[nodiscard]] bool Check(const ScriptStatement& statement) const;
+    [[nodiscard]] bool Check(const StatementView& statement) const;
     // Parses the given arguments, each by the type at its position.
-    void Parse(const ScriptStatement& statement);
+    void Parse(const StatementView& statement);
+    // The form was built in `store` (not a prototype's form lent to a compiled command).
+    bool IsIn(const CArgStore& store) const { return &store_ == &store; }
 
     size_t Size() const { return types_.Size(); }
     CArgType& At(size_t position) const { return *types_[position]; }
@@ -148,11 +267,14 @@ public:
     CCmd& operator=(const CCmd&) = delete;
 
     // True when the statement fits one of the forms (tried in order).
-    [[nodiscard]] virtual bool Check(const ScriptStatement& statement) const;
-    // Parses with the first form that fits and records it in the form selector.
-    virtual void Parse(const ScriptStatement& statement);
-    // The same, keeping the statement's arguments by moving them (the compiler's own use).
-    void ParseTaking(ScriptStatement&& statement);
+    [[nodiscard]] bool Check(const ScriptStatement& statement) const;
+    [[nodiscard]] bool Check(const StatementView& statement) const { return FirstFittingForm(statement) != kNoForm; }
+    // The first form the statement fits, kNoForm when none does.
+    uint32_t FirstFittingForm(const StatementView& statement) const;
+    // Parses with the first form that fits and records it in the form selector. A
+    // compiled command parses only into the form it was built for.
+    void Parse(const ScriptStatement& statement);
+    void Parse(const StatementView& statement);
     // Applies the command. False when it could not apply (the runner goes on).
     [[nodiscard]] virtual bool Execute(const ScriptContext& context) = 0;
 
@@ -179,10 +301,10 @@ public:
     size_t GetFormCount() const { return forms_.Size(); }
 
     // The keyword as the command table spells it ("SetChannelName"); the factory sets it.
-    void SetKeyword(std::u16string keyword) { source_.name = std::move(keyword); }
+    void SetKeyword(std::u16string_view keyword) { keyword_ = &InternKeyword(keyword); }
     // The statement Parse read: the keyword above, the arguments as read and which were
     // literals. Arguments are empty until Parse (and for a command built in code).
-    const ScriptStatement& GetSourceStatement() const { return source_; }
+    ScriptStatement GetSourceStatement() const;
 
 protected:
     // Adds an argument list; the first added is form 0. Constructors add every form.
@@ -192,16 +314,21 @@ protected:
     // Commands built in code (macro recording) select their form themselves.
     void SelectForm(uint32_t n) { form_ = n; }
     // Called by Parse after the chosen form parsed the statement.
-    virtual void OnParsed(const ScriptStatement& /*statement*/) {}
+    virtual void OnParsed(const StatementView& /*statement*/) {}
 
 private:
-    // The form-choosing part of Parse; false when no form fits.
-    bool ParseForms(const ScriptStatement& statement);
+    friend class CScriptCommandFactory;
+    // Parses into form `n` (which fits) and keeps the statement's arguments.
+    void ParseForm(const StatementView& statement, uint32_t n);
 
     CArgStore store_;  // before the forms it holds
     CStoredList<CArgForm> forms_;
     uint32_t form_ = kNoForm;
-    ScriptStatement source_;
+    uint32_t sourceCount_ = 0;
+    const std::u16string* keyword_ = nullptr;
+    // The statement's arguments as read, their texts and flags in the store.
+    const std::u16string_view* sourceArguments_ = nullptr;
+    const uint8_t* sourceLiteral_ = nullptr;
 };
 
 // A command that accepts fewer arguments than it has positions; Execute reads the
@@ -216,7 +343,7 @@ protected:
     void ResetTokenCount();
     // Commands built in code set it with their values.
     void SetTokenCount(uint32_t count) { tokenCount_ = count; }
-    void OnParsed(const ScriptStatement& statement) override;
+    void OnParsed(const StatementView& statement) override;
 
 private:
     uint32_t tokenCount_ = 0;

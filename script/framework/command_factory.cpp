@@ -1,24 +1,51 @@
 #include "script/framework/command_factory.h"
 
+#include <cstring>
+
 #include "platform/process_kind.h"
 #include "script/reader/script_preprocessor.h"
 
 namespace silta {
 
 bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                     SharedCommandCreator createShared) {
+                                     SharedCommandCreator createShared, ArenaCommandCreator createInArena) {
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
-    if (create == nullptr || index_.find(keyword) != index_.end()) return false;
-    index_.emplace(keyword, entries_.size());
-    entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createShared, scope});
+    if (create == nullptr || Lookup(keyword) != nullptr) return false;
+    entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createShared, createInArena, scope,
+                             &InternKeyword(spelling), std::shared_ptr<const CCmd>(create())});
+    Reindex();
     return true;
 }
 
+const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string_view keyword) const {
+    if (slots_.empty()) return nullptr;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = Slot(keyword, mask);; slot = (slot + 1) & mask) {
+        const int32_t n = slots_[slot];
+        if (n < 0) return nullptr;
+        const std::u16string& candidate = entries_[size_t(n)].keyword;
+        if (candidate.size() == keyword.size() &&
+            std::memcmp(candidate.data(), keyword.data(), keyword.size() * sizeof(char16_t)) == 0)
+            return &entries_[size_t(n)];
+    }
+}
+
+void CScriptCommandFactory::Reindex() {
+    size_t size = 256;
+    while (size < entries_.size() * 8) size *= 2;
+    slots_.assign(size, -1);
+    for (size_t n = 0; n < entries_.size(); ++n) {
+        size_t slot = Slot(entries_[n].keyword, size - 1);
+        while (slots_[slot] >= 0) slot = (slot + 1) & (size - 1);
+        slots_[slot] = int32_t(n);
+    }
+}
+
 const CScriptCommandFactory::Entry* CScriptCommandFactory::Find(std::u16string_view keyword, bool serverProcess) const {
-    const auto it = index_.find(keyword);
-    if (it == index_.end()) return nullptr;
-    const Entry& e = entries_[it->second];
+    const Entry* found = Lookup(keyword);
+    if (found == nullptr) return nullptr;
+    const Entry& e = *found;
     if (serverProcess && e.scope != CommandScope::kBoth) return nullptr;
     return &e;
 }
@@ -27,7 +54,7 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
     const Entry* e = Find(keyword, serverProcess);
     if (e == nullptr) return nullptr;
     std::unique_ptr<CCmd> command = e->create();
-    if (command) command->SetKeyword(e->spelling);
+    if (command) command->keyword_ = e->interned;
     return command;
 }
 
@@ -43,18 +70,24 @@ std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string_view ke
     const Entry* e = Find(keyword, serverProcess);
     if (e == nullptr) return nullptr;
     std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
-    if (command) command->SetKeyword(e->spelling);
+    if (command) command->keyword_ = e->interned;
     return command;
 }
 
-std::shared_ptr<CCmd> CScriptCommandFactory::CreateShared(std::u16string&& name, bool serverProcess) const {
-    const Entry* e = Find(name, serverProcess);
-    if (e == nullptr) return nullptr;
-    std::shared_ptr<CCmd> command = MakeSharedCommand(*e);
-    if (command) {
-        name.assign(e->spelling);  // as long as the name: no new storage
-        command->SetKeyword(std::move(name));
-    }
+std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement, uint32_t form,
+                                                  CCommandArena& arena) const {
+    if (!entry.prototype || form >= entry.prototype->GetFormCount()) return nullptr;
+    CCmdBuildPlan plan{entry.prototype.get(), entry.createInArena != nullptr ? &arena : nullptr, form};
+    struct Guard {
+        CCmdBuildPlan* previous = CCmdBuildPlan::Current();
+        ~Guard() { CCmdBuildPlan::Current() = previous; }
+    } guard;
+    CCmdBuildPlan::Current() = &plan;
+    std::shared_ptr<CCmd> command = plan.arena != nullptr ? entry.createInArena(arena) : MakeSharedCommand(entry);
+    CCmdBuildPlan::Current() = guard.previous;
+    if (!command || command->GetFormCount() != entry.prototype->GetFormCount()) return nullptr;
+    command->keyword_ = entry.interned;
+    command->ParseForm(statement, form);
     return command;
 }
 

@@ -3,11 +3,11 @@
 // only the commands both programs share, the client every one. Which set applies is
 // decided by the process kind when a command is created.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "script/framework/cmd.h"
@@ -21,6 +21,7 @@ enum class CommandScope : uint8_t {
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
 using SharedCommandCreator = std::shared_ptr<CCmd> (*)();
+using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(CCommandArena& arena);
 
 class CScriptCommandFactory {
 public:
@@ -29,19 +30,25 @@ public:
         std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
         SharedCommandCreator createShared = nullptr;  // command and count in one allocation
+        ArenaCommandCreator createInArena = nullptr;  // the same in a compile's arena
         CommandScope scope = CommandScope::kBoth;
+        const std::u16string* interned = nullptr;  // InternKeyword(spelling)
+        std::shared_ptr<const CCmd> prototype;     // checks statements; lends compiled commands their other forms
     };
 
     // Appends a keyword in table order, given as files spell it: matched in lower case,
     // kept as given for the commands to write back. False (nothing added) for a keyword
     // already registered or a missing creator.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                SharedCommandCreator createShared = nullptr);
+                                SharedCommandCreator createShared = nullptr, ArenaCommandCreator createInArena = nullptr);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
         return Register(
             spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
-            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); });
+            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); },
+            [](CCommandArena& arena) -> std::shared_ptr<CCmd> {
+                return std::allocate_shared<T>(CArenaAllocator<T>(arena));
+            });
     }
 
     // A new command for the statement's name, with its arguments at their start values
@@ -51,20 +58,32 @@ public:
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
     // The same as a shared command, in one allocation where the keyword allows.
     std::shared_ptr<CCmd> CreateShared(std::u16string_view keyword, bool serverProcess) const;
-    // The same for a statement name the caller gives up: its storage holds the spelling.
-    std::shared_ptr<CCmd> CreateShared(std::u16string&& name, bool serverProcess) const;
+
+    // The entry of a statement name in this process, or null.
+    const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
+    // A compiled command of `entry` for a statement that fits the entry's form `form`
+    // (FirstFittingForm of its prototype): only that form is built, parsed from the
+    // statement, the others are the prototype's. Built in `arena` where the keyword allows.
+    std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, uint32_t form,
+                                CCommandArena& arena) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
-    };
-    const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
+    // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most an
+    // eighth full, hashed by length and three letters past the common "set": every
+    // statement asks it.
+    static size_t Slot(std::u16string_view keyword, size_t mask) {
+        const size_t n = keyword.size();
+        uint64_t h = n;
+        if (n > 0) h = ((h * 131 + keyword[std::min<size_t>(3, n - 1)]) * 131 + keyword[n / 2]) * 131 + keyword[n - 1];
+        return size_t((h * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    }
+    const Entry* Lookup(std::u16string_view keyword) const;
+    void Reindex();
 
     std::vector<Entry> entries_;
-    std::unordered_map<std::u16string, size_t, Hash, std::equal_to<>> index_;
+    std::vector<int32_t> slots_;
 };
 
 // Fills the factory with every command of the language, in keyword order. Defined with

@@ -7,74 +7,93 @@ namespace silta {
 
 namespace {
 
-// Appends one block per parsed block, each command made by `create(statement)`.
-template <class Blocks, class Create>
-bool BuildCompiledBlocks(CompiledScript& compiled, Blocks& blocks, Create create) {
-    for (auto& block : blocks) {
-        auto built = std::make_unique<CompiledScriptBlock>();
-        built->name = block.name;
-        built->commands.reserve(block.statements.size());
-        for (auto& statement : block.statements) {
-            std::shared_ptr<CCmd> command = create(statement);
-            if (!command) return false;
-            built->commands.push_back(std::move(command));
-        }
-        compiled.push_back(std::move(built));
+// The statements of a tokenized script, block by block.
+class CTokenizedSource {
+public:
+    explicit CTokenizedSource(const TokenizedScript& script) : script_(script) {}
+    size_t BlockCount() const { return script_.BlockCount(); }
+    std::u16string_view BlockName(size_t b) const { return script_.Header(b).name; }
+    size_t StatementCount(size_t b) const { return script_.BlockAt(b).statementCount; }
+    size_t StatementTotal() const { return script_.StatementCount(); }
+    StatementView Statement(size_t b, size_t i) const {
+        return script_.Statement(script_.BlockAt(b).firstStatement + i);
     }
-    return true;
-}
 
-// Build, check, then `parse(command, statement)` for every command.
-template <class Parsed, class Create, class ParseOne>
-bool CompileBlocks(CompiledScript& compiled, Parsed& parsed, Create create, ParseOne parse) {
+private:
+    const TokenizedScript& script_;
+};
+
+// The statements of a parsed script as views.
+class CParsedSource {
+public:
+    explicit CParsedSource(const ParsedScript& parsed) : parsed_(parsed) {
+        views_.resize(parsed.blocks.size());
+        for (size_t b = 0; b < parsed.blocks.size(); ++b) {
+            views_[b].reserve(parsed.blocks[b].statements.size());
+            for (const ScriptStatement& s : parsed.blocks[b].statements) views_[b].emplace_back(s);
+        }
+    }
+    size_t BlockCount() const { return parsed_.blocks.size(); }
+    std::u16string_view BlockName(size_t b) const { return parsed_.blocks[b].name; }
+    size_t StatementCount(size_t b) const { return views_[b].size(); }
+    size_t StatementTotal() const {
+        size_t n = 0;
+        for (const auto& block : views_) n += block.size();
+        return n;
+    }
+    StatementView Statement(size_t b, size_t i) const { return views_[b][i].View(); }
+
+private:
+    const ParsedScript& parsed_;
+    std::vector<std::vector<CStatementViews>> views_;
+};
+
+template <class Source>
+bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory) {
+    using Entry = CScriptCommandFactory::Entry;
+    const bool server = IsServerProcess();
     const size_t first = compiled.size();
-    if (!BuildCompiledBlocks(compiled, parsed.blocks, create)) return false;
-    if (!CheckCompiledScript(compiled, first, parsed)) return false;
-    for (size_t b = 0; b < parsed.blocks.size(); ++b) {
-        const auto& commands = compiled[first + b]->commands;
-        auto& statements = parsed.blocks[b].statements;
-        for (size_t i = 0; i < commands.size(); ++i) parse(*commands[i], statements[i]);
+    std::vector<const Entry*> entries;
+    entries.reserve(source.StatementTotal());
+    for (size_t b = 0; b < source.BlockCount(); ++b) {
+        const size_t count = source.StatementCount(b);
+        for (size_t i = 0; i < count; ++i) {
+            const Entry* entry = factory.Find(source.Statement(b, i).name, server);
+            if (entry == nullptr || !entry->prototype) return false;
+            entries.push_back(entry);
+        }
+        auto block = std::make_unique<CompiledScriptBlock>();
+        block->name = source.BlockName(b);
+        block->commands.reserve(count);
+        compiled.push_back(std::move(block));
+    }
+    std::vector<uint32_t> forms(entries.size());
+    size_t k = 0;
+    for (size_t b = 0; b < source.BlockCount(); ++b)
+        for (size_t i = 0; i < source.StatementCount(b); ++i, ++k)
+            if ((forms[k] = entries[k]->prototype->FirstFittingForm(source.Statement(b, i))) == CCmd::kNoForm)
+                return false;
+    const CCommandArena::Ref arena = CCommandArena::Create();
+    k = 0;
+    for (size_t b = 0; b < source.BlockCount(); ++b) {
+        auto& commands = compiled[first + b]->commands;
+        for (size_t i = 0; i < source.StatementCount(b); ++i, ++k) {
+            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), forms[k], *arena);
+            if (!command) return false;
+            commands.push_back(std::move(command));
+        }
     }
     return true;
 }
 
 }  // namespace
 
-bool BuildCompiledScript(CompiledScript& compiled, const ParsedScript& parsed, const CScriptCommandFactory& factory) {
-    const bool server = IsServerProcess();
-    return BuildCompiledBlocks(compiled, parsed.blocks, [&](const ScriptStatement& statement) {
-        return factory.CreateShared(statement.name, server);
-    });
-}
-
-bool CheckCompiledScript(const CompiledScript& compiled, size_t first, const ParsedScript& parsed) {
-    if (compiled.size() < first || compiled.size() - first != parsed.blocks.size()) return false;
-    for (size_t b = 0; b < parsed.blocks.size(); ++b) {
-        const auto& commands = compiled[first + b]->commands;
-        const auto& statements = parsed.blocks[b].statements;
-        if (commands.size() != statements.size()) return false;
-        for (size_t i = 0; i < commands.size(); ++i)
-            if (!commands[i]->Check(statements[i])) return false;
-    }
-    return true;
-}
-
 bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed, const CScriptCommandFactory& factory) {
-    const bool server = IsServerProcess();
-    return CompileBlocks(
-        compiled, parsed,
-        [&](const ScriptStatement& statement) { return factory.CreateShared(statement.name, server); },
-        [](CCmd& command, const ScriptStatement& statement) { command.Parse(statement); });
+    return CompileSource(compiled, CParsedSource(parsed), factory);
 }
 
-// The statements give up their names and arguments to the commands: no copies, and
-// nothing of the statements left behind in the heap among the commands.
-bool CompileScript(CompiledScript& compiled, ParsedScript&& parsed, const CScriptCommandFactory& factory) {
-    const bool server = IsServerProcess();
-    return CompileBlocks(
-        compiled, parsed,
-        [&](ScriptStatement& statement) { return factory.CreateShared(std::move(statement.name), server); },
-        [](CCmd& command, ScriptStatement& statement) { command.ParseTaking(std::move(statement)); });
+bool CompileScript(CompiledScript& compiled, const TokenizedScript& script, const CScriptCommandFactory& factory) {
+    return CompileSource(compiled, CTokenizedSource(script), factory);
 }
 
 CompiledScriptBlock* FindCompiledBlock(const CompiledScript& compiled, std::u16string_view name) {

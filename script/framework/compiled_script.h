@@ -12,6 +12,7 @@
 #include "script/framework/cmd.h"
 #include "script/framework/script_context.h"
 #include "script/reader/parsed_script.h"
+#include "script/reader/tokenized_script.h"
 
 namespace silta {
 
@@ -26,22 +27,16 @@ struct CompiledScriptBlock {
 // holds them any more, their commands.
 using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
 
-// Appends one block per parsed block and fills it: build every command (an unknown
-// keyword stops with false, the block being built dropped), check them all against their
-// statements (the first refusal stops with false), then parse them all. Blocks appended
-// before a failure stay in `compiled`; callers compile into a scratch script.
+// Appends one block per parsed block and fills it: find every statement's keyword (an
+// unknown keyword stops with false, the block being built dropped), find the form each
+// statement fits (the first refusal stops with false), then build and parse every
+// command. Blocks appended before a failure stay in `compiled`; callers compile into a
+// scratch script.
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed,
                                  const CScriptCommandFactory& factory);
-// The same, the commands taking their statements' arguments from `parsed`.
-[[nodiscard]] bool CompileScript(CompiledScript& compiled, ParsedScript&& parsed, const CScriptCommandFactory& factory);
-
-// The first two steps of CompileScript. BuildCompiledScript appends the blocks it built;
-// CheckCompiledScript checks the blocks `compiled` holds from `first` on against the
-// parsed blocks in the same order.
-[[nodiscard]] bool BuildCompiledScript(CompiledScript& compiled, const ParsedScript& parsed,
-                                       const CScriptCommandFactory& factory);
-[[nodiscard]] bool CheckCompiledScript(const CompiledScript& compiled, size_t first, const ParsedScript& parsed);
+[[nodiscard]] bool CompileScript(CompiledScript& compiled, const TokenizedScript& script,
+                                 const CScriptCommandFactory& factory);
 
 // Runs every command of the first block named exactly `name` with one copy of
 // `context`, ignoring each command's result. False when no block has that name.

@@ -1,6 +1,7 @@
 #include "script/reader/script_file_kind.h"
 
 #include <algorithm>
+#include <span>
 
 #include "script/reader/script_version.h"
 
@@ -72,26 +73,32 @@ std::u16string MacroBlockName(uint32_t number) {
     return name;
 }
 
-bool ApplyMacroHeaders(ParsedScript& script, std::vector<MacroDefinition>& macros) {
-    std::vector<MacroDefinition> found;
-    for (const ScriptBlock& block : script.blocks) {
-        if (block.name != u"macro") continue;
-        const auto& args = block.headerArguments;
-        if (args.size() < 3 || !IsDigits(args[1])) return false;
-        uint32_t number = 0;
-        for (char16_t c : args[1]) {
-            number = number * 10 + uint32_t(c - u'0');
-            if (number > kMacroCount) return false;
-        }
-        if (number < 1) return false;
-        const std::u16string_view force = args[2];
-        const bool on = force == u"true" || force == u"yes" || force == u"on";
-        if (!on && force != u"false" && force != u"no" && force != u"off") return false;
-        found.push_back({number, args[0], on});
+namespace {
+
+// A "macro" block's header arguments as a definition; false when they are malformed.
+bool ReadMacroHeader(std::span<const std::u16string_view> args, MacroDefinition& out) {
+    if (args.size() < 3 || !IsDigits(args[1])) return false;
+    uint32_t number = 0;
+    for (char16_t c : args[1]) {
+        number = number * 10 + uint32_t(c - u'0');
+        if (number > kMacroCount) return false;
     }
-    size_t next = 0;
-    for (ScriptBlock& block : script.blocks)
-        if (block.name == u"macro") block.name = MacroBlockName(found[next++].number);
+    if (number < 1) return false;
+    const std::u16string_view force = args[2];
+    const bool on = force == u"true" || force == u"yes" || force == u"on";
+    if (!on && force != u"false" && force != u"no" && force != u"off") return false;
+    out = {number, std::u16string(args[0]), on};
+    return true;
+}
+
+}  // namespace
+
+bool ReadMacroHeaders(const TokenizedScript& script, std::vector<MacroDefinition>& macros) {
+    std::vector<MacroDefinition> found;
+    for (size_t b = 0; b < script.BlockCount(); ++b) {
+        const StatementView header = script.Header(b);
+        if (header.name == u"macro" && !ReadMacroHeader(header.arguments, found.emplace_back())) return false;
+    }
     macros.insert(macros.end(), found.begin(), found.end());
     return true;
 }

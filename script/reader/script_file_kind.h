@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script/reader/parsed_script.h"
+#include "script/reader/tokenized_script.h"
 
 namespace silta {
 
@@ -41,10 +41,11 @@ struct MacroDefinition {
     bool operator==(const MacroDefinition&) const = default;
 };
 
-// Checks every block named exactly "macro" (at least three header arguments, N of
-// digits from 1 to 40, force one of true/false/yes/no/on/off), renames it
-// MacroBlockName(N) and lists its definition in block order. False, with `script`
-// unchanged, when any header fails: the whole file is refused.
-[[nodiscard]] bool ApplyMacroHeaders(ParsedScript& script, std::vector<MacroDefinition>& macros);
+// Checks the header of every block named exactly "macro" (at least three header
+// arguments, N of digits from 1 to 40, force one of true/false/yes/no/on/off) and
+// appends their definitions to `macros` in block order. False, with `macros` unchanged,
+// when any header fails: the whole file is refused. The loader names each such block
+// MacroBlockName(N).
+[[nodiscard]] bool ReadMacroHeaders(const TokenizedScript& script, std::vector<MacroDefinition>& macros);
 
 }  // namespace silta

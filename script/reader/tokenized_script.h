@@ -5,6 +5,7 @@
 // strings; the compiler reads it directly.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ struct StatementView {
     size_t Size() const { return arguments.size(); }
     bool IsLiteral(size_t n) const { return n < literal.size() && literal[n] != 0; }
 };
+
+class TokenizedScript;
+class ScriptTokenizer;
+
+// Reads `text` (up to its first U+0000) as ParseScript does, into `out` (replaced; its
+// buffers are reused where large enough, so a caller reading many texts can keep one).
+// False where ParseScript fails, with `out` holding the blocks read whole before the
+// fault; `version` as ParseScript writes it.
+[[nodiscard]] bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
 
 class TokenizedScript {
 public:
@@ -44,28 +54,30 @@ public:
     StatementView Statement(size_t n) const { return View(statements_[n]); }
     size_t StatementCount() const { return statements_.size(); }
 
-    // Building (the reader's own use).
+private:
+    friend bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
+    friend class ScriptTokenizer;
+
     struct Entry {
-        uint32_t first = 0;  // index of the name in the token list; arguments follow it
+        uint32_t first = 0;  // index of the name in `tokens_`; the arguments follow it
         uint32_t count = 0;  // arguments
     };
-    std::u16string text;      // the preprocessed text
-    std::u16string literals;  // literal contents, one after another
-    std::vector<std::u16string_view> tokens;
-    std::vector<uint8_t> literalFlags;  // parallel to `tokens`
+    StatementView View(const Entry& e) const {
+        return {tokens_[e.first], std::span(tokens_).subspan(e.first + 1, e.count),
+                std::span(literalFlags_).subspan(e.first + 1, e.count)};
+    }
+
+    // Plain heap arrays, never small strings: a move keeps their addresses, so the views
+    // into them stay valid.
+    std::unique_ptr<char16_t[]> text_;      // the text without comments, blanks or literals
+    std::unique_ptr<char16_t[]> literals_;  // literal contents, one after another
+    size_t textCapacity_ = 0;               // kept for the next read into the same object
+    size_t literalsCapacity_ = 0;
+    std::vector<std::u16string_view> tokens_;
+    std::vector<uint8_t> literalFlags_;  // parallel to `tokens_`
     std::vector<Entry> headers_;
     std::vector<Entry> statements_;
     std::vector<Block> blocks_;
-
-private:
-    StatementView View(const Entry& e) const {
-        return {tokens[e.first], std::span(tokens).subspan(e.first + 1, e.count),
-                std::span(literalFlags).subspan(e.first + 1, e.count)};
-    }
 };
-
-// Reads `text` (up to its first U+0000) as ParseScript does, into `out` (replaced).
-// False where ParseScript fails; `version` as ParseScript writes it.
-[[nodiscard]] bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
 
 }  // namespace silta

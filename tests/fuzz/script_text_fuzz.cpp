@@ -1,6 +1,6 @@
 // Any UTF-16 text read as a configuration script and as a macro file, each twice: both
-// reads give the same outcome and the same commands, and a compile that takes the parsed
-// statements apart builds what a compile of a kept copy builds.
+// reads give the same outcome and the same commands, and a compile of the reader's
+// tokenized form builds what a compile of the parsed statements builds.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "script/framework/compiled_script.h"
 #include "script/framework/script_loader.h"
 #include "script/reader/script_parser.h"
+#include "script/reader/tokenized_script.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::u16string DescribeScriptFuzz(const silta::CompiledScript& compiled) {
         out += block->name;
         out += u'{';
         for (const auto& command : block->commands) {
-            const silta::ScriptStatement& s = command->GetSourceStatement();
+            const silta::ScriptStatement s = command->GetSourceStatement();
             out += s.name;
             for (size_t i = 0; i < s.arguments.size(); ++i) {
                 out += i < s.literal.size() && s.literal[i] ? u'"' : u',';
@@ -54,16 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadTwiceScriptFuzz(silta::ScriptFileKind::kClientConfiguration, text);
     LoadTwiceScriptFuzz(silta::ScriptFileKind::kMacroFile, text);
 
-    silta::ParsedScript parsed, again;
+    silta::ParsedScript parsed;
+    silta::TokenizedScript tokens;
     uint32_t version = 0, versionAgain = 0;
     const bool read = silta::ParseScript(text, parsed, version);
-    if (read != silta::ParseScript(text, again, versionAgain)) __builtin_trap();
+    if (read != silta::TokenizeScript(text, tokens, versionAgain)) __builtin_trap();
     if (!read) return 0;
-    if (!(parsed == again) || version != versionAgain) __builtin_trap();
+    if (version != versionAgain) __builtin_trap();
     const silta::CScriptCommandFactory& factory = silta::GetScriptCommandFactory();
-    silta::CompiledScript kept, taken;
-    const bool compiled = silta::CompileScript(kept, parsed, factory);
-    if (compiled != silta::CompileScript(taken, std::move(again), factory)) __builtin_trap();
-    if (compiled && DescribeScriptFuzz(kept) != DescribeScriptFuzz(taken)) __builtin_trap();
+    silta::CompiledScript fromParsed, fromTokens;
+    const bool compiled = silta::CompileScript(fromParsed, parsed, factory);
+    if (compiled != silta::CompileScript(fromTokens, tokens, factory)) __builtin_trap();
+    if (compiled && DescribeScriptFuzz(fromParsed) != DescribeScriptFuzz(fromTokens)) __builtin_trap();
     return 0;
 }

@@ -12,7 +12,8 @@
 #include "model/network/network.h"
 #include "script/framework/compiled_script.h"
 #include "script/framework/script_context.h"
-#include "script/reader/script_parser.h"
+#include "script/framework/command_factory.h"
+#include "script/reader/tokenized_script.h"
 #include "tests/support/text.h"
 
 namespace silta::test {
@@ -29,11 +30,11 @@ inline std::unique_ptr<CompiledScript> CompileStatements(std::u16string_view sta
     std::u16string text = u"\uFEFFt(x){";
     text += statements;
     text += u"}";
-    ParsedScript parsed;
+    TokenizedScript tokens;
     uint32_t version = 0;
-    if (!ParseScript(text, parsed, version)) return nullptr;
+    if (!TokenizeScript(text, tokens, version)) return nullptr;
     auto compiled = std::make_unique<CompiledScript>();
-    if (!CompileScript(*compiled, parsed)) return nullptr;
+    if (!CompileScript(*compiled, tokens, GetScriptCommandFactory())) return nullptr;
     return compiled;
 }
 

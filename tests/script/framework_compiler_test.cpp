@@ -8,6 +8,7 @@
 #include "platform/process_kind.h"
 #include "script/framework/compiled_script.h"
 #include "script/reader/script_parser.h"
+#include "script/reader/tokenized_script.h"
 #include "tests/script/framework_spy_commands.h"
 
 namespace silta {
@@ -100,31 +101,36 @@ TEST_F(CompilerTest, FormsAreTriedInOrderAndTheChoiceIsRecorded) {
     EXPECT_EQ(gain.GetTokenCount(), 2u);
 }
 
-// The loader's compile takes the statements apart; it must build what a compile of a
-// kept script builds. `str0` names the first literal a second time.
-TEST_F(CompilerTest, TakenAndKeptStatementsCompileAlike) {
-    const ParsedScript parsed =
-        Parse(u"a(x){opt(id5,\"Front \\\"A\\\"\");opt(id6,1db,on);spy(id1,-3db);} b(\"y\"){opt(id2,str0);}");
-    CompiledScript kept, taken;
-    ASSERT_TRUE(CompileScript(kept, parsed, factory));
-    ParsedScript scratch = parsed;
-    ASSERT_TRUE(CompileScript(taken, std::move(scratch), factory));
-    ASSERT_EQ(kept.size(), 2u);
-    ASSERT_EQ(taken.size(), kept.size());
-    for (size_t b = 0; b < kept.size(); ++b) {
-        ASSERT_EQ(taken[b]->commands.size(), kept[b]->commands.size());
-        for (size_t i = 0; i < kept[b]->commands.size(); ++i) {
-            const CCmd& k = *kept[b]->commands[i];
-            const CCmd& t = *taken[b]->commands[i];
-            EXPECT_EQ(t.GetSourceStatement(), k.GetSourceStatement()) << b << "/" << i;
-            EXPECT_EQ(t.GetForm(), k.GetForm()) << b << "/" << i;
+// The loader compiles the reader's tokenized form; it must build what a compile of the
+// parsed statements builds. `str0` names the first literal a second time.
+TEST_F(CompilerTest, TokenizedAndParsedScriptsCompileAlike) {
+    const std::u16string text =
+        u"\uFEFFa(x){opt(id5,\"Front \\\"A\\\"\");opt(id6,1db,on);spy(id1,-3db);} b(\"y\"){opt(id2,str0);}";
+    ParsedScript parsed;
+    TokenizedScript tokens;
+    uint32_t version = 0;
+    ASSERT_TRUE(ParseScript(text, parsed, version));
+    ASSERT_TRUE(TokenizeScript(text, tokens, version));
+    CompiledScript fromParsed, fromTokens;
+    ASSERT_TRUE(CompileScript(fromParsed, parsed, factory));
+    ASSERT_TRUE(CompileScript(fromTokens, tokens, factory));
+    ASSERT_EQ(fromParsed.size(), 2u);
+    ASSERT_EQ(fromTokens.size(), fromParsed.size());
+    for (size_t b = 0; b < fromParsed.size(); ++b) {
+        EXPECT_EQ(fromTokens[b]->name, fromParsed[b]->name);
+        ASSERT_EQ(fromTokens[b]->commands.size(), fromParsed[b]->commands.size());
+        for (size_t i = 0; i < fromParsed[b]->commands.size(); ++i) {
+            const CCmd& p = *fromParsed[b]->commands[i];
+            const CCmd& t = *fromTokens[b]->commands[i];
+            EXPECT_EQ(t.GetSourceStatement(), p.GetSourceStatement()) << b << "/" << i;
+            EXPECT_EQ(t.GetForm(), p.GetForm()) << b << "/" << i;
         }
     }
-    const ScriptStatement& again = taken[1]->commands[0]->GetSourceStatement();
+    const ScriptStatement again = fromTokens[1]->commands[0]->GetSourceStatement();
     EXPECT_EQ(again.name, u"opt");
     ASSERT_EQ(again.arguments.size(), 2u);
     EXPECT_EQ(again.arguments[1], u"Front \"A\"");
-    EXPECT_EQ(dynamic_cast<const CCmdSpyArgs&>(*taken[1]->commands[0]).text->value, u"Front \"A\"");
+    EXPECT_EQ(dynamic_cast<const CCmdSpyArgs&>(*fromTokens[1]->commands[0]).text->value, u"Front \"A\"");
 }
 
 TEST_F(CompilerTest, CommandsStartUnparsed) {

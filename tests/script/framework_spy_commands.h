@@ -40,7 +40,7 @@ public:
     CArgTypeGain* gain;
 
 protected:
-    void OnParsed(const ScriptStatement&) override { SpyLog().push_back(u"spy:parse"); }
+    void OnParsed(const StatementView&) override { SpyLog().push_back(u"spy:parse"); }
 };
 
 // opt(ID n, <gain>db [, bool [, bool]]) form 0 (2 to 4 arguments); opt(ID n, "text") form 1.

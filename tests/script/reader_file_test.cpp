@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "script/framework/script_loader.h"
 #include "script/reader/script_file_kind.h"
 #include "script/reader/script_parser.h"
 #include "script/reader/script_text_file.h"
@@ -100,11 +101,8 @@ TEST(ReaderFile, MessagesOfEachKind) {
     EXPECT_EQ(GetEntryBlockName(K::kServerConfiguration), u"defaultconfiguration");
 }
 
-ParsedScript Parsed(std::u16string_view body) {
-    ParsedScript script;
-    uint32_t version = 0;
-    EXPECT_TRUE(ParseScript(u"\uFEFFMacroConfiguration(\"S\"){}" + std::u16string(body), script, version));
-    return script;
+std::u16string MacroText(std::u16string_view body) {
+    return u"\uFEFFMacroConfiguration(\"S\"){}" + std::u16string(body);
 }
 
 TEST(ReaderFile, MacroHeaders) {
@@ -125,25 +123,29 @@ TEST(ReaderFile, MacroHeaders) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        ParsedScript script = Parsed(c.body);
-        const ParsedScript before = script;
+        TokenizedScript script;
+        uint32_t version = 0;
+        ASSERT_TRUE(TokenizeScript(MacroText(c.body), script, version));
         std::vector<MacroDefinition> macros;
-        EXPECT_FALSE(ApplyMacroHeaders(script, macros));
+        EXPECT_FALSE(ReadMacroHeaders(script, macros));
         EXPECT_TRUE(macros.empty());
-        EXPECT_EQ(script, before);
+        LoadedScript loaded;
+        EXPECT_EQ(LoadScriptText(ScriptFileKind::kMacroFile, MacroText(c.body), loaded), ScriptLoadProblem::kParseFailed);
     }
 
-    ParsedScript script = Parsed(u"Macro(\"Go \\\"A\\\"\", 3, True){ s(x); } Macro(\"B\", 40, off){} "
-                                 u"Macro(\"C\", 07, YES){} macros(\"D\", 0, no){} Macro(\"E\", 1, no, extra){}");
-    std::vector<MacroDefinition> macros;
-    ASSERT_TRUE(ApplyMacroHeaders(script, macros));
-    EXPECT_EQ(macros, (std::vector<MacroDefinition>{
-                          {3, u"Go \"A\"", true}, {40, u"B", false}, {7, u"C", true}, {1, u"E", false}}));
+    const std::u16string text = MacroText(u"Macro(\"Go \\\"A\\\"\", 3, True){ SetConfigurationName(\"x\"); } "
+                                          u"Macro(\"B\", 40, off){} Macro(\"C\", 07, YES){} macros(\"D\", 0, no){} "
+                                          u"Macro(\"E\", 1, no, extra){}");
+    LoadedScript loaded;
+    ASSERT_FALSE(LoadScriptText(ScriptFileKind::kMacroFile, text, loaded));
+    EXPECT_EQ(loaded.macros, (std::vector<MacroDefinition>{
+                                 {3, u"Go \"A\"", true}, {40, u"B", false}, {7, u"C", true}, {1, u"E", false}}));
     std::vector<std::u16string> names;
-    for (const auto& b : script.blocks) names.push_back(b.name);
+    for (const auto& b : loaded.compiled) names.push_back(b->name);
     // A leading zero names the same macro: macro 7 runs the block "macro7".
     EXPECT_EQ(names, (std::vector<std::u16string>{u"macroconfiguration", u"macro3", u"macro40", u"macro7", u"macros",
                                                   u"macro1"}));
+    EXPECT_EQ(loaded.compiled[1]->commands.size(), 1u);
     EXPECT_EQ(MacroBlockName(12), u"macro12");
 }
 

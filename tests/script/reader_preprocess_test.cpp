@@ -1,15 +1,34 @@
-// The preprocessing steps: comments and literals against a step-by-step reference,
-// literal escapes against the writers' escaping, and the version directive.
+// The preprocessing rules: the reference reader's steps against the rules as stated
+// (comments and literals step by step, the version directive), and the fast reader
+// against the reference on the same texts and against the writers' escaping.
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "model/text/script_format.h"
-#include "script/reader/script_preprocessor.h"
+#include "script/reader/tokenized_script.h"
+#include "tests/script/reader_compare.h"
 
 namespace silta {
 namespace {
+
+using reader_compare::ReaderDifference;
+using reference_reader::ReadVersionDirective;
+using reference_reader::StripCommentsAndLiterals;
+
+// The arguments of the one statement of "a(x){s(<arguments>);}", with their flags.
+void ReadArguments(std::u16string_view arguments, std::vector<std::u16string>& read, std::vector<bool>& literal) {
+    TokenizedScript tokens;
+    uint32_t version = 0;
+    ASSERT_TRUE(TokenizeScript(u"\uFEFFa(x){s(" + std::u16string(arguments) + u");}", tokens, version));
+    ASSERT_EQ(tokens.StatementCount(), 1u);
+    const StatementView s = tokens.Statement(0);
+    for (size_t n = 0; n < s.Size(); ++n) {
+        read.emplace_back(s.arguments[n]);
+        literal.push_back(s.IsLiteral(n));
+    }
+}
 
 constexpr auto npos = std::u16string::npos;
 
@@ -63,6 +82,7 @@ TEST(ReaderPreprocess, CommentsAndLiteralsMatchTheStepByStepRule) {
         std::u16string expected = text, actual = text;
         std::vector<std::u16string> expectedLiterals, actualLiterals;
         const bool expectedOk = ReferenceStrip(expected, expectedLiterals);
+        ASSERT_EQ(ReaderDifference(u"\uFEFFa(" + text + u"){}"), "") << std::string(text.begin(), text.end());
         ASSERT_EQ(StripCommentsAndLiterals(actual, actualLiterals), expectedOk) << std::string(text.begin(), text.end());
         if (!expectedOk) continue;
         ASSERT_EQ(actual, expected) << std::string(text.begin(), text.end());
@@ -95,6 +115,7 @@ TEST(ReaderPreprocess, CommentAndLiteralCases) {
     for (const Case& c : cases) {
         std::u16string text(c.text);
         std::vector<std::u16string> literals;
+        EXPECT_EQ(ReaderDifference(u"\uFEFFa(x){s(" + text + u");}"), "") << std::string(c.text.begin(), c.text.end());
         ASSERT_EQ(StripCommentsAndLiterals(text, literals), c.ok) << std::string(c.text.begin(), c.text.end());
         if (!c.ok) continue;
         EXPECT_EQ(text, c.stripped);
@@ -108,12 +129,11 @@ TEST(ReaderPreprocess, EscapedNamesReadBackUnchanged) {
         u"a\\\"b\\\\\"c", u"C:\\path\\", u"\u00e9\u4e2d", u"// not a comment", u"/* nor this */",
     };
     for (std::u16string_view name : names) {
-        std::u16string text = u"\"" + EscapeScriptName(name) + u"\"";
-        std::vector<std::u16string> literals;
-        ASSERT_TRUE(StripCommentsAndLiterals(text, literals));
-        EXPECT_EQ(text, u"str0");
-        ASSERT_EQ(literals.size(), 1u);
-        EXPECT_EQ(literals[0], name);
+        std::vector<std::u16string> read;
+        std::vector<bool> literal;
+        ReadArguments(u"\"" + EscapeScriptName(name) + u"\", Bare", read, literal);
+        EXPECT_EQ(read, (std::vector<std::u16string>{std::u16string(name), u"bare"}));
+        EXPECT_EQ(literal, (std::vector<bool>{true, false}));
     }
 }
 
@@ -128,11 +148,10 @@ TEST(ReaderPreprocess, RandomNamesRoundTripAndLoseOnlyNulAndMark) {
             name += c;
             if (c != 0 && c != 0xFEFF) expected += c;
         }
-        std::u16string text = u"x(\"" + EscapeScriptName(name) + u"\", \"second\")";
-        std::vector<std::u16string> literals;
-        ASSERT_TRUE(StripCommentsAndLiterals(text, literals));
-        ASSERT_EQ(text, u"x(str0, str1)");
-        ASSERT_EQ(literals, (std::vector<std::u16string>{expected, u"second"}));
+        std::vector<std::u16string> read;
+        std::vector<bool> literal;
+        ReadArguments(u"\"" + EscapeScriptName(name) + u"\", \"second\"", read, literal);
+        ASSERT_EQ(read, (std::vector<std::u16string>{expected, u"second"}));
     }
 }
 
@@ -162,6 +181,14 @@ TEST(ReaderPreprocess, VersionDirective) {
         std::u16string text(c.text);
         uint32_t version = 0;
         ASSERT_EQ(ReadVersionDirective(text, version), c.ok) << std::string(c.text.begin(), c.text.end());
+        // The fast reader on the same line in a script: the version is written even
+        // where the text left behind does not parse, and only then.
+        TokenizedScript tokens;
+        uint32_t tokensVersion = 7;
+        const std::u16string script = u"\uFEFF" + std::u16string(c.text) + u"\nb(y){}";
+        EXPECT_EQ(ReaderDifference(script), "") << std::string(c.text.begin(), c.text.end());
+        (void)TokenizeScript(script, tokens, tokensVersion);
+        EXPECT_EQ(tokensVersion, c.ok ? c.version : 7u) << std::string(c.text.begin(), c.text.end());
         if (!c.ok) continue;
         EXPECT_EQ(version, c.version);
         EXPECT_EQ(text, c.left);
@@ -169,13 +196,20 @@ TEST(ReaderPreprocess, VersionDirective) {
 }
 
 TEST(ReaderPreprocess, WholePreprocessingKeepsLiteralCaseOnly) {
-    std::u16string text = u"\uFEFF#DEFINE ScriptVersion 1.1.1\r\nSetDeviceName ( ID 1 , \"My Desk\" ) ;\t// c";
-    std::vector<std::u16string> literals;
+    const std::u16string_view text =
+        u"\uFEFF#DEFINE ScriptVersion 1.1.1\r\nB(X){SetDeviceName ( ID 1 , \"My Desk\" ) ;\t// c\n}";
+    TokenizedScript tokens;
     uint32_t version = 0;
-    ASSERT_TRUE(Preprocess(text, literals, version));
+    ASSERT_TRUE(TokenizeScript(text, tokens, version));
     EXPECT_EQ(version, 101001u);
-    EXPECT_EQ(text, u"setdevicename(id1,str0);");
-    EXPECT_EQ(literals, (std::vector<std::u16string>{u"My Desk"}));
+    ASSERT_EQ(tokens.StatementCount(), 1u);
+    const StatementView s = tokens.Statement(0);
+    EXPECT_EQ(tokens.Header(0).name, u"b");
+    EXPECT_EQ(s.name, u"setdevicename");
+    ASSERT_EQ(s.Size(), 2u);
+    EXPECT_EQ(s.arguments[0], u"id1");
+    EXPECT_EQ(s.arguments[1], u"My Desk");
+    EXPECT_TRUE(s.IsLiteral(1));
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// Compiled commands build only the form their statement chose and borrow the others
+// from their keyword's prototype, in a memory arena of the compile: each must behave
+// exactly like a command built whole and parsed, and outlive its script where held.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "model/network/network.h"
+#include "script/framework/command_factory.h"
+#include "script/framework/compiled_script.h"
+#include "script/reader/script_parser.h"
+#include "script/writers/script_file_frames.h"
+#include "tests/support/device_helpers.h"
+
+namespace silta {
+namespace {
+
+// A configuration of every buildable model, and lines in the forms a written
+// configuration never uses (MADI channel forms, the phantom-only form, options left out),
+// read.
+ParsedScript SharedGrammarScript(CSiltaNetwork& network) {
+    const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
+    for (size_t i = 0; i < types.size() && i < 24; ++i) {
+        EXPECT_TRUE(network.SetDevice(types[i * types.size() / 24], uint8_t(i)));
+        test::FillDeviceValues(*network.GetDevice(int(i)), uint32_t(i));
+    }
+    std::u16string text;
+    WriteConfigurationScript(network, ConfigurationScriptHeader::kClient, text);
+    text.insert(text.rfind(u'}'),
+                u"SetChannelName(ID 1, MADI 1, In 2, \"m\");\r\n"
+                u"SetChannelName(ID 2, MADI CAT 1, Out 1, \"c\");\r\n"
+                u"SetChannelAudioOutputMap(ID 1, MADI 2, Out 3, ID 2, In 4);\r\n"
+                u"SetChannelAnalogSettings(ID 1, In 1, On);\r\n"
+                u"SetChannelAnalogSettings(ID 1, Out 2, -3 dB);\r\n");
+    ParsedScript parsed;
+    uint32_t version = 0;
+    EXPECT_TRUE(ParseScript(text, parsed, version));
+    return parsed;
+}
+
+std::u16string DescribeCommand(const CCmd& command, const CSiltaNetwork& network) {
+    std::u16string out;
+    command.WriteScript(out, &network);
+    out += u'|' + command.GetTitle() + u'|' + command.GetDeviceText(&network) + u'|' +
+           command.GetChannelText(&network) + u'|' + command.GetValueText(&network);
+    out += char16_t(u'0' + command.GetForm() % 10);
+    return out;
+}
+
+TEST(SharedGrammar, CompiledCommandsActLikeCommandsBuiltWhole) {
+    CSiltaNetwork source;
+    const ParsedScript parsed = SharedGrammarScript(source);
+    ASSERT_EQ(parsed.blocks.size(), 1u);
+    CompiledScript compiled;
+    const CScriptCommandFactory& factory = GetScriptCommandFactory();
+    ASSERT_TRUE(CompileScript(compiled, parsed, factory));
+    ASSERT_EQ(compiled.size(), 1u);
+    const auto& statements = parsed.blocks[0].statements;
+    ASSERT_EQ(compiled[0]->commands.size(), statements.size());
+
+    CSiltaNetwork byCompiled, byWhole;
+    ScriptContext compiledContext, wholeContext;
+    compiledContext.network = &byCompiled;
+    wholeContext.network = &byWhole;
+    std::vector<std::shared_ptr<CCmd>> whole;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        std::shared_ptr<CCmd> command = factory.Create(statements[i].name, false);
+        ASSERT_TRUE(command) << i;
+        command->Parse(statements[i]);
+        const CCmd& built = *compiled[0]->commands[i];
+        ASSERT_EQ(built.GetForm(), command->GetForm()) << i;
+        EXPECT_EQ(built.GetSourceStatement(), command->GetSourceStatement()) << i;
+        EXPECT_EQ(compiled[0]->commands[i]->Execute(compiledContext), command->Execute(wholeContext)) << i;
+        whole.push_back(std::move(command));
+    }
+    std::u16string a, b;
+    WriteConfigurationScript(byCompiled, ConfigurationScriptHeader::kClient, a);
+    WriteConfigurationScript(byWhole, ConfigurationScriptHeader::kClient, b);
+    EXPECT_TRUE(a == b) << "running compiled and whole commands gives other networks";
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_TRUE(DescribeCommand(*compiled[0]->commands[i], byCompiled) == DescribeCommand(*whole[i], byWhole)) << i;
+}
+
+// The client's queue may hold a command after its script is gone.
+TEST(SharedGrammar, ACommandOutlivesItsScript) {
+    std::shared_ptr<CCmd> kept;
+    {
+        ParsedScript parsed;
+        uint32_t version = 0;
+        ASSERT_TRUE(ParseScript(u"\uFEFFt(x){SetChannelName(ID 3, MADI 2, In 5, \"Kick \\\"in\\\"\");}", parsed, version));
+        CompiledScript compiled;
+        ASSERT_TRUE(CompileScript(compiled, parsed, GetScriptCommandFactory()));
+        kept = compiled[0]->commands[0];
+    }
+    std::u16string line;
+    kept->WriteScript(line, nullptr);
+    EXPECT_TRUE(line == u"   SetChannelName(id3, madi2, in5, \"Kick \\\"in\\\"\");\r\n") << "got " << line.size();
+    EXPECT_EQ(kept->GetForm(), 1u);
+}
+
+// Prototypes are read by every thread that compiles; compiles on several threads at once
+// build the same commands (and give the sanitizers a race to find, were there one).
+TEST(SharedGrammar, ThreadsCompileAtOnce) {
+    CSiltaNetwork source;
+    const ParsedScript parsed = SharedGrammarScript(source);
+    ASSERT_EQ(parsed.blocks.size(), 1u);
+    std::vector<std::u16string> lines(4);
+    std::vector<std::thread> threads;
+    for (auto& out : lines)
+        threads.emplace_back([&parsed, &out] {
+            CompiledScript compiled;
+            if (!CompileScript(compiled, parsed, GetScriptCommandFactory())) return;
+            for (const auto& command : compiled[0]->commands) command->WriteScript(out, nullptr);
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_FALSE(lines[0].empty());
+    for (const auto& out : lines) EXPECT_TRUE(out == lines[0]);
+}
+
+}  // namespace
+}  // namespace silta
