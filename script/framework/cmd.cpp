@@ -1,6 +1,7 @@
 #include "script/framework/cmd.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -144,7 +145,7 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
     auto* literal = reinterpret_cast<uint8_t*>(text + chars);
     for (size_t i = 0; i < count; ++i) {
         const std::u16string_view a = statement.arguments[i];
-        for (size_t c = 0; c < a.size(); ++c) text[c] = a[c];  // short: no library call
+        if (!a.empty()) std::memcpy(text, a.data(), a.size() * sizeof(char16_t));
         ::new (views + i) std::u16string_view(text, a.size());
         text += a.size();
         literal[i] = statement.IsLiteral(i) ? 1 : 0;
