@@ -18,6 +18,6 @@ bool CArgTypeInt::Check(std::u16string_view token) const { return IsSignedNumber
 void CArgTypeInt::Parse(std::u16string_view token) { value = ReadDecimal(token); }
 
 bool CArgTypeString::Check(std::u16string_view) const { return true; }
-void CArgTypeString::Parse(std::u16string_view token) { value.assign(token); }
+void CArgTypeString::Parse(std::u16string_view token) { value = token; }
 
 }  // namespace silta

@@ -63,13 +63,14 @@ public:
     int32_t value = 0;
 };
 
-// Any token; normally a string literal's content.
+// Any token; normally a string literal's content. The value is a view of the token: a
+// command parses from its own copy of its statement, which lives as long as it does.
 class CArgTypeString : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
 
-    std::u16string value;
+    std::u16string_view value;
 };
 
 }  // namespace silta

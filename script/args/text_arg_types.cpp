@@ -20,11 +20,12 @@ bool CArgTypeBytes::Check(std::u16string_view token) const {
 }
 
 void CArgTypeBytes::Parse(std::u16string_view token) {
-    value.clear();
+    text_.clear();
     for (size_t i = 0; i + kGroupLength <= token.size(); i += kGroupLength) {
-        if (i != 0) value += u' ';
-        value += token.substr(i, kGroupLength);
+        if (i != 0) text_ += u' ';
+        text_ += token.substr(i, kGroupLength);
     }
+    value = text_;
 }
 
 bool CArgTypePortCOM::Check(std::u16string_view token) const {
@@ -32,9 +33,10 @@ bool CArgTypePortCOM::Check(std::u16string_view token) const {
 }
 
 void CArgTypePortCOM::Parse(std::u16string_view token) {
-    value.assign(token);
-    for (char16_t& c : value)
+    text_.assign(token);
+    for (char16_t& c : text_)
         if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    value = text_;
 }
 
 }  // namespace silta

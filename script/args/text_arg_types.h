@@ -1,6 +1,7 @@
 #pragma once
 // Text-valued argument types with a fixed form.
 
+#include <string>
 #include <string_view>
 
 #include "script/args/arg_type.h"
@@ -13,6 +14,9 @@ class CArgTypeBytes : public CArgTypeString {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+
+private:
+    std::u16string text_;  // what `value` shows
 };
 
 // "com1" to "com8"; stored in upper case ("COM3").
@@ -20,6 +24,9 @@ class CArgTypePortCOM : public CArgTypeString {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+
+private:
+    std::u16string text_;  // what `value` shows
 };
 
 }  // namespace silta

@@ -112,7 +112,7 @@ CCmdSetConnectionPoint::CCmdSetConnectionPoint() { text_ = &AddForm().Add<CArgTy
 
 bool CCmdSetConnectionPoint::Execute(const ScriptContext& context) {
     if (context.network == nullptr) return false;
-    std::u16string text = text_->value;
+    std::u16string text(text_->value);
     for (char16_t& c : text)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
     CSiltaConnectionPoint point;

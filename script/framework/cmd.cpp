@@ -133,9 +133,8 @@ void CCmd::Parse(const StatementView& statement) {
 }
 
 void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
-    forms_[n]->Parse(statement);
-    form_ = n;
-    // The arguments' texts, their views and flags in one piece of the store.
+    // The arguments' texts, their views and flags in one piece of the store; the form
+    // parses from this copy, so text values may keep views of it.
     const size_t count = statement.Size();
     size_t chars = 0;
     for (std::u16string_view a : statement.arguments) chars += a.size();
@@ -153,7 +152,10 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
     sourceArguments_ = views;
     sourceLiteral_ = literal;
     sourceCount_ = uint32_t(count);
-    OnParsed(statement);
+    const StatementView kept{statement.name, std::span(views, count), std::span(literal, count)};
+    forms_[n]->Parse(kept);
+    form_ = n;
+    OnParsed(kept);
 }
 
 ScriptStatement CCmd::GetSourceStatement() const {
