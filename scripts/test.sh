@@ -33,8 +33,8 @@ case "$mode" in
   tsan)
     dir=build-tsan
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSILTA_SANITIZE=thread -DSILTA_BUILD_BENCH=OFF >/dev/null
-    targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core tests_client_core)
-    labels=(-L '^(platform|sim|server_devicelink|server_core|client_core)$')
+    targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core tests_client_core tests_script)
+    labels=(-L '^(platform|sim|server_devicelink|server_core|client_core|script)$')
     # halt_on_error makes a race fail its test; second_deadlock_stack names both lock orders.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
     # Kernels with high mmap randomisation break TSan's fixed memory layout; run without it.
