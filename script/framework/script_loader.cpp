@@ -8,9 +8,7 @@ namespace silta {
 std::optional<ScriptLoadProblem> LoadScriptText(ScriptFileKind kind, std::u16string_view text, LoadedScript& out,
                                                 const CScriptCommandFactory& factory) {
     LoadedScript scratch;
-    // The reader's buffers stay with the thread for its next load: a large script takes
-    // megabytes, and touching fresh pages costs more than reading into kept ones.
-    thread_local TokenizedScript tokens;
+    TokenizedScript& tokens = ThreadTokenizedScript();
     if (!TokenizeScript(text, tokens, scratch.version)) return ScriptLoadProblem::kParseFailed;
     switch (CheckScriptVersion(kind, scratch.version)) {
     case ScriptVersionCheck::kAccepted: break;

@@ -576,4 +576,9 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     return tokenizer.Run();
 }
 
+TokenizedScript& ThreadTokenizedScript() {
+    thread_local TokenizedScript tokens;
+    return tokens;
+}
+
 }  // namespace silta

@@ -33,6 +33,11 @@ class ScriptTokenizer;
 // fault; `version` as ParseScript writes it.
 [[nodiscard]] bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
 
+// The calling thread's tokenized script, for a read whose result is used up before the
+// thread reads again: its buffers stay for that next read (a large script takes
+// megabytes, and touching fresh pages costs more than reading into kept ones).
+TokenizedScript& ThreadTokenizedScript();
+
 class TokenizedScript {
 public:
     struct Block {
