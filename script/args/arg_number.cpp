@@ -12,14 +12,12 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-bool IsUnsignedNumber(std::u16string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit); }
-
 bool IsSignedNumber(std::u16string_view s) {
     if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) s.remove_prefix(1);
     return IsUnsignedNumber(s);
 }
 
-int32_t ReadDecimal(std::u16string_view s) {
+int32_t ReadSignedDecimal(std::u16string_view s) {
     bool negative = false;
     if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
         negative = s.front() == u'-';

@@ -8,14 +8,29 @@
 namespace silta {
 
 // One or more of "0123456789".
-[[nodiscard]] bool IsUnsignedNumber(std::u16string_view s);
+[[nodiscard]] inline bool IsUnsignedNumber(std::u16string_view s) {
+    for (char16_t c : s)
+        if (c < u'0' || c > u'9') return false;
+    return !s.empty();
+}
 // An optional "-" or "+", then one or more of "0123456789".
 [[nodiscard]] bool IsSignedNumber(std::u16string_view s);
 
 // Reads an optional sign and the digits that follow as a decimal number, saturating at
 // the limits of a signed 32-bit number; 0 when no digit follows. Reading stops at the
 // first other character.
-int32_t ReadDecimal(std::u16string_view s);
+int32_t ReadSignedDecimal(std::u16string_view s);
+// The same, most tokens (one to nine digits alone) read on the spot: they cannot overflow.
+inline int32_t ReadDecimal(std::u16string_view s) {
+    if (s.empty() || s.size() > 9) return ReadSignedDecimal(s);
+    int32_t value = 0;
+    for (char16_t c : s) {
+        const unsigned digit = unsigned(c) - u'0';
+        if (digit > 9) return ReadSignedDecimal(s);
+        value = value * 10 + int32_t(digit);
+    }
+    return value;
+}
 
 // The low 8 bits of a number (where the byte types keep them).
 inline uint8_t LowByte(int64_t v) { return uint8_t(uint64_t(v) & 0xFF); }

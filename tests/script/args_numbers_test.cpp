@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "script/args/arg_number.h"
 #include "script/args/arg_types.h"
 #include "tests/support/text.h"
 
@@ -193,6 +194,36 @@ TEST(ArgsNumbers, StartValuesAndStoredValues) {
     CArgTypeGain g;
     g.StoreValue(-15);
     EXPECT_EQ(g.value, -15);
+}
+
+// Reading a number token: the short plain form is read on a path of its own, every other
+// form (sign, ten digits and more, trailing text) must read the same as before.
+TEST(ArgsNumbers, DecimalReading) {
+    const struct {
+        std::u16string_view token;
+        bool isUnsigned;
+        int32_t value;
+    } cases[] = {
+        {u"0", true, 0},
+        {u"7", true, 7},
+        {u"000000012", true, 12},
+        {u"999999999", true, 999999999},
+        {u"2147483647", true, 2147483647},
+        {u"2147483648", true, 2147483647},
+        {u"99999999999999999999", true, 2147483647},
+        {u"+5", false, 5},
+        {u"-5", false, -5},
+        {u"-99999999999", false, -2147483647 - 1},
+        {u"12a", false, 12},
+        {u"1\u0661", false, 1},  // a digit of another script is no digit
+        {u"a", false, 0},
+        {u"-", false, 0},
+        {u"", false, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsUnsignedNumber(c.token), c.isUnsigned) << Narrow(c.token);
+        EXPECT_EQ(ReadDecimal(c.token), c.value) << Narrow(c.token);
+    }
 }
 
 }  // namespace
