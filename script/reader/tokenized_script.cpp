@@ -293,9 +293,7 @@ private:
     [[nodiscard]] bool Literal() {
         size_t pool = literalEnds_.empty() ? 0 : literalEnds_.back();
         for (size_t from = i_ + 1;;) {
-            const size_t stop = FindAny(in_, from, n_, kQuote, kBackslash, 0, kMark);
-            std::memcpy(pool_.get() + pool, in_ + from, (stop - from) * sizeof(char16_t));
-            pool += stop - from;
+            const size_t stop = CopyLiteralRun(from, pool);
             if (stop >= n_) return false;
             const char16_t c = in_[stop];
             if (c == kQuote) {
@@ -313,11 +311,40 @@ private:
             }
         }
         literalEnds_.push_back(pool);
-        PutPlaceholder(literalEnds_.size() - 1);
+        PutPlaceholder();
         return true;
     }
 
-    void PutPlaceholder(size_t number) {
+    // Copies literal content from `from` into the pool up to the next quotation mark,
+    // backslash, U+0000 or mark, and returns where that stands (or the end).
+    size_t CopyLiteralRun(size_t from, size_t& pool) {
+#ifdef SILTA_TOKENIZE_X86
+        // Whole vectors are stored before they are looked at: the pool never runs ahead
+        // of the input, so the store stays inside it.
+        const __m128i quote = _mm_set1_epi16(short(kQuote)), backslash = _mm_set1_epi16(short(kBackslash));
+        const __m128i zero = _mm_setzero_si128(), mark = _mm_set1_epi16(short(kMark));
+        for (; from + 8 <= n_; from += 8, pool += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pool_.get() + pool), v);
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, mark)));
+            if (const int bits = _mm_movemask_epi8(hit)) {
+                const size_t lanes = size_t(__builtin_ctz(unsigned(bits))) / 2;
+                pool += lanes;
+                return from + lanes;
+            }
+        }
+#endif
+        for (; from < n_; ++from) {
+            const char16_t c = in_[from];
+            if (c == kQuote || c == kBackslash || c == 0 || c == kMark) return from;
+            pool_[pool++] = c;
+        }
+        return n_;
+    }
+
+    // Writes "str<n>" for the literal just read, n counting from 0 in decimal.
+    void PutPlaceholder() {
         // A short literal's placeholder can outgrow it: keep room for the rest of the input.
         if (capacity_ - size_ < n_ - i_ + kSlack) {
             capacity_ = 2 * capacity_ + kSlack;
@@ -325,16 +352,18 @@ private:
             std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
             out_ = std::move(grown);
         }
-        Put(u's');
-        Put(u't');
-        Put(u'r');
-        char16_t digits[24];
-        size_t count = 0;
-        do {
-            digits[count++] = char16_t(u'0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count != 0) Put(digits[--count]);
+        // The whole array goes (the slack has room for it); only its used part counts.
+        std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
+        size_ += placeholderSize_;
+        // Count on in place for the next literal.
+        size_t digit = placeholderSize_;
+        while (digit > 3 && placeholder_[digit - 1] == u'9') placeholder_[--digit] = u'0';
+        if (digit > 3) {
+            ++placeholder_[digit - 1];
+        } else {
+            placeholder_[3] = u'1';
+            placeholder_[placeholderSize_++] = u'0';
+        }
     }
 
     // The line from a "#" to its line feed (or the end) was kept as it stands: read the
@@ -364,6 +393,9 @@ private:
     size_t i_ = 0;
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
+    // The next literal's placeholder, "str" and its number's digits.
+    std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
+    size_t placeholderSize_ = 4;
 };
 
 // Positions of ( ) , ; { } in the clean text, in order; the text's length after the last.
