@@ -455,8 +455,9 @@ class ScriptTokenizer {
 public:
     ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalEnds)
         : out_(out), s_(out.text_.get()), n_(size), literalEnds_(literalEnds), scanner_(s_, n_) {
-        out_.tokens_.reserve(n_ / 4 + 16);
-        out_.literalFlags_.reserve(n_ / 4 + 16);
+        if (out_.tokenCapacity_ < n_ / 4 + 16) Grow(n_ / 4 + 16);
+        tokens_ = out_.tokens_.get();
+        flags_ = out_.literalFlags_.get();
         out_.statements_.reserve(n_ / 8 + 4);
         out_.headers_.reserve(n_ / 16 + 4);
         out_.blocks_.reserve(n_ / 16 + 4);
@@ -468,11 +469,11 @@ public:
             size_t at;
             while (true) {
                 at = scanner_.Next();
-                if (at >= n_) return Drop();  // text behind the last block is ignored
+                if (at >= n_) return true;  // text behind the last block is ignored
                 const char16_t c = s_[at];
                 if (c == u'{') break;
                 // A "}" before the next "{" would make the header swallow the end of a block.
-                if (c == u'}') return Drop() && std::u16string_view(s_ + at, n_ - at).find(u'{') == std::u16string_view::npos;
+                if (c == u'}') return std::u16string_view(s_ + at, n_ - at).find(u'{') == std::u16string_view::npos;
                 if (c != u';') Mark(c, at);
             }
             if (!End()) return false;
@@ -485,18 +486,22 @@ public:
                 at = scanner_.Next();
                 if (at >= n_) return false;
                 const char16_t c = s_[at];
-                if (c == u'}') break;
-                // Blocks are counted by "{": one inside a block leaves a later block short.
-                if (c == u'{') return false;
-                if (c == u';') {
+                if (c == u',') {
+                    if (open_ != kNone) Push(at);
+                } else if (c == u';') {
                     if (!End()) return false;
                     out_.statements_.push_back(entry_);
                     Begin(at + 1);
+                } else if (c == u'}') {
+                    break;
+                } else if (c == u'{') {
+                    // Blocks are counted by "{": one inside a block leaves a later block short.
+                    return false;
                 } else {
                     Mark(c, at);
                 }
             }
-            Drop();  // text behind the last ";" is ignored
+            // Text behind the last ";" is ignored.
             block.statementCount = uint32_t(out_.statements_.size() - block.firstStatement);
             out_.blocks_.push_back(block);
             pos = at + 1;
@@ -507,51 +512,50 @@ private:
     void Begin(size_t start) {
         start_ = start;
         open_ = close_ = kNone;
-        first_ = out_.tokens_.size();
+        first_ = count_ = next_;
     }
 
-    bool Drop() {
-        out_.tokens_.resize(first_);
-        return true;
+    // The token from `argument_` to `at`, a "(" or ",".
+    void Push(size_t at) {
+        if (count_ == out_.tokenCapacity_) Grow(2 * count_);
+        tokens_[count_++] = std::u16string_view(s_ + argument_, at - argument_);
+        argument_ = at + 1;
     }
 
     // The name ends at the first "("; each "," behind it ends an argument. Those behind
-    // the last ")" are dropped at the end.
+    // the last ")" are dropped at the end: the count at that ")" is kept.
     void Mark(char16_t c, size_t at) {
         if (c == u'(') {
             if (open_ != kNone) return;
             open_ = at;
-            out_.tokens_.emplace_back(s_ + start_, at - start_);
-            argument_ = at + 1;
+            argument_ = start_;
+            Push(at);
         } else if (c == u')') {
             close_ = at;
+            closeCount_ = count_;
+            closeArgument_ = argument_;
         } else if (open_ != kNone) {
-            out_.tokens_.emplace_back(s_ + argument_, at - argument_);
-            argument_ = at + 1;
+            Push(at);
         }
     }
 
     [[nodiscard]] bool End() {
         if (open_ == kNone || open_ == start_ || close_ == kNone || close_ < open_) return false;
-        auto& tokens = out_.tokens_;
-        while (tokens.size() > first_ + 1 && tokens.back().data() + tokens.back().size() > s_ + close_) {
-            argument_ = size_t(tokens.back().data() - s_);
-            tokens.pop_back();
-        }
-        tokens.emplace_back(s_ + argument_, close_ - argument_);
-        out_.literalFlags_.resize(tokens.size());
-        for (size_t t = first_ + 1; t < tokens.size(); ++t)
-            if (!Argument(tokens[t], out_.literalFlags_[t])) return false;
+        count_ = closeCount_;
+        argument_ = closeArgument_;
+        Push(close_);
+        for (size_t t = first_ + 1; t < count_; ++t)
+            if (!Argument(tokens_[t], flags_[t])) return false;
         entry_.first = uint32_t(first_);
-        entry_.count = uint32_t(tokens.size() - first_ - 1);
+        entry_.count = uint32_t(count_ - first_ - 1);
+        next_ = count_;
         return true;
     }
 
     // A bare "str<digits>" ("str" alone is 0) stands for that literal's content.
     [[nodiscard]] bool Argument(std::u16string_view& token, uint8_t& literal) const {
-        if (token.empty()) return false;
         literal = 0;
-        if (token.size() < 3 || token[0] != u's' || token[1] != u't' || token[2] != u'r') return true;
+        if (token.size() < 3 || token[0] != u's' || token[1] != u't' || token[2] != u'r') return !token.empty();
         for (size_t i = 3; i < token.size(); ++i)
             if (token[i] < u'0' || token[i] > u'9') return true;
         size_t number = 0;
@@ -566,18 +570,36 @@ private:
         return true;
     }
 
+    // Room for at least `capacity` tokens, the kept ones moved over.
+    void Grow(size_t capacity) {
+        capacity = std::max(capacity, out_.tokenCapacity_ + 16);
+        std::unique_ptr<std::u16string_view[], TokenizedScript::FreeStorage> tokens(
+            static_cast<std::u16string_view*>(::operator new(capacity * sizeof(std::u16string_view))));
+        auto flags = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        std::copy_n(out_.tokens_.get(), count_, tokens.get());
+        std::copy_n(out_.literalFlags_.get(), next_, flags.get());
+        out_.tokens_ = std::move(tokens);
+        out_.literalFlags_ = std::move(flags);
+        out_.tokenCapacity_ = capacity;
+        tokens_ = out_.tokens_.get();
+        flags_ = out_.literalFlags_.get();
+    }
+
     TokenizedScript& out_;
     const char16_t* s_;
     size_t n_;
     const std::vector<size_t>& literalEnds_;
     StructureScanner scanner_;
-    size_t start_ = 0, open_ = kNone, close_ = kNone, argument_ = 0, first_ = 0;
+    std::u16string_view* tokens_ = nullptr;
+    uint8_t* flags_ = nullptr;
+    size_t next_ = 0;   // tokens of the entries read whole
+    size_t first_ = 0;  // the current entry's name
+    size_t count_ = 0;  // tokens so far, the current entry's included
+    size_t start_ = 0, open_ = kNone, close_ = kNone, argument_ = 0, closeCount_ = 0, closeArgument_ = 0;
     TokenizedScript::Entry entry_;
 };
 
 bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version) {
-    out.tokens_.clear();
-    out.literalFlags_.clear();
     out.headers_.clear();
     out.statements_.clear();
     out.blocks_.clear();
