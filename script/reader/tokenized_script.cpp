@@ -194,9 +194,13 @@ private:
             const __m128i upper = _mm_cmplt_epi16(_mm_add_epi16(v, upperBias), upperLimit);
             return _mm_add_epi16(v, _mm_and_si128(upper, caseBit));
         };
-        while (i_ + 16 <= n_) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + i_));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + i_ + 8));
+        // Vector stores may alias anything: the positions stay in registers until the end.
+        const char16_t* const in = in_;
+        char16_t* const out = out_.get();
+        size_t i = i_, size = size_;
+        while (i + 16 <= n_) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
             const __m128i bytes = _mm_packus_epi16(a, b);  // 0xFF for every unit above it
             const __m128i kind =
                 _mm_and_si128(_mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)),
@@ -210,17 +214,19 @@ private:
             const unsigned lanes = specials ? unsigned(__builtin_ctz(specials)) : 16;
             const unsigned keep = ~blanks & ((1u << lanes) - 1);
             const unsigned first = keep & 0xFF, second = keep >> 8;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.get() + size_),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
                              _mm_shuffle_epi8(fold(a), _mm_load_si128(reinterpret_cast<const __m128i*>(
                                                            kPackTable.bytes[first]))));
-            size_ += unsigned(__builtin_popcount(first));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.get() + size_),
+            size += unsigned(__builtin_popcount(first));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
                              _mm_shuffle_epi8(fold(b), _mm_load_si128(reinterpret_cast<const __m128i*>(
                                                            kPackTable.bytes[second]))));
-            size_ += unsigned(__builtin_popcount(second));
-            i_ += lanes;
-            if (specials) return;
+            size += unsigned(__builtin_popcount(second));
+            i += lanes;
+            if (specials) break;
         }
+        i_ = i;
+        size_ = size;
     }
 #endif
 
