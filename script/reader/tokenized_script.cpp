@@ -194,9 +194,13 @@ private:
             const __m128i upper = _mm_cmplt_epi16(_mm_add_epi16(v, upperBias), upperLimit);
             return _mm_add_epi16(v, _mm_and_si128(upper, caseBit));
         };
-        while (i_ + 16 <= n_) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + i_));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + i_ + 8));
+        // Vector stores may alias anything: the positions stay in registers until the end.
+        const char16_t* const in = in_;
+        char16_t* const out = out_.get();
+        size_t i = i_, size = size_;
+        while (i + 16 <= n_) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
             const __m128i bytes = _mm_packus_epi16(a, b);  // 0xFF for every unit above it
             const __m128i kind =
                 _mm_and_si128(_mm_shuffle_epi8(high, _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble)),
@@ -210,17 +214,19 @@ private:
             const unsigned lanes = specials ? unsigned(__builtin_ctz(specials)) : 16;
             const unsigned keep = ~blanks & ((1u << lanes) - 1);
             const unsigned first = keep & 0xFF, second = keep >> 8;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.get() + size_),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
                              _mm_shuffle_epi8(fold(a), _mm_load_si128(reinterpret_cast<const __m128i*>(
                                                            kPackTable.bytes[first]))));
-            size_ += unsigned(__builtin_popcount(first));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_.get() + size_),
+            size += unsigned(__builtin_popcount(first));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
                              _mm_shuffle_epi8(fold(b), _mm_load_si128(reinterpret_cast<const __m128i*>(
                                                            kPackTable.bytes[second]))));
-            size_ += unsigned(__builtin_popcount(second));
-            i_ += lanes;
-            if (specials) return;
+            size += unsigned(__builtin_popcount(second));
+            i += lanes;
+            if (specials) break;
         }
+        i_ = i;
+        size_ = size;
     }
 #endif
 
@@ -293,9 +299,7 @@ private:
     [[nodiscard]] bool Literal() {
         size_t pool = literalEnds_.empty() ? 0 : literalEnds_.back();
         for (size_t from = i_ + 1;;) {
-            const size_t stop = FindAny(in_, from, n_, kQuote, kBackslash, 0, kMark);
-            std::memcpy(pool_.get() + pool, in_ + from, (stop - from) * sizeof(char16_t));
-            pool += stop - from;
+            const size_t stop = CopyLiteralRun(from, pool);
             if (stop >= n_) return false;
             const char16_t c = in_[stop];
             if (c == kQuote) {
@@ -313,11 +317,40 @@ private:
             }
         }
         literalEnds_.push_back(pool);
-        PutPlaceholder(literalEnds_.size() - 1);
+        PutPlaceholder();
         return true;
     }
 
-    void PutPlaceholder(size_t number) {
+    // Copies literal content from `from` into the pool up to the next quotation mark,
+    // backslash, U+0000 or mark, and returns where that stands (or the end).
+    size_t CopyLiteralRun(size_t from, size_t& pool) {
+#ifdef SILTA_TOKENIZE_X86
+        // Whole vectors are stored before they are looked at: the pool never runs ahead
+        // of the input, so the store stays inside it.
+        const __m128i quote = _mm_set1_epi16(short(kQuote)), backslash = _mm_set1_epi16(short(kBackslash));
+        const __m128i zero = _mm_setzero_si128(), mark = _mm_set1_epi16(short(kMark));
+        for (; from + 8 <= n_; from += 8, pool += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pool_.get() + pool), v);
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+                                             _mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, mark)));
+            if (const int bits = _mm_movemask_epi8(hit)) {
+                const size_t lanes = size_t(__builtin_ctz(unsigned(bits))) / 2;
+                pool += lanes;
+                return from + lanes;
+            }
+        }
+#endif
+        for (; from < n_; ++from) {
+            const char16_t c = in_[from];
+            if (c == kQuote || c == kBackslash || c == 0 || c == kMark) return from;
+            pool_[pool++] = c;
+        }
+        return n_;
+    }
+
+    // Writes "str<n>" for the literal just read, n counting from 0 in decimal.
+    void PutPlaceholder() {
         // A short literal's placeholder can outgrow it: keep room for the rest of the input.
         if (capacity_ - size_ < n_ - i_ + kSlack) {
             capacity_ = 2 * capacity_ + kSlack;
@@ -325,16 +358,18 @@ private:
             std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
             out_ = std::move(grown);
         }
-        Put(u's');
-        Put(u't');
-        Put(u'r');
-        char16_t digits[24];
-        size_t count = 0;
-        do {
-            digits[count++] = char16_t(u'0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        while (count != 0) Put(digits[--count]);
+        // The whole array goes (the slack has room for it); only its used part counts.
+        std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
+        size_ += placeholderSize_;
+        // Count on in place for the next literal.
+        size_t digit = placeholderSize_;
+        while (digit > 3 && placeholder_[digit - 1] == u'9') placeholder_[--digit] = u'0';
+        if (digit > 3) {
+            ++placeholder_[digit - 1];
+        } else {
+            placeholder_[3] = u'1';
+            placeholder_[placeholderSize_++] = u'0';
+        }
     }
 
     // The line from a "#" to its line feed (or the end) was kept as it stands: read the
@@ -364,6 +399,9 @@ private:
     size_t i_ = 0;
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
+    // The next literal's placeholder, "str" and its number's digits.
+    std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
+    size_t placeholderSize_ = 4;
 };
 
 // Positions of ( ) , ; { } in the clean text, in order; the text's length after the last.
@@ -423,8 +461,9 @@ class ScriptTokenizer {
 public:
     ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalEnds)
         : out_(out), s_(out.text_.get()), n_(size), literalEnds_(literalEnds), scanner_(s_, n_) {
-        out_.tokens_.reserve(n_ / 4 + 16);
-        out_.literalFlags_.reserve(n_ / 4 + 16);
+        if (out_.tokenCapacity_ < n_ / 4 + 16) Grow(n_ / 4 + 16);
+        tokens_ = out_.tokens_.get();
+        flags_ = out_.literalFlags_.get();
         out_.statements_.reserve(n_ / 8 + 4);
         out_.headers_.reserve(n_ / 16 + 4);
         out_.blocks_.reserve(n_ / 16 + 4);
@@ -436,11 +475,11 @@ public:
             size_t at;
             while (true) {
                 at = scanner_.Next();
-                if (at >= n_) return Drop();  // text behind the last block is ignored
+                if (at >= n_) return true;  // text behind the last block is ignored
                 const char16_t c = s_[at];
                 if (c == u'{') break;
                 // A "}" before the next "{" would make the header swallow the end of a block.
-                if (c == u'}') return Drop() && std::u16string_view(s_ + at, n_ - at).find(u'{') == std::u16string_view::npos;
+                if (c == u'}') return std::u16string_view(s_ + at, n_ - at).find(u'{') == std::u16string_view::npos;
                 if (c != u';') Mark(c, at);
             }
             if (!End()) return false;
@@ -453,18 +492,22 @@ public:
                 at = scanner_.Next();
                 if (at >= n_) return false;
                 const char16_t c = s_[at];
-                if (c == u'}') break;
-                // Blocks are counted by "{": one inside a block leaves a later block short.
-                if (c == u'{') return false;
-                if (c == u';') {
+                if (c == u',') {
+                    if (open_ != kNone) Push(at);
+                } else if (c == u';') {
                     if (!End()) return false;
                     out_.statements_.push_back(entry_);
                     Begin(at + 1);
+                } else if (c == u'}') {
+                    break;
+                } else if (c == u'{') {
+                    // Blocks are counted by "{": one inside a block leaves a later block short.
+                    return false;
                 } else {
                     Mark(c, at);
                 }
             }
-            Drop();  // text behind the last ";" is ignored
+            // Text behind the last ";" is ignored.
             block.statementCount = uint32_t(out_.statements_.size() - block.firstStatement);
             out_.blocks_.push_back(block);
             pos = at + 1;
@@ -475,51 +518,50 @@ private:
     void Begin(size_t start) {
         start_ = start;
         open_ = close_ = kNone;
-        first_ = out_.tokens_.size();
+        first_ = count_ = next_;
     }
 
-    bool Drop() {
-        out_.tokens_.resize(first_);
-        return true;
+    // The token from `argument_` to `at`, a "(" or ",".
+    void Push(size_t at) {
+        if (count_ == out_.tokenCapacity_) Grow(2 * count_);
+        tokens_[count_++] = std::u16string_view(s_ + argument_, at - argument_);
+        argument_ = at + 1;
     }
 
     // The name ends at the first "("; each "," behind it ends an argument. Those behind
-    // the last ")" are dropped at the end.
+    // the last ")" are dropped at the end: the count at that ")" is kept.
     void Mark(char16_t c, size_t at) {
         if (c == u'(') {
             if (open_ != kNone) return;
             open_ = at;
-            out_.tokens_.emplace_back(s_ + start_, at - start_);
-            argument_ = at + 1;
+            argument_ = start_;
+            Push(at);
         } else if (c == u')') {
             close_ = at;
+            closeCount_ = count_;
+            closeArgument_ = argument_;
         } else if (open_ != kNone) {
-            out_.tokens_.emplace_back(s_ + argument_, at - argument_);
-            argument_ = at + 1;
+            Push(at);
         }
     }
 
     [[nodiscard]] bool End() {
         if (open_ == kNone || open_ == start_ || close_ == kNone || close_ < open_) return false;
-        auto& tokens = out_.tokens_;
-        while (tokens.size() > first_ + 1 && tokens.back().data() + tokens.back().size() > s_ + close_) {
-            argument_ = size_t(tokens.back().data() - s_);
-            tokens.pop_back();
-        }
-        tokens.emplace_back(s_ + argument_, close_ - argument_);
-        out_.literalFlags_.resize(tokens.size());
-        for (size_t t = first_ + 1; t < tokens.size(); ++t)
-            if (!Argument(tokens[t], out_.literalFlags_[t])) return false;
+        count_ = closeCount_;
+        argument_ = closeArgument_;
+        Push(close_);
+        for (size_t t = first_ + 1; t < count_; ++t)
+            if (!Argument(tokens_[t], flags_[t])) return false;
         entry_.first = uint32_t(first_);
-        entry_.count = uint32_t(tokens.size() - first_ - 1);
+        entry_.count = uint32_t(count_ - first_ - 1);
+        next_ = count_;
         return true;
     }
 
     // A bare "str<digits>" ("str" alone is 0) stands for that literal's content.
     [[nodiscard]] bool Argument(std::u16string_view& token, uint8_t& literal) const {
-        if (token.empty()) return false;
         literal = 0;
-        if (token.size() < 3 || token[0] != u's' || token[1] != u't' || token[2] != u'r') return true;
+        if (token.size() < 3 || token[0] != u's' || token[1] != u't' || token[2] != u'r') return !token.empty();
         for (size_t i = 3; i < token.size(); ++i)
             if (token[i] < u'0' || token[i] > u'9') return true;
         size_t number = 0;
@@ -534,18 +576,36 @@ private:
         return true;
     }
 
+    // Room for at least `capacity` tokens, the kept ones moved over.
+    void Grow(size_t capacity) {
+        capacity = std::max(capacity, out_.tokenCapacity_ + 16);
+        std::unique_ptr<std::u16string_view[], TokenizedScript::FreeStorage> tokens(
+            static_cast<std::u16string_view*>(::operator new(capacity * sizeof(std::u16string_view))));
+        auto flags = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        std::copy_n(out_.tokens_.get(), count_, tokens.get());
+        std::copy_n(out_.literalFlags_.get(), next_, flags.get());
+        out_.tokens_ = std::move(tokens);
+        out_.literalFlags_ = std::move(flags);
+        out_.tokenCapacity_ = capacity;
+        tokens_ = out_.tokens_.get();
+        flags_ = out_.literalFlags_.get();
+    }
+
     TokenizedScript& out_;
     const char16_t* s_;
     size_t n_;
     const std::vector<size_t>& literalEnds_;
     StructureScanner scanner_;
-    size_t start_ = 0, open_ = kNone, close_ = kNone, argument_ = 0, first_ = 0;
+    std::u16string_view* tokens_ = nullptr;
+    uint8_t* flags_ = nullptr;
+    size_t next_ = 0;   // tokens of the entries read whole
+    size_t first_ = 0;  // the current entry's name
+    size_t count_ = 0;  // tokens so far, the current entry's included
+    size_t start_ = 0, open_ = kNone, close_ = kNone, argument_ = 0, closeCount_ = 0, closeArgument_ = 0;
     TokenizedScript::Entry entry_;
 };
 
 bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version) {
-    out.tokens_.clear();
-    out.literalFlags_.clear();
     out.headers_.clear();
     out.statements_.clear();
     out.blocks_.clear();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,8 +69,8 @@ private:
         uint32_t count = 0;  // arguments
     };
     StatementView View(const Entry& e) const {
-        return {tokens_[e.first], std::span(tokens_).subspan(e.first + 1, e.count),
-                std::span(literalFlags_).subspan(e.first + 1, e.count)};
+        return {tokens_[e.first], std::span<const std::u16string_view>(tokens_.get() + e.first + 1, e.count),
+                std::span<const uint8_t>(literalFlags_.get() + e.first + 1, e.count)};
     }
 
     // Plain heap arrays, never small strings: a move keeps their addresses, so the views
@@ -78,8 +79,14 @@ private:
     std::unique_ptr<char16_t[]> literals_;  // literal contents, one after another
     size_t textCapacity_ = 0;               // kept for the next read into the same object
     size_t literalsCapacity_ = 0;
-    std::vector<std::u16string_view> tokens_;
-    std::vector<uint8_t> literalFlags_;  // parallel to `tokens_`
+    // Storage taken as it comes: tokens are written before they are read, and clearing
+    // megabytes of room first would cost more than the reading.
+    struct FreeStorage {
+        void operator()(void* p) const { ::operator delete(p); }
+    };
+    std::unique_ptr<std::u16string_view[], FreeStorage> tokens_;  // names and arguments of the entries
+    std::unique_ptr<uint8_t[]> literalFlags_;                     // parallel to `tokens_`
+    size_t tokenCapacity_ = 0;                                    // of both
     std::vector<Entry> headers_;
     std::vector<Entry> statements_;
     std::vector<Block> blocks_;

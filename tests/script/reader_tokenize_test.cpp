@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/largest_network.h"
 #include "model/text/script_format.h"
@@ -181,6 +182,30 @@ TEST(ReaderTokenize, RandomTextsReadAsTheReferenceReads) {
         const std::string difference = ReaderDifference(text, &reused);
         ASSERT_EQ(difference, "") << Narrow(text);
     }
+}
+
+TEST(ReaderTokenize, WidePathEdgesReadAsTheReferenceReads) {
+    std::vector<std::u16string> texts;
+    // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-
+    // and sixteen-unit steps, each literal also cut off at the end of the text.
+    for (std::u16string_view stop : {u"\\\""sv, u"\\\\"sv, u"\\x"sv, u"\""sv, u"\0"sv, u"\uFEFF"sv}) {
+        for (size_t lead = 0; lead < 20; ++lead) {
+            const std::u16string literal = u"\"" + std::u16string(lead, u'q') + std::u16string(stop) + u"tail\"";
+            texts.push_back(u"\uFEFFa(x){ s(" + literal + u", " + literal + u"); }");
+            texts.push_back(u"\uFEFFa(x){ s(" + literal.substr(0, literal.size() - 1));
+        }
+    }
+    // Placeholders whose count carries a digit, named bare and glued to digits or names.
+    std::u16string many = u"\uFEFFa(x){";
+    for (int i = 0; i < 120; ++i) many += u" s(\"v" + std::u16string(size_t(i % 7), u'w') + u"\", str9, str10);";
+    many += u" t(str99, STR100, str119, \"y\"5, n\"z\"m); u(str120); }";
+    texts.push_back(many);
+    // More tokens than the first guess of room holds.
+    std::u16string wide = u"\uFEFFa(x){ s(";
+    for (int i = 0; i < 5000; ++i) wide += u"b,";
+    texts.push_back(wide + u"c)d,e,f; }");
+    TokenizedScript reused;
+    for (const std::u16string& text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
 }
 
 TEST(ReaderTokenize, ViewsSurviveMovesOfSmallAndLargeScripts) {
