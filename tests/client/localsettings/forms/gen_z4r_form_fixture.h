@@ -14,6 +14,7 @@
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
+#include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::gen_z4r_form_test {
@@ -24,13 +25,7 @@ template <class Model>
 class GenZ4rFormTest {
 public:
     void Open(const CSiltaLocalSettings& r, LsMode mode) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
+        host = MakeRecordingLsHost(prompt, written);
         model.SetKind(kind);
         // As the openers do: the form is built before the model opens.
         std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(model);

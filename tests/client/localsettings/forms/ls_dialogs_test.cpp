@@ -14,6 +14,7 @@
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/support_gui/conflict_colour.h"
 #include "tests/client/localsettings/forms/ls_probe_form.h"
+#include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
@@ -23,13 +24,7 @@ namespace {
 class LsDialogTest : public ::testing::Test {
 protected:
     void Open(LsMode mode, CSiltaLocalSettings s = ProbeSettings()) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
+        host = MakeRecordingLsHost(prompt, written);
         CSiltaLocalSettingsEditorModel::Inputs in;
         in.settings = std::move(s);
         in.mode = mode;

@@ -14,6 +14,7 @@
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/logic/family_registry.h"
+#include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
@@ -21,13 +22,7 @@ namespace silta::test {
 class LsEditorDialogTest : public ::testing::Test {
 protected:
     void OpenEditor(LsEditorKind kind, CSiltaLocalSettingsEditorModel::Inputs inputs) {
-        host = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
+        host = MakeRecordingLsHost(prompt, written);
         model = MakeEditorModel(kind);
         ASSERT_EQ(model->kind(), kind);
         model->Open(*host, std::move(inputs));

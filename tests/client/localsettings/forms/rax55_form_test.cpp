@@ -18,6 +18,7 @@
 #include "client/localsettings/logic/rax55/rax55_editor_model.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
+#include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
@@ -27,13 +28,7 @@ class Rax55FormTest : public ::testing::Test {
 protected:
     void Open(LsEditorKind kind, CSiltaLocalSettings s) {
         model_ = MakeEditorModel(kind);
-        host_ = std::make_unique<CSiltaLsQtHost>(
-            CSiltaLsQtHost::Services{&prompt_, [] { return false; }, {},
-                                     [this](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
-                                         written_.push_back(w);
-                                         return true;
-                                     }},
-            nullptr);
+        host_ = MakeRecordingLsHost(prompt_, written_);
         model_->Open(*host_, {std::move(s), LsMode::kDevice, nullptr, std::nullopt});
         dialog_ = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model_, MakeEditorForm(*model_));
         dialog_->show();
