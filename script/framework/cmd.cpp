@@ -121,8 +121,6 @@ uint32_t CCmd::FirstFittingForm(const StatementView& statement) const {
     return kNoForm;
 }
 
-bool CCmd::Check(const ScriptStatement& statement) const { return Check(CStatementViews(statement).View()); }
-
 void CCmd::Parse(const ScriptStatement& statement) { Parse(CStatementViews(statement).View()); }
 
 void CCmd::Parse(const StatementView& statement) {

@@ -6,7 +6,7 @@
 // Contents:
 //   ErrorReport   what WriteRequest/ReadReply report on failure
 //   CArgForm      one argument list of a command and the argument counts it accepts
-//   CCmd          the command base: Check, Parse, Execute, WriteRequest, ReadReply,
+//   CCmd          the command base: FirstFittingForm, Parse, Execute, WriteRequest, ReadReply,
 //                 WriteScript and the four description texts of the macro list; the
 //                 statement it was compiled from, which the default WriteScript writes
 //   CCmdArgs      a command whose trailing arguments may be left out
@@ -266,10 +266,7 @@ public:
     CCmd(const CCmd&) = delete;
     CCmd& operator=(const CCmd&) = delete;
 
-    // True when the statement fits one of the forms (tried in order).
-    [[nodiscard]] bool Check(const ScriptStatement& statement) const;
-    [[nodiscard]] bool Check(const StatementView& statement) const { return FirstFittingForm(statement) != kNoForm; }
-    // The first form the statement fits, kNoForm when none does.
+    // The first form the statement fits (tried in order), kNoForm when none does.
     uint32_t FirstFittingForm(const StatementView& statement) const;
     // Parses with the first form that fits and records it in the form selector. A
     // compiled command parses only into the form it was built for.

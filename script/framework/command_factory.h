@@ -20,7 +20,6 @@ enum class CommandScope : uint8_t {
 };
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
-using SharedCommandCreator = std::shared_ptr<CCmd> (*)();
 using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(CCommandArena& arena);
 
 class CScriptCommandFactory {
@@ -29,8 +28,7 @@ public:
         std::u16string keyword;   // lower case, no blanks
         std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
-        SharedCommandCreator createShared = nullptr;  // command and count in one allocation
-        ArenaCommandCreator createInArena = nullptr;  // the same in a compile's arena
+        ArenaCommandCreator createInArena = nullptr;  // command and count in a compile's arena
         CommandScope scope = CommandScope::kBoth;
         const std::u16string* interned = nullptr;  // InternKeyword(spelling)
         std::shared_ptr<const CCmd> prototype;     // checks statements; lends compiled commands their other forms
@@ -40,12 +38,11 @@ public:
     // kept as given for the commands to write back. False (nothing added) for a keyword
     // already registered or a missing creator.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                SharedCommandCreator createShared = nullptr, ArenaCommandCreator createInArena = nullptr);
+                                ArenaCommandCreator createInArena = nullptr);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
         return Register(
             spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
-            []() -> std::shared_ptr<CCmd> { return std::make_shared<T>(); },
             [](CCommandArena& arena) -> std::shared_ptr<CCmd> {
                 return std::allocate_shared<T>(CArenaAllocator<T>(arena));
             });
@@ -54,10 +51,7 @@ public:
     // A new command for the statement's name, with its arguments at their start values
     // and its keyword's spelling, neither checked nor parsed; null when the name is no
     // keyword of this process.
-    std::unique_ptr<CCmd> Create(const ScriptStatement& statement) const;
     std::unique_ptr<CCmd> Create(std::u16string_view keyword, bool serverProcess) const;
-    // The same as a shared command, in one allocation where the keyword allows.
-    std::shared_ptr<CCmd> CreateShared(std::u16string_view keyword, bool serverProcess) const;
 
     // The entry of a statement name in this process, or null.
     const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
@@ -92,8 +86,5 @@ void RegisterScriptCommands(CScriptCommandFactory& factory);
 
 // The process's factory, filled by RegisterScriptCommands on first use.
 const CScriptCommandFactory& GetScriptCommandFactory();
-
-// GetScriptCommandFactory().Create(statement).
-std::unique_ptr<CCmd> CreateScriptCommand(const ScriptStatement& statement);
 
 }  // namespace silta

@@ -15,10 +15,6 @@ const CScriptCommandFactory& GetScriptCommandFactory() {
     return factory;
 }
 
-std::unique_ptr<CCmd> CreateScriptCommand(const ScriptStatement& statement) {
-    return GetScriptCommandFactory().Create(statement);
-}
-
 bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed) {
     return CompileScript(compiled, parsed, GetScriptCommandFactory());
 }
