@@ -7,8 +7,16 @@ namespace {
 
 // The number after `prefix`, when the token is longer than the prefix, starts with it
 // and the rest is an unsigned number.
-bool HasPrefixedNumber(std::u16string_view token, std::u16string_view prefix) {
-    return token.size() > prefix.size() && token.starts_with(prefix) && IsUnsignedNumber(token.substr(prefix.size()));
+// Inline and compared unit by unit: every statement asks it several times, for short
+// prefixes that a library compare call costs more than.
+inline bool HasPrefixedNumber(std::u16string_view token, std::u16string_view prefix) {
+    const size_t n = prefix.size();
+    if (token.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (token[i] != prefix[i]) return false;
+    for (size_t i = n; i < token.size(); ++i)
+        if (unsigned(token[i]) - u'0' > 9) return false;
+    return true;
 }
 
 // N - 1 in a byte: the low 8 bits.

@@ -130,10 +130,19 @@ void CCmd::Parse(const StatementView& statement) {
     ParseForm(statement, n);
 }
 
-void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
+void CCmd::ParseForm(const StatementView& statement, uint32_t n, bool sourceKept) {
+    const size_t count = statement.Size();
+    if (sourceKept && statement.literal.size() == count) {
+        sourceArguments_ = statement.arguments.data();
+        sourceLiteral_ = statement.literal.data();
+        sourceCount_ = uint32_t(count);
+        forms_[n]->Parse(statement);
+        form_ = n;
+        OnParsed(statement);
+        return;
+    }
     // The arguments' texts, their views and flags in one piece of the store; the form
     // parses from this copy, so text values may keep views of it.
-    const size_t count = statement.Size();
     size_t chars = 0;
     for (std::u16string_view a : statement.arguments) chars += a.size();
     auto* views = static_cast<std::u16string_view*>(

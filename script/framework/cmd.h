@@ -126,6 +126,11 @@ public:
     void Hold() { holders_.fetch_add(1, std::memory_order_relaxed); }
     void Release();
 
+    // Keeps the tokenized script the compile reads as long as the arena: its commands
+    // then keep views of their statements in it instead of copies.
+    void KeepSource(PooledTokenizedScript source) { source_ = std::move(source); }
+    bool KeepsSource() const { return source_ != nullptr; }
+
 private:
     CCommandArena() = default;
     ~CCommandArena();
@@ -136,6 +141,7 @@ private:
     size_t used_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;     // kChunkBytes each
     std::vector<std::unique_ptr<std::byte[]>> oversized_;  // larger single pieces
+    PooledTokenizedScript source_;
 };
 
 // Puts a command (with its shared count) into an arena, which the count holds until
@@ -315,8 +321,9 @@ protected:
 
 private:
     friend class CScriptCommandFactory;
-    // Parses into form `n` (which fits) and keeps the statement's arguments.
-    void ParseForm(const StatementView& statement, uint32_t n);
+    // Parses into form `n` (which fits) and keeps the statement's arguments: views of
+    // them when `sourceKept` (their storage lives as long as the command), else copies.
+    void ParseForm(const StatementView& statement, uint32_t n, bool sourceKept = false);
 
     CArgStore store_;  // before the forms it holds
     CStoredList<CArgForm> forms_;

@@ -72,7 +72,8 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
     }
     if (!command || command->GetFormCount() != entry.prototype->GetFormCount()) return nullptr;
     command->keyword_ = entry.interned;
-    command->ParseForm(statement, form);
+    // A command in the arena holds it, and with it the statement's storage when kept.
+    command->ParseForm(statement, form, plan.arena != nullptr && plan.arena->KeepsSource());
     return command;
 }
 

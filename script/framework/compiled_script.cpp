@@ -48,8 +48,11 @@ private:
     std::vector<std::vector<CStatementViews>> views_;
 };
 
+// `kept` (may be null) is the tokenized script `source` reads: the compile's arena keeps
+// it, and the commands views of their statements in it.
 template <class Source>
-bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory) {
+bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory,
+                   PooledTokenizedScript kept) {
     using Entry = CScriptCommandFactory::Entry;
     const bool server = IsServerProcess();
     const size_t first = compiled.size();
@@ -74,6 +77,7 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
             if ((forms[k] = entries[k]->prototype->FirstFittingForm(source.Statement(b, i))) == CCmd::kNoForm)
                 return false;
     const CCommandArena::Ref arena = CCommandArena::Create();
+    if (kept) (*arena).KeepSource(std::move(kept));
     k = 0;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
         auto& commands = compiled[first + b]->commands;
@@ -89,11 +93,16 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
 }  // namespace
 
 bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed, const CScriptCommandFactory& factory) {
-    return CompileSource(compiled, CParsedSource(parsed), factory);
+    return CompileSource(compiled, CParsedSource(parsed), factory, nullptr);
 }
 
-bool CompileScript(CompiledScript& compiled, const TokenizedScript& script, const CScriptCommandFactory& factory) {
-    return CompileSource(compiled, CTokenizedSource(script), factory);
+bool CompileScript(CompiledScript& compiled, PooledTokenizedScript script, const CScriptCommandFactory& factory) {
+    if (!script) return false;
+    const CTokenizedSource source(*script);
+    // Buffers grown for a larger script are not pinned by this one's commands: they copy
+    // their statements, and the script goes back to the pool when the compile is done.
+    if (!script->FitsLastRead()) return CompileSource(compiled, source, factory, nullptr);
+    return CompileSource(compiled, source, factory, std::move(script));
 }
 
 CompiledScriptBlock* FindCompiledBlock(const CompiledScript& compiled, std::u16string_view name) {

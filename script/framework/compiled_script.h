@@ -35,7 +35,9 @@ using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed,
                                  const CScriptCommandFactory& factory);
-[[nodiscard]] bool CompileScript(CompiledScript& compiled, const TokenizedScript& script,
+// The same from a tokenized script, which the commands keep (with its buffers) as long as
+// any of them lives, for views of their statements.
+[[nodiscard]] bool CompileScript(CompiledScript& compiled, PooledTokenizedScript script,
                                  const CScriptCommandFactory& factory);
 
 // Runs every command of the first block named exactly `name` with one copy of

@@ -8,7 +8,8 @@ namespace silta {
 std::optional<ScriptLoadProblem> LoadScriptText(ScriptFileKind kind, std::u16string_view text, LoadedScript& out,
                                                 const CScriptCommandFactory& factory) {
     LoadedScript scratch;
-    TokenizedScript& tokens = ThreadTokenizedScript();
+    PooledTokenizedScript pooled = TakeTokenizedScript();
+    TokenizedScript& tokens = *pooled;
     if (!TokenizeScript(text, tokens, scratch.version)) return ScriptLoadProblem::kParseFailed;
     switch (CheckScriptVersion(kind, scratch.version)) {
     case ScriptVersionCheck::kAccepted: break;
@@ -17,7 +18,7 @@ std::optional<ScriptLoadProblem> LoadScriptText(ScriptFileKind kind, std::u16str
     }
     const bool macroFile = kind == ScriptFileKind::kMacroFile;
     if (macroFile && !ReadMacroHeaders(tokens, scratch.macros)) return ScriptLoadProblem::kParseFailed;
-    if (!CompileScript(scratch.compiled, tokens, factory)) return ScriptLoadProblem::kCompileFailed;
+    if (!CompileScript(scratch.compiled, std::move(pooled), factory)) return ScriptLoadProblem::kCompileFailed;
     // Macro N runs the block MacroBlockName(N): the "macro" blocks take their names in order.
     size_t next = 0;
     for (auto& block : scratch.compiled)

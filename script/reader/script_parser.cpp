@@ -18,7 +18,8 @@ void CopyStatementView(const StatementView& view, std::u16string& name, std::vec
 }  // namespace
 
 bool CSiltaScriptParser::Parse(ParsedScript& output, std::u16string_view text, uint32_t& version) {
-    TokenizedScript& tokens = ThreadTokenizedScript();
+    const PooledTokenizedScript pooled = TakeTokenizedScript();
+    TokenizedScript& tokens = *pooled;
     const bool read = TokenizeScript(text, tokens, version);
     output.blocks.reserve(output.blocks.size() + tokens.BlockCount());
     for (size_t b = 0; b < tokens.BlockCount(); ++b) {

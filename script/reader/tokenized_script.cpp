@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 #include "script/reader/script_version.h"
 
@@ -624,6 +625,7 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
         joined.append(text.substr(0, mark)).append(text.substr(mark + 1));
         body = joined;
     }
+    out.readUnits_ = body.size();
     Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_);
     const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
@@ -636,9 +638,41 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     return tokenizer.Run();
 }
 
-TokenizedScript& ThreadTokenizedScript() {
-    thread_local TokenizedScript tokens;
-    return tokens;
+namespace {
+
+struct TokenizedScriptPool {
+    static constexpr size_t kKept = 2;  // a reader on each of two threads at once keeps warm buffers
+    std::mutex mutex;
+    std::vector<std::unique_ptr<TokenizedScript>> kept;
+};
+
+// Never destroyed: a compiled script that outlives static destruction still gives its
+// tokens back.
+TokenizedScriptPool& GetTokenizedScriptPool() {
+    static TokenizedScriptPool& pool = *std::make_unique<TokenizedScriptPool>().release();
+    return pool;
+}
+
+}  // namespace
+
+void ReturnTokenizedScript::operator()(TokenizedScript* script) const {
+    std::unique_ptr<TokenizedScript> owned(script);
+    TokenizedScriptPool& pool = GetTokenizedScriptPool();
+    const std::lock_guard lock(pool.mutex);
+    if (pool.kept.size() < TokenizedScriptPool::kKept) pool.kept.push_back(std::move(owned));
+}
+
+PooledTokenizedScript TakeTokenizedScript() {
+    TokenizedScriptPool& pool = GetTokenizedScriptPool();
+    {
+        const std::lock_guard lock(pool.mutex);
+        if (!pool.kept.empty()) {
+            PooledTokenizedScript script(pool.kept.back().release());
+            pool.kept.pop_back();
+            return script;
+        }
+    }
+    return PooledTokenizedScript(std::make_unique<TokenizedScript>().release());
 }
 
 }  // namespace silta

@@ -34,10 +34,14 @@ class ScriptTokenizer;
 // fault; `version` as ParseScript writes it.
 [[nodiscard]] bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
 
-// The calling thread's tokenized script, for a read whose result is used up before the
-// thread reads again: its buffers stay for that next read (a large script takes
-// megabytes, and touching fresh pages costs more than reading into kept ones).
-TokenizedScript& ThreadTokenizedScript();
+// Tokenized scripts to read into come from a small process-wide pool and go back to it
+// when their owner lets go, buffers and all: a large script takes megabytes, and touching
+// fresh pages costs more than reading into kept ones.
+struct ReturnTokenizedScript {
+    void operator()(TokenizedScript* script) const;
+};
+using PooledTokenizedScript = std::unique_ptr<TokenizedScript, ReturnTokenizedScript>;
+PooledTokenizedScript TakeTokenizedScript();
 
 class TokenizedScript {
 public:
@@ -59,6 +63,13 @@ public:
     StatementView Header(size_t block) const { return View(headers_[blocks_[block].header]); }
     StatementView Statement(size_t n) const { return View(statements_[n]); }
     size_t StatementCount() const { return statements_.size(); }
+    // Its buffers are at most about twice what the last read needed: whoever keeps it
+    // with what it read pins no more than that (buffers only grow, so one that once read
+    // a large script and then a small one does not fit).
+    bool FitsLastRead() const {
+        const size_t units = 2 * (readUnits_ + 4096);
+        return textCapacity_ <= units && literalsCapacity_ <= units && tokenCapacity_ <= units / 2;
+    }
 
 private:
     friend bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
@@ -79,6 +90,7 @@ private:
     std::unique_ptr<char16_t[]> literals_;  // literal contents, one after another
     size_t textCapacity_ = 0;               // kept for the next read into the same object
     size_t literalsCapacity_ = 0;
+    size_t readUnits_ = 0;                  // of the last text read
     // Storage taken as it comes: tokens are written before they are read, and clearing
     // megabytes of room first would cost more than the reading.
     struct FreeStorage {

@@ -56,16 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadTwiceScriptFuzz(silta::ScriptFileKind::kMacroFile, text);
 
     silta::ParsedScript parsed;
-    silta::TokenizedScript tokens;
+    silta::PooledTokenizedScript tokens = silta::TakeTokenizedScript();
     uint32_t version = 0, versionAgain = 0;
     const bool read = silta::ParseScript(text, parsed, version);
-    if (read != silta::TokenizeScript(text, tokens, versionAgain)) __builtin_trap();
+    if (read != silta::TokenizeScript(text, *tokens, versionAgain)) __builtin_trap();
     if (!read) return 0;
     if (version != versionAgain) __builtin_trap();
     const silta::CScriptCommandFactory& factory = silta::GetScriptCommandFactory();
     silta::CompiledScript fromParsed, fromTokens;
     const bool compiled = silta::CompileScript(fromParsed, parsed, factory);
-    if (compiled != silta::CompileScript(fromTokens, tokens, factory)) __builtin_trap();
+    if (compiled != silta::CompileScript(fromTokens, std::move(tokens), factory)) __builtin_trap();
     if (compiled && DescribeScriptFuzz(fromParsed) != DescribeScriptFuzz(fromTokens)) __builtin_trap();
     return 0;
 }

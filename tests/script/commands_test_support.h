@@ -30,11 +30,11 @@ inline std::unique_ptr<CompiledScript> CompileStatements(std::u16string_view sta
     std::u16string text = u"\uFEFFt(x){";
     text += statements;
     text += u"}";
-    TokenizedScript tokens;
+    PooledTokenizedScript tokens = TakeTokenizedScript();
     uint32_t version = 0;
-    if (!TokenizeScript(text, tokens, version)) return nullptr;
+    if (!TokenizeScript(text, *tokens, version)) return nullptr;
     auto compiled = std::make_unique<CompiledScript>();
-    if (!CompileScript(*compiled, tokens, GetScriptCommandFactory())) return nullptr;
+    if (!CompileScript(*compiled, std::move(tokens), GetScriptCommandFactory())) return nullptr;
     return compiled;
 }
 

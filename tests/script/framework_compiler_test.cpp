@@ -107,13 +107,13 @@ TEST_F(CompilerTest, TokenizedAndParsedScriptsCompileAlike) {
     const std::u16string text =
         u"\uFEFFa(x){opt(id5,\"Front \\\"A\\\"\");opt(id6,1db,on);spy(id1,-3db);} b(\"y\"){opt(id2,str0);}";
     ParsedScript parsed;
-    TokenizedScript tokens;
+    PooledTokenizedScript tokens = TakeTokenizedScript();
     uint32_t version = 0;
     ASSERT_TRUE(ParseScript(text, parsed, version));
-    ASSERT_TRUE(TokenizeScript(text, tokens, version));
+    ASSERT_TRUE(TokenizeScript(text, *tokens, version));
     CompiledScript fromParsed, fromTokens;
     ASSERT_TRUE(CompileScript(fromParsed, parsed, factory));
-    ASSERT_TRUE(CompileScript(fromTokens, tokens, factory));
+    ASSERT_TRUE(CompileScript(fromTokens, std::move(tokens), factory));
     ASSERT_EQ(fromParsed.size(), 2u);
     ASSERT_EQ(fromTokens.size(), fromParsed.size());
     for (size_t b = 0; b < fromParsed.size(); ++b) {
