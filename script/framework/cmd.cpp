@@ -91,11 +91,6 @@ void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
         if (n < 64) extraCounts_ |= uint64_t{1} << n;
 }
 
-bool CArgForm::AcceptsCount(size_t count) const {
-    if (count == types_.Size()) return true;
-    return count < types_.Size() && count < 64 && (extraCounts_ >> count & 1) != 0;
-}
-
 bool CArgForm::Check(const StatementView& statement) const {
     const auto& args = statement.arguments;
     if (!AcceptsCount(args.size())) return false;

@@ -245,7 +245,10 @@ public:
     }
     // The argument counts accepted besides the full count (each at most the full count).
     void AcceptCounts(std::initializer_list<uint32_t> counts);
-    bool AcceptsCount(size_t count) const;
+    bool AcceptsCount(size_t count) const {
+        if (count == types_.Size()) return true;
+        return count < types_.Size() && count < 64 && (extraCounts_ >> count & 1) != 0;
+    }
 
     // The count is accepted and every given argument passes its type's Check.
     [[nodiscard]] bool Check(const StatementView& statement) const;
