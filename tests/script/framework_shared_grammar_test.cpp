@@ -11,6 +11,7 @@
 #include "script/framework/command_factory.h"
 #include "script/framework/compiled_script.h"
 #include "script/reader/script_parser.h"
+#include "script/reader/tokenized_script.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/support/device_helpers.h"
 
@@ -83,21 +84,53 @@ TEST(SharedGrammar, CompiledCommandsActLikeCommandsBuiltWhole) {
         EXPECT_TRUE(DescribeCommand(*compiled[0]->commands[i], byCompiled) == DescribeCommand(*whole[i], byWhole)) << i;
 }
 
-// The client's queue may hold a command after its script is gone.
+// The client's queue may hold a command after its script is gone, and the tokenized
+// script it was read from may be read into again by then: whether its arguments were
+// copied (parsed statements; a tokenized script grown for a larger text) or kept as
+// views (the tokenized script stays with the arena), they must be what was read.
 TEST(SharedGrammar, ACommandOutlivesItsScript) {
-    std::shared_ptr<CCmd> kept;
-    {
-        ParsedScript parsed;
-        uint32_t version = 0;
-        ASSERT_TRUE(ParseScript(u"\uFEFFt(x){SetChannelName(ID 3, MADI 2, In 5, \"Kick \\\"in\\\"\");}", parsed, version));
-        CompiledScript compiled;
-        ASSERT_TRUE(CompileScript(compiled, parsed, GetScriptCommandFactory()));
-        kept = compiled[0]->commands[0];
+    const std::u16string text = u"\uFEFFt(x){SetChannelName(ID 3, MADI 2, In 5, \"Kick \\\"in\\\"\");}";
+    std::u16string large = u"\uFEFFt(x){";
+    for (int i = 0; i < 4000; ++i) large += u"SetChannelName(ID 1, In 1, \"a much longer name\");";
+    large += u"}";
+    enum class From { kParsed, kTokenized, kTokenizedGrown };
+    for (const From from : {From::kParsed, From::kTokenized, From::kTokenizedGrown}) {
+        SCOPED_TRACE(int(from));
+        std::shared_ptr<CCmd> kept;
+        {
+            CompiledScript compiled;
+            uint32_t version = 0;
+            if (from == From::kParsed) {
+                ParsedScript parsed;
+                ASSERT_TRUE(ParseScript(text, parsed, version));
+                ASSERT_TRUE(CompileScript(compiled, parsed, GetScriptCommandFactory()));
+            } else {
+                // A fresh one: the pool's may have grown for another test's text.
+                PooledTokenizedScript tokens(std::make_unique<TokenizedScript>().release());
+                if (from == From::kTokenizedGrown) {
+                    ASSERT_TRUE(TokenizeScript(large, *tokens, version));
+                }
+                ASSERT_TRUE(TokenizeScript(text, *tokens, version));
+                EXPECT_EQ(tokens->FitsLastRead(), from == From::kTokenized);
+                ASSERT_TRUE(CompileScript(compiled, std::move(tokens), GetScriptCommandFactory()));
+            }
+            kept = compiled[0]->commands[0];
+        }
+        // More readers at once than the pool keeps: one of them would get the script
+        // the command still reads, were it given back too early.
+        std::vector<PooledTokenizedScript> others;
+        for (int i = 0; i < 3; ++i) {
+            others.push_back(TakeTokenizedScript());
+            uint32_t version = 0;
+            ASSERT_TRUE(TokenizeScript(u"\uFEFFo(y){SetDeviceName(ID 9, \"overwritten text here\");}", *others.back(),
+                                       version));
+        }
+        std::u16string line;
+        kept->WriteScript(line, nullptr);
+        EXPECT_TRUE(line == u"   SetChannelName(id3, madi2, in5, \"Kick \\\"in\\\"\");\r\n") << "got " << line.size();
+        EXPECT_TRUE(kept->GetSourceStatement().arguments.at(3) == u"Kick \"in\"");
+        EXPECT_EQ(kept->GetForm(), 1u);
     }
-    std::u16string line;
-    kept->WriteScript(line, nullptr);
-    EXPECT_TRUE(line == u"   SetChannelName(id3, madi2, in5, \"Kick \\\"in\\\"\");\r\n") << "got " << line.size();
-    EXPECT_EQ(kept->GetForm(), 1u);
 }
 
 // Prototypes are read by every thread that compiles; compiles on several threads at once
