@@ -85,8 +85,7 @@ CArgForm::~CArgForm() {
 }
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
-    // A lent form has its counts already.
-    if (const CCmdBuildPlan* plan = CCmdBuildPlan::Current(); plan != nullptr && plan->borrowing == this) return;
+    if (plan_ != nullptr) return;  // the prototype's form has its counts already
     for (uint32_t n : counts)
         if (n < 64) extraCounts_ |= uint64_t{1} << n;
 }
@@ -105,9 +104,48 @@ void CArgForm::Parse(const StatementView& statement) {
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
+CCmd::CCmd() : plan_(CCmdBuildPlan::Current()), store_(plan_ != nullptr ? plan_->arena : nullptr) {
+    if (plan_ != nullptr) forms_.Alias(plan_->prototype->forms_);
+}
+
 CCmd::~CCmd() {
+    if (ownTypes_ != nullptr) {  // compiled: the forms are the prototype's
+        for (uint32_t i = 0; i < ownCount_; ++i) ownTypes_[i]->~CArgType();
+        return;
+    }
     for (CArgForm* form : forms_)
         if (form->IsIn(store_)) form->~CArgForm();
+}
+
+std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording& recording) {
+    const size_t formCount = prototype.forms_.Size();
+    std::vector<CCmdLayout> layouts(formCount);
+    for (size_t f = 0; f < formCount; ++f) {
+        const CArgForm* form = prototype.forms_[f];
+        CCmdLayout& layout = layouts[f];
+        layout.forms = uint32_t(formCount);
+        size_t at = 0;
+        for (const CCmdRecording::Added& added : recording.added) {
+            if (added.form != form) {
+                layout.calls.push_back({added.typeId, -1, added.type});
+                continue;
+            }
+            at = (at + added.align - 1) & ~(added.align - 1);
+            layout.calls.push_back({added.typeId, int32_t(layout.own.size()), nullptr});
+            layout.own.push_back({at, added.type, added.copy});
+            at += added.size;
+        }
+        // Every type the prototype's forms hold was recorded, in position order.
+        if (layout.own.size() != form->Size()) return {};
+        for (size_t i = 0; i < layout.own.size(); ++i)
+            if (layout.own[i].from != &form->At(i)) return {};
+        layout.listOffset = (at + alignof(CArgType*) - 1) & ~(alignof(CArgType*) - 1);
+        layout.blockBytes = layout.listOffset + layout.own.size() * sizeof(CArgType*);
+    }
+    size_t lent = 0;
+    for (size_t f = 0; f < formCount; ++f) lent += prototype.forms_[f]->Size();
+    if (lent != recording.added.size()) return {};
+    return layouts;
 }
 
 uint32_t CCmd::FirstFittingForm(const StatementView& statement) const {
@@ -121,7 +159,7 @@ void CCmd::Parse(const ScriptStatement& statement) { Parse(CStatementViews(state
 void CCmd::Parse(const StatementView& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
     const uint32_t n = forms_.Size() == 1 && forms_[0]->AcceptsCount(statement.Size()) ? 0 : FirstFittingForm(statement);
-    if (n == kNoForm || !forms_[n]->IsIn(store_)) return;
+    if (n == kNoForm || (ownTypes_ != nullptr && n != form_)) return;
     ParseForm(statement, n);
 }
 
@@ -131,9 +169,7 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n, bool sourceKept
         sourceArguments_ = statement.arguments.data();
         sourceLiteral_ = statement.literal.data();
         sourceCount_ = uint32_t(count);
-        forms_[n]->Parse(statement);
-        form_ = n;
-        OnParsed(statement);
+        ParseInto(statement, n);
         return;
     }
     // The arguments' texts, their views and flags in one piece of the store; the form
@@ -154,8 +190,17 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n, bool sourceKept
     sourceArguments_ = views;
     sourceLiteral_ = literal;
     sourceCount_ = uint32_t(count);
-    const StatementView kept{statement.name, std::span(views, count), std::span(literal, count)};
-    forms_[n]->Parse(kept);
+    ParseInto({statement.name, std::span(views, count), std::span(literal, count)}, n);
+}
+
+void CCmd::ParseInto(const StatementView& kept, uint32_t n) {
+    if (ownTypes_ != nullptr) {
+        // A compiled command's form is the prototype's: its values go to the own types.
+        const size_t count = std::min<size_t>(kept.Size(), ownCount_);
+        for (size_t i = 0; i < count; ++i) ownTypes_[i]->Parse(kept.arguments[i]);
+    } else {
+        forms_[n]->Parse(kept);
+    }
     form_ = n;
     OnParsed(kept);
 }
@@ -208,17 +253,10 @@ std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
 CArgForm& CCmd::AddForm() {
-    if (CCmdBuildPlan* plan = CCmdBuildPlan::Current()) {
-        // A compiled command builds only its chosen form and borrows the prototype's others.
-        const uint32_t n = plan->nextForm++;
-        plan->borrowing = nullptr;
-        if (n != plan->chosen) {
-            CArgForm* lent = plan->prototype->forms_[n];
-            forms_.Push(store_, lent);
-            plan->borrowing = lent;
-            plan->position = 0;
-            return *lent;
-        }
+    if (plan_ != nullptr) {
+        // A compiled command's forms are the prototype's; its types come from the plan.
+        ++plan_->forms;
+        return *plan_->standIn;
     }
     CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
     forms_.Push(store_, form);

@@ -22,9 +22,10 @@
 // alive after its block is gone. A command may call shared_from_this() in Execute.
 //
 // Compiled commands share their grammar: the factory keeps one command per keyword
-// (its prototype) that checks statements, and a compiled command builds only the form
-// its statement chose; its other forms are the prototype's, read-only, at their start
-// values (see CCmdBuildPlan).
+// (its prototype) whose forms check statements and serve every command of the keyword.
+// A compiled command owns only the argument types of the form its statement chose,
+// copied from the prototype's into one block; the types of its other forms are the
+// prototype's, read-only, at their start values (see CCmdLayout).
 
 #include <algorithm>
 #include <atomic>
@@ -34,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "script/args/arg_type.h"
@@ -71,22 +73,80 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
-// While the factory builds a compiled command on this thread: the keyword's prototype,
-// the form the statement chose, and which prototype form the constructor is adding
-// (its types are handed out instead of new ones).
+// How a compiled command of one keyword is built for one form, read off the keyword's
+// prototype: the argument types its constructor adds, in the order it adds them, each
+// one of the command's own (the chosen form's) or one the prototype lends. Command
+// constructors therefore add the same types in the same order every time.
+struct CCmdLayout {
+    struct Call {
+        const std::type_info* type = nullptr;
+        int32_t own = -1;  // index among `own`, or -1: lent
+        const CArgType* lent = nullptr;
+    };
+    struct Own {
+        size_t offset = 0;              // in the command's block
+        const CArgType* from = nullptr; // the prototype's type, at its start value
+        CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+    };
+    std::vector<Call> calls;
+    std::vector<Own> own;  // in position order
+    uint32_t forms = 0;    // AddForm calls of the constructor
+    size_t listOffset = 0; // the own types' pointer list, after them in the block
+    size_t blockBytes = 0;
+};
+
+// While the factory builds a compiled command on this thread: where its constructor's
+// forms and types come from. The command reads it once, when its construction starts.
 struct CCmdBuildPlan {
     const CCmd* prototype = nullptr;
     CCommandArena* arena = nullptr;
-    uint32_t chosen = 0;
-    uint32_t nextForm = 0;
-    const CArgForm* borrowing = nullptr;
-    uint32_t position = 0;
+    const CCmdLayout* layout = nullptr;
+    CArgType* const* own = nullptr;  // the command's own types
+    CArgForm* standIn = nullptr;     // what AddForm returns: hands out `Next` to Add
+    uint32_t next = 0;               // types handed out
+    uint32_t forms = 0;              // AddForm calls
+    bool mismatch = false;           // the constructor added other types than the prototype's
+    std::vector<std::unique_ptr<CArgType>> strays;  // what it added then, freed with the plan
 
+    // The type for the constructor's next Add of a `type`; null when it is not what the
+    // prototype's constructor added there.
+    CArgType* Next(const std::type_info& type) {
+        if (next >= layout->calls.size() || *layout->calls[next].type != type) {
+            mismatch = true;
+            return nullptr;
+        }
+        const CCmdLayout::Call& call = layout->calls[next++];
+        return call.own >= 0 ? own[call.own] : const_cast<CArgType*>(call.lent);
+    }
     static CCmdBuildPlan*& Current() {
         static thread_local CCmdBuildPlan* current = nullptr;
         return current;
     }
 };
+
+// While the factory builds a keyword's prototype on this thread: every type its
+// constructor adds, in order, and how to copy it.
+struct CCmdRecording {
+    struct Added {
+        const CArgForm* form = nullptr;
+        const CArgType* type = nullptr;
+        const std::type_info* typeId = nullptr;
+        size_t size = 0;
+        size_t align = 0;
+        CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+    };
+    std::vector<Added> added;
+
+    static CCmdRecording*& Current() {
+        static thread_local CCmdRecording* current = nullptr;
+        return current;
+    }
+};
+
+template <class T>
+CArgType* CopyArgType(void* at, const CArgType& from) {
+    return ::new (at) T(static_cast<const T&>(from));
+}
 
 // The memory of the commands one compile builds: taken in large pieces, never given
 // back one by one, released when the compile and the last of its commands let go (each
@@ -172,7 +232,7 @@ private:
 // other from heap blocks of its own. Memory comes back with the store (or the arena).
 class CArgStore {
 public:
-    CArgStore() : arena_(CCmdBuildPlan::Current() != nullptr ? CCmdBuildPlan::Current()->arena : nullptr) {}
+    explicit CArgStore(CCommandArena* arena) : arena_(arena) {}
     CArgStore(const CArgStore&) = delete;
     CArgStore& operator=(const CArgStore&) = delete;
 
@@ -204,6 +264,12 @@ public:
         if (size_ == capacity_) Grow(store);
         items_[size_++] = item;
     }
+    // Shares another list's items (never pushed to afterwards).
+    void Alias(const CStoredList& other) {
+        items_ = other.items_;
+        size_ = other.size_;
+        capacity_ = other.size_;
+    }
     size_t Size() const { return size_; }
     T* operator[](size_t n) const { return items_[n]; }
     T* const* begin() const { return items_; }
@@ -228,7 +294,10 @@ private:
 class CArgForm {
 public:
     // `store` holds the form's types and their list (the command's store).
-    explicit CArgForm(CArgStore& store) : store_(store) {}
+    explicit CArgForm(CArgStore& store) : store_(&store) {}
+    // What a compiled command's constructor adds its forms to: Add hands out the types
+    // the plan has for it instead of new ones.
+    explicit CArgForm(CCmdBuildPlan& plan) : store_(nullptr), plan_(&plan) {}
     ~CArgForm();
     CArgForm(const CArgForm&) = delete;
     CArgForm& operator=(const CArgForm&) = delete;
@@ -236,11 +305,15 @@ public:
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
     T& Add(A&&... a) {
-        if (CCmdBuildPlan* plan = CCmdBuildPlan::Current(); plan != nullptr && plan->borrowing == this)
-            return static_cast<T&>(*types_[plan->position++]);
+        if (plan_ != nullptr) {
+            if (CArgType* handed = plan_->Next(typeid(T))) return static_cast<T&>(*handed);
+            return static_cast<T&>(*plan_->strays.emplace_back(std::make_unique<T>(std::forward<A>(a)...)));
+        }
         static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
-        T* type = ::new (store_.Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
-        types_.Push(store_, type);
+        T* type = ::new (store_->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
+        types_.Push(*store_, type);
+        if (CCmdRecording* recording = CCmdRecording::Current())
+            recording->added.push_back({this, type, &typeid(T), sizeof(T), alignof(T), &CopyArgType<T>});
         return *type;
     }
     // The argument counts accepted besides the full count (each at most the full count).
@@ -255,13 +328,14 @@ public:
     // Parses the given arguments, each by the type at its position.
     void Parse(const StatementView& statement);
     // The form was built in `store` (not a prototype's form lent to a compiled command).
-    bool IsIn(const CArgStore& store) const { return &store_ == &store; }
+    bool IsIn(const CArgStore& store) const { return store_ == &store; }
 
     size_t Size() const { return types_.Size(); }
     CArgType& At(size_t position) const { return *types_[position]; }
 
 private:
-    CArgStore& store_;
+    CArgStore* store_;
+    CCmdBuildPlan* plan_ = nullptr;
     CStoredList<CArgType> types_;
     uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
 };
@@ -270,7 +344,7 @@ class CCmd : public std::enable_shared_from_this<CCmd> {
 public:
     static constexpr uint32_t kNoForm = 0xFFFFFFFF;
 
-    CCmd() = default;
+    CCmd();
     virtual ~CCmd();
     CCmd(const CCmd&) = delete;
     CCmd& operator=(const CCmd&) = delete;
@@ -324,12 +398,21 @@ protected:
 
 private:
     friend class CScriptCommandFactory;
+    // One layout per form of `prototype`, from what its construction recorded; empty when
+    // the recording does not match its forms.
+    static std::vector<CCmdLayout> Layouts(const CCmd& prototype, const CCmdRecording& recording);
     // Parses into form `n` (which fits) and keeps the statement's arguments: views of
     // them when `sourceKept` (their storage lives as long as the command), else copies.
     void ParseForm(const StatementView& statement, uint32_t n, bool sourceKept = false);
+    // Parses the kept statement into form `n`'s types and records the form.
+    void ParseInto(const StatementView& kept, uint32_t n);
 
-    CArgStore store_;  // before the forms it holds
+    CCmdBuildPlan* plan_;  // while the factory builds it, else null
+    CArgStore store_;      // before the forms it holds
     CStoredList<CArgForm> forms_;
+    // A compiled command's own types (its form's), in its block in the arena.
+    CArgType* const* ownTypes_ = nullptr;
+    uint32_t ownCount_ = 0;
     uint32_t form_ = kNoForm;
     uint32_t sourceCount_ = 0;
     const std::u16string* keyword_ = nullptr;

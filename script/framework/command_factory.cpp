@@ -10,9 +10,23 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
                                      ArenaCommandCreator createInArena) {
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
-    if (create == nullptr || Lookup(keyword) != nullptr) return false;
+    if (create == nullptr || createInArena == nullptr || Lookup(keyword) != nullptr) return false;
+    // The prototype's construction is recorded: compiled commands are built from it.
+    CCmdRecording recording;
+    std::shared_ptr<const CCmd> prototype;
+    {
+        struct Guard {
+            CCmdRecording* previous = CCmdRecording::Current();
+            ~Guard() { CCmdRecording::Current() = previous; }
+        } guard;
+        CCmdRecording::Current() = &recording;
+        prototype = create();
+    }
+    if (!prototype) return false;
+    std::vector<CCmdLayout> layouts = CCmd::Layouts(*prototype, recording);
+    if (layouts.size() != prototype->GetFormCount()) return false;
     entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createInArena, scope,
-                             &InternKeyword(spelling), std::shared_ptr<const CCmd>(create())});
+                             &InternKeyword(spelling), std::move(prototype), std::move(layouts)});
     Reindex();
     return true;
 }
@@ -59,8 +73,16 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
 
 std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement, uint32_t form,
                                                   CCommandArena& arena) const {
-    if (!entry.prototype || form >= entry.prototype->GetFormCount()) return nullptr;
-    CCmdBuildPlan plan{entry.prototype.get(), entry.createInArena != nullptr ? &arena : nullptr, form};
+    if (!entry.prototype || form >= entry.layouts.size()) return nullptr;
+    const CCmdLayout& layout = entry.layouts[form];
+    // The own types, copied from the prototype's, and their list in one block.
+    auto* block = static_cast<std::byte*>(arena.Allocate(layout.blockBytes, alignof(std::max_align_t)));
+    auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
+    for (size_t i = 0; i < layout.own.size(); ++i)
+        own[i] = layout.own[i].copy(block + layout.own[i].offset, *layout.own[i].from);
+    CCmdBuildPlan plan{entry.prototype.get(), &arena, &layout, own};
+    CArgForm standIn(plan);
+    plan.standIn = &standIn;
     std::shared_ptr<CCmd> command;
     {
         struct Guard {
@@ -68,12 +90,20 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
             ~Guard() { CCmdBuildPlan::Current() = previous; }
         } guard;
         CCmdBuildPlan::Current() = &plan;
-        command = plan.arena != nullptr ? entry.createInArena(arena) : std::shared_ptr<CCmd>(entry.create());
+        command = entry.createInArena(arena);
     }
-    if (!command || command->GetFormCount() != entry.prototype->GetFormCount()) return nullptr;
+    const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == layout.calls.size();
+    if (command) {
+        command->plan_ = nullptr;
+        command->ownTypes_ = own;
+        command->ownCount_ = uint32_t(layout.own.size());  // the command destroys them
+    } else {
+        for (size_t i = 0; i < layout.own.size(); ++i) own[i]->~CArgType();
+    }
+    if (!built) return nullptr;
     command->keyword_ = entry.interned;
     // A command in the arena holds it, and with it the statement's storage when kept.
-    command->ParseForm(statement, form, plan.arena != nullptr && plan.arena->KeepsSource());
+    command->ParseForm(statement, form, arena.KeepsSource());
     return command;
 }
 

@@ -31,12 +31,14 @@ public:
         ArenaCommandCreator createInArena = nullptr;  // command and count in a compile's arena
         CommandScope scope = CommandScope::kBoth;
         const std::u16string* interned = nullptr;  // InternKeyword(spelling)
-        std::shared_ptr<const CCmd> prototype;     // checks statements; lends compiled commands their other forms
+        std::shared_ptr<const CCmd> prototype;     // checks statements; its forms serve the compiled commands
+        std::vector<CCmdLayout> layouts;           // per form of the prototype
     };
 
     // Appends a keyword in table order, given as files spell it: matched in lower case,
     // kept as given for the commands to write back. False (nothing added) for a keyword
-    // already registered or a missing creator.
+    // already registered, a missing creator or a command whose constructor adds its
+    // argument types other than to its forms.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
                                 ArenaCommandCreator createInArena = nullptr);
     template <class T>
@@ -56,8 +58,9 @@ public:
     // The entry of a statement name in this process, or null.
     const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
     // A compiled command of `entry` for a statement that fits the entry's form `form`
-    // (FirstFittingForm of its prototype): only that form is built, parsed from the
-    // statement, the others are the prototype's. Built in `arena` where the keyword allows.
+    // (FirstFittingForm of its prototype), in `arena`: it owns that form's types, parsed
+    // from the statement; its forms and other types are the prototype's. Null when its
+    // constructor does not add what the prototype's did.
     std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, uint32_t form,
                                 CCommandArena& arena) const;
 

@@ -18,7 +18,7 @@ const CScriptCommandFactory& GetServerCommandFactory() {
         for (const auto& entry : GetScriptCommandFactory().Entries()) {
             if (entry.scope != CommandScope::kBoth) continue;
             // The entries come from a factory that refused duplicates already.
-            [[maybe_unused]] const bool added = server.Register(entry.keyword, entry.create, entry.scope);
+            [[maybe_unused]] const bool added = server.Register(entry.keyword, entry.create, entry.scope, entry.createInArena);
         }
         return server;
     }();

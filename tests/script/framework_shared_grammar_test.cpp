@@ -133,6 +133,56 @@ TEST(SharedGrammar, ACommandOutlivesItsScript) {
     }
 }
 
+// A command whose constructor, after the first construction (the prototype's), adds
+// other types than the prototype's did: how it drifts, set by each case.
+enum class SgDrift { kNone, kExtraType, kMissingType, kOtherType, kExtraForm };
+SgDrift& SgDriftNow() {
+    static SgDrift drift = SgDrift::kNone;
+    return drift;
+}
+class CCmdSgDrifting : public CCmd {
+public:
+    CCmdSgDrifting() {
+        const SgDrift drift = SgDriftNow();
+        CArgForm& f = AddForm();
+        device = &f.Add<CArgTypeDevice>();
+        if (drift == SgDrift::kOtherType) (void)f.Add<CArgTypeInput>();
+        else if (drift != SgDrift::kMissingType) channel = &f.Add<CArgTypeDeviceChannel>();
+        if (drift == SgDrift::kExtraType) (void)f.Add<CArgTypeString>();
+        if (drift == SgDrift::kExtraForm) (void)AddForm().Add<CArgTypeDevice>();
+    }
+    bool Execute(const ScriptContext&) override { return true; }
+    CArgTypeDevice* device = nullptr;
+    CArgTypeDeviceChannel* channel = nullptr;
+};
+
+// Compiled commands are built from what the prototype's constructor added; one whose
+// constructor adds anything else must fail the compile, never be built on types it
+// does not have.
+TEST(SharedGrammar, AConstructorThatDriftsFailsTheCompile) {
+    SgDriftNow() = SgDrift::kNone;
+    CScriptCommandFactory factory;
+    ASSERT_TRUE(factory.Register<CCmdSgDrifting>(u"drift", CommandScope::kBoth));
+    ParsedScript parsed;
+    uint32_t version = 0;
+    ASSERT_TRUE(ParseScript(u"\uFEFFt(x){drift(ID 4, In 7);}", parsed, version));
+    for (const SgDrift drift : {SgDrift::kNone, SgDrift::kExtraType, SgDrift::kMissingType, SgDrift::kOtherType,
+                                SgDrift::kExtraForm}) {
+        SCOPED_TRACE(int(drift));
+        SgDriftNow() = drift;
+        CompiledScript compiled;
+        const bool built = CompileScript(compiled, parsed, factory);
+        EXPECT_EQ(built, drift == SgDrift::kNone);
+        if (built) {
+            const auto& command = static_cast<const CCmdSgDrifting&>(*compiled[0]->commands[0]);
+            EXPECT_EQ(command.device->value, 3u);
+            EXPECT_EQ(command.channel->value, 6u);
+            EXPECT_EQ(command.channel->input, 1u);
+        }
+    }
+    SgDriftNow() = SgDrift::kNone;
+}
+
 // Prototypes are read by every thread that compiles; compiles on several threads at once
 // build the same commands (and give the sanitizers a race to find, were there one).
 TEST(SharedGrammar, ThreadsCompileAtOnce) {
