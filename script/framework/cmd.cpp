@@ -60,6 +60,12 @@ void* CCommandArena::AllocateChunk(size_t size) {
     return current_;
 }
 
+CArgType* CCmdBuildPlan::NextOther(const std::type_info& type) {
+    if (next < callCount && *calls[next].type == type) return Take(calls[next++]);
+    mismatch = true;
+    return nullptr;
+}
+
 void* CArgStore::AllocateBlock(size_t size) {
     size_ = std::max(size, kBlockBytes);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size_));

@@ -102,6 +102,8 @@ struct CCmdBuildPlan {
     CCommandArena* arena = nullptr;
     const CCmdLayout* layout = nullptr;
     CArgType* const* own = nullptr;  // the command's own types
+    const CCmdLayout::Call* calls = nullptr;  // the layout's
+    uint32_t callCount = 0;
     CArgForm* standIn = nullptr;     // what AddForm returns: hands out `Next` to Add
     uint32_t next = 0;               // types handed out
     uint32_t forms = 0;              // AddForm calls
@@ -110,14 +112,16 @@ struct CCmdBuildPlan {
 
     // The type for the constructor's next Add of a `type`; null when it is not what the
     // prototype's constructor added there.
-    CArgType* Next(const std::type_info& type) {
-        if (next >= layout->calls.size() || *layout->calls[next].type != type) {
-            mismatch = true;
-            return nullptr;
-        }
-        const CCmdLayout::Call& call = layout->calls[next++];
+    [[gnu::always_inline]] CArgType* Next(const std::type_info& type) {
+        if (next < callCount && calls[next].type == &type) [[likely]]
+            return Take(calls[next++]);
+        return NextOther(type);
+    }
+    CArgType* Take(const CCmdLayout::Call& call) const {
         return call.own >= 0 ? own[call.own] : const_cast<CArgType*>(call.lent);
     }
+    // The same where the type's record is not the one the prototype saw (or none is left).
+    CArgType* NextOther(const std::type_info& type);
     static CCmdBuildPlan*& Current() {
         static thread_local CCmdBuildPlan* current = nullptr;
         return current;
@@ -306,8 +310,9 @@ public:
     template <class T, class... A>
     T& Add(A&&... a) {
         if (plan_ != nullptr) {
-            if (CArgType* handed = plan_->Next(typeid(T))) return static_cast<T&>(*handed);
-            return static_cast<T&>(*plan_->strays.emplace_back(std::make_unique<T>(std::forward<A>(a)...)));
+            if (CArgType* handed = plan_->Next(typeid(T))) [[likely]]
+                return static_cast<T&>(*handed);
+            return AddStray<T>(std::forward<A>(a)...);
         }
         static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
         T* type = ::new (store_->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
@@ -334,6 +339,13 @@ public:
     CArgType& At(size_t position) const { return *types_[position]; }
 
 private:
+    // A type the prototype's constructor did not add here: the build fails, and the plan
+    // frees it.
+    template <class T, class... A>
+    [[gnu::noinline]] T& AddStray(A&&... a) {
+        return static_cast<T&>(*plan_->strays.emplace_back(std::make_unique<T>(std::forward<A>(a)...)));
+    }
+
     CArgStore* store_;
     CCmdBuildPlan* plan_ = nullptr;
     CStoredList<CArgType> types_;

@@ -80,7 +80,7 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
     auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
     for (size_t i = 0; i < layout.own.size(); ++i)
         own[i] = layout.own[i].copy(block + layout.own[i].offset, *layout.own[i].from);
-    CCmdBuildPlan plan{entry.prototype.get(), &arena, &layout, own};
+    CCmdBuildPlan plan{entry.prototype.get(), &arena, &layout, own, layout.calls.data(), uint32_t(layout.calls.size())};
     CArgForm standIn(plan);
     plan.standIn = &standIn;
     std::shared_ptr<CCmd> command;
@@ -92,7 +92,7 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
         CCmdBuildPlan::Current() = &plan;
         command = entry.createInArena(arena);
     }
-    const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == layout.calls.size();
+    const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == plan.callCount;
     if (command) {
         command->plan_ = nullptr;
         command->ownTypes_ = own;
