@@ -224,17 +224,7 @@ private:
             const size_t n = n_;
             size_t i = i_, size = size_;
             unsigned specials = 0;
-            while (i + 16 <= n) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
-                const __m128i bytes = _mm_packus_epi16(a, b);  // 0xFF for 0x100-0x7FFF
-                const __m128i kind =
-                    _mm_or_si128(_mm_shuffle_epi8(controls, _mm_adds_epu8(bytes, bias)),
-                                 _mm_shuffle_epi8(punctuation, _mm_adds_epu8(_mm_sub_epi8(bytes, space), bias)));
-                const unsigned blanks = unsigned(_mm_movemask_epi8(kind));
-                specials = unsigned(_mm_movemask_epi8(_mm_add_epi8(kind, kind)));
-                const unsigned lanes = unsigned(__builtin_ctz(specials | 0x10000));
-                const unsigned keep = ~blanks & ((1u << lanes) - 1);
+            auto put = [&](__m128i a, __m128i b, unsigned keep) __attribute__((target("ssse3,popcnt"), always_inline)) {
                 const unsigned first = keep & 0xFF, second = keep >> 8;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size),
                                  _mm_shuffle_epi8(fold(a), _mm_load_si128(reinterpret_cast<const __m128i*>(
@@ -244,8 +234,27 @@ private:
                                  _mm_shuffle_epi8(fold(b), _mm_load_si128(reinterpret_cast<const __m128i*>(
                                                                kPackTable.bytes[second]))));
                 size += unsigned(__builtin_popcount(second));
+            };
+            while (i + 16 <= n) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+                const __m128i bytes = _mm_packus_epi16(a, b);  // 0xFF for 0x100-0x7FFF
+                const __m128i kind =
+                    _mm_or_si128(_mm_shuffle_epi8(controls, _mm_adds_epu8(bytes, bias)),
+                                 _mm_shuffle_epi8(punctuation, _mm_adds_epu8(_mm_sub_epi8(bytes, space), bias)));
+                const unsigned blanks = unsigned(_mm_movemask_epi8(kind));
+                specials = unsigned(_mm_movemask_epi8(_mm_add_epi8(kind, kind)));
+                // A whole step moves on by a constant: the next loads need not wait for
+                // this step's classification.
+                if (!specials) [[likely]] {
+                    put(a, b, ~blanks & 0xFFFF);
+                    i += 16;
+                    continue;
+                }
+                const unsigned lanes = unsigned(__builtin_ctz(specials));
+                put(a, b, ~blanks & ((1u << lanes) - 1));
                 i += lanes;
-                if (specials) break;
+                break;
             }
             i_ = i;
             size_ = size;
