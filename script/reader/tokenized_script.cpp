@@ -28,6 +28,12 @@ namespace silta {
 namespace script_tokenizing {
 
 constexpr char16_t kMark = 0xFEFF;
+
+// Where the first pass wrote a literal's placeholder in the clean text.
+struct PlaceholderSpan {
+    size_t start = 0;
+    size_t end = 0;
+};
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kBackslash = u'\\';
 constexpr size_t kNone = size_t(-1);
@@ -153,6 +159,7 @@ public:
         }
         literalBounds_.reserve(n_ / 16 + 4);
         literalBounds_.push_back(0);
+        placeholders_.reserve(n_ / 16 + 4);
     }
 
     [[nodiscard]] bool Run() {
@@ -170,6 +177,8 @@ public:
     size_t size_ = 0;
     std::unique_ptr<char16_t[]> pool_;   // literal contents
     std::vector<size_t> literalBounds_;  // 0, then where each literal ends in the pool
+    // One per literal, in order; empty where a directive's line was rewritten after it.
+    std::vector<PlaceholderSpan> placeholders_;
     uint32_t version_ = kDefaultScriptVersion;
     size_t capacity_ = 0;
     size_t poolCapacity_ = 0;
@@ -402,6 +411,7 @@ private:
         }
         // The whole array goes (the slack has room for it); only its used part counts.
         std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
+        placeholders_.push_back({size_, size_ + placeholderSize_});
         size_ += placeholderSize_;
         // Count on in place for the next literal.
         size_t digit = placeholderSize_;
@@ -432,6 +442,9 @@ private:
         for (size_t r = 0; r < keep; ++r)
             if (!IsBlank(start[r])) start[kept++] = start[r];
         size_ = segment_ + kept;
+        // Placeholders on the line may have moved or gone.
+        for (auto span = placeholders_.rbegin(); span != placeholders_.rend() && span->start >= segment_; ++span)
+            *span = PlaceholderSpan{};
         segment_ = kNone;
         return true;
     }
@@ -509,9 +522,10 @@ using namespace script_tokenizing;
 // `name(argument,...)`, with the arguments between the first "(" and the last ")".
 class ScriptTokenizer {
 public:
-    ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalBounds, bool vectors)
+    ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalBounds,
+                    const std::vector<PlaceholderSpan>& placeholders, bool vectors)
         : out_(out), s_(out.text_.get()), n_(size), literalBounds_(literalBounds.data()),
-          literalCount_(literalBounds.size() - 1), vectors_(vectors) {
+          literalCount_(literalBounds.size() - 1), placeholders_(placeholders.data()), vectors_(vectors) {
         if (out_.tokenCapacity_ < n_ / 4 + 64) GrowTokens(n_ / 4 + 64, 0);
         std::fill_n(out_.literalFlags_.get(), out_.flagsSet_, 0);
         out_.flagsSet_ = 0;
@@ -680,13 +694,20 @@ private:
     // with no literal.
     SILTA_INLINE bool Argument(const char16_t* p, size_t size, Token* token) {
         if (size < 3 || !StartsWithStr(p)) return size != 0;
-        size_t number = 0;
-        for (size_t i = 3; i < size; ++i) {
-            const unsigned digit = unsigned(p[i]) - u'0';
-            if (digit > 9) return true;  // a plain token
-            number = std::min(number * 10 + digit, literalCount_);
+        // Tokens come mostly in the order of the text: the placeholders the first pass
+        // wrote are found by where they stand. Any other token reads its digits.
+        const size_t at = size_t(p - s_);
+        while (placeholder_ < literalCount_ && placeholders_[placeholder_].start < at) ++placeholder_;
+        size_t number = placeholder_;
+        if (number == literalCount_ || placeholders_[number].start != at || placeholders_[number].end != at + size) {
+            number = 0;
+            for (size_t i = 3; i < size; ++i) {
+                const unsigned digit = unsigned(p[i]) - u'0';
+                if (digit > 9) return true;  // a plain token
+                number = std::min(number * 10 + digit, literalCount_);
+            }
+            if (number >= literalCount_) return false;
         }
-        if (number >= literalCount_) return false;
         const size_t begin = literalBounds_[number];
         *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
         out_.literalFlags_[Index(token)] = 1;
@@ -730,6 +751,8 @@ private:
     size_t n_;
     const size_t* literalBounds_;  // 0, then where each literal ends among the contents
     size_t literalCount_;
+    const PlaceholderSpan* placeholders_;
+    size_t placeholder_ = 0;  // the first whose place the walk has not passed
     bool vectors_;
     Token* next_ = nullptr;   // behind the entries read whole
     Token* first_ = nullptr;  // the current entry's name
@@ -794,7 +817,7 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     out.literalsCapacity_ = cleaner.poolCapacity_;
     if (!clean) return false;
     version = cleaner.version_;
-    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, vectors);
+    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, cleaner.placeholders_, vectors);
     return tokenizer.Run();
 }
 

@@ -86,6 +86,10 @@ TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
         u"\uFEFFa(\"x\"){ s(str99999999999999999999999); }",
         u"\uFEFFa(\"x\"){ s(str0a, strx, st, s tr0); }",
         u"\uFEFFstr0(\"x\"){ str0(str0); }",
+        u"\uFEFFa(str1, \"x\", \"y\", str1){ s(\"a\") \"b\", \"c\"; t(\"d\"\"e\", str4); }",
+        // A hand-written name where the dropped directive line had a placeholder.
+        u"\uFEFF#define scriptversion 1.1.1 \"x\"\na(bbbbbbbbbbbbbbbbbbbbbbbbb,strq){}",
+        u"\uFEFF#q \"x\" \"y\" \na(strq, str1){}",
         // Letter case.
         u"\uFEFFABC(XyZ){ \u00C9T\u00C9(Q); }",
         // Version directive.
