@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace silta {
@@ -55,14 +56,15 @@ public:
     // Views point into the buffers, which move with the object (never copied).
     TokenizedScript(const TokenizedScript&) = delete;
     TokenizedScript& operator=(const TokenizedScript&) = delete;
-    TokenizedScript(TokenizedScript&&) = default;
-    TokenizedScript& operator=(TokenizedScript&&) = default;
+    // The moved-from object is left empty, with no buffers, and can be read into again.
+    TokenizedScript(TokenizedScript&& other) noexcept { *this = std::move(other); }
+    TokenizedScript& operator=(TokenizedScript&& other) noexcept;
 
     size_t BlockCount() const { return blocks_.size(); }
     const Block& BlockAt(size_t n) const { return blocks_[n]; }
     StatementView Header(size_t block) const { return View(headers_[blocks_[block].header]); }
     StatementView Statement(size_t n) const { return View(statements_[n]); }
-    size_t StatementCount() const { return statements_.size(); }
+    size_t StatementCount() const { return statementCount_; }
     // Its buffers are at most about twice what the last read needed: whoever keeps it
     // with what it read pins no more than that (buffers only grow, so one that once read
     // a large script and then a small one does not fit).
@@ -99,8 +101,11 @@ private:
     std::unique_ptr<std::u16string_view[], FreeStorage> tokens_;  // names and arguments of the entries
     std::unique_ptr<uint8_t[]> literalFlags_;                     // parallel to `tokens_`
     size_t tokenCapacity_ = 0;                                    // of both
+    size_t flagsSet_ = 0;  // flags from here on are 0
+    std::unique_ptr<Entry[], FreeStorage> statements_;
+    size_t statementCount_ = 0;
+    size_t statementCapacity_ = 0;
     std::vector<Entry> headers_;
-    std::vector<Entry> statements_;
     std::vector<Block> blocks_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "bench/largest_network.h"
 #include "model/text/script_format.h"
+#include "script/reader/tokenize_steps.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/script/reader_compare.h"
 #include "tests/support/text.h"
@@ -21,7 +22,20 @@ using namespace std::literals;
 using reader_compare::ReaderDifference;
 using test::Narrow;
 
-TEST(ReaderTokenize, QuirksReadAsTheReferenceReads) {
+// The differential cases run twice: with the vector steps, and with the plain loops that
+// processors without them take.
+class ReaderTokenizeSteps : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { script_tokenizing::AllowVectorSteps(GetParam()); }
+    void TearDown() override { script_tokenizing::AllowVectorSteps(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "VectorSteps" : "PlainLoops";
+                         });
+
+TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
     const std::u16string_view texts[] = {
         // NUL and byte-order mark.
         u"\uFEFFa(x){}\0b(y){"sv,
@@ -72,6 +86,10 @@ TEST(ReaderTokenize, QuirksReadAsTheReferenceReads) {
         u"\uFEFFa(\"x\"){ s(str99999999999999999999999); }",
         u"\uFEFFa(\"x\"){ s(str0a, strx, st, s tr0); }",
         u"\uFEFFstr0(\"x\"){ str0(str0); }",
+        u"\uFEFFa(str1, \"x\", \"y\", str1){ s(\"a\") \"b\", \"c\"; t(\"d\"\"e\", str4); }",
+        // A hand-written name where the dropped directive line had a placeholder.
+        u"\uFEFF#define scriptversion 1.1.1 \"x\"\na(bbbbbbbbbbbbbbbbbbbbbbbbb,strq){}",
+        u"\uFEFF#q \"x\" \"y\" \na(strq, str1){}",
         // Letter case.
         u"\uFEFFABC(XyZ){ \u00C9T\u00C9(Q); }",
         // Version directive.
@@ -144,7 +162,7 @@ TEST(ReaderTokenize, QuirksReadAsTheReferenceReads) {
     for (std::u16string_view text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
 }
 
-TEST(ReaderTokenize, WrittenScriptsReadAsTheReferenceReads) {
+TEST_P(ReaderTokenizeSteps, WrittenScriptsReadAsTheReferenceReads) {
     // A whole device's configuration, every name with quotes and backslashes, long enough
     // for the wide paths; then the same with a comment and literal on every line.
     const auto network = bench::BuildLargestNetwork(1, u"Stage \"box\" \\ left", u"ID%u \"Ch\" %04d");
@@ -165,7 +183,7 @@ TEST(ReaderTokenize, WrittenScriptsReadAsTheReferenceReads) {
     EXPECT_EQ(ReaderDifference(commented), "");
 }
 
-TEST(ReaderTokenize, RandomTextsReadAsTheReferenceReads) {
+TEST_P(ReaderTokenizeSteps, RandomTextsReadAsTheReferenceReads) {
     // Short texts built from the pieces that steer the reader, so that every pair of
     // them meets; longer ones pass the sixteen-unit paths.
     const std::u16string_view pieces[] = {
@@ -184,7 +202,7 @@ TEST(ReaderTokenize, RandomTextsReadAsTheReferenceReads) {
     }
 }
 
-TEST(ReaderTokenize, WidePathEdgesReadAsTheReferenceReads) {
+TEST_P(ReaderTokenizeSteps, WidePathEdgesReadAsTheReferenceReads) {
     std::vector<std::u16string> texts;
     // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-
     // and sixteen-unit steps, each literal also cut off at the end of the text.
@@ -227,6 +245,13 @@ TEST(ReaderTokenize, ViewsSurviveMovesOfSmallAndLargeScripts) {
         ASSERT_EQ(third.StatementCount(), 1u);
         EXPECT_EQ(third.Statement(0).name, u"s");
         EXPECT_FALSE(third.Statement(0).IsLiteral(0));
+        // The objects moved from are empty and read again.
+        EXPECT_EQ(first.BlockCount(), 0u);
+        EXPECT_EQ(second.StatementCount(), 0u);
+        ASSERT_TRUE(TokenizeScript(text, first, version));
+        ASSERT_EQ(first.BlockCount(), 1u);
+        EXPECT_EQ(first.Header(0).arguments[0], third.Header(0).arguments[0]);
+        EXPECT_EQ(first.Statement(0).arguments[0], third.Statement(0).arguments[0]);
     }
 }
 
