@@ -13,9 +13,13 @@ namespace silta {
 
 class CArgType {
 public:
-    virtual ~CArgType() = default;
     [[nodiscard]] virtual bool Check(std::u16string_view token) const = 0;
     virtual void Parse(std::u16string_view token) = 0;
+
+protected:
+    // Never destroyed through this base: the command's store destroys each type as what
+    // it is, and only the few that own memory at all.
+    ~CArgType() = default;
 };
 
 // Unsigned 8-bit number. Every type derived from it starts at 255 ("none").

@@ -66,6 +66,14 @@ CArgType* CCmdBuildPlan::NextOther(const std::type_info& type) {
     return nullptr;
 }
 
+CArgStore::~CArgStore() {
+    for (ToDestroy* d = toDestroy_; d != nullptr; d = d->next) d->destroy(d->type);
+}
+
+void CArgStore::DestroyWithStore(CArgType* type, void (*destroy)(CArgType*)) {
+    toDestroy_ = ::new (Allocate(sizeof(ToDestroy), alignof(ToDestroy))) ToDestroy{toDestroy_, type, destroy};
+}
+
 void* CArgStore::AllocateBlock(size_t size) {
     size_ = std::max(size, kBlockBytes);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size_));
@@ -84,10 +92,6 @@ CStatementViews::CStatementViews(const ScriptStatement& statement)
     : arguments_(statement.arguments.begin(), statement.arguments.end()), literal_(statement.arguments.size()) {
     for (size_t i = 0; i < literal_.size() && i < statement.literal.size(); ++i) literal_[i] = statement.literal[i];
     view_ = {statement.name, arguments_, literal_};
-}
-
-CArgForm::~CArgForm() {
-    for (CArgType* type : types_) type->~CArgType();
 }
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
@@ -114,14 +118,8 @@ CCmd::CCmd() : plan_(CCmdBuildPlan::Current()), store_(plan_ != nullptr ? plan_-
     if (plan_ != nullptr) forms_.Alias(plan_->prototype->forms_);
 }
 
-CCmd::~CCmd() {
-    if (ownTypes_ != nullptr) {  // compiled: the forms are the prototype's
-        for (uint32_t i = 0; i < ownCount_; ++i) ownTypes_[i]->~CArgType();
-        return;
-    }
-    for (CArgForm* form : forms_)
-        if (form->IsIn(store_)) form->~CArgForm();
-}
+// Forms own nothing but store memory; the store destroys the types that need it.
+CCmd::~CCmd() = default;
 
 std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording& recording) {
     const size_t formCount = prototype.forms_.Size();
@@ -138,7 +136,8 @@ std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording
             }
             at = (at + added.align - 1) & ~(added.align - 1);
             layout.calls.push_back({added.typeId, int32_t(layout.own.size()), nullptr});
-            layout.own.push_back({at, added.type, added.copy});
+            if (added.destroy != nullptr) layout.destroyed.push_back(uint32_t(layout.own.size()));
+            layout.own.push_back({at, added.type, added.copy, added.destroy});
             at += added.size;
         }
         // Every type the prototype's forms hold was recorded, in position order.
@@ -264,6 +263,7 @@ CArgForm& CCmd::AddForm() {
         ++plan_->forms;
         return *plan_->standIn;
     }
+    static_assert(std::is_trivially_destructible_v<CArgForm>, "the store frees forms without destroying them");
     CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
     forms_.Push(store_, form);
     return *form;

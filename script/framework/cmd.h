@@ -35,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -87,9 +88,11 @@ struct CCmdLayout {
         size_t offset = 0;              // in the command's block
         const CArgType* from = nullptr; // the prototype's type, at its start value
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+        void (*destroy)(CArgType* type) = nullptr;  // null when there is nothing to destroy
     };
     std::vector<Call> calls;
     std::vector<Own> own;  // in position order
+    std::vector<uint32_t> destroyed;  // those of `own` with a destroy
     uint32_t forms = 0;    // AddForm calls of the constructor
     size_t listOffset = 0; // the own types' pointer list, after them in the block
     size_t blockBytes = 0;
@@ -108,7 +111,7 @@ struct CCmdBuildPlan {
     uint32_t next = 0;               // types handed out
     uint32_t forms = 0;              // AddForm calls
     bool mismatch = false;           // the constructor added other types than the prototype's
-    std::vector<std::unique_ptr<CArgType>> strays;  // what it added then, freed with the plan
+    std::vector<std::shared_ptr<CArgType>> strays;  // what it added then, freed with the plan
 
     // The type for the constructor's next Add of a `type`; null when it is not what the
     // prototype's constructor added there.
@@ -138,6 +141,7 @@ struct CCmdRecording {
         size_t size = 0;
         size_t align = 0;
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+        void (*destroy)(CArgType* type) = nullptr;
     };
     std::vector<Added> added;
 
@@ -151,6 +155,10 @@ template <class T>
 CArgType* CopyArgType(void* at, const CArgType& from) {
     return ::new (at) T(static_cast<const T&>(from));
 }
+// How a type of the store is destroyed: null for the many that own nothing.
+template <class T>
+constexpr void (*kDestroyArgType)(CArgType*) =
+    std::is_trivially_destructible_v<T> ? nullptr : +[](CArgType* type) { static_cast<T*>(type)->~T(); };
 
 // The memory of the commands one compile builds: taken in large pieces, never given
 // back one by one, released when the compile and the last of its commands let go (each
@@ -237,8 +245,12 @@ private:
 class CArgStore {
 public:
     explicit CArgStore(CCommandArena* arena) : arena_(arena) {}
+    ~CArgStore();
     CArgStore(const CArgStore&) = delete;
     CArgStore& operator=(const CArgStore&) = delete;
+
+    // `type`, in this store, is destroyed with it (before its memory goes).
+    void DestroyWithStore(CArgType* type, void (*destroy)(CArgType*));
 
     void* Allocate(size_t size, size_t align) {
         if (arena_ != nullptr) return arena_->Allocate(size, align);
@@ -254,10 +266,17 @@ private:
     static constexpr size_t kBlockBytes = 384;
     void* AllocateBlock(size_t size);
 
+    struct ToDestroy {
+        ToDestroy* next;
+        CArgType* type;
+        void (*destroy)(CArgType*);
+    };
+
     CCommandArena* arena_;
     size_t used_ = 0;
     size_t size_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> blocks_;  // aligned for any type the store holds
+    ToDestroy* toDestroy_ = nullptr;                    // in the store, last added first
 };
 
 // A growing list of pointers kept in a store; it never frees (the store does).
@@ -302,7 +321,6 @@ public:
     // What a compiled command's constructor adds its forms to: Add hands out the types
     // the plan has for it instead of new ones.
     explicit CArgForm(CCmdBuildPlan& plan) : store_(nullptr), plan_(&plan) {}
-    ~CArgForm();
     CArgForm(const CArgForm&) = delete;
     CArgForm& operator=(const CArgForm&) = delete;
 
@@ -316,9 +334,10 @@ public:
         }
         static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
         T* type = ::new (store_->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
+        if constexpr (kDestroyArgType<T> != nullptr) store_->DestroyWithStore(type, kDestroyArgType<T>);
         types_.Push(*store_, type);
         if (CCmdRecording* recording = CCmdRecording::Current())
-            recording->added.push_back({this, type, &typeid(T), sizeof(T), alignof(T), &CopyArgType<T>});
+            recording->added.push_back({this, type, &typeid(T), sizeof(T), alignof(T), &CopyArgType<T>, kDestroyArgType<T>});
         return *type;
     }
     // The argument counts accepted besides the full count (each at most the full count).
@@ -332,8 +351,6 @@ public:
     [[nodiscard]] bool Check(const StatementView& statement) const;
     // Parses the given arguments, each by the type at its position.
     void Parse(const StatementView& statement);
-    // The form was built in `store` (not a prototype's form lent to a compiled command).
-    bool IsIn(const CArgStore& store) const { return store_ == &store; }
 
     size_t Size() const { return types_.Size(); }
     CArgType& At(size_t position) const { return *types_[position]; }
@@ -343,7 +360,7 @@ private:
     // frees it.
     template <class T, class... A>
     [[gnu::noinline]] T& AddStray(A&&... a) {
-        return static_cast<T&>(*plan_->strays.emplace_back(std::make_unique<T>(std::forward<A>(a)...)));
+        return static_cast<T&>(*plan_->strays.emplace_back(std::make_shared<T>(std::forward<A>(a)...)));
     }
 
     CArgStore* store_;

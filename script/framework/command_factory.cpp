@@ -93,13 +93,14 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
         command = entry.createInArena(arena);
     }
     const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == plan.callCount;
-    if (command) {
-        command->plan_ = nullptr;
-        command->ownTypes_ = own;
-        command->ownCount_ = uint32_t(layout.own.size());  // the command destroys them
-    } else {
-        for (size_t i = 0; i < layout.own.size(); ++i) own[i]->~CArgType();
+    for (const uint32_t i : layout.destroyed) {
+        if (command) command->store_.DestroyWithStore(own[i], layout.own[i].destroy);
+        else layout.own[i].destroy(own[i]);
     }
+    if (!command) return nullptr;
+    command->plan_ = nullptr;
+    command->ownTypes_ = own;
+    command->ownCount_ = uint32_t(layout.own.size());
     if (!built) return nullptr;
     command->keyword_ = entry.interned;
     // A command in the arena holds it, and with it the statement's storage when kept.

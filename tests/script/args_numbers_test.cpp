@@ -26,7 +26,7 @@ int64_t ValueOf(const CArgType& t) {
     return -1;
 }
 
-using ArgMaker = std::function<std::unique_ptr<CArgType>()>;
+using ArgMaker = std::function<std::shared_ptr<CArgType>()>;
 const std::map<std::string, ArgMaker>& Types() {
     static const std::map<std::string, ArgMaker> types = {
         {"Byte", [] { return std::make_unique<CArgTypeByte>(); }},

@@ -37,7 +37,7 @@ std::u16string Dump(const ParsedScript& script) {
 // What a statement needs to compile, for the few commands the corpus uses: the reader
 // knows no command, so unknown keywords and wrong arguments pass it and are refused
 // when the statement is checked against its argument types.
-using TypeMaker = std::function<std::unique_ptr<CArgType>()>;
+using TypeMaker = std::function<std::shared_ptr<CArgType>()>;
 template <typename T>
 TypeMaker Type() {
     return [] { return std::make_unique<T>(); };

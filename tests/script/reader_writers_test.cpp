@@ -22,7 +22,7 @@ using namespace std::literals;
 
 using test::Narrow;
 
-using TypeMaker = std::function<std::unique_ptr<CArgType>()>;
+using TypeMaker = std::function<std::shared_ptr<CArgType>()>;
 template <typename T>
 TypeMaker A() {
     return [] { return std::make_unique<T>(); };
