@@ -37,6 +37,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "script/args/arg_type.h"
@@ -111,7 +112,12 @@ struct CCmdBuildPlan {
     uint32_t next = 0;               // types handed out
     uint32_t forms = 0;              // AddForm calls
     bool mismatch = false;           // the constructor added other types than the prototype's
-    std::vector<std::shared_ptr<CArgType>> strays;  // what it added then, freed with the plan
+    // What it added then, in the arena; those that own memory are destroyed with the plan.
+    std::vector<std::pair<CArgType*, void (*)(CArgType*)>> strays;
+
+    ~CCmdBuildPlan() {
+        for (const auto& [type, destroy] : strays) destroy(type);
+    }
 
     // The type for the constructor's next Add of a `type`; null when it is not what the
     // prototype's constructor added there.
@@ -158,7 +164,7 @@ CArgType* CopyArgType(void* at, const CArgType& from) {
 // How a type of the store is destroyed: null for the many that own nothing.
 template <class T>
 constexpr void (*kDestroyArgType)(CArgType*) =
-    std::is_trivially_destructible_v<T> ? nullptr : +[](CArgType* type) { static_cast<T*>(type)->~T(); };
+    std::is_trivially_destructible_v<T> ? nullptr : +[](CArgType* type) { static_cast<T*>(type)->T::~T(); };
 
 // The memory of the commands one compile builds: taken in large pieces, never given
 // back one by one, released when the compile and the last of its commands let go (each
@@ -360,7 +366,9 @@ private:
     // frees it.
     template <class T, class... A>
     [[gnu::noinline]] T& AddStray(A&&... a) {
-        return static_cast<T&>(*plan_->strays.emplace_back(std::make_shared<T>(std::forward<A>(a)...)));
+        T* type = ::new (plan_->arena->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
+        if constexpr (kDestroyArgType<T> != nullptr) plan_->strays.emplace_back(type, kDestroyArgType<T>);
+        return *type;
     }
 
     CArgStore* store_;
