@@ -257,12 +257,7 @@ std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None";
 std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"; }
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
-CArgForm& CCmd::AddForm() {
-    if (plan_ != nullptr) {
-        // A compiled command's forms are the prototype's; its types come from the plan.
-        ++plan_->forms;
-        return *plan_->standIn;
-    }
+CArgForm& CCmd::AddOwnForm() {
     static_assert(std::is_trivially_destructible_v<CArgForm>, "the store frees forms without destroying them");
     CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
     forms_.Push(store_, form);

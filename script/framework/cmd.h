@@ -425,7 +425,14 @@ public:
 
 protected:
     // Adds an argument list; the first added is form 0. Constructors add every form.
-    CArgForm& AddForm();
+    CArgForm& AddForm() {
+        if (plan_ != nullptr) {
+            // A compiled command's forms are the prototype's; its types come from the plan.
+            ++plan_->forms;
+            return *plan_->standIn;
+        }
+        return AddOwnForm();
+    }
     CArgForm& Form(uint32_t n) { return *forms_[n]; }
     const CArgForm& Form(uint32_t n) const { return *forms_[n]; }
     // Commands built in code (macro recording) select their form themselves.
@@ -441,6 +448,7 @@ private:
     // Parses into form `n` (which fits) and keeps the statement's arguments: views of
     // them when `sourceKept` (their storage lives as long as the command), else copies.
     void ParseForm(const StatementView& statement, uint32_t n, bool sourceKept = false);
+    CArgForm& AddOwnForm();
     // Parses the kept statement into form `n`'s types and records the form.
     void ParseInto(const StatementView& kept, uint32_t n);
 
