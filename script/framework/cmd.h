@@ -104,9 +104,8 @@ struct CCmdLayout {
 struct CCmdBuildPlan {
     const CCmd* prototype = nullptr;
     CCommandArena* arena = nullptr;
-    const CCmdLayout* layout = nullptr;
-    CArgType* const* own = nullptr;  // the command's own types
-    const CCmdLayout::Call* calls = nullptr;  // the layout's
+    CArgType* const* own = nullptr;           // the command's own types
+    const CCmdLayout::Call* calls = nullptr;  // the layout's, in the constructor's order
     uint32_t callCount = 0;
     CArgForm* standIn = nullptr;     // what AddForm returns: hands out `Next` to Add
     uint32_t next = 0;               // types handed out

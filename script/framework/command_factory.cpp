@@ -80,7 +80,7 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
     auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
     for (size_t i = 0; i < layout.own.size(); ++i)
         own[i] = layout.own[i].copy(block + layout.own[i].offset, *layout.own[i].from);
-    CCmdBuildPlan plan{entry.prototype.get(), &arena, &layout, own, layout.calls.data(), uint32_t(layout.calls.size())};
+    CCmdBuildPlan plan{entry.prototype.get(), &arena, own, layout.calls.data(), uint32_t(layout.calls.size())};
     CArgForm standIn(plan);
     plan.standIn = &standIn;
     std::shared_ptr<CCmd> command;
