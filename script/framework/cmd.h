@@ -432,6 +432,8 @@ protected:
         }
         return AddOwnForm();
     }
+    // A compiled command's forms are its prototype's: their types hold start values, not
+    // this command's (read values through the pointers the constructor kept).
     CArgForm& Form(uint32_t n) { return *forms_[n]; }
     const CArgForm& Form(uint32_t n) const { return *forms_[n]; }
     // Commands built in code (macro recording) select their form themselves.
