@@ -68,7 +68,8 @@ public:
 };
 
 // Any token; normally a string literal's content. The value is a view of the token: a
-// command parses from its own copy of its statement, which lives as long as it does.
+// command parses from a copy of its statement that lives as long as it does (its own,
+// or the tokenized script its compile's arena keeps).
 class CArgTypeString : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;

@@ -156,6 +156,20 @@ struct CCmdRecording {
     }
 };
 
+// Sets T::Current() (a build plan or a recording) for a scope, then puts back what was
+// there.
+template <class T>
+class CCurrentScope {
+public:
+    explicit CCurrentScope(T* now) : previous_(T::Current()) { T::Current() = now; }
+    ~CCurrentScope() { T::Current() = previous_; }
+    CCurrentScope(const CCurrentScope&) = delete;
+    CCurrentScope& operator=(const CCurrentScope&) = delete;
+
+private:
+    T* previous_;
+};
+
 template <class T>
 CArgType* CopyArgType(void* at, const CArgType& from) {
     return ::new (at) T(static_cast<const T&>(from));

@@ -15,11 +15,7 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
     CCmdRecording recording;
     std::shared_ptr<const CCmd> prototype;
     {
-        struct Guard {
-            CCmdRecording* previous = CCmdRecording::Current();
-            ~Guard() { CCmdRecording::Current() = previous; }
-        } guard;
-        CCmdRecording::Current() = &recording;
+        const CCurrentScope<CCmdRecording> scope(&recording);
         prototype = create();
     }
     if (!prototype) return false;
@@ -85,11 +81,7 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
     plan.standIn = &standIn;
     std::shared_ptr<CCmd> command;
     {
-        struct Guard {
-            CCmdBuildPlan* previous = CCmdBuildPlan::Current();
-            ~Guard() { CCmdBuildPlan::Current() = previous; }
-        } guard;
-        CCmdBuildPlan::Current() = &plan;
+        const CCurrentScope<CCmdBuildPlan> scope(&plan);
         command = entry.createInArena(arena);
     }
     const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == plan.callCount;

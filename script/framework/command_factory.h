@@ -40,7 +40,7 @@ public:
     // already registered, a missing creator or a command whose constructor adds its
     // argument types other than to its forms.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
-                                ArenaCommandCreator createInArena = nullptr);
+                                ArenaCommandCreator createInArena);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
         return Register(

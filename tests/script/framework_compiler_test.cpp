@@ -155,7 +155,7 @@ TEST_F(CompilerTest, FactoryKeepsTheFirstRegistrationOfAKeyword) {
     CScriptCommandFactory f;
     EXPECT_TRUE(f.Register<CCmdSpy>(u"spy", CommandScope::kBoth));
     EXPECT_FALSE(f.Register<CCmdSpyArgs>(u"spy", CommandScope::kBoth));
-    EXPECT_FALSE(f.Register(u"none", nullptr, CommandScope::kBoth));
+    EXPECT_FALSE(f.Register(u"none", nullptr, CommandScope::kBoth, nullptr));
     ASSERT_EQ(f.Entries().size(), 1u);
     EXPECT_TRUE(dynamic_cast<CCmdSpy*>(f.Create(u"spy", false).get()));
 }
