@@ -1,6 +1,7 @@
 #pragma once
 // Argument types of the script language: each decides whether a token is acceptable
-// (Check) and then stores its value (Parse, only after Check accepted the same token).
+// (Check) and then stores its value (Parse, only after Check accepted the same token;
+// TryParse does both).
 // A command owns one per argument position and reads the public value fields.
 // Tokens are statement arguments: bare tokens are lower case without blanks, literal
 // contents verbatim; every comparison is exact.
@@ -15,6 +16,13 @@ class CArgType {
 public:
     [[nodiscard]] virtual bool Check(std::u16string_view token) const = 0;
     virtual void Parse(std::u16string_view token) = 0;
+    // Check and Parse in one: false (the value untouched) where Check refuses the token.
+    // The compiler parses with it; types whose Check and Parse share work override it.
+    [[nodiscard]] virtual bool TryParse(std::u16string_view token) {
+        if (!Check(token)) return false;
+        Parse(token);
+        return true;
+    }
 
 protected:
     // Never destroyed through this base: the command's store destroys each type as what
