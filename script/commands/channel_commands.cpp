@@ -46,16 +46,16 @@ std::u16string_view InOutText(const CArgTypeDeviceChannel& channel) { return cha
 
 CCmdSetChannelAnalogSettings::CCmdSetChannelAnalogSettings() {
     CArgForm& f0 = AddForm();
-    device_ = &f0.Add<CArgTypeDevice>();
-    channel_ = &f0.Add<CArgTypeDeviceChannel>();
-    gain_ = &f0.Add<CArgTypeGain>();
-    phantom_ = &f0.Add<CArgTypeBool>();
-    pad_ = &f0.Add<CArgTypeBool>();
+    device_ = f0.Add<CArgTypeDevice>();
+    channel_ = f0.Add<CArgTypeDeviceChannel>();
+    gain_ = f0.Add<CArgTypeGain>();
+    phantom_ = f0.Add<CArgTypeBool>();
+    pad_ = f0.Add<CArgTypeBool>();
     f0.AcceptCounts({3, 4});
     CArgForm& f1 = AddForm();
-    phDevice_ = &f1.Add<CArgTypeDevice>();
-    phChannel_ = &f1.Add<CArgTypeDeviceChannel>();
-    phPhantom_ = &f1.Add<CArgTypeBool>();
+    phDevice_ = f1.Add<CArgTypeDevice>();
+    phChannel_ = f1.Add<CArgTypeDeviceChannel>();
+    phPhantom_ = f1.Add<CArgTypeBool>();
     ResetTokenCount();
 }
 
@@ -187,10 +187,10 @@ std::u16string CCmdSetChannelAnalogSettings::GetValueText(const CSiltaNetwork*) 
 
 CCmdSetChannelAnalogSettingsPAD::CCmdSetChannelAnalogSettingsPAD() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    channel_ = &f.Add<CArgTypeDeviceChannel>();
-    gain_ = &f.Add<CArgTypeGain>();
-    pad_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    channel_ = f.Add<CArgTypeDeviceChannel>();
+    gain_ = f.Add<CArgTypeGain>();
+    pad_ = f.Add<CArgTypeBool>();
     ResetTokenCount();
 }
 
@@ -251,12 +251,12 @@ CCmdSetChannelAudioOutputMap::CCmdSetChannelAudioOutputMap() {
     for (int form = 0; form < 3; ++form) {
         CArgForm& f = AddForm();
         Args& a = forms_[form];
-        a.device = &f.Add<CArgTypeDevice>();
-        if (form == 1) a.part = &f.Add<CArgTypePortMADIShort>();
-        if (form == 2) a.part = &f.Add<CArgTypePortMADICATShort>();
-        a.output = &f.Add<CArgTypeOutput>();
-        a.sourceDevice = &f.Add<CArgTypeDevice>();
-        a.sourceInput = &f.Add<CArgTypeInput>();
+        a.device = f.Add<CArgTypeDevice>();
+        if (form == 1) a.part = f.Add<CArgTypePortMADIShort>();
+        if (form == 2) a.part = f.Add<CArgTypePortMADICATShort>();
+        a.output = f.Add<CArgTypeOutput>();
+        a.sourceDevice = f.Add<CArgTypeDevice>();
+        a.sourceInput = f.Add<CArgTypeInput>();
     }
 }
 
@@ -344,11 +344,11 @@ CCmdSetChannelName::CCmdSetChannelName() {
     for (int form = 0; form < 3; ++form) {
         CArgForm& f = AddForm();
         Args& a = forms_[form];
-        a.device = &f.Add<CArgTypeDevice>();
-        if (form == 1) a.part = &f.Add<CArgTypePortMADIShort>();
-        if (form == 2) a.part = &f.Add<CArgTypePortMADICATShort>();
-        a.channel = &f.Add<CArgTypeDeviceChannel>();
-        a.name = &f.Add<CArgTypeString>();
+        a.device = f.Add<CArgTypeDevice>();
+        if (form == 1) a.part = f.Add<CArgTypePortMADIShort>();
+        if (form == 2) a.part = f.Add<CArgTypePortMADICATShort>();
+        a.channel = f.Add<CArgTypeDeviceChannel>();
+        a.name = f.Add<CArgTypeString>();
     }
 }
 
@@ -370,9 +370,9 @@ bool CCmdSetChannelName::Execute(const ScriptContext& context) {
 
 CCmdSetVideoChannelOutputMap::CCmdSetVideoChannelOutputMap() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    output_ = &f.Add<CArgTypeChannel>();
-    source_ = &f.Add<CArgTypeChannel>();
+    device_ = f.Add<CArgTypeDevice>();
+    output_ = f.Add<CArgTypeChannel>();
+    source_ = f.Add<CArgTypeChannel>();
 }
 
 bool CCmdSetVideoChannelOutputMap::Execute(const ScriptContext& context) {

@@ -45,15 +45,15 @@ private:
     const CArgTypeDeviceChannel& ChannelArg() const;
 
     // Form 0.
-    CArgTypeDevice* device_;
-    CArgTypeDeviceChannel* channel_;
-    CArgTypeGain* gain_;
-    CArgTypeBool* phantom_;
-    CArgTypeBool* pad_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeDeviceChannel> channel_;
+    CArgPtr<CArgTypeGain> gain_;
+    CArgPtr<CArgTypeBool> phantom_;
+    CArgPtr<CArgTypeBool> pad_;
     // Form 1.
-    CArgTypeDevice* phDevice_;
-    CArgTypeDeviceChannel* phChannel_;
-    CArgTypeBool* phPhantom_;
+    CArgPtr<CArgTypeDevice> phDevice_;
+    CArgPtr<CArgTypeDeviceChannel> phChannel_;
+    CArgPtr<CArgTypeBool> phPhantom_;
 };
 
 // SetChannelAnalogSettingsPAD(device, in|out N, gain, PAD)
@@ -71,10 +71,10 @@ public:
     std::u16string GetValueText(const CSiltaNetwork* network) const override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeDeviceChannel* channel_;
-    CArgTypeGain* gain_;
-    CArgTypeBool* pad_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeDeviceChannel> channel_;
+    CArgPtr<CArgTypeGain> gain_;
+    CArgPtr<CArgTypeBool> pad_;
 };
 
 // SetChannelAudioOutputMap(device, out N, source device, in M)                 form 0
@@ -96,11 +96,11 @@ public:
 
 private:
     struct Args {
-        CArgTypeDevice* device = nullptr;
-        CArgTypeByte* part = nullptr;  // stream or group; none in form 0
-        CArgTypeOutput* output = nullptr;
-        CArgTypeDevice* sourceDevice = nullptr;
-        CArgTypeInput* sourceInput = nullptr;
+        CArgPtr<CArgTypeDevice> device;
+        CArgPtr<CArgTypeByte> part;  // stream or group; none in form 0
+        CArgPtr<CArgTypeOutput> output;
+        CArgPtr<CArgTypeDevice> sourceDevice;
+        CArgPtr<CArgTypeInput> sourceInput;
     };
     const Args& Chosen() const;
 
@@ -118,10 +118,10 @@ public:
 
 private:
     struct Args {
-        CArgTypeDevice* device = nullptr;
-        CArgTypeByte* part = nullptr;
-        CArgTypeDeviceChannel* channel = nullptr;
-        CArgTypeString* name = nullptr;
+        CArgPtr<CArgTypeDevice> device;
+        CArgPtr<CArgTypeByte> part;
+        CArgPtr<CArgTypeDeviceChannel> channel;
+        CArgPtr<CArgTypeString> name;
     };
     Args forms_[3];
 };
@@ -144,9 +144,9 @@ public:
     std::u16string GetValueText(const CSiltaNetwork* network) const override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeChannel* output_;
-    CArgTypeChannel* source_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeChannel> output_;
+    CArgPtr<CArgTypeChannel> source_;
 };
 
 }  // namespace silta

@@ -17,7 +17,7 @@ constexpr uint32_t kFallbackButtonText = 0x00000000;
 
 bool IsMacroNumber(uint32_t n) { return n >= 1 && n <= kMacroCount; }
 
-ScriptWindowPlacement PlacementOf(CArgTypeInt* const* numbers) {
+ScriptWindowPlacement PlacementOf(const CArgPtr<CArgTypeInt>* numbers) {
     return ScriptWindowPlacement{numbers[0]->value, numbers[1]->value, numbers[2]->value,
                                  numbers[3]->value, numbers[4]->value, numbers[5]->value};
 }
@@ -28,10 +28,10 @@ ScriptWindowPlacement PlacementOf(CArgTypeInt* const* numbers) {
 
 CCmdSetFloatLevelMeter::CCmdSetFloatLevelMeter() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    channel_ = &f.Add<CArgTypeDeviceChannel>();
-    for (auto*& n : numbers_) n = &f.Add<CArgTypeInt>();
-    lastValue_ = &f.Add<CArgTypeUInt>();
+    device_ = f.Add<CArgTypeDevice>();
+    channel_ = f.Add<CArgTypeDeviceChannel>();
+    for (auto& n : numbers_) n = f.Add<CArgTypeInt>();
+    lastValue_ = f.Add<CArgTypeUInt>();
     f.AcceptCounts({9});
     ResetTokenCount();
 }
@@ -54,8 +54,8 @@ bool CCmdSetFloatLevelMeter::Execute(const ScriptContext& context) {
 
 CCmdSetMatrixVisibility::CCmdSetMatrixVisibility() {
     CArgForm& f = AddForm();
-    a_ = &f.Add<CArgTypeDevice>();
-    b_ = &f.Add<CArgTypeDevice>();
+    a_ = f.Add<CArgTypeDevice>();
+    b_ = f.Add<CArgTypeDevice>();
 }
 
 bool CCmdSetMatrixVisibility::Execute(const ScriptContext& context) {
@@ -68,10 +68,10 @@ bool CCmdSetMatrixVisibility::Execute(const ScriptContext& context) {
 
 CCmdSetAutocalibrateParameters::CCmdSetAutocalibrateParameters() {
     CArgForm& f = AddForm();
-    headroom_ = &f.Add<CArgTypeGain>();
-    threshold_ = &f.Add<CArgTypeDBFS>();
-    period_ = &f.Add<CArgTypeSec>();
-    decrease_ = &f.Add<CArgTypeGain>();
+    headroom_ = f.Add<CArgTypeGain>();
+    threshold_ = f.Add<CArgTypeDBFS>();
+    period_ = f.Add<CArgTypeSec>();
+    decrease_ = f.Add<CArgTypeGain>();
 }
 
 bool CCmdSetAutocalibrateParameters::Execute(const ScriptContext& context) {
@@ -89,8 +89,8 @@ bool CCmdSetAutocalibrateParameters::Execute(const ScriptContext& context) {
 
 CCmdSetAutocalibrateRange::CCmdSetAutocalibrateRange() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    ranges_ = &f.Add<CArgTypeString>();
+    device_ = f.Add<CArgTypeDevice>();
+    ranges_ = f.Add<CArgTypeString>();
 }
 
 bool CCmdSetAutocalibrateRange::Execute(const ScriptContext& context) {
@@ -103,8 +103,8 @@ bool CCmdSetAutocalibrateRange::Execute(const ScriptContext& context) {
 
 CCmdDeviceColor::CCmdDeviceColor(bool background) : background_(background) {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    color_ = &f.Add<CArgTypeColor>();
+    device_ = f.Add<CArgTypeDevice>();
+    color_ = f.Add<CArgTypeColor>();
 }
 
 bool CCmdDeviceColor::Execute(const ScriptContext& context) {
@@ -133,12 +133,12 @@ bool CCmdDeviceColor::Execute(const ScriptContext& context) {
 
 CCmdSetFloatMacroButton::CCmdSetFloatMacroButton() {
     CArgForm& f = AddForm();
-    macro_ = &f.Add<CArgTypeUInt>();
-    first_ = &f.Add<CArgTypeColor>();
-    second_ = &f.Add<CArgTypeColor>();
-    fontSize_ = &f.Add<CArgTypeIntDefault>();
-    for (auto*& n : numbers_) n = &f.Add<CArgTypeInt>();
-    shown_ = &f.Add<CArgTypeBool>();
+    macro_ = f.Add<CArgTypeUInt>();
+    first_ = f.Add<CArgTypeColor>();
+    second_ = f.Add<CArgTypeColor>();
+    fontSize_ = f.Add<CArgTypeIntDefault>();
+    for (auto& n : numbers_) n = f.Add<CArgTypeInt>();
+    shown_ = f.Add<CArgTypeBool>();
 }
 
 bool CCmdSetFloatMacroButton::Execute(const ScriptContext& context) {
@@ -162,8 +162,8 @@ bool CCmdSetFloatMacroButton::Execute(const ScriptContext& context) {
 
 CCmdSetTriggerMIDI::CCmdSetTriggerMIDI() {
     CArgForm& f = AddForm();
-    macro_ = &f.Add<CArgTypeUInt>();
-    program_ = &f.Add<CArgTypeProgram>();
+    macro_ = f.Add<CArgTypeUInt>();
+    program_ = f.Add<CArgTypeProgram>();
 }
 
 bool CCmdSetTriggerMIDI::Execute(const ScriptContext& context) {
@@ -176,9 +176,9 @@ bool CCmdSetTriggerMIDI::Execute(const ScriptContext& context) {
 
 CCmdSetTriggerInterface::CCmdSetTriggerInterface() {
     CArgForm& f = AddForm();
-    port_ = &f.Add<CArgTypePortCOM>();
-    baudRate_ = &f.Add<CArgTypeUInt>();
-    enabled_ = &f.Add<CArgTypeBool>();
+    port_ = f.Add<CArgTypePortCOM>();
+    baudRate_ = f.Add<CArgTypeUInt>();
+    enabled_ = f.Add<CArgTypeBool>();
 }
 
 bool CCmdSetTriggerInterface::Execute(const ScriptContext& context) {
@@ -194,8 +194,8 @@ bool CCmdSetTriggerInterface::Execute(const ScriptContext& context) {
 
 CCmdSetTrigger::CCmdSetTrigger() {
     CArgForm& f = AddForm();
-    macro_ = &f.Add<CArgTypeUInt>();
-    bytes_ = &f.Add<CArgTypeBytes>();
+    macro_ = f.Add<CArgTypeUInt>();
+    bytes_ = f.Add<CArgTypeBytes>();
 }
 
 bool CCmdSetTrigger::Execute(const ScriptContext& context) {
@@ -214,9 +214,9 @@ bool CCmdSetTrigger::Execute(const ScriptContext& context) {
 
 CCmdSetTriggerInterfaceMIDI::CCmdSetTriggerInterfaceMIDI() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeString>();
-    channel_ = &f.Add<CArgTypeChannel>();
-    enabled_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeString>();
+    channel_ = f.Add<CArgTypeChannel>();
+    enabled_ = f.Add<CArgTypeBool>();
 }
 
 bool CCmdSetTriggerInterfaceMIDI::Execute(const ScriptContext& context) {

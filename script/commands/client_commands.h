@@ -20,10 +20,10 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeDeviceChannel* channel_;
-    CArgTypeInt* numbers_[7];  // placement (6), meter value
-    CArgTypeUInt* lastValue_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeDeviceChannel> channel_;
+    CArgPtr<CArgTypeInt> numbers_[7];  // placement (6), meter value
+    CArgPtr<CArgTypeUInt> lastValue_;
 };
 
 // SetMatrixVisibility(device a, device b): the matrix of a shows b (only ever adds).
@@ -33,8 +33,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* a_;
-    CArgTypeDevice* b_;
+    CArgPtr<CArgTypeDevice> a_;
+    CArgPtr<CArgTypeDevice> b_;
 };
 
 // SetAutocalibrateParameters(headroom dB, threshold dBFS, period sec, gain decrease dB)
@@ -44,10 +44,10 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeGain* headroom_;
-    CArgTypeDBFS* threshold_;
-    CArgTypeSec* period_;
-    CArgTypeGain* decrease_;
+    CArgPtr<CArgTypeGain> headroom_;
+    CArgPtr<CArgTypeDBFS> threshold_;
+    CArgPtr<CArgTypeSec> period_;
+    CArgPtr<CArgTypeGain> decrease_;
 };
 
 // SetAutocalibrateRange(device, "ranges")
@@ -57,8 +57,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeString* ranges_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeString> ranges_;
 };
 
 // SetDeviceTextColor(device, colour|default) and SetDeviceBackgroundColor: a colour
@@ -73,8 +73,8 @@ protected:
 
 private:
     bool background_;
-    CArgTypeDevice* device_;
-    CArgTypeColor* color_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeColor> color_;
 };
 
 class CCmdSetDeviceTextColor : public CCmdDeviceColor {
@@ -95,12 +95,12 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeUInt* macro_;
-    CArgTypeColor* first_;
-    CArgTypeColor* second_;
-    CArgTypeIntDefault* fontSize_;
-    CArgTypeInt* numbers_[7];  // placement (6), show command
-    CArgTypeBool* shown_;
+    CArgPtr<CArgTypeUInt> macro_;
+    CArgPtr<CArgTypeColor> first_;
+    CArgPtr<CArgTypeColor> second_;
+    CArgPtr<CArgTypeIntDefault> fontSize_;
+    CArgPtr<CArgTypeInt> numbers_[7];  // placement (6), show command
+    CArgPtr<CArgTypeBool> shown_;
 };
 
 // SetTriggerMIDI(macro 1-40, program<N>)
@@ -110,8 +110,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeUInt* macro_;
-    CArgTypeProgram* program_;
+    CArgPtr<CArgTypeUInt> macro_;
+    CArgPtr<CArgTypeProgram> program_;
 };
 
 // SetTriggerInterfaceRS232(com<N>, baud rate, enabled)
@@ -121,9 +121,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypePortCOM* port_;
-    CArgTypeUInt* baudRate_;
-    CArgTypeBool* enabled_;
+    CArgPtr<CArgTypePortCOM> port_;
+    CArgPtr<CArgTypeUInt> baudRate_;
+    CArgPtr<CArgTypeBool> enabled_;
 };
 
 // SetTriggerRS232(macro 1-40, byte groups): the sequence of bytes that starts the macro.
@@ -133,8 +133,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeUInt* macro_;
-    CArgTypeBytes* bytes_;
+    CArgPtr<CArgTypeUInt> macro_;
+    CArgPtr<CArgTypeBytes> bytes_;
 };
 
 // SetTriggerInterfaceMIDI("input device", channel<N>, enabled)
@@ -144,9 +144,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeString* device_;
-    CArgTypeChannel* channel_;
-    CArgTypeBool* enabled_;
+    CArgPtr<CArgTypeString> device_;
+    CArgPtr<CArgTypeChannel> channel_;
+    CArgPtr<CArgTypeBool> enabled_;
 };
 
 }  // namespace silta

@@ -17,8 +17,8 @@ constexpr uint32_t kVersion111 = 101001;
 
 CCmdSetDeviceName::CCmdSetDeviceName() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    name_ = &f.Add<CArgTypeString>();
+    device_ = f.Add<CArgTypeDevice>();
+    name_ = f.Add<CArgTypeString>();
 }
 
 bool CCmdSetDeviceName::Execute(const ScriptContext& context) {
@@ -32,9 +32,9 @@ bool CCmdSetDeviceName::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceCard::CCmdSetDeviceCard() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    card_ = &f.Add<CArgTypeCard>();
-    number_ = &f.Add<CArgTypeByte>();
+    device_ = f.Add<CArgTypeDevice>();
+    card_ = f.Add<CArgTypeCard>();
+    number_ = f.Add<CArgTypeByte>();
 }
 
 bool CCmdSetDeviceCard::Execute(const ScriptContext& context) {
@@ -48,10 +48,10 @@ bool CCmdSetDeviceCard::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceClock::CCmdSetDeviceClock() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    frequency_ = &f.Add<CArgTypeFrequency>();
-    source_ = &f.Add<CArgTypeWordClock>();
-    termination_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    frequency_ = f.Add<CArgTypeFrequency>();
+    source_ = f.Add<CArgTypeWordClock>();
+    termination_ = f.Add<CArgTypeBool>();
     f.AcceptCounts({2, 3});
     ResetTokenCount();
 }
@@ -69,9 +69,9 @@ bool CCmdSetDeviceClock::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceClockOutput::CCmdSetDeviceClockOutput() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    kind_ = &f.Add<CArgTypeClockOutput>();
-    phase_ = &f.Add<CArgTypePhaseShift>();
+    device_ = f.Add<CArgTypeDevice>();
+    kind_ = f.Add<CArgTypeClockOutput>();
+    phase_ = f.Add<CArgTypePhaseShift>();
 }
 
 bool CCmdSetDeviceClockOutput::Execute(const ScriptContext& context) {
@@ -90,9 +90,9 @@ bool CCmdSetDeviceClockOutput::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceEthernet::CCmdSetDeviceEthernet() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    first_ = &f.Add<CArgTypeBool>();
-    second_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    first_ = f.Add<CArgTypeBool>();
+    second_ = f.Add<CArgTypeBool>();
     f.AcceptCounts({2});
     ResetTokenCount();
 }
@@ -113,8 +113,8 @@ bool CCmdSetDeviceEthernet::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceSRC::CCmdSetDeviceSRC() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    for (auto*& port : ports_) port = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    for (auto& port : ports_) port = f.Add<CArgTypeBool>();
 }
 
 bool CCmdSetDeviceSRC::Execute(const ScriptContext& context) {
@@ -133,8 +133,8 @@ bool CCmdSetDeviceSRC::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceIDExtension::CCmdSetDeviceIDExtension() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    masterPriority_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    masterPriority_ = f.Add<CArgTypeBool>();
     f.Add<CArgTypeBool>();  // read by old scripts, no longer used
     f.AcceptCounts({2});
     ResetTokenCount();
@@ -151,10 +151,10 @@ bool CCmdSetDeviceIDExtension::Execute(const ScriptContext& context) {
 
 CCmdSetDevicePort::CCmdSetDevicePort() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    port_ = &f.Add<CArgTypePort>();
-    kind_ = &f.Add<CArgTypePortDevice>();
-    layout_ = &f.Add<CArgTypePortIO>();
+    device_ = f.Add<CArgTypeDevice>();
+    port_ = f.Add<CArgTypePort>();
+    kind_ = f.Add<CArgTypePortDevice>();
+    layout_ = f.Add<CArgTypePortIO>();
     f.AcceptCounts({3});
     ResetTokenCount();
 }
@@ -173,9 +173,9 @@ bool CCmdSetDevicePort::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceVideo::CCmdSetDeviceVideo() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    videoA_ = &f.Add<CArgTypeChannel>();
-    videoB_ = &f.Add<CArgTypeChannel>();
+    device_ = f.Add<CArgTypeDevice>();
+    videoA_ = f.Add<CArgTypeChannel>();
+    videoB_ = f.Add<CArgTypeChannel>();
     f.AcceptCounts({2});
     ResetTokenCount();
 }
@@ -192,15 +192,15 @@ bool CCmdSetDeviceVideo::Execute(const ScriptContext& context) {
 
 CCmdSetDevicePortMADI::CCmdSetDevicePortMADI() {
     CArgForm& f0 = AddForm();
-    madi_.device = &f0.Add<CArgTypeDevice>();
-    madi_.stream = &f0.Add<CArgTypePortMADI>();
-    madi_.standard = &f0.Add<CArgTypePortMADIStandard>();
-    madi_.channels = &f0.Add<CArgTypeByte>();
+    madi_.device = f0.Add<CArgTypeDevice>();
+    madi_.stream = f0.Add<CArgTypePortMADI>();
+    madi_.standard = f0.Add<CArgTypePortMADIStandard>();
+    madi_.channels = f0.Add<CArgTypeByte>();
     CArgForm& f1 = AddForm();
-    madiCat_.device = &f1.Add<CArgTypeDevice>();
-    madiCat_.stream = &f1.Add<CArgTypePortMADICAT>();
-    madiCat_.standard = &f1.Add<CArgTypePortMADIStandard>();
-    madiCat_.channels = &f1.Add<CArgTypeByte>();
+    madiCat_.device = f1.Add<CArgTypeDevice>();
+    madiCat_.stream = f1.Add<CArgTypePortMADICAT>();
+    madiCat_.standard = f1.Add<CArgTypePortMADIStandard>();
+    madiCat_.channels = f1.Add<CArgTypeByte>();
 }
 
 bool CCmdSetDevicePortMADI::Execute(const ScriptContext& context) {
@@ -220,8 +220,8 @@ bool CCmdSetDevicePortMADI::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceRS485Input::CCmdSetDeviceRS485Input() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    range_ = &f.Add<CArgTypeInputRange>();
+    device_ = f.Add<CArgTypeDevice>();
+    range_ = f.Add<CArgTypeInputRange>();
 }
 
 bool CCmdSetDeviceRS485Input::Execute(const ScriptContext& context) {
@@ -235,8 +235,8 @@ bool CCmdSetDeviceRS485Input::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceParent::CCmdSetDeviceParent() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    parent_ = &f.Add<CArgTypeDevice>();
+    device_ = f.Add<CArgTypeDevice>();
+    parent_ = f.Add<CArgTypeDevice>();
 }
 
 bool CCmdSetDeviceParent::Execute(const ScriptContext& context) {
@@ -250,10 +250,10 @@ bool CCmdSetDeviceParent::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceClockSource::CCmdSetDeviceClockSource() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    source_ = &f.Add<CArgTypeWordClock>();
-    masterPriority_ = &f.Add<CArgTypeBool>();
-    termination_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    source_ = f.Add<CArgTypeWordClock>();
+    masterPriority_ = f.Add<CArgTypeBool>();
+    termination_ = f.Add<CArgTypeBool>();
     f.AcceptCounts({2, 3});
     ResetTokenCount();
 }
@@ -271,11 +271,11 @@ bool CCmdSetDeviceClockSource::Execute(const ScriptContext& context) {
 
 CCmdSetDeviceEthernetIP::CCmdSetDeviceEthernetIP() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    mode_ = &f.Add<CArgTypeEthernetControlMode>();
-    address_ = &f.Add<CArgTypeIP>();
-    mask_ = &f.Add<CArgTypeIP>();
-    mac_ = &f.Add<CArgTypeMAC>();
+    device_ = f.Add<CArgTypeDevice>();
+    mode_ = f.Add<CArgTypeEthernetControlMode>();
+    address_ = f.Add<CArgTypeIP>();
+    mask_ = f.Add<CArgTypeIP>();
+    mac_ = f.Add<CArgTypeMAC>();
 }
 
 bool CCmdSetDeviceEthernetIP::Execute(const ScriptContext& context) {
@@ -293,9 +293,9 @@ bool CCmdSetDeviceEthernetIP::Execute(const ScriptContext& context) {
 
 CCmdSetVideoChannelName::CCmdSetVideoChannelName() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    channel_ = &f.Add<CArgTypeChannel>();
-    name_ = &f.Add<CArgTypeString>();
+    device_ = f.Add<CArgTypeDevice>();
+    channel_ = f.Add<CArgTypeChannel>();
+    name_ = f.Add<CArgTypeString>();
 }
 
 bool CCmdSetVideoChannelName::Execute(const ScriptContext& context) {

@@ -17,8 +17,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeString* name_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeString> name_;
 };
 
 // SetDeviceCard(device, card kind, card number)
@@ -28,9 +28,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeCard* card_;
-    CArgTypeByte* number_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeCard> card_;
+    CArgPtr<CArgTypeByte> number_;
 };
 
 // SetDeviceClock(device, sample rate [, clock source [, termination]])
@@ -40,10 +40,10 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeFrequency* frequency_;
-    CArgTypeWordClock* source_;
-    CArgTypeBool* termination_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeFrequency> frequency_;
+    CArgPtr<CArgTypeWordClock> source_;
+    CArgPtr<CArgTypeBool> termination_;
 };
 
 // SetDeviceClockOutput(device, sync input, phase shift)
@@ -53,9 +53,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeClockOutput* kind_;
-    CArgTypePhaseShift* phase_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeClockOutput> kind_;
+    CArgPtr<CArgTypePhaseShift> phase_;
 };
 
 // SetDeviceEthernet(device, on|off [, on|off]): version 1.1.0 sets System Ethernet of the
@@ -66,9 +66,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeBool* first_;
-    CArgTypeBool* second_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeBool> first_;
+    CArgPtr<CArgTypeBool> second_;
 };
 
 // SetDeviceSRC(device, eight on|off): the sample-rate converter of each card port.
@@ -78,8 +78,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeBool* ports_[8];
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeBool> ports_[8];
 };
 
 // SetDeviceIDExtension(device, master priority [, unused])
@@ -89,8 +89,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeBool* masterPriority_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeBool> masterPriority_;
 };
 
 // SetDevicePort(device, port, module kind [, layout])
@@ -100,10 +100,10 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypePort* port_;
-    CArgTypePortDevice* kind_;
-    CArgTypePortIO* layout_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypePort> port_;
+    CArgPtr<CArgTypePortDevice> kind_;
+    CArgPtr<CArgTypePortIO> layout_;
 };
 
 // SetDeviceVideo(device, channel A [, channel B])
@@ -113,9 +113,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeChannel* videoA_;
-    CArgTypeChannel* videoB_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeChannel> videoA_;
+    CArgPtr<CArgTypeChannel> videoB_;
 };
 
 // SetDevicePortMADI(device, madi<N>in|out, standard, channels)
@@ -127,10 +127,10 @@ public:
 
 private:
     struct Args {
-        CArgTypeDevice* device;
-        CArgTypeByte* stream;  // CArgTypePortMADI or CArgTypePortMADICAT
-        CArgTypePortMADIStandard* standard;
-        CArgTypeByte* channels;
+        CArgPtr<CArgTypeDevice> device;
+        CArgPtr<CArgTypeByte> stream;  // CArgTypePortMADI or CArgTypePortMADICAT
+        CArgPtr<CArgTypePortMADIStandard> standard;
+        CArgPtr<CArgTypeByte> channels;
     };
     Args madi_{};
     Args madiCat_{};
@@ -143,8 +143,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeInputRange* range_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeInputRange> range_;
 };
 
 class CCmdSetDeviceRS422Input : public CCmdSetDeviceRS485Input {};
@@ -156,8 +156,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeDevice* parent_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeDevice> parent_;
 };
 
 // SetDeviceClockSource(device, clock source [, master priority [, termination]])
@@ -167,10 +167,10 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeWordClock* source_;
-    CArgTypeBool* masterPriority_;
-    CArgTypeBool* termination_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeWordClock> source_;
+    CArgPtr<CArgTypeBool> masterPriority_;
+    CArgPtr<CArgTypeBool> termination_;
 };
 
 // SetDeviceEthernetIP(device, mode, address, mask, MAC)
@@ -180,11 +180,11 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeEthernetControlMode* mode_;
-    CArgTypeIP* address_;
-    CArgTypeIP* mask_;
-    CArgTypeMAC* mac_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeEthernetControlMode> mode_;
+    CArgPtr<CArgTypeIP> address_;
+    CArgPtr<CArgTypeIP> mask_;
+    CArgPtr<CArgTypeMAC> mac_;
 };
 
 // SetVideoChannelName(device, channel, "name")
@@ -194,9 +194,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeChannel* channel_;
-    CArgTypeString* name_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeChannel> channel_;
+    CArgPtr<CArgTypeString> name_;
 };
 
 }  // namespace silta

@@ -43,13 +43,13 @@ std::u16string GainOffsetText(int8_t offset) {
 
 CCmdSetDeviceEmulationMode::CCmdSetDeviceEmulationMode() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    brand_ = &f.Add<CArgTypeEmulationMode>();
-    channelGroup_ = &f.Add<CArgTypeChannel>();
-    connection_ = &f.Add<CArgTypeEmulationModeConnection>();
-    gainOffset_ = &f.Add<CArgTypeChar>();
-    managePhantom_ = &f.Add<CArgTypeBool>();
-    managePad_ = &f.Add<CArgTypeBool>();
+    device_ = f.Add<CArgTypeDevice>();
+    brand_ = f.Add<CArgTypeEmulationMode>();
+    channelGroup_ = f.Add<CArgTypeChannel>();
+    connection_ = f.Add<CArgTypeEmulationModeConnection>();
+    gainOffset_ = f.Add<CArgTypeChar>();
+    managePhantom_ = f.Add<CArgTypeBool>();
+    managePad_ = f.Add<CArgTypeBool>();
     f.AcceptCounts({5, 6});
     ResetTokenCount();
 }
@@ -127,10 +127,10 @@ std::u16string CCmdSetDeviceEmulationMode::GetValueText(const CSiltaNetwork* net
 
 CCmdSetDeviceEmulationModeMap::CCmdSetDeviceEmulationModeMap() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    row_ = &f.Add<CArgTypeChannelGroup>();
-    id_ = &f.Add<CArgTypeDevice>();
-    bank_ = &f.Add<CArgTypeBank>();
+    device_ = f.Add<CArgTypeDevice>();
+    row_ = f.Add<CArgTypeChannelGroup>();
+    id_ = f.Add<CArgTypeDevice>();
+    bank_ = f.Add<CArgTypeBank>();
     f.AcceptCounts({3});
     ResetTokenCount();
 }

@@ -35,13 +35,13 @@ public:
 private:
     std::u16string ConnectionText(const CSiltaNetwork* network) const;
 
-    CArgTypeDevice* device_;
-    CArgTypeEmulationMode* brand_;
-    CArgTypeChannel* channelGroup_;
-    CArgTypeEmulationModeConnection* connection_;
-    CArgTypeChar* gainOffset_;
-    CArgTypeBool* managePhantom_;
-    CArgTypeBool* managePad_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeEmulationMode> brand_;
+    CArgPtr<CArgTypeChannel> channelGroup_;
+    CArgPtr<CArgTypeEmulationModeConnection> connection_;
+    CArgPtr<CArgTypeChar> gainOffset_;
+    CArgPtr<CArgTypeBool> managePhantom_;
+    CArgPtr<CArgTypeBool> managePad_;
 };
 
 // SetDeviceEmulationModeMap(device, row, ID [, bank]): row := (ID, bank); without a
@@ -64,10 +64,10 @@ private:
     // "ID" when the network's device emulates brand 1, else "Channel group".
     std::u16string_view RowWord(const CSiltaNetwork* network) const;
 
-    CArgTypeDevice* device_;
-    CArgTypeChannelGroup* row_;
-    CArgTypeDevice* id_;
-    CArgTypeBank* bank_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeChannelGroup> row_;
+    CArgPtr<CArgTypeDevice> id_;
+    CArgPtr<CArgTypeBank> bank_;
 };
 
 // The older per-maker map commands: accepted, nothing done.

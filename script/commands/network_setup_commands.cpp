@@ -29,11 +29,11 @@ int ReadSetupDecimal(std::u16string_view s) {
 
 CCmdSetSystemSetup::CCmdSetSystemSetup() {
     CArgForm& f = AddForm();
-    fibreSpeed_ = &f.Add<CArgTypeFibreSpeed>();
-    frequency_ = &f.Add<CArgTypeFrequency>();
-    audioChannels_ = &f.Add<CArgTypeByte>();
-    systemEthernet_ = &f.Add<CArgTypeBool>();
-    consoleControl_ = &f.Add<CArgTypeBool>();
+    fibreSpeed_ = f.Add<CArgTypeFibreSpeed>();
+    frequency_ = f.Add<CArgTypeFrequency>();
+    audioChannels_ = f.Add<CArgTypeByte>();
+    systemEthernet_ = f.Add<CArgTypeBool>();
+    consoleControl_ = f.Add<CArgTypeBool>();
 }
 
 bool CCmdSetSystemSetup::Execute(const ScriptContext& context) {
@@ -72,9 +72,9 @@ bool CCmdSetPh::Execute(const ScriptContext&) { return true; }
 
 CCmdSetAudioInputMap::CCmdSetAudioInputMap() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    second_ = &f.Add<CArgTypeByte>();
-    third_ = &f.Add<CArgTypeByte>();
+    device_ = f.Add<CArgTypeDevice>();
+    second_ = f.Add<CArgTypeByte>();
+    third_ = f.Add<CArgTypeByte>();
     f.AcceptCounts({2});
     ResetTokenCount();
 }
@@ -98,7 +98,7 @@ bool CCmdSetAudioInputMap::Execute(const ScriptContext& context) {
 
 // ---- SetConfigurationName
 
-CCmdSetConfigurationName::CCmdSetConfigurationName() { name_ = &AddForm().Add<CArgTypeString>(); }
+CCmdSetConfigurationName::CCmdSetConfigurationName() { name_ = AddForm().Add<CArgTypeString>(); }
 
 bool CCmdSetConfigurationName::Execute(const ScriptContext& context) {
     if (context.network == nullptr) return false;
@@ -108,7 +108,7 @@ bool CCmdSetConfigurationName::Execute(const ScriptContext& context) {
 
 // ---- SetConnectionPoint
 
-CCmdSetConnectionPoint::CCmdSetConnectionPoint() { text_ = &AddForm().Add<CArgTypeString>(); }
+CCmdSetConnectionPoint::CCmdSetConnectionPoint() { text_ = AddForm().Add<CArgTypeString>(); }
 
 bool CCmdSetConnectionPoint::Execute(const ScriptContext& context) {
     if (context.network == nullptr) return false;
@@ -134,8 +134,8 @@ bool CCmdSetConnectionPoint::Execute(const ScriptContext& context) {
 
 CCmdSetDevice::CCmdSetDevice() {
     CArgForm& f = AddForm();
-    device_ = &f.Add<CArgTypeDevice>();
-    type_ = &f.Add<CArgTypeDeviceType>();
+    device_ = f.Add<CArgTypeDevice>();
+    type_ = f.Add<CArgTypeDeviceType>();
 }
 
 bool CCmdSetDevice::Execute(const ScriptContext& context) {

@@ -15,11 +15,11 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeFibreSpeed* fibreSpeed_;
-    CArgTypeFrequency* frequency_;
-    CArgTypeByte* audioChannels_;
-    CArgTypeBool* systemEthernet_;
-    CArgTypeBool* consoleControl_;
+    CArgPtr<CArgTypeFibreSpeed> fibreSpeed_;
+    CArgPtr<CArgTypeFrequency> frequency_;
+    CArgPtr<CArgTypeByte> audioChannels_;
+    CArgPtr<CArgTypeBool> systemEthernet_;
+    CArgPtr<CArgTypeBool> consoleControl_;
 };
 
 // SetGain(device, channel, gain): kept so that old scripts compile; does nothing.
@@ -44,9 +44,9 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeByte* second_;
-    CArgTypeByte* third_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeByte> second_;
+    CArgPtr<CArgTypeByte> third_;
 };
 
 // SetConfigurationName("name")
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeString* name_;
+    CArgPtr<CArgTypeString> name_;
 };
 
 // SetConnectionPoint(U07-1234): the serial number of the device cabled to the server.
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeString* text_;
+    CArgPtr<CArgTypeString> text_;
 };
 
 // SetDevice(device, model): places a new device of that model in the slot (the old one
@@ -77,8 +77,8 @@ public:
     [[nodiscard]] bool Execute(const ScriptContext& context) override;
 
 private:
-    CArgTypeDevice* device_;
-    CArgTypeDeviceType* type_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeDeviceType> type_;
 };
 
 }  // namespace silta

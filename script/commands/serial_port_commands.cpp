@@ -17,16 +17,16 @@ constexpr uint8_t kNoChannel = 255;
 
 CCmdSetDeviceRS485::CCmdSetDeviceRS485() {
     CArgForm& f0 = AddForm();
-    device_ = &f0.Add<CArgTypeDevice>();
-    port_ = &f0.Add<CArgTypePort>();
-    channel_ = &f0.Add<CArgTypeChannel>();
-    mode_ = &f0.Add<CArgTypePortRS>();
+    device_ = f0.Add<CArgTypeDevice>();
+    port_ = f0.Add<CArgTypePort>();
+    channel_ = f0.Add<CArgTypeChannel>();
+    mode_ = f0.Add<CArgTypePortRS>();
     f0.AcceptCounts({3});
     CArgForm& f1 = AddForm();
-    oldDevice_ = &f1.Add<CArgTypeDevice>();
-    oldPort_ = &f1.Add<CArgTypePort>();
-    groupDevice_ = &f1.Add<CArgTypeDevice>();
-    groupPort_ = &f1.Add<CArgTypePort>();
+    oldDevice_ = f1.Add<CArgTypeDevice>();
+    oldPort_ = f1.Add<CArgTypePort>();
+    groupDevice_ = f1.Add<CArgTypeDevice>();
+    groupPort_ = f1.Add<CArgTypePort>();
     ResetTokenCount();
 }
 
@@ -52,12 +52,12 @@ bool CCmdSetDeviceRS485::Execute(const ScriptContext& context) {
 
 CCmdSerialPortPair::CCmdSerialPortPair(int pair) : pair_(pair) {
     CArgForm& f0 = AddForm();
-    device_ = &f0.Add<CArgTypeDevice>();
-    channel_ = &f0.Add<CArgTypeChannel>();
+    device_ = f0.Add<CArgTypeDevice>();
+    channel_ = f0.Add<CArgTypeChannel>();
     CArgForm& f1 = AddForm();
-    oldDevice_ = &f1.Add<CArgTypeDevice>();
-    dataDevice_ = &f1.Add<CArgTypeDevice>();
-    mode_ = &f1.Add<CArgTypePort>();
+    oldDevice_ = f1.Add<CArgTypeDevice>();
+    dataDevice_ = f1.Add<CArgTypeDevice>();
+    mode_ = f1.Add<CArgTypePort>();
 }
 
 bool CCmdSerialPortPair::Execute(const ScriptContext& context) {

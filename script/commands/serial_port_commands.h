@@ -17,15 +17,15 @@ public:
 
 private:
     // Form 0.
-    CArgTypeDevice* device_;
-    CArgTypePort* port_;
-    CArgTypeChannel* channel_;
-    CArgTypePortRS* mode_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypePort> port_;
+    CArgPtr<CArgTypeChannel> channel_;
+    CArgPtr<CArgTypePortRS> mode_;
     // Form 1.
-    CArgTypeDevice* oldDevice_;
-    CArgTypePort* oldPort_;
-    CArgTypeDevice* groupDevice_;
-    CArgTypePort* groupPort_;
+    CArgPtr<CArgTypeDevice> oldDevice_;
+    CArgPtr<CArgTypePort> oldPort_;
+    CArgPtr<CArgTypeDevice> groupDevice_;
+    CArgPtr<CArgTypePort> groupPort_;
 };
 
 // The two commands that set one fixed port pair: pair 0 (SetDeviceSlot) or pair 2
@@ -41,11 +41,11 @@ protected:
 
 private:
     int pair_;
-    CArgTypeDevice* device_;
-    CArgTypeChannel* channel_;
-    CArgTypeDevice* oldDevice_;
-    CArgTypeDevice* dataDevice_;
-    CArgTypePort* mode_;
+    CArgPtr<CArgTypeDevice> device_;
+    CArgPtr<CArgTypeChannel> channel_;
+    CArgPtr<CArgTypeDevice> oldDevice_;
+    CArgPtr<CArgTypeDevice> dataDevice_;
+    CArgPtr<CArgTypePort> mode_;
 };
 
 // SetDeviceSlot: port pair 0.

@@ -29,7 +29,7 @@ bool InternalError(ErrorReport& report) {
 
 }  // namespace
 
-CCmdWriteDeviceEmulationMode::CCmdWriteDeviceEmulationMode() { device_ = &AddForm().Add<CArgTypeDevice>(); }
+CCmdWriteDeviceEmulationMode::CCmdWriteDeviceEmulationMode() { device_ = AddForm().Add<CArgTypeDevice>(); }
 
 bool CCmdWriteDeviceEmulationMode::Execute(const ScriptContext& context) {
     if (FindUsableDevice(context, device_->value) == nullptr) return false;

@@ -37,7 +37,7 @@ public:
     std::u16string GetChannelText(const CSiltaNetwork* network) const override;
 
 private:
-    CArgTypeDevice* device_;
+    CArgPtr<CArgTypeDevice> device_;
 };
 
 }  // namespace silta

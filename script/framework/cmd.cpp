@@ -1,6 +1,9 @@
 #include "script/framework/cmd.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -60,12 +63,6 @@ void* CCommandArena::AllocateChunk(size_t size) {
     return current_;
 }
 
-CArgType* CCmdBuildPlan::NextOther(const std::type_info& type) {
-    if (next < callCount && *calls[next].type == type) return Take(calls[next++]);
-    mismatch = true;
-    return nullptr;
-}
-
 CArgStore::~CArgStore() {
     for (ToDestroy* d = toDestroy_; d != nullptr; d = d->next) d->destroy(d->type);
 }
@@ -76,6 +73,8 @@ void CArgStore::DestroyWithStore(CArgType* type, void (*destroy)(CArgType*)) {
 
 void* CArgStore::AllocateBlock(size_t size) {
     size_ = std::max(size, kBlockBytes);
+    // A prototype's: its forms' types each in one block (see CCmdLayout).
+    if (const CCmdRecording* recording = CCmdRecording::Current()) size_ = std::max(size_, recording->storeBlockBytes);
     blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size_));
     used_ = size;
     return blocks_.back().get();
@@ -95,7 +94,6 @@ CStatementViews::CStatementViews(const ScriptStatement& statement)
 }
 
 void CArgForm::AcceptCounts(std::initializer_list<uint32_t> counts) {
-    if (plan_ != nullptr) return;  // the prototype's form has its counts already
     for (uint32_t n : counts)
         if (n < 64) extraCounts_ |= uint64_t{1} << n;
 }
@@ -114,8 +112,27 @@ void CArgForm::Parse(const StatementView& statement) {
     for (size_t i = 0; i < n; ++i) types_[i]->Parse(args[i]);
 }
 
-CCmd::CCmd() : plan_(CCmdBuildPlan::Current()), store_(plan_ != nullptr ? plan_->arena : nullptr) {
-    if (plan_ != nullptr) forms_.Alias(plan_->prototype->forms_);
+CCmd::CCmd() : store_(nullptr) {}
+
+namespace {
+
+const CCmdBuildPlan& PlanFor(const CCmd& prototype) {
+    const CCmdBuildPlan* plan = CCmdBuildPlan::Current();
+    if (plan == nullptr || plan->prototype != &prototype) {
+        // Its argument pointers would share another command's types.
+        std::fputs("silta: a command is copied only by the script compiler\n", stderr);
+        std::abort();
+    }
+    return *plan;
+}
+
+}  // namespace
+
+CCmd::CCmd(const CCmd& prototype) : std::enable_shared_from_this<CCmd>(), store_(PlanFor(prototype).arena) {
+    const CCmdBuildPlan& plan = *CCmdBuildPlan::Current();
+    forms_.Alias(prototype.forms_);
+    ownTypes_ = plan.own;
+    ownCount_ = plan.layout->positions;
 }
 
 // Forms own nothing but store memory; the store destroys the types that need it.
@@ -124,32 +141,47 @@ CCmd::~CCmd() = default;
 std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording& recording) {
     const size_t formCount = prototype.forms_.Size();
     std::vector<CCmdLayout> layouts(formCount);
+    size_t recorded = 0;
     for (size_t f = 0; f < formCount; ++f) {
         const CArgForm* form = prototype.forms_[f];
         CCmdLayout& layout = layouts[f];
-        layout.forms = uint32_t(formCount);
-        size_t at = 0;
+        // The span of the form's types in the prototype's store.
+        uintptr_t first = UINTPTR_MAX;
+        uintptr_t end = 0;
+        std::vector<const CCmdRecording::Added*> mine;
         for (const CCmdRecording::Added& added : recording.added) {
-            if (added.form != form) {
-                layout.calls.push_back({added.typeId, -1, added.type});
-                continue;
-            }
-            at = (at + added.align - 1) & ~(added.align - 1);
-            layout.calls.push_back({added.typeId, int32_t(layout.own.size()), nullptr});
-            if (added.destroy != nullptr) layout.destroyed.push_back(uint32_t(layout.own.size()));
-            layout.own.push_back({at, added.type, added.copy, added.destroy});
-            at += added.size;
+            if (added.form != form) continue;
+            const auto at = reinterpret_cast<uintptr_t>(added.type);
+            first = std::min(first, at);
+            end = std::max(end, at + added.size);
+            mine.push_back(&added);
         }
         // Every type the prototype's forms hold was recorded, in position order.
-        if (layout.own.size() != form->Size()) return {};
-        for (size_t i = 0; i < layout.own.size(); ++i)
-            if (layout.own[i].from != &form->At(i)) return {};
-        layout.listOffset = (at + alignof(CArgType*) - 1) & ~(alignof(CArgType*) - 1);
-        layout.blockBytes = layout.listOffset + layout.own.size() * sizeof(CArgType*);
+        if (mine.size() != form->Size()) return {};
+        for (size_t i = 0; i < mine.size(); ++i)
+            if (mine[i]->type != &form->At(i)) return {};
+        recorded += mine.size();
+        layout.positions = uint32_t(mine.size());
+        if (mine.empty()) continue;
+        layout.first = first;
+        layout.span = end - first;
+        if (layout.span > 64 * 1024) return {};  // the store split the form's types apart
+        // Copied: every recorded type in the span, the form's own and any other form's
+        // lying between them, each at its offset from the first.
+        for (const CCmdRecording::Added& added : recording.added) {
+            const auto at = reinterpret_cast<uintptr_t>(added.type);
+            if (at + added.size <= first || at >= end) continue;
+            if (at < first || at + added.size > end) return {};  // overlapping the span's edge
+            int32_t position = -1;
+            for (size_t i = 0; i < mine.size(); ++i)
+                if (mine[i] == &added) position = int32_t(i);
+            if (added.destroy != nullptr) layout.destroyed.push_back(uint32_t(layout.copies.size()));
+            layout.copies.push_back({at - first, added.type, position, added.copy, added.destroy});
+        }
+        layout.listOffset = (layout.span + alignof(CArgType*) - 1) & ~(alignof(CArgType*) - 1);
+        layout.blockBytes = layout.listOffset + layout.positions * sizeof(CArgType*);
     }
-    size_t lent = 0;
-    for (size_t f = 0; f < formCount; ++f) lent += prototype.forms_[f]->Size();
-    if (lent != recording.added.size()) return {};
+    if (recorded != recording.added.size()) return {};
     return layouts;
 }
 
@@ -168,21 +200,18 @@ void CCmd::Parse(const StatementView& statement) {
     ParseForm(statement, n);
 }
 
-void CCmd::ParseForm(const StatementView& statement, uint32_t n, bool sourceKept) {
+void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
+    const StatementView kept = CopyArguments(statement, store_);
+    KeepArguments(kept);
+    ParseInto(kept, n);
+}
+
+StatementView CCmd::CopyArguments(const StatementView& statement, CArgStore& store) {
     const size_t count = statement.Size();
-    if (sourceKept && statement.literal.size() == count) {
-        sourceArguments_ = statement.arguments.data();
-        sourceLiteral_ = statement.literal.data();
-        sourceCount_ = uint32_t(count);
-        ParseInto(statement, n);
-        return;
-    }
-    // The arguments' texts, their views and flags in one piece of the store; the form
-    // parses from this copy, so text values may keep views of it.
     size_t chars = 0;
     for (std::u16string_view a : statement.arguments) chars += a.size();
     auto* views = static_cast<std::u16string_view*>(
-        store_.Allocate(count * sizeof(std::u16string_view) + chars * sizeof(char16_t) + count, alignof(std::u16string_view)));
+        store.Allocate(count * sizeof(std::u16string_view) + chars * sizeof(char16_t) + count, alignof(std::u16string_view)));
     auto* text = reinterpret_cast<char16_t*>(views + count);
     auto* literal = reinterpret_cast<uint8_t*>(text + chars);
     for (size_t i = 0; i < count; ++i) {
@@ -192,10 +221,13 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n, bool sourceKept
         text += a.size();
         literal[i] = statement.IsLiteral(i) ? 1 : 0;
     }
-    sourceArguments_ = views;
-    sourceLiteral_ = literal;
-    sourceCount_ = uint32_t(count);
-    ParseInto({statement.name, std::span(views, count), std::span(literal, count)}, n);
+    return {statement.name, std::span(views, count), std::span(literal, count)};
+}
+
+void CCmd::KeepArguments(const StatementView& kept) {
+    sourceArguments_ = kept.arguments.data();
+    sourceLiteral_ = kept.literal.data();
+    sourceCount_ = uint32_t(kept.Size());
 }
 
 void CCmd::ParseInto(const StatementView& kept, uint32_t n) {
@@ -257,7 +289,7 @@ std::u16string CCmd::GetDeviceText(const CSiltaNetwork*) const { return u"None";
 std::u16string CCmd::GetChannelText(const CSiltaNetwork*) const { return u"None"; }
 std::u16string CCmd::GetValueText(const CSiltaNetwork*) const { return {}; }
 
-CArgForm& CCmd::AddOwnForm() {
+CArgForm& CCmd::AddForm() {
     static_assert(std::is_trivially_destructible_v<CArgForm>, "the store frees forms without destroying them");
     CArgForm* form = ::new (store_.Allocate(sizeof(CArgForm), alignof(CArgForm))) CArgForm(store_);
     forms_.Push(store_, form);

@@ -22,10 +22,11 @@
 // alive after its block is gone. A command may call shared_from_this() in Execute.
 //
 // Compiled commands share their grammar: the factory keeps one command per keyword
-// (its prototype) whose forms check statements and serve every command of the keyword.
-// A compiled command owns only the argument types of the form its statement chose,
-// copied from the prototype's into one block; the types of its other forms are the
-// prototype's, read-only, at their start values (see CCmdLayout).
+// (its prototype), built once by its constructor; every compiled command is a copy of
+// it. A compiled command owns only the argument types of the form its statement chose,
+// copied from the prototype's into one block and parsed there; its forms and the types
+// of its other forms are the prototype's, read-only, at their start values (see
+// CCmdLayout and CArgPtr).
 
 #include <algorithm>
 #include <atomic>
@@ -75,61 +76,45 @@ struct ErrorReport {
     uint32_t code = 0;       // 2: damaged content (the reader must stop)
 };
 
-// How a compiled command of one keyword is built for one form, read off the keyword's
-// prototype: the argument types its constructor adds, in the order it adds them, each
-// one of the command's own (the chosen form's) or one the prototype lends. Command
-// constructors therefore add the same types in the same order every time.
+// How a compiled command of one keyword owns one form's argument types: copies of the
+// prototype's, at their start values, in one block of the compile's arena, each at its
+// distance from the first as in the prototype (which holds no other type between them),
+// so that a pointer to one moves to the copy by one offset.
 struct CCmdLayout {
-    struct Call {
-        const std::type_info* type = nullptr;
-        int32_t own = -1;  // index among `own`, or -1: lent
-        const CArgType* lent = nullptr;
-    };
-    struct Own {
+    struct Copy {
         size_t offset = 0;              // in the command's block
         const CArgType* from = nullptr; // the prototype's type, at its start value
+        int32_t position = -1;          // in the form; -1: another form's type lying between
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
         void (*destroy)(CArgType* type) = nullptr;  // null when there is nothing to destroy
     };
-    std::vector<Call> calls;
-    std::vector<Own> own;  // in position order
-    std::vector<uint32_t> destroyed;  // those of `own` with a destroy
-    uint32_t forms = 0;    // AddForm calls of the constructor
-    size_t listOffset = 0; // the own types' pointer list, after them in the block
+    std::vector<Copy> copies;
+    std::vector<uint32_t> destroyed;  // those of `copies` with a destroy
+    uint32_t positions = 0;  // the form's types
+    uintptr_t first = 0;     // the address of the prototype's type at offset 0
+    uintptr_t span = 0;      // the copied types lie in [first, first + span)
+    size_t listOffset = 0;   // the own types' pointer list, after them in the block
     size_t blockBytes = 0;
 };
 
-// While the factory builds a compiled command on this thread: where its constructor's
-// forms and types come from. The command reads it once, when its construction starts.
+// While the factory copies a keyword's prototype into a compiled command on this thread:
+// the command's own types, for which the copy's argument pointers swap the prototype's.
 struct CCmdBuildPlan {
     const CCmd* prototype = nullptr;
     CCommandArena* arena = nullptr;
-    CArgType* const* own = nullptr;           // the command's own types
-    const CCmdLayout::Call* calls = nullptr;  // the layout's, in the constructor's order
-    uint32_t callCount = 0;
-    CArgForm* standIn = nullptr;     // what AddForm returns: hands out `Next` to Add
-    uint32_t next = 0;               // types handed out
-    uint32_t forms = 0;              // AddForm calls
-    bool mismatch = false;           // the constructor added other types than the prototype's
-    // What it added then, in the arena; those that own memory are destroyed with the plan.
-    std::vector<std::pair<CArgType*, void (*)(CArgType*)>> strays;
+    const CCmdLayout* layout = nullptr;
+    CArgType* const* own = nullptr;
+    uintptr_t first = 0;  // the layout's
+    uintptr_t span = 0;
+    std::byte* block = nullptr;  // the command's, where its copies lie
 
-    ~CCmdBuildPlan() {
-        for (const auto& [type, destroy] : strays) destroy(type);
+    // `type` itself, or the command's own copy of it.
+    template <class T>
+    T* Relocate(T* type) const {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(type) - first;
+        if (offset >= span) return type;
+        return std::launder(reinterpret_cast<T*>(block + offset));
     }
-
-    // The type for the constructor's next Add of a `type`; null when it is not what the
-    // prototype's constructor added there.
-    [[gnu::always_inline]] CArgType* Next(const std::type_info& type) {
-        if (next < callCount && calls[next].type == &type) [[likely]]
-            return Take(calls[next++]);
-        return NextOther(type);
-    }
-    CArgType* Take(const CCmdLayout::Call& call) const {
-        return call.own >= 0 ? own[call.own] : const_cast<CArgType*>(call.lent);
-    }
-    // The same where the type's record is not the one the prototype saw (or none is left).
-    CArgType* NextOther(const std::type_info& type);
     static CCmdBuildPlan*& Current() {
         static thread_local CCmdBuildPlan* current = nullptr;
         return current;
@@ -142,13 +127,13 @@ struct CCmdRecording {
     struct Added {
         const CArgForm* form = nullptr;
         const CArgType* type = nullptr;
-        const std::type_info* typeId = nullptr;
         size_t size = 0;
         size_t align = 0;
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
         void (*destroy)(CArgType* type) = nullptr;
     };
     std::vector<Added> added;
+    size_t storeBlockBytes = 0;  // the store's blocks at least: one holds a form's types
 
     static CCmdRecording*& Current() {
         static thread_local CCmdRecording* current = nullptr;
@@ -168,6 +153,39 @@ public:
 
 private:
     T* previous_;
+};
+
+// A command's pointer to one of its argument types: what CArgForm::Add returns, kept in
+// a member. A compiled command is a copy of its keyword's prototype; copying it points
+// each of these at the command's own copy of the type, where it has one.
+template <class T>
+class CArgPtr {
+public:
+    CArgPtr() = default;
+    CArgPtr(std::nullptr_t) {}
+    CArgPtr(const CArgPtr& other) : type_(Relocated(other.type_)) {}
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    CArgPtr(const CArgPtr<U>& other) : type_(other.get()) {}
+    CArgPtr& operator=(const CArgPtr&) = default;
+
+    T* get() const { return type_; }
+    T* operator->() const { return type_; }
+    T& operator*() const { return *type_; }
+    explicit operator bool() const { return type_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return type_ == nullptr; }
+
+private:
+    template <class>
+    friend class CArgPtr;
+    friend class CArgForm;
+    explicit CArgPtr(T* type) : type_(type) {}
+    static T* Relocated(T* type) {
+        const CCmdBuildPlan* plan = CCmdBuildPlan::Current();
+        return plan == nullptr ? type : plan->Relocate(type);
+    }
+
+    T* type_ = nullptr;
 };
 
 template <class T>
@@ -337,27 +355,19 @@ class CArgForm {
 public:
     // `store` holds the form's types and their list (the command's store).
     explicit CArgForm(CArgStore& store) : store_(&store) {}
-    // What a compiled command's constructor adds its forms to: Add hands out the types
-    // the plan has for it instead of new ones.
-    explicit CArgForm(CCmdBuildPlan& plan) : store_(nullptr), plan_(&plan) {}
     CArgForm(const CArgForm&) = delete;
     CArgForm& operator=(const CArgForm&) = delete;
 
     // Appends the type of the next argument position and returns it.
     template <class T, class... A>
-    T& Add(A&&... a) {
-        if (plan_ != nullptr) {
-            if (CArgType* handed = plan_->Next(typeid(T))) [[likely]]
-                return static_cast<T&>(*handed);
-            return AddStray<T>(std::forward<A>(a)...);
-        }
+    CArgPtr<T> Add(A&&... a) {
         static_assert(alignof(T) <= alignof(std::max_align_t), "the store aligns to max_align_t at most");
         T* type = ::new (store_->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
         if constexpr (kDestroyArgType<T> != nullptr) store_->DestroyWithStore(type, kDestroyArgType<T>);
         types_.Push(*store_, type);
         if (CCmdRecording* recording = CCmdRecording::Current())
-            recording->added.push_back({this, type, &typeid(T), sizeof(T), alignof(T), &CopyArgType<T>, kDestroyArgType<T>});
-        return *type;
+            recording->added.push_back({this, type, sizeof(T), alignof(T), &CopyArgType<T>, kDestroyArgType<T>});
+        return CArgPtr<T>(type);
     }
     // The argument counts accepted besides the full count (each at most the full count).
     void AcceptCounts(std::initializer_list<uint32_t> counts);
@@ -375,17 +385,7 @@ public:
     CArgType& At(size_t position) const { return *types_[position]; }
 
 private:
-    // A type the prototype's constructor did not add here: the build fails, and the plan
-    // frees it.
-    template <class T, class... A>
-    [[gnu::noinline]] T& AddStray(A&&... a) {
-        T* type = ::new (plan_->arena->Allocate(sizeof(T), alignof(T))) T(std::forward<A>(a)...);
-        if constexpr (kDestroyArgType<T> != nullptr) plan_->strays.emplace_back(type, kDestroyArgType<T>);
-        return *type;
-    }
-
     CArgStore* store_;
-    CCmdBuildPlan* plan_ = nullptr;
     CStoredList<CArgType> types_;
     uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
 };
@@ -396,7 +396,6 @@ public:
 
     CCmd();
     virtual ~CCmd();
-    CCmd(const CCmd&) = delete;
     CCmd& operator=(const CCmd&) = delete;
 
     // The first form the statement fits (tried in order), kNoForm when none does.
@@ -437,15 +436,14 @@ public:
     ScriptStatement GetSourceStatement() const;
 
 protected:
+    // A compiled command: a copy of its keyword's prototype, which only the factory makes
+    // (its build plan names the prototype and the command's own types). Its argument
+    // pointers (CArgPtr) follow to its own types; its other members are the prototype's
+    // start values.
+    CCmd(const CCmd& prototype);
+
     // Adds an argument list; the first added is form 0. Constructors add every form.
-    CArgForm& AddForm() {
-        if (plan_ != nullptr) {
-            // A compiled command's forms are the prototype's; its types come from the plan.
-            ++plan_->forms;
-            return *plan_->standIn;
-        }
-        return AddOwnForm();
-    }
+    CArgForm& AddForm();
     // A compiled command's forms are its prototype's: their types hold start values, not
     // this command's (read values through the pointers the constructor kept).
     CArgForm& Form(uint32_t n) { return *forms_[n]; }
@@ -460,15 +458,18 @@ private:
     // One layout per form of `prototype`, from what its construction recorded; empty when
     // the recording does not match its forms.
     static std::vector<CCmdLayout> Layouts(const CCmd& prototype, const CCmdRecording& recording);
-    // Parses into form `n` (which fits) and keeps the statement's arguments: views of
-    // them when `sourceKept` (their storage lives as long as the command), else copies.
-    void ParseForm(const StatementView& statement, uint32_t n, bool sourceKept = false);
-    CArgForm& AddOwnForm();
+    // A copy of the statement's arguments, their texts and flags in one piece of `store`:
+    // text values may keep views of it.
+    static StatementView CopyArguments(const StatementView& statement, CArgStore& store);
+    // The statement's arguments as the command keeps them (their storage lives as long as
+    // the command).
+    void KeepArguments(const StatementView& kept);
+    // Parses into form `n` (which fits) from a copy of the statement's arguments.
+    void ParseForm(const StatementView& statement, uint32_t n);
     // Parses the kept statement into form `n`'s types and records the form.
     void ParseInto(const StatementView& kept, uint32_t n);
 
-    CCmdBuildPlan* plan_;  // while the factory builds it, else null
-    CArgStore store_;      // before the forms it holds
+    CArgStore store_;  // before the forms it holds
     CStoredList<CArgForm> forms_;
     // A compiled command's own types (its form's), in its block in the arena.
     CArgType* const* ownTypes_ = nullptr;

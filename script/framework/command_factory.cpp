@@ -1,18 +1,29 @@
 #include "script/framework/command_factory.h"
 
 #include <cstring>
+#include <new>
 
 #include "script/reader/script_preprocessor.h"
 
 namespace silta {
+
+namespace {
+
+// The command's copy of a type, in its block.
+CArgType* CopyIn(std::byte* block, const CCmdLayout::Copy& c) {
+    return std::launder(reinterpret_cast<CArgType*>(block + c.offset));
+}
+
+}  // namespace
 
 bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
                                      ArenaCommandCreator createInArena) {
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
     if (create == nullptr || createInArena == nullptr || Lookup(keyword) != nullptr) return false;
-    // The prototype's construction is recorded: compiled commands are built from it.
+    // The prototype's construction is recorded: compiled commands are copies of it.
     CCmdRecording recording;
+    recording.storeBlockBytes = 4096;
     std::shared_ptr<const CCmd> prototype;
     {
         const CCurrentScope<CCmdRecording> scope(&recording);
@@ -67,37 +78,56 @@ std::unique_ptr<CCmd> CScriptCommandFactory::Create(std::u16string_view keyword,
     return command;
 }
 
-std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement, uint32_t form,
+std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const StatementView& statement,
                                                   CCommandArena& arena) const {
-    if (!entry.prototype || form >= entry.layouts.size()) return nullptr;
-    const CCmdLayout& layout = entry.layouts[form];
-    // The own types, copied from the prototype's, and their list in one block.
-    auto* block = static_cast<std::byte*>(arena.Allocate(layout.blockBytes, alignof(std::max_align_t)));
-    auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
-    for (size_t i = 0; i < layout.own.size(); ++i)
-        own[i] = layout.own[i].copy(block + layout.own[i].offset, *layout.own[i].from);
-    CCmdBuildPlan plan{entry.prototype.get(), &arena, own, layout.calls.data(), uint32_t(layout.calls.size())};
-    CArgForm standIn(plan);
-    plan.standIn = &standIn;
-    std::shared_ptr<CCmd> command;
-    {
-        const CCurrentScope<CCmdBuildPlan> scope(&plan);
-        command = entry.createInArena(arena);
+    if (!entry.prototype) return nullptr;
+    const CCmd& prototype = *entry.prototype;
+    const size_t count = statement.Size();
+    StatementView kept;
+    bool haveKept = false;
+    for (uint32_t form = 0; form < entry.layouts.size(); ++form) {
+        if (!prototype.forms_[form]->AcceptsCount(count)) continue;
+        if (!haveKept) {
+            // What the command keeps, parsed from there: text values keep views of it.
+            CArgStore arenaStore(&arena);
+            kept = arena.KeepsSource() && statement.literal.size() == count ? statement
+                                                                             : CCmd::CopyArguments(statement, arenaStore);
+            haveKept = true;
+        }
+        const CCmdLayout& layout = entry.layouts[form];
+        // The copies, at their offsets, and the own types' list in one block.
+        auto* block = static_cast<std::byte*>(arena.Allocate(layout.blockBytes, alignof(std::max_align_t)));
+        auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
+        for (const CCmdLayout::Copy& c : layout.copies) {
+            CArgType* type = c.copy(block + c.offset, *c.from);
+            if (c.position >= 0) own[c.position] = type;
+        }
+        size_t parsed = 0;
+        while (parsed < count && own[parsed]->TryParse(kept.arguments[parsed])) ++parsed;
+        std::shared_ptr<CCmd> command;
+        if (parsed == count) {
+            CCmdBuildPlan plan{&prototype, &arena, &layout, own, layout.first, layout.span, block};
+            const CCurrentScope<CCmdBuildPlan> scope(&plan);
+            try {
+                command = entry.createInArena(arena, prototype);
+            } catch (...) {
+                for (const uint32_t i : layout.destroyed) layout.copies[i].destroy(CopyIn(block, layout.copies[i]));
+                throw;
+            }
+        }
+        for (const uint32_t i : layout.destroyed) {
+            const CCmdLayout::Copy& c = layout.copies[i];
+            if (command) command->store_.DestroyWithStore(CopyIn(block, c), c.destroy);
+            else c.destroy(CopyIn(block, c));
+        }
+        if (!command) continue;  // the next form may fit
+        command->keyword_ = entry.interned;
+        command->KeepArguments(kept);
+        command->form_ = form;
+        command->OnParsed(kept);
+        return command;
     }
-    const bool built = command && !plan.mismatch && plan.forms == layout.forms && plan.next == plan.callCount;
-    for (const uint32_t i : layout.destroyed) {
-        if (command) command->store_.DestroyWithStore(own[i], layout.own[i].destroy);
-        else layout.own[i].destroy(own[i]);
-    }
-    if (!command) return nullptr;
-    command->plan_ = nullptr;
-    command->ownTypes_ = own;
-    command->ownCount_ = uint32_t(layout.own.size());
-    if (!built) return nullptr;
-    command->keyword_ = entry.interned;
-    // A command in the arena holds it, and with it the statement's storage when kept.
-    command->ParseForm(statement, form, arena.KeepsSource());
-    return command;
+    return nullptr;
 }
 
 }  // namespace silta

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "script/framework/cmd.h"
@@ -20,7 +21,9 @@ enum class CommandScope : uint8_t {
 };
 
 using CommandCreator = std::unique_ptr<CCmd> (*)();
-using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(CCommandArena& arena);
+// A compiled command: a copy of the keyword's prototype, with its shared count, in a
+// compile's arena.
+using ArenaCommandCreator = std::shared_ptr<CCmd> (*)(CCommandArena& arena, const CCmd& prototype);
 
 class CScriptCommandFactory {
 public:
@@ -28,10 +31,10 @@ public:
         std::u16string keyword;   // lower case, no blanks
         std::u16string spelling;  // as files spell it ("SetChannelName"); commands write it back
         CommandCreator create = nullptr;
-        ArenaCommandCreator createInArena = nullptr;  // command and count in a compile's arena
+        ArenaCommandCreator createInArena = nullptr;
         CommandScope scope = CommandScope::kBoth;
         const std::u16string* interned = nullptr;  // InternKeyword(spelling)
-        std::shared_ptr<const CCmd> prototype;     // checks statements; its forms serve the compiled commands
+        std::shared_ptr<const CCmd> prototype;     // what every compiled command is a copy of
         std::vector<CCmdLayout> layouts;           // per form of the prototype
     };
 
@@ -43,10 +46,11 @@ public:
                                 ArenaCommandCreator createInArena);
     template <class T>
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandScope scope) {
+        static_assert(std::is_copy_constructible_v<T>, "compiled commands are copies of the prototype");
         return Register(
             spelling, []() -> std::unique_ptr<CCmd> { return std::make_unique<T>(); }, scope,
-            [](CCommandArena& arena) -> std::shared_ptr<CCmd> {
-                return std::allocate_shared<T>(CArenaAllocator<T>(arena));
+            [](CCommandArena& arena, const CCmd& prototype) -> std::shared_ptr<CCmd> {
+                return std::allocate_shared<T>(CArenaAllocator<T>(arena), static_cast<const T&>(prototype));
             });
     }
 
@@ -57,12 +61,12 @@ public:
 
     // The entry of a statement name in this process, or null.
     const Entry* Find(std::u16string_view keyword, bool serverProcess) const;
-    // A compiled command of `entry` for a statement that fits the entry's form `form`
-    // (FirstFittingForm of its prototype), in `arena`: it owns that form's types, parsed
-    // from the statement; its forms and other types are the prototype's. Null when its
-    // constructor does not add what the prototype's did.
-    std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, uint32_t form,
-                                CCommandArena& arena) const;
+    // A compiled command of `entry` for the statement, in `arena`: it takes the first form
+    // of the prototype whose types all accept the statement's arguments (as
+    // FirstFittingForm), owns that form's types, parsed from the statement, and keeps the
+    // arguments (views when the arena keeps the statement's storage, else copies). Its
+    // forms and other types are the prototype's. Null when no form fits.
+    std::shared_ptr<CCmd> Build(const Entry& entry, const StatementView& statement, CCommandArena& arena) const;
 
     const std::vector<Entry>& Entries() const { return entries_; }
 

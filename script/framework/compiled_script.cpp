@@ -70,19 +70,13 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
         block->commands.reserve(count);
         compiled.push_back(std::move(block));
     }
-    std::vector<uint32_t> forms(entries.size());
-    size_t k = 0;
-    for (size_t b = 0; b < source.BlockCount(); ++b)
-        for (size_t i = 0; i < source.StatementCount(b); ++i, ++k)
-            if ((forms[k] = entries[k]->prototype->FirstFittingForm(source.Statement(b, i))) == CCmd::kNoForm)
-                return false;
     const CCommandArena::Ref arena = CCommandArena::Create();
     if (kept) (*arena).KeepSource(std::move(kept));
-    k = 0;
+    size_t k = 0;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
         auto& commands = compiled[first + b]->commands;
         for (size_t i = 0; i < source.StatementCount(b); ++i, ++k) {
-            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), forms[k], *arena);
+            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), *arena);
             if (!command) return false;
             commands.push_back(std::move(command));
         }

@@ -28,10 +28,10 @@ struct CompiledScriptBlock {
 using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
 
 // Appends one block per parsed block and fills it: find every statement's keyword (an
-// unknown keyword stops with false, the block being built dropped), find the form each
-// statement fits (the first refusal stops with false), then build and parse every
-// command. Blocks appended before a failure stay in `compiled`; callers compile into a
-// scratch script.
+// unknown keyword stops with false, the block being built dropped), then build and parse
+// every command in the first form its statement fits (the first statement no form fits
+// stops with false). Blocks appended before a failure stay in `compiled`, with the
+// commands built so far; callers compile into a scratch script.
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed,
                                  const CScriptCommandFactory& factory);

@@ -39,6 +39,7 @@ struct RefusalCase {
     std::u16string_view script;
     bool compiles;
     size_t blocksAfter;  // blocks the compiled script holds afterwards
+    size_t parsedBefore = 0;  // refused: the statements parsed before the refusal
 };
 
 TEST_F(CompilerTest, RefusalTable) {
@@ -52,7 +53,7 @@ TEST_F(CompilerTest, RefusalTable) {
         {"one argument too many", u"a(x){spy(id1,0db,1);}", false, 1},
         {"wrong type", u"a(x){spy(id1,loud);}", false, 1},
         {"device without number", u"a(x){spy(id,0db);}", false, 1},
-        {"bad argument after good blocks", u"a(x){spy(id1,0db);} b(x){spy(id2,x);}", false, 2},
+        {"bad argument after good blocks", u"a(x){spy(id1,0db);} b(x){spy(id2,x);}", false, 2, 1},
         {"optional arguments left out", u"a(x){opt(id1,0db);opt(id1,0db,on);opt(id1,0db,on,off);}", true, 1},
         {"below the shortest accepted count", u"a(x){opt(id1);}", false, 1},
         {"above the full count", u"a(x){opt(id1,0db,on,off,on);}", false, 1},
@@ -65,7 +66,7 @@ TEST_F(CompilerTest, RefusalTable) {
         EXPECT_EQ(CompileScript(compiled, Parse(c.script), factory), c.compiles) << c.what;
         EXPECT_EQ(compiled.size(), c.blocksAfter) << c.what;
         if (!c.compiles) {
-            EXPECT_TRUE(SpyLog().empty()) << c.what << ": nothing is parsed when a check fails";
+            EXPECT_EQ(SpyLog().size(), c.parsedBefore) << c.what << ": a refused statement is never parsed";
         }
     }
 }

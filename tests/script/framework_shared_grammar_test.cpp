@@ -1,6 +1,6 @@
-// Compiled commands build only the form their statement chose and borrow the others
-// from their keyword's prototype, in a memory arena of the compile: each must behave
-// exactly like a command built whole and parsed, and outlive its script where held.
+// Compiled commands are copies of their keyword's prototype that own only the form their
+// statement chose and borrow the others, in a memory arena of the compile: each must
+// behave exactly like a command built whole and parsed, and outlive its script where held.
 
 #include <gtest/gtest.h>
 
@@ -133,54 +133,98 @@ TEST(SharedGrammar, ACommandOutlivesItsScript) {
     }
 }
 
-// A command whose constructor, after the first construction (the prototype's), adds
-// other types than the prototype's did: how it drifts, set by each case.
-enum class SgDrift { kNone, kExtraType, kMissingType, kOtherType, kExtraForm };
-SgDrift& SgDriftNow() {
-    static SgDrift drift = SgDrift::kNone;
-    return drift;
+// A command keeping its argument pointers in every shape the command classes use: plain
+// members, one struct per form, an array, a base-class pointer to a derived type, one
+// type held twice; and a member that is no argument. It counts its constructions.
+int& SgConstructions() {
+    static int count = 0;
+    return count;
 }
-class CCmdSgDrifting : public CCmd {
+class CCmdSgShapes : public CCmdArgs {
 public:
-    CCmdSgDrifting() {
-        const SgDrift drift = SgDriftNow();
-        CArgForm& f = AddForm();
-        device = &f.Add<CArgTypeDevice>();
-        if (drift == SgDrift::kOtherType) (void)f.Add<CArgTypeInput>();
-        else if (drift != SgDrift::kMissingType) channel = &f.Add<CArgTypeDeviceChannel>();
-        if (drift == SgDrift::kExtraType) (void)f.Add<CArgTypeString>();
-        if (drift == SgDrift::kExtraForm) (void)AddForm().Add<CArgTypeDevice>();
+    CCmdSgShapes() {
+        ++SgConstructions();
+        for (int form = 0; form < 2; ++form) {
+            CArgForm& f = AddForm();
+            forms[form].device = f.Add<CArgTypeDevice>();
+            if (form == 1) forms[form].part = f.Add<CArgTypePortMADIShort>();
+            forms[form].channel = f.Add<CArgTypeDeviceChannel>();
+        }
+        forms[0].deviceAgain = forms[0].device;
+        CArgForm& f2 = AddForm();
+        for (auto& n : numbers) n = f2.Add<CArgTypeInt>();
+        f2.AcceptCounts({1, 2});
+        ResetTokenCount();
     }
     bool Execute(const ScriptContext&) override { return true; }
-    CArgTypeDevice* device = nullptr;
-    CArgTypeDeviceChannel* channel = nullptr;
+
+    struct Args {
+        CArgPtr<CArgTypeDevice> device;
+        CArgPtr<CArgTypeByte> part;
+        CArgPtr<CArgTypeDeviceChannel> channel;
+        CArgPtr<CArgTypeDevice> deviceAgain;
+    };
+    Args forms[2];
+    CArgPtr<CArgTypeInt> numbers[3];
+    int mark = 7;
 };
 
-// Compiled commands are built from what the prototype's constructor added; one whose
-// constructor adds anything else must fail the compile, never be built on types it
-// does not have.
-TEST(SharedGrammar, AConstructorThatDriftsFailsTheCompile) {
-    SgDriftNow() = SgDrift::kNone;
+// A compiled command is a copy of the prototype: its chosen form's pointers lead to its
+// own values, every other to the prototype's start values, whatever shape holds them,
+// and the constructor ran only for the prototype.
+TEST(SharedGrammar, ACompiledCommandReadsItsOwnValues) {
+    SgConstructions() = 0;
     CScriptCommandFactory factory;
-    ASSERT_TRUE(factory.Register<CCmdSgDrifting>(u"drift", CommandScope::kBoth));
+    ASSERT_TRUE(factory.Register<CCmdSgShapes>(u"shapes", CommandScope::kBoth));
+    ASSERT_EQ(SgConstructions(), 1);
     ParsedScript parsed;
     uint32_t version = 0;
-    ASSERT_TRUE(ParseScript(u"\uFEFFt(x){drift(ID 4, In 7);}", parsed, version));
-    for (const SgDrift drift : {SgDrift::kNone, SgDrift::kExtraType, SgDrift::kMissingType, SgDrift::kOtherType,
-                                SgDrift::kExtraForm}) {
-        SCOPED_TRACE(int(drift));
-        SgDriftNow() = drift;
-        CompiledScript compiled;
-        const bool built = CompileScript(compiled, parsed, factory);
-        EXPECT_EQ(built, drift == SgDrift::kNone);
-        if (built) {
-            const auto& command = static_cast<const CCmdSgDrifting&>(*compiled[0]->commands[0]);
-            EXPECT_EQ(command.device->value, 3u);
-            EXPECT_EQ(command.channel->value, 6u);
-            EXPECT_EQ(command.channel->input, 1u);
-        }
+    ASSERT_TRUE(ParseScript(u"\uFEFFt(x){shapes(ID 4, In 7); shapes(ID 9, MADI 2, Out 3); shapes(ID 5, In 1);"
+                            u" shapes(11, -2); shapes(6);}",
+                            parsed, version));
+    CompiledScript compiled;
+    ASSERT_TRUE(CompileScript(compiled, parsed, factory));
+    EXPECT_EQ(SgConstructions(), 1) << "compiled commands are copies, not constructions";
+    const auto& commands = compiled[0]->commands;
+    ASSERT_EQ(commands.size(), 5u);
+    auto at = [&](size_t n) -> const CCmdSgShapes& { return static_cast<const CCmdSgShapes&>(*commands[n]); };
+
+    struct Seen {
+        uint32_t form;
+        uint32_t tokens;
+        uint8_t device0, again0, device1, part1;
+        uint32_t channel0, channel1;
+        int32_t n0, n1, n2;
+    };
+    const Seen start{0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 0};  // the prototype's start values
+    const Seen seen[] = {
+        {0, 2, 3, 3, start.device1, start.part1, 6, start.channel1, 0, 0, 0},
+        {1, 3, start.device0, start.device0, 8, 1, start.channel0, 2, 0, 0, 0},
+        {0, 2, 4, 4, start.device1, start.part1, 0, start.channel1, 0, 0, 0},
+        {2, 2, start.device0, start.device0, start.device1, start.part1, start.channel0, start.channel1, 11, -2, 0},
+        {2, 1, start.device0, start.device0, start.device1, start.part1, start.channel0, start.channel1, 6, 0, 0},
+    };
+    for (size_t n = 0; n < commands.size(); ++n) {
+        SCOPED_TRACE(n);
+        const CCmdSgShapes& c = at(n);
+        const Seen& want = seen[n];
+        EXPECT_EQ(c.GetForm(), want.form);
+        EXPECT_EQ(c.GetTokenCount(), want.tokens);
+        EXPECT_EQ(c.forms[0].device->value, want.device0);
+        EXPECT_EQ(c.forms[0].deviceAgain->value, want.again0);
+        EXPECT_EQ(c.forms[0].deviceAgain.get(), c.forms[0].device.get());
+        EXPECT_EQ(c.forms[1].device->value, want.device1);
+        EXPECT_EQ(c.forms[1].part->value, want.part1);
+        EXPECT_EQ(c.forms[0].channel->value, want.channel0);
+        EXPECT_EQ(c.forms[1].channel->value, want.channel1);
+        EXPECT_EQ(c.numbers[0]->value, want.n0);
+        EXPECT_EQ(c.numbers[1]->value, want.n1);
+        EXPECT_EQ(c.numbers[2]->value, want.n2);
+        EXPECT_EQ(c.mark, 7);
     }
-    SgDriftNow() = SgDrift::kNone;
+    EXPECT_NE(at(0).forms[0].device.get(), at(2).forms[0].device.get()) << "each command owns its form's types";
+    EXPECT_EQ(at(0).forms[1].device.get(), at(2).forms[1].device.get()) << "other forms are the prototype's";
+    EXPECT_NE(at(0).forms[0].device.get(), at(1).forms[0].device.get());
 }
 
 // Prototypes are read by every thread that compiles; compiles on several threads at once

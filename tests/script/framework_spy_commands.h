@@ -25,8 +25,8 @@ class CCmdSpy : public CCmd {
 public:
     CCmdSpy() {
         auto& f = AddForm();
-        device = &f.Add<CArgTypeDevice>();
-        gain = &f.Add<CArgTypeGain>();
+        device = f.Add<CArgTypeDevice>();
+        gain = f.Add<CArgTypeGain>();
     }
     bool Execute(const ScriptContext& context) override {
         SpyLog().push_back(u"spy:execute");
@@ -36,8 +36,8 @@ public:
     void WriteScript(std::u16string& out, const CSiltaNetwork*) const override {
         out += u"   Spy(ID " + std::u16string(1, char16_t(u'1' + device->value)) + u", 0 dB);\r\n";
     }
-    CArgTypeDevice* device;
-    CArgTypeGain* gain;
+    CArgPtr<CArgTypeDevice> device;
+    CArgPtr<CArgTypeGain> gain;
 
 protected:
     void OnParsed(const StatementView&) override { SpyLog().push_back(u"spy:parse"); }
@@ -48,14 +48,14 @@ class CCmdSpyArgs : public CCmdArgs {
 public:
     CCmdSpyArgs() {
         auto& f0 = AddForm();
-        device = &f0.Add<CArgTypeDevice>();
-        gain = &f0.Add<CArgTypeGain>();
-        first = &f0.Add<CArgTypeBool>();
-        second = &f0.Add<CArgTypeBool>();
+        device = f0.Add<CArgTypeDevice>();
+        gain = f0.Add<CArgTypeGain>();
+        first = f0.Add<CArgTypeBool>();
+        second = f0.Add<CArgTypeBool>();
         f0.AcceptCounts({2, 3});
         auto& f1 = AddForm();
-        textDevice = &f1.Add<CArgTypeDevice>();
-        text = &f1.Add<CArgTypeString>();
+        textDevice = f1.Add<CArgTypeDevice>();
+        text = f1.Add<CArgTypeString>();
         ResetTokenCount();
     }
     bool Execute(const ScriptContext& context) override {
@@ -63,12 +63,12 @@ public:
         SpyContexts().push_back(&context);
         return true;
     }
-    CArgTypeDevice* device;
-    CArgTypeGain* gain;
-    CArgTypeBool* first;
-    CArgTypeBool* second;
-    CArgTypeDevice* textDevice;
-    CArgTypeString* text;
+    CArgPtr<CArgTypeDevice> device;
+    CArgPtr<CArgTypeGain> gain;
+    CArgPtr<CArgTypeBool> first;
+    CArgPtr<CArgTypeBool> second;
+    CArgPtr<CArgTypeDevice> textDevice;
+    CArgPtr<CArgTypeString> text;
 };
 
 // client(ID n): known to the client only.
