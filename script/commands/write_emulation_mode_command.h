@@ -5,6 +5,7 @@
 // (or failure reply) of that message through ReadReply on a command of its own.
 
 #include <cstdint>
+#include <memory>
 
 #include "script/args/arg_types.h"
 #include "script/framework/cmd.h"
@@ -13,7 +14,7 @@ namespace silta {
 
 inline constexpr uint8_t kEmulationModeSessionCode = 55;
 
-class CCmdWriteDeviceEmulationMode : public CCmd {
+class CCmdWriteDeviceEmulationMode : public CCmd, public std::enable_shared_from_this<CCmdWriteDeviceEmulationMode> {
 public:
     CCmdWriteDeviceEmulationMode();
     [[nodiscard]] bool Execute(const ScriptContext& context) override;

@@ -28,8 +28,8 @@ CommandArenaPool& GetCommandArenaPool() {
 
 CCommandArena::Ref CCommandArena::Create() { return Ref(new CCommandArena); }
 
-void CCommandArena::Release() {
-    if (holders_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+void CCommandArena::Release(size_t holds) {
+    if (holders_.fetch_sub(holds, std::memory_order_acq_rel) == holds) delete this;
 }
 
 CCommandArena::~CCommandArena() {
@@ -128,7 +128,7 @@ const CCmdBuildPlan& PlanFor(const CCmd& prototype) {
 
 }  // namespace
 
-CCmd::CCmd(const CCmd& prototype) : std::enable_shared_from_this<CCmd>(), store_(PlanFor(prototype).arena) {
+CCmd::CCmd(const CCmd& prototype) : store_(PlanFor(prototype).arena) {
     const CCmdBuildPlan& plan = *CCmdBuildPlan::Current();
     forms_.Alias(prototype.forms_);
     ownTypes_ = plan.own;
@@ -206,7 +206,8 @@ void CCmd::ParseForm(const StatementView& statement, uint32_t n) {
     ParseInto(kept, n);
 }
 
-StatementView CCmd::CopyArguments(const StatementView& statement, CArgStore& store) {
+template <class Memory>
+StatementView CCmd::CopyArguments(const StatementView& statement, Memory& store) {
     const size_t count = statement.Size();
     size_t chars = 0;
     for (std::u16string_view a : statement.arguments) chars += a.size();
@@ -223,6 +224,9 @@ StatementView CCmd::CopyArguments(const StatementView& statement, CArgStore& sto
     }
     return {statement.name, std::span(views, count), std::span(literal, count)};
 }
+
+template StatementView CCmd::CopyArguments(const StatementView&, CArgStore&);
+template StatementView CCmd::CopyArguments(const StatementView&, CCommandArena&);
 
 void CCmd::KeepArguments(const StatementView& kept) {
     sourceArguments_ = kept.arguments.data();

@@ -19,7 +19,9 @@
 //
 // Ownership: commands live in their compiled block as shared pointers, so that the
 // client's queue of commands for the server (CSiltaNetwork::commandQueue) can keep one
-// alive after its block is gone. A command may call shared_from_this() in Execute.
+// alive after its block is gone. A command that queues itself derives from
+// std::enable_shared_from_this of its own class: the base has no weak count to keep,
+// which would cost every command atomic operations.
 //
 // Compiled commands share their grammar: the factory keeps one command per keyword
 // (its prototype), built once by its constructor; every compiled command is a copy of
@@ -212,7 +214,7 @@ public:
     public:
         explicit Ref(CCommandArena* arena) : arena_(arena) {}
         ~Ref() {
-            if (arena_ != nullptr) arena_->Release();
+            if (arena_ != nullptr) arena_->ReleaseCompile();
         }
         Ref(const Ref&) = delete;
         Ref& operator=(const Ref&) = delete;
@@ -232,8 +234,16 @@ public:
         used_ = at + size;
         return current_ + at;
     }
-    void Hold() { holders_.fetch_add(1, std::memory_order_relaxed); }
-    void Release();
+    // A command's hold. While the compile runs it comes out of the compile's reserve,
+    // which only the compiling thread touches: no atomic operation per command.
+    void Hold() {
+        if (reserve_ > 0) [[likely]] {
+            --reserve_;
+            return;
+        }
+        holders_.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() { Release(1); }
 
     // Keeps the tokenized script the compile reads as long as the arena: its commands
     // then keep views of their statements in it instead of copies.
@@ -244,8 +254,17 @@ private:
     CCommandArena() = default;
     ~CCommandArena();
     void* AllocateChunk(size_t size);
+    void Release(size_t holds);
+    // The compile lets go: its own hold and what is left of its reserve.
+    void ReleaseCompile() {
+        const size_t left = reserve_;
+        reserve_ = 0;
+        Release(1 + left);
+    }
 
-    std::atomic<size_t> holders_{1};
+    static constexpr size_t kReserve = size_t{1} << 40;
+    std::atomic<size_t> holders_{1 + kReserve};  // the compile's hold and its reserve
+    size_t reserve_ = kReserve;
     std::byte* current_ = nullptr;
     size_t used_ = 0;
     std::vector<std::unique_ptr<std::byte[]>> chunks_;     // kChunkBytes each
@@ -390,7 +409,7 @@ private:
     uint64_t extraCounts_ = 0;  // bit n: n arguments accepted
 };
 
-class CCmd : public std::enable_shared_from_this<CCmd> {
+class CCmd {
 public:
     static constexpr uint32_t kNoForm = 0xFFFFFFFF;
 
@@ -458,9 +477,10 @@ private:
     // One layout per form of `prototype`, from what its construction recorded; empty when
     // the recording does not match its forms.
     static std::vector<CCmdLayout> Layouts(const CCmd& prototype, const CCmdRecording& recording);
-    // A copy of the statement's arguments, their texts and flags in one piece of `store`:
-    // text values may keep views of it.
-    static StatementView CopyArguments(const StatementView& statement, CArgStore& store);
+    // A copy of the statement's arguments, their texts and flags in one piece of `memory`
+    // (a CArgStore or a CCommandArena): text values may keep views of it.
+    template <class Memory>
+    static StatementView CopyArguments(const StatementView& statement, Memory& memory);
     // The statement's arguments as the command keeps them (their storage lives as long as
     // the command).
     void KeepArguments(const StatementView& kept);

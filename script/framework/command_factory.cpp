@@ -1,5 +1,6 @@
 #include "script/framework/command_factory.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,21 @@
 namespace silta {
 
 namespace {
+
+// Equal units; keywords are short, and every statement asks.
+bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // The command's copy of a type, in its block.
 CArgType* CopyIn(std::byte* block, const CCmdLayout::Copy& c) {
@@ -45,8 +61,7 @@ const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string
         const int32_t n = slots_[slot];
         if (n < 0) return nullptr;
         const std::u16string& candidate = entries_[size_t(n)].keyword;
-        if (candidate.size() == keyword.size() &&
-            std::memcmp(candidate.data(), keyword.data(), keyword.size() * sizeof(char16_t)) == 0)
+        if (candidate.size() == keyword.size() && SameUnits(candidate.data(), keyword.data(), keyword.size()))
             return &entries_[size_t(n)];
     }
 }
@@ -89,9 +104,8 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
         if (!prototype.forms_[form]->AcceptsCount(count)) continue;
         if (!haveKept) {
             // What the command keeps, parsed from there: text values keep views of it.
-            CArgStore arenaStore(&arena);
             kept = arena.KeepsSource() && statement.literal.size() == count ? statement
-                                                                             : CCmd::CopyArguments(statement, arenaStore);
+                                                                             : CCmd::CopyArguments(statement, arena);
             haveKept = true;
         }
         const CCmdLayout& layout = entry.layouts[form];

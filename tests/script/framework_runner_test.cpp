@@ -72,7 +72,6 @@ TEST_F(RunnerTest, AQueuedCommandOutlivesItsBlock) {
     std::weak_ptr<CCmd> watch = queued;
     compiled.clear();
     EXPECT_FALSE(watch.expired());
-    EXPECT_EQ(queued->shared_from_this(), queued);
     queued.reset();
     EXPECT_TRUE(watch.expired());
 }
