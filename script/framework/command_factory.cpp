@@ -37,16 +37,22 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
     std::u16string keyword(spelling);
     LowerCaseAscii(keyword);
     if (create == nullptr || createInArena == nullptr || Lookup(keyword) != nullptr) return false;
-    // The prototype's construction is recorded: compiled commands are copies of it.
-    CCmdRecording recording;
-    recording.storeBlockBytes = 4096;
+    // The prototype's construction is recorded: compiled commands are copies of it. Its
+    // store's blocks hold each form's types together; should a form's types still fall
+    // into two blocks, it is built again with one block for all.
     std::shared_ptr<const CCmd> prototype;
-    {
-        const CCurrentScope<CCmdRecording> scope(&recording);
-        prototype = create();
+    std::vector<CCmdLayout> layouts;
+    for (const size_t blockBytes : {size_t{4096}, size_t{256} * 1024}) {
+        CCmdRecording recording;
+        recording.storeBlockBytes = blockBytes;
+        {
+            const CCurrentScope<CCmdRecording> scope(&recording);
+            prototype = create();
+        }
+        if (!prototype) return false;
+        layouts = CCmd::Layouts(*prototype, recording);
+        if (layouts.size() == prototype->GetFormCount()) break;
     }
-    if (!prototype) return false;
-    std::vector<CCmdLayout> layouts = CCmd::Layouts(*prototype, recording);
     if (layouts.size() != prototype->GetFormCount()) return false;
     entries_.push_back(Entry{std::move(keyword), std::u16string(spelling), create, createInArena, scope,
                              &InternKeyword(spelling), std::move(prototype), std::move(layouts)});

@@ -39,7 +39,8 @@ public:
     };
 
     // Appends a keyword in table order, given as files spell it: matched in lower case,
-    // kept as given for the commands to write back. False (nothing added) for a keyword
+    // kept as given for the commands to write back. `createInArena` copies a prototype
+    // that `create` made (Register<T> gives the pair). False (nothing added) for a keyword
     // already registered, a missing creator or a command whose constructor adds its
     // argument types other than to its forms.
     [[nodiscard]] bool Register(std::u16string_view spelling, CommandCreator create, CommandScope scope,
