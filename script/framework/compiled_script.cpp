@@ -14,7 +14,6 @@ public:
     size_t BlockCount() const { return script_.BlockCount(); }
     std::u16string_view BlockName(size_t b) const { return script_.Header(b).name; }
     size_t StatementCount(size_t b) const { return script_.BlockAt(b).statementCount; }
-    size_t StatementTotal() const { return script_.StatementCount(); }
     StatementView Statement(size_t b, size_t i) const {
         return script_.Statement(script_.BlockAt(b).firstStatement + i);
     }
@@ -36,11 +35,6 @@ public:
     size_t BlockCount() const { return parsed_.blocks.size(); }
     std::u16string_view BlockName(size_t b) const { return parsed_.blocks[b].name; }
     size_t StatementCount(size_t b) const { return views_[b].size(); }
-    size_t StatementTotal() const {
-        size_t n = 0;
-        for (const auto& block : views_) n += block.size();
-        return n;
-    }
     StatementView Statement(size_t b, size_t i) const { return views_[b][i].View(); }
 
 private:
@@ -53,32 +47,25 @@ private:
 template <class Source>
 bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory,
                    PooledTokenizedScript kept) {
-    using Entry = CScriptCommandFactory::Entry;
     const bool server = IsServerProcess();
-    const size_t first = compiled.size();
-    std::vector<const Entry*> entries;
-    entries.reserve(source.StatementTotal());
-    for (size_t b = 0; b < source.BlockCount(); ++b) {
-        const size_t count = source.StatementCount(b);
-        for (size_t i = 0; i < count; ++i) {
-            const Entry* entry = factory.Find(source.Statement(b, i).name, server);
-            if (entry == nullptr || !entry->prototype) return false;
-            entries.push_back(entry);
-        }
-        auto block = std::make_unique<CompiledScriptBlock>();
-        block->name = source.BlockName(b);
-        block->commands.reserve(count);
-        compiled.push_back(std::move(block));
-    }
     const CCommandArena::Ref arena = CCommandArena::Create();
     if (kept) (*arena).KeepSource(std::move(kept));
-    size_t k = 0;
     for (size_t b = 0; b < source.BlockCount(); ++b) {
-        auto& commands = compiled[first + b]->commands;
-        for (size_t i = 0; i < source.StatementCount(b); ++i, ++k) {
-            std::shared_ptr<CCmd> command = factory.Build(*entries[k], source.Statement(b, i), *arena);
+        const size_t count = source.StatementCount(b);
+        compiled.push_back(std::make_unique<CompiledScriptBlock>());
+        CompiledScriptBlock& block = *compiled.back();
+        block.name = source.BlockName(b);
+        block.commands.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const StatementView statement = source.Statement(b, i);
+            const CScriptCommandFactory::Entry* entry = factory.Find(statement.name, server);
+            if (entry == nullptr || !entry->prototype) {
+                compiled.pop_back();
+                return false;
+            }
+            std::shared_ptr<CCmd> command = factory.Build(*entry, statement, *arena);
             if (!command) return false;
-            commands.push_back(std::move(command));
+            block.commands.push_back(std::move(command));
         }
     }
     return true;

@@ -27,9 +27,9 @@ struct CompiledScriptBlock {
 // holds them any more, their commands.
 using CompiledScript = std::vector<std::unique_ptr<CompiledScriptBlock>>;
 
-// Appends one block per parsed block and fills it: find every statement's keyword (an
-// unknown keyword stops with false, the block being built dropped), then build and parse
-// every command in the first form its statement fits (the first statement no form fits
+// Appends one block per parsed block and fills it, statement by statement: find the
+// keyword (an unknown one stops with false, the block being built dropped), then build
+// and parse the command in the first form its statement fits (a statement no form fits
 // stops with false). Blocks appended before a failure stay in `compiled`, with the
 // commands built so far; callers compile into a scratch script.
 [[nodiscard]] bool CompileScript(CompiledScript& compiled, const ParsedScript& parsed);

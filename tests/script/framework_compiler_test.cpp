@@ -46,7 +46,7 @@ TEST_F(CompilerTest, RefusalTable) {
     const RefusalCase cases[] = {
         {"all known", u"a(x){spy(id1,3db);opt(id2,-4db);} b(x){spy(id3,0db);}", true, 2},
         {"empty block", u"a(x){} b(x){spy(id1,0db);}", true, 2},
-        {"unknown keyword in the second block", u"a(x){spy(id1,3db);} b(x){spy(id1,0db);nope(id1);}", false, 1},
+        {"unknown keyword in the second block", u"a(x){spy(id1,3db);} b(x){spy(id1,0db);nope(id1);}", false, 1, 2},
         {"unknown keyword in the first block", u"a(x){nope(1);} b(x){spy(id1,0db);}", false, 0},
         {"keyword matches only exactly", u"a(x){spyx(id1,0db);}", false, 0},
         {"one argument too few", u"a(x){spy(id1);}", false, 1},
