@@ -10,6 +10,39 @@ namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+
+// Takes an optional "-" or "+" off the front; true for "-".
+bool TakeSign(std::u16string_view& s) {
+    if (s.empty() || (s.front() != u'-' && s.front() != u'+')) return false;
+    const bool negative = s.front() == u'-';
+    s.remove_prefix(1);
+    return negative;
+}
+
+// Reads the digits at the front of `s`, held at 2^31 (no signed 32-bit number lies
+// beyond it, and 64 bits never overflow); how many digits there were.
+size_t ReadDigits(std::u16string_view s, int64_t& magnitude) {
+    int64_t value = 0;
+    size_t i = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) value = std::min<int64_t>(value * 10 + (s[i] - u'0'), -kMin);
+    magnitude = value;
+    return i;
+}
+
+int32_t Saturate(int64_t magnitude, bool negative) {
+    return int32_t(std::clamp(negative ? -magnitude : magnitude, kMin, kMax));
+}
+
+// `s` as one or more digits, with the sign given; `value` untouched when it is not.
+bool ReadAllDigits(std::u16string_view s, bool negative, int32_t& value) {
+    int64_t magnitude = 0;
+    if (s.empty() || ReadDigits(s, magnitude) != s.size()) return false;
+    value = Saturate(magnitude, negative);
+    return true;
+}
+
 }  // namespace
 
 bool IsSignedNumber(std::u16string_view s) {
@@ -18,20 +51,17 @@ bool IsSignedNumber(std::u16string_view s) {
 }
 
 int32_t ReadSignedDecimal(std::u16string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s.front() == u'-' || s.front() == u'+')) {
-        negative = s.front() == u'-';
-        s.remove_prefix(1);
-    }
-    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
-    int64_t value = 0;
-    for (char16_t c : s) {
-        if (!IsDigit(c)) break;
-        value = std::min<int64_t>(value * 10 + (c - u'0'), -kMin);  // stays within 64 bits
-    }
-    if (negative) value = -value;
-    return int32_t(std::clamp(value, kMin, kMax));
+    const bool negative = TakeSign(s);
+    int64_t magnitude = 0;
+    ReadDigits(s, magnitude);
+    return Saturate(magnitude, negative);
+}
+
+bool ReadLongUnsignedNumber(std::u16string_view s, int32_t& value) { return ReadAllDigits(s, false, value); }
+
+bool ReadSignedNumber(std::u16string_view s, int32_t& value) {
+    const bool negative = TakeSign(s);
+    return negative ? ReadAllDigits(s, true, value) : ReadUnsignedNumber(s, value);
 }
 
 int8_t SaturateToInt8(int32_t v) {

@@ -32,6 +32,24 @@ inline int32_t ReadDecimal(std::u16string_view s) {
     return value;
 }
 
+// IsUnsignedNumber and ReadDecimal in one pass: false, `value` untouched, unless `s` is
+// an unsigned number.
+[[nodiscard]] bool ReadLongUnsignedNumber(std::u16string_view s, int32_t& value);
+[[nodiscard]] inline bool ReadUnsignedNumber(std::u16string_view s, int32_t& value) {
+    if (s.empty()) return false;
+    if (s.size() > 9) return ReadLongUnsignedNumber(s, value);
+    int32_t v = 0;
+    for (char16_t c : s) {
+        const unsigned digit = unsigned(c) - u'0';
+        if (digit > 9) return false;
+        v = v * 10 + int32_t(digit);
+    }
+    value = v;
+    return true;
+}
+// IsSignedNumber and ReadDecimal in one pass, likewise.
+[[nodiscard]] bool ReadSignedNumber(std::u16string_view s, int32_t& value);
+
 // The low 8 bits of a number (where the byte types keep them).
 inline uint8_t LowByte(int64_t v) { return uint8_t(uint64_t(v) & 0xFF); }
 // A number limited to the signed 8-bit range, so that a value too large for a byte

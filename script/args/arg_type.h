@@ -18,6 +18,8 @@ public:
     virtual void Parse(std::u16string_view token) = 0;
     // Check and Parse in one: false (the value untouched) where Check refuses the token.
     // The compiler parses with it; types whose Check and Parse share work override it.
+    // A type that overrides Check or Parse overrides TryParse as well: one inherited from
+    // a base type reads the token the base's way.
     [[nodiscard]] virtual bool TryParse(std::u16string_view token) {
         if (!Check(token)) return false;
         Parse(token);
@@ -36,6 +38,7 @@ public:
     CArgTypeByte() = default;
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
     // Sets the value without a token (commands built in code).
     virtual void StoreValue(uint8_t v) { value = v; }
 
@@ -51,6 +54,7 @@ public:
     CArgTypeUInt() = default;
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
     virtual void StoreValue(uint32_t v) { value = v; }
 
     uint32_t value = 0;
@@ -61,6 +65,7 @@ class CArgTypeChar : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
     virtual void StoreValue(int8_t v) { value = v; }
 
     int8_t value = 0;
@@ -71,6 +76,7 @@ class CArgTypeInt : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     int32_t value = 0;
 };
@@ -82,6 +88,7 @@ class CArgTypeString : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     std::u16string_view value;
 };

@@ -29,6 +29,24 @@ void CArgTypeColor::Parse(std::u16string_view token) {
     isDefault = 0;
 }
 
+bool CArgTypeColor::TryParse(std::u16string_view token) {
+    if (token == kDefault) {
+        isDefault = 1;
+        return true;
+    }
+    if (token.size() != 8 || token[0] != u'0' || token[1] != u'x') return false;
+    uint32_t rgb = 0;
+    for (char16_t c : token.substr(2)) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) return false;
+        rgb = rgb << 4 | uint32_t(digit);
+    }
+    // RRGGBB as 0x00BBGGRR.
+    color = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+    isDefault = 0;
+    return true;
+}
+
 bool CArgTypeIntDefault::Check(std::u16string_view token) const {
     return token == kDefault || IsSignedNumber(token);
 }
@@ -36,6 +54,12 @@ bool CArgTypeIntDefault::Check(std::u16string_view token) const {
 void CArgTypeIntDefault::Parse(std::u16string_view token) {
     if (token == kDefault) isDefault = 1;
     else value = ReadDecimal(token);
+}
+
+bool CArgTypeIntDefault::TryParse(std::u16string_view token) {
+    if (token != kDefault) return ReadSignedNumber(token, value);
+    isDefault = 1;
+    return true;
 }
 
 }  // namespace silta

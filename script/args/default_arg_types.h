@@ -15,6 +15,7 @@ public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     // "default" sets isDefault and keeps the colour; a colour clears it.
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     uint32_t color = 0;
     uint32_t isDefault = 1;
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     // "default" sets isDefault and keeps the number.
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     uint32_t isDefault = 0;
 };

@@ -14,6 +14,7 @@ class CArgTypeKeywordByte : public CArgTypeByte {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
 protected:
     explicit CArgTypeKeywordByte(ScriptKeywordTable (*table)()) : CArgTypeByte(255), table_(table) {}
@@ -83,6 +84,7 @@ class CArgTypeSwitch : public CArgTypeUInt {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // A console channel group 0-7, or 255 "disabled", in 32 bits.
@@ -90,6 +92,7 @@ class CArgTypeInputRange : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     uint32_t value = 0;
 };
@@ -99,6 +102,7 @@ class CArgTypePortRS : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     int32_t value = 0;
 };

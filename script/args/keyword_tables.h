@@ -22,7 +22,7 @@ using ScriptKeywordTable = std::span<const ScriptKeyword>;
 // A display text as a keyword: A to Z lower-cased, blanks removed.
 std::u16string MakeScriptKeyword(std::u16string_view displayText);
 
-// The value of the first keyword equal to `token`; false when none is.
+// The value of the first keyword equal to `token`; false, `value` untouched, when none is.
 [[nodiscard]] bool FindScriptKeyword(ScriptKeywordTable table, std::u16string_view token, uint32_t& value);
 
 ScriptKeywordTable BoolKeywords();                     // yes/no, on/off, true/false, enable(d)/disable(d)

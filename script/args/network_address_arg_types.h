@@ -15,6 +15,7 @@ class CArgTypeIP : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     std::array<uint8_t, 4> address{};
 };
@@ -24,6 +25,7 @@ class CArgTypeMAC : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     std::array<uint8_t, 6> address{};
 };

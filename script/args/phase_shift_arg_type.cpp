@@ -50,14 +50,19 @@ bool IsAmount(std::u16string amount) {
     return IsUnsignedNumber(amount);
 }
 
+// The amount's text and the unit of a token the type accepts; false for any other token.
+bool SplitPhaseShift(std::u16string_view token, std::u16string& amount, uint32_t& unit) {
+    std::u16string_view unitText;
+    Split(token, amount, unitText);
+    return IsAmount(amount) && FindScriptKeyword(UnitKeywords(), unitText, unit);
+}
+
 }  // namespace
 
 bool CArgTypePhaseShift::Check(std::u16string_view token) const {
-    std::u16string amount;
-    std::u16string_view unitText;
-    Split(token, amount, unitText);
+    std::u16string amountText;
     uint32_t u = 0;
-    return IsAmount(amount) && FindScriptKeyword(UnitKeywords(), unitText, u);
+    return SplitPhaseShift(token, amountText, u);
 }
 
 void CArgTypePhaseShift::Parse(std::u16string_view token) {
@@ -67,6 +72,15 @@ void CArgTypePhaseShift::Parse(std::u16string_view token) {
     amount = ReadAmount(amountText);
     uint32_t u = 1;
     if (FindScriptKeyword(UnitKeywords(), unitText, u)) unit = u;
+}
+
+bool CArgTypePhaseShift::TryParse(std::u16string_view token) {
+    std::u16string amountText;
+    uint32_t u = 0;
+    if (!SplitPhaseShift(token, amountText, u)) return false;
+    amount = ReadAmount(amountText);
+    unit = u;
+    return true;
 }
 
 }  // namespace silta

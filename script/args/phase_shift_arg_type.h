@@ -13,6 +13,7 @@ class CArgTypePhaseShift : public CArgType {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     double amount = 0.0;
     // VideoSyncUnit: 0 frames, 1 lines (also no unit), 2 pixels, 3 percent, 4 degrees;

@@ -1,5 +1,7 @@
 #include "script/args/prefixed_arg_types.h"
 
+#include <span>
+
 #include "script/args/arg_number.h"
 
 namespace silta {
@@ -19,15 +21,63 @@ inline bool HasPrefixedNumber(std::u16string_view token, std::u16string_view pre
     return true;
 }
 
+// HasPrefixedNumber and the number read in one pass; `number` untouched when false.
+inline bool ReadPrefixedNumber(std::u16string_view token, std::u16string_view prefix, int32_t& number) {
+    const size_t n = prefix.size();
+    if (token.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (token[i] != prefix[i]) return false;
+    return ReadUnsignedNumber(token.substr(n), number);
+}
+
 // N - 1 in a byte: the low 8 bits.
-uint8_t ByteMinusOne(std::u16string_view digits) { return LowByte(int64_t(ReadDecimal(digits)) - 1); }
-uint32_t UIntMinusOne(std::u16string_view digits) { return uint32_t(ReadDecimal(digits)) - 1u; }
+uint8_t ByteMinusOne(int32_t n) { return LowByte(int64_t(n) - 1); }
+uint8_t ByteMinusOne(std::u16string_view digits) { return ByteMinusOne(ReadDecimal(digits)); }
+uint32_t UIntMinusOne(int32_t n) { return uint32_t(n) - 1u; }
+uint32_t UIntMinusOne(std::u16string_view digits) { return UIntMinusOne(ReadDecimal(digits)); }
 
 bool IsOneOf(std::u16string_view token, std::initializer_list<std::u16string_view> words) {
     for (std::u16string_view w : words)
         if (token == w) return true;
     return false;
 }
+
+// 255 when the token is one of `none`.
+bool ReadNone(std::u16string_view token, std::span<const std::u16string_view> none, uint8_t& value) {
+    for (std::u16string_view w : none) {
+        if (token == w) {
+            value = 255;
+            return true;
+        }
+    }
+    return false;
+}
+
+// "prefix"N as N - 1 in a byte.
+inline bool ReadPrefixedByte(std::u16string_view token, std::u16string_view prefix, uint8_t& value) {
+    int32_t n = 0;
+    if (!ReadPrefixedNumber(token, prefix, n)) return false;
+    value = ByteMinusOne(n);
+    return true;
+}
+
+// "prefix"N as N - 1 in 32 bits.
+inline bool ReadPrefixedUInt(std::u16string_view token, std::u16string_view prefix, uint32_t& value) {
+    int32_t n = 0;
+    if (!ReadPrefixedNumber(token, prefix, n)) return false;
+    value = UIntMinusOne(n);
+    return true;
+}
+
+// The words as constants, their lengths known where the one-pass readers are inlined.
+constexpr std::u16string_view kIdWord = u"id";
+constexpr std::u16string_view kChannelWord = u"channel";
+constexpr std::u16string_view kChannelGroupWord = u"channelgroup";
+constexpr std::u16string_view kInWord = u"in";
+constexpr std::u16string_view kOutWord = u"out";
+constexpr std::u16string_view kDeviceNone[] = {u"disabled", u"undefined", u"none"};
+constexpr std::u16string_view kChannelNone[] = {u"undefined", u"disabled", u"off"};
+constexpr std::u16string_view kChannelGroupNone[] = {u"undefined", u"disabled"};
 
 // The MADI stream forms: prefix, number, "in" or "out" (the last character decides).
 bool SplitMadiStream(std::u16string_view token, std::u16string_view prefix, size_t minimumLength,
@@ -47,10 +97,29 @@ uint8_t MadiStreamValue(std::u16string_view number, bool output) {
     return LowByte(2 * (int64_t(ReadDecimal(number)) - 1) + (output ? 1 : 0));
 }
 
+// A MADI stream split once; `value` untouched when the token is none.
+bool ReadMadiStream(std::u16string_view token, std::u16string_view prefix, size_t minimumLength, uint8_t& value) {
+    std::u16string_view number;
+    bool output = false;
+    if (!SplitMadiStream(token, prefix, minimumLength, number, output)) return false;
+    value = MadiStreamValue(number, output);
+    return true;
+}
+
 // The signed number before `suffix`.
 bool HasNumberBefore(std::u16string_view token, std::u16string_view suffix) {
     return token.size() > suffix.size() && token.ends_with(suffix) &&
            IsSignedNumber(token.substr(0, token.size() - suffix.size()));
+}
+
+// HasNumberBefore and the number limited to a signed byte, in one pass.
+bool ReadGainBefore(std::u16string_view token, std::u16string_view suffix, int8_t& value) {
+    int32_t n = 0;
+    if (token.size() <= suffix.size() || !token.ends_with(suffix) ||
+        !ReadSignedNumber(token.substr(0, token.size() - suffix.size()), n))
+        return false;
+    value = SaturateToInt8(n);
+    return true;
 }
 
 }  // namespace
@@ -64,12 +133,20 @@ void CArgTypeDevice::Parse(std::u16string_view token) {
     value = HasPrefixedNumber(token, u"id") ? ByteMinusOne(token.substr(2)) : 255;
 }
 
+bool CArgTypeDevice::TryParse(std::u16string_view token) {
+    return ReadPrefixedByte(token, kIdWord, value) || ReadNone(token, kDeviceNone, value);
+}
+
 bool CArgTypeChannel::Check(std::u16string_view token) const {
     return HasPrefixedNumber(token, u"channel") || IsOneOf(token, {u"undefined", u"disabled", u"off"});
 }
 
 void CArgTypeChannel::Parse(std::u16string_view token) {
     value = HasPrefixedNumber(token, u"channel") ? ByteMinusOne(token.substr(7)) : 255;
+}
+
+bool CArgTypeChannel::TryParse(std::u16string_view token) {
+    return ReadPrefixedByte(token, kChannelWord, value) || ReadNone(token, kChannelNone, value);
 }
 
 bool CArgTypeChannelGroup::Check(std::u16string_view token) const {
@@ -84,14 +161,23 @@ void CArgTypeChannelGroup::Parse(std::u16string_view token) {
     else value = 255;
 }
 
+bool CArgTypeChannelGroup::TryParse(std::u16string_view token) {
+    if (token.size() < 3) return false;
+    return ReadPrefixedByte(token, kIdWord, value) || ReadPrefixedByte(token, kChannelGroupWord, value) ||
+           ReadNone(token, kChannelGroupNone, value);
+}
+
 bool CArgTypePrefixedByte::Check(std::u16string_view token) const { return HasPrefixedNumber(token, prefix_); }
 void CArgTypePrefixedByte::Parse(std::u16string_view token) { value = ByteMinusOne(token.substr(prefix_.size())); }
+bool CArgTypePrefixedByte::TryParse(std::u16string_view token) { return ReadPrefixedByte(token, prefix_, value); }
 
 bool CArgTypeInput::Check(std::u16string_view token) const { return HasPrefixedNumber(token, u"in"); }
 void CArgTypeInput::Parse(std::u16string_view token) { value = UIntMinusOne(token.substr(2)); }
+bool CArgTypeInput::TryParse(std::u16string_view token) { return ReadPrefixedUInt(token, kInWord, value); }
 
 bool CArgTypeOutput::Check(std::u16string_view token) const { return HasPrefixedNumber(token, u"out"); }
 void CArgTypeOutput::Parse(std::u16string_view token) { value = UIntMinusOne(token.substr(3)); }
+bool CArgTypeOutput::TryParse(std::u16string_view token) { return ReadPrefixedUInt(token, kOutWord, value); }
 
 bool CArgTypeDeviceChannel::Check(std::u16string_view token) const {
     return HasPrefixedNumber(token, u"in") || HasPrefixedNumber(token, u"out");
@@ -107,6 +193,15 @@ void CArgTypeDeviceChannel::Parse(std::u16string_view token) {
     }
 }
 
+bool CArgTypeDeviceChannel::TryParse(std::u16string_view token) {
+    int32_t n = 0;
+    if (ReadPrefixedNumber(token, kInWord, n)) input = 1;
+    else if (ReadPrefixedNumber(token, kOutWord, n)) input = 0;
+    else return false;
+    value = UIntMinusOne(n);
+    return true;
+}
+
 bool CArgTypePortMADI::Check(std::u16string_view token) const {
     std::u16string_view number;
     bool output = false;
@@ -118,6 +213,8 @@ void CArgTypePortMADI::Parse(std::u16string_view token) {
     bool output = false;
     if (SplitMadiStream(token, u"madi", 6, number, output)) value = MadiStreamValue(number, output);
 }
+
+bool CArgTypePortMADI::TryParse(std::u16string_view token) { return ReadMadiStream(token, u"madi", 6, value); }
 
 bool CArgTypePortMADICAT::Check(std::u16string_view token) const {
     std::u16string_view number;
@@ -131,16 +228,27 @@ void CArgTypePortMADICAT::Parse(std::u16string_view token) {
     if (SplitMadiStream(token, u"madicat", 9, number, output)) value = MadiStreamValue(number, output);
 }
 
+bool CArgTypePortMADICAT::TryParse(std::u16string_view token) { return ReadMadiStream(token, u"madicat", 9, value); }
+
 bool CArgTypeSec::Check(std::u16string_view token) const {
     return token.size() > 3 && token.ends_with(u"sec") && IsUnsignedNumber(token.substr(0, token.size() - 3));
 }
 
 void CArgTypeSec::Parse(std::u16string_view token) { value = LowByte(ReadDecimal(token)); }
+bool CArgTypeSec::TryParse(std::u16string_view token) {
+    int32_t n = 0;
+    if (token.size() <= 3 || !token.ends_with(u"sec") || !ReadUnsignedNumber(token.substr(0, token.size() - 3), n))
+        return false;
+    value = LowByte(n);
+    return true;
+}
 
 bool CArgTypeGain::Check(std::u16string_view token) const { return HasNumberBefore(token, u"db"); }
 void CArgTypeGain::Parse(std::u16string_view token) { value = SaturateToInt8(ReadDecimal(token)); }
+bool CArgTypeGain::TryParse(std::u16string_view token) { return ReadGainBefore(token, u"db", value); }
 
 bool CArgTypeDBFS::Check(std::u16string_view token) const { return HasNumberBefore(token, u"dbfs"); }
 void CArgTypeDBFS::Parse(std::u16string_view token) { value = SaturateToInt8(ReadDecimal(token)); }
+bool CArgTypeDBFS::TryParse(std::u16string_view token) { return ReadGainBefore(token, u"dbfs", value); }
 
 }  // namespace silta

@@ -16,6 +16,7 @@ public:
     CArgTypeDevice() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // "channel"N gives N - 1; "undefined", "disabled" and "off" give 255.
@@ -24,6 +25,7 @@ public:
     CArgTypeChannel() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // "id"N or "channelgroup"N gives N - 1; "undefined" and "disabled" give 255.
@@ -32,6 +34,7 @@ public:
     CArgTypeChannelGroup() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // A byte type of one word and N - 1.
@@ -39,6 +42,7 @@ class CArgTypePrefixedByte : public CArgTypeByte {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
 protected:
     explicit CArgTypePrefixedByte(std::u16string_view prefix) : CArgTypeByte(255), prefix_(prefix) {}
@@ -73,6 +77,7 @@ class CArgTypeInput : public CArgTypeUInt {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // "out"N gives N - 1 in 32 bits.
@@ -80,6 +85,7 @@ class CArgTypeOutput : public CArgTypeUInt {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // "in"N or "out"N: the channel number N - 1 and whether it is an input.
@@ -87,6 +93,7 @@ class CArgTypeDeviceChannel : public CArgTypeUInt {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
     uint32_t input = 0;  // 1 input, 0 output
 };
@@ -97,6 +104,7 @@ public:
     CArgTypePortMADI() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // "madicat"N"in" or "madicat"N"out": stream 2(N - 1), plus 1 for an output.
@@ -105,6 +113,7 @@ public:
     CArgTypePortMADICAT() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // N"sec" gives N seconds.
@@ -113,6 +122,7 @@ public:
     CArgTypeSec() : CArgTypeByte(255) {}
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // A signed number and "db": decibels.
@@ -120,6 +130,7 @@ class CArgTypeGain : public CArgTypeChar {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 // A signed number and "dbfs": decibels of full scale.
@@ -127,6 +138,7 @@ class CArgTypeDBFS : public CArgTypeChar {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
 }  // namespace silta

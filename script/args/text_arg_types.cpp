@@ -7,6 +7,14 @@ namespace {
 
 constexpr size_t kGroupLength = 4;
 
+// The type's own Check then its Parse, called directly.
+template <typename T>
+bool CheckThenParse(T& type, std::u16string_view token) {
+    if (!type.T::Check(token)) return false;
+    type.T::Parse(token);
+    return true;
+}
+
 }  // namespace
 
 bool CArgTypeBytes::Check(std::u16string_view token) const {
@@ -28,6 +36,8 @@ void CArgTypeBytes::Parse(std::u16string_view token) {
     value = text_;
 }
 
+bool CArgTypeBytes::TryParse(std::u16string_view token) { return CheckThenParse(*this, token); }
+
 bool CArgTypePortCOM::Check(std::u16string_view token) const {
     return token.size() == 4 && token.starts_with(u"com") && token[3] >= u'1' && token[3] <= u'8';
 }
@@ -38,5 +48,7 @@ void CArgTypePortCOM::Parse(std::u16string_view token) {
         if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
     value = text_;
 }
+
+bool CArgTypePortCOM::TryParse(std::u16string_view token) { return CheckThenParse(*this, token); }
 
 }  // namespace silta

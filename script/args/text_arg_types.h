@@ -1,5 +1,6 @@
 #pragma once
-// Text-valued argument types with a fixed form.
+// Text-valued argument types with a fixed form. Each checks a token whole before it
+// writes the text its `value` shows: TryParse is Check then Parse, not the plain string's.
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ class CArgTypeBytes : public CArgTypeString {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
 private:
     std::u16string text_;  // what `value` shows
@@ -24,6 +26,7 @@ class CArgTypePortCOM : public CArgTypeString {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
     void Parse(std::u16string_view token) override;
+    [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
 private:
     std::u16string text_;  // what `value` shows
