@@ -27,7 +27,9 @@
 // (its prototype), built once by its constructor; every compiled command is a copy of
 // it. A compiled command owns only the argument types of the form its statement chose,
 // copied from the prototype's into one block and parsed there; its forms and the types
-// of its other forms are the prototype's, read-only, at their start values (see
+// of its other forms are the prototype's, read-only, at their start values. Command
+// classes therefore keep the types their constructor adds in CArgPtr members, never in
+// raw pointers: copying a CArgPtr is what moves it to the command's own type (see
 // CCmdLayout and CArgPtr).
 
 #include <algorithm>
