@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -65,6 +66,11 @@ void* CCommandArena::AllocateChunk(size_t size) {
 
 CArgStore::~CArgStore() {
     for (ToDestroy* d = toDestroy_; d != nullptr; d = d->next) d->destroy(d->type);
+    while (last_) {
+        Block previous = std::move(PreviousOf(last_.get()));
+        std::destroy_at(&PreviousOf(last_.get()));
+        last_ = std::move(previous);
+    }
 }
 
 void CArgStore::DestroyWithStore(CArgType* type, void (*destroy)(CArgType*)) {
@@ -72,12 +78,14 @@ void CArgStore::DestroyWithStore(CArgType* type, void (*destroy)(CArgType*)) {
 }
 
 void* CArgStore::AllocateBlock(size_t size) {
-    size_ = std::max(size, kBlockBytes);
+    size_ = std::max(kLinkBytes + size, kBlockBytes);
     // A prototype's: its forms' types each in one block (see CCmdLayout).
     if (const CCmdRecording* recording = CCmdRecording::Current()) size_ = std::max(size_, recording->storeBlockBytes);
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size_));
-    used_ = size;
-    return blocks_.back().get();
+    Block block = std::make_unique_for_overwrite<std::byte[]>(size_);
+    ::new (block.get()) Block(std::move(last_));
+    last_ = std::move(block);
+    used_ = kLinkBytes + size;
+    return last_.get() + kLinkBytes;
 }
 
 const std::u16string& InternKeyword(std::u16string_view spelling) {

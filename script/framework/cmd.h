@@ -315,13 +315,19 @@ public:
         const size_t at = (used_ + align - 1) & ~(align - 1);
         if (at + size <= size_) {
             used_ = at + size;
-            return blocks_.back().get() + at;
+            return last_.get() + at;
         }
         return AllocateBlock(size);
     }
 
 private:
     static constexpr size_t kBlockBytes = 384;
+    // Each block starts with the block before it: a store in a compile's arena (which
+    // has none) is small and frees nothing.
+    using Block = std::unique_ptr<std::byte[]>;
+    static constexpr size_t kLinkBytes = alignof(std::max_align_t);
+    static_assert(sizeof(Block) <= kLinkBytes);
+    static Block& PreviousOf(std::byte* block) { return *std::launder(reinterpret_cast<Block*>(block)); }
     void* AllocateBlock(size_t size);
 
     struct ToDestroy {
@@ -331,10 +337,10 @@ private:
     };
 
     CCommandArena* arena_;
+    Block last_;  // aligned for any type the store holds
     size_t used_ = 0;
     size_t size_ = 0;
-    std::vector<std::unique_ptr<std::byte[]>> blocks_;  // aligned for any type the store holds
-    ToDestroy* toDestroy_ = nullptr;                    // in the store, last added first
+    ToDestroy* toDestroy_ = nullptr;  // in the store, last added first
 };
 
 // A growing list of pointers kept in a store; it never frees (the store does).

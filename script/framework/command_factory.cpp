@@ -4,23 +4,32 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "script/reader/script_preprocessor.h"
 
 namespace silta {
 
 namespace {
 
-// Equal units; keywords are short, and every statement asks.
+// Equal units; keywords are short, and every statement asks. Eight units at a time, the
+// last eight overlapping the ones before where the length is no multiple of eight.
 bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t x = 0;
-        uint64_t y = 0;
-        std::memcpy(&x, a + i, sizeof x);
-        std::memcpy(&y, b + i, sizeof y);
-        if (x != y) return false;
+#ifdef __SSE2__
+    if (n >= 8) {
+        auto same8 = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+            return _mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) == 0xFFFF;
+        };
+        for (size_t at = 0; at + 8 < n; at += 8)
+            if (!same8(at)) return false;
+        return same8(n - 8);
     }
-    for (; i < n; ++i)
+#endif
+    for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
 }
