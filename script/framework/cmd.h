@@ -245,7 +245,38 @@ public:
         }
         holders_.fetch_add(1, std::memory_order_relaxed);
     }
-    void Release() { Release(1); }
+    void Release() {
+        if (ReleaseBatch* batch = ReleaseBatch::Current(); batch != nullptr && (batch->arena_ == this || batch->arena_ == nullptr)) {
+            batch->arena_ = this;
+            ++batch->holds_;
+            return;
+        }
+        Release(1);
+    }
+
+    // While one lives on a thread, the holds its commands give back there (the first
+    // arena's) are given back at once when it ends: freeing a block of commands takes one
+    // atomic operation, not one each.
+    class ReleaseBatch {
+    public:
+        ReleaseBatch() : previous_(Current()) { Current() = this; }
+        ~ReleaseBatch() {
+            Current() = previous_;
+            if (arena_ != nullptr) arena_->Release(holds_);
+        }
+        ReleaseBatch(const ReleaseBatch&) = delete;
+        ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+
+    private:
+        friend class CCommandArena;
+        static ReleaseBatch*& Current() {
+            static thread_local ReleaseBatch* current = nullptr;
+            return current;
+        }
+        ReleaseBatch* previous_;
+        CCommandArena* arena_ = nullptr;
+        size_t holds_ = 0;
+    };
 
     // Keeps the tokenized script the compile reads as long as the arena: its commands
     // then keep views of their statements in it instead of copies.

@@ -86,6 +86,11 @@ bool CompileScript(CompiledScript& compiled, PooledTokenizedScript script, const
     return CompileSource(compiled, source, factory, std::move(script));
 }
 
+CompiledScriptBlock::~CompiledScriptBlock() {
+    const CCommandArena::ReleaseBatch batch;
+    commands.clear();
+}
+
 CompiledScriptBlock* FindCompiledBlock(const CompiledScript& compiled, std::u16string_view name) {
     for (const auto& block : compiled)
         if (block && block->name == name) return block.get();

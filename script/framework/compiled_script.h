@@ -19,6 +19,11 @@ namespace silta {
 class CScriptCommandFactory;
 
 struct CompiledScriptBlock {
+    CompiledScriptBlock() = default;
+    CompiledScriptBlock(CompiledScriptBlock&&) = default;
+    CompiledScriptBlock& operator=(CompiledScriptBlock&&) = default;
+    ~CompiledScriptBlock();  // gives its commands' holds on their arena back at once
+
     std::u16string name;
     std::vector<std::shared_ptr<CCmd>> commands;  // in statement order
 };
