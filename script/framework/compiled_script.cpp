@@ -42,6 +42,8 @@ private:
     std::vector<std::vector<CStatementViews>> views_;
 };
 
+constexpr size_t kStatementsAhead = 8;
+
 // `kept` (may be null) is the tokenized script `source` reads: the compile's arena keeps
 // it, and the commands views of their statements in it.
 template <class Source>
@@ -57,6 +59,13 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
         block.name = source.BlockName(b);
         block.commands.reserve(count);
         for (size_t i = 0; i < count; ++i) {
+            // The reader wrote the statements a while ago, out of the nearer caches: ask
+            // for those a few ahead while this one is built.
+            if (i + kStatementsAhead < count) {
+                const StatementView ahead = source.Statement(b, i + kStatementsAhead);
+                __builtin_prefetch(ahead.name.data());
+                __builtin_prefetch(ahead.arguments.data());
+            }
             const StatementView statement = source.Statement(b, i);
             const CScriptCommandFactory::Entry* entry = factory.Find(statement.name, server);
             if (entry == nullptr || !entry->prototype) {
@@ -88,6 +97,12 @@ bool CompileScript(CompiledScript& compiled, PooledTokenizedScript script, const
 
 CompiledScriptBlock::~CompiledScriptBlock() {
     const CCommandArena::ReleaseBatch batch;
+    // Each command is touched to be freed; ask for those a few ahead meanwhile.
+    const size_t count = commands.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kStatementsAhead < count) __builtin_prefetch(commands[i + kStatementsAhead].get());
+        commands[i].reset();
+    }
     commands.clear();
 }
 
