@@ -40,9 +40,36 @@ constexpr size_t kNone = size_t(-1);
 // Room behind the clean text for whole-vector stores and a placeholder.
 constexpr size_t kSlack = 64;
 
-std::atomic<bool> vectorStepsAllowed{true};
+std::atomic<VectorSteps> widestSteps{VectorSteps::kWide};
 
-void AllowVectorSteps(bool allowed) { vectorStepsAllowed.store(allowed, std::memory_order_relaxed); }
+void LimitVectorSteps(VectorSteps widest) { widestSteps.store(widest, std::memory_order_relaxed); }
+
+#ifdef SILTA_TOKENIZE_X86
+// The wide steps' instructions: 16-bit lanes packed by a mask, bytes looked up in a
+// table of 128, and the masks' population counts.
+#define SILTA_WIDE_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"
+
+bool HasWideInstructions() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                            __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+bool HasPackInstructions() {
+    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
+VectorSteps CurrentVectorSteps() {
+#ifdef SILTA_TOKENIZE_X86
+    const VectorSteps widest = widestSteps.load(std::memory_order_relaxed);
+    return widest == VectorSteps::kWide && !HasWideInstructions() ? VectorSteps::kNarrow : widest;
+#else
+    return VectorSteps::kNone;
+#endif
+}
 
 inline char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -132,11 +159,37 @@ constexpr PackTable MakePackTable() {
 }
 constexpr PackTable kPackTable = MakePackTable();
 
-bool HasPackInstructions() {
-    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    return has;
+// Classes of the units 0x00-0x7F, looked up by a unit saturated to a signed byte: units
+// from 0x80 to 0x7FFF become 0x7F, in no class, and those from 0x8000 become 0x80, which
+// the lookup takes for 0x00. The mark among them stops a copy there as U+0000 does, and
+// Step copies the others.
+enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kStructureClass = 8 };
+struct UnitClassTable {
+    alignas(64) uint8_t bytes[128];
+};
+constexpr UnitClassTable MakeUnitClasses() {
+    UnitClassTable table{};
+    for (char c : {' ', '\t', '\n', '\r'}) table.bytes[int(c)] |= kBlankClass;
+    for (char c : {'\0', '/', '"', '#'}) table.bytes[int(c)] |= kStopClass;
+    for (char c = 'A'; c <= 'Z'; ++c) table.bytes[int(c)] |= kUpperClass;
+    for (char c : {'(', ')', ',', ';', '{', '}'}) table.bytes[int(c)] |= kStructureClass;
+    return table;
 }
+constexpr UnitClassTable kUnitClasses = MakeUnitClasses();
 #endif
+
+// Of the backslashes marked in `backslashes` (a bit a unit, the first unit escaped by
+// none), those that escape the unit behind them: the first, third, fifth... of each run.
+constexpr uint64_t EscapingBackslashes(uint64_t backslashes) {
+    constexpr uint64_t kEven = 0x5555'5555'5555'5555;
+    const uint64_t starts = backslashes & ~(backslashes << 1);
+    // A run's first bit added to it carries through the run: those from even units clear.
+    const uint64_t carried = backslashes + (starts & kEven);
+    const uint64_t fromEven = backslashes & ~carried, fromOdd = backslashes & carried;
+    return (fromEven & kEven) | (fromOdd & ~kEven);
+}
+static_assert(EscapingBackslashes(0b0111'0110) == 0b0101'0010);
+static_assert(EscapingBackslashes(0b1111'0001) == 0b0101'0001);
 
 // The first pass, over the text behind the byte-order mark. A U+0000 ends the text and a
 // second mark fails it, wherever they stand (comments and literals included).
@@ -144,9 +197,12 @@ class Cleaner {
 public:
     // `out` and `pool` are reused when they hold the text with room to spare.
     Cleaner(std::u16string_view body, std::unique_ptr<char16_t[]> out, size_t outCapacity,
-            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, bool vectors, bool packed)
-        : out_(std::move(out)), pool_(std::move(pool)), in_(body.data()), n_(body.size()), vectors_(vectors),
-          packed_(packed) {
+            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, VectorSteps steps)
+        : out_(std::move(out)), pool_(std::move(pool)), in_(body.data()), n_(body.size()),
+          vectors_(steps != VectorSteps::kNone), wide_(steps == VectorSteps::kWide) {
+#ifdef SILTA_TOKENIZE_X86
+        packed_ = vectors_ && !wide_ && HasPackInstructions();
+#endif
         capacity_ = outCapacity;
         poolCapacity_ = poolCapacity;
         if (capacity_ < n_ + kSlack) {
@@ -190,8 +246,8 @@ private:
     // up to the next character that needs a look of its own. False where a literal fails.
     [[nodiscard]] bool CopyRun() {
 #ifdef SILTA_TOKENIZE_X86
-        if (packed_) {
-            const PackedStop stop = CopyRunPacked();
+        if (wide_ || packed_) {
+            const PackedStop stop = wide_ ? CopyRunWide() : CopyRunPacked();
             if (stop != PackedStop::kTail) return stop == PackedStop::kStep;
         }
 #endif
@@ -273,6 +329,50 @@ private:
             if (!Literal()) return PackedStop::kFailed;
         }
     }
+
+    // CopyRun 32 units at a time: classified through one table, folded and packed by
+    // masks. Stops where fewer than 32 are left, or at a unit for Step.
+    __attribute__((target(SILTA_WIDE_TARGET))) PackedStop CopyRunWide() {
+        const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
+        const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
+        const __m512i blank = _mm512_set1_epi8(kBlankClass), stop = _mm512_set1_epi8(kStopClass);
+        const __m512i upper = _mm512_set1_epi8(kUpperClass), caseBit = _mm512_set1_epi16(0x20);
+        for (;;) {
+            // Vector stores may alias anything: the positions stay in registers meanwhile.
+            const char16_t* const in = in_;
+            char16_t* const out = out_.get();
+            const size_t n = n_;
+            size_t i = i_, size = size_;
+            uint32_t stops = 0;
+            while (i + 32 <= n) {
+                const __m512i units = _mm512_loadu_si512(in + i);
+                // Only the low half of the lookup counts.
+                const __m512i bytes = _mm512_castsi256_si512(_mm512_maskz_cvtsepi16_epi8(~0u, units));
+                const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
+                stops = uint32_t(_mm512_test_epi8_mask(kind, stop));
+                uint32_t keep = ~uint32_t(_mm512_test_epi8_mask(kind, blank));
+                const __m512i folded =
+                    _mm512_mask_add_epi16(units, __mmask32(_mm512_test_epi8_mask(kind, upper)), units, caseBit);
+                // A whole step moves on by a constant: the next load need not wait for
+                // this step's classification.
+                const unsigned lanes = stops ? unsigned(__builtin_ctz(stops)) : 32;
+                if (stops) keep &= (1u << lanes) - 1;
+                _mm512_storeu_si512(out + size, _mm512_maskz_compress_epi16(__mmask32(keep), folded));
+                size += unsigned(__builtin_popcount(keep));
+                if (stops) [[unlikely]] {
+                    i += lanes;
+                    break;
+                }
+                i += 32;
+            }
+            i_ = i;
+            size_ = size;
+            if (!stops) return PackedStop::kTail;
+            // Literals are the common stop: read here, without a way round through Step.
+            if (in[i] != kQuote) return PackedStop::kStep;
+            if (!Literal()) return PackedStop::kFailed;
+        }
+    }
 #endif
 
     // One character CopyRun stopped at, or any one inside a directive's line.
@@ -342,19 +442,37 @@ private:
     // Unescaped on the way: a backslash before a quotation mark goes, and of a pair of
     // backslashes the first.
     [[nodiscard]] bool Literal() {
+        size_t from = i_ + 1;
+        size_t end = literalBounds_.back();
+        LiteralRead read = LiteralRead::kOpen;
+#ifdef SILTA_TOKENIZE_X86
+        if (wide_) read = CopyLiteralWide(from, end);
+#endif
+        if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
+        if (read == LiteralRead::kFailed) return false;
+        i_ = from;
+        literalBounds_.push_back(end);
+        PutPlaceholder();
+        return true;
+    }
+
+    enum class LiteralRead { kOpen, kClosed, kFailed };
+
+    // Copies the literal's content from `from` into the pool at `end`, unescaped, and
+    // moves `from` behind the closing mark. No backslash may escape the unit at `from`.
+    LiteralRead CopyLiteral(size_t& from, size_t& end) {
         const char16_t* const in = in_;
         const size_t n = n_;
         char16_t* const pool = pool_.get();
-        size_t end = literalBounds_.back();
-        for (size_t from = i_ + 1;;) {
+        for (;;) {
             const size_t stop = CopyLiteralRun(in, n, from, pool, end);
-            if (stop >= n) return false;
+            if (stop >= n) return LiteralRead::kFailed;
             const char16_t c = in[stop];
             if (c == kQuote) {
-                i_ = stop + 1;
-                break;
+                from = stop + 1;
+                return LiteralRead::kClosed;
             }
-            if (c != kBackslash || stop + 1 >= n) return false;
+            if (c != kBackslash || stop + 1 >= n) return LiteralRead::kFailed;
             const char16_t next = in[stop + 1];
             if (next == kQuote || next == kBackslash) {
                 pool[end++] = next;
@@ -364,10 +482,44 @@ private:
                 from = stop + 1;
             }
         }
-        literalBounds_.push_back(end);
-        PutPlaceholder();
-        return true;
     }
+
+#ifdef SILTA_TOKENIZE_X86
+    // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
+    // where a unit no backslash escapes stands). The escapes of a window are found from
+    // its masks of quotation marks and backslashes.
+    __attribute__((target(SILTA_WIDE_TARGET))) LiteralRead CopyLiteralWide(size_t& from, size_t& end) const {
+        const __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
+        const __m512i mark = _mm512_set1_epi16(short(kMark));
+        char16_t* const pool = pool_.get();
+        for (; from + 32 <= n_;) {
+            const __m512i units = _mm512_loadu_si512(in_ + from);
+            const uint64_t quotes = _mm512_cmpeq_epi16_mask(units, quote);
+            const uint64_t backslashes = _mm512_cmpeq_epi16_mask(units, backslash);
+            const uint64_t ends = _mm512_testn_epi16_mask(units, units) | _mm512_cmpeq_epi16_mask(units, mark);
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            // Up to the closing mark; else the whole window, less a backslash at its end
+            // that escapes a unit of the next window.
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            // U+0000 ends the text inside the literal; a mark is a second one.
+            if (ends & content) return LiteralRead::kFailed;
+            // An escaping backslash goes before a quotation mark or a backslash.
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const uint32_t keep = uint32_t(content & ~dropped);
+            // The pool never runs ahead of the input: the whole store stays inside it.
+            _mm512_storeu_si512(pool + end, _mm512_maskz_compress_epi16(__mmask32(keep), units));
+            end += unsigned(__builtin_popcount(keep));
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+#endif
 
     // Copies literal content from `from` into the pool at `end` up to the next quotation
     // mark, backslash, U+0000 or mark, and returns where that stands (or `n`).
@@ -454,52 +606,97 @@ private:
     size_t i_ = 0;
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
-    bool vectors_;  // the SSE2 steps
-    bool packed_;   // and the SSSE3 ones
+    bool vectors_;         // the SSE2 steps
+    bool wide_;            // the AVX-512 steps in place of them where they exist
+    bool packed_ = false;  // else the SSSE3 ones
     // The next literal's placeholder, "str" and its number's digits.
     std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
     size_t placeholderSize_ = 4;
 };
 
-// Bits for the positions of ( ) , ; { } among 32 units of a text.
-template <bool kVectors>
-class StructureWindows {
-public:
-    StructureWindows() {
-#ifdef SILTA_TOKENIZE_X86
-        // Opaque, the constants stay in registers for the whole walk: as constants they
-        // would be loaded again after every structure character.
-        for (__m128i& v : structure_) asm("" : "+x"(v));
-#endif
+// Bits for the positions of ( ) , ; { } in the clean text, a word for each 64 units,
+// found a chunk of words at a time with the widest steps the read takes.
+uint64_t StructureBitsPlain(const char16_t* s, size_t count) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = s[i];
+        if (c == u'(' || c == u')' || c == u',' || c == u';' || c == u'{' || c == u'}') bits |= uint64_t(1) << i;
     }
+    return bits;
+}
 
-    SILTA_INLINE uint32_t At(const char16_t* s, size_t n, size_t at) const {
 #ifdef SILTA_TOKENIZE_X86
-        if (kVectors && at + 32 <= n) return Sixteen(s + at) | Sixteen(s + at + 16) << 16;
+void StructureWordsNarrow(const char16_t* s, size_t words, uint64_t* out) {
+    const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'), comma = _mm_set1_epi8(',');
+    const __m128i semicolon = _mm_set1_epi8(';'), blockOpen = _mm_set1_epi8('{'), blockClose = _mm_set1_epi8('}');
+    auto sixteen = [&](const char16_t* p) -> uint64_t {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, semicolon))),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, blockOpen), _mm_cmpeq_epi8(bytes, blockClose)));
+        return uint32_t(_mm_movemask_epi8(hit));
+    };
+    for (size_t w = 0; w < words; ++w, s += 64)
+        out[w] = sixteen(s) | sixteen(s + 16) << 16 | sixteen(s + 32) << 32 | sixteen(s + 48) << 48;
+}
+
+__attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_t* s, size_t words, uint64_t* out) {
+    const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
+    const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
+    const __m512i structure = _mm512_set1_epi8(kStructureClass);
+    // The saturated bytes come in eight-byte groups of the two halves by turns.
+    const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        const __m512i bytes = _mm512_maskz_permutexvar_epi64(
+            0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32)));
+        out[w] = _mm512_test_epi8_mask(_mm512_permutex2var_epi8(classesLow, bytes, classesHigh), structure);
+    }
+}
 #endif
-        uint32_t bits = 0;
-        for (size_t i = at; i < n && i < at + 32; ++i) {
-            const char16_t c = s[i];
-            if (c == u'(' || c == u')' || c == u',' || c == u';' || c == u'{' || c == u'}') bits |= 1u << (i - at);
-        }
-        return bits;
+
+class StructureWords {
+public:
+    static constexpr size_t kUnits = 64;  // of a word
+
+    StructureWords(const char16_t* s, size_t n, VectorSteps steps) : s_(s), n_(n), steps_(steps) {}
+
+    // The next word's bits; only asked for while its units start before the end.
+    SILTA_INLINE uint64_t Next() {
+        if (word_ == filled_) [[unlikely]] Fill();
+        return words_[word_++];
     }
 
 private:
+    [[gnu::noinline]] void Fill() {
+        const size_t whole = std::min(kChunk, (n_ - from_) / kUnits);
+        switch (steps_) {
 #ifdef SILTA_TOKENIZE_X86
-    SILTA_INLINE uint32_t Sixteen(const char16_t* s) const {
-        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
-                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8)));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[0]), _mm_cmpeq_epi8(bytes, structure_[1])),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[2]), _mm_cmpeq_epi8(bytes, structure_[3]))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[4]), _mm_cmpeq_epi8(bytes, structure_[5])));
-        return uint32_t(_mm_movemask_epi8(hit));
+            case VectorSteps::kWide:
+                StructureWordsWide(s_ + from_, whole, words_);
+                break;
+            case VectorSteps::kNarrow:
+                StructureWordsNarrow(s_ + from_, whole, words_);
+                break;
+#endif
+            default:
+                for (size_t w = 0; w < whole; ++w) words_[w] = StructureBitsPlain(s_ + from_ + w * kUnits, kUnits);
+        }
+        filled_ = whole;
+        const size_t rest = n_ - from_ - whole * kUnits;
+        if (whole < kChunk && rest > 0) words_[filled_++] = StructureBitsPlain(s_ + from_ + whole * kUnits, rest);
+        from_ += filled_ * kUnits;
+        word_ = 0;
     }
 
-    __m128i structure_[6] = {_mm_set1_epi8('('), _mm_set1_epi8(')'), _mm_set1_epi8(','),
-                             _mm_set1_epi8(';'), _mm_set1_epi8('{'), _mm_set1_epi8('}')};
-#endif
+    static constexpr size_t kChunk = 64;  // words found at once
+    const char16_t* s_;
+    size_t n_;
+    VectorSteps steps_;
+    size_t from_ = 0;  // the next chunk's first unit
+    size_t word_ = 0, filled_ = 0;
+    uint64_t words_[kChunk];
 };
 
 // Whether a token of at least three units starts with "str".
@@ -523,10 +720,10 @@ using namespace script_tokenizing;
 class ScriptTokenizer {
 public:
     ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalBounds,
-                    const std::vector<PlaceholderSpan>& placeholders, bool vectors)
+                    const std::vector<PlaceholderSpan>& placeholders, VectorSteps steps)
         : out_(out), s_(out.text_.get()), n_(size), literalBounds_(literalBounds.data()),
-          literalCount_(literalBounds.size() - 1), placeholders_(placeholders.data()), vectors_(vectors) {
-        if (out_.tokenCapacity_ < n_ / 4 + 64) GrowTokens(n_ / 4 + 64, 0);
+          literalCount_(literalBounds.size() - 1), placeholders_(placeholders.data()), words_(s_, n_, steps) {
+        if (out_.tokenCapacity_ < n_ / 4 + 2 * kRoom) GrowTokens(n_ / 4 + 2 * kRoom, 0);
         std::fill_n(out_.literalFlags_.get(), out_.flagsSet_, 0);
         out_.flagsSet_ = 0;
         // A statement stops the walk at the end of the text, where no structure
@@ -534,213 +731,58 @@ public:
         out_.text_[n_] = 0;
     }
 
-    [[nodiscard]] bool Run() { return vectors_ ? Walk<true>() : Walk<false>(); }
+    [[nodiscard]] bool Run();
 
 private:
     using Token = std::u16string_view;
+    using Entry = TokenizedScript::Entry;
+    // Each structure character adds at most one token: room for a word's worth is made
+    // before the word is looked at.
+    static constexpr size_t kRoom = StructureWords::kUnits;
+    static constexpr size_t kPlainToken = size_t(-1), kNoLiteral = size_t(-2);
 
-    // What a "," touches lives in locals, where stores of tokens cannot reach it; what
-    // changes once a statement lives in members. Flags are 0 from `token` on: only a
-    // literal's is written, and those of dropped tokens are cleared.
-    template <bool kVectors>
-    [[nodiscard]] bool Walk() {
-        const char16_t* const s = s_;
-        const size_t n = n_;
-        const StructureWindows<kVectors> windows;
-        size_t base = 0;    // of the 32 units `bits` covers
-        uint64_t bits = 0;  // structure characters there not yet taken
-        Token* token = out_.tokens_.get();  // the next token's place
-        size_t argument = 0;                // where the next token starts
+    // What one header or statement came to, its end character at `at`.
+    enum class EntryEnd { kRead, kBlockEnd, kTextEnd, kFailed };
 
-        // Each structure character adds at most one token, and each statement takes two:
-        // room for a window's worth of tokens is made before the window is looked at.
-        auto makeRoom = [&]() SILTA_INLINE {
-            if (Index(token) + 32 > out_.tokenCapacity_) [[unlikely]] {
-                const size_t count = Index(token);
-                GrowTokens(2 * (count + 32), count);
-                token = out_.tokens_.get() + count;
-            }
-        };
-        // Position of the next ( ) , ; { }, or `n`.
-        auto nextStructure = [&]() SILTA_INLINE -> size_t {
-            if (bits == 0) [[unlikely]] {
-                do {
-                    if (base + 32 >= n) return n;
-                    base += 32;
-                    bits = windows.At(s, n, base);
-                    makeRoom();
-                } while (bits == 0);
-            }
-            const size_t at = base + size_t(__builtin_ctzll(bits));
-            bits &= bits - 1;
-            return at;
-        };
-        auto dropTo = [&](Token* kept) SILTA_INLINE {
-            if (token > kept) [[unlikely]] ClearFlags(kept, token);
-            token = kept;
-        };
-        auto begin = [&](size_t at) SILTA_INLINE {
-            start_ = argument = at;
-            open_ = kNone;
-            close_ = 0;
-            dropTo(next_);
-            first_ = token;
-        };
-        // The token from `argument` to `at`, a "," or the last ")". One before the first
-        // "(" is dropped there; one behind the last ")" at the end.
-        auto push = [&](size_t at) SILTA_INLINE {
-            const char16_t* const p = s + argument;
-            const size_t size = at - argument;
-            argument = at + 1;
-            *token = Token(p, size);
-            if (*p == u's') [[unlikely]] {  // a structure character when empty
-                if (!Argument(p, size, token)) bad_ = std::min(bad_, Index(token));
-            } else if (size == 0) [[unlikely]] {
-                bad_ = std::min(bad_, Index(token));
-            }
-            ++token;
-        };
-        // The name ends at the first "("; an empty one fails at the end.
-        auto openAt = [&](size_t at) SILTA_INLINE {
-            if (open_ != kNone) return;
-            open_ = at;
-            dropTo(first_);
-            bad_ = at == start_ ? Index(token) : kNone;
-            *token++ = Token(s + start_, at - start_);
-            argument = at + 1;
-        };
-        auto closeAt = [&](size_t at) SILTA_INLINE {
-            close_ = at;
-            closeToken_ = token;
-            closeArgument_ = argument;
-        };
-        auto end = [&]() SILTA_INLINE -> bool {
-            if (close_ <= open_) return false;  // no "(", or no ")" behind it
-            dropTo(closeToken_);
-            argument = closeArgument_;
-            push(close_);
-            if (bad_ < Index(token)) return false;
-            next_ = token;
-            return true;
-        };
-        auto entry = [&]() SILTA_INLINE {
-            return TokenizedScript::Entry{uint32_t(Index(first_)), uint32_t(token - first_ - 1)};
-        };
-
-        auto walk = [&]() SILTA_INLINE -> bool {
-            next_ = token;
-            if (n) bits = windows.At(s, n, 0);
-            makeRoom();
-            for (size_t pos = 0;;) {
-                begin(pos);
-                size_t at;
-                while (true) {
-                    at = nextStructure();
-                    if (at >= n) return true;  // text behind the last block is ignored
-                    const char16_t c = s[at];
-                    if (c == u'{') break;
-                    // A "}" before the next "{" would make the header swallow the end of a block.
-                    if (c == u'}') return std::u16string_view(s + at, n - at).find(u'{') == std::u16string_view::npos;
-                    if (c == u',') {
-                        push(at);
-                    } else if (c == u'(') {
-                        openAt(at);
-                    } else if (c == u')') {
-                        closeAt(at);
-                    }
-                }
-                if (!end()) return false;
-                TokenizedScript::Block block;
-                block.header = uint32_t(out_.headers_.size());
-                block.firstStatement = uint32_t(out_.statementCount_);
-                out_.headers_.push_back(entry());
-                begin(at + 1);
-                while (true) {
-                    at = nextStructure();  // at the end, U+0000 fails the block below
-                    const char16_t c = s[at];
-                    if (c == u',') {
-                        push(at);
-                    } else if (c == u')') {
-                        closeAt(at);
-                    } else if (c == u';') {
-                        if (!end()) return false;
-                        out_.statements_[out_.statementCount_++] = entry();
-                        begin(at + 1);
-                    } else if (c == u'(') {
-                        openAt(at);
-                    } else if (c == u'}') {
-                        break;
-                    } else {
-                        // Blocks are counted by "{": one inside a block leaves a later block short.
-                        // Or the text ends inside the block.
-                        return false;
-                    }
-                }
-                // Text behind the last ";" is ignored.
-                block.statementCount = uint32_t(out_.statementCount_ - block.firstStatement);
-                out_.blocks_.push_back(block);
-                pos = at + 1;
-            }
-        };
-        const bool read = walk();
-        out_.flagsSet_ = Index(token);
-        return read;
-    }
-
-    size_t Index(const Token* token) const { return size_t(token - out_.tokens_.get()); }
-
-    // A bare "str<digits>" ("str" alone is 0) stands for that literal's content: `token`
-    // (from `p`, `size` units) becomes that. False for an empty token and for a number
-    // with no literal.
-    SILTA_INLINE bool Argument(const char16_t* p, size_t size, Token* token) {
-        if (size < 3 || !StartsWithStr(p)) return size != 0;
+    // A bare "str<digits>" ("str" alone is 0) names a literal: its number, kNoLiteral
+    // where there is none of that number, or kPlainToken for any other token.
+    SILTA_INLINE size_t LiteralNumber(const char16_t* p, size_t size) {
+        if (size < 3 || !StartsWithStr(p)) return kPlainToken;
         // Tokens come mostly in the order of the text: the placeholders the first pass
-        // wrote are found by where they stand. Any other token reads its digits.
+        // wrote are found by where they stand (the last one stands behind the text).
+        // Any other token reads its digits.
         const size_t at = size_t(p - s_);
-        while (placeholder_ < literalCount_ && placeholders_[placeholder_].start < at) ++placeholder_;
-        size_t number = placeholder_;
-        if (number == literalCount_ || placeholders_[number].start != at || placeholders_[number].end != at + size) {
-            number = 0;
-            for (size_t i = 3; i < size; ++i) {
-                const unsigned digit = unsigned(p[i]) - u'0';
-                if (digit > 9) return true;  // a plain token
-                number = std::min(number * 10 + digit, literalCount_);
-            }
-            if (number >= literalCount_) return false;
+        while (placeholders_[placeholder_].start < at) ++placeholder_;
+        const PlaceholderSpan& span = placeholders_[placeholder_];
+        if (span.start == at && span.end == at + size) return placeholder_;
+        size_t number = 0;
+        for (size_t i = 3; i < size; ++i) {
+            const unsigned digit = unsigned(p[i]) - u'0';
+            if (digit > 9) return kPlainToken;
+            number = std::min(number * 10 + digit, literalCount_);
         }
-        const size_t begin = literalBounds_[number];
-        *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
-        out_.literalFlags_[Index(token)] = 1;
-        return true;
+        return number < literalCount_ ? number : kNoLiteral;
     }
 
-    [[gnu::noinline, gnu::cold]] void ClearFlags(const Token* from, const Token* to) {
-        std::fill(out_.literalFlags_.get() + Index(from), out_.literalFlags_.get() + Index(to), 0);
-    }
+    [[gnu::noinline, gnu::cold]] static void ClearFlags(uint8_t* from, uint8_t* to) { std::fill(from, to, 0); }
 
     // Room for `capacity` tokens, the first `kept` (and their flags) moved over; the
     // other flags are 0. The statements have room for one per two tokens.
     [[gnu::noinline, gnu::cold]] void GrowTokens(size_t capacity, size_t kept) {
-        Token* const old = out_.tokens_.get();
         std::unique_ptr<Token[], TokenizedScript::FreeStorage> tokens(
             static_cast<Token*>(::operator new(capacity * sizeof(Token))));
         auto flags = std::make_unique<uint8_t[]>(capacity);
-        std::copy_n(old, kept, tokens.get());
+        std::copy_n(out_.tokens_.get(), kept, tokens.get());
         std::copy_n(out_.literalFlags_.get(), kept, flags.get());
         out_.tokens_ = std::move(tokens);
         out_.literalFlags_ = std::move(flags);
         out_.tokenCapacity_ = capacity;
-        // The walk's places among the tokens move with them.
-        auto moved = [&](Token* t) { return t ? out_.tokens_.get() + (t - old) : nullptr; };
-        next_ = moved(next_);
-        first_ = moved(first_);
-        closeToken_ = moved(closeToken_);
         if (out_.statementCapacity_ < capacity / 2 + 1) GrowStatements(capacity / 2 + 1);
     }
 
     void GrowStatements(size_t capacity) {
-        std::unique_ptr<TokenizedScript::Entry[], TokenizedScript::FreeStorage> statements(
-            static_cast<TokenizedScript::Entry*>(::operator new(capacity * sizeof(TokenizedScript::Entry))));
+        std::unique_ptr<Entry[], TokenizedScript::FreeStorage> statements(
+            static_cast<Entry*>(::operator new(capacity * sizeof(Entry))));
         std::copy_n(out_.statements_.get(), out_.statementCount_, statements.get());
         out_.statements_ = std::move(statements);
         out_.statementCapacity_ = capacity;
@@ -753,13 +795,174 @@ private:
     size_t literalCount_;
     const PlaceholderSpan* placeholders_;
     size_t placeholder_ = 0;  // the first whose place the walk has not passed
-    bool vectors_;
-    Token* next_ = nullptr;   // behind the entries read whole
-    Token* first_ = nullptr;  // the current entry's name
-    Token* closeToken_ = nullptr;
-    size_t start_ = 0, open_ = kNone, close_ = 0, closeArgument_ = 0;
-    size_t bad_ = kNone;  // the current entry's first token that fails, when it is kept
+    StructureWords words_;
 };
+
+// The walk keeps its places in locals, where stores of tokens cannot reach them. Flags
+// are 0 from `token` on: only a literal's is written, and those of dropped tokens are
+// cleared.
+bool ScriptTokenizer::Run() {
+    const char16_t* const s = s_;
+    const size_t n = n_;
+    Token* tokens = out_.tokens_.get();
+    uint8_t* flags = out_.literalFlags_.get();
+    Token* roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+    Entry* statement = out_.statements_.get();  // the next statement's place
+    Token* token = tokens;  // the next token's place
+    Token* first = token;   // the current entry's name
+    Token* closeToken = token;
+    size_t start = 0;     // where the current entry starts
+    size_t argument = 0;  // where the next token starts
+    size_t bad = kNone;   // the index of the current entry's first token that fails
+    size_t base = size_t(0) - StructureWords::kUnits;  // of the word `bits` covers
+    uint64_t bits = 0;    // structure characters there not yet taken
+    size_t at = 0;        // the structure character last taken
+
+    auto index = [&](const Token* t) SILTA_INLINE { return size_t(t - tokens); };
+    auto makeRoom = [&]() SILTA_INLINE {
+        if (token <= roomEnd) [[likely]]
+            return;
+        const size_t kept = index(token), name = index(first), close = index(closeToken);
+        out_.statementCount_ = size_t(statement - out_.statements_.get());
+        GrowTokens(2 * (kept + kRoom), kept);
+        tokens = out_.tokens_.get();
+        flags = out_.literalFlags_.get();
+        roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+        statement = out_.statements_.get() + out_.statementCount_;
+        token = tokens + kept;
+        first = tokens + name;
+        closeToken = tokens + close;
+    };
+    // The next ( ) , ; { }, or `n` where U+0000 stands.
+    auto next = [&]() SILTA_INLINE -> char16_t {
+        while (bits == 0) [[unlikely]] {
+            base += StructureWords::kUnits;
+            if (base >= n) {
+                at = n;
+                return 0;
+            }
+            bits = words_.Next();
+            makeRoom();
+        }
+        at = base + size_t(__builtin_ctzll(bits));
+        bits &= bits - 1;
+        return s[at];
+    };
+    auto dropTo = [&](Token* kept) SILTA_INLINE {
+        if (token > kept) [[unlikely]] ClearFlags(flags + index(kept), flags + index(token));
+        token = kept;
+    };
+    // The token from `argument` to `end`, a "," or the last ")". One before the first
+    // "(" is never made; those behind the last ")" are dropped at the end.
+    auto push = [&](size_t end) SILTA_INLINE {
+        const char16_t* const p = s + argument;
+        const size_t size = end - argument;
+        argument = end + 1;
+        *token = Token(p, size);
+        if (*p == u's') [[unlikely]] {  // a structure character when empty
+            const size_t number = LiteralNumber(p, size);
+            if (number < literalCount_) {
+                const size_t begin = literalBounds_[number];
+                *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
+                flags[index(token)] = 1;
+            } else if (number == kNoLiteral) {
+                bad = std::min(bad, index(token));
+            }
+        } else if (size == 0) [[unlikely]] {
+            bad = std::min(bad, index(token));
+        }
+        ++token;
+    };
+    // A character that ends a header or statement before its arguments do: "}" ends the
+    // block, and a header at the end of the text is ignored; the rest fail.
+    auto cutShort = [&](char16_t c, bool header) SILTA_INLINE {
+        if (c == u'}') return EntryEnd::kBlockEnd;
+        return header && c == 0 ? EntryEnd::kTextEnd : EntryEnd::kFailed;
+    };
+    // From `start` to its "{" (a header) or ";" (a statement). A header passes over ";".
+    auto entry = [&](bool header) SILTA_INLINE -> EntryEnd {
+        first = token;
+        char16_t c;
+        // The name ends at the first "("; what comes before it is only name.
+        while ((c = next()) != u'(')
+            if (!(c == u',' || c == u')' || (header && c == u';'))) return cutShort(c, header);
+        bad = at == start ? index(token) : kNone;  // an empty name
+        *token++ = Token(s + start, at - start);
+        argument = at + 1;
+        // The arguments up to a ")".
+        while ((c = next()) != u')') {
+            if (c == u',') {
+                push(at);
+            } else if (!(c == u'(' || (header && c == u';'))) {
+                return cutShort(c, header);
+            }
+        }
+        // To the end, the arguments ending at the last ")".
+        const char16_t last = header ? u'{' : u';';
+        size_t close = at;
+        closeToken = token;
+        size_t closeArgument = argument;
+        while ((c = next()) != last) {
+            if (c == u',') {
+                push(at);
+            } else if (c == u')') {
+                close = at;
+                closeToken = token;
+                closeArgument = argument;
+            } else if (!(c == u'(' || (header && c == u';'))) {
+                return cutShort(c, header);
+            }
+        }
+        dropTo(closeToken);
+        argument = closeArgument;
+        push(close);
+        return bad < index(token) ? EntryEnd::kFailed : EntryEnd::kRead;
+    };
+    auto entryRead = [&]() SILTA_INLINE -> Entry {
+        return Entry{uint32_t(index(first)), uint32_t(token - first - 1)};
+    };
+
+    auto walk = [&]() SILTA_INLINE -> bool {
+        for (;;) {
+            switch (entry(true)) {
+                case EntryEnd::kRead:
+                    break;
+                case EntryEnd::kTextEnd:
+                    return true;  // text behind the last block is ignored
+                case EntryEnd::kBlockEnd:
+                    // A "}" before the next "{" would make the header swallow the end of a block.
+                    return std::u16string_view(s + at, n - at).find(u'{') == std::u16string_view::npos;
+                case EntryEnd::kFailed:
+                    return false;
+            }
+            TokenizedScript::Block block;
+            block.header = uint32_t(out_.headers_.size());
+            block.firstStatement = uint32_t(statement - out_.statements_.get());
+            out_.headers_.push_back(entryRead());
+            for (;;) {
+                start = at + 1;
+                const EntryEnd end = entry(false);
+                if (end == EntryEnd::kRead) {
+                    *statement++ = entryRead();
+                    continue;
+                }
+                // Blocks are counted by "{": one inside a block leaves a later block
+                // short. Or the text ends inside the block.
+                if (end != EntryEnd::kBlockEnd) return false;
+                break;
+            }
+            // Text behind the last ";" is ignored.
+            dropTo(first);
+            block.statementCount = uint32_t(statement - out_.statements_.get()) - block.firstStatement;
+            out_.blocks_.push_back(block);
+            start = at + 1;
+        }
+    };
+    const bool read = walk();
+    out_.statementCount_ = size_t(statement - out_.statements_.get());
+    out_.flagsSet_ = index(token);
+    return read;
+}
 
 TokenizedScript& TokenizedScript::operator=(TokenizedScript&& other) noexcept {
     if (this == &other) return *this;
@@ -801,15 +1004,10 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
         joined.append(text.substr(0, mark)).append(text.substr(mark + 1));
         body = joined;
     }
-    const bool vectors = vectorStepsAllowed.load(std::memory_order_relaxed);
-#ifdef SILTA_TOKENIZE_X86
-    const bool packed = vectors && HasPackInstructions();
-#else
-    const bool packed = false;
-#endif
+    const VectorSteps steps = CurrentVectorSteps();
     out.readUnits_ = body.size();
     Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_,
-                    vectors, packed);
+                    steps);
     const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
     out.textCapacity_ = cleaner.capacity_;
@@ -817,7 +1015,9 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     out.literalsCapacity_ = cleaner.poolCapacity_;
     if (!clean) return false;
     version = cleaner.version_;
-    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, cleaner.placeholders_, vectors);
+    // The walk finds the placeholders in order up to one behind the text.
+    cleaner.placeholders_.push_back({kNone, kNone});
+    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, cleaner.placeholders_, steps);
     return tokenizer.Run();
 }
 

@@ -22,17 +22,26 @@ using namespace std::literals;
 using reader_compare::ReaderDifference;
 using test::Narrow;
 
-// The differential cases run twice: with the vector steps, and with the plain loops that
-// processors without them take.
-class ReaderTokenizeSteps : public testing::TestWithParam<bool> {
+// The differential cases run with each width of vector steps, and with the plain loops
+// that processors without them take (a width the processor lacks runs the next narrower).
+using script_tokenizing::VectorSteps;
+class ReaderTokenizeSteps : public testing::TestWithParam<VectorSteps> {
 protected:
-    void SetUp() override { script_tokenizing::AllowVectorSteps(GetParam()); }
-    void TearDown() override { script_tokenizing::AllowVectorSteps(true); }
+    void SetUp() override { script_tokenizing::LimitVectorSteps(GetParam()); }
+    void TearDown() override { script_tokenizing::LimitVectorSteps(VectorSteps::kWide); }
 };
 
-INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "VectorSteps" : "PlainLoops";
+INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps,
+                         testing::Values(VectorSteps::kWide, VectorSteps::kNarrow, VectorSteps::kNone),
+                         [](const testing::TestParamInfo<VectorSteps>& info) {
+                             switch (info.param) {
+                                 case VectorSteps::kWide:
+                                     return "WideSteps";
+                                 case VectorSteps::kNarrow:
+                                     return "NarrowSteps";
+                                 default:
+                                     return "PlainLoops";
+                             }
                          });
 
 TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
