@@ -163,7 +163,7 @@ constexpr PackTable kPackTable = MakePackTable();
 // from 0x80 to 0x7FFF become 0x7F, in no class, and those from 0x8000 become 0x80, which
 // the lookup takes for 0x00. The mark among them stops a copy there as U+0000 does, and
 // Step copies the others.
-enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kStructureClass = 8 };
+enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kCommaClass = 8, kStructureClass = 16 };
 struct UnitClassTable {
     alignas(64) uint8_t bytes[128];
 };
@@ -172,7 +172,8 @@ constexpr UnitClassTable MakeUnitClasses() {
     for (char c : {' ', '\t', '\n', '\r'}) table.bytes[int(c)] |= kBlankClass;
     for (char c : {'\0', '/', '"', '#'}) table.bytes[int(c)] |= kStopClass;
     for (char c = 'A'; c <= 'Z'; ++c) table.bytes[int(c)] |= kUpperClass;
-    for (char c : {'(', ')', ',', ';', '{', '}'}) table.bytes[int(c)] |= kStructureClass;
+    table.bytes[int(',')] |= kCommaClass;
+    for (char c : {'(', ')', ';', '{', '}'}) table.bytes[int(c)] |= kStructureClass;
     return table;
 }
 constexpr UnitClassTable kUnitClasses = MakeUnitClasses();
@@ -614,44 +615,55 @@ private:
     size_t placeholderSize_ = 4;
 };
 
-// Bits for the positions of ( ) , ; { } in the clean text, a word for each 64 units,
-// found a chunk of words at a time with the widest steps the read takes.
-uint64_t StructureBitsPlain(const char16_t* s, size_t count) {
-    uint64_t bits = 0;
+// The structure characters of the clean text, two words for each 64 units: the commas,
+// which are most of them and only end tokens, and the ( ) ; { } that steer the walk.
+struct StructureWord {
+    uint64_t commas = 0;
+    uint64_t others = 0;
+};
+
+StructureWord StructureWordPlain(const char16_t* s, size_t count) {
+    StructureWord word;
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = s[i];
-        if (c == u'(' || c == u')' || c == u',' || c == u';' || c == u'{' || c == u'}') bits |= uint64_t(1) << i;
+        if (c == u',') word.commas |= uint64_t(1) << i;
+        if (c == u'(' || c == u')' || c == u';' || c == u'{' || c == u'}') word.others |= uint64_t(1) << i;
     }
-    return bits;
+    return word;
 }
 
 #ifdef SILTA_TOKENIZE_X86
-void StructureWordsNarrow(const char16_t* s, size_t words, uint64_t* out) {
-    const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')'), comma = _mm_set1_epi8(',');
+void StructureWordsNarrow(const char16_t* s, size_t words, StructureWord* out) {
+    const __m128i comma = _mm_set1_epi8(','), open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
     const __m128i semicolon = _mm_set1_epi8(';'), blockOpen = _mm_set1_epi8('{'), blockClose = _mm_set1_epi8('}');
-    auto sixteen = [&](const char16_t* p) -> uint64_t {
-        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, comma), _mm_cmpeq_epi8(bytes, semicolon))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, blockOpen), _mm_cmpeq_epi8(bytes, blockClose)));
-        return uint32_t(_mm_movemask_epi8(hit));
-    };
-    for (size_t w = 0; w < words; ++w, s += 64)
-        out[w] = sixteen(s) | sixteen(s + 16) << 16 | sixteen(s + 32) << 32 | sixteen(s + 48) << 48;
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        StructureWord& word = out[w];
+        word = {};
+        for (unsigned part = 0; part < 64; part += 16) {
+            const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + part)),
+                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + part + 8)));
+            const __m128i others = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, blockOpen), _mm_cmpeq_epi8(bytes, blockClose))));
+            word.commas |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))) << part;
+            word.others |= uint64_t(uint32_t(_mm_movemask_epi8(others))) << part;
+        }
+    }
 }
 
-__attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_t* s, size_t words, uint64_t* out) {
+__attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_t* s, size_t words,
+                                                                    StructureWord* out) {
     const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
     const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
-    const __m512i structure = _mm512_set1_epi8(kStructureClass);
+    const __m512i comma = _mm512_set1_epi8(kCommaClass), others = _mm512_set1_epi8(kStructureClass);
     // The saturated bytes come in eight-byte groups of the two halves by turns.
     const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
     for (size_t w = 0; w < words; ++w, s += 64) {
         const __m512i bytes = _mm512_maskz_permutexvar_epi64(
             0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32)));
-        out[w] = _mm512_test_epi8_mask(_mm512_permutex2var_epi8(classesLow, bytes, classesHigh), structure);
+        const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
+        out[w] = {_mm512_test_epi8_mask(kind, comma), _mm512_test_epi8_mask(kind, others)};
     }
 }
 #endif
@@ -662,8 +674,8 @@ public:
 
     StructureWords(const char16_t* s, size_t n, VectorSteps steps) : s_(s), n_(n), steps_(steps) {}
 
-    // The next word's bits; only asked for while its units start before the end.
-    SILTA_INLINE uint64_t Next() {
+    // The next word; only asked for while its units start before the end.
+    SILTA_INLINE StructureWord Next() {
         if (word_ == filled_) [[unlikely]] Fill();
         return words_[word_++];
     }
@@ -681,11 +693,11 @@ private:
                 break;
 #endif
             default:
-                for (size_t w = 0; w < whole; ++w) words_[w] = StructureBitsPlain(s_ + from_ + w * kUnits, kUnits);
+                for (size_t w = 0; w < whole; ++w) words_[w] = StructureWordPlain(s_ + from_ + w * kUnits, kUnits);
         }
         filled_ = whole;
         const size_t rest = n_ - from_ - whole * kUnits;
-        if (whole < kChunk && rest > 0) words_[filled_++] = StructureBitsPlain(s_ + from_ + whole * kUnits, rest);
+        if (whole < kChunk && rest > 0) words_[filled_++] = StructureWordPlain(s_ + from_ + whole * kUnits, rest);
         from_ += filled_ * kUnits;
         word_ = 0;
     }
@@ -696,7 +708,7 @@ private:
     VectorSteps steps_;
     size_t from_ = 0;  // the next chunk's first unit
     size_t word_ = 0, filled_ = 0;
-    uint64_t words_[kChunk];
+    StructureWord words_[kChunk];
 };
 
 // Whether a token of at least three units starts with "str".
@@ -744,17 +756,10 @@ private:
     // What one header or statement came to, its end character at `at`.
     enum class EntryEnd { kRead, kBlockEnd, kTextEnd, kFailed };
 
-    // A bare "str<digits>" ("str" alone is 0) names a literal: its number, kNoLiteral
-    // where there is none of that number, or kPlainToken for any other token.
-    SILTA_INLINE size_t LiteralNumber(const char16_t* p, size_t size) {
-        if (size < 3 || !StartsWithStr(p)) return kPlainToken;
-        // Tokens come mostly in the order of the text: the placeholders the first pass
-        // wrote are found by where they stand (the last one stands behind the text).
-        // Any other token reads its digits.
-        const size_t at = size_t(p - s_);
-        while (placeholders_[placeholder_].start < at) ++placeholder_;
-        const PlaceholderSpan& span = placeholders_[placeholder_];
-        if (span.start == at && span.end == at + size) return placeholder_;
+    // The literal a bare "str<digits>" ("str" alone is 0) names by its digits: its
+    // number, kNoLiteral where there is none of that number, or kPlainToken for a token
+    // with anything else behind "str".
+    size_t ReadLiteralNumber(const char16_t* p, size_t size) const {
         size_t number = 0;
         for (size_t i = 3; i < size; ++i) {
             const unsigned digit = unsigned(p[i]) - u'0';
@@ -794,7 +799,6 @@ private:
     const size_t* literalBounds_;  // 0, then where each literal ends among the contents
     size_t literalCount_;
     const PlaceholderSpan* placeholders_;
-    size_t placeholder_ = 0;  // the first whose place the walk has not passed
     StructureWords words_;
 };
 
@@ -804,25 +808,30 @@ private:
 bool ScriptTokenizer::Run() {
     const char16_t* const s = s_;
     const size_t n = n_;
+    const char16_t* const literals = out_.literals_.get();
     Token* tokens = out_.tokens_.get();
     uint8_t* flags = out_.literalFlags_.get();
     Token* roomEnd = tokens + out_.tokenCapacity_ - kRoom;
     Entry* statement = out_.statements_.get();  // the next statement's place
+    // Tokens come mostly in the order of the text: the placeholders the first pass wrote
+    // are found by where they stand (the last one stands behind the text).
+    const PlaceholderSpan* placeholder = placeholders_;  // the first the walk has not passed
     Token* token = tokens;  // the next token's place
     Token* first = token;   // the current entry's name
     Token* closeToken = token;
-    size_t start = 0;     // where the current entry starts
-    size_t argument = 0;  // where the next token starts
-    size_t bad = kNone;   // the index of the current entry's first token that fails
-    size_t base = size_t(0) - StructureWords::kUnits;  // of the word `bits` covers
-    uint64_t bits = 0;    // structure characters there not yet taken
-    size_t at = 0;        // the structure character last taken
+    Token* bad = nullptr;  // the current entry's first token that fails
+    size_t start = 0;      // where the current entry starts
+    size_t argument = 0;   // where the next token starts
+    size_t base = size_t(0) - StructureWords::kUnits;  // of the current word
+    uint64_t commas = 0, others = 0;                   // its characters not yet taken
+    size_t at = 0;  // the structure character last taken
 
     auto index = [&](const Token* t) SILTA_INLINE { return size_t(t - tokens); };
     auto makeRoom = [&]() SILTA_INLINE {
         if (token <= roomEnd) [[likely]]
             return;
         const size_t kept = index(token), name = index(first), close = index(closeToken);
+        const size_t failed = bad ? index(bad) : kNone;
         out_.statementCount_ = size_t(statement - out_.statements_.get());
         GrowTokens(2 * (kept + kRoom), kept);
         tokens = out_.tokens_.get();
@@ -832,46 +841,67 @@ bool ScriptTokenizer::Run() {
         token = tokens + kept;
         first = tokens + name;
         closeToken = tokens + close;
+        bad = failed == kNone ? nullptr : tokens + failed;
     };
-    // The next ( ) , ; { }, or `n` where U+0000 stands.
-    auto next = [&]() SILTA_INLINE -> char16_t {
-        while (bits == 0) [[unlikely]] {
-            base += StructureWords::kUnits;
-            if (base >= n) {
-                at = n;
-                return 0;
-            }
-            bits = words_.Next();
-            makeRoom();
-        }
-        at = base + size_t(__builtin_ctzll(bits));
-        bits &= bits - 1;
-        return s[at];
+    auto fail = [&]() SILTA_INLINE {
+        if (!bad || token < bad) bad = token;
     };
     auto dropTo = [&](Token* kept) SILTA_INLINE {
         if (token > kept) [[unlikely]] ClearFlags(flags + index(kept), flags + index(token));
         token = kept;
     };
-    // The token from `argument` to `end`, a "," or the last ")". One before the first
-    // "(" is never made; those behind the last ")" are dropped at the end.
+    // A bare "str<digits>" (`size` units at `p`) stands for that literal's content.
+    auto literal = [&](const char16_t* p, size_t size) SILTA_INLINE {
+        if (size < 3 || !StartsWithStr(p)) return;
+        const size_t where = size_t(p - s);
+        while (placeholder->start < where) ++placeholder;
+        size_t number = size_t(placeholder - placeholders_);
+        if (placeholder->start != where || placeholder->end != where + size) [[unlikely]] {
+            number = ReadLiteralNumber(p, size);
+            if (number == kPlainToken) return;
+            if (number == kNoLiteral) return fail();
+        }
+        const size_t begin = literalBounds_[number];
+        *token = Token(literals + begin, literalBounds_[number + 1] - begin);
+        flags[index(token)] = 1;
+    };
+    // The token from `argument` to `end`, a "," or the last ")".
     auto push = [&](size_t end) SILTA_INLINE {
         const char16_t* const p = s + argument;
         const size_t size = end - argument;
         argument = end + 1;
         *token = Token(p, size);
         if (*p == u's') [[unlikely]] {  // a structure character when empty
-            const size_t number = LiteralNumber(p, size);
-            if (number < literalCount_) {
-                const size_t begin = literalBounds_[number];
-                *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
-                flags[index(token)] = 1;
-            } else if (number == kNoLiteral) {
-                bad = std::min(bad, index(token));
-            }
+            literal(p, size);
         } else if (size == 0) [[unlikely]] {
-            bad = std::min(bad, index(token));
+            fail();
         }
         ++token;
+    };
+    auto pushEach = [&](uint64_t ends) SILTA_INLINE {
+        for (; ends != 0; ends &= ends - 1) push(base + size_t(__builtin_ctzll(ends)));
+    };
+    // The next ( ) ; { }, or U+0000 at `n`; the commas before it end tokens when
+    // `pushCommas`, else they are passed over.
+    auto next = [&](bool pushCommas) SILTA_INLINE -> char16_t {
+        while (others == 0) [[unlikely]] {
+            if (pushCommas) pushEach(commas);
+            base += StructureWords::kUnits;
+            if (base >= n) {
+                at = n;
+                return 0;
+            }
+            const StructureWord word = words_.Next();
+            commas = word.commas;
+            others = word.others;
+            makeRoom();
+        }
+        const uint64_t before = (others & (0 - others)) - 1;
+        if (pushCommas) pushEach(commas & before);
+        commas &= ~before;
+        at = base + size_t(__builtin_ctzll(others));
+        others &= others - 1;
+        return s[at];
     };
     // A character that ends a header or statement before its arguments do: "}" ends the
     // block, and a header at the end of the text is ignored; the rest fail.
@@ -883,29 +913,22 @@ bool ScriptTokenizer::Run() {
     auto entry = [&](bool header) SILTA_INLINE -> EntryEnd {
         first = token;
         char16_t c;
-        // The name ends at the first "("; what comes before it is only name.
-        while ((c = next()) != u'(')
-            if (!(c == u',' || c == u')' || (header && c == u';'))) return cutShort(c, header);
-        bad = at == start ? index(token) : kNone;  // an empty name
+        // The name ends at the first "(": commas before it are only name.
+        while ((c = next(false)) != u'(')
+            if (!(c == u')' || (header && c == u';'))) return cutShort(c, header);
+        bad = at == start ? token : nullptr;  // an empty name
         *token++ = Token(s + start, at - start);
         argument = at + 1;
         // The arguments up to a ")".
-        while ((c = next()) != u')') {
-            if (c == u',') {
-                push(at);
-            } else if (!(c == u'(' || (header && c == u';'))) {
-                return cutShort(c, header);
-            }
-        }
-        // To the end, the arguments ending at the last ")".
+        while ((c = next(true)) != u')')
+            if (!(c == u'(' || (header && c == u';'))) return cutShort(c, header);
+        // To the end, the arguments ending at the last ")": tokens behind it go.
         const char16_t last = header ? u'{' : u';';
         size_t close = at;
         closeToken = token;
         size_t closeArgument = argument;
-        while ((c = next()) != last) {
-            if (c == u',') {
-                push(at);
-            } else if (c == u')') {
+        while ((c = next(true)) != last) {
+            if (c == u')') {
                 close = at;
                 closeToken = token;
                 closeArgument = argument;
@@ -916,7 +939,7 @@ bool ScriptTokenizer::Run() {
         dropTo(closeToken);
         argument = closeArgument;
         push(close);
-        return bad < index(token) ? EntryEnd::kFailed : EntryEnd::kRead;
+        return bad && bad < token ? EntryEnd::kFailed : EntryEnd::kRead;
     };
     auto entryRead = [&]() SILTA_INLINE -> Entry {
         return Entry{uint32_t(index(first)), uint32_t(token - first - 1)};
