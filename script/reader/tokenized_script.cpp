@@ -668,47 +668,69 @@ __attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_
 }
 #endif
 
+// The structure characters among any 56 units of the clean text, from words found a
+// chunk at a time with the widest steps the read takes.
 class StructureWords {
 public:
-    static constexpr size_t kUnits = 64;  // of a word
+    static constexpr size_t kUnits = 64;   // of a word
+    static constexpr size_t kWindow = 56;  // units From reads
 
     StructureWords(const char16_t* s, size_t n, VectorSteps steps) : s_(s), n_(n), steps_(steps) {}
 
-    // The next word; only asked for while its units start before the end.
-    SILTA_INLINE StructureWord Next() {
-        if (word_ == filled_) [[unlikely]] Fill();
-        return words_[word_++];
+    // Those of the 56 units from `at` (none past the end); `at` only grows from call to
+    // call. Bits from 56 on are those of the units there, or 0.
+    SILTA_INLINE StructureWord From(size_t at) {
+        if (at / kUnits >= first_ + kChunk) [[unlikely]] Fill(at / kUnits);
+        const size_t byte = at / 8 - first_ * (kUnits / 8);
+        const unsigned shift = unsigned(at % 8);
+        return {Window(commas_, byte) >> shift, Window(others_, byte) >> shift};
     }
 
 private:
-    [[gnu::noinline]] void Fill() {
-        const size_t whole = std::min(kChunk, (n_ - from_) / kUnits);
+    // The 64 bits from bit 8 * `byte` of `words` on.
+    static uint64_t Window(const uint64_t* words, size_t byte) {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint64_t bits;
+            std::memcpy(&bits, reinterpret_cast<const unsigned char*>(words) + byte, sizeof(bits));
+            return bits;
+        }
+        const unsigned shift = unsigned(byte % 8) * 8;
+        const uint64_t low = words[byte / 8] >> shift;
+        return shift ? low | words[byte / 8 + 1] << (64 - shift) : low;
+    }
+
+    // The chunk from word `first` on, with one word of the next chunk behind it.
+    [[gnu::noinline]] void Fill(size_t first) {
+        first_ = first;
+        StructureWord words[kChunk + 1];
+        const size_t from = std::min(n_, first * kUnits);
+        const size_t whole = std::min(kChunk + 1, (n_ - from) / kUnits);
         switch (steps_) {
 #ifdef SILTA_TOKENIZE_X86
             case VectorSteps::kWide:
-                StructureWordsWide(s_ + from_, whole, words_);
+                StructureWordsWide(s_ + from, whole, words);
                 break;
             case VectorSteps::kNarrow:
-                StructureWordsNarrow(s_ + from_, whole, words_);
+                StructureWordsNarrow(s_ + from, whole, words);
                 break;
 #endif
             default:
-                for (size_t w = 0; w < whole; ++w) words_[w] = StructureWordPlain(s_ + from_ + w * kUnits, kUnits);
+                for (size_t w = 0; w < whole; ++w) words[w] = StructureWordPlain(s_ + from + w * kUnits, kUnits);
         }
-        filled_ = whole;
-        const size_t rest = n_ - from_ - whole * kUnits;
-        if (whole < kChunk && rest > 0) words_[filled_++] = StructureWordPlain(s_ + from_ + whole * kUnits, rest);
-        from_ += filled_ * kUnits;
-        word_ = 0;
+        if (whole <= kChunk) words[whole] = StructureWordPlain(s_ + from + whole * kUnits, n_ - from - whole * kUnits);
+        for (size_t w = 0; w <= kChunk; ++w) {
+            commas_[w] = w <= whole ? words[w].commas : 0;
+            others_[w] = w <= whole ? words[w].others : 0;
+        }
     }
 
     static constexpr size_t kChunk = 64;  // words found at once
     const char16_t* s_;
     size_t n_;
     VectorSteps steps_;
-    size_t from_ = 0;  // the next chunk's first unit
-    size_t word_ = 0, filled_ = 0;
-    StructureWord words_[kChunk];
+    size_t first_ = size_t(0) - kChunk;  // the word the arrays start with
+    uint64_t commas_[kChunk + 1];
+    uint64_t others_[kChunk + 1];
 };
 
 // Whether a token of at least three units starts with "str".
@@ -748,13 +770,10 @@ public:
 private:
     using Token = std::u16string_view;
     using Entry = TokenizedScript::Entry;
-    // Each structure character adds at most one token: room for a word's worth is made
-    // before the word is looked at.
-    static constexpr size_t kRoom = StructureWords::kUnits;
+    // Each structure character adds at most one token: room for two windows' worth is
+    // made before one is looked at.
+    static constexpr size_t kRoom = 2 * StructureWords::kUnits;
     static constexpr size_t kPlainToken = size_t(-1), kNoLiteral = size_t(-2);
-
-    // What one header or statement came to, its end character at `at`.
-    enum class EntryEnd { kRead, kBlockEnd, kTextEnd, kFailed };
 
     // The literal a bare "str<digits>" ("str" alone is 0) names by its digits: its
     // number, kNoLiteral where there is none of that number, or kPlainToken for a token
@@ -767,6 +786,85 @@ private:
             number = std::min(number * 10 + digit, literalCount_);
         }
         return number < literalCount_ ? number : kNoLiteral;
+    }
+
+    // Writes the token of `size` units at `p`, or the content of the literal a bare
+    // "str<digits>" names: false where it fails, empty or naming no literal.
+    SILTA_INLINE bool SetToken(Token* token, const char16_t* p, size_t size, const PlaceholderSpan*& placeholder) {
+        *token = Token(p, size);
+        if (*p != u's') [[likely]]  // a structure character when empty
+            return size != 0;
+        return SetLiteral(token, p, size, placeholder);
+    }
+
+    // Tokens come mostly in the order of the text: the placeholders the first pass wrote
+    // are found by where they stand, `placeholder` the first the walk has not passed (the
+    // last one stands behind the text). Any other token reads its digits.
+    SILTA_INLINE bool SetLiteral(Token* token, const char16_t* p, size_t size, const PlaceholderSpan*& placeholder) {
+        const size_t where = size_t(p - s_);
+        while (placeholder->start < where) ++placeholder;
+        size_t number = size_t(placeholder - placeholders_);
+        if (placeholder->start != where || placeholder->end != where + size) [[unlikely]] {
+            if (size < 3 || !StartsWithStr(p)) return true;
+            number = ReadLiteralNumber(p, size);
+            if (number == kPlainToken) return true;
+            if (number == kNoLiteral) return false;
+        }
+        const size_t begin = literalBounds_[number];
+        *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
+        out_.literalFlags_[size_t(token - out_.tokens_.get())] = 1;
+        return true;
+    }
+
+    // Where the walk stands between statements.
+    struct Place {
+        Token* token;      // the next token's place
+        Entry* statement;  // the next statement's place
+        const PlaceholderSpan* placeholder;
+        size_t start;  // of the next statement
+    };
+
+    // Most statements are `name(arguments)` and ";" within 56 units: then their three
+    // structure characters other than commas are "(", ")" and ";", and the statement is
+    // read from its masks at once. Reads such statements from `place` on while they come
+    // and the tokens have room; false where one fails.
+    [[gnu::noinline]] bool QuickStatements(Place& place) {
+        const char16_t* const s = s_;
+        Token* const tokens = out_.tokens_.get();
+        Token* const roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+        Token* token = place.token;
+        Entry* statement = place.statement;
+        const PlaceholderSpan* placeholder = place.placeholder;
+        size_t start = place.start;
+        auto leave = [&](bool read) SILTA_INLINE {
+            place = {token, statement, placeholder, start};
+            return read;
+        };
+        while (token <= roomEnd) {
+            const StructureWord word = words_.From(start);
+            const uint64_t second = word.others & (word.others - 1), third = second & (second - 1);
+            if (third == 0) break;
+            const unsigned open = unsigned(__builtin_ctzll(word.others)), close = unsigned(__builtin_ctzll(second));
+            const unsigned end = unsigned(__builtin_ctzll(third));
+            const char16_t* const p = s + start;
+            if (p[open] != u'(' || p[close] != u')' || p[end] != u';' || open == 0) break;
+            Token* const name = token;
+            *token++ = Token(p, open);
+            // Commas before the "(" are name, and those behind the ")" are dropped.
+            unsigned argument = open + 1;
+            for (uint64_t ends = word.commas & ((uint64_t(1) << close) - 1) & (uint64_t(0) - (uint64_t(2) << open));
+                 ends != 0; ends &= ends - 1) {
+                const unsigned comma = unsigned(__builtin_ctzll(ends));
+                if (!SetToken(token++, p + argument, comma - argument, placeholder)) [[unlikely]]
+                    return leave(false);
+                argument = comma + 1;
+            }
+            if (!SetToken(token++, p + argument, close - argument, placeholder)) [[unlikely]]
+                return leave(false);
+            *statement++ = Entry{uint32_t(name - tokens), uint32_t(token - name - 1)};
+            start += end + 1;
+        }
+        return leave(true);
     }
 
     [[gnu::noinline, gnu::cold]] static void ClearFlags(uint8_t* from, uint8_t* to) { std::fill(from, to, 0); }
@@ -808,23 +906,18 @@ private:
 bool ScriptTokenizer::Run() {
     const char16_t* const s = s_;
     const size_t n = n_;
-    const char16_t* const literals = out_.literals_.get();
     Token* tokens = out_.tokens_.get();
     uint8_t* flags = out_.literalFlags_.get();
     Token* roomEnd = tokens + out_.tokenCapacity_ - kRoom;
     Entry* statement = out_.statements_.get();  // the next statement's place
-    // Tokens come mostly in the order of the text: the placeholders the first pass wrote
-    // are found by where they stand (the last one stands behind the text).
-    const PlaceholderSpan* placeholder = placeholders_;  // the first the walk has not passed
+    const PlaceholderSpan* placeholder = placeholders_;
     Token* token = tokens;  // the next token's place
     Token* first = token;   // the current entry's name
     Token* closeToken = token;
     Token* bad = nullptr;  // the current entry's first token that fails
     size_t start = 0;      // where the current entry starts
     size_t argument = 0;   // where the next token starts
-    size_t base = size_t(0) - StructureWords::kUnits;  // of the current word
-    uint64_t commas = 0, others = 0;                   // its characters not yet taken
-    size_t at = 0;  // the structure character last taken
+    size_t at = 0;         // the structure character last taken
 
     auto index = [&](const Token* t) SILTA_INLINE { return size_t(t - tokens); };
     auto makeRoom = [&]() SILTA_INLINE {
@@ -850,99 +943,78 @@ bool ScriptTokenizer::Run() {
         if (token > kept) [[unlikely]] ClearFlags(flags + index(kept), flags + index(token));
         token = kept;
     };
-    // A bare "str<digits>" (`size` units at `p`) stands for that literal's content.
-    auto literal = [&](const char16_t* p, size_t size) SILTA_INLINE {
-        if (size < 3 || !StartsWithStr(p)) return;
-        const size_t where = size_t(p - s);
-        while (placeholder->start < where) ++placeholder;
-        size_t number = size_t(placeholder - placeholders_);
-        if (placeholder->start != where || placeholder->end != where + size) [[unlikely]] {
-            number = ReadLiteralNumber(p, size);
-            if (number == kPlainToken) return;
-            if (number == kNoLiteral) return fail();
-        }
-        const size_t begin = literalBounds_[number];
-        *token = Token(literals + begin, literalBounds_[number + 1] - begin);
-        flags[index(token)] = 1;
-    };
     // The token from `argument` to `end`, a "," or the last ")".
     auto push = [&](size_t end) SILTA_INLINE {
-        const char16_t* const p = s + argument;
-        const size_t size = end - argument;
+        if (!SetToken(token, s + argument, end - argument, placeholder)) fail();
         argument = end + 1;
-        *token = Token(p, size);
-        if (*p == u's') [[unlikely]] {  // a structure character when empty
-            literal(p, size);
-        } else if (size == 0) [[unlikely]] {
-            fail();
-        }
         ++token;
     };
-    auto pushEach = [&](uint64_t ends) SILTA_INLINE {
-        for (; ends != 0; ends &= ends - 1) push(base + size_t(__builtin_ctzll(ends)));
-    };
-    // The next ( ) ; { }, or U+0000 at `n`; the commas before it end tokens when
-    // `pushCommas`, else they are passed over.
-    auto next = [&](bool pushCommas) SILTA_INLINE -> char16_t {
-        while (others == 0) [[unlikely]] {
-            if (pushCommas) pushEach(commas);
-            base += StructureWords::kUnits;
-            if (base >= n) {
-                at = n;
-                return 0;
-            }
-            const StructureWord word = words_.Next();
-            commas = word.commas;
-            others = word.others;
-            makeRoom();
-        }
-        const uint64_t before = (others & (0 - others)) - 1;
-        if (pushCommas) pushEach(commas & before);
-        commas &= ~before;
-        at = base + size_t(__builtin_ctzll(others));
-        others &= others - 1;
-        return s[at];
-    };
-    // A character that ends a header or statement before its arguments do: "}" ends the
-    // block, and a header at the end of the text is ignored; the rest fail.
-    auto cutShort = [&](char16_t c, bool header) SILTA_INLINE {
-        if (c == u'}') return EntryEnd::kBlockEnd;
-        return header && c == 0 ? EntryEnd::kTextEnd : EntryEnd::kFailed;
-    };
-    // From `start` to its "{" (a header) or ";" (a statement). A header passes over ";".
-    auto entry = [&](bool header) SILTA_INLINE -> EntryEnd {
-        first = token;
-        char16_t c;
-        // The name ends at the first "(": commas before it are only name.
-        while ((c = next(false)) != u'(')
-            if (!(c == u')' || (header && c == u';'))) return cutShort(c, header);
-        bad = at == start ? token : nullptr;  // an empty name
-        *token++ = Token(s + start, at - start);
-        argument = at + 1;
-        // The arguments up to a ")".
-        while ((c = next(true)) != u')')
-            if (!(c == u'(' || (header && c == u';'))) return cutShort(c, header);
-        // To the end, the arguments ending at the last ")": tokens behind it go.
-        const char16_t last = header ? u'{' : u';';
-        size_t close = at;
-        closeToken = token;
-        size_t closeArgument = argument;
-        while ((c = next(true)) != last) {
-            if (c == u')') {
-                close = at;
-                closeToken = token;
-                closeArgument = argument;
-            } else if (!(c == u'(' || (header && c == u';'))) {
-                return cutShort(c, header);
-            }
-        }
-        dropTo(closeToken);
-        argument = closeArgument;
-        push(close);
-        return bad && bad < token ? EntryEnd::kFailed : EntryEnd::kRead;
+    // The commas marked in `ends`, counted from `from`.
+    auto pushEach = [&](uint64_t ends, size_t from) SILTA_INLINE {
+        for (; ends != 0; ends &= ends - 1) push(from + size_t(__builtin_ctzll(ends)));
     };
     auto entryRead = [&]() SILTA_INLINE -> Entry {
         return Entry{uint32_t(index(first)), uint32_t(token - first - 1)};
+    };
+
+    // Any header or statement, a structure character at a time: commas push tokens as
+    // they come; those before the first "(" go at the "(", and those behind the last ")"
+    // at the end.
+    size_t pos = 0;  // where the next structure character is looked for
+    // The next ( ) ; { } from `pos`, the commas before it pushed, or U+0000 at `n`.
+    auto next = [&]() SILTA_INLINE -> char16_t {
+        for (;;) {
+            makeRoom();
+            const StructureWord word = words_.From(pos);
+            if (word.others != 0) {
+                pushEach(word.commas & ((word.others & (0 - word.others)) - 1), pos);
+                at = pos + size_t(__builtin_ctzll(word.others));
+                pos = at + 1;
+                return s[at];
+            }
+            pushEach(word.commas & ((uint64_t(1) << StructureWords::kWindow) - 1), pos);
+            pos += StructureWords::kWindow;
+            if (pos >= n) {
+                at = n;
+                return 0;
+            }
+        }
+    };
+    enum class EntryEnd { kRead, kBlockEnd, kTextEnd, kFailed };
+    // From `start` to its "{" (a header) or ";" (a statement). A header passes over ";".
+    auto entry = [&](bool header) SILTA_INLINE -> EntryEnd {
+        size_t open = kNone, close = 0, closeArgument = 0;
+        pos = argument = start;
+        first = token;
+        for (;;) {
+            const char16_t c = next();
+            if (c == u'(') {
+                // The name ends at the first "(".
+                if (open != kNone) continue;
+                open = at;
+                dropTo(first);
+                bad = at == start ? token : nullptr;  // an empty name
+                *token++ = Token(s + start, at - start);
+                argument = at + 1;
+            } else if (c == u')') {
+                close = at;
+                closeToken = token;
+                closeArgument = argument;
+            } else if (c == (header ? u'{' : u';')) {
+                // The arguments end at the last ")".
+                if (close <= open) return EntryEnd::kFailed;  // no "(", or no ")" behind it
+                dropTo(closeToken);
+                argument = closeArgument;
+                push(close);
+                return bad && bad < token ? EntryEnd::kFailed : EntryEnd::kRead;
+            } else if (c == u'}') {
+                return EntryEnd::kBlockEnd;
+            } else if (!(header && c == u';')) {
+                // Blocks are counted by "{": one inside a block leaves a later block short.
+                // Or the text ends, where a header is ignored.
+                return header && c == 0 ? EntryEnd::kTextEnd : EntryEnd::kFailed;
+            }
+        }
     };
 
     auto walk = [&]() SILTA_INLINE -> bool {
@@ -962,15 +1034,23 @@ bool ScriptTokenizer::Run() {
             block.header = uint32_t(out_.headers_.size());
             block.firstStatement = uint32_t(statement - out_.statements_.get());
             out_.headers_.push_back(entryRead());
+            start = at + 1;
             for (;;) {
-                start = at + 1;
+                makeRoom();
+                Place place{token, statement, placeholder, start};
+                const bool read = QuickStatements(place);
+                token = place.token;
+                statement = place.statement;
+                placeholder = place.placeholder;
+                start = place.start;
+                if (!read) return false;
+                if (token > roomEnd) continue;  // more room first
                 const EntryEnd end = entry(false);
                 if (end == EntryEnd::kRead) {
                     *statement++ = entryRead();
+                    start = at + 1;
                     continue;
                 }
-                // Blocks are counted by "{": one inside a block leaves a later block
-                // short. Or the text ends inside the block.
                 if (end != EntryEnd::kBlockEnd) return false;
                 break;
             }
