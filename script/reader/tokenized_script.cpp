@@ -29,11 +29,6 @@ namespace script_tokenizing {
 
 constexpr char16_t kMark = 0xFEFF;
 
-// Where the first pass wrote a literal's placeholder in the clean text.
-struct PlaceholderSpan {
-    size_t start = 0;
-    size_t end = 0;
-};
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kBackslash = u'\\';
 constexpr size_t kNone = size_t(-1);
@@ -196,10 +191,14 @@ static_assert(EscapingBackslashes(0b1111'0001) == 0b0101'0001);
 // second mark fails it, wherever they stand (comments and literals included).
 class Cleaner {
 public:
-    // `out` and `pool` are reused when they hold the text with room to spare.
+    using LiteralSpan = TokenizedScript::LiteralSpan;
+
+    // `out` and `pool` are reused when they hold the text with room to spare; `literals`
+    // (emptied) gets a span for each literal.
     Cleaner(std::u16string_view body, std::unique_ptr<char16_t[]> out, size_t outCapacity,
-            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, VectorSteps steps)
-        : out_(std::move(out)), pool_(std::move(pool)), in_(body.data()), n_(body.size()),
+            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, std::vector<LiteralSpan>& literals,
+            VectorSteps steps)
+        : out_(std::move(out)), pool_(std::move(pool)), literals_(literals), in_(body.data()), n_(body.size()),
           vectors_(steps != VectorSteps::kNone), wide_(steps == VectorSteps::kWide) {
 #ifdef SILTA_TOKENIZE_X86
         packed_ = vectors_ && !wide_ && HasPackInstructions();
@@ -214,9 +213,8 @@ public:
             poolCapacity_ = n_ + kSlack;
             pool_ = std::make_unique_for_overwrite<char16_t[]>(poolCapacity_);
         }
-        literalBounds_.reserve(n_ / 16 + 4);
-        literalBounds_.push_back(0);
-        placeholders_.reserve(n_ / 16 + 4);
+        literals_.clear();
+        literals_.reserve(n_ / 16 + 4);
     }
 
     [[nodiscard]] bool Run() {
@@ -232,10 +230,9 @@ public:
 
     std::unique_ptr<char16_t[]> out_;  // the clean text
     size_t size_ = 0;
-    std::unique_ptr<char16_t[]> pool_;   // literal contents
-    std::vector<size_t> literalBounds_;  // 0, then where each literal ends in the pool
-    // One per literal, in order; empty where a directive's line was rewritten after it.
-    std::vector<PlaceholderSpan> placeholders_;
+    std::unique_ptr<char16_t[]> pool_;  // literal contents
+    size_t poolSize_ = 0;
+    std::vector<LiteralSpan>& literals_;
     uint32_t version_ = kDefaultScriptVersion;
     size_t capacity_ = 0;
     size_t poolCapacity_ = 0;
@@ -371,7 +368,11 @@ private:
             if (!stops) return PackedStop::kTail;
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
-            if (!Literal()) return PackedStop::kFailed;
+            size_t from = i + 1, end = poolSize_;
+            LiteralRead read = CopyLiteralWide(from, end);
+            if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
+            if (read == LiteralRead::kFailed) return PackedStop::kFailed;
+            EndLiteral(from, end);
         }
     }
 #endif
@@ -444,17 +445,19 @@ private:
     // backslashes the first.
     [[nodiscard]] bool Literal() {
         size_t from = i_ + 1;
-        size_t end = literalBounds_.back();
-        LiteralRead read = LiteralRead::kOpen;
-#ifdef SILTA_TOKENIZE_X86
-        if (wide_) read = CopyLiteralWide(from, end);
-#endif
-        if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
-        if (read == LiteralRead::kFailed) return false;
-        i_ = from;
-        literalBounds_.push_back(end);
-        PutPlaceholder();
+        size_t end = poolSize_;
+        if (CopyLiteral(from, end) == LiteralRead::kFailed) return false;
+        EndLiteral(from, end);
         return true;
+    }
+
+    // The literal read up to `from` in the input and `end` in the pool: its span, and its
+    // placeholder in the clean text.
+    SILTA_INLINE void EndLiteral(size_t from, size_t end) {
+        i_ = from;
+        literals_.push_back({size_, size_ + placeholderSize_, poolSize_, end});
+        poolSize_ = end;
+        PutPlaceholder();
     }
 
     enum class LiteralRead { kOpen, kClosed, kFailed };
@@ -489,7 +492,8 @@ private:
     // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
     // where a unit no backslash escapes stands). The escapes of a window are found from
     // its masks of quotation marks and backslashes.
-    __attribute__((target(SILTA_WIDE_TARGET))) LiteralRead CopyLiteralWide(size_t& from, size_t& end) const {
+    __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(size_t& from,
+                                                                                         size_t& end) const {
         const __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
         const __m512i mark = _mm512_set1_epi16(short(kMark));
         char16_t* const pool = pool_.get();
@@ -564,7 +568,6 @@ private:
         }
         // The whole array goes (the slack has room for it); only its used part counts.
         std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
-        placeholders_.push_back({size_, size_ + placeholderSize_});
         size_ += placeholderSize_;
         // Count on in place for the next literal.
         size_t digit = placeholderSize_;
@@ -596,8 +599,8 @@ private:
             if (!IsBlank(start[r])) start[kept++] = start[r];
         size_ = segment_ + kept;
         // Placeholders on the line may have moved or gone.
-        for (auto span = placeholders_.rbegin(); span != placeholders_.rend() && span->start >= segment_; ++span)
-            *span = PlaceholderSpan{};
+        for (auto span = literals_.rbegin(); span != literals_.rend() && span->start >= segment_; ++span)
+            span->start = span->end = 0;
         segment_ = kNone;
         return true;
     }
@@ -753,10 +756,10 @@ using namespace script_tokenizing;
 // `name(argument,...)`, with the arguments between the first "(" and the last ")".
 class ScriptTokenizer {
 public:
-    ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalBounds,
-                    const std::vector<PlaceholderSpan>& placeholders, VectorSteps steps)
-        : out_(out), s_(out.text_.get()), n_(size), literalBounds_(literalBounds.data()),
-          literalCount_(literalBounds.size() - 1), placeholders_(placeholders.data()), words_(s_, n_, steps) {
+    // The literals' spans end with one that stands behind the text.
+    ScriptTokenizer(TokenizedScript& out, size_t size, VectorSteps steps)
+        : out_(out), s_(out.text_.get()), n_(size), literalCount_(out.literalSpans_.size() - 1),
+          literals_(out.literalSpans_.data()), words_(s_, n_, steps) {
         if (out_.tokenCapacity_ < n_ / 4 + 2 * kRoom) GrowTokens(n_ / 4 + 2 * kRoom, 0);
         std::fill_n(out_.literalFlags_.get(), out_.flagsSet_, 0);
         out_.flagsSet_ = 0;
@@ -770,6 +773,7 @@ public:
 private:
     using Token = std::u16string_view;
     using Entry = TokenizedScript::Entry;
+    using LiteralSpan = TokenizedScript::LiteralSpan;
     // Each structure character adds at most one token: room for two windows' worth is
     // made before one is looked at.
     static constexpr size_t kRoom = 2 * StructureWords::kUnits;
@@ -790,7 +794,7 @@ private:
 
     // Writes the token of `size` units at `p`, or the content of the literal a bare
     // "str<digits>" names: false where it fails, empty or naming no literal.
-    SILTA_INLINE bool SetToken(Token* token, const char16_t* p, size_t size, const PlaceholderSpan*& placeholder) {
+    SILTA_INLINE bool SetToken(Token* token, const char16_t* p, size_t size, const LiteralSpan*& placeholder) {
         *token = Token(p, size);
         if (*p != u's') [[likely]]  // a structure character when empty
             return size != 0;
@@ -800,18 +804,18 @@ private:
     // Tokens come mostly in the order of the text: the placeholders the first pass wrote
     // are found by where they stand, `placeholder` the first the walk has not passed (the
     // last one stands behind the text). Any other token reads its digits.
-    SILTA_INLINE bool SetLiteral(Token* token, const char16_t* p, size_t size, const PlaceholderSpan*& placeholder) {
+    SILTA_INLINE bool SetLiteral(Token* token, const char16_t* p, size_t size, const LiteralSpan*& placeholder) {
         const size_t where = size_t(p - s_);
         while (placeholder->start < where) ++placeholder;
-        size_t number = size_t(placeholder - placeholders_);
-        if (placeholder->start != where || placeholder->end != where + size) [[unlikely]] {
+        const LiteralSpan* literal = placeholder;
+        if (literal->start != where || literal->end != where + size) [[unlikely]] {
             if (size < 3 || !StartsWithStr(p)) return true;
-            number = ReadLiteralNumber(p, size);
+            const size_t number = ReadLiteralNumber(p, size);
             if (number == kPlainToken) return true;
             if (number == kNoLiteral) return false;
+            literal = literals_ + number;
         }
-        const size_t begin = literalBounds_[number];
-        *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
+        *token = Token(out_.literals_.get() + literal->contentBegin, literal->contentEnd - literal->contentBegin);
         out_.literalFlags_[size_t(token - out_.tokens_.get())] = 1;
         return true;
     }
@@ -820,7 +824,7 @@ private:
     struct Place {
         Token* token;      // the next token's place
         Entry* statement;  // the next statement's place
-        const PlaceholderSpan* placeholder;
+        const LiteralSpan* placeholder;
         size_t start;  // of the next statement
     };
 
@@ -834,7 +838,7 @@ private:
         Token* const roomEnd = tokens + out_.tokenCapacity_ - kRoom;
         Token* token = place.token;
         Entry* statement = place.statement;
-        const PlaceholderSpan* placeholder = place.placeholder;
+        const LiteralSpan* placeholder = place.placeholder;
         size_t start = place.start;
         auto leave = [&](bool read) SILTA_INLINE {
             place = {token, statement, placeholder, start};
@@ -894,9 +898,8 @@ private:
     TokenizedScript& out_;
     const char16_t* s_;
     size_t n_;
-    const size_t* literalBounds_;  // 0, then where each literal ends among the contents
     size_t literalCount_;
-    const PlaceholderSpan* placeholders_;
+    const LiteralSpan* literals_;
     StructureWords words_;
 };
 
@@ -910,7 +913,7 @@ bool ScriptTokenizer::Run() {
     uint8_t* flags = out_.literalFlags_.get();
     Token* roomEnd = tokens + out_.tokenCapacity_ - kRoom;
     Entry* statement = out_.statements_.get();  // the next statement's place
-    const PlaceholderSpan* placeholder = placeholders_;
+    const LiteralSpan* placeholder = literals_;
     Token* token = tokens;  // the next token's place
     Token* first = token;   // the current entry's name
     Token* closeToken = token;
@@ -1085,6 +1088,8 @@ TokenizedScript& TokenizedScript::operator=(TokenizedScript&& other) noexcept {
     other.headers_.clear();
     blocks_ = std::move(other.blocks_);
     other.blocks_.clear();
+    literalSpans_ = std::move(other.literalSpans_);
+    other.literalSpans_.clear();
     return *this;
 }
 
@@ -1110,7 +1115,7 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     const VectorSteps steps = CurrentVectorSteps();
     out.readUnits_ = body.size();
     Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_,
-                    steps);
+                    out.literalSpans_, steps);
     const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
     out.textCapacity_ = cleaner.capacity_;
@@ -1119,8 +1124,8 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     if (!clean) return false;
     version = cleaner.version_;
     // The walk finds the placeholders in order up to one behind the text.
-    cleaner.placeholders_.push_back({kNone, kNone});
-    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, cleaner.placeholders_, steps);
+    out.literalSpans_.push_back({kNone, kNone, 0, 0});
+    ScriptTokenizer tokenizer(out, cleaner.size_, steps);
     return tokenizer.Run();
 }
 
