@@ -192,14 +192,15 @@ static_assert(EscapingBackslashes(0b1111'0001) == 0b0101'0001);
 class Cleaner {
 public:
     using LiteralSpan = TokenizedScript::LiteralSpan;
+    using Spans = std::unique_ptr<LiteralSpan[], TokenizedScript::FreeStorage>;
 
-    // `out` and `pool` are reused when they hold the text with room to spare; `literals`
-    // (emptied) gets a span for each literal.
+    // `out`, `pool` and `spans` are reused when they hold the text with room to spare.
     Cleaner(std::u16string_view body, std::unique_ptr<char16_t[]> out, size_t outCapacity,
-            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, std::vector<LiteralSpan>& literals,
+            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, Spans spans, size_t spanCapacity,
             VectorSteps steps)
-        : out_(std::move(out)), pool_(std::move(pool)), literals_(literals), in_(body.data()), n_(body.size()),
-          vectors_(steps != VectorSteps::kNone), wide_(steps == VectorSteps::kWide) {
+        : out_(std::move(out)), pool_(std::move(pool)), spans_(std::move(spans)), spanCapacity_(spanCapacity),
+          in_(body.data()), n_(body.size()), vectors_(steps != VectorSteps::kNone),
+          wide_(steps == VectorSteps::kWide) {
 #ifdef SILTA_TOKENIZE_X86
         packed_ = vectors_ && !wide_ && HasPackInstructions();
 #endif
@@ -213,8 +214,7 @@ public:
             poolCapacity_ = n_ + kSlack;
             pool_ = std::make_unique_for_overwrite<char16_t[]>(poolCapacity_);
         }
-        literals_.clear();
-        literals_.reserve(n_ / 16 + 4);
+        if (spanCapacity_ < n_ / 16 + 4) GrowSpans(n_ / 16 + 4);
     }
 
     [[nodiscard]] bool Run() {
@@ -232,7 +232,9 @@ public:
     size_t size_ = 0;
     std::unique_ptr<char16_t[]> pool_;  // literal contents
     size_t poolSize_ = 0;
-    std::vector<LiteralSpan>& literals_;
+    Spans spans_;  // one for each literal, and room for one more behind them
+    size_t spanCount_ = 0;
+    size_t spanCapacity_;
     uint32_t version_ = kDefaultScriptVersion;
     size_t capacity_ = 0;
     size_t poolCapacity_ = 0;
@@ -455,7 +457,8 @@ private:
     // placeholder in the clean text.
     SILTA_INLINE void EndLiteral(size_t from, size_t end) {
         i_ = from;
-        literals_.push_back({size_, size_ + placeholderSize_, poolSize_, end});
+        spans_[spanCount_++] = {size_, size_ + placeholderSize_, poolSize_, end};
+        if (spanCount_ == spanCapacity_) [[unlikely]] GrowSpans(2 * spanCapacity_);
         poolSize_ = end;
         PutPlaceholder();
     }
@@ -557,6 +560,13 @@ private:
         return n;
     }
 
+    [[gnu::noinline, gnu::cold]] void GrowSpans(size_t capacity) {
+        Spans spans(static_cast<LiteralSpan*>(::operator new(capacity * sizeof(LiteralSpan))));
+        std::copy_n(spans_.get(), spanCount_, spans.get());
+        spans_ = std::move(spans);
+        spanCapacity_ = capacity;
+    }
+
     // Writes "str<n>" for the literal just read, n counting from 0 in decimal.
     void PutPlaceholder() {
         // A short literal's placeholder can outgrow it: keep room for the rest of the input.
@@ -599,8 +609,7 @@ private:
             if (!IsBlank(start[r])) start[kept++] = start[r];
         size_ = segment_ + kept;
         // Placeholders on the line may have moved or gone.
-        for (auto span = literals_.rbegin(); span != literals_.rend() && span->start >= segment_; ++span)
-            span->start = span->end = 0;
+        for (size_t n = spanCount_; n > 0 && spans_[n - 1].start >= segment_; --n) spans_[n - 1].start = spans_[n - 1].end = 0;
         segment_ = kNone;
         return true;
     }
@@ -757,9 +766,9 @@ using namespace script_tokenizing;
 class ScriptTokenizer {
 public:
     // The literals' spans end with one that stands behind the text.
-    ScriptTokenizer(TokenizedScript& out, size_t size, VectorSteps steps)
-        : out_(out), s_(out.text_.get()), n_(size), literalCount_(out.literalSpans_.size() - 1),
-          literals_(out.literalSpans_.data()), words_(s_, n_, steps) {
+    ScriptTokenizer(TokenizedScript& out, size_t size, size_t literalCount, VectorSteps steps)
+        : out_(out), s_(out.text_.get()), n_(size), literalCount_(literalCount), literals_(out.literalSpans_.get()),
+          words_(s_, n_, steps) {
         if (out_.tokenCapacity_ < n_ / 4 + 2 * kRoom) GrowTokens(n_ / 4 + 2 * kRoom, 0);
         std::fill_n(out_.literalFlags_.get(), out_.flagsSet_, 0);
         out_.flagsSet_ = 0;
@@ -1089,7 +1098,7 @@ TokenizedScript& TokenizedScript::operator=(TokenizedScript&& other) noexcept {
     blocks_ = std::move(other.blocks_);
     other.blocks_.clear();
     literalSpans_ = std::move(other.literalSpans_);
-    other.literalSpans_.clear();
+    literalSpanCapacity_ = std::exchange(other.literalSpanCapacity_, 0);
     return *this;
 }
 
@@ -1115,17 +1124,19 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
     const VectorSteps steps = CurrentVectorSteps();
     out.readUnits_ = body.size();
     Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_,
-                    out.literalSpans_, steps);
+                    std::move(out.literalSpans_), out.literalSpanCapacity_, steps);
     const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
     out.textCapacity_ = cleaner.capacity_;
     out.literals_ = std::move(cleaner.pool_);
     out.literalsCapacity_ = cleaner.poolCapacity_;
+    out.literalSpans_ = std::move(cleaner.spans_);
+    out.literalSpanCapacity_ = cleaner.spanCapacity_;
     if (!clean) return false;
     version = cleaner.version_;
     // The walk finds the placeholders in order up to one behind the text.
-    out.literalSpans_.push_back({kNone, kNone, 0, 0});
-    ScriptTokenizer tokenizer(out, cleaner.size_, steps);
+    out.literalSpans_[cleaner.spanCount_] = {kNone, kNone, 0, 0};
+    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.spanCount_, steps);
     return tokenizer.Run();
 }
 

@@ -74,7 +74,7 @@ public:
     bool FitsLastRead() const {
         const size_t units = 2 * (readUnits_ + 4096);
         return textCapacity_ <= units && literalsCapacity_ <= units && tokenCapacity_ <= units / 2 &&
-               literalSpans_.capacity() <= units / 2;
+               literalSpanCapacity_ <= units / 2;
     }
 
 private:
@@ -115,10 +115,11 @@ private:
     // Each literal of the last read: where its placeholder stands in the clean text (none
     // where a directive's line was rewritten after it) and its content among the literals.
     struct LiteralSpan {
-        size_t start = 0, end = 0;
-        size_t contentBegin = 0, contentEnd = 0;
+        size_t start, end;
+        size_t contentBegin, contentEnd;
     };
-    std::vector<LiteralSpan> literalSpans_;
+    std::unique_ptr<LiteralSpan[], FreeStorage> literalSpans_;
+    size_t literalSpanCapacity_ = 0;
 };
 
 }  // namespace silta
