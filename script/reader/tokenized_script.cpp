@@ -326,17 +326,27 @@ private:
             if (!specials) return PackedStop::kTail;
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
-            if (!Literal()) return PackedStop::kFailed;
+            size_t from = i + 1, end = poolSize_;
+            LiteralRead read = CopyLiteralPacked(from, end);
+            if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
+            if (read == LiteralRead::kFailed) return PackedStop::kFailed;
+            EndLiteral(from, end);
         }
     }
 
     // CopyRun 32 units at a time: classified through one table, folded and packed by
     // masks. Stops where fewer than 32 are left, or at a unit for Step.
     __attribute__((target(SILTA_WIDE_TARGET))) PackedStop CopyRunWide() {
-        const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
-        const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
-        const __m512i blank = _mm512_set1_epi8(kBlankClass), stop = _mm512_set1_epi8(kStopClass);
-        const __m512i upper = _mm512_set1_epi8(kUpperClass), caseBit = _mm512_set1_epi16(0x20);
+        __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
+        __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
+        __m512i blank = _mm512_set1_epi8(kBlankClass), stop = _mm512_set1_epi8(kStopClass);
+        __m512i upper = _mm512_set1_epi8(kUpperClass), caseBit = _mm512_set1_epi16(0x20);
+        __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
+        __m512i mark = _mm512_set1_epi16(short(kMark));
+        // Opaque, the constants stay in registers: as constants they would be made again
+        // after every literal.
+        asm("" : "+v"(classesLow), "+v"(classesHigh), "+v"(blank), "+v"(stop), "+v"(upper), "+v"(caseBit));
+        asm("" : "+v"(quote), "+v"(backslash), "+v"(mark));
         for (;;) {
             // Vector stores may alias anything: the positions stay in registers meanwhile.
             const char16_t* const in = in_;
@@ -371,7 +381,7 @@ private:
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
             size_t from = i + 1, end = poolSize_;
-            LiteralRead read = CopyLiteralWide(from, end);
+            LiteralRead read = CopyLiteralWide(from, end, quote, backslash, mark);
             if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
             if (read == LiteralRead::kFailed) return PackedStop::kFailed;
             EndLiteral(from, end);
@@ -495,16 +505,56 @@ private:
     // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
     // where a unit no backslash escapes stands). The escapes of a window are found from
     // its masks of quotation marks and backslashes.
-    __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(size_t& from,
-                                                                                         size_t& end) const {
-        const __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
-        const __m512i mark = _mm512_set1_epi16(short(kMark));
+    // CopyLiteral sixteen units at a time while that many are left (kOpen then, with
+    // `from` where a unit no backslash escapes stands), as CopyLiteralWide does.
+    __attribute__((target("ssse3,popcnt"), always_inline)) LiteralRead CopyLiteralPacked(size_t& from,
+                                                                                        size_t& end) const {
+        const __m128i quote = _mm_set1_epi16(short(kQuote)), backslash = _mm_set1_epi16(short(kBackslash));
+        const __m128i zero = _mm_setzero_si128(), mark = _mm_set1_epi16(short(kMark));
+        char16_t* const pool = pool_.get();
+        auto put = [&](__m128i units, unsigned keep) __attribute__((target("ssse3,popcnt"), always_inline)) {
+            const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[keep]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + end), _mm_shuffle_epi8(units, order));
+            end += unsigned(__builtin_popcount(keep));
+        };
+        for (; from + 16 <= n_;) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from + 8));
+            auto lanes16 = [&](__m128i hitA, __m128i hitB) __attribute__((target("ssse3,popcnt"), always_inline)) {
+                return uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(hitA, hitB))));
+            };
+            const uint64_t quotes = lanes16(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(b, quote));
+            const uint64_t backslashes = lanes16(_mm_cmpeq_epi16(a, backslash), _mm_cmpeq_epi16(b, backslash));
+            const uint64_t ends = lanes16(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(a, mark)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(b, zero), _mm_cmpeq_epi16(b, mark)));
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 16 - unsigned(escaping >> 15);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            if (ends & content) return LiteralRead::kFailed;
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const unsigned keep = unsigned(content & ~dropped);
+            put(a, keep & 0xFF);
+            put(b, keep >> 8);
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+
+    // `quote`, `backslash` and `mark` hold those units in every lane.
+    __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(
+        size_t& from, size_t& end, __m512i quote, __m512i backslash, __m512i mark) const {
         char16_t* const pool = pool_.get();
         for (; from + 32 <= n_;) {
             const __m512i units = _mm512_loadu_si512(in_ + from);
-            const uint64_t quotes = _mm512_cmpeq_epi16_mask(units, quote);
-            const uint64_t backslashes = _mm512_cmpeq_epi16_mask(units, backslash);
-            const uint64_t ends = _mm512_testn_epi16_mask(units, units) | _mm512_cmpeq_epi16_mask(units, mark);
+            const uint64_t quotes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, quote));
+            const uint64_t backslashes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, backslash));
+            const uint64_t ends = _cvtmask32_u32(_mm512_testn_epi16_mask(units, units)) |
+                                  _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, mark));
             const uint64_t escaping = EscapingBackslashes(backslashes);
             const uint64_t closing = quotes & ~(escaping << 1);
             // Up to the closing mark; else the whole window, less a backslash at its end
@@ -646,21 +696,27 @@ StructureWord StructureWordPlain(const char16_t* s, size_t count) {
 
 #ifdef SILTA_TOKENIZE_X86
 void StructureWordsNarrow(const char16_t* s, size_t words, StructureWord* out) {
-    const __m128i comma = _mm_set1_epi8(','), open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
-    const __m128i semicolon = _mm_set1_epi8(';'), blockOpen = _mm_set1_epi8('{'), blockClose = _mm_set1_epi8('}');
+    const __m128i comma = _mm_set1_epi8(','), close = _mm_set1_epi8(')'), semicolon = _mm_set1_epi8(';');
+    const __m128i blockClose = _mm_set1_epi8('}'), one = _mm_set1_epi8(1), noBit6 = _mm_set1_epi8(~0x40);
+    // Units from 0x100 saturate to 0xFF, which is none of them.
+    auto sixteen = [&](const char16_t* p, unsigned shift, StructureWord& word) {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+        // "(" and ")" differ in their lowest bit only, ";" and "{" in bit 6.
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, one), close),
+                         _mm_cmpeq_epi8(_mm_and_si128(bytes, noBit6), semicolon)),
+            _mm_cmpeq_epi8(bytes, blockClose));
+        word.commas |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))) << shift;
+        word.others |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << shift;
+    };
     for (size_t w = 0; w < words; ++w, s += 64) {
-        StructureWord& word = out[w];
-        word = {};
-        for (unsigned part = 0; part < 64; part += 16) {
-            const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + part)),
-                                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + part + 8)));
-            const __m128i others = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, blockOpen), _mm_cmpeq_epi8(bytes, blockClose))));
-            word.commas |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))) << part;
-            word.others |= uint64_t(uint32_t(_mm_movemask_epi8(others))) << part;
-        }
+        StructureWord word;
+        sixteen(s, 0, word);
+        sixteen(s + 16, 16, word);
+        sixteen(s + 32, 32, word);
+        sixteen(s + 48, 48, word);
+        out[w] = word;
     }
 }
 
