@@ -154,10 +154,10 @@ constexpr PackTable MakePackTable() {
 }
 constexpr PackTable kPackTable = MakePackTable();
 
-// Classes of the units 0x00-0x7F, looked up by a unit saturated to a signed byte: units
-// from 0x80 to 0x7FFF become 0x7F, in no class, and those from 0x8000 become 0x80, which
-// the lookup takes for 0x00. The mark among them stops a copy there as U+0000 does, and
-// Step copies the others.
+// Classes of the units 0x00-0x7F, looked up by a unit saturated to a signed byte and
+// then taken down to 0x80 at most (UnitClassIndex): units from 0x80 to 0x7FFF become 0x7F,
+// in no class, and those from 0x8000 become 0x80, which the lookup takes for 0x00. The
+// mark among them stops a copy there as U+0000 does, and Step copies the others.
 enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kCommaClass = 8, kStructureClass = 16 };
 struct UnitClassTable {
     alignas(64) uint8_t bytes[128];
@@ -172,6 +172,12 @@ constexpr UnitClassTable MakeUnitClasses() {
     return table;
 }
 constexpr UnitClassTable kUnitClasses = MakeUnitClasses();
+
+// Units from 0xFF80 saturate to bytes from 0x80 that the lookup, which reads seven bits,
+// would take for ASCII units.
+__attribute__((target(SILTA_WIDE_TARGET), always_inline)) inline __m512i UnitClassIndex(__m512i saturated) {
+    return _mm512_min_epu8(saturated, _mm512_set1_epi8(char(0x80)));
+}
 #endif
 
 // Of the backslashes marked in `backslashes` (a bit a unit, the first unit escaped by
@@ -357,7 +363,7 @@ private:
             while (i + 32 <= n) {
                 const __m512i units = _mm512_loadu_si512(in + i);
                 // Only the low half of the lookup counts.
-                const __m512i bytes = _mm512_castsi256_si512(_mm512_maskz_cvtsepi16_epi8(~0u, units));
+                const __m512i bytes = UnitClassIndex(_mm512_castsi256_si512(_mm512_maskz_cvtsepi16_epi8(~0u, units)));
                 const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
                 stops = uint32_t(_mm512_test_epi8_mask(kind, stop));
                 uint32_t keep = ~uint32_t(_mm512_test_epi8_mask(kind, blank));
@@ -728,8 +734,8 @@ __attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_
     // The saturated bytes come in eight-byte groups of the two halves by turns.
     const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
     for (size_t w = 0; w < words; ++w, s += 64) {
-        const __m512i bytes = _mm512_maskz_permutexvar_epi64(
-            0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32)));
+        const __m512i bytes = UnitClassIndex(_mm512_maskz_permutexvar_epi64(
+            0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32))));
         const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
         out[w] = {_mm512_test_epi8_mask(kind, comma), _mm512_test_epi8_mask(kind, others)};
     }

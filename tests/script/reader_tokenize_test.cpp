@@ -273,11 +273,16 @@ TEST_P(ReaderTokenizeSteps, StatementWindowEdgesReadAsTheReferenceReads) {
 
 TEST_P(ReaderTokenizeSteps, UnitsOfEveryClassAtEveryLane) {
     // The vector steps classify units saturated to a byte: units above 0x7F must take no
-    // ASCII unit's part. Each unit at every lane of a 64-unit stretch, in an argument and
-    // in a literal.
-    const char16_t units[] = {u' ', u'\t', u'\r', u'\n', u'A', u'Z', u'@', u'[', u'`', u'{', u'/', u'#', u',', u')',
-                              0x7F, 0x80, 0xC9, 0xFF, 0x100, 0x128, 0x12C, 0x13B, 0x17D, 0x7FFF, 0x8000,
-                              0xFF28, 0xFFFF};
+    // ASCII unit's part, those from 0xFF80 (which saturate to bytes from 0x80) included.
+    // Each unit at every lane of a 64-unit stretch, in an argument and in a literal.
+    const char16_t ascii[] = {u' ', u'\t', u'\r', u'\n', u'A', u'Z', u'@', u'[', u'`', u'{', u'}', u'/', u'#', u',',
+                              u')', u';', u'"', u'\\', 0};
+    std::vector<char16_t> units = {0x7F, 0x80, 0xC9, 0xFF, 0x100, 0x128, 0x12C, 0x13B, 0x17D, 0x7FFF, 0x8000,
+                                   0xFF28, 0xFFFF};
+    for (char16_t unit : ascii) {
+        if (unit != u'"' && unit != u'\\' && unit != 0) units.push_back(unit);
+        units.push_back(char16_t(0xFF80 | unit));
+    }
     std::vector<std::u16string> texts;
     for (char16_t unit : units) {
         for (size_t lane = 0; lane < 64; ++lane) {
