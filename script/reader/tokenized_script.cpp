@@ -220,7 +220,7 @@ public:
             poolCapacity_ = n_ + kSlack;
             pool_ = std::make_unique_for_overwrite<char16_t[]>(poolCapacity_);
         }
-        if (spanCapacity_ < n_ / 16 + 4) GrowSpans(n_ / 16 + 4);
+        if (spanCapacity_ < n_ / 64 + 4) GrowSpans(n_ / 64 + 4);
     }
 
     [[nodiscard]] bool Run() {
@@ -333,10 +333,8 @@ private:
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
             size_t from = i + 1, end = poolSize_;
-            LiteralRead read = CopyLiteralPacked(from, end);
-            if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
-            if (read == LiteralRead::kFailed) return PackedStop::kFailed;
-            EndLiteral(from, end);
+            const LiteralRead read = CopyLiteralPacked(from, end);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
         }
     }
 
@@ -387,10 +385,8 @@ private:
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
             size_t from = i + 1, end = poolSize_;
-            LiteralRead read = CopyLiteralWide(from, end, quote, backslash, mark);
-            if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
-            if (read == LiteralRead::kFailed) return PackedStop::kFailed;
-            EndLiteral(from, end);
+            const LiteralRead read = CopyLiteralWide(from, end, quote, backslash, mark);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
         }
     }
 #endif
@@ -458,6 +454,8 @@ private:
         return true;
     }
 
+    enum class LiteralRead { kOpen, kClosed, kFailed };
+
     // The literal ends at the first quotation mark behind an even number of backslashes.
     // Unescaped on the way: a backslash before a quotation mark goes, and of a pair of
     // backslashes the first.
@@ -465,6 +463,15 @@ private:
         size_t from = i_ + 1;
         size_t end = poolSize_;
         if (CopyLiteral(from, end) == LiteralRead::kFailed) return false;
+        EndLiteral(from, end);
+        return true;
+    }
+
+    // A literal a vector copy `read` up to `from` in the input and `end` in the pool: the
+    // rest of it where the vectors left it open, then its end. False where it fails.
+    SILTA_INLINE bool FinishLiteral(LiteralRead read, size_t from, size_t end) {
+        if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
+        if (read == LiteralRead::kFailed) return false;
         EndLiteral(from, end);
         return true;
     }
@@ -478,8 +485,6 @@ private:
         poolSize_ = end;
         PutPlaceholder();
     }
-
-    enum class LiteralRead { kOpen, kClosed, kFailed };
 
     // Copies the literal's content from `from` into the pool at `end`, unescaped, and
     // moves `from` behind the closing mark. No backslash may escape the unit at `from`.
