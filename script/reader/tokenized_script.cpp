@@ -513,9 +513,6 @@ private:
     }
 
 #ifdef SILTA_TOKENIZE_X86
-    // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
-    // where a unit no backslash escapes stands). The escapes of a window are found from
-    // its masks of quotation marks and backslashes.
     // CopyLiteral sixteen units at a time while that many are left (kOpen then, with
     // `from` where a unit no backslash escapes stands), as CopyLiteralWide does.
     __attribute__((target("ssse3,popcnt"), always_inline)) LiteralRead CopyLiteralPacked(size_t& from,
@@ -556,7 +553,10 @@ private:
         return LiteralRead::kOpen;
     }
 
-    // `quote`, `backslash` and `mark` hold those units in every lane.
+    // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
+    // where a unit no backslash escapes stands). The escapes of a window are found from
+    // its masks of quotation marks and backslashes; `quote`, `backslash` and `mark` hold
+    // those units in every lane.
     __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(
         size_t& from, size_t& end, __m512i quote, __m512i backslash, __m512i mark) const {
         char16_t* const pool = pool_.get();
@@ -670,7 +670,8 @@ private:
             if (!IsBlank(start[r])) start[kept++] = start[r];
         size_ = segment_ + kept;
         // Placeholders on the line may have moved or gone.
-        for (size_t n = spanCount_; n > 0 && spans_[n - 1].start >= segment_; --n) spans_[n - 1].start = spans_[n - 1].end = 0;
+        for (LiteralSpan* span = spans_.get() + spanCount_; span != spans_.get() && span[-1].start >= segment_; --span)
+            span[-1].start = span[-1].end = 0;
         segment_ = kNone;
         return true;
     }
