@@ -51,6 +51,11 @@ bool HasWideInstructions() {
     return has;
 }
 
+bool HasMediumInstructions() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
 bool HasPackInstructions() {
     static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
     return has;
@@ -59,8 +64,10 @@ bool HasPackInstructions() {
 
 VectorSteps CurrentVectorSteps() {
 #ifdef SILTA_TOKENIZE_X86
-    const VectorSteps widest = widestSteps.load(std::memory_order_relaxed);
-    return widest == VectorSteps::kWide && !HasWideInstructions() ? VectorSteps::kNarrow : widest;
+    VectorSteps steps = widestSteps.load(std::memory_order_relaxed);
+    if (steps == VectorSteps::kWide && !HasWideInstructions()) steps = VectorSteps::kMedium;
+    if (steps == VectorSteps::kMedium && !HasMediumInstructions()) steps = VectorSteps::kNarrow;
+    return steps;
 #else
     return VectorSteps::kNone;
 #endif
@@ -206,7 +213,7 @@ public:
             VectorSteps steps)
         : out_(std::move(out)), pool_(std::move(pool)), spans_(std::move(spans)), spanCapacity_(spanCapacity),
           in_(body.data()), n_(body.size()), vectors_(steps != VectorSteps::kNone),
-          wide_(steps == VectorSteps::kWide) {
+          medium_(steps == VectorSteps::kMedium), wide_(steps == VectorSteps::kWide) {
 #ifdef SILTA_TOKENIZE_X86
         packed_ = vectors_ && !wide_ && HasPackInstructions();
 #endif
@@ -252,8 +259,8 @@ private:
     // up to the next character that needs a look of its own. False where a literal fails.
     [[nodiscard]] bool CopyRun() {
 #ifdef SILTA_TOKENIZE_X86
-        if (wide_ || packed_) {
-            const PackedStop stop = wide_ ? CopyRunWide() : CopyRunPacked();
+        if (wide_ || medium_ || packed_) {
+            const PackedStop stop = wide_ ? CopyRunWide() : medium_ ? CopyRunMedium() : CopyRunPacked();
             if (stop != PackedStop::kTail) return stop == PackedStop::kStep;
         }
 #endif
@@ -269,17 +276,23 @@ private:
 #ifdef SILTA_TOKENIZE_X86
     enum class PackedStop { kTail, kStep, kFailed };
 
+    // A unit's kind for the packed copies: 0x80 blank, 0x40 for Step. The tables hold the
+    // units 0x00-0x0F and 0x20-0x2F; an index from any other unit saturates to one with
+    // its top bit set, which looks up 0. Units from 0x8000 pack to 0 as U+0000 does: the
+    // mark among them stops the run, and Step copies the others.
+    static constexpr char kBlankKind = -128, kStepKind = 0x40;
+    static constexpr char kControlKinds[16] = {kStepKind, 0, 0, 0, 0, 0, 0, 0, 0, kBlankKind, kBlankKind, 0, 0,
+                                               kBlankKind, 0, 0};
+    static constexpr char kPunctuationKinds[16] = {kBlankKind, 0, kStepKind, kStepKind, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, kStepKind};
+    static constexpr char kKindBias = 0x70;
+
     // CopyRun sixteen units at a time: classified through two tables, folded, and packed
     // without their blanks. Stops where fewer than sixteen are left, or at a unit for Step.
     __attribute__((target("ssse3,popcnt"))) PackedStop CopyRunPacked() {
-        // A unit's kind: 0x80 blank, 0x40 for Step. The tables hold the units 0x00-0x0F and
-        // 0x20-0x2F; an index from any other unit saturates to one with its top bit set,
-        // which looks up 0. Units from 0x8000 pack to 0 as U+0000 does: the mark among them
-        // stops the run, and Step copies the others.
-        constexpr char kBlank = -128, kStep = 0x40;
-        const __m128i controls = _mm_setr_epi8(kStep, 0, 0, 0, 0, 0, 0, 0, 0, kBlank, kBlank, 0, 0, kBlank, 0, 0);
-        const __m128i punctuation = _mm_setr_epi8(kBlank, 0, kStep, kStep, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kStep);
-        const __m128i bias = _mm_set1_epi8(0x70);
+        const __m128i controls = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds));
+        const __m128i punctuation = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds));
+        const __m128i bias = _mm_set1_epi8(kKindBias);
         const __m128i space = _mm_set1_epi8(0x20);
         const __m128i upperBias = _mm_set1_epi16(short(0x8000 - u'A'));
         const __m128i upperLimit = _mm_set1_epi16(short(-0x8000 + 26));
@@ -324,6 +337,76 @@ private:
                 }
                 const unsigned lanes = unsigned(__builtin_ctz(specials));
                 put(a, b, ~blanks & ((1u << lanes) - 1));
+                i += lanes;
+                break;
+            }
+            i_ = i;
+            size_ = size;
+            if (!specials) return PackedStop::kTail;
+            // Literals are the common stop: read here, without a way round through Step.
+            if (in[i] != kQuote) return PackedStop::kStep;
+            size_t from = i + 1, end = poolSize_;
+            const LiteralRead read = CopyLiteralPacked(from, end);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
+        }
+    }
+
+    // CopyRunPacked 32 units at a time, with the 32-byte instructions.
+    __attribute__((target("avx2,popcnt"))) PackedStop CopyRunMedium() {
+        const __m256i controls =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds)));
+        const __m256i punctuation =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds)));
+        const __m256i bias = _mm256_set1_epi8(kKindBias);
+        const __m256i space = _mm256_set1_epi8(0x20);
+        const __m256i upperBias = _mm256_set1_epi16(short(0x8000 - u'A'));
+        const __m256i upperLimit = _mm256_set1_epi16(short(-0x8000 + 26));
+        const __m256i caseBit = _mm256_set1_epi16(0x20);
+        auto fold = [&](__m256i v) __attribute__((target("avx2"), always_inline)) {
+            const __m256i upper = _mm256_cmpgt_epi16(upperLimit, _mm256_add_epi16(v, upperBias));
+            return _mm256_add_epi16(v, _mm256_and_si256(upper, caseBit));
+        };
+        for (;;) {
+            // Vector stores may alias anything: the positions stay in registers meanwhile.
+            const char16_t* const in = in_;
+            char16_t* const out = out_.get();
+            const size_t n = n_;
+            size_t i = i_, size = size_;
+            unsigned specials = 0;
+            // Sixteen units, the kept ones of each eight packed by the table.
+            auto put = [&](__m256i units, unsigned keep) __attribute__((target("avx2,popcnt"), always_inline)) {
+                const unsigned first = keep & 0xFF, second = keep >> 8;
+                const __m256i order = _mm256_inserti128_si256(
+                    _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[first]))),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[second])), 1);
+                const __m256i packed = _mm256_shuffle_epi8(units, order);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_castsi256_si128(packed));
+                size += unsigned(__builtin_popcount(first));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_extracti128_si256(packed, 1));
+                size += unsigned(__builtin_popcount(second));
+            };
+            while (i + 32 <= n) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16));
+                // Packing works within 128-bit lanes: the quarters come back in order.
+                const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+                const __m256i kind = _mm256_or_si256(
+                    _mm256_shuffle_epi8(controls, _mm256_adds_epu8(bytes, bias)),
+                    _mm256_shuffle_epi8(punctuation, _mm256_adds_epu8(_mm256_sub_epi8(bytes, space), bias)));
+                const unsigned blanks = unsigned(_mm256_movemask_epi8(kind));
+                specials = unsigned(_mm256_movemask_epi8(_mm256_add_epi8(kind, kind)));
+                // A whole step moves on by a constant: the next loads need not wait for
+                // this step's classification.
+                if (!specials) [[likely]] {
+                    put(fold(a), ~blanks & 0xFFFF);
+                    put(fold(b), ~blanks >> 16);
+                    i += 32;
+                    continue;
+                }
+                const unsigned lanes = unsigned(__builtin_ctz(specials));
+                const unsigned keep = ~blanks & ((1u << lanes) - 1);
+                put(fold(a), keep & 0xFFFF);
+                put(fold(b), keep >> 16);
                 i += lanes;
                 break;
             }
@@ -682,8 +765,9 @@ private:
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
     bool vectors_;         // the SSE2 steps
-    bool wide_;            // the AVX-512 steps in place of them where they exist
-    bool packed_ = false;  // else the SSSE3 ones
+    bool medium_;          // the AVX2 copy in place of the SSSE3 one
+    bool wide_;            // the AVX-512 steps in place of them all
+    bool packed_ = false;  // the SSSE3 steps, where not wide
     // The next literal's placeholder, "str" and its number's digits.
     std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
     size_t placeholderSize_ = 4;
@@ -728,6 +812,30 @@ void StructureWordsNarrow(const char16_t* s, size_t words, StructureWord* out) {
         sixteen(s + 16, 16, word);
         sixteen(s + 32, 32, word);
         sixteen(s + 48, 48, word);
+        out[w] = word;
+    }
+}
+
+__attribute__((target("avx2"))) void StructureWordsMedium(const char16_t* s, size_t words, StructureWord* out) {
+    const __m256i comma = _mm256_set1_epi8(','), close = _mm256_set1_epi8(')'), semicolon = _mm256_set1_epi8(';');
+    const __m256i blockClose = _mm256_set1_epi8('}'), one = _mm256_set1_epi8(1), noBit6 = _mm256_set1_epi8(~0x40);
+    // As StructureWordsNarrow, 32 units at a time.
+    auto thirtyTwo = [&](const char16_t* p, unsigned shift, StructureWord& word) __attribute__((target("avx2"))) {
+        const __m256i bytes = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))),
+            0xD8);
+        const __m256i hit = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(bytes, one), close),
+                            _mm256_cmpeq_epi8(_mm256_and_si256(bytes, noBit6), semicolon)),
+            _mm256_cmpeq_epi8(bytes, blockClose));
+        word.commas |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, comma)))) << shift;
+        word.others |= uint64_t(uint32_t(_mm256_movemask_epi8(hit))) << shift;
+    };
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        StructureWord word;
+        thirtyTwo(s, 0, word);
+        thirtyTwo(s + 32, 32, word);
         out[w] = word;
     }
 }
@@ -789,6 +897,9 @@ private:
 #ifdef SILTA_TOKENIZE_X86
             case VectorSteps::kWide:
                 StructureWordsWide(s_ + from, whole, words);
+                break;
+            case VectorSteps::kMedium:
+                StructureWordsMedium(s_ + from, whole, words);
                 break;
             case VectorSteps::kNarrow:
                 StructureWordsNarrow(s_ + from, whole, words);

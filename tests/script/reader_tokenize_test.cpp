@@ -32,11 +32,14 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps,
-                         testing::Values(VectorSteps::kWide, VectorSteps::kNarrow, VectorSteps::kNone),
+                         testing::Values(VectorSteps::kWide, VectorSteps::kMedium, VectorSteps::kNarrow,
+                                         VectorSteps::kNone),
                          [](const testing::TestParamInfo<VectorSteps>& info) {
                              switch (info.param) {
                                  case VectorSteps::kWide:
                                      return "WideSteps";
+                                 case VectorSteps::kMedium:
+                                     return "MediumSteps";
                                  case VectorSteps::kNarrow:
                                      return "NarrowSteps";
                                  default:
