@@ -357,11 +357,17 @@ private:
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds)));
         const __m256i punctuation =
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds)));
-        const __m256i bias = _mm256_set1_epi8(kKindBias);
-        const __m256i space = _mm256_set1_epi8(0x20);
-        const __m256i upperBias = _mm256_set1_epi16(short(0x8000 - u'A'));
-        const __m256i upperLimit = _mm256_set1_epi16(short(-0x8000 + 26));
-        const __m256i caseBit = _mm256_set1_epi16(0x20);
+        __m256i bias = _mm256_set1_epi8(kKindBias);
+        __m256i space = _mm256_set1_epi8(0x20);
+        __m256i upperBias = _mm256_set1_epi16(short(0x8000 - u'A'));
+        __m256i upperLimit = _mm256_set1_epi16(short(-0x8000 + 26));
+        __m256i caseBit = _mm256_set1_epi16(0x20);
+        __m256i quote = _mm256_set1_epi16(short(kQuote)), backslash = _mm256_set1_epi16(short(kBackslash));
+        __m256i mark = _mm256_set1_epi16(short(kMark));
+        // Opaque, the constants stay in registers: as constants they would be made again
+        // after every literal.
+        asm("" : "+x"(bias), "+x"(space), "+x"(upperBias), "+x"(upperLimit), "+x"(caseBit));
+        asm("" : "+x"(quote), "+x"(backslash), "+x"(mark));
         auto fold = [&](__m256i v) __attribute__((target("avx2"), always_inline)) {
             const __m256i upper = _mm256_cmpgt_epi16(upperLimit, _mm256_add_epi16(v, upperBias));
             return _mm256_add_epi16(v, _mm256_and_si256(upper, caseBit));
@@ -373,17 +379,8 @@ private:
             const size_t n = n_;
             size_t i = i_, size = size_;
             unsigned specials = 0;
-            // Sixteen units, the kept ones of each eight packed by the table.
             auto put = [&](__m256i units, unsigned keep) __attribute__((target("avx2,popcnt"), always_inline)) {
-                const unsigned first = keep & 0xFF, second = keep >> 8;
-                const __m256i order = _mm256_inserti128_si256(
-                    _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[first]))),
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[second])), 1);
-                const __m256i packed = _mm256_shuffle_epi8(units, order);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_castsi256_si128(packed));
-                size += unsigned(__builtin_popcount(first));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_extracti128_si256(packed, 1));
-                size += unsigned(__builtin_popcount(second));
+                PackSixteen(units, keep, out, size);
             };
             while (i + 32 <= n) {
                 const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
@@ -416,9 +413,23 @@ private:
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
             size_t from = i + 1, end = poolSize_;
-            const LiteralRead read = CopyLiteralPacked(from, end);
+            const LiteralRead read = CopyLiteralMedium(from, end, quote, backslash, mark);
             if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
         }
+    }
+
+    // Sixteen units to `out` at `size`: the kept ones of each eight, packed by the table.
+    __attribute__((target("avx2,popcnt"), always_inline)) static void PackSixteen(__m256i units, unsigned keep,
+                                                                                 char16_t* out, size_t& size) {
+        const unsigned first = keep & 0xFF, second = keep >> 8;
+        const __m256i order = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[first]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[second])), 1);
+        const __m256i packed = _mm256_shuffle_epi8(units, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_castsi256_si128(packed));
+        size += unsigned(__builtin_popcount(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_extracti128_si256(packed, 1));
+        size += unsigned(__builtin_popcount(second));
     }
 
     // CopyRun 32 units at a time: classified through one table, folded and packed by
@@ -627,6 +638,43 @@ private:
             const unsigned keep = unsigned(content & ~dropped);
             put(a, keep & 0xFF);
             put(b, keep >> 8);
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+
+    // CopyLiteralPacked 32 units at a time, with the 32-byte instructions; `quote`,
+    // `backslash` and `mark` hold those units in every lane.
+    __attribute__((target("avx2,popcnt"), always_inline)) LiteralRead CopyLiteralMedium(
+        size_t& from, size_t& end, __m256i quote, __m256i backslash, __m256i mark) const {
+        char16_t* const pool = pool_.get();
+        for (; from + 32 <= n_;) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from + 16));
+            // Packing works within 128-bit lanes: the quarters come back in order.
+            auto lanes32 = [&](__m256i hitA, __m256i hitB) __attribute__((target("avx2"), always_inline)) {
+                return uint64_t(unsigned(
+                    _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(hitA, hitB), 0xD8))));
+            };
+            const uint64_t quotes = lanes32(_mm256_cmpeq_epi16(a, quote), _mm256_cmpeq_epi16(b, quote));
+            const uint64_t backslashes = lanes32(_mm256_cmpeq_epi16(a, backslash), _mm256_cmpeq_epi16(b, backslash));
+            const __m256i zero = _mm256_setzero_si256();
+            const uint64_t ends =
+                lanes32(_mm256_or_si256(_mm256_cmpeq_epi16(a, zero), _mm256_cmpeq_epi16(a, mark)),
+                        _mm256_or_si256(_mm256_cmpeq_epi16(b, zero), _mm256_cmpeq_epi16(b, mark)));
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            if (ends & content) return LiteralRead::kFailed;
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const unsigned keep = unsigned(content & ~dropped);
+            PackSixteen(a, keep & 0xFFFF, pool, end);
+            PackSixteen(b, keep >> 16, pool, end);
             from += lanes;
             if (closing) {
                 ++from;
