@@ -571,13 +571,21 @@ private:
     }
 
     // The literal read up to `from` in the input and `end` in the pool: its span, and its
-    // placeholder in the clean text.
+    // placeholder "str<n>" in the clean text, n counting from 0 in decimal. The members
+    // are read before the stores, which may alias them.
     SILTA_INLINE void EndLiteral(size_t from, size_t end) {
+        const size_t at = size_, length = placeholderSize_, count = spanCount_, begin = poolSize_;
+        // A short literal's placeholder can outgrow it: keep room for the rest of the input.
+        if (capacity_ - at < n_ - from + kSlack) [[unlikely]] GrowText();
+        // The whole array goes (the slack has room for it); only its used part counts.
+        std::memcpy(out_.get() + at, placeholder_.data(), sizeof(placeholder_));
+        spans_[count] = {at, at + length, begin, end};
         i_ = from;
-        spans_[spanCount_++] = {size_, size_ + placeholderSize_, poolSize_, end};
-        if (spanCount_ == spanCapacity_) [[unlikely]] GrowSpans(2 * spanCapacity_);
+        size_ = at + length;
         poolSize_ = end;
-        PutPlaceholder();
+        spanCount_ = count + 1;
+        if (count + 1 == spanCapacity_) [[unlikely]] GrowSpans(2 * spanCapacity_);
+        CountPlaceholder();
     }
 
     // Copies the literal's content from `from` into the pool at `end`, unescaped, and
@@ -637,7 +645,7 @@ private:
             const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
             const unsigned keep = unsigned(content & ~dropped);
             put(a, keep & 0xFF);
-            put(b, keep >> 8);
+            if (keep >> 8) put(b, keep >> 8);
             from += lanes;
             if (closing) {
                 ++from;
@@ -674,7 +682,8 @@ private:
             const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
             const unsigned keep = unsigned(content & ~dropped);
             PackSixteen(a, keep & 0xFFFF, pool, end);
-            PackSixteen(b, keep >> 16, pool, end);
+            // Most literals end in the first half.
+            if (keep >> 16) PackSixteen(b, keep >> 16, pool, end);
             from += lanes;
             if (closing) {
                 ++from;
@@ -759,19 +768,15 @@ private:
         spanCapacity_ = capacity;
     }
 
-    // Writes "str<n>" for the literal just read, n counting from 0 in decimal.
-    void PutPlaceholder() {
-        // A short literal's placeholder can outgrow it: keep room for the rest of the input.
-        if (capacity_ - size_ < n_ - i_ + kSlack) {
-            capacity_ = 2 * capacity_ + kSlack;
-            auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity_);
-            std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
-            out_ = std::move(grown);
-        }
-        // The whole array goes (the slack has room for it); only its used part counts.
-        std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
-        size_ += placeholderSize_;
-        // Count on in place for the next literal.
+    [[gnu::noinline, gnu::cold]] void GrowText() {
+        capacity_ = 2 * capacity_ + kSlack;
+        auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity_);
+        std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
+        out_ = std::move(grown);
+    }
+
+    // The next literal's placeholder, counted on in place.
+    void CountPlaceholder() {
         size_t digit = placeholderSize_;
         while (digit > 3 && placeholder_[digit - 1] == u'9') placeholder_[--digit] = u'0';
         if (digit > 3) {
@@ -916,8 +921,8 @@ public:
     // Those of the 56 units from `at` (none past the end); `at` only grows from call to
     // call. Bits from 56 on are those of the units there, or 0.
     SILTA_INLINE StructureWord From(size_t at) {
-        if (at / kUnits >= first_ + kChunk) [[unlikely]] Fill(at / kUnits);
-        const size_t byte = at / 8 - first_ * (kUnits / 8);
+        if (at >= end_) [[unlikely]] Fill(at / kUnits);
+        const size_t byte = at / 8 - firstByte_;
         const unsigned shift = unsigned(at % 8);
         return {Window(commas_, byte) >> shift, Window(others_, byte) >> shift};
     }
@@ -937,7 +942,8 @@ private:
 
     // The chunk from word `first` on, with one word of the next chunk behind it.
     [[gnu::noinline]] void Fill(size_t first) {
-        first_ = first;
+        firstByte_ = first * (kUnits / 8);
+        end_ = (first + kChunk) * kUnits;
         StructureWord words[kChunk + 1];
         const size_t from = std::min(n_, first * kUnits);
         const size_t whole = std::min(kChunk + 1, (n_ - from) / kUnits);
@@ -967,7 +973,8 @@ private:
     const char16_t* s_;
     size_t n_;
     VectorSteps steps_;
-    size_t first_ = size_t(0) - kChunk;  // the word the arrays start with
+    size_t firstByte_ = 0;  // of the first word in the arrays
+    size_t end_ = 0;        // the unit where the chunk's words end, but for the one behind them
     uint64_t commas_[kChunk + 1];
     uint64_t others_[kChunk + 1];
 };
