@@ -22,7 +22,10 @@
 // Two forward passes. The first drops the byte-order mark, comments and blanks, folds
 // letter case, moves literal contents (unescaped) into one pool and leaves "str<n>" in
 // their place, and reads the version directive. The second walks the clean text once,
-// recording each name and argument as a view into the clean text or the pool.
+// recording each name and argument as a view into the clean text or the pool: most
+// statements at once from the masks of their structure characters, the rest a structure
+// character at a time. Both take 16-, 32- or 64-byte vector steps where the processor
+// has them (tokenize_steps.h), and plain loops elsewhere.
 
 namespace silta {
 namespace script_tokenizing {
