@@ -1,10 +1,21 @@
 #pragma once
-// Whether TokenizeScript takes its vector steps where the processor has them. Tests turn
-// them off to reach the plain loops that other processors run; reads already under way
-// keep what they started with.
+// Which vector steps TokenizeScript takes where the processor has them. Tests step down
+// to reach the loops that other processors run; reads already under way keep what they
+// started with.
 
 namespace silta::script_tokenizing {
 
-void AllowVectorSteps(bool allowed);
+enum class VectorSteps {
+    kNone,    // plain loops, as any processor runs them
+    kNarrow,  // sixteen bytes at a time
+    kMedium,  // 32 bytes at a time
+    kWide,    // 64 bytes at a time
+};
+
+// The widest steps that reads take from now on, where the processor has them.
+void LimitVectorSteps(VectorSteps widest);
+
+// What a read started now takes: the limit, or less where the processor lacks it.
+VectorSteps CurrentVectorSteps();
 
 }  // namespace silta::script_tokenizing

@@ -22,27 +22,59 @@
 // Two forward passes. The first drops the byte-order mark, comments and blanks, folds
 // letter case, moves literal contents (unescaped) into one pool and leaves "str<n>" in
 // their place, and reads the version directive. The second walks the clean text once,
-// recording each name and argument as a view into the clean text or the pool.
+// recording each name and argument as a view into the clean text or the pool: most
+// statements at once from the masks of their structure characters, the rest a structure
+// character at a time. Both take 16-, 32- or 64-byte vector steps where the processor
+// has them (tokenize_steps.h), and plain loops elsewhere.
 
 namespace silta {
 namespace script_tokenizing {
 
 constexpr char16_t kMark = 0xFEFF;
 
-// Where the first pass wrote a literal's placeholder in the clean text.
-struct PlaceholderSpan {
-    size_t start = 0;
-    size_t end = 0;
-};
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kBackslash = u'\\';
 constexpr size_t kNone = size_t(-1);
 // Room behind the clean text for whole-vector stores and a placeholder.
 constexpr size_t kSlack = 64;
 
-std::atomic<bool> vectorStepsAllowed{true};
+std::atomic<VectorSteps> widestSteps{VectorSteps::kWide};
 
-void AllowVectorSteps(bool allowed) { vectorStepsAllowed.store(allowed, std::memory_order_relaxed); }
+void LimitVectorSteps(VectorSteps widest) { widestSteps.store(widest, std::memory_order_relaxed); }
+
+#ifdef SILTA_TOKENIZE_X86
+// The wide steps' instructions: 16-bit lanes packed by a mask, bytes looked up in a
+// table of 128, and the masks' population counts.
+#define SILTA_WIDE_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"
+
+bool HasWideInstructions() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+                            __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+bool HasMediumInstructions() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+bool HasPackInstructions() {
+    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+#endif
+
+VectorSteps CurrentVectorSteps() {
+#ifdef SILTA_TOKENIZE_X86
+    VectorSteps steps = widestSteps.load(std::memory_order_relaxed);
+    if (steps == VectorSteps::kWide && !HasWideInstructions()) steps = VectorSteps::kMedium;
+    if (steps == VectorSteps::kMedium && !HasMediumInstructions()) steps = VectorSteps::kNarrow;
+    return steps;
+#else
+    return VectorSteps::kNone;
+#endif
+}
 
 inline char16_t FoldCase(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
 inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -132,21 +164,62 @@ constexpr PackTable MakePackTable() {
 }
 constexpr PackTable kPackTable = MakePackTable();
 
-bool HasPackInstructions() {
-    static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
-    return has;
+// Classes of the units 0x00-0x7F, looked up by a unit saturated to a signed byte and
+// then taken down to 0x80 at most (UnitClassIndex): units from 0x80 to 0x7FFF become 0x7F,
+// in no class, and those from 0x8000 become 0x80, which the lookup takes for 0x00. The
+// mark among them stops a copy there as U+0000 does, and Step copies the others.
+enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kCommaClass = 8, kStructureClass = 16 };
+struct UnitClassTable {
+    alignas(64) uint8_t bytes[128];
+};
+constexpr UnitClassTable MakeUnitClasses() {
+    UnitClassTable table{};
+    for (char c : {' ', '\t', '\n', '\r'}) table.bytes[int(c)] |= kBlankClass;
+    for (char c : {'\0', '/', '"', '#'}) table.bytes[int(c)] |= kStopClass;
+    for (char c = 'A'; c <= 'Z'; ++c) table.bytes[int(c)] |= kUpperClass;
+    table.bytes[int(',')] |= kCommaClass;
+    for (char c : {'(', ')', ';', '{', '}'}) table.bytes[int(c)] |= kStructureClass;
+    return table;
+}
+constexpr UnitClassTable kUnitClasses = MakeUnitClasses();
+
+// Units from 0xFF80 saturate to bytes from 0x80 that the lookup, which reads seven bits,
+// would take for ASCII units.
+__attribute__((target(SILTA_WIDE_TARGET), always_inline)) inline __m512i UnitClassIndex(__m512i saturated) {
+    return _mm512_min_epu8(saturated, _mm512_set1_epi8(char(0x80)));
 }
 #endif
+
+// Of the backslashes marked in `backslashes` (a bit a unit, the first unit escaped by
+// none), those that escape the unit behind them: the first, third, fifth... of each run.
+constexpr uint64_t EscapingBackslashes(uint64_t backslashes) {
+    constexpr uint64_t kEven = 0x5555'5555'5555'5555;
+    const uint64_t starts = backslashes & ~(backslashes << 1);
+    // A run's first bit added to it carries through the run: those from even units clear.
+    const uint64_t carried = backslashes + (starts & kEven);
+    const uint64_t fromEven = backslashes & ~carried, fromOdd = backslashes & carried;
+    return (fromEven & kEven) | (fromOdd & ~kEven);
+}
+static_assert(EscapingBackslashes(0b0111'0110) == 0b0101'0010);
+static_assert(EscapingBackslashes(0b1111'0001) == 0b0101'0001);
 
 // The first pass, over the text behind the byte-order mark. A U+0000 ends the text and a
 // second mark fails it, wherever they stand (comments and literals included).
 class Cleaner {
 public:
-    // `out` and `pool` are reused when they hold the text with room to spare.
+    using LiteralSpan = TokenizedScript::LiteralSpan;
+    using Spans = std::unique_ptr<LiteralSpan[], TokenizedScript::FreeStorage>;
+
+    // `out`, `pool` and `spans` are reused when they hold the text with room to spare.
     Cleaner(std::u16string_view body, std::unique_ptr<char16_t[]> out, size_t outCapacity,
-            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, bool vectors, bool packed)
-        : out_(std::move(out)), pool_(std::move(pool)), in_(body.data()), n_(body.size()), vectors_(vectors),
-          packed_(packed) {
+            std::unique_ptr<char16_t[]> pool, size_t poolCapacity, Spans spans, size_t spanCapacity,
+            VectorSteps steps)
+        : out_(std::move(out)), pool_(std::move(pool)), spans_(std::move(spans)), spanCapacity_(spanCapacity),
+          in_(body.data()), n_(body.size()), vectors_(steps != VectorSteps::kNone),
+          medium_(steps == VectorSteps::kMedium), wide_(steps == VectorSteps::kWide) {
+#ifdef SILTA_TOKENIZE_X86
+        packed_ = vectors_ && !wide_ && HasPackInstructions();
+#endif
         capacity_ = outCapacity;
         poolCapacity_ = poolCapacity;
         if (capacity_ < n_ + kSlack) {
@@ -157,9 +230,7 @@ public:
             poolCapacity_ = n_ + kSlack;
             pool_ = std::make_unique_for_overwrite<char16_t[]>(poolCapacity_);
         }
-        literalBounds_.reserve(n_ / 16 + 4);
-        literalBounds_.push_back(0);
-        placeholders_.reserve(n_ / 16 + 4);
+        if (spanCapacity_ < n_ / 64 + 4) GrowSpans(n_ / 64 + 4);
     }
 
     [[nodiscard]] bool Run() {
@@ -175,10 +246,11 @@ public:
 
     std::unique_ptr<char16_t[]> out_;  // the clean text
     size_t size_ = 0;
-    std::unique_ptr<char16_t[]> pool_;   // literal contents
-    std::vector<size_t> literalBounds_;  // 0, then where each literal ends in the pool
-    // One per literal, in order; empty where a directive's line was rewritten after it.
-    std::vector<PlaceholderSpan> placeholders_;
+    std::unique_ptr<char16_t[]> pool_;  // literal contents
+    size_t poolSize_ = 0;
+    Spans spans_;  // one for each literal, and room for one more behind them
+    size_t spanCount_ = 0;
+    size_t spanCapacity_;
     uint32_t version_ = kDefaultScriptVersion;
     size_t capacity_ = 0;
     size_t poolCapacity_ = 0;
@@ -190,8 +262,8 @@ private:
     // up to the next character that needs a look of its own. False where a literal fails.
     [[nodiscard]] bool CopyRun() {
 #ifdef SILTA_TOKENIZE_X86
-        if (packed_) {
-            const PackedStop stop = CopyRunPacked();
+        if (wide_ || medium_ || packed_) {
+            const PackedStop stop = wide_ ? CopyRunWide() : medium_ ? CopyRunMedium() : CopyRunPacked();
             if (stop != PackedStop::kTail) return stop == PackedStop::kStep;
         }
 #endif
@@ -207,17 +279,23 @@ private:
 #ifdef SILTA_TOKENIZE_X86
     enum class PackedStop { kTail, kStep, kFailed };
 
+    // A unit's kind for the packed copies: 0x80 blank, 0x40 for Step. The tables hold the
+    // units 0x00-0x0F and 0x20-0x2F; an index from any other unit saturates to one with
+    // its top bit set, which looks up 0. Units from 0x8000 pack to 0 as U+0000 does: the
+    // mark among them stops the run, and Step copies the others.
+    static constexpr char kBlankKind = -128, kStepKind = 0x40;
+    static constexpr char kControlKinds[16] = {kStepKind, 0, 0, 0, 0, 0, 0, 0, 0, kBlankKind, kBlankKind, 0, 0,
+                                               kBlankKind, 0, 0};
+    static constexpr char kPunctuationKinds[16] = {kBlankKind, 0, kStepKind, kStepKind, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                   0, 0, kStepKind};
+    static constexpr char kKindBias = 0x70;
+
     // CopyRun sixteen units at a time: classified through two tables, folded, and packed
     // without their blanks. Stops where fewer than sixteen are left, or at a unit for Step.
     __attribute__((target("ssse3,popcnt"))) PackedStop CopyRunPacked() {
-        // A unit's kind: 0x80 blank, 0x40 for Step. The tables hold the units 0x00-0x0F and
-        // 0x20-0x2F; an index from any other unit saturates to one with its top bit set,
-        // which looks up 0. Units from 0x8000 pack to 0 as U+0000 does: the mark among them
-        // stops the run, and Step copies the others.
-        constexpr char kBlank = -128, kStep = 0x40;
-        const __m128i controls = _mm_setr_epi8(kStep, 0, 0, 0, 0, 0, 0, 0, 0, kBlank, kBlank, 0, 0, kBlank, 0, 0);
-        const __m128i punctuation = _mm_setr_epi8(kBlank, 0, kStep, kStep, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kStep);
-        const __m128i bias = _mm_set1_epi8(0x70);
+        const __m128i controls = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds));
+        const __m128i punctuation = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds));
+        const __m128i bias = _mm_set1_epi8(kKindBias);
         const __m128i space = _mm_set1_epi8(0x20);
         const __m128i upperBias = _mm_set1_epi16(short(0x8000 - u'A'));
         const __m128i upperLimit = _mm_set1_epi16(short(-0x8000 + 26));
@@ -270,7 +348,142 @@ private:
             if (!specials) return PackedStop::kTail;
             // Literals are the common stop: read here, without a way round through Step.
             if (in[i] != kQuote) return PackedStop::kStep;
-            if (!Literal()) return PackedStop::kFailed;
+            size_t from = i + 1, end = poolSize_;
+            const LiteralRead read = CopyLiteralPacked(from, end);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
+        }
+    }
+
+    // CopyRunPacked 32 units at a time, with the 32-byte instructions.
+    __attribute__((target("avx2,popcnt"))) PackedStop CopyRunMedium() {
+        const __m256i controls =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds)));
+        const __m256i punctuation =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds)));
+        __m256i bias = _mm256_set1_epi8(kKindBias);
+        __m256i space = _mm256_set1_epi8(0x20);
+        __m256i upperBias = _mm256_set1_epi16(short(0x8000 - u'A'));
+        __m256i upperLimit = _mm256_set1_epi16(short(-0x8000 + 26));
+        __m256i caseBit = _mm256_set1_epi16(0x20);
+        __m256i quote = _mm256_set1_epi16(short(kQuote)), backslash = _mm256_set1_epi16(short(kBackslash));
+        __m256i mark = _mm256_set1_epi16(short(kMark));
+        // Opaque, the constants stay in registers: as constants they would be made again
+        // after every literal.
+        asm("" : "+x"(bias), "+x"(space), "+x"(upperBias), "+x"(upperLimit), "+x"(caseBit));
+        asm("" : "+x"(quote), "+x"(backslash), "+x"(mark));
+        auto fold = [&](__m256i v) __attribute__((target("avx2"), always_inline)) {
+            const __m256i upper = _mm256_cmpgt_epi16(upperLimit, _mm256_add_epi16(v, upperBias));
+            return _mm256_add_epi16(v, _mm256_and_si256(upper, caseBit));
+        };
+        for (;;) {
+            // Vector stores may alias anything: the positions stay in registers meanwhile.
+            const char16_t* const in = in_;
+            char16_t* const out = out_.get();
+            const size_t n = n_;
+            size_t i = i_, size = size_;
+            unsigned specials = 0;
+            auto put = [&](__m256i units, unsigned keep) __attribute__((target("avx2,popcnt"), always_inline)) {
+                PackSixteen(units, keep, out, size);
+            };
+            while (i + 32 <= n) {
+                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16));
+                // Packing works within 128-bit lanes: the quarters come back in order.
+                const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
+                const __m256i kind = _mm256_or_si256(
+                    _mm256_shuffle_epi8(controls, _mm256_adds_epu8(bytes, bias)),
+                    _mm256_shuffle_epi8(punctuation, _mm256_adds_epu8(_mm256_sub_epi8(bytes, space), bias)));
+                const unsigned blanks = unsigned(_mm256_movemask_epi8(kind));
+                specials = unsigned(_mm256_movemask_epi8(_mm256_add_epi8(kind, kind)));
+                // A whole step moves on by a constant: the next loads need not wait for
+                // this step's classification.
+                if (!specials) [[likely]] {
+                    put(fold(a), ~blanks & 0xFFFF);
+                    put(fold(b), ~blanks >> 16);
+                    i += 32;
+                    continue;
+                }
+                const unsigned lanes = unsigned(__builtin_ctz(specials));
+                const unsigned keep = ~blanks & ((1u << lanes) - 1);
+                put(fold(a), keep & 0xFFFF);
+                put(fold(b), keep >> 16);
+                i += lanes;
+                break;
+            }
+            i_ = i;
+            size_ = size;
+            if (!specials) return PackedStop::kTail;
+            // Literals are the common stop: read here, without a way round through Step.
+            if (in[i] != kQuote) return PackedStop::kStep;
+            size_t from = i + 1, end = poolSize_;
+            const LiteralRead read = CopyLiteralMedium(from, end, quote, backslash, mark);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
+        }
+    }
+
+    // Sixteen units to `out` at `size`: the kept ones of each eight, packed by the table.
+    __attribute__((target("avx2,popcnt"), always_inline)) static void PackSixteen(__m256i units, unsigned keep,
+                                                                                 char16_t* out, size_t& size) {
+        const unsigned first = keep & 0xFF, second = keep >> 8;
+        const __m256i order = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[first]))),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[second])), 1);
+        const __m256i packed = _mm256_shuffle_epi8(units, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_castsi256_si128(packed));
+        size += unsigned(__builtin_popcount(first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_extracti128_si256(packed, 1));
+        size += unsigned(__builtin_popcount(second));
+    }
+
+    // CopyRun 32 units at a time: classified through one table, folded and packed by
+    // masks. Stops where fewer than 32 are left, or at a unit for Step.
+    __attribute__((target(SILTA_WIDE_TARGET))) PackedStop CopyRunWide() {
+        __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
+        __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
+        __m512i blank = _mm512_set1_epi8(kBlankClass), stop = _mm512_set1_epi8(kStopClass);
+        __m512i upper = _mm512_set1_epi8(kUpperClass), caseBit = _mm512_set1_epi16(0x20);
+        __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
+        __m512i mark = _mm512_set1_epi16(short(kMark));
+        // Opaque, the constants stay in registers: as constants they would be made again
+        // after every literal.
+        asm("" : "+v"(classesLow), "+v"(classesHigh), "+v"(blank), "+v"(stop), "+v"(upper), "+v"(caseBit));
+        asm("" : "+v"(quote), "+v"(backslash), "+v"(mark));
+        for (;;) {
+            // Vector stores may alias anything: the positions stay in registers meanwhile.
+            const char16_t* const in = in_;
+            char16_t* const out = out_.get();
+            const size_t n = n_;
+            size_t i = i_, size = size_;
+            uint32_t stops = 0;
+            while (i + 32 <= n) {
+                const __m512i units = _mm512_loadu_si512(in + i);
+                // Only the low half of the lookup counts.
+                const __m512i bytes = UnitClassIndex(_mm512_castsi256_si512(_mm512_maskz_cvtsepi16_epi8(~0u, units)));
+                const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
+                stops = uint32_t(_mm512_test_epi8_mask(kind, stop));
+                uint32_t keep = ~uint32_t(_mm512_test_epi8_mask(kind, blank));
+                const __m512i folded =
+                    _mm512_mask_add_epi16(units, __mmask32(_mm512_test_epi8_mask(kind, upper)), units, caseBit);
+                // A whole step moves on by a constant: the next load need not wait for
+                // this step's classification.
+                const unsigned lanes = stops ? unsigned(__builtin_ctz(stops)) : 32;
+                if (stops) keep &= (1u << lanes) - 1;
+                _mm512_storeu_si512(out + size, _mm512_maskz_compress_epi16(__mmask32(keep), folded));
+                size += unsigned(__builtin_popcount(keep));
+                if (stops) [[unlikely]] {
+                    i += lanes;
+                    break;
+                }
+                i += 32;
+            }
+            i_ = i;
+            size_ = size;
+            if (!stops) return PackedStop::kTail;
+            // Literals are the common stop: read here, without a way round through Step.
+            if (in[i] != kQuote) return PackedStop::kStep;
+            size_t from = i + 1, end = poolSize_;
+            const LiteralRead read = CopyLiteralWide(from, end, quote, backslash, mark);
+            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
         }
     }
 #endif
@@ -338,23 +551,61 @@ private:
         return true;
     }
 
+    enum class LiteralRead { kOpen, kClosed, kFailed };
+
     // The literal ends at the first quotation mark behind an even number of backslashes.
     // Unescaped on the way: a backslash before a quotation mark goes, and of a pair of
     // backslashes the first.
     [[nodiscard]] bool Literal() {
+        size_t from = i_ + 1;
+        size_t end = poolSize_;
+        if (CopyLiteral(from, end) == LiteralRead::kFailed) return false;
+        EndLiteral(from, end);
+        return true;
+    }
+
+    // A literal a vector copy `read` up to `from` in the input and `end` in the pool: the
+    // rest of it where the vectors left it open, then its end. False where it fails.
+    SILTA_INLINE bool FinishLiteral(LiteralRead read, size_t from, size_t end) {
+        if (read == LiteralRead::kOpen) read = CopyLiteral(from, end);
+        if (read == LiteralRead::kFailed) return false;
+        EndLiteral(from, end);
+        return true;
+    }
+
+    // The literal read up to `from` in the input and `end` in the pool: its span, and its
+    // placeholder "str<n>" in the clean text, n counting from 0 in decimal. The members
+    // are read before the stores, which may alias them.
+    SILTA_INLINE void EndLiteral(size_t from, size_t end) {
+        const size_t at = size_, length = placeholderSize_, count = spanCount_, begin = poolSize_;
+        // A short literal's placeholder can outgrow it: keep room for the rest of the input.
+        if (capacity_ - at < n_ - from + kSlack) [[unlikely]] GrowText();
+        // The whole array goes (the slack has room for it); only its used part counts.
+        std::memcpy(out_.get() + at, placeholder_.data(), sizeof(placeholder_));
+        spans_[count] = {at, at + length, begin, end};
+        i_ = from;
+        size_ = at + length;
+        poolSize_ = end;
+        spanCount_ = count + 1;
+        if (count + 1 == spanCapacity_) [[unlikely]] GrowSpans(2 * spanCapacity_);
+        CountPlaceholder();
+    }
+
+    // Copies the literal's content from `from` into the pool at `end`, unescaped, and
+    // moves `from` behind the closing mark. No backslash may escape the unit at `from`.
+    LiteralRead CopyLiteral(size_t& from, size_t& end) {
         const char16_t* const in = in_;
         const size_t n = n_;
         char16_t* const pool = pool_.get();
-        size_t end = literalBounds_.back();
-        for (size_t from = i_ + 1;;) {
+        for (;;) {
             const size_t stop = CopyLiteralRun(in, n, from, pool, end);
-            if (stop >= n) return false;
+            if (stop >= n) return LiteralRead::kFailed;
             const char16_t c = in[stop];
             if (c == kQuote) {
-                i_ = stop + 1;
-                break;
+                from = stop + 1;
+                return LiteralRead::kClosed;
             }
-            if (c != kBackslash || stop + 1 >= n) return false;
+            if (c != kBackslash || stop + 1 >= n) return LiteralRead::kFailed;
             const char16_t next = in[stop + 1];
             if (next == kQuote || next == kBackslash) {
                 pool[end++] = next;
@@ -364,10 +615,123 @@ private:
                 from = stop + 1;
             }
         }
-        literalBounds_.push_back(end);
-        PutPlaceholder();
-        return true;
     }
+
+#ifdef SILTA_TOKENIZE_X86
+    // CopyLiteral sixteen units at a time while that many are left (kOpen then, with
+    // `from` where a unit no backslash escapes stands), as CopyLiteralWide does.
+    __attribute__((target("ssse3,popcnt"), always_inline)) LiteralRead CopyLiteralPacked(size_t& from,
+                                                                                        size_t& end) const {
+        const __m128i quote = _mm_set1_epi16(short(kQuote)), backslash = _mm_set1_epi16(short(kBackslash));
+        const __m128i zero = _mm_setzero_si128(), mark = _mm_set1_epi16(short(kMark));
+        char16_t* const pool = pool_.get();
+        auto put = [&](__m128i units, unsigned keep) __attribute__((target("ssse3,popcnt"), always_inline)) {
+            const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[keep]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pool + end), _mm_shuffle_epi8(units, order));
+            end += unsigned(__builtin_popcount(keep));
+        };
+        for (; from + 16 <= n_;) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in_ + from + 8));
+            auto lanes16 = [&](__m128i hitA, __m128i hitB) __attribute__((target("ssse3,popcnt"), always_inline)) {
+                return uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(hitA, hitB))));
+            };
+            const uint64_t quotes = lanes16(_mm_cmpeq_epi16(a, quote), _mm_cmpeq_epi16(b, quote));
+            const uint64_t backslashes = lanes16(_mm_cmpeq_epi16(a, backslash), _mm_cmpeq_epi16(b, backslash));
+            const uint64_t ends = lanes16(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(a, mark)),
+                                          _mm_or_si128(_mm_cmpeq_epi16(b, zero), _mm_cmpeq_epi16(b, mark)));
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 16 - unsigned(escaping >> 15);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            if (ends & content) return LiteralRead::kFailed;
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const unsigned keep = unsigned(content & ~dropped);
+            put(a, keep & 0xFF);
+            if (keep >> 8) put(b, keep >> 8);
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+
+    // CopyLiteralPacked 32 units at a time, with the 32-byte instructions; `quote`,
+    // `backslash` and `mark` hold those units in every lane.
+    __attribute__((target("avx2,popcnt"), always_inline)) LiteralRead CopyLiteralMedium(
+        size_t& from, size_t& end, __m256i quote, __m256i backslash, __m256i mark) const {
+        char16_t* const pool = pool_.get();
+        for (; from + 32 <= n_;) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from + 16));
+            // Packing works within 128-bit lanes: the quarters come back in order.
+            auto lanes32 = [&](__m256i hitA, __m256i hitB) __attribute__((target("avx2"), always_inline)) {
+                return uint64_t(unsigned(
+                    _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(hitA, hitB), 0xD8))));
+            };
+            const uint64_t quotes = lanes32(_mm256_cmpeq_epi16(a, quote), _mm256_cmpeq_epi16(b, quote));
+            const uint64_t backslashes = lanes32(_mm256_cmpeq_epi16(a, backslash), _mm256_cmpeq_epi16(b, backslash));
+            const __m256i zero = _mm256_setzero_si256();
+            const uint64_t ends =
+                lanes32(_mm256_or_si256(_mm256_cmpeq_epi16(a, zero), _mm256_cmpeq_epi16(a, mark)),
+                        _mm256_or_si256(_mm256_cmpeq_epi16(b, zero), _mm256_cmpeq_epi16(b, mark)));
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            if (ends & content) return LiteralRead::kFailed;
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const unsigned keep = unsigned(content & ~dropped);
+            PackSixteen(a, keep & 0xFFFF, pool, end);
+            // Most literals end in the first half.
+            if (keep >> 16) PackSixteen(b, keep >> 16, pool, end);
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+
+    // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
+    // where a unit no backslash escapes stands). The escapes of a window are found from
+    // its masks of quotation marks and backslashes; `quote`, `backslash` and `mark` hold
+    // those units in every lane.
+    __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(
+        size_t& from, size_t& end, __m512i quote, __m512i backslash, __m512i mark) const {
+        char16_t* const pool = pool_.get();
+        for (; from + 32 <= n_;) {
+            const __m512i units = _mm512_loadu_si512(in_ + from);
+            const uint64_t quotes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, quote));
+            const uint64_t backslashes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, backslash));
+            const uint64_t ends = _cvtmask32_u32(_mm512_testn_epi16_mask(units, units)) |
+                                  _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, mark));
+            const uint64_t escaping = EscapingBackslashes(backslashes);
+            const uint64_t closing = quotes & ~(escaping << 1);
+            // Up to the closing mark; else the whole window, less a backslash at its end
+            // that escapes a unit of the next window.
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
+            const uint64_t content = (uint64_t(1) << lanes) - 1;
+            // U+0000 ends the text inside the literal; a mark is a second one.
+            if (ends & content) return LiteralRead::kFailed;
+            // An escaping backslash goes before a quotation mark or a backslash.
+            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
+            const uint32_t keep = uint32_t(content & ~dropped);
+            // The pool never runs ahead of the input: the whole store stays inside it.
+            _mm512_storeu_si512(pool + end, _mm512_maskz_compress_epi16(__mmask32(keep), units));
+            end += unsigned(__builtin_popcount(keep));
+            from += lanes;
+            if (closing) {
+                ++from;
+                return LiteralRead::kClosed;
+            }
+        }
+        return LiteralRead::kOpen;
+    }
+#endif
 
     // Copies literal content from `from` into the pool at `end` up to the next quotation
     // mark, backslash, U+0000 or mark, and returns where that stands (or `n`).
@@ -400,20 +764,22 @@ private:
         return n;
     }
 
-    // Writes "str<n>" for the literal just read, n counting from 0 in decimal.
-    void PutPlaceholder() {
-        // A short literal's placeholder can outgrow it: keep room for the rest of the input.
-        if (capacity_ - size_ < n_ - i_ + kSlack) {
-            capacity_ = 2 * capacity_ + kSlack;
-            auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity_);
-            std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
-            out_ = std::move(grown);
-        }
-        // The whole array goes (the slack has room for it); only its used part counts.
-        std::memcpy(out_.get() + size_, placeholder_.data(), sizeof(placeholder_));
-        placeholders_.push_back({size_, size_ + placeholderSize_});
-        size_ += placeholderSize_;
-        // Count on in place for the next literal.
+    [[gnu::noinline, gnu::cold]] void GrowSpans(size_t capacity) {
+        Spans spans(static_cast<LiteralSpan*>(::operator new(capacity * sizeof(LiteralSpan))));
+        std::copy_n(spans_.get(), spanCount_, spans.get());
+        spans_ = std::move(spans);
+        spanCapacity_ = capacity;
+    }
+
+    [[gnu::noinline, gnu::cold]] void GrowText() {
+        capacity_ = 2 * capacity_ + kSlack;
+        auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity_);
+        std::memcpy(grown.get(), out_.get(), size_ * sizeof(char16_t));
+        out_ = std::move(grown);
+    }
+
+    // The next literal's placeholder, counted on in place.
+    void CountPlaceholder() {
         size_t digit = placeholderSize_;
         while (digit > 3 && placeholder_[digit - 1] == u'9') placeholder_[--digit] = u'0';
         if (digit > 3) {
@@ -443,8 +809,8 @@ private:
             if (!IsBlank(start[r])) start[kept++] = start[r];
         size_ = segment_ + kept;
         // Placeholders on the line may have moved or gone.
-        for (auto span = placeholders_.rbegin(); span != placeholders_.rend() && span->start >= segment_; ++span)
-            *span = PlaceholderSpan{};
+        for (LiteralSpan* span = spans_.get() + spanCount_; span != spans_.get() && span[-1].start >= segment_; --span)
+            span[-1].start = span[-1].end = 0;
         segment_ = kNone;
         return true;
     }
@@ -454,52 +820,166 @@ private:
     size_t i_ = 0;
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
-    bool vectors_;  // the SSE2 steps
-    bool packed_;   // and the SSSE3 ones
+    bool vectors_;         // the SSE2 steps
+    bool medium_;          // the AVX2 copy in place of the SSSE3 one
+    bool wide_;            // the AVX-512 steps in place of them all
+    bool packed_ = false;  // the SSSE3 steps, where not wide
     // The next literal's placeholder, "str" and its number's digits.
     std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
     size_t placeholderSize_ = 4;
 };
 
-// Bits for the positions of ( ) , ; { } among 32 units of a text.
-template <bool kVectors>
-class StructureWindows {
-public:
-    StructureWindows() {
-#ifdef SILTA_TOKENIZE_X86
-        // Opaque, the constants stay in registers for the whole walk: as constants they
-        // would be loaded again after every structure character.
-        for (__m128i& v : structure_) asm("" : "+x"(v));
-#endif
-    }
+// The structure characters of the clean text, two words for each 64 units: the commas,
+// which are most of them and only end tokens, and the ( ) ; { } that steer the walk.
+struct StructureWord {
+    uint64_t commas = 0;
+    uint64_t others = 0;
+};
 
-    SILTA_INLINE uint32_t At(const char16_t* s, size_t n, size_t at) const {
+StructureWord StructureWordPlain(const char16_t* s, size_t count) {
+    StructureWord word;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = s[i];
+        if (c == u',') word.commas |= uint64_t(1) << i;
+        if (c == u'(' || c == u')' || c == u';' || c == u'{' || c == u'}') word.others |= uint64_t(1) << i;
+    }
+    return word;
+}
+
 #ifdef SILTA_TOKENIZE_X86
-        if (kVectors && at + 32 <= n) return Sixteen(s + at) | Sixteen(s + at + 16) << 16;
+void StructureWordsNarrow(const char16_t* s, size_t words, StructureWord* out) {
+    const __m128i comma = _mm_set1_epi8(','), close = _mm_set1_epi8(')'), semicolon = _mm_set1_epi8(';');
+    const __m128i blockClose = _mm_set1_epi8('}'), one = _mm_set1_epi8(1), noBit6 = _mm_set1_epi8(~0x40);
+    // Units from 0x100 saturate to 0xFF, which is none of them.
+    auto sixteen = [&](const char16_t* p, unsigned shift, StructureWord& word) {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+        // "(" and ")" differ in their lowest bit only, ";" and "{" in bit 6.
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, one), close),
+                         _mm_cmpeq_epi8(_mm_and_si128(bytes, noBit6), semicolon)),
+            _mm_cmpeq_epi8(bytes, blockClose));
+        word.commas |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))) << shift;
+        word.others |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << shift;
+    };
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        StructureWord word;
+        sixteen(s, 0, word);
+        sixteen(s + 16, 16, word);
+        sixteen(s + 32, 32, word);
+        sixteen(s + 48, 48, word);
+        out[w] = word;
+    }
+}
+
+__attribute__((target("avx2"))) void StructureWordsMedium(const char16_t* s, size_t words, StructureWord* out) {
+    const __m256i comma = _mm256_set1_epi8(','), close = _mm256_set1_epi8(')'), semicolon = _mm256_set1_epi8(';');
+    const __m256i blockClose = _mm256_set1_epi8('}'), one = _mm256_set1_epi8(1), noBit6 = _mm256_set1_epi8(~0x40);
+    // As StructureWordsNarrow, 32 units at a time.
+    auto thirtyTwo = [&](const char16_t* p, unsigned shift, StructureWord& word) __attribute__((target("avx2"))) {
+        const __m256i bytes = _mm256_permute4x64_epi64(
+            _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))),
+            0xD8);
+        const __m256i hit = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(bytes, one), close),
+                            _mm256_cmpeq_epi8(_mm256_and_si256(bytes, noBit6), semicolon)),
+            _mm256_cmpeq_epi8(bytes, blockClose));
+        word.commas |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, comma)))) << shift;
+        word.others |= uint64_t(uint32_t(_mm256_movemask_epi8(hit))) << shift;
+    };
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        StructureWord word;
+        thirtyTwo(s, 0, word);
+        thirtyTwo(s + 32, 32, word);
+        out[w] = word;
+    }
+}
+
+__attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_t* s, size_t words,
+                                                                    StructureWord* out) {
+    const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
+    const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
+    const __m512i comma = _mm512_set1_epi8(kCommaClass), others = _mm512_set1_epi8(kStructureClass);
+    // The saturated bytes come in eight-byte groups of the two halves by turns.
+    const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+    for (size_t w = 0; w < words; ++w, s += 64) {
+        const __m512i bytes = UnitClassIndex(_mm512_maskz_permutexvar_epi64(
+            0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32))));
+        const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
+        out[w] = {_mm512_test_epi8_mask(kind, comma), _mm512_test_epi8_mask(kind, others)};
+    }
+}
 #endif
-        uint32_t bits = 0;
-        for (size_t i = at; i < n && i < at + 32; ++i) {
-            const char16_t c = s[i];
-            if (c == u'(' || c == u')' || c == u',' || c == u';' || c == u'{' || c == u'}') bits |= 1u << (i - at);
-        }
-        return bits;
+
+// The structure characters among any 56 units of the clean text, from words found a
+// chunk at a time with the widest steps the read takes.
+class StructureWords {
+public:
+    static constexpr size_t kUnits = 64;   // of a word
+    static constexpr size_t kWindow = 56;  // units From reads
+
+    StructureWords(const char16_t* s, size_t n, VectorSteps steps) : s_(s), n_(n), steps_(steps) {}
+
+    // Those of the 56 units from `at` (none past the end); `at` only grows from call to
+    // call. Bits from 56 on are those of the units there, or 0.
+    SILTA_INLINE StructureWord From(size_t at) {
+        if (at >= end_) [[unlikely]] Fill(at / kUnits);
+        const size_t byte = at / 8 - firstByte_;
+        const unsigned shift = unsigned(at % 8);
+        return {Window(commas_, byte) >> shift, Window(others_, byte) >> shift};
     }
 
 private:
-#ifdef SILTA_TOKENIZE_X86
-    SILTA_INLINE uint32_t Sixteen(const char16_t* s) const {
-        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
-                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8)));
-        const __m128i hit = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[0]), _mm_cmpeq_epi8(bytes, structure_[1])),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[2]), _mm_cmpeq_epi8(bytes, structure_[3]))),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, structure_[4]), _mm_cmpeq_epi8(bytes, structure_[5])));
-        return uint32_t(_mm_movemask_epi8(hit));
+    // The 64 bits from bit 8 * `byte` of `words` on.
+    static uint64_t Window(const uint64_t* words, size_t byte) {
+        if constexpr (std::endian::native == std::endian::little) {
+            uint64_t bits;
+            std::memcpy(&bits, reinterpret_cast<const unsigned char*>(words) + byte, sizeof(bits));
+            return bits;
+        }
+        const unsigned shift = unsigned(byte % 8) * 8;
+        const uint64_t low = words[byte / 8] >> shift;
+        return shift ? low | words[byte / 8 + 1] << (64 - shift) : low;
     }
 
-    __m128i structure_[6] = {_mm_set1_epi8('('), _mm_set1_epi8(')'), _mm_set1_epi8(','),
-                             _mm_set1_epi8(';'), _mm_set1_epi8('{'), _mm_set1_epi8('}')};
+    // The chunk from word `first` on, with one word of the next chunk behind it.
+    [[gnu::noinline]] void Fill(size_t first) {
+        firstByte_ = first * (kUnits / 8);
+        end_ = (first + kChunk) * kUnits;
+        StructureWord words[kChunk + 1];
+        const size_t from = std::min(n_, first * kUnits);
+        const size_t whole = std::min(kChunk + 1, (n_ - from) / kUnits);
+        switch (steps_) {
+#ifdef SILTA_TOKENIZE_X86
+            case VectorSteps::kWide:
+                StructureWordsWide(s_ + from, whole, words);
+                break;
+            case VectorSteps::kMedium:
+                StructureWordsMedium(s_ + from, whole, words);
+                break;
+            case VectorSteps::kNarrow:
+                StructureWordsNarrow(s_ + from, whole, words);
+                break;
 #endif
+            default:
+                for (size_t w = 0; w < whole; ++w) words[w] = StructureWordPlain(s_ + from + w * kUnits, kUnits);
+        }
+        if (whole <= kChunk) words[whole] = StructureWordPlain(s_ + from + whole * kUnits, n_ - from - whole * kUnits);
+        for (size_t w = 0; w <= kChunk; ++w) {
+            commas_[w] = w <= whole ? words[w].commas : 0;
+            others_[w] = w <= whole ? words[w].others : 0;
+        }
+    }
+
+    static constexpr size_t kChunk = 64;  // words found at once
+    const char16_t* s_;
+    size_t n_;
+    VectorSteps steps_;
+    size_t firstByte_ = 0;  // of the first word in the arrays
+    size_t end_ = 0;        // the unit where the chunk's words end, but for the one behind them
+    uint64_t commas_[kChunk + 1];
+    uint64_t others_[kChunk + 1];
 };
 
 // Whether a token of at least three units starts with "str".
@@ -522,11 +1002,11 @@ using namespace script_tokenizing;
 // `name(argument,...)`, with the arguments between the first "(" and the last ")".
 class ScriptTokenizer {
 public:
-    ScriptTokenizer(TokenizedScript& out, size_t size, const std::vector<size_t>& literalBounds,
-                    const std::vector<PlaceholderSpan>& placeholders, bool vectors)
-        : out_(out), s_(out.text_.get()), n_(size), literalBounds_(literalBounds.data()),
-          literalCount_(literalBounds.size() - 1), placeholders_(placeholders.data()), vectors_(vectors) {
-        if (out_.tokenCapacity_ < n_ / 4 + 64) GrowTokens(n_ / 4 + 64, 0);
+    // The literals' spans end with one that stands behind the text.
+    ScriptTokenizer(TokenizedScript& out, size_t size, size_t literalCount, VectorSteps steps)
+        : out_(out), s_(out.text_.get()), n_(size), literalCount_(literalCount), literals_(out.literalSpans_.get()),
+          words_(s_, n_, steps) {
+        if (out_.tokenCapacity_ < n_ / 4 + 2 * kRoom) GrowTokens(n_ / 4 + 2 * kRoom, 0);
         std::fill_n(out_.literalFlags_.get(), out_.flagsSet_, 0);
         out_.flagsSet_ = 0;
         // A statement stops the walk at the end of the text, where no structure
@@ -534,213 +1014,128 @@ public:
         out_.text_[n_] = 0;
     }
 
-    [[nodiscard]] bool Run() { return vectors_ ? Walk<true>() : Walk<false>(); }
+    [[nodiscard]] bool Run();
 
 private:
     using Token = std::u16string_view;
+    using Entry = TokenizedScript::Entry;
+    using LiteralSpan = TokenizedScript::LiteralSpan;
+    // Each structure character adds at most one token: room for two windows' worth is
+    // made before one is looked at.
+    static constexpr size_t kRoom = 2 * StructureWords::kUnits;
+    static constexpr size_t kPlainToken = size_t(-1), kNoLiteral = size_t(-2);
 
-    // What a "," touches lives in locals, where stores of tokens cannot reach it; what
-    // changes once a statement lives in members. Flags are 0 from `token` on: only a
-    // literal's is written, and those of dropped tokens are cleared.
-    template <bool kVectors>
-    [[nodiscard]] bool Walk() {
-        const char16_t* const s = s_;
-        const size_t n = n_;
-        const StructureWindows<kVectors> windows;
-        size_t base = 0;    // of the 32 units `bits` covers
-        uint64_t bits = 0;  // structure characters there not yet taken
-        Token* token = out_.tokens_.get();  // the next token's place
-        size_t argument = 0;                // where the next token starts
-
-        // Each structure character adds at most one token, and each statement takes two:
-        // room for a window's worth of tokens is made before the window is looked at.
-        auto makeRoom = [&]() SILTA_INLINE {
-            if (Index(token) + 32 > out_.tokenCapacity_) [[unlikely]] {
-                const size_t count = Index(token);
-                GrowTokens(2 * (count + 32), count);
-                token = out_.tokens_.get() + count;
-            }
-        };
-        // Position of the next ( ) , ; { }, or `n`.
-        auto nextStructure = [&]() SILTA_INLINE -> size_t {
-            if (bits == 0) [[unlikely]] {
-                do {
-                    if (base + 32 >= n) return n;
-                    base += 32;
-                    bits = windows.At(s, n, base);
-                    makeRoom();
-                } while (bits == 0);
-            }
-            const size_t at = base + size_t(__builtin_ctzll(bits));
-            bits &= bits - 1;
-            return at;
-        };
-        auto dropTo = [&](Token* kept) SILTA_INLINE {
-            if (token > kept) [[unlikely]] ClearFlags(kept, token);
-            token = kept;
-        };
-        auto begin = [&](size_t at) SILTA_INLINE {
-            start_ = argument = at;
-            open_ = kNone;
-            close_ = 0;
-            dropTo(next_);
-            first_ = token;
-        };
-        // The token from `argument` to `at`, a "," or the last ")". One before the first
-        // "(" is dropped there; one behind the last ")" at the end.
-        auto push = [&](size_t at) SILTA_INLINE {
-            const char16_t* const p = s + argument;
-            const size_t size = at - argument;
-            argument = at + 1;
-            *token = Token(p, size);
-            if (*p == u's') [[unlikely]] {  // a structure character when empty
-                if (!Argument(p, size, token)) bad_ = std::min(bad_, Index(token));
-            } else if (size == 0) [[unlikely]] {
-                bad_ = std::min(bad_, Index(token));
-            }
-            ++token;
-        };
-        // The name ends at the first "("; an empty one fails at the end.
-        auto openAt = [&](size_t at) SILTA_INLINE {
-            if (open_ != kNone) return;
-            open_ = at;
-            dropTo(first_);
-            bad_ = at == start_ ? Index(token) : kNone;
-            *token++ = Token(s + start_, at - start_);
-            argument = at + 1;
-        };
-        auto closeAt = [&](size_t at) SILTA_INLINE {
-            close_ = at;
-            closeToken_ = token;
-            closeArgument_ = argument;
-        };
-        auto end = [&]() SILTA_INLINE -> bool {
-            if (close_ <= open_) return false;  // no "(", or no ")" behind it
-            dropTo(closeToken_);
-            argument = closeArgument_;
-            push(close_);
-            if (bad_ < Index(token)) return false;
-            next_ = token;
-            return true;
-        };
-        auto entry = [&]() SILTA_INLINE {
-            return TokenizedScript::Entry{uint32_t(Index(first_)), uint32_t(token - first_ - 1)};
-        };
-
-        auto walk = [&]() SILTA_INLINE -> bool {
-            next_ = token;
-            if (n) bits = windows.At(s, n, 0);
-            makeRoom();
-            for (size_t pos = 0;;) {
-                begin(pos);
-                size_t at;
-                while (true) {
-                    at = nextStructure();
-                    if (at >= n) return true;  // text behind the last block is ignored
-                    const char16_t c = s[at];
-                    if (c == u'{') break;
-                    // A "}" before the next "{" would make the header swallow the end of a block.
-                    if (c == u'}') return std::u16string_view(s + at, n - at).find(u'{') == std::u16string_view::npos;
-                    if (c == u',') {
-                        push(at);
-                    } else if (c == u'(') {
-                        openAt(at);
-                    } else if (c == u')') {
-                        closeAt(at);
-                    }
-                }
-                if (!end()) return false;
-                TokenizedScript::Block block;
-                block.header = uint32_t(out_.headers_.size());
-                block.firstStatement = uint32_t(out_.statementCount_);
-                out_.headers_.push_back(entry());
-                begin(at + 1);
-                while (true) {
-                    at = nextStructure();  // at the end, U+0000 fails the block below
-                    const char16_t c = s[at];
-                    if (c == u',') {
-                        push(at);
-                    } else if (c == u')') {
-                        closeAt(at);
-                    } else if (c == u';') {
-                        if (!end()) return false;
-                        out_.statements_[out_.statementCount_++] = entry();
-                        begin(at + 1);
-                    } else if (c == u'(') {
-                        openAt(at);
-                    } else if (c == u'}') {
-                        break;
-                    } else {
-                        // Blocks are counted by "{": one inside a block leaves a later block short.
-                        // Or the text ends inside the block.
-                        return false;
-                    }
-                }
-                // Text behind the last ";" is ignored.
-                block.statementCount = uint32_t(out_.statementCount_ - block.firstStatement);
-                out_.blocks_.push_back(block);
-                pos = at + 1;
-            }
-        };
-        const bool read = walk();
-        out_.flagsSet_ = Index(token);
-        return read;
+    // The literal a bare "str<digits>" ("str" alone is 0) names by its digits: its
+    // number, kNoLiteral where there is none of that number, or kPlainToken for a token
+    // with anything else behind "str".
+    size_t ReadLiteralNumber(const char16_t* p, size_t size) const {
+        size_t number = 0;
+        for (size_t i = 3; i < size; ++i) {
+            const unsigned digit = unsigned(p[i]) - u'0';
+            if (digit > 9) return kPlainToken;
+            number = std::min(number * 10 + digit, literalCount_);
+        }
+        return number < literalCount_ ? number : kNoLiteral;
     }
 
-    size_t Index(const Token* token) const { return size_t(token - out_.tokens_.get()); }
+    // Writes the token of `size` units at `p`, or the content of the literal a bare
+    // "str<digits>" names: false where it fails, empty or naming no literal.
+    SILTA_INLINE bool SetToken(Token* token, const char16_t* p, size_t size, const LiteralSpan*& placeholder) {
+        *token = Token(p, size);
+        if (*p != u's') [[likely]]  // a structure character when empty
+            return size != 0;
+        return SetLiteral(token, p, size, placeholder);
+    }
 
-    // A bare "str<digits>" ("str" alone is 0) stands for that literal's content: `token`
-    // (from `p`, `size` units) becomes that. False for an empty token and for a number
-    // with no literal.
-    SILTA_INLINE bool Argument(const char16_t* p, size_t size, Token* token) {
-        if (size < 3 || !StartsWithStr(p)) return size != 0;
-        // Tokens come mostly in the order of the text: the placeholders the first pass
-        // wrote are found by where they stand. Any other token reads its digits.
-        const size_t at = size_t(p - s_);
-        while (placeholder_ < literalCount_ && placeholders_[placeholder_].start < at) ++placeholder_;
-        size_t number = placeholder_;
-        if (number == literalCount_ || placeholders_[number].start != at || placeholders_[number].end != at + size) {
-            number = 0;
-            for (size_t i = 3; i < size; ++i) {
-                const unsigned digit = unsigned(p[i]) - u'0';
-                if (digit > 9) return true;  // a plain token
-                number = std::min(number * 10 + digit, literalCount_);
-            }
-            if (number >= literalCount_) return false;
+    // Tokens come mostly in the order of the text: the placeholders the first pass wrote
+    // are found by where they stand, `placeholder` the first the walk has not passed (the
+    // last one stands behind the text). Any other token reads its digits.
+    SILTA_INLINE bool SetLiteral(Token* token, const char16_t* p, size_t size, const LiteralSpan*& placeholder) {
+        const size_t where = size_t(p - s_);
+        while (placeholder->start < where) ++placeholder;
+        const LiteralSpan* literal = placeholder;
+        if (literal->start != where || literal->end != where + size) [[unlikely]] {
+            if (size < 3 || !StartsWithStr(p)) return true;
+            const size_t number = ReadLiteralNumber(p, size);
+            if (number == kPlainToken) return true;
+            if (number == kNoLiteral) return false;
+            literal = literals_ + number;
         }
-        const size_t begin = literalBounds_[number];
-        *token = Token(out_.literals_.get() + begin, literalBounds_[number + 1] - begin);
-        out_.literalFlags_[Index(token)] = 1;
+        *token = Token(out_.literals_.get() + literal->contentBegin, literal->contentEnd - literal->contentBegin);
+        out_.literalFlags_[size_t(token - out_.tokens_.get())] = 1;
         return true;
     }
 
-    [[gnu::noinline, gnu::cold]] void ClearFlags(const Token* from, const Token* to) {
-        std::fill(out_.literalFlags_.get() + Index(from), out_.literalFlags_.get() + Index(to), 0);
+    // Where the walk stands between statements.
+    struct Place {
+        Token* token;      // the next token's place
+        Entry* statement;  // the next statement's place
+        const LiteralSpan* placeholder;
+        size_t start;  // of the next statement
+    };
+
+    // Most statements are `name(arguments)` and ";" within 56 units: then their three
+    // structure characters other than commas are "(", ")" and ";", and the statement is
+    // read from its masks at once. Reads such statements from `place` on while they come
+    // and the tokens have room; false where one fails.
+    [[gnu::noinline]] bool QuickStatements(Place& place) {
+        const char16_t* const s = s_;
+        Token* const tokens = out_.tokens_.get();
+        Token* const roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+        Token* token = place.token;
+        Entry* statement = place.statement;
+        const LiteralSpan* placeholder = place.placeholder;
+        size_t start = place.start;
+        auto leave = [&](bool read) SILTA_INLINE {
+            place = {token, statement, placeholder, start};
+            return read;
+        };
+        while (token <= roomEnd) {
+            const StructureWord word = words_.From(start);
+            const uint64_t second = word.others & (word.others - 1), third = second & (second - 1);
+            if (third == 0) break;
+            const unsigned open = unsigned(__builtin_ctzll(word.others)), close = unsigned(__builtin_ctzll(second));
+            const unsigned end = unsigned(__builtin_ctzll(third));
+            const char16_t* const p = s + start;
+            if (p[open] != u'(' || p[close] != u')' || p[end] != u';' || open == 0) break;
+            Token* const name = token;
+            *token++ = Token(p, open);
+            // Commas before the "(" are name, and those behind the ")" are dropped.
+            unsigned argument = open + 1;
+            for (uint64_t ends = word.commas & ((uint64_t(1) << close) - 1) & (uint64_t(0) - (uint64_t(2) << open));
+                 ends != 0; ends &= ends - 1) {
+                const unsigned comma = unsigned(__builtin_ctzll(ends));
+                if (!SetToken(token++, p + argument, comma - argument, placeholder)) [[unlikely]]
+                    return leave(false);
+                argument = comma + 1;
+            }
+            if (!SetToken(token++, p + argument, close - argument, placeholder)) [[unlikely]]
+                return leave(false);
+            *statement++ = Entry{uint32_t(name - tokens), uint32_t(token - name - 1)};
+            start += end + 1;
+        }
+        return leave(true);
     }
+
+    [[gnu::noinline, gnu::cold]] static void ClearFlags(uint8_t* from, uint8_t* to) { std::fill(from, to, 0); }
 
     // Room for `capacity` tokens, the first `kept` (and their flags) moved over; the
     // other flags are 0. The statements have room for one per two tokens.
     [[gnu::noinline, gnu::cold]] void GrowTokens(size_t capacity, size_t kept) {
-        Token* const old = out_.tokens_.get();
         std::unique_ptr<Token[], TokenizedScript::FreeStorage> tokens(
             static_cast<Token*>(::operator new(capacity * sizeof(Token))));
         auto flags = std::make_unique<uint8_t[]>(capacity);
-        std::copy_n(old, kept, tokens.get());
+        std::copy_n(out_.tokens_.get(), kept, tokens.get());
         std::copy_n(out_.literalFlags_.get(), kept, flags.get());
         out_.tokens_ = std::move(tokens);
         out_.literalFlags_ = std::move(flags);
         out_.tokenCapacity_ = capacity;
-        // The walk's places among the tokens move with them.
-        auto moved = [&](Token* t) { return t ? out_.tokens_.get() + (t - old) : nullptr; };
-        next_ = moved(next_);
-        first_ = moved(first_);
-        closeToken_ = moved(closeToken_);
         if (out_.statementCapacity_ < capacity / 2 + 1) GrowStatements(capacity / 2 + 1);
     }
 
     void GrowStatements(size_t capacity) {
-        std::unique_ptr<TokenizedScript::Entry[], TokenizedScript::FreeStorage> statements(
-            static_cast<TokenizedScript::Entry*>(::operator new(capacity * sizeof(TokenizedScript::Entry))));
+        std::unique_ptr<Entry[], TokenizedScript::FreeStorage> statements(
+            static_cast<Entry*>(::operator new(capacity * sizeof(Entry))));
         std::copy_n(out_.statements_.get(), out_.statementCount_, statements.get());
         out_.statements_ = std::move(statements);
         out_.statementCapacity_ = capacity;
@@ -749,17 +1144,177 @@ private:
     TokenizedScript& out_;
     const char16_t* s_;
     size_t n_;
-    const size_t* literalBounds_;  // 0, then where each literal ends among the contents
     size_t literalCount_;
-    const PlaceholderSpan* placeholders_;
-    size_t placeholder_ = 0;  // the first whose place the walk has not passed
-    bool vectors_;
-    Token* next_ = nullptr;   // behind the entries read whole
-    Token* first_ = nullptr;  // the current entry's name
-    Token* closeToken_ = nullptr;
-    size_t start_ = 0, open_ = kNone, close_ = 0, closeArgument_ = 0;
-    size_t bad_ = kNone;  // the current entry's first token that fails, when it is kept
+    const LiteralSpan* literals_;
+    StructureWords words_;
 };
+
+// The walk keeps its places in locals, where stores of tokens cannot reach them. Flags
+// are 0 from `token` on: only a literal's is written, and those of dropped tokens are
+// cleared.
+bool ScriptTokenizer::Run() {
+    const char16_t* const s = s_;
+    const size_t n = n_;
+    Token* tokens = out_.tokens_.get();
+    uint8_t* flags = out_.literalFlags_.get();
+    Token* roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+    Entry* statement = out_.statements_.get();  // the next statement's place
+    const LiteralSpan* placeholder = literals_;
+    Token* token = tokens;  // the next token's place
+    Token* first = token;   // the current entry's name
+    Token* closeToken = token;
+    Token* bad = nullptr;  // the current entry's first token that fails
+    size_t start = 0;      // where the current entry starts
+    size_t argument = 0;   // where the next token starts
+    size_t at = 0;         // the structure character last taken
+
+    auto index = [&](const Token* t) SILTA_INLINE { return size_t(t - tokens); };
+    auto makeRoom = [&]() SILTA_INLINE {
+        if (token <= roomEnd) [[likely]]
+            return;
+        const size_t kept = index(token), name = index(first), close = index(closeToken);
+        const size_t failed = bad ? index(bad) : kNone;
+        out_.statementCount_ = size_t(statement - out_.statements_.get());
+        GrowTokens(2 * (kept + kRoom), kept);
+        tokens = out_.tokens_.get();
+        flags = out_.literalFlags_.get();
+        roomEnd = tokens + out_.tokenCapacity_ - kRoom;
+        statement = out_.statements_.get() + out_.statementCount_;
+        token = tokens + kept;
+        first = tokens + name;
+        closeToken = tokens + close;
+        bad = failed == kNone ? nullptr : tokens + failed;
+    };
+    auto fail = [&]() SILTA_INLINE {
+        if (!bad || token < bad) bad = token;
+    };
+    auto dropTo = [&](Token* kept) SILTA_INLINE {
+        if (token > kept) [[unlikely]] ClearFlags(flags + index(kept), flags + index(token));
+        token = kept;
+    };
+    // The token from `argument` to `end`, a "," or the last ")".
+    auto push = [&](size_t end) SILTA_INLINE {
+        if (!SetToken(token, s + argument, end - argument, placeholder)) fail();
+        argument = end + 1;
+        ++token;
+    };
+    // The commas marked in `ends`, counted from `from`.
+    auto pushEach = [&](uint64_t ends, size_t from) SILTA_INLINE {
+        for (; ends != 0; ends &= ends - 1) push(from + size_t(__builtin_ctzll(ends)));
+    };
+    auto entryRead = [&]() SILTA_INLINE -> Entry {
+        return Entry{uint32_t(index(first)), uint32_t(token - first - 1)};
+    };
+
+    // Any header or statement, a structure character at a time: commas push tokens as
+    // they come; those before the first "(" go at the "(", and those behind the last ")"
+    // at the end.
+    size_t pos = 0;  // where the next structure character is looked for
+    // The next ( ) ; { } from `pos`, the commas before it pushed, or U+0000 at `n`.
+    auto next = [&]() SILTA_INLINE -> char16_t {
+        for (;;) {
+            makeRoom();
+            const StructureWord word = words_.From(pos);
+            if (word.others != 0) {
+                pushEach(word.commas & ((word.others & (0 - word.others)) - 1), pos);
+                at = pos + size_t(__builtin_ctzll(word.others));
+                pos = at + 1;
+                return s[at];
+            }
+            pushEach(word.commas & ((uint64_t(1) << StructureWords::kWindow) - 1), pos);
+            pos += StructureWords::kWindow;
+            if (pos >= n) {
+                at = n;
+                return 0;
+            }
+        }
+    };
+    enum class EntryEnd { kRead, kBlockEnd, kTextEnd, kFailed };
+    // From `start` to its "{" (a header) or ";" (a statement). A header passes over ";".
+    auto entry = [&](bool header) SILTA_INLINE -> EntryEnd {
+        size_t open = kNone, close = 0, closeArgument = 0;
+        pos = argument = start;
+        first = token;
+        for (;;) {
+            const char16_t c = next();
+            if (c == u'(') {
+                // The name ends at the first "(".
+                if (open != kNone) continue;
+                open = at;
+                dropTo(first);
+                bad = at == start ? token : nullptr;  // an empty name
+                *token++ = Token(s + start, at - start);
+                argument = at + 1;
+            } else if (c == u')') {
+                close = at;
+                closeToken = token;
+                closeArgument = argument;
+            } else if (c == (header ? u'{' : u';')) {
+                // The arguments end at the last ")".
+                if (close <= open) return EntryEnd::kFailed;  // no "(", or no ")" behind it
+                dropTo(closeToken);
+                argument = closeArgument;
+                push(close);
+                return bad && bad < token ? EntryEnd::kFailed : EntryEnd::kRead;
+            } else if (c == u'}') {
+                return EntryEnd::kBlockEnd;
+            } else if (!(header && c == u';')) {
+                // Blocks are counted by "{": one inside a block leaves a later block short.
+                // Or the text ends, where a header is ignored.
+                return header && c == 0 ? EntryEnd::kTextEnd : EntryEnd::kFailed;
+            }
+        }
+    };
+
+    auto walk = [&]() SILTA_INLINE -> bool {
+        for (;;) {
+            switch (entry(true)) {
+                case EntryEnd::kRead:
+                    break;
+                case EntryEnd::kTextEnd:
+                    return true;  // text behind the last block is ignored
+                case EntryEnd::kBlockEnd:
+                    // A "}" before the next "{" would make the header swallow the end of a block.
+                    return std::u16string_view(s + at, n - at).find(u'{') == std::u16string_view::npos;
+                case EntryEnd::kFailed:
+                    return false;
+            }
+            TokenizedScript::Block block;
+            block.header = uint32_t(out_.headers_.size());
+            block.firstStatement = uint32_t(statement - out_.statements_.get());
+            out_.headers_.push_back(entryRead());
+            start = at + 1;
+            for (;;) {
+                makeRoom();
+                Place place{token, statement, placeholder, start};
+                const bool read = QuickStatements(place);
+                token = place.token;
+                statement = place.statement;
+                placeholder = place.placeholder;
+                start = place.start;
+                if (!read) return false;
+                if (token > roomEnd) continue;  // more room first
+                const EntryEnd end = entry(false);
+                if (end == EntryEnd::kRead) {
+                    *statement++ = entryRead();
+                    start = at + 1;
+                    continue;
+                }
+                if (end != EntryEnd::kBlockEnd) return false;
+                break;
+            }
+            // Text behind the last ";" is ignored.
+            dropTo(first);
+            block.statementCount = uint32_t(statement - out_.statements_.get()) - block.firstStatement;
+            out_.blocks_.push_back(block);
+            start = at + 1;
+        }
+    };
+    const bool read = walk();
+    out_.statementCount_ = size_t(statement - out_.statements_.get());
+    out_.flagsSet_ = index(token);
+    return read;
+}
 
 TokenizedScript& TokenizedScript::operator=(TokenizedScript&& other) noexcept {
     if (this == &other) return *this;
@@ -779,6 +1334,8 @@ TokenizedScript& TokenizedScript::operator=(TokenizedScript&& other) noexcept {
     other.headers_.clear();
     blocks_ = std::move(other.blocks_);
     other.blocks_.clear();
+    literalSpans_ = std::move(other.literalSpans_);
+    literalSpanCapacity_ = std::exchange(other.literalSpanCapacity_, 0);
     return *this;
 }
 
@@ -801,23 +1358,22 @@ bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& ve
         joined.append(text.substr(0, mark)).append(text.substr(mark + 1));
         body = joined;
     }
-    const bool vectors = vectorStepsAllowed.load(std::memory_order_relaxed);
-#ifdef SILTA_TOKENIZE_X86
-    const bool packed = vectors && HasPackInstructions();
-#else
-    const bool packed = false;
-#endif
+    const VectorSteps steps = CurrentVectorSteps();
     out.readUnits_ = body.size();
     Cleaner cleaner(body, std::move(out.text_), out.textCapacity_, std::move(out.literals_), out.literalsCapacity_,
-                    vectors, packed);
+                    std::move(out.literalSpans_), out.literalSpanCapacity_, steps);
     const bool clean = cleaner.Run();
     out.text_ = std::move(cleaner.out_);
     out.textCapacity_ = cleaner.capacity_;
     out.literals_ = std::move(cleaner.pool_);
     out.literalsCapacity_ = cleaner.poolCapacity_;
+    out.literalSpans_ = std::move(cleaner.spans_);
+    out.literalSpanCapacity_ = cleaner.spanCapacity_;
     if (!clean) return false;
     version = cleaner.version_;
-    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.literalBounds_, cleaner.placeholders_, vectors);
+    // The walk finds the placeholders in order up to one behind the text.
+    out.literalSpans_[cleaner.spanCount_] = {kNone, kNone, 0, 0};
+    ScriptTokenizer tokenizer(out, cleaner.size_, cleaner.spanCount_, steps);
     return tokenizer.Run();
 }
 

@@ -28,6 +28,9 @@ struct StatementView {
 
 class TokenizedScript;
 class ScriptTokenizer;
+namespace script_tokenizing {
+class Cleaner;
+}
 
 // Reads `text` (up to its first U+0000) as ParseScript does, into `out` (replaced; its
 // buffers are reused where large enough, so a caller reading many texts can keep one).
@@ -67,15 +70,17 @@ public:
     size_t StatementCount() const { return statementCount_; }
     // Its buffers are at most about twice what the last read needed: whoever keeps it
     // with what it read pins no more than that (buffers only grow, so one that once read
-    // a large script and then a small one does not fit).
+    // a large script and then a small one does not fit). A literal takes two units or more.
     bool FitsLastRead() const {
         const size_t units = 2 * (readUnits_ + 4096);
-        return textCapacity_ <= units && literalsCapacity_ <= units && tokenCapacity_ <= units / 2;
+        return textCapacity_ <= units && literalsCapacity_ <= units && tokenCapacity_ <= units / 2 &&
+               literalSpanCapacity_ <= units / 2;
     }
 
 private:
     friend bool TokenizeScript(std::u16string_view text, TokenizedScript& out, uint32_t& version);
     friend class ScriptTokenizer;
+    friend class script_tokenizing::Cleaner;
 
     struct Entry {
         uint32_t first = 0;  // index of the name in `tokens_`; the arguments follow it
@@ -107,6 +112,14 @@ private:
     size_t statementCapacity_ = 0;
     std::vector<Entry> headers_;
     std::vector<Block> blocks_;
+    // Each literal of the last read: where its placeholder stands in the clean text (none
+    // where a directive's line was rewritten after it) and its content among the literals.
+    struct LiteralSpan {
+        size_t start, end;
+        size_t contentBegin, contentEnd;
+    };
+    std::unique_ptr<LiteralSpan[], FreeStorage> literalSpans_;
+    size_t literalSpanCapacity_ = 0;
 };
 
 }  // namespace silta

@@ -2,12 +2,14 @@
 // The fast reader against the reference: ParseScript and TokenizeScript must give the
 // reference's result and version on every text, its blocks when it reads the text, and
 // on a failure the blocks read whole before the fault (a prefix of the reference's).
+// TokenizeScript must read alike with each narrower width of vector steps as well.
 
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "script/reader/script_parser.h"
+#include "script/reader/tokenize_steps.h"
 #include "script/reader/tokenized_script.h"
 #include "tests/script/reference_reader.h"
 
@@ -69,6 +71,18 @@ inline std::string ReaderDifference(std::u16string_view text, TokenizedScript* r
         if (TokenizeScript(text, *reused, reusedVersion) != tokensOk || reusedVersion != tokensVersion ||
             !(ToParsed(*reused) == fromTokens))
             return "TokenizeScript into a used object";
+    }
+
+    using script_tokenizing::VectorSteps;
+    const VectorSteps widest = script_tokenizing::CurrentVectorSteps();
+    for (int steps = int(widest) - 1; steps >= int(VectorSteps::kNone); --steps) {
+        script_tokenizing::LimitVectorSteps(VectorSteps(steps));
+        TokenizedScript narrower;
+        uint32_t narrowerVersion = 7;
+        const bool narrowerOk = TokenizeScript(text, narrower, narrowerVersion);
+        script_tokenizing::LimitVectorSteps(widest);
+        if (narrowerOk != tokensOk || narrowerVersion != tokensVersion || !(ToParsed(narrower) == fromTokens))
+            return "TokenizeScript with narrower steps";
     }
 
     if (parsedOk != expectedOk) return "ParseScript result";

@@ -22,17 +22,29 @@ using namespace std::literals;
 using reader_compare::ReaderDifference;
 using test::Narrow;
 
-// The differential cases run twice: with the vector steps, and with the plain loops that
-// processors without them take.
-class ReaderTokenizeSteps : public testing::TestWithParam<bool> {
+// The differential cases run with each width of vector steps, and with the plain loops
+// that processors without them take (a width the processor lacks runs the next narrower).
+using script_tokenizing::VectorSteps;
+class ReaderTokenizeSteps : public testing::TestWithParam<VectorSteps> {
 protected:
-    void SetUp() override { script_tokenizing::AllowVectorSteps(GetParam()); }
-    void TearDown() override { script_tokenizing::AllowVectorSteps(true); }
+    void SetUp() override { script_tokenizing::LimitVectorSteps(GetParam()); }
+    void TearDown() override { script_tokenizing::LimitVectorSteps(VectorSteps::kWide); }
 };
 
-INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "VectorSteps" : "PlainLoops";
+INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps,
+                         testing::Values(VectorSteps::kWide, VectorSteps::kMedium, VectorSteps::kNarrow,
+                                         VectorSteps::kNone),
+                         [](const testing::TestParamInfo<VectorSteps>& info) {
+                             switch (info.param) {
+                                 case VectorSteps::kWide:
+                                     return "WideSteps";
+                                 case VectorSteps::kMedium:
+                                     return "MediumSteps";
+                                 case VectorSteps::kNarrow:
+                                     return "NarrowSteps";
+                                 default:
+                                     return "PlainLoops";
+                             }
                          });
 
 TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
@@ -204,10 +216,12 @@ TEST_P(ReaderTokenizeSteps, RandomTextsReadAsTheReferenceReads) {
 
 TEST_P(ReaderTokenizeSteps, WidePathEdgesReadAsTheReferenceReads) {
     std::vector<std::u16string> texts;
-    // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-
-    // and sixteen-unit steps, each literal also cut off at the end of the text.
-    for (std::u16string_view stop : {u"\\\""sv, u"\\\\"sv, u"\\x"sv, u"\""sv, u"\0"sv, u"\uFEFF"sv}) {
-        for (size_t lead = 0; lead < 20; ++lead) {
+    // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-,
+    // sixteen- and 32-unit steps and into the next step, each literal also cut off at the
+    // end of the text. Runs of backslashes end on each side of a step's last lane.
+    for (std::u16string_view stop : {u"\\\""sv, u"\\\\"sv, u"\\x"sv, u"\""sv, u"\0"sv, u"\uFEFF"sv, u"\\\\\\\""sv,
+                                     u"\\\\\\\\\""sv, u"\\\\\\\\\\\""sv}) {
+        for (size_t lead = 0; lead < 70; ++lead) {
             const std::u16string literal = u"\"" + std::u16string(lead, u'q') + std::u16string(stop) + u"tail\"";
             texts.push_back(u"\uFEFFa(x){ s(" + literal + u", " + literal + u"); }");
             texts.push_back(u"\uFEFFa(x){ s(" + literal.substr(0, literal.size() - 1));
@@ -222,6 +236,63 @@ TEST_P(ReaderTokenizeSteps, WidePathEdgesReadAsTheReferenceReads) {
     std::u16string wide = u"\uFEFFa(x){ s(";
     for (int i = 0; i < 5000; ++i) wide += u"b,";
     texts.push_back(wide + u"c)d,e,f; }");
+    TokenizedScript reused;
+    for (const std::u16string& text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
+}
+
+TEST_P(ReaderTokenizeSteps, StatementWindowEdgesReadAsTheReferenceReads) {
+    // A statement is read at once where its "(", ")" and ";" are its first structure
+    // characters but commas and stand within 56 units; else a character at a time. Each
+    // shape at lengths across that bound ("@" stands for the padding), starting at offsets
+    // all round a 64-unit word, between two ordinary statements.
+    const std::u16string_view shapes[] = {
+        u"s(@,b);",      u"s(@)x,y;",    u"s(b,@;",         u"s,t(@,b);",   u"s)(@);",
+        u"s((@),b);",    u"s(@)b);",     u"(@,b);",         u"s(@,);",      u"s(,@);",
+        u"s(@,str0);",   u"s(@,str9);",  u"s(@,\"l\",str1);", u"s(@,b) }",    u"s(@,{);",
+        u"s(@,b)c;d(e);", u"s(@,a,b,c,d,e,f,g,h,i,j,k,l,m,n);",
+    };
+    std::vector<std::u16string> texts;
+    for (std::u16string_view shape : shapes) {
+        const size_t at = shape.find(u'@');
+        for (size_t pad = 0; pad < 64; pad += pad < 36 ? 12 : 1) {
+            const std::u16string statement =
+                std::u16string(shape.substr(0, at)) + std::u16string(pad, u'p') + std::u16string(shape.substr(at + 1));
+            for (size_t shift : {0, 1, 2, 3, 4, 5, 6, 7, 8, 31, 55, 56, 57, 63}) {
+                texts.push_back(u"\uFEFFa" + std::u16string(shift, u'h') + u"(\"k\"){ t(1, \"m\"); " + statement +
+                                u" u(2,3); }");
+            }
+        }
+    }
+    // Statements of many lengths over several chunks of words.
+    std::u16string chunks = u"\uFEFFa(x){";
+    for (size_t i = 0; i < 900; ++i) {
+        chunks += u" s" + std::u16string(i % 13, u'n') + u"(" + std::u16string(i % 50, u'v') + u",w" +
+                  (i % 3 ? u"" : u",\"l\"") + u");";
+    }
+    texts.push_back(chunks + u" }");
+    TokenizedScript reused;
+    for (const std::u16string& text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
+}
+
+TEST_P(ReaderTokenizeSteps, UnitsOfEveryClassAtEveryLane) {
+    // The vector steps classify units saturated to a byte: units above 0x7F must take no
+    // ASCII unit's part, those from 0xFF80 (which saturate to bytes from 0x80) included.
+    // Each unit at every lane of a 64-unit stretch, in an argument and in a literal.
+    const char16_t ascii[] = {u' ', u'\t', u'\r', u'\n', u'A', u'Z', u'@', u'[', u'`', u'{', u'}', u'/', u'#', u',',
+                              u')', u';', u'"', u'\\', 0};
+    std::vector<char16_t> units = {0x7F, 0x80, 0xC9, 0xFF, 0x100, 0x128, 0x12C, 0x13B, 0x17D, 0x7FFF, 0x8000,
+                                   0xFF28, 0xFFFF};
+    for (char16_t unit : ascii) {
+        if (unit != u'"' && unit != u'\\' && unit != 0) units.push_back(unit);
+        units.push_back(char16_t(0xFF80 | unit));
+    }
+    std::vector<std::u16string> texts;
+    for (char16_t unit : units) {
+        for (size_t lane = 0; lane < 64; ++lane) {
+            const std::u16string stretch = std::u16string(lane, u'p') + unit + std::u16string(63 - lane, u'P');
+            texts.push_back(u"\uFEFFa(x){ s(" + stretch + u", b); t(\"" + stretch + u"\"); }");
+        }
+    }
     TokenizedScript reused;
     for (const std::u16string& text : texts) EXPECT_EQ(ReaderDifference(text, &reused), "") << Narrow(text);
 }
