@@ -64,7 +64,7 @@ void* CCommandArena::AllocateChunk(size_t size) {
     return current_;
 }
 
-CArgStore::~CArgStore() {
+void CArgStore::Free() {
     for (ToDestroy* d = toDestroy_; d != nullptr; d = d->next) d->destroy(d->type);
     while (last_) {
         Block previous = std::move(PreviousOf(last_.get()));

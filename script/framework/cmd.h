@@ -334,7 +334,9 @@ private:
 class CArgStore {
 public:
     explicit CArgStore(CCommandArena* arena) : arena_(arena) {}
-    ~CArgStore();
+    ~CArgStore() {
+        if (toDestroy_ != nullptr || last_ != nullptr) Free();  // most in an arena have neither
+    }
     CArgStore(const CArgStore&) = delete;
     CArgStore& operator=(const CArgStore&) = delete;
 
@@ -360,6 +362,7 @@ private:
     static_assert(sizeof(Block) <= kLinkBytes);
     static Block& PreviousOf(std::byte* block) { return *std::launder(reinterpret_cast<Block*>(block)); }
     void* AllocateBlock(size_t size);
+    void Free();
 
     struct ToDestroy {
         ToDestroy* next;
