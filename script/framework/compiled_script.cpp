@@ -1,5 +1,7 @@
 #include "script/framework/compiled_script.h"
 
+#include <cstring>
+
 #include "script/framework/command_factory.h"
 #include "platform/process_kind.h"
 
@@ -44,12 +46,18 @@ private:
 
 constexpr size_t kStatementsAhead = 8;
 
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 // `kept` (may be null) is the tokenized script `source` reads: the compile's arena keeps
 // it, and the commands views of their statements in it.
 template <class Source>
 bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory,
                    PooledTokenizedScript kept) {
     const bool server = IsServerProcess();
+    const CScriptCommandFactory::Entry* entry = nullptr;
+    std::u16string_view lastName;
     const CCommandArena::Ref arena = CCommandArena::Create();
     if (kept) (*arena).KeepSource(std::move(kept));
     for (size_t b = 0; b < source.BlockCount(); ++b) {
@@ -67,7 +75,12 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
                 __builtin_prefetch(ahead.arguments.data());
             }
             const StatementView statement = source.Statement(b, i);
-            const CScriptCommandFactory::Entry* entry = factory.Find(statement.name, server);
+            // Statements of one keyword come in runs: the last one's entry, where the name is
+            // the same, saves the table.
+            if (entry == nullptr || !SameName(statement.name, lastName)) {
+                entry = factory.Find(statement.name, server);
+                lastName = statement.name;
+            }
             if (entry == nullptr || !entry->prototype) {
                 compiled.pop_back();
                 return false;
