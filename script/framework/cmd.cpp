@@ -141,6 +141,9 @@ CCmd::CCmd(const CCmd& prototype) : store_(PlanFor(prototype).arena) {
     forms_.Alias(prototype.forms_);
     ownTypes_ = plan.own;
     ownCount_ = plan.layout->positions;
+    keyword_ = plan.keyword;
+    KeepArguments(*plan.kept);
+    form_ = plan.form;
 }
 
 // Forms own nothing but store memory; the store destroys the types that need it.
@@ -184,7 +187,10 @@ std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording
             for (size_t i = 0; i < mine.size(); ++i)
                 if (mine[i] == &added) position = int32_t(i);
             if (added.destroy != nullptr) layout.destroyed.push_back(uint32_t(layout.copies.size()));
-            layout.copies.push_back({at - first, added.type, position, added.copy, added.destroy});
+            // The copies are at their types' distances only where each type's address is its
+            // object's (the compiler finds a copy by its offset).
+            if (static_cast<const void*>(added.type) != added.object) return {};
+            layout.copies.push_back({at - first, added.type, position, added.copy, added.copyParse, added.destroy});
         }
         layout.listOffset = (layout.span + alignof(CArgType*) - 1) & ~(alignof(CArgType*) - 1);
         layout.blockBytes = layout.listOffset + layout.positions * sizeof(CArgType*);

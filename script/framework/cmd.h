@@ -89,10 +89,12 @@ struct CCmdLayout {
         const CArgType* from = nullptr; // the prototype's type, at its start value
         int32_t position = -1;          // in the form; -1: another form's type lying between
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+        // The copy, then TryParse of the argument at `position`: null when it refuses.
+        CArgType* (*copyParse)(void* at, const CArgType& from, std::u16string_view token) = nullptr;
         void (*destroy)(CArgType* type) = nullptr;  // null when there is nothing to destroy
     };
     std::vector<Copy> copies;
-    std::vector<uint32_t> destroyed;  // those of `copies` with a destroy
+    std::vector<uint32_t> destroyed;  // those of `copies` with a destroy, in order
     uint32_t positions = 0;  // the form's types
     uintptr_t first = 0;     // the address of the prototype's type at offset 0
     uintptr_t span = 0;      // the copied types lie in [first, first + span)
@@ -110,6 +112,10 @@ struct CCmdBuildPlan {
     uintptr_t first = 0;  // the layout's
     uintptr_t span = 0;
     std::byte* block = nullptr;  // the command's, where its copies lie
+    // What the copy keeps: its statement's arguments, its form and keyword.
+    const StatementView* kept = nullptr;
+    uint32_t form = 0;
+    const std::u16string* keyword = nullptr;
 
     // `type` itself, or the command's own copy of it.
     template <class T>
@@ -130,9 +136,11 @@ struct CCmdRecording {
     struct Added {
         const CArgForm* form = nullptr;
         const CArgType* type = nullptr;
+        const void* object = nullptr;  // the T the type is part of
         size_t size = 0;
         size_t align = 0;
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
+        CArgType* (*copyParse)(void* at, const CArgType& from, std::u16string_view token) = nullptr;
         void (*destroy)(CArgType* type) = nullptr;
     };
     std::vector<Added> added;
@@ -194,6 +202,12 @@ private:
 template <class T>
 CArgType* CopyArgType(void* at, const CArgType& from) {
     return ::new (at) T(static_cast<const T&>(from));
+}
+// T is the type Add built, so its TryParse is called directly, not through the table.
+template <class T>
+CArgType* CopyParseArgType(void* at, const CArgType& from, std::u16string_view token) {
+    T* type = ::new (at) T(static_cast<const T&>(from));
+    return type->T::TryParse(token) ? type : nullptr;
 }
 // How a type of the store is destroyed: null for the many that own nothing.
 template <class T>
@@ -426,7 +440,8 @@ public:
         if constexpr (kDestroyArgType<T> != nullptr) store_->DestroyWithStore(type, kDestroyArgType<T>);
         types_.Push(*store_, type);
         if (CCmdRecording* recording = CCmdRecording::Current())
-            recording->added.push_back({this, type, sizeof(T), alignof(T), &CopyArgType<T>, kDestroyArgType<T>});
+            recording->added.push_back(
+                {this, type, type, sizeof(T), alignof(T), &CopyArgType<T>, &CopyParseArgType<T>, kDestroyArgType<T>});
         return CArgPtr<T>(type);
     }
     // The argument counts accepted besides the full count (each at most the full count).

@@ -69,15 +69,17 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
     return true;
 }
 
+bool CScriptCommandFactory::Spells(const Entry& entry, std::u16string_view name) {
+    return entry.keyword.size() == name.size() && SameUnits(entry.keyword.data(), name.data(), name.size());
+}
+
 const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string_view keyword) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
     for (size_t slot = Slot(keyword, mask);; slot = (slot + 1) & mask) {
         const int32_t n = slots_[slot];
         if (n < 0) return nullptr;
-        const std::u16string& candidate = entries_[size_t(n)].keyword;
-        if (candidate.size() == keyword.size() && SameUnits(candidate.data(), keyword.data(), keyword.size()))
-            return &entries_[size_t(n)];
+        if (Spells(entries_[size_t(n)], keyword)) return &entries_[size_t(n)];
     }
 }
 
@@ -124,18 +126,31 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
             haveKept = true;
         }
         const CCmdLayout& layout = entry.layouts[form];
-        // The copies, at their offsets, and the own types' list in one block.
+        // The copies, at their offsets, and the own types' list in one block. Each copy
+        // with an argument parses it at once; the first refusal ends the form.
         auto* block = static_cast<std::byte*>(arena.Allocate(layout.blockBytes, alignof(std::max_align_t)));
         auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
+        size_t made = 0;
+        bool fits = true;
         for (const CCmdLayout::Copy& c : layout.copies) {
-            CArgType* type = c.copy(block + c.offset, *c.from);
-            if (c.position >= 0) own[c.position] = type;
+            void* at = block + c.offset;
+            ++made;
+            if (c.position < 0) {
+                c.copy(at, *c.from);
+                continue;
+            }
+            const auto position = size_t(c.position);
+            CArgType* type = position < count ? c.copyParse(at, *c.from, kept.arguments[position]) : c.copy(at, *c.from);
+            if (type == nullptr) {
+                fits = false;
+                break;
+            }
+            own[position] = type;
         }
-        size_t parsed = 0;
-        while (parsed < count && own[parsed]->TryParse(kept.arguments[parsed])) ++parsed;
         std::shared_ptr<CCmd> command;
-        if (parsed == count) {
-            CCmdBuildPlan plan{&prototype, &arena, &layout, own, layout.first, layout.span, block};
+        if (fits) {
+            CCmdBuildPlan plan{&prototype, &arena, &layout, own, layout.first, layout.span, block,
+                               &kept, form, entry.interned};
             const CCurrentScope<CCmdBuildPlan> scope(&plan);
             try {
                 command = entry.createInArena(arena, prototype);
@@ -145,14 +160,12 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
             }
         }
         for (const uint32_t i : layout.destroyed) {
+            if (i >= made) break;
             const CCmdLayout::Copy& c = layout.copies[i];
             if (command) command->store_.DestroyWithStore(CopyIn(block, c), c.destroy);
             else c.destroy(CopyIn(block, c));
         }
         if (!command) continue;  // the next form may fit
-        command->keyword_ = entry.interned;
-        command->KeepArguments(kept);
-        command->form_ = form;
         command->OnParsed(kept);
         return command;
     }

@@ -71,6 +71,9 @@ public:
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
+    // A statement name is the entry's keyword (both in lower case).
+    static bool Spells(const Entry& entry, std::u16string_view name);
+
 private:
     // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most an
     // eighth full, hashed by length and three letters past the common "set": every

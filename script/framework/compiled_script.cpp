@@ -1,6 +1,6 @@
 #include "script/framework/compiled_script.h"
 
-#include <cstring>
+#include <utility>
 
 #include "script/framework/command_factory.h"
 #include "platform/process_kind.h"
@@ -45,10 +45,31 @@ private:
 };
 
 constexpr size_t kStatementsAhead = 8;
+constexpr size_t kCommandsAhead = 64;
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
+// The entries of the last two keywords: statements come in runs of one keyword or
+// alternate between two (a channel's name, then its output's source).
+class CRecentEntries {
+public:
+    const CScriptCommandFactory::Entry* Find(const CScriptCommandFactory& factory, std::u16string_view name,
+                                             bool server) {
+        if (last_ != nullptr && CScriptCommandFactory::Spells(*last_, name)) return last_;
+        if (before_ != nullptr && CScriptCommandFactory::Spells(*before_, name)) {
+            std::swap(last_, before_);
+            return last_;
+        }
+        const CScriptCommandFactory::Entry* found = factory.Find(name, server);
+        if (found != nullptr) {
+            before_ = last_;
+            last_ = found;
+        }
+        return found;
+    }
+
+private:
+    const CScriptCommandFactory::Entry* last_ = nullptr;
+    const CScriptCommandFactory::Entry* before_ = nullptr;
+};
 
 // `kept` (may be null) is the tokenized script `source` reads: the compile's arena keeps
 // it, and the commands views of their statements in it.
@@ -56,8 +77,7 @@ template <class Source>
 bool CompileSource(CompiledScript& compiled, const Source& source, const CScriptCommandFactory& factory,
                    PooledTokenizedScript kept) {
     const bool server = IsServerProcess();
-    const CScriptCommandFactory::Entry* entry = nullptr;
-    std::u16string_view lastName;
+    CRecentEntries recent;
     const CCommandArena::Ref arena = CCommandArena::Create();
     if (kept) (*arena).KeepSource(std::move(kept));
     for (size_t b = 0; b < source.BlockCount(); ++b) {
@@ -65,7 +85,8 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
         compiled.push_back(std::make_unique<CompiledScriptBlock>());
         CompiledScriptBlock& block = *compiled.back();
         block.name = source.BlockName(b);
-        block.commands.reserve(count);
+        // Filled in place; cut back to the commands built should one fail.
+        block.commands.resize(count);
         for (size_t i = 0; i < count; ++i) {
             // The reader wrote the statements a while ago, out of the nearer caches: ask
             // for those a few ahead while this one is built.
@@ -75,19 +96,21 @@ bool CompileSource(CompiledScript& compiled, const Source& source, const CScript
                 __builtin_prefetch(ahead.arguments.data());
             }
             const StatementView statement = source.Statement(b, i);
-            // Statements of one keyword come in runs: the last one's entry, where the name is
-            // the same, saves the table.
-            if (entry == nullptr || !SameName(statement.name, lastName)) {
-                entry = factory.Find(statement.name, server);
-                lastName = statement.name;
-            }
+            const CScriptCommandFactory::Entry* entry = recent.Find(factory, statement.name, server);
             if (entry == nullptr || !entry->prototype) {
                 compiled.pop_back();
                 return false;
             }
-            std::shared_ptr<CCmd> command = factory.Build(*entry, statement, *arena);
-            if (!command) return false;
-            block.commands.push_back(std::move(command));
+            try {
+                block.commands[i] = factory.Build(*entry, statement, *arena);
+            } catch (...) {
+                block.commands.resize(i);
+                throw;
+            }
+            if (!block.commands[i]) {
+                block.commands.resize(i);
+                return false;
+            }
         }
     }
     return true;
@@ -110,10 +133,15 @@ bool CompileScript(CompiledScript& compiled, PooledTokenizedScript script, const
 
 CompiledScriptBlock::~CompiledScriptBlock() {
     const CCommandArena::ReleaseBatch batch;
-    // Each command is touched to be freed; ask for those a few ahead meanwhile.
+    // Each command is touched to be freed: its count, just before it, and its base's
+    // members. They are far out of the caches by now, so ask well ahead.
     const size_t count = commands.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kStatementsAhead < count) __builtin_prefetch(commands[i + kStatementsAhead].get());
+        if (i + kCommandsAhead < count) {
+            const auto* ahead = reinterpret_cast<const std::byte*>(commands[i + kCommandsAhead].get());
+            __builtin_prefetch(ahead - 16);
+            __builtin_prefetch(ahead + 48);
+        }
         commands[i].reset();
     }
     commands.clear();
