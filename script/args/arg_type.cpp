@@ -43,4 +43,6 @@ bool CArgTypeString::TryParse(std::u16string_view token) {
     return true;
 }
 
+template CArgType* CopyParseArgType<CArgTypeString>(void*, const CArgType&, std::u16string_view);
+
 }  // namespace silta

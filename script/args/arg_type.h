@@ -7,6 +7,7 @@
 // contents verbatim; every comparison is exact.
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,20 @@ protected:
     // it is, and only the few that own memory at all.
     ~CArgType() = default;
 };
+
+// A compiled command's own copy of a type, made at `at` from its keyword's prototype.
+template <class T>
+CArgType* CopyArgType(void* at, const CArgType& from) {
+    return ::new (at) T(static_cast<const T&>(from));
+}
+// The copy, with the statement's argument parsed into it; null when the type refuses it.
+// T is the type as built, so its TryParse is called directly. The types most statements
+// use instantiate it beside their TryParse, which it then takes in.
+template <class T>
+[[gnu::flatten]] CArgType* CopyParseArgType(void* at, const CArgType& from, std::u16string_view token) {
+    T* type = ::new (at) T(static_cast<const T&>(from));
+    return type->T::TryParse(token) ? type : nullptr;
+}
 
 // Unsigned 8-bit number. Every type derived from it starts at 255 ("none").
 class CArgTypeByte : public CArgType {
@@ -92,5 +107,7 @@ public:
 
     std::u16string_view value;
 };
+
+extern template CArgType* CopyParseArgType<CArgTypeString>(void*, const CArgType&, std::u16string_view);
 
 }  // namespace silta

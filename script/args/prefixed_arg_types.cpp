@@ -251,4 +251,14 @@ bool CArgTypeDBFS::Check(std::u16string_view token) const { return HasNumberBefo
 void CArgTypeDBFS::Parse(std::u16string_view token) { value = SaturateToInt8(ReadDecimal(token)); }
 bool CArgTypeDBFS::TryParse(std::u16string_view token) { return ReadGainBefore(token, u"dbfs", value); }
 
+template CArgType* CopyParseArgType<CArgTypeDevice>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypeChannel>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypePortMADIShort>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypePortMADICATShort>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypeInput>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypeOutput>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypeDeviceChannel>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypePortMADI>(void*, const CArgType&, std::u16string_view);
+template CArgType* CopyParseArgType<CArgTypePortMADICAT>(void*, const CArgType&, std::u16string_view);
+
 }  // namespace silta

@@ -141,4 +141,14 @@ public:
     [[nodiscard]] bool TryParse(std::u16string_view token) override;
 };
 
+extern template CArgType* CopyParseArgType<CArgTypeDevice>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypeChannel>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypePortMADIShort>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypePortMADICATShort>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypeInput>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypeOutput>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypeDeviceChannel>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypePortMADI>(void*, const CArgType&, std::u16string_view);
+extern template CArgType* CopyParseArgType<CArgTypePortMADICAT>(void*, const CArgType&, std::u16string_view);
+
 }  // namespace silta

@@ -139,8 +139,8 @@ const CCmdBuildPlan& PlanFor(const CCmd& prototype) {
 CCmd::CCmd(const CCmd& prototype) : store_(PlanFor(prototype).arena) {
     const CCmdBuildPlan& plan = *CCmdBuildPlan::Current();
     forms_.Alias(prototype.forms_);
-    ownTypes_ = plan.own;
-    ownCount_ = plan.layout->positions;
+    ownLayout_ = plan.layout;
+    ownBlock_ = plan.block;
     keyword_ = plan.keyword;
     KeepArguments(*plan.kept);
     form_ = plan.form;
@@ -183,17 +183,18 @@ std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording
             const auto at = reinterpret_cast<uintptr_t>(added.type);
             if (at + added.size <= first || at >= end) continue;
             if (at < first || at + added.size > end) return {};  // overlapping the span's edge
-            int32_t position = -1;
+            uint32_t position = CCmdLayout::kOtherForm;
             for (size_t i = 0; i < mine.size(); ++i)
-                if (mine[i] == &added) position = int32_t(i);
+                if (mine[i] == &added) position = uint32_t(i);
             if (added.destroy != nullptr) layout.destroyed.push_back(uint32_t(layout.copies.size()));
             // The copies are at their types' distances only where each type's address is its
             // object's (the compiler finds a copy by its offset).
             if (static_cast<const void*>(added.type) != added.object) return {};
             layout.copies.push_back({at - first, added.type, position, added.copy, added.copyParse, added.destroy});
         }
-        layout.listOffset = (layout.span + alignof(CArgType*) - 1) & ~(alignof(CArgType*) - 1);
-        layout.blockBytes = layout.listOffset + layout.positions * sizeof(CArgType*);
+        layout.offsets.resize(mine.size());
+        for (const CCmdLayout::Copy& c : layout.copies)
+            if (c.position != CCmdLayout::kOtherForm) layout.offsets[c.position] = uint32_t(c.offset);
     }
     if (recorded != recording.added.size()) return {};
     return layouts;
@@ -210,7 +211,7 @@ void CCmd::Parse(const ScriptStatement& statement) { Parse(CStatementViews(state
 void CCmd::Parse(const StatementView& statement) {
     // One form: Check has accepted it already, no need to ask every type again.
     const uint32_t n = forms_.Size() == 1 && forms_[0]->AcceptsCount(statement.Size()) ? 0 : FirstFittingForm(statement);
-    if (n == kNoForm || (ownTypes_ != nullptr && n != form_)) return;
+    if (n == kNoForm || (ownLayout_ != nullptr && n != form_)) return;
     ParseForm(statement, n);
 }
 
@@ -249,10 +250,10 @@ void CCmd::KeepArguments(const StatementView& kept) {
 }
 
 void CCmd::ParseInto(const StatementView& kept, uint32_t n) {
-    if (ownTypes_ != nullptr) {
+    if (ownLayout_ != nullptr) {
         // A compiled command's form is the prototype's: its values go to the own types.
-        const size_t count = std::min<size_t>(kept.Size(), ownCount_);
-        for (size_t i = 0; i < count; ++i) ownTypes_[i]->Parse(kept.arguments[i]);
+        const size_t count = std::min<size_t>(kept.Size(), ownLayout_->positions);
+        for (size_t i = 0; i < count; ++i) OwnType(i)->Parse(kept.arguments[i]);
     } else {
         forms_[n]->Parse(kept);
     }

@@ -84,10 +84,11 @@ struct ErrorReport {
 // distance from the first as in the prototype (which holds no other type between them),
 // so that a pointer to one moves to the copy by one offset.
 struct CCmdLayout {
+    static constexpr uint32_t kOtherForm = UINT32_MAX;
     struct Copy {
         size_t offset = 0;              // in the command's block
         const CArgType* from = nullptr; // the prototype's type, at its start value
-        int32_t position = -1;          // in the form; -1: another form's type lying between
+        uint32_t position = kOtherForm; // in the form, or another form's type lying between
         CArgType* (*copy)(void* at, const CArgType& from) = nullptr;
         // The copy, then TryParse of the argument at `position`: null when it refuses.
         CArgType* (*copyParse)(void* at, const CArgType& from, std::u16string_view token) = nullptr;
@@ -95,11 +96,10 @@ struct CCmdLayout {
     };
     std::vector<Copy> copies;
     std::vector<uint32_t> destroyed;  // those of `copies` with a destroy, in order
+    std::vector<uint32_t> offsets;    // of the form's types, by position
     uint32_t positions = 0;  // the form's types
     uintptr_t first = 0;     // the address of the prototype's type at offset 0
     uintptr_t span = 0;      // the copied types lie in [first, first + span)
-    size_t listOffset = 0;   // the own types' pointer list, after them in the block
-    size_t blockBytes = 0;
 };
 
 // While the factory copies a keyword's prototype into a compiled command on this thread:
@@ -108,7 +108,6 @@ struct CCmdBuildPlan {
     const CCmd* prototype = nullptr;
     CCommandArena* arena = nullptr;
     const CCmdLayout* layout = nullptr;
-    CArgType* const* own = nullptr;
     uintptr_t first = 0;  // the layout's
     uintptr_t span = 0;
     std::byte* block = nullptr;  // the command's, where its copies lie
@@ -199,16 +198,6 @@ private:
     T* type_ = nullptr;
 };
 
-template <class T>
-CArgType* CopyArgType(void* at, const CArgType& from) {
-    return ::new (at) T(static_cast<const T&>(from));
-}
-// T is the type Add built, so its TryParse is called directly, not through the table.
-template <class T>
-CArgType* CopyParseArgType(void* at, const CArgType& from, std::u16string_view token) {
-    T* type = ::new (at) T(static_cast<const T&>(from));
-    return type->T::TryParse(token) ? type : nullptr;
-}
 // How a type of the store is destroyed: null for the many that own nothing.
 template <class T>
 constexpr void (*kDestroyArgType)(CArgType*) =
@@ -547,9 +536,13 @@ private:
 
     CArgStore store_;  // before the forms it holds
     CStoredList<CArgForm> forms_;
-    // A compiled command's own types (its form's), in its block in the arena.
-    CArgType* const* ownTypes_ = nullptr;
-    uint32_t ownCount_ = 0;
+    // A compiled command's own types (its form's): their block in the arena, and where
+    // each lies in it.
+    CArgType* OwnType(size_t position) const {
+        return std::launder(reinterpret_cast<CArgType*>(ownBlock_ + ownLayout_->offsets[position]));
+    }
+    const CCmdLayout* ownLayout_ = nullptr;
+    std::byte* ownBlock_ = nullptr;
     uint32_t form_ = kNoForm;
     uint32_t sourceCount_ = 0;
     const std::u16string* keyword_ = nullptr;

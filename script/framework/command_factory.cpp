@@ -1,38 +1,13 @@
 #include "script/framework/command_factory.h"
 
 #include <cstdint>
-#include <cstring>
 #include <new>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "script/reader/script_preprocessor.h"
 
 namespace silta {
 
 namespace {
-
-// Equal units; keywords are short, and every statement asks. Eight units at a time, the
-// last eight overlapping the ones before where the length is no multiple of eight.
-bool SameUnits(const char16_t* a, const char16_t* b, size_t n) {
-#ifdef __SSE2__
-    if (n >= 8) {
-        auto same8 = [&](size_t at) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
-            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
-            return _mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) == 0xFFFF;
-        };
-        for (size_t at = 0; at + 8 < n; at += 8)
-            if (!same8(at)) return false;
-        return same8(n - 8);
-    }
-#endif
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
 
 // The command's copy of a type, in its block.
 CArgType* CopyIn(std::byte* block, const CCmdLayout::Copy& c) {
@@ -67,10 +42,6 @@ bool CScriptCommandFactory::Register(std::u16string_view spelling, CommandCreato
                              &InternKeyword(spelling), std::move(prototype), std::move(layouts)});
     Reindex();
     return true;
-}
-
-bool CScriptCommandFactory::Spells(const Entry& entry, std::u16string_view name) {
-    return entry.keyword.size() == name.size() && SameUnits(entry.keyword.data(), name.data(), name.size());
 }
 
 const CScriptCommandFactory::Entry* CScriptCommandFactory::Lookup(std::u16string_view keyword) const {
@@ -126,30 +97,26 @@ std::shared_ptr<CCmd> CScriptCommandFactory::Build(const Entry& entry, const Sta
             haveKept = true;
         }
         const CCmdLayout& layout = entry.layouts[form];
-        // The copies, at their offsets, and the own types' list in one block. Each copy
-        // with an argument parses it at once; the first refusal ends the form.
-        auto* block = static_cast<std::byte*>(arena.Allocate(layout.blockBytes, alignof(std::max_align_t)));
-        auto** own = reinterpret_cast<CArgType**>(block + layout.listOffset);
+        // The copies, at their offsets in one block. Each copy with an argument parses it
+        // at once; the first refusal ends the form.
+        auto* block = static_cast<std::byte*>(arena.Allocate(layout.span, alignof(std::max_align_t)));
         size_t made = 0;
         bool fits = true;
         for (const CCmdLayout::Copy& c : layout.copies) {
             void* at = block + c.offset;
             ++made;
-            if (c.position < 0) {
+            if (c.position < count) {
+                if (c.copyParse(at, *c.from, kept.arguments[c.position]) == nullptr) {
+                    fits = false;
+                    break;
+                }
+            } else {
                 c.copy(at, *c.from);
-                continue;
             }
-            const auto position = size_t(c.position);
-            CArgType* type = position < count ? c.copyParse(at, *c.from, kept.arguments[position]) : c.copy(at, *c.from);
-            if (type == nullptr) {
-                fits = false;
-                break;
-            }
-            own[position] = type;
         }
         std::shared_ptr<CCmd> command;
         if (fits) {
-            CCmdBuildPlan plan{&prototype, &arena, &layout, own, layout.first, layout.span, block,
+            CCmdBuildPlan plan{&prototype, &arena, &layout, layout.first, layout.span, block,
                                &kept, form, entry.interned};
             const CCurrentScope<CCmdBuildPlan> scope(&plan);
             try {

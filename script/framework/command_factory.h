@@ -11,6 +11,10 @@
 #include <type_traits>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "script/framework/cmd.h"
 
 namespace silta {
@@ -71,8 +75,30 @@ public:
 
     const std::vector<Entry>& Entries() const { return entries_; }
 
-    // A statement name is the entry's keyword (both in lower case).
-    static bool Spells(const Entry& entry, std::u16string_view name);
+    // A statement name is the entry's keyword (both in lower case). Every statement asks:
+    // eight units at a time, the last eight overlapping the ones before where the length
+    // is no multiple of eight.
+    static bool Spells(const Entry& entry, std::u16string_view name) {
+        const size_t n = name.size();
+        if (entry.keyword.size() != n) return false;
+        const char16_t* a = entry.keyword.data();
+        const char16_t* b = name.data();
+#ifdef __SSE2__
+        if (n >= 8) {
+            auto same8 = [&](size_t at) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+                return _mm_movemask_epi8(_mm_cmpeq_epi16(x, y)) == 0xFFFF;
+            };
+            for (size_t at = 0; at + 8 < n; at += 8)
+                if (!same8(at)) return false;
+            return same8(n - 8);
+        }
+#endif
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
 
 private:
     // Keyword -> entry: an open-addressed table of entry numbers (-1 free), at most an
