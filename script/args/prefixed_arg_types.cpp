@@ -1,5 +1,6 @@
 #include "script/args/prefixed_arg_types.h"
 
+#include <cstring>
 #include <span>
 
 #include "script/args/arg_number.h"
@@ -7,15 +8,40 @@
 namespace silta {
 namespace {
 
+// The token's first units are the prefix's (the token is at least as long). Inline and
+// unit by unit: every statement asks several times, for short constant words that a
+// library compare call costs more than.
+inline bool StartsWithUnits(std::u16string_view token, std::u16string_view prefix) {
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (token[i] != prefix[i]) return false;
+    return true;
+}
+
+// The same for a prefix known only at run time, four units at a time.
+inline bool StartsWithPrefix(std::u16string_view token, std::u16string_view prefix) {
+    const size_t n = prefix.size();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, token.data() + i, sizeof a);
+        std::memcpy(&b, prefix.data() + i, sizeof b);
+        if (a != b) return false;
+    }
+    for (; i < n; ++i)
+        if (token[i] != prefix[i]) return false;
+    return true;
+}
+
+// The token is the word.
+inline bool SameWord(std::u16string_view token, std::u16string_view word) {
+    return token.size() == word.size() && StartsWithUnits(token, word);
+}
+
 // The number after `prefix`, when the token is longer than the prefix, starts with it
 // and the rest is an unsigned number.
-// Inline and compared unit by unit: every statement asks it several times, for short
-// prefixes that a library compare call costs more than.
 inline bool HasPrefixedNumber(std::u16string_view token, std::u16string_view prefix) {
     const size_t n = prefix.size();
-    if (token.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (token[i] != prefix[i]) return false;
+    if (token.size() <= n || !StartsWithUnits(token, prefix)) return false;
     for (size_t i = n; i < token.size(); ++i)
         if (unsigned(token[i]) - u'0' > 9) return false;
     return true;
@@ -24,9 +50,7 @@ inline bool HasPrefixedNumber(std::u16string_view token, std::u16string_view pre
 // HasPrefixedNumber and the number read in one pass; `number` untouched when false.
 inline bool ReadPrefixedNumber(std::u16string_view token, std::u16string_view prefix, int32_t& number) {
     const size_t n = prefix.size();
-    if (token.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (token[i] != prefix[i]) return false;
+    if (token.size() <= n || !StartsWithUnits(token, prefix)) return false;
     return ReadUnsignedNumber(token.substr(n), number);
 }
 
@@ -43,9 +67,9 @@ bool IsOneOf(std::u16string_view token, std::initializer_list<std::u16string_vie
 }
 
 // 255 when the token is one of `none`.
-bool ReadNone(std::u16string_view token, std::span<const std::u16string_view> none, uint8_t& value) {
+inline bool ReadNone(std::u16string_view token, std::span<const std::u16string_view> none, uint8_t& value) {
     for (std::u16string_view w : none) {
-        if (token == w) {
+        if (SameWord(token, w)) {
             value = 255;
             return true;
         }
@@ -169,7 +193,14 @@ bool CArgTypeChannelGroup::TryParse(std::u16string_view token) {
 
 bool CArgTypePrefixedByte::Check(std::u16string_view token) const { return HasPrefixedNumber(token, prefix_); }
 void CArgTypePrefixedByte::Parse(std::u16string_view token) { value = ByteMinusOne(token.substr(prefix_.size())); }
-bool CArgTypePrefixedByte::TryParse(std::u16string_view token) { return ReadPrefixedByte(token, prefix_, value); }
+bool CArgTypePrefixedByte::TryParse(std::u16string_view token) {
+    const size_t n = prefix_.size();
+    int32_t number = 0;
+    if (token.size() <= n || !StartsWithPrefix(token, prefix_) || !ReadUnsignedNumber(token.substr(n), number))
+        return false;
+    value = ByteMinusOne(number);
+    return true;
+}
 
 bool CArgTypeInput::Check(std::u16string_view token) const { return HasPrefixedNumber(token, u"in"); }
 void CArgTypeInput::Parse(std::u16string_view token) { value = UIntMinusOne(token.substr(2)); }

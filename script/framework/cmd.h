@@ -232,7 +232,7 @@ public:
     CCommandArena(const CCommandArena&) = delete;
     CCommandArena& operator=(const CCommandArena&) = delete;
 
-    void* Allocate(size_t size, size_t align) {
+    [[gnu::always_inline]] void* Allocate(size_t size, size_t align) {
         const size_t at = (used_ + align - 1) & ~(align - 1);
         if (current_ == nullptr || at + size > kChunkBytes) return AllocateChunk(size);
         used_ = at + size;
