@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "model/network/network.h"
+#include "script/args/text_arg_types.h"
 #include "script/framework/command_factory.h"
 #include "script/framework/compiled_script.h"
 #include "script/reader/script_parser.h"
@@ -225,6 +227,62 @@ TEST(SharedGrammar, ACompiledCommandReadsItsOwnValues) {
     EXPECT_NE(at(0).forms[0].device.get(), at(2).forms[0].device.get()) << "each command owns its form's types";
     EXPECT_EQ(at(0).forms[1].device.get(), at(2).forms[1].device.get()) << "other forms are the prototype's";
     EXPECT_NE(at(0).forms[0].device.get(), at(1).forms[0].device.get());
+}
+
+// Two forms over a type that owns memory (a byte sequence), each refused part way by
+// some statement: before the owning type's copy was made, or after it. The copies a
+// refused form made are freed, those it never made are not touched (the sanitizers
+// see either fault), and the form that fits keeps its own.
+class CCmdSgOwning : public CCmd {
+public:
+    CCmdSgOwning() {
+        CArgForm& f0 = AddForm();
+        number = f0.Add<CArgTypeInt>();
+        bytes[0] = f0.Add<CArgTypeBytes>();
+        last = f0.Add<CArgTypeInt>();
+        CArgForm& f1 = AddForm();
+        name = f1.Add<CArgTypeString>();
+        bytes[1] = f1.Add<CArgTypeBytes>();
+        lastDevice = f1.Add<CArgTypeDevice>();
+    }
+    bool Execute(const ScriptContext&) override { return true; }
+
+    CArgPtr<CArgTypeInt> number, last;
+    CArgPtr<CArgTypeString> name;
+    CArgPtr<CArgTypeDevice> lastDevice;
+    CArgPtr<CArgTypeBytes> bytes[2];
+};
+
+TEST(SharedGrammar, AFormRefusedPartWayFreesWhatItMade) {
+    CScriptCommandFactory factory;
+    ASSERT_TRUE(factory.Register<CCmdSgOwning>(u"owning", CommandScope::kBoth));
+    const std::u16string_view longBytes = u"0x00 0x01 0x02 0x03 0x04 0x05 0x06 0x07 0x08 0x09";
+    const struct {
+        const char16_t* line;
+        uint32_t form;
+        std::u16string_view bytes;
+    } cases[] = {
+        {u"owning(3, 0x41, 4);", 0, u"0x41"},
+        // Form 0 refuses the first argument: its byte copy was never made.
+        {u"owning(ID 2, 0x000x010x020x030x040x050x060x070x080x09, ID 3);", 1, longBytes},
+        // Form 0 refuses the last: its byte copy, holding a long parsed value, is freed.
+        {u"owning(7, 0x000x010x020x030x040x050x060x070x080x09, ID 3);", 1, longBytes},
+        {u"owning(ID 2, 0x41, 5);", CCmd::kNoForm, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line, c.line + std::char_traits<char16_t>::length(c.line)));
+        ParsedScript parsed;
+        uint32_t version = 0;
+        ASSERT_TRUE(ParseScript(std::u16string(u"\uFEFFt(x){") + c.line + u"}", parsed, version));
+        CompiledScript compiled;
+        const bool fits = CompileScript(compiled, parsed, factory);
+        ASSERT_EQ(fits, c.form != CCmd::kNoForm);
+        if (!fits) continue;
+        const auto& command = static_cast<const CCmdSgOwning&>(*compiled[0]->commands.at(0));
+        EXPECT_EQ(command.GetForm(), c.form);
+        EXPECT_EQ(command.bytes[c.form]->value, c.bytes);
+        EXPECT_EQ(command.bytes[1 - c.form]->value, u"") << "the other form's type is the prototype's";
+    }
 }
 
 // Prototypes are read by every thread that compiles; compiles on several threads at once
