@@ -17,7 +17,8 @@ inline bool StartsWithUnits(std::u16string_view token, std::u16string_view prefi
     return true;
 }
 
-// The same for a prefix known only at run time, four units at a time.
+// The same for a prefix known only at run time, four units at a time (for a constant
+// word shorter than four, GCC warns of the wide reads it never makes).
 inline bool StartsWithPrefix(std::u16string_view token, std::u16string_view prefix) {
     const size_t n = prefix.size();
     size_t i = 0;

@@ -172,7 +172,6 @@ std::vector<CCmdLayout> CCmd::Layouts(const CCmd& prototype, const CCmdRecording
         for (size_t i = 0; i < mine.size(); ++i)
             if (mine[i]->type != &form->At(i)) return {};
         recorded += mine.size();
-        layout.positions = uint32_t(mine.size());
         if (mine.empty()) continue;
         layout.first = first;
         layout.span = end - first;
@@ -252,7 +251,7 @@ void CCmd::KeepArguments(const StatementView& kept) {
 void CCmd::ParseInto(const StatementView& kept, uint32_t n) {
     if (ownLayout_ != nullptr) {
         // A compiled command's form is the prototype's: its values go to the own types.
-        const size_t count = std::min<size_t>(kept.Size(), ownLayout_->positions);
+        const size_t count = std::min<size_t>(kept.Size(), ownLayout_->offsets.size());
         for (size_t i = 0; i < count; ++i) OwnType(i)->Parse(kept.arguments[i]);
     } else {
         forms_[n]->Parse(kept);

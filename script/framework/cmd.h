@@ -96,8 +96,7 @@ struct CCmdLayout {
     };
     std::vector<Copy> copies;
     std::vector<uint32_t> destroyed;  // those of `copies` with a destroy, in order
-    std::vector<uint32_t> offsets;    // of the form's types, by position
-    uint32_t positions = 0;  // the form's types
+    std::vector<uint32_t> offsets;    // of the form's types, by position (one each)
     uintptr_t first = 0;     // the address of the prototype's type at offset 0
     uintptr_t span = 0;      // the copied types lie in [first, first + span)
 };
