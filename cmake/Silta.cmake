@@ -30,6 +30,38 @@ function(silta_tests dir)
   silta_tests_with_main(${dir} silta_test_main ${ARGN})
 endfunction()
 
+# silta_test_tree(OUT DIR DEPS ...): for a library in folders by concern, whose tests mirror
+# them: each folder tests/DIR/<sub> becomes its program (silta_tests), tests_<DIR with _ for />
+# builds them all, and every test under DIR carries that name as a label too, so a run selects
+# the whole tree by one target and one label. OUT gets the folders.
+function(silta_test_tree out dir)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
+  set(folders "")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry})
+      list(APPEND folders ${entry})
+    endif()
+  endforeach()
+  string(REPLACE "/" "_" group ${dir})
+  if(NOT TARGET tests_${group})
+    add_custom_target(tests_${group})
+  endif()
+  foreach(folder ${folders})
+    silta_tests(${folder} ${ARGN})
+    string(REPLACE "/" "_" prefix ${folder})
+    if(TARGET tests_${prefix})
+      add_dependencies(tests_${group} tests_${prefix})
+    endif()
+  endforeach()
+  get_property(tree_tests DIRECTORY PROPERTY TESTS)
+  list(FILTER tree_tests INCLUDE REGEX "^${dir}/")
+  if(tree_tests)
+    set_property(TEST ${tree_tests} APPEND PROPERTY LABELS ${group})
+  endif()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
 # silta_gui_tests(DIR DEPS ...): as silta_tests, for widgets: a QApplication, offscreen.
 function(silta_gui_tests dir)
   silta_tests_with_main(${dir} silta_gui_test_main ${ARGN})
