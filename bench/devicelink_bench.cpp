@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "server/devicelink/codec_ring_channel.h"
-#include "server/devicelink/device_frame.h"
-#include "server/devicelink/instruction_runner.h"
-#include "server/devicelink/p_command_factory.h"
-#include "server/devicelink/port_in_process.h"
+#include "server/devicelink/codecs/codec_ring_channel.h"
+#include "server/devicelink/instructions/device_frame.h"
+#include "server/devicelink/instructions/instruction_runner.h"
+#include "server/devicelink/instructions/p_command_factory.h"
+#include "server/devicelink/ports/port_in_process.h"
 
 namespace silta {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "model/network/network.h"
 #include "platform/settings_store.h"
-#include "server/devicelink/online_session.h"
-#include "server/devicelink/port_com.h"
-#include "server/devicelink/port_holder.h"
+#include "server/devicelink/ports/port_com.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/session/online_session.h"
 #include "tests/sim/lib/pty_front_end.h"
 #include "tests/sim/lib/sim_ring_file.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/options/options_server.h"
 #include "model/protocol/requests.h"
-#include "server/devicelink/online_session.h"
-#include "server/devicelink/port_holder.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 

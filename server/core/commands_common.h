@@ -9,8 +9,8 @@
 #include "model/settings/connection_point.h"
 #include "model/wire/buffer_report.h"
 #include "server/core/command_processor.h"
-#include "server/devicelink/device_task.h"
-#include "server/devicelink/scanner.h"
+#include "server/devicelink/scanner/scanner.h"
+#include "server/devicelink/tasks/device_task.h"
 
 namespace silta {
 

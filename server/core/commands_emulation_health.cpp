@@ -2,8 +2,8 @@
 
 #include "model/protocol/replies.h"
 #include "server/core/commands_common.h"
-#include "server/devicelink/device_task_emulation.h"
-#include "server/devicelink/device_task_health.h"
+#include "server/devicelink/tasks/device_task_emulation.h"
+#include "server/devicelink/tasks/device_task_health.h"
 
 namespace silta {
 

@@ -2,7 +2,7 @@
 
 #include "model/protocol/replies.h"
 #include "server/core/commands_common.h"
-#include "server/devicelink/device_task_local_settings.h"
+#include "server/devicelink/tasks/device_task_local_settings.h"
 
 namespace silta {
 namespace {

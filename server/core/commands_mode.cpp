@@ -2,7 +2,7 @@
 
 #include "server/core/commands_common.h"
 #include "server/core/container.h"
-#include "server/devicelink/online_session.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 namespace {

@@ -3,10 +3,10 @@
 #include "server/core/commands_common.h"
 #include "server/core/connection.h"
 #include "server/core/container.h"
-#include "server/devicelink/device_task_network.h"
-#include "server/devicelink/port_holder.h"
-#include "server/devicelink/write_all.h"
-#include "server/devicelink/writer.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/tasks/device_task_network.h"
+#include "server/devicelink/writer/write_all.h"
+#include "server/devicelink/writer/writer.h"
 
 namespace silta {
 namespace {

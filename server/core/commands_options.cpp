@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "platform/settings_store.h"
-#include "server/devicelink/online_session.h"
-#include "server/devicelink/port_holder.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 namespace {

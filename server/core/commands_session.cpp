@@ -8,8 +8,8 @@
 #include "model/users/privileges.h"
 #include "server/core/commands_common.h"
 #include "server/core/connection.h"
-#include "server/devicelink/codec_types.h"
-#include "server/devicelink/device_task_emulation.h"
+#include "server/devicelink/codecs/codec_types.h"
+#include "server/devicelink/tasks/device_task_emulation.h"
 
 namespace silta {
 namespace {

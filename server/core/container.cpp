@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "script/reader/script_text_file.h"
 #include "script/writers/script_file_frames.h"
-#include "server/devicelink/network_copy.h"
+#include "server/devicelink/writer/network_copy.h"
 #include "server/core/container_update.h"
 
 namespace silta {

@@ -13,8 +13,8 @@
 #include "platform/settings_store.h"
 #include "server/core/default_admin_password.h"
 #include "server/core/server_process.h"
-#include "server/devicelink/online_session.h"
-#include "server/devicelink/port_holder.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 namespace {

@@ -31,7 +31,7 @@
 #include "server/core/container.h"
 #include "server/core/server_process_parts.h"
 #include "server/core/users_file.h"
-#include "server/devicelink/session_update.h"
+#include "server/devicelink/session/session_update.h"
 
 namespace silta {
 

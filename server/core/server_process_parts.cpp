@@ -3,7 +3,7 @@
 #include "model/protocol/command_codes.h"
 #include "server/core/client_pool.h"
 #include "server/core/container.h"
-#include "server/devicelink/online_session.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "server/devicelink/hid_backend_hidraw.h"
-#include "server/devicelink/port_com.h"
-#include "server/devicelink/port_ethernet.h"
-#include "server/devicelink/port_ethernet_direct.h"
-#include "server/devicelink/port_holder.h"
-#include "server/devicelink/port_usb.h"
+#include "server/devicelink/ports/hid_backend_hidraw.h"
+#include "server/devicelink/ports/port_com.h"
+#include "server/devicelink/ports/port_ethernet.h"
+#include "server/devicelink/ports/port_ethernet_direct.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/ports/port_usb.h"
 
 namespace silta {
 

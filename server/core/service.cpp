@@ -21,8 +21,8 @@
 #include "server/core/service_systemctl.h"
 #include "server/core/service_unit_template.h"
 #include "server/core/users_file.h"
-#include "server/devicelink/online_session.h"
-#include "server/devicelink/port_holder.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/session/online_session.h"
 
 namespace silta {
 namespace {

@@ -6,8 +6,8 @@
 #include "client/core/document/document_tqs.h"
 #include "model/scan/scan_state.h"
 #include "model/wire/buffer_report.h"
-#include "server/devicelink/port_in_process.h"
-#include "server/devicelink/reader.h"
+#include "server/devicelink/ports/port_in_process.h"
+#include "server/devicelink/reader/reader.h"
 
 namespace silta::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "client/core/document/document_commands_ids.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/widgets/color_combo.h"
-#include "server/devicelink/codec_system_setup.h"
+#include "server/devicelink/codecs/codec_system_setup.h"
 #include "tests/client/window/server_dialogs_fixture.h"
 
 namespace silta::test {

@@ -11,7 +11,7 @@
 #include "platform/process_kind.h"
 #include "server/core/config_script_text.h"
 #include "server/core/container.h"
-#include "server/devicelink/network_copy.h"
+#include "server/devicelink/writer/network_copy.h"
 #include "tests/support/device_helpers.h"
 
 namespace silta {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/wire/buffer_report.h"
-#include "server/devicelink/port_in_process.h"
+#include "server/devicelink/ports/port_in_process.h"
 #include "tests/sim/lib/sim_ring.h"
 
 namespace silta::test {

@@ -1,0 +1,124 @@
+#include "server/devicelink/reader/reader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/traits/device_type_traits.h"
+#include "server/devicelink/codecs/codec_ring_channel.h"
+
+namespace silta {
+namespace {
+
+void ApplyRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
+    device.onlineFlag = 1;
+    device.linkState = record.linkState;
+    device.alertFlag = 0;
+    device.settingsReread = 0;
+    device.firmwareRevision = record.firmwareRevision;
+    device.hardwareRevision = record.hardwareRevision;
+    const int ports = std::min(GetPortSlotCount(record.typeCode), CSiltaDeviceScanRecord::kPortCount);
+    for (int i = 0; i < ports; ++i) device.SetPortModule(i, record.ports[size_t(i)]);
+    // Through the setters, so that the models rebuild their stream ports.
+    for (int i = 0; i < CSiltaStreamTable::kEntryCount; ++i) {
+        device.SetMadiStream(i, record.madiStreams.entries[size_t(i)]);
+        device.SetMadiCatStream(i, record.madiCatStreams.entries[size_t(i)]);
+    }
+    device.clockSource = record.clockSource;
+    device.masterPriority = record.masterPriority;
+    device.termination = record.termination;
+    device.clockOutput = record.clockOutput;
+    device.SetConsoleCard(record.consoleCard);
+    device.emulation = record.emulation;
+    if (!p.skipSettings) device.globalSetup.system = record.globalSetup.system;
+    if (!p.skipMap) device.globalSetup.inputMap = record.globalSetup.inputMap;
+    device.ethernet = record.ethernet;
+    device.srcMask = record.srcMask;
+}
+
+}  // namespace
+
+void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot) {
+    // SetDevice empties the slot before it finds that no device has type 255.
+    if (network.GetDevice(slot)) (void)network.SetDevice(kNoDeviceType, slot);
+}
+
+bool CSiltaNetworkReader::ScanAndRead(ScanParameters& p, CSiltaNetworkScanner& strategy) {
+    if (!Scan(p, strategy)) return false;
+    if (!SetCodecGlobalSetup(&p.state->records[p.state->pcDeviceId].globalSetup)) {
+        if (p.link.reply) p.link.reply->SetStatus(ServerStatus::InternalError);
+        return false;
+    }
+    return ApplyScan(p) && ReadOnlineDevices(p);
+}
+
+bool CSiltaNetworkReader::ApplyScan(ScanParameters& p) {
+    if (!p.configuration || !p.state) {
+        if (p.link.reply) p.link.reply->SetStatus(ServerStatus::InternalError);
+        return false;
+    }
+    CSiltaNetwork& network = *p.configuration;
+    const CSiltaNetworkScanState& state = *p.state;
+    CSiltaNetworkLock lock(network);
+
+    if (p.absentDevices == kAbsentAsk) {
+        std::vector<uint8_t> absent;
+        for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+            if (network.GetDevice(id) && !state.records[id].present) absent.push_back(id);
+        }
+        if (!absent.empty()) {
+            CSiltaBufferReport* reply = p.link.reply;
+            if (reply && reply->HasStatus()) {
+                reply->SetStatus(ServerStatus::DevicesAbsent);
+                bool ok = reply->WriteByte(uint8_t(absent.size()));
+                for (uint8_t id : absent) ok = ok && reply->WriteByte(id);
+                if (!ok) reply->CutBackToStatus();
+            }
+            return false;
+        }
+    }
+
+    const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
+    network.pcDeviceId = state.pcDeviceId;
+    network.globalSetup.inputMap = pc.globalSetup.inputMap;
+    network.globalSetup.system = pc.globalSetup.system;
+    network.ApplyAudioInputMap();
+
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const CSiltaDeviceScanRecord& record = state.records[id];
+        if (record.present) {
+            if (!network.SetDevice(record.typeCode, id)) {
+                if (p.link.reply) p.link.reply->SetStatus(ServerStatus::NetworkBuildFailed);
+                return false;
+            }
+            ApplyRecord(*network.GetDevice(id), record, p);
+        } else if (CSiltaDevice* device = network.GetDevice(id)) {
+            if (p.absentDevices == kAbsentKeep) {
+                device->onlineFlag = 0;
+                device->alertFlag = 0;
+                device->linkState = 0;
+                device->globalSetup = pc.globalSetup;
+            } else {
+                DeleteNetworkDevice(network, id);
+            }
+        }
+    }
+    return true;
+}
+
+bool CSiltaNetworkReader::ReadOnlineDevices(ScanParameters& p) {
+    if (!p.configuration) return false;
+    std::vector<uint8_t> online;
+    {
+        CSiltaNetworkLock lock(*p.configuration);
+        for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+            const CSiltaDevice* device = p.configuration->GetDevice(id);
+            if (device && device->onlineFlag) online.push_back(id);
+        }
+    }
+    for (uint8_t id : online) {
+        if (!ReadDeviceSettings(p, id)) return false;
+    }
+    return true;
+}
+
+}  // namespace silta

@@ -1,0 +1,37 @@
+#pragma once
+// Turning a scan into the server's configuration: devices found are created or retyped
+// and filled from their records, devices missing are kept offline, deleted or reported
+// (the AbsentDevices choice), and the channel settings of every online device are read.
+//
+// Locking: callers hold no network lock. ApplyScan runs under the configuration's lock;
+// the device reads build each request under the lock, release it for the transfer (taking
+// the holder's transfer lock when the parameters name a holder) and apply the reply under
+// the lock again. A device that was replaced or removed meanwhile takes no reply.
+
+#include "server/devicelink/scanner/scanner.h"
+
+namespace silta {
+
+class CSiltaNetworkReader : public CSiltaNetworkScanner {
+public:
+    // Scan with `strategy`; hand the PC device's global setup to the value codecs; then
+    // ApplyScan and ReadOnlineDevices.
+    [[nodiscard]] bool ScanAndRead(ScanParameters& p, CSiltaNetworkScanner& strategy);
+    [[nodiscard]] bool ScanAndRead(ScanParameters& p) { return ScanAndRead(p, *this); }
+
+    // Status 33 with the count and the absent IDs (AbsentDevices 2 and configured devices
+    // not found; the configuration unchanged), or 3 when a device cannot be built.
+    [[nodiscard]] bool ApplyScan(ScanParameters& p);
+    // ReadDeviceSettings for every online device in slot order; the first failure ends.
+    [[nodiscard]] bool ReadOnlineDevices(ScanParameters& p);
+    // Clears the device's pending analog and map bits (dirty 0x70, channel flags 0x87),
+    // then reads analog settings, output maps, MADI CAT maps, video status, RS485, video
+    // setup, video output map and health, each for its types. True when the slot is
+    // empty.
+    [[nodiscard]] bool ReadDeviceSettings(ScanParameters& p, uint8_t id);
+};
+
+// Deletes the device in `slot` (the count goes down); nothing for an empty slot.
+void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot);
+
+}  // namespace silta

@@ -1,0 +1,131 @@
+#include "server/devicelink/reader/verifier.h"
+
+#include <mutex>
+
+#include "model/traits/device_type_traits.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/reader/reader_device_exchange.h"
+
+namespace silta {
+namespace {
+
+constexpr int kIds = CSiltaNetworkScanState::kIdCount;
+
+bool Set(uint8_t flag) { return flag != 0; }
+
+void MarkOffline(CSiltaDevice& device) {
+    device.onlineFlag = 0;
+    device.alertFlag = 1;
+}
+
+}  // namespace
+
+bool CSiltaNetworkVerifier::PollStatus(ScanParameters& p) {
+    DeviceStatusMasks masks;
+    if (!RunOnPort(p.link, p.holder, {.number = kInstrStatusRead, .deviceId = kPortDeviceAddress}, &masks)) {
+        CSiltaNetworkLock lock(*p.configuration);
+        for (uint8_t id = 0; id < kIds; ++id) {
+            if (CSiltaDevice* d = p.configuration->GetDevice(id)) MarkOffline(*d);
+        }
+        return false;
+    }
+    previousFirst_ = p.state->presentMask;
+    previousSecond_ = p.state->oneLinkMask;
+    p.state->presentMask = masks.first;
+    p.state->oneLinkMask = masks.second;
+    return true;
+}
+
+void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
+    CSiltaNetworkScanState& state = *p.state;
+    bool changed = false;
+    for (int id = 0; id < kIds; ++id) changed = changed || Set(state.presentMask[id]) != Set(previousFirst_[id]);
+    if (!changed) return;
+
+    for (uint8_t id = 0; id < kIds; ++id) {
+        const bool now = Set(state.presentMask[id]);
+        const bool before = Set(previousFirst_[id]);
+        if (id == state.pcDeviceId) {
+            if (now != before) {
+                CSiltaNetworkLock lock(*p.configuration);
+                if (CSiltaDevice* d = p.configuration->GetDevice(id)) {
+                    d->linkState = LinkStateFromMasks(state, id, d->typeCode);
+                    d->alertFlag = now ? 0 : 1;
+                }
+            }
+            continue;
+        }
+        if (now && !before) {
+            if (!IsRunning()) return;
+            bool scanned = false;
+            {
+                std::unique_lock<std::recursive_mutex> transfer;
+                if (p.holder) transfer = std::unique_lock(p.holder->TransferLock());
+                scanned = ScanDevice(p, id);
+            }
+            if (!scanned) {
+                state.presentMask[id] = 0;  // the next change tries it again
+            } else if (IsScanRecordConsistent(state.records[id])) {
+                (void)BringDeviceOnline(p, id);
+            }
+        } else if (!now && before) {
+            CSiltaNetworkLock lock(*p.configuration);
+            if (CSiltaDevice* d = p.configuration->GetDevice(id)) MarkOffline(*d);
+        } else {
+            CSiltaNetworkLock lock(*p.configuration);
+            if (CSiltaDevice* d = p.configuration->GetDevice(id)) d->settingsReread = 0;
+        }
+    }
+}
+
+void CSiltaNetworkVerifier::ApplyLinkChanges(ScanParameters& p) {
+    const CSiltaNetworkScanState& state = *p.state;
+    bool changed = false;
+    for (int id = 0; id < kIds; ++id) {
+        const bool inBoth = Set(state.presentMask[id]) && Set(previousFirst_[id]);
+        changed = changed || (inBoth && Set(state.oneLinkMask[id]) != Set(previousSecond_[id]));
+    }
+    if (!changed) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < kIds; ++id) {
+        if (Set(state.oneLinkMask[id]) == Set(previousSecond_[id])) continue;
+        if (CSiltaDevice* d = p.configuration->GetDevice(id)) {
+            d->linkState = LinkStateFromMasks(state, id, d->typeCode);
+            d->alertFlag = Set(state.oneLinkMask[id]) ? 1 : 0;
+        }
+    }
+}
+
+void CSiltaNetworkVerifier::RefreshDeviceState(CSiltaDevice& device, const CSiltaDeviceScanRecord& record) {
+    device.firmwareRevision = record.firmwareRevision;
+    device.hardwareRevision = record.hardwareRevision;
+    device.linkState = record.linkState;
+    const int ports = std::min(GetPortSlotCount(record.typeCode), CSiltaDeviceScanRecord::kPortCount);
+    for (int i = 0; i < ports; ++i) device.SetPortModule(i, record.ports[size_t(i)]);
+}
+
+bool CSiltaNetworkVerifier::BringDeviceOnline(ScanParameters& p, uint8_t id) {
+    if (id >= kIds) return false;
+    const CSiltaDeviceScanRecord& record = p.state->records[id];
+    {
+        CSiltaNetworkLock lock(*p.configuration);
+        if (!p.configuration->SetDevice(record.typeCode, id)) return false;
+        CSiltaDevice& d = *p.configuration->GetDevice(id);
+        d.onlineFlag = 1;
+        d.alertFlag = 0;
+        RefreshDeviceState(d, record);
+    }
+    if (!IsRunning()) return true;
+    const bool read = ReadDeviceSettings(p, id);
+    CSiltaNetworkLock lock(*p.configuration);
+    CSiltaDevice* d = p.configuration->GetDevice(id);
+    if (read) {
+        if (d) d->settingsReread = 1;
+        return true;
+    }
+    if (d) MarkOffline(*d);
+    p.state->presentMask[id] = 0;
+    return false;
+}
+
+}  // namespace silta

@@ -1,0 +1,56 @@
+#pragma once
+// The online half of the reader: each status poll is compared with the previous one,
+// devices that appear are scanned and brought online, devices that vanish are marked
+// offline with their alert set, and link changes update link state and alert. The
+// online session derives from it and runs these on its poll thread.
+//
+// Locking: the caller holds no network lock. Each exchange runs under the holder's
+// transfer lock (when the parameters name a holder); the configuration is changed under
+// its network lock, never across a transfer.
+
+#include <array>
+#include <atomic>
+
+#include "server/devicelink/reader/reader.h"
+
+namespace silta {
+
+class CSiltaNetworkVerifier : public CSiltaNetworkReader {
+public:
+    // The session's poll loop condition; the walks below stop when it goes false.
+    bool IsRunning() const { return running_.load(); }
+    void SetRunning(bool running) { running_.store(running); }
+
+    // StatusRead: on success the scan state's masks become the previous ones and the new
+    // masks take their place. On failure every configured device goes offline with its
+    // alert set; false.
+    [[nodiscard]] bool PollStatus(ScanParameters& p);
+    // When the first mask changed: the PC device's link state and alert follow its flag;
+    // an ID that appeared is scanned and, when consistent, brought online (a failed scan
+    // clears its flag so the next change retries it); an ID that vanished goes offline
+    // with its alert set; the others get re-read 0.
+    void ApplyPresenceChanges(ScanParameters& p);
+    // When a device present in both polls changed its second-mask flag: every configured
+    // ID whose second-mask flag changed gets a fresh link state and alert := that flag.
+    void ApplyLinkChanges(ScanParameters& p);
+    // Creates or retypes the slot from the scan record, online with no alert, then reads
+    // its settings while the session runs: re-read 1 on success; on failure offline with
+    // the alert set and its first-mask flag cleared.
+    [[nodiscard]] bool BringDeviceOnline(ScanParameters& p, uint8_t id);
+    // Firmware and hardware revision, link state and port pairs from the scan record.
+    // The caller holds the network lock.
+    static void RefreshDeviceState(CSiltaDevice& device, const CSiltaDeviceScanRecord& record);
+
+    // The masks of the poll before the last one.
+    const std::array<uint8_t, CSiltaNetworkScanState::kIdCount>& PreviousFirstMask() const { return previousFirst_; }
+    const std::array<uint8_t, CSiltaNetworkScanState::kIdCount>& PreviousSecondMask() const {
+        return previousSecond_;
+    }
+
+private:
+    std::atomic<bool> running_{false};
+    std::array<uint8_t, CSiltaNetworkScanState::kIdCount> previousFirst_{};
+    std::array<uint8_t, CSiltaNetworkScanState::kIdCount> previousSecond_{};
+};
+
+}  // namespace silta

@@ -1,0 +1,313 @@
+#include "server/devicelink/session/online_session.h"
+
+#include <chrono>
+#include <string>
+#include <system_error>
+
+#include "model/device/network_online_flag.h"
+#include "platform/log.h"
+#include "server/devicelink/codecs/codec_ring_channel.h"
+
+namespace silta {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// After this long a join is reported; the thread is still waited for, never killed.
+constexpr auto kJoinWarning = std::chrono::milliseconds(12000);
+
+void JoinLogged(std::thread& thread, const char* name) {
+    if (!thread.joinable()) return;
+    const Clock::time_point start = Clock::now();
+    thread.join();
+    if (Clock::now() - start > kJoinWarning)
+        LogWarning(std::string("The online session's ") + name + " thread took more than 12 s to stop.");
+}
+
+// The configuration's online state. Going online keeps each device's own online flag
+// (set by the scan: a configured device the scan did not find stays offline); going
+// offline clears them all and silences every meter.
+void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
+    CSiltaNetworkLock lock(network);
+    SetNetworkOnlineFlag(online ? 1 : 0);
+    network.online = online ? 1 : 0;
+    if (online) return;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        CSiltaDevice* device = network.GetDevice(slot);
+        if (!device) continue;
+        device->onlineFlag = 0;
+        device->ResetAllChannelLevels();
+    }
+}
+
+}  // namespace
+
+CSiltaPSessionOnline::CSiltaPSessionOnline(InterfacePortHolder& holder, SessionTimerLimits limits)
+    : CSiltaPSessionOnlineTimer(limits), holder_(holder) {
+    InitNetworkScanState(scanState_);
+}
+
+CSiltaPSessionOnline::~CSiltaPSessionOnline() { (void)Stop(nullptr); }
+
+ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
+    ScanParameters p;
+    p.state = &scanState_;
+    p.link.port = holder_.CurrentPort();
+    p.link.reply = reply;
+    p.link.internalCommunication = internalCommunication_;
+    p.holder = &holder_;
+    p.configuration = configuration_.load();
+    p.absentDevices = kAbsentKeep;
+    return p;
+}
+
+bool CSiltaPSessionOnline::Run(const DeviceInstruction& instruction, const DeviceTarget& target) {
+    const DeviceLinkContext link{holder_.CurrentPort(), nullptr, internalCommunication_};
+    return RunInstruction(link, instruction, target);
+}
+
+// ---- Start and stop.
+
+bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
+    std::lock_guard startStop(startStopLock_);
+    if (online_.load()) return true;
+    if (!params.configuration) {
+        if (params.reply) params.reply->SetStatus(ServerStatus::InvalidParameter);
+        return false;
+    }
+
+    PortOpenParameters open;
+    open.flags = params.flags;
+    open.baudRate = kNormalBaud;
+    open.connectionPoint = params.connectionPoint;
+    open.reply = params.reply;
+    if (!holder_.OpenSessionPort(open)) return false;
+
+    configuration_.store(params.configuration);
+    internalCommunication_ = params.internalCommunication;
+
+    ScanParameters scan = ScanParams(params.reply);
+    scan.inputMapToWrite = params.inputMapToWrite;
+    scan.channelGroups = params.channelGroups;
+    scan.systemSetupToWrite = params.systemSetupToWrite;
+    scan.absentDevices = params.absentDevices;
+    if (!ScanAndRead(scan)) {
+        (void)StopLocked(nullptr);  // the reply keeps the scan's status
+        return false;
+    }
+
+    changeEvent_.Reset();
+    {
+        std::lock_guard timer(TimerLock());
+        SetRunning(true);
+        writerEnabled_.store(true);
+    }
+    bool started = true;
+    try {
+        writerThread_ = std::thread([this] { WriterWorker(); });
+        writerRan_ = true;
+        pollThread_ = std::thread([this] { PollWorker(); });
+    } catch (const std::system_error& e) {
+        LogError(std::string("The online session could not start a thread: ") + e.what());
+        started = false;
+    }
+    if (started) started = SetPeriod(GetUpdatePeriod());
+    if (!started) {
+        (void)StopLocked(nullptr);
+        if (params.reply) {
+            params.reply->CutBackToStatus();
+            params.reply->SetStatus(ServerStatus::OnlineStartFailed);
+        }
+        return false;
+    }
+
+    online_.store(true);
+    SetConfigurationOnline(*params.configuration, true);
+    {
+        CSiltaNetworkLock lock(*params.configuration);
+        params.configuration->interfaceKind = holder_.CurrentPort() ? uint8_t(holder_.CurrentKind()) : uint8_t(255);
+    }
+    return true;
+}
+
+bool CSiltaPSessionOnline::Stop(CSiltaBufferReport* reply) {
+    std::lock_guard startStop(startStopLock_);
+    const bool ok = StopLocked(reply);
+    return ok;
+}
+
+bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
+    const bool threads = pollThread_.joinable() || writerThread_.joinable();
+    if (!online_.load() && !threads) return holder_.CloseSessionPort();
+
+    bool result = true;
+    if (online_.load()) {
+        if (IUpdateReceiver* receiver = UpdateReceiver()) receiver->SaveConfiguration();
+    }
+
+    // Both flags change under the timer lock so that a poll thread switching modes now
+    // cannot enable the writer again.
+    {
+        std::lock_guard timer(TimerLock());
+        SetRunning(false);
+        writerEnabled_.store(false);
+    }
+    Timer().Wake();
+    changeEvent_.Set();
+    JoinLogged(pollThread_, "poll");
+    // The poll thread is gone: nothing starts a writer any more. Wake it again in case
+    // it consumed the first signal before it saw the flag.
+    writerEnabled_.store(false);
+    changeEvent_.Set();
+    JoinLogged(writerThread_, "writer");
+    Timer().Cancel();
+
+    const bool flush = writerRan_;
+    writerRan_ = false;
+    if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
+    if (!holder_.CloseSessionPort()) result = false;
+
+    SetReconnectionFlag(false);
+    online_.store(false);
+    if (CSiltaNetwork* network = configuration_.load()) SetConfigurationOnline(*network, false);
+    if (reply) reply->SetStatus(result ? ServerStatus::Success : ServerStatus::InternalError);
+    return result;
+}
+
+// ---- Modes and threads.
+
+bool CSiltaPSessionOnline::StartWriter() {
+    JoinWriter();  // a writer that ended on its own
+    try {
+        writerThread_ = std::thread([this] { WriterWorker(); });
+    } catch (const std::system_error& e) {
+        LogError(std::string("The online session could not start its writer: ") + e.what());
+        return false;
+    }
+    writerRan_ = true;
+    return true;
+}
+
+void CSiltaPSessionOnline::JoinWriter() { JoinLogged(writerThread_, "writer"); }
+
+bool CSiltaPSessionOnline::SetReconnectionMode(bool on) {
+    bool result = true;
+    if (on) {
+        uint32_t period = 0;
+        {
+            std::lock_guard timer(TimerLock());
+            SetReconnectionFlag(true);
+            writerEnabled_.store(false);
+            period = GetReconnectionPeriodLocked();
+        }
+        changeEvent_.Set();
+        // No lock held: the writer may be finishing a send under the transfer lock.
+        JoinWriter();
+        if (!SetPeriod(period)) result = false;
+        return result;
+    }
+    uint32_t period = 0;
+    {
+        std::lock_guard timer(TimerLock());
+        if (!IsRunning()) return false;  // stopping: no new writer
+        if (!IsReconnectionMode()) return SetPeriod(GetUpdatePeriodLocked());  // writer runs
+        SetReconnectionFlag(false);
+        writerEnabled_.store(true);
+        period = GetUpdatePeriodLocked();
+    }
+    changeEvent_.Reset();
+    if (!StartWriter()) result = false;
+    if (!SetPeriod(period)) result = false;
+    return result;
+}
+
+bool CSiltaPSessionOnline::ApplyUpdatePeriod() {
+    std::lock_guard timer(TimerLock());
+    if (!IsRunning() || IsReconnectionMode()) return false;
+    return SetPeriod(GetUpdatePeriodLocked());
+}
+
+void CSiltaPSessionOnline::NotifyNetworkChanged() {
+    if (IUpdateReceiver* receiver = UpdateReceiver()) receiver->NetworkChanged();
+}
+
+void CSiltaPSessionOnline::PollWorker() {
+    while (IsRunning()) {
+        if (Timer().Wait() == TimerWait::Woken) continue;  // Stop: the loop re-checks
+        if (!IsRunning()) break;
+        if (IsReconnectionMode())
+            ReconnectTick();
+        else
+            NormalTick();
+    }
+}
+
+void CSiltaPSessionOnline::ReconnectTick() {
+    bool ok = false;
+    {
+        std::lock_guard transfer(holder_.TransferLock());
+        CSiltaPortPhysical* port = holder_.CurrentPort();
+        ok = port && port->Reconnect();
+        if (ok) {
+            // Every device found gets the network's audio input map instead of being
+            // compared with the PC device's.
+            const CSiltaGlobalSetup global = GetCodecGlobalSetup();
+            ScanParameters scan = ScanParams(nullptr);
+            scan.inputMapToWrite = &global.inputMap;
+            ok = ScanAndRead(scan);
+        }
+    }
+    if (!ok || !IsRunning()) return;
+    if (!SetReconnectionMode(false)) {
+        SetRunning(false);
+        return;
+    }
+    if (CSiltaNetwork* network = configuration_.load()) {
+        CSiltaNetworkLock lock(*network);
+        network->structureChanged = 1;
+    }
+    NotifyNetworkChanged();
+}
+
+void CSiltaPSessionOnline::NormalTick() {
+    const std::vector<uint8_t> ids = ChooseDevicesToPoll();
+    if (IsRunning()) {
+        ScanParameters scan = ScanParams(nullptr);
+        bool polled = false;
+        {
+            std::lock_guard transfer(holder_.TransferLock());
+            polled = PollStatus(scan);
+        }
+        if (polled) {
+            ApplyPresenceChanges(scan);
+            ApplyLinkChanges(scan);
+            ReadLevels();
+            PollDevices(ids);
+        } else if (!SetReconnectionMode(true)) {
+            SetRunning(false);
+        }
+    }
+    NotifyNetworkChanged();
+}
+
+uint32_t CSiltaPSessionOnline::DevicesPerTick(uint32_t updatePeriod, uint32_t deviceCount) {
+    const uint32_t n = (updatePeriod * deviceCount + 1500) / 3000;
+    return n < 1 ? 1 : n;
+}
+
+std::vector<uint8_t> CSiltaPSessionOnline::ChooseDevicesToPoll() {
+    std::vector<uint8_t> ids;
+    CSiltaNetwork* network = configuration_.load();
+    if (!network) return ids;
+    const uint32_t period = GetUpdatePeriod();
+    CSiltaNetworkLock lock(*network);
+    const uint32_t count = network->GetDeviceCount();
+    if (count == 0) return ids;
+    const uint32_t picks = DevicesPerTick(period, count);
+    for (uint32_t i = 0; i < picks; ++i) {
+        if (++pollRotation_ >= count) pollRotation_ = 0;
+        if (const CSiltaDevice* device = network->GetDeviceAt(pollRotation_)) ids.push_back(device->id);
+    }
+    return ids;
+}
+
+}  // namespace silta

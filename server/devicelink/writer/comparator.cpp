@@ -1,0 +1,163 @@
+#include "server/devicelink/writer/comparator.h"
+
+#include <algorithm>
+
+#include "model/traits/device_type_traits.h"
+#include "server/devicelink/codecs/codec_types.h"
+#include "server/devicelink/scanner/scanner_from_network.h"
+
+namespace silta {
+namespace {
+
+constexpr uint8_t kUndefined = 0xFE;
+constexpr uint8_t kDisabledStream = 0xFF;
+
+bool Undefined(const CSiltaModuleCode& pair) { return pair.kind == kUndefined || pair.layout == kUndefined; }
+
+bool PairsAgree(const CSiltaModuleCode& a, const CSiltaModuleCode& b) {
+    return a == b || (Undefined(a) && Undefined(b));
+}
+
+bool StreamsAgree(const CSiltaStreamEntry& a, const CSiltaStreamEntry& b) {
+    return (a.standard == kDisabledStream && b.standard == kDisabledStream) || a == b;
+}
+
+// The parts of a device's setup that decide whether two descriptions name one device.
+struct SetupView {
+    DeviceTypeCode type;
+    const CSiltaModuleCode* ports;
+    const CSiltaStreamTable* madi;
+    const CSiltaStreamTable* madiCat;
+    const CSiltaConsoleCard* card;
+};
+
+SetupView ViewOf(const CSiltaDevice& d) {
+    return {d.typeCode, d.modules.data(), &d.madiStreams, &d.madiCatStreams, &d.consoleCard};
+}
+
+SetupView ViewOf(const CSiltaDeviceScanRecord& r) {
+    return {r.typeCode, r.ports.data(), &r.madiStreams, &r.madiCatStreams, &r.consoleCard};
+}
+
+bool SetupsMatch(const SetupView& a, const SetupView& b, int portCount, bool typesOnly) {
+    if (a.type != b.type) return false;
+    if (typesOnly) return true;
+    const int ports = std::clamp(portCount, 0, CSiltaDeviceScanRecord::kPortCount);
+    for (int i = 0; i < ports; ++i)
+        if (!PairsAgree(a.ports[i], b.ports[i])) return false;
+    const int madi = std::clamp(GetMadiStreamCount(a.type), 0, CSiltaStreamTable::kEntryCount);
+    for (int i = 0; i < madi; ++i)
+        if (!StreamsAgree(a.madi->entries[size_t(i)], b.madi->entries[size_t(i)])) return false;
+    const int cat = std::clamp(GetMadiCatStreamCount(a.type), 0, CSiltaStreamTable::kEntryCount);
+    for (int i = 0; i < cat; ++i)
+        if (!StreamsAgree(a.madiCat->entries[size_t(i)], b.madiCat->entries[size_t(i)])) return false;
+    if (HasCardSetup(a.type) && !(*a.card == *b.card)) return false;
+    return true;
+}
+
+bool Visible(uint8_t id, const CSiltaPrivileges& who) {
+    if (who.IsAdministrator()) return true;
+    const uint32_t bit = uint32_t(1) << id;
+    return ((who.localSettingsMask | who.gainMask | who.phantomMask | who.matrixMask | who.padMask) & bit) != 0;
+}
+
+void ReportConfiguration(const OnlineWriteParameters& p, ServerStatus status) {
+    CSiltaNetworkScanState state;
+    InitNetworkScanState(state);
+    FillScanStateFromNetwork(state, *p.configuration);
+    ReportScanState(p.reply, status, state);
+}
+
+}  // namespace
+
+bool DeviceMatchesRecord(const CSiltaDevice& device, const CSiltaDeviceScanRecord& record, bool typesOnly) {
+    return SetupsMatch(ViewOf(device), ViewOf(record), device.GetPortCount(), typesOnly);
+}
+
+bool DevicesMatch(const CSiltaDevice& a, const CSiltaDevice& b) {
+    return SetupsMatch(ViewOf(a), ViewOf(b), a.GetPortCount(), false);
+}
+
+bool CSiltaNetworkComparator::CompareDeviceWithRecord(uint8_t id, const ScanComparison& c) {
+    const CSiltaDevice* device = c.network->GetDevice(id);
+    return device && id < CSiltaNetworkScanState::kIdCount &&
+           DeviceMatchesRecord(*device, c.state->records[id], c.typesOnly != 0);
+}
+
+bool CSiltaNetworkComparator::CompareWithScan(const ScanComparison& c) {
+    bool allEqual = true;
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const bool present = c.state->records[id].present != 0;
+        if (c.network->GetDevice(id))
+            allEqual = allEqual && present && CompareDeviceWithRecord(id, c);
+        else if (present)
+            allEqual = false;
+    }
+    if (allEqual) return true;
+    ReportScanState(c.reply, c.typesOnly ? ServerStatus::TypesDiffer : ServerStatus::NetworkDiffers, *c.state);
+    return false;
+}
+
+bool CSiltaNetworkComparator::CompareDevices(uint8_t id, const OnlineWriteParameters& p) {
+    const CSiltaDevice* a = p.client->GetDevice(id);
+    const CSiltaDevice* b = p.configuration->GetDevice(id);
+    return a && b && DevicesMatch(*b, *a);
+}
+
+bool CSiltaNetworkComparator::CompareClientNetwork(const OnlineWriteParameters& p) {
+    CSiltaNetworkLock lock(*p.configuration);
+    const bool strict = p.online != 0;
+    const CSiltaPrivileges& who = p.privileges;
+    bool verdict = true;
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        if (!Visible(id, who)) continue;
+        const bool inConfig = p.configuration->GetDevice(id) != nullptr;
+        const bool inClient = p.client->GetDevice(id) != nullptr;
+        const bool allRights = CSiltaPrivileges::HasAllRights(id, who);
+        if (inConfig && inClient) {
+            if (verdict && !CompareDevices(id, p)) verdict = !strict && allRights;
+        } else if (inConfig) {
+            verdict = false;
+        } else if (inClient) {
+            if (strict || !(who.IsAdministrator() || allRights)) verdict = false;
+        }
+    }
+    if (verdict) return true;
+    ReportConfiguration(p, ServerStatus::NetworkDiffers);
+    return false;
+}
+
+bool CSiltaNetworkComparator::CompareDeviceSets(const OnlineWriteParameters& p) {
+    CSiltaNetworkLock lock(*p.configuration);
+    const bool strict = p.online != 0;
+    bool verdict = true;
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        const CSiltaDevice* config = p.configuration->GetDevice(id);
+        const CSiltaDevice* client = p.client->GetDevice(id);
+        if (config) {
+            if (!client || (strict && client->typeCode != config->typeCode)) verdict = false;
+        } else if (client && strict) {
+            verdict = false;
+        }
+    }
+    if (verdict) return true;
+    ReportConfiguration(p, ServerStatus::TypesDiffer);
+    return false;
+}
+
+bool IsPcEmulationHazard(PortKind port, DeviceTypeCode pcType, uint8_t pcId, const CSiltaNetwork& sent,
+                         bool sameType) {
+    if (port != PortKind::Com || !SupportsEmulationMode(pcType)) return false;
+    const CSiltaDevice* device = sent.GetDevice(pcId);
+    if (!device || (sameType && device->typeCode != pcType)) return false;
+    return device->emulation.brand == 1 && device->emulation.channelGroup != 255;
+}
+
+bool CheckPcEmulationHazard(CSiltaBufferReport* reply, PortKind port, DeviceTypeCode pcType, uint8_t pcId,
+                            const CSiltaNetwork& sent, bool sameType) {
+    if (!IsPcEmulationHazard(port, pcType, pcId, sent, sameType)) return true;
+    if (reply) reply->SetStatus(ServerStatus::EmulationHazard);
+    return false;
+}
+
+}  // namespace silta

@@ -1,0 +1,116 @@
+#include "server/devicelink/writer/write_all.h"
+
+#include <mutex>
+
+#include "model/traits/device_type_traits.h"
+#include "server/devicelink/codecs/codec_ring_channel.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/reader/reader_channel_blocks.h"
+#include "server/devicelink/writer/network_copy.h"
+#include "server/devicelink/writer/writer_steps.h"
+
+namespace silta {
+namespace {
+
+void SetStatus(CSiltaBufferReport* reply, ServerStatus status) {
+    if (reply) reply->SetStatus(status);
+}
+
+PortKind KindOf(const DeviceLinkContext& link) { return link.port ? link.port->Kind() : PortKind::Usb; }
+
+// The pending-write bits that make the session's writer send a device's channels.
+uint16_t ChannelDirtyBits(DeviceTypeCode type) {
+    uint16_t bits = 0;
+    if (HasAnalogChannels(type)) bits |= kDirtyAnalog | kDirtyAnalog2;
+    if (IsResettableType(type)) bits |= kDirtyOutputMaps;
+    if (HasVideoOutputMap(type)) bits |= kDirtyVideoMap;
+    return bits;
+}
+
+}  // namespace
+
+bool WriteAllDevices(const ScanComparison& c, const DeviceLinkContext& link) {
+    const CSiltaNetwork& network = *c.network;
+    if (!SetCodecGlobalSetup(&network.globalSetup)) {
+        SetStatus(link.reply, ServerStatus::InternalError);
+        return false;
+    }
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        const CSiltaDevice* d = network.GetDevice(id);
+        if (d && !WriteDeviceSteps(link, nullptr, network, *d, kOfflineWriteAllOrder)) return false;
+    }
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        const CSiltaDevice* d = network.GetDevice(id);
+        if (d && !WriteAllocatedSystemSetup(link, nullptr, *d)) return false;
+    }
+    SetStatus(link.reply, ServerStatus::Success);
+    return true;
+}
+
+bool CSiltaNetworkWriterAllWS::ScanCompareAndWriteAll(ScanParameters& p, const CSiltaNetwork& sent, bool force) {
+    p.skipMap = 1;
+    p.skipSettings = 1;
+    p.inputMapToWrite = nullptr;
+    p.systemSetupToWrite = nullptr;
+    p.channelGroups = nullptr;
+    if (!Scan(p)) return false;
+    const CSiltaNetworkScanState& state = *p.state;
+    const ScanComparison typesOnly{&sent, &state, p.link.reply, 1};
+    if (!force && !CompareWithScan(typesOnly)) return false;
+    if (!CheckPcEmulationHazard(p.link.reply, KindOf(p.link), state.records[state.pcDeviceId].typeCode,
+                                state.pcDeviceId, sent, true))
+        return false;
+    return WriteAllDevices(typesOnly, p.link);
+}
+
+bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
+    if (!CompareDeviceSets(p)) return false;
+    CSiltaNetwork& config = *p.configuration;
+    const CSiltaNetwork& client = *p.client;
+    DeviceTypeCode pcType = kNoDeviceType;
+    uint8_t pcId = 255;
+    {
+        CSiltaNetworkLock lock(config);
+        pcId = config.pcDeviceId;
+        if (const CSiltaDevice* pc = config.GetDevice(pcId)) pcType = pc->typeCode;
+    }
+    if (!CheckPcEmulationHazard(p.reply, KindOf(p.link), pcType, pcId, client, false)) return false;
+    if (!SetCodecGlobalSetup(&client.globalSetup)) {
+        SetStatus(p.reply, ServerStatus::InternalError);
+        return false;
+    }
+    if (!p.holder) {
+        SetStatus(p.reply, ServerStatus::ServerOffline);
+        return false;
+    }
+    // The whole run under the transfer lock, so the poll reads nothing half written; the
+    // network lock only around changes of the configuration, never across a transfer.
+    std::scoped_lock transfer(p.holder->TransferLock());
+    if (!p.holder->IsSessionOpen()) {
+        SetStatus(p.reply, ServerStatus::ServerOffline);
+        return false;
+    }
+    {
+        CSiltaNetworkLock lock(config);
+        if (!CopyTo(client, config)) {
+            SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
+            return false;
+        }
+    }
+    // Devices are written from the client's network, which only this command uses.
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        const CSiltaDevice* d = client.GetDevice(id);
+        if (!d) continue;
+        if (!WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder)) return false;
+        CSiltaNetworkLock lock(config);
+        if (CSiltaDevice* c = config.GetDevice(id)) c->dirtyWord |= ChannelDirtyBits(c->typeCode);
+    }
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        const CSiltaDevice* d = client.GetDevice(id);
+        if (d && !WriteAllocatedSystemSetup(p.link, p.holder, *d)) return false;
+    }
+    SetStatus(p.reply, ServerStatus::Success);
+    return true;
+}
+
+}  // namespace silta

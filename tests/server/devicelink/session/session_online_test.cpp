@@ -1,0 +1,320 @@
+// The online session against the simulated ring over an in-process port: reconnection
+// when the PC device falls silent and returns, the writer's race with a change made while
+// it sends, the poll's respect for changes not yet sent, and Stop with a device that no
+// longer answers. Races are set up with the simulator's held replies, never with sleeps;
+// waits are for conditions (with a generous limit), never for time.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "model/network/network.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/reader/reader_channel_blocks.h"
+#include "server/devicelink/session/online_session.h"
+#include "tests/server/devicelink/sim_port.h"
+#include "tests/sim/lib/sim_ring_file.h"
+
+namespace silta {
+namespace {
+
+using namespace std::chrono_literals;
+
+// PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a KW57E at ID 3.
+constexpr const char* kRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 30 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007\n";
+constexpr size_t kPcIndex = 0;
+constexpr size_t kSatelliteIndex = 1;
+constexpr uint8_t kSatelliteId = 1;
+
+constexpr uint8_t kAnalogWriteCode = 0x10;
+constexpr uint8_t kAnalogReadCode = 0x90;
+constexpr uint8_t kInputMapWriteCode = 0x64;
+
+// Counts the session's "network changed" calls and lets a test wait for a condition
+// that a tick makes true.
+class Receiver : public IUpdateReceiver {
+public:
+    void NetworkChanged() override {
+        {
+            std::lock_guard lock(mutex_);
+            ++changes_;
+        }
+        cv_.notify_all();
+    }
+    void SaveConfiguration() override { ++saves; }
+
+    int Changes() const { return changes_.load(); }
+    // True once `done` holds; checked at every notification (and now and then, for
+    // conditions a tick does not announce).
+    bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        std::unique_lock lock(mutex_);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            cv_.wait_for(lock, 20ms);
+        }
+        return true;
+    }
+    bool WaitForTicks(int more) {
+        const int target = Changes() + more;
+        return WaitFor([&] { return changes_.load() >= target; });
+    }
+
+    std::atomic<int> saves{0};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::atomic<int> changes_{0};
+};
+
+class OnlineSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::SimRingDescription description;
+        std::string error;
+        ASSERT_TRUE(sim::ParseRing(kRing, description, error)) << error;
+        ring_ = std::make_unique<sim::SimRing>(std::move(description));
+        holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
+        session_ = std::make_unique<CSiltaPSessionOnline>(holder_, SessionTimerLimits{.minReconnectionPeriod = 1});
+        session_->SetUpdateReceiver(&receiver_);
+    }
+
+    void TearDown() override {
+        ring_->ReleaseHeld();
+        if (session_) (void)session_->Stop();
+    }
+
+    // Goes online; a long period keeps the poll thread asleep unless a test wants ticks.
+    void GoOnline(uint32_t updatePeriod = 3600000) {
+        session_->SetUpdatePeriod(updatePeriod);
+        CSiltaBufferReport reply(34);
+        SessionStartParameters params;
+        params.configuration = &network_;
+        params.reply = &reply;
+        ASSERT_TRUE(session_->Start(params)) << "status " << int(reply.GetStatus());
+        ASSERT_EQ(network_.GetDeviceCount(), 3u);
+    }
+
+    // The first analog channel of the device in `slot` (number 0 in the analog
+    // instructions), an input whose encoding is gain + 6 for gains up to 10 with PAD
+    // off... as long as PAD stays 1 and phantom 0.
+    int FirstAnalogChannel(uint8_t slot) {
+        CSiltaNetworkLock lock(network_);
+        const std::vector<int> channels = AnalogChannels(*network_.GetDevice(slot));
+        return channels.empty() ? -1 : channels.front();
+    }
+
+    void SetGainDirty(uint8_t slot, int ch, int8_t gain) {
+        CSiltaNetworkLock lock(network_);
+        CSiltaDevice* device = network_.GetDevice(slot);
+        device->SetPhantom(ch, 0);
+        device->SetPad(ch, 1);
+        device->SetGain(ch, gain);
+        device->SetFlags(ch, kChannelFlagGainPad);
+    }
+
+    std::vector<std::vector<uint8_t>> Requests(uint8_t code, uint8_t address) const {
+        std::vector<std::vector<uint8_t>> out;
+        for (const sim::SimLogEntry& e : ring_->Log())
+            if (e.request.size() > 3 && e.request[1] == code && e.request[3] == address) out.push_back(e.request);
+        return out;
+    }
+
+    std::unique_ptr<sim::SimRing> ring_;
+    InterfacePortHolder holder_;
+    CSiltaNetwork network_;
+    Receiver receiver_;
+    std::unique_ptr<CSiltaPSessionOnline> session_;
+};
+
+TEST(SessionDevicesPerTick, EachDeviceAboutEveryThreeSeconds) {
+    struct Case {
+        uint32_t period, devices, expected;
+    };
+    const Case cases[] = {{200, 24, 2}, {200, 1, 1}, {1000, 24, 8}, {25, 24, 1}, {1000, 3, 1}, {500, 12, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CSiltaPSessionOnline::DevicesPerTick(c.period, c.devices), c.expected)
+            << c.period << " ms, " << c.devices << " devices";
+}
+
+TEST(SessionTimer, ReconnectionPeriodOutsideTheRangeIsRefused) {
+    InterfacePortHolder holder;
+    CSiltaPSessionOnline session(holder);
+    EXPECT_FALSE(session.SetReconnectionPeriod(4999));
+    EXPECT_FALSE(session.SetReconnectionPeriod(300001));
+    EXPECT_EQ(session.GetReconnectionPeriod(), 60000u);
+    EXPECT_TRUE(session.SetReconnectionPeriod(5000));
+    EXPECT_EQ(session.GetReconnectionPeriod(), 5000u);
+}
+
+TEST_F(OnlineSession, RotatingPicksCoverEveryDevice) {
+    GoOnline();
+    session_->SetUpdatePeriod(1000);  // (1000 x 3 + 1500) / 3000 = 1 a tick
+    std::vector<uint8_t> seen;
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<uint8_t> picks = session_->ChooseDevicesToPoll();
+        ASSERT_EQ(picks.size(), 1u);
+        seen.push_back(picks[0]);
+    }
+    EXPECT_EQ(seen, (std::vector<uint8_t>{1, 2, 0, 1, 2, 0}));
+}
+
+TEST_F(OnlineSession, StartTakesTheConfigurationOnlineAndStopTakesItOffline) {
+    GoOnline();
+    EXPECT_TRUE(session_->IsOnline());
+    EXPECT_TRUE(holder_.IsSessionOpen());
+    {
+        CSiltaNetworkLock lock(network_);
+        EXPECT_EQ(network_.online, 1);
+        EXPECT_EQ(network_.interfaceKind, uint8_t(PortKind::Com));
+        EXPECT_EQ(network_.GetDevice(kSatelliteId)->onlineFlag, 1);
+    }
+    CSiltaBufferReport reply(35);
+    EXPECT_TRUE(session_->Stop(&reply));
+    EXPECT_EQ(reply.GetStatus(), 0);
+    EXPECT_EQ(receiver_.saves.load(), 1);
+    EXPECT_FALSE(holder_.IsSessionOpen());
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.online, 0);
+    EXPECT_EQ(network_.GetDevice(kSatelliteId)->onlineFlag, 0);
+}
+
+TEST_F(OnlineSession, ReconnectsAfterThePcDeviceFallsSilentAndReturns) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    GoOnline(5);
+    ASSERT_TRUE(receiver_.WaitForTicks(2));
+
+    ring_->SetSilent(kPcIndex, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    EXPECT_FALSE(session_->IsWriterEnabled());
+    {
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id) {
+            EXPECT_EQ(network_.GetDevice(id)->onlineFlag, 0) << int(id);
+            EXPECT_EQ(network_.GetDevice(id)->alertFlag, 1) << int(id);
+        }
+        network_.structureChanged = 0;
+    }
+
+    // While the ring is missing nothing is written, whatever is marked.
+    const int ch = FirstAnalogChannel(kSatelliteId);
+    ASSERT_GE(ch, 0);
+    ring_->ClearLog();
+    SetGainDirty(kSatelliteId, ch, 4);
+    session_->ChangeEvent().Set();
+    // A few reconnection attempts: each asks the port's device for its signature.
+    ASSERT_TRUE(receiver_.WaitFor([&] { return Requests(0xF0, 0xFF).size() >= 3 * 3; }));
+    EXPECT_TRUE(Requests(kAnalogWriteCode, kSatelliteId).empty());
+    EXPECT_TRUE(session_->IsReconnectionMode());
+
+    ring_->SetSilent(kPcIndex, false);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode(); }));
+    ASSERT_TRUE(receiver_.WaitForTicks(1));
+    EXPECT_TRUE(session_->IsWriterEnabled());
+    EXPECT_TRUE(session_->IsRunning());
+    // The rescan gave every device the network's audio input map.
+    for (uint8_t address : {uint8_t(0xFF), uint8_t(1), uint8_t(2)})
+        EXPECT_FALSE(Requests(kInputMapWriteCode, address).empty()) << int(address);
+    CSiltaNetworkLock lock(network_);
+    for (uint8_t id = 0; id < 3; ++id) EXPECT_EQ(network_.GetDevice(id)->onlineFlag, 1) << int(id);
+}
+
+TEST_F(OnlineSession, ChangeDuringTheWriterSendIsSentAgainWithTheFinalValueLast) {
+    GoOnline();
+    const int ch = FirstAnalogChannel(kSatelliteId);
+    ASSERT_GE(ch, 0);
+    ring_->ClearLog();
+    ring_->InjectFault({.device = kSatelliteIndex, .code = kAnalogWriteCode, .kind = sim::SimFaultKind::Hold, .times = 1});
+
+    SetGainDirty(kSatelliteId, ch, 4);
+    session_->ChangeEvent().Set();
+    ASSERT_TRUE(ring_->WaitForHeld(1, 20s));  // the writer is inside the transfer
+    SetGainDirty(kSatelliteId, ch, 8);        // the client moves the gain again
+    session_->ChangeEvent().Set();
+    ring_->ReleaseHeld();
+
+    ASSERT_TRUE(receiver_.WaitFor([&] { return Requests(kAnalogWriteCode, kSatelliteId).size() >= 2; }));
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        return (network_.GetDevice(kSatelliteId)->GetFlags(ch) & kChannelFlagGainPad) == 0;
+    }));
+    const auto writes = Requests(kAnalogWriteCode, kSatelliteId);
+    ASSERT_EQ(writes.size(), 2u);
+    // n + 6 = 7, code, selector, address, first channel 0 with the block flag, one value:
+    // gain + 6 (PAD 1, phantom off).
+    EXPECT_EQ(std::vector<uint8_t>(writes[0].begin(), writes[0].begin() + 7),
+              (std::vector<uint8_t>{0x07, 0x10, 0x00, 0x01, 0x40, 0x00, 0x0A}));
+    EXPECT_EQ(std::vector<uint8_t>(writes[1].begin(), writes[1].begin() + 7),
+              (std::vector<uint8_t>{0x07, 0x10, 0x00, 0x01, 0x40, 0x00, 0x0E}));
+}
+
+TEST_F(OnlineSession, PollKeepsAPendingChangeAgainstTheDevicesOlderValue) {
+    // The device holds gain 12 (0x12 - 6) on its first two analog channels.
+    ring_->Edit(kSatelliteIndex, [](sim::SimDevice& d) {
+        d.analog[0] = 0x12;
+        d.analog[1] = 0x12;
+    });
+    GoOnline();
+    const int ch = FirstAnalogChannel(kSatelliteId);
+    int other = -1;
+    {
+        CSiltaNetworkLock lock(network_);
+        const std::vector<int> channels = AnalogChannels(*network_.GetDevice(kSatelliteId));
+        ASSERT_GE(channels.size(), 2u);
+        other = channels[1];
+        ASSERT_EQ(network_.GetDevice(kSatelliteId)->GetGain(other), 12);
+    }
+    // The device's values move on; the poll's read of them is held in flight.
+    ring_->Edit(kSatelliteIndex, [](sim::SimDevice& d) {
+        d.analog[0] = 0x0C;  // gain 6
+        d.analog[1] = 0x0C;
+    });
+    ring_->InjectFault({.device = kSatelliteIndex, .code = kAnalogReadCode, .kind = sim::SimFaultKind::Hold, .times = 1});
+    session_->SetUpdatePeriod(1000);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());  // ticks every 1000 ms from now
+    ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+
+    // A client's change that the writer has not sent yet (no change event).
+    SetGainDirty(kSatelliteId, ch, 2);
+    const int before = receiver_.Changes();
+    ring_->ReleaseHeld();
+    ASSERT_TRUE(receiver_.WaitFor([&] { return receiver_.Changes() > before; }));
+
+    CSiltaNetworkLock lock(network_);
+    const CSiltaDevice* device = network_.GetDevice(kSatelliteId);
+    EXPECT_EQ(device->GetGain(ch), 2);  // the pending change stands
+    EXPECT_NE(device->GetFlags(ch) & kChannelFlagGainPad, 0);
+    EXPECT_EQ(device->GetGain(other), 6);  // nothing pending: the device's value is taken
+    EXPECT_EQ(device->analogChanged, 1);
+}
+
+TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
+    GoOnline();
+    const int ch = FirstAnalogChannel(kSatelliteId);
+    ASSERT_GE(ch, 0);
+    ring_->InjectFault({.device = kSatelliteIndex, .kind = sim::SimFaultKind::NoAnswer});
+    SetGainDirty(kSatelliteId, ch, 4);  // marked, never sent: no change event
+
+    CSiltaBufferReport reply(35);
+    EXPECT_FALSE(session_->Stop(&reply));
+    EXPECT_EQ(reply.GetStatus(), 20);
+    EXPECT_FALSE(session_->IsOnline());
+    EXPECT_FALSE(holder_.IsSessionOpen());
+    EXPECT_FALSE(Requests(kAnalogWriteCode, kSatelliteId).empty());  // the flush tried
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.online, 0);
+}
+
+}  // namespace
+}  // namespace silta
