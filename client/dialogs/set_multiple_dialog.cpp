@@ -142,7 +142,10 @@ QGroupBox* CSiltaSetMultipleDlg::BuildSide(Side& side, const QString& title, boo
     side.start = new QComboBox(group);
     side.setGain = new QCheckBox(QStringLiteral("Set gain"), group);
     side.gain = new QComboBox(group);
-    grid->addWidget(new QLabel(QStringLiteral("Range (e. g. 1-10, 12,14,15)"), group), 0, 0);
+    // The two sides' texts differ by a blank; both are kept as they stand.
+    const QString rangeText = inputs ? QStringLiteral("Range (e. g. 1-10, 12,14,15)")
+                                     : QStringLiteral("Range (e.g. 1-10, 12,14,15)");
+    grid->addWidget(new QLabel(rangeText, group), 0, 0);
     grid->addWidget(side.range, 0, 1, 1, 3);
     grid->addWidget(side.setName, 1, 0);
     grid->addWidget(side.name, 1, 1);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -87,6 +88,20 @@ TEST_F(SetMultipleDialogFixture, AChangedDeviceSaysSoAndEndsAsCancel) {
     EXPECT_FALSE(dialog.Changed());
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+}
+
+// The label beside a side's range edit.
+QString RangeLabel(const QLineEdit& range) {
+    for (const QLabel* label : range.parentWidget()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Range"))) return label->text();
+    }
+    return {};
+}
+
+TEST_F(SetMultipleDialogFixture, RangeLabelsOfTheTwoSides) {
+    CSiltaSetMultipleDlg dialog(network, args, rights, prompt);
+    EXPECT_EQ(RangeLabel(*dialog.Inputs().range).toStdString(), "Range (e. g. 1-10, 12,14,15)");
+    EXPECT_EQ(RangeLabel(*dialog.Outputs().range).toStdString(), "Range (e.g. 1-10, 12,14,15)");
 }
 
 // A selected group opens with the range edits and gain lists of the channels its page
