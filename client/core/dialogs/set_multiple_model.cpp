@@ -41,10 +41,18 @@ SetMultipleScope GetSetMultipleScope(const CSiltaDevice& device, const CSiltaSet
         return {ScopeChannels(video.GetInputCount(), [&](int n) { return video.FindInput(n); }),
                 ScopeChannels(video.GetOutputCount(), [&](int n) { return video.FindOutput(n); })};
     }
-    // The channels the pages show for the selection, in their row order, all of them:
-    // a page stops at 64 rows, the dialog does not.
-    const CSiltaChannelGroupView in(device, SetMultipleGroup(args), true, INT_MAX);
-    const CSiltaChannelGroupView out(device, SetMultipleGroup(args), false, INT_MAX);
+    const ChannelGroup group = SetMultipleGroup(args);
+    if (group == ChannelGroup{}) {
+        // With nothing selected, every channel of the device, its MADI and MADI CAT
+        // channels too (the start numbers go to 128 and 256 for them).
+        return {ScopeChannels(int(device.GetInputCount(kAllChannelsKind)), [&](int n) { return device.InputToChannel(n); }),
+                ScopeChannels(int(device.GetOutputCount(kAllChannelsKind)),
+                              [&](int n) { return device.OutputToChannel(n); })};
+    }
+    // The channels the pages show for the selected group, in their row order, all of
+    // them: a page stops at 64 rows, the dialog does not.
+    const CSiltaChannelGroupView in(device, group, true, INT_MAX);
+    const CSiltaChannelGroupView out(device, group, false, INT_MAX);
     return {ScopeChannels(in.Count(), [&](int row) { return in.RowToChannel(row); }),
             ScopeChannels(out.Count(), [&](int row) { return out.RowToChannel(row); })};
 }

@@ -22,8 +22,8 @@ class CSiltaNetwork;
 
 // The channel indexes of the inputs and outputs in scope: the video channels in video
 // mode, else those the pages show for the selected port group, MADI stream, MADI CAT
-// stream or console card, or with none selected for the device (its own ports), all
-// of them: the pages' limit of rows does not apply.
+// stream or console card (all of them: the pages' limit of rows does not apply), else
+// every channel of the device.
 struct SetMultipleScope {
     std::vector<int> inputs;
     std::vector<int> outputs;

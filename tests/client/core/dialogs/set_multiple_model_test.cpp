@@ -178,8 +178,9 @@ TEST_F(SetMultipleFixture, VideoModeNamesVideoChannelsAndRoutesVideoInputs) {
     EXPECT_EQ(Device().GetName(Device().InputToChannel(1)), u"");  // audio untouched
 }
 
-// The channels a page shows for a selection are the ones set multiple works on: same
-// count (the page stops at 64 rows, the dialog goes on) and the same channel per row.
+// The channels a page shows for a selected group are the ones set multiple works on:
+// same count (the page stops at 64 rows, the dialog goes on) and the same channel per
+// row. With no group selected it works on every channel of the device.
 TEST(SetMultipleScopeTable, EverySelectionIsThePagesChannels) {
     const auto streamsOn = [](CSiltaLocalSettings& s) {
         for (auto& e : s.madiStreams.entries) e = {1, 64};
@@ -203,12 +204,13 @@ TEST(SetMultipleScopeTable, EverySelectionIsThePagesChannels) {
         {"KW57 port group 2", 5, none, {.portGroup = 2}, 8, 8},
         {"Z4R-FX-8ASRC/8MicIn port group 2", 111, none, {.portGroup = 2}, 8, 8},
         {"Z4R-FX-16MicIn port group 0", 32, none, {.portGroup = 0}, 16, 0},
-        {"Z4R-FX-16MicIn whole device", 32, streamsOn, {}, 40, 24},
+        {"Z4R-FX-16MicIn whole device, MADI CAT too", 32, streamsOn, {}, 104, 88},
+        {"KW8MR-FX whole device, no streams", 61, none, {}, 56, 56},
         {"Z4R-FX-16MicIn MADI CAT 2", 32, streamsOn, {.madiCatPort = 1}, 64, 64},
         {"KW8MR-FX MADI 2", 61, streamsOn, {.madiPort = 1}, 64, 64},
         {"KW8MR-FX Tova port group", 61, streamsOn, {.madiCatPort = 0}, 56, 56},
         {"KW8MR-FX MADI CAT 2", 61, streamsOn, {.madiCatPort = 1}, 64, 64},
-        {"J47 whole device", 119, streamsOn, {}, 512, 512},
+        {"J47 whole device, MADI CAT too", 119, streamsOn, {}, 632, 632},
         {"UB5 console card 2", 15, cards, {.cardPort = 1}, 8, 8},
     };
     for (const auto& c : cases) {
@@ -230,16 +232,23 @@ TEST(SetMultipleScopeTable, EverySelectionIsThePagesChannels) {
         EXPECT_EQ(model.InputCount(), c.inputs);
         EXPECT_EQ(model.OutputCount(), c.outputs);
         const SetMultipleScope scope = GetSetMultipleScope(device, args);
+        const bool whole = c.group == ChannelGroup{};
         for (bool inputs : {true, false}) {
             const CSiltaChannelGroupView page(device, c.group, inputs);
             const std::vector<int>& channels = inputs ? scope.inputs : scope.outputs;
             std::vector<int> rows;
-            for (int row = 0; row < page.Count(); ++row) rows.push_back(page.RowToChannel(row));
-            const size_t shown = std::min<size_t>(channels.size(), CSiltaChannelGroupView::kMaxRows);
-            EXPECT_EQ(std::vector<int>(channels.begin(), channels.begin() + ptrdiff_t(shown)), rows);
+            if (whole) {
+                for (int n = 0; n < int(channels.size()); ++n)
+                    rows.push_back(inputs ? device.InputToChannel(n) : device.OutputToChannel(n));
+                EXPECT_EQ(channels, rows);
+            } else {
+                for (int row = 0; row < page.Count(); ++row) rows.push_back(page.RowToChannel(row));
+                const size_t shown = std::min<size_t>(channels.size(), CSiltaChannelGroupView::kMaxRows);
+                EXPECT_EQ(std::vector<int>(channels.begin(), channels.begin() + ptrdiff_t(shown)), rows);
+            }
             if (!channels.empty()) {
                 EXPECT_EQ((inputs ? model.FirstInputKind() : model.FirstOutputKind()),
-                          device.GetConnectorKind(page.RowToChannel(0)));
+                          device.GetConnectorKind(channels.front()));
             }
         }
     }
