@@ -101,14 +101,8 @@ CSiltaSetMultipleDlg::CSiltaSetMultipleDlg(CSiltaNetwork& network, const CSiltaS
         std::vector<uint8_t> sources;
         {
             CSiltaNetworkLock lock(network_);
-            if (model_.InputCount() > 0) {
-                const CSiltaDevice* d = network_.GetDevice(args_.slot);
-                FillGainList(*in_.gain, d ? d->GetConnectorKind(d->InputToChannel(0)) : -1, true, args_.slot);
-            }
-            if (model_.OutputCount() > 0) {
-                const CSiltaDevice* d = network_.GetDevice(args_.slot);
-                FillGainList(*out_.gain, d ? d->GetConnectorKind(d->OutputToChannel(0)) : -1, true, 255);
-            }
+            if (model_.InputCount() > 0) FillGainList(*in_.gain, model_.FirstInputKind(), true, args_.slot);
+            if (model_.OutputCount() > 0) FillGainList(*out_.gain, model_.FirstOutputKind(), true, 255);
             if (!TypeIn(type, {{10, 14}, {18, 24}, {26, 31}})) sources = model_.SourceDevices(network_);
         }
         for (uint8_t id : sources) sourceDevice_->addItem(DialogText(GetDeviceIdName(id)), int(id));
@@ -148,7 +142,10 @@ QGroupBox* CSiltaSetMultipleDlg::BuildSide(Side& side, const QString& title, boo
     side.start = new QComboBox(group);
     side.setGain = new QCheckBox(QStringLiteral("Set gain"), group);
     side.gain = new QComboBox(group);
-    grid->addWidget(new QLabel(QStringLiteral("Range (e. g. 1-10, 12,14,15)"), group), 0, 0);
+    // The two sides' texts differ by a blank; both are kept as they stand.
+    const QString rangeText = inputs ? QStringLiteral("Range (e. g. 1-10, 12,14,15)")
+                                     : QStringLiteral("Range (e.g. 1-10, 12,14,15)");
+    grid->addWidget(new QLabel(rangeText, group), 0, 0);
     grid->addWidget(side.range, 0, 1, 1, 3);
     grid->addWidget(side.setName, 1, 0);
     grid->addWidget(side.name, 1, 1);

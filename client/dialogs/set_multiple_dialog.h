@@ -1,7 +1,8 @@
 #pragma once
 // "Set multiple channels": names, gains, PAD, phantom power and routing sources of
-// channel ranges of one device (or its selected port group, MADI stream or card) in one
-// step; and "Set multiple video channels": names of a device's video channel ranges.
+// channel ranges of one device (or of its selected port group, MADI stream, MADI CAT
+// stream or card, as its pages show them) in one step; and "Set multiple video
+// channels": names of a device's video channel ranges.
 
 #include <QDialog>
 

@@ -1,6 +1,7 @@
 #include "client/core/dialogs/set_multiple_model.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "client/core/pages/gain_lists.h"
 #include "model/device/device.h"
@@ -40,24 +41,24 @@ SetMultipleScope GetSetMultipleScope(const CSiltaDevice& device, const CSiltaSet
         return {ScopeChannels(video.GetInputCount(), [&](int n) { return video.FindInput(n); }),
                 ScopeChannels(video.GetOutputCount(), [&](int n) { return video.FindOutput(n); })};
     }
-    if (args.portGroup >= 0) {
-        const int g = args.portGroup;
-        return {ScopeChannels(device.GetGroupInputCount(g), [&](int n) { return device.GroupInputToChannel(n, g); }),
-                ScopeChannels(device.GetGroupOutputCount(g), [&](int n) { return device.GroupOutputToChannel(n, g); })};
+    const ChannelGroup group = SetMultipleGroup(args);
+    if (group == ChannelGroup{}) {
+        // With nothing selected, every channel of the device, its MADI and MADI CAT
+        // channels too (the start numbers go to 128 and 256 for them).
+        return {ScopeChannels(int(device.GetInputCount(kAllChannelsKind)), [&](int n) { return device.InputToChannel(n); }),
+                ScopeChannels(int(device.GetOutputCount(kAllChannelsKind)),
+                              [&](int n) { return device.OutputToChannel(n); })};
     }
-    if (args.cardPort >= 0) {
-        const int c = args.cardPort;
-        return {ScopeChannels(device.GetCardInputCount(c), [&](int n) { return device.CardInputToChannel(n, c); }),
-                ScopeChannels(device.GetCardOutputCount(c), [&](int n) { return device.CardOutputToChannel(n, c); })};
-    }
-    if (args.madiPort >= 0) {
-        const int s = args.madiPort;
-        return {ScopeChannels(device.GetMadiInputCount(s), [&](int n) { return device.MadiInputToChannel(n, s); }),
-                ScopeChannels(device.GetMadiOutputCount(s), [&](int n) { return device.MadiOutputToChannel(n, s); })};
-    }
-    return {ScopeChannels(int(device.GetInputCount(kAllChannelsKind)), [&](int n) { return device.InputToChannel(n); }),
-            ScopeChannels(int(device.GetOutputCount(kAllChannelsKind)),
-                          [&](int n) { return device.OutputToChannel(n); })};
+    // The channels the pages show for the selected group, in their row order, all of
+    // them: a page stops at 64 rows, the dialog does not.
+    const CSiltaChannelGroupView in(device, group, true, INT_MAX);
+    const CSiltaChannelGroupView out(device, group, false, INT_MAX);
+    return {ScopeChannels(in.Count(), [&](int row) { return in.RowToChannel(row); }),
+            ScopeChannels(out.Count(), [&](int row) { return out.RowToChannel(row); })};
+}
+
+ChannelGroup SetMultipleGroup(const CSiltaSetMultipleArgs& args) {
+    return {args.portGroup, args.madiPort, args.madiCatPort, args.cardPort};
 }
 
 SetMultipleRights GetSetMultipleRights(uint8_t slot, const CSiltaPageRightsContext& context) {

@@ -10,6 +10,7 @@
 
 #include "client/core/dialogs/channel_ranges.h"
 #include "client/core/document/document_commands_dialogs.h"
+#include "client/core/pages/channel_group_view.h"
 #include "client/core/pages/page_rights.h"
 #include "model/records/channel_source.h"
 #include "model/traits/device_type_code.h"
@@ -20,12 +21,16 @@ class CSiltaDevice;
 class CSiltaNetwork;
 
 // The channel indexes of the inputs and outputs in scope: the video channels in video
-// mode, else a port group, a console card, a MADI stream, else the whole device.
+// mode, else those the pages show for the selected port group, MADI stream, MADI CAT
+// stream or console card (all of them: the pages' limit of rows does not apply), else
+// every channel of the device.
 struct SetMultipleScope {
     std::vector<int> inputs;
     std::vector<int> outputs;
 };
 SetMultipleScope GetSetMultipleScope(const CSiltaDevice& device, const CSiltaSetMultipleArgs& args);
+// The group of the pages that the selection names.
+ChannelGroup SetMultipleGroup(const CSiltaSetMultipleArgs& args);
 
 struct SetMultipleRights {
     bool gain = true;
@@ -85,6 +90,10 @@ public:
     int InputCount() const { return int(inputs_.size()); }
     int OutputCount() const { return int(outputs_.size()); }
     const SetMultipleRights& Rights() const { return rights_; }
+    // The gain kind of the first input or output in scope, -1 when there is none; the
+    // gain lists open with it.
+    int FirstInputKind() const { return inputs_.empty() ? -1 : inputs_.front().gainKind; }
+    int FirstOutputKind() const { return outputs_.empty() ? -1 : outputs_.front().gainKind; }
 
     // Parses a side's range into its records' selected flags.
     ChannelRangeResult ParseInputs(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -50,14 +51,20 @@ CSiltaDeviceTypeChooserDlg::CSiltaDeviceTypeChooserDlg(const std::vector<CSiltaC
             widget->setCurrentItem(item);
             OnHover(item);
         });
-        connect(widget, &QListWidget::currentItemChanged, this,
-                [this](QListWidgetItem* item, QListWidgetItem*) { OnHover(item); });
+        // Selection, not the current item: a list taking the focus makes its first item
+        // current without selecting it.
+        connect(widget, &QListWidget::itemSelectionChanged, this, [this, widget] {
+            const QList<QListWidgetItem*> selected = widget->selectedItems();
+            if (!selected.isEmpty()) OnHover(selected.first());
+        });
         connect(widget, &QListWidget::itemClicked, this, &CSiltaDeviceTypeChooserDlg::OnClicked);
         column->addWidget(widget);
         columns->addLayout(column);
         lists_.push_back(widget);
     }
     none_ = new QPushButton(QStringLiteral("None"), this);
+    // Not the default button: Return means OK with the selected item.
+    none_->setAutoDefault(false);
     connect(none_, &QPushButton::clicked, this, [this] {
         result_ = kNone;
         accept();
@@ -68,6 +75,15 @@ CSiltaDeviceTypeChooserDlg::CSiltaDeviceTypeChooserDlg(const std::vector<CSiltaC
     buttons->addStretch();
     buttons->addWidget(none_);
     layout->addLayout(buttons);
+}
+
+void CSiltaDeviceTypeChooserDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (none_->hasFocus()) none_->click();
+    else accept();
 }
 
 void CSiltaDeviceTypeChooserDlg::OnHover(QListWidgetItem* item) {

@@ -1,6 +1,7 @@
 #pragma once
 // "Select device": the device types a configuration kind offers, one list per family.
-// Hovering an item selects it, a click chooses it and closes, "None" chooses no type.
+// Hovering an item selects it, a click chooses it and closes, "None" chooses no type;
+// Return takes the selected item unless "None" has the focus.
 // Types that do not fit the speed or rate are red, with a tip over them only.
 
 #include <QDialog>
@@ -26,6 +27,9 @@ public:
     int Result() const { return result_; }
     const std::vector<QListWidget*>& Lists() const { return lists_; }
     QPushButton& NoneButton() { return *none_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnHover(QListWidgetItem* item);

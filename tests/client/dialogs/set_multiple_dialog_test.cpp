@@ -4,9 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include "client/core/pages/channel_group_view.h"
+#include "client/core/pages/gain_lists.h"
+#include "client/dialogs/dialog_parts.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
@@ -84,6 +88,59 @@ TEST_F(SetMultipleDialogFixture, AChangedDeviceSaysSoAndEndsAsCancel) {
     EXPECT_FALSE(dialog.Changed());
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+}
+
+// The label beside a side's range edit.
+QString RangeLabel(const QLineEdit& range) {
+    for (const QLabel* label : range.parentWidget()->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Range"))) return label->text();
+    }
+    return {};
+}
+
+TEST_F(SetMultipleDialogFixture, RangeLabelsOfTheTwoSides) {
+    CSiltaSetMultipleDlg dialog(network, args, rights, prompt);
+    EXPECT_EQ(RangeLabel(*dialog.Inputs().range).toStdString(), "Range (e. g. 1-10, 12,14,15)");
+    EXPECT_EQ(RangeLabel(*dialog.Outputs().range).toStdString(), "Range (e.g. 1-10, 12,14,15)");
+}
+
+// A selected group opens with the range edits and gain lists of the channels its page
+// shows: enabled when the page has rows, gains of the kind of its first row.
+TEST(SetMultipleDialogScope, RangesAndGainListsFollowTheSelectedGroup) {
+    const struct {
+        const char* name;
+        DeviceTypeCode type;
+        CSiltaSetMultipleArgs args;
+    } cases[] = {
+        {"KW57 port group 2", 5, {.slot = 0, .portGroup = 2}},
+        {"Z4R-FX-8MicIn/8LineOut whole device", 35, {.slot = 0}},
+        {"Z4R-FX-8MicIn/8LineOut MADI CAT 2", 35, {.slot = 0, .madiCatPort = 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaNetwork network;
+        ASSERT_TRUE(network.SetDevice(c.type, 0));
+        CSiltaDevice& device = *network.GetDevice(0);
+        for (int stream = 0; stream < 16; ++stream) device.SetMadiCatStream(stream, {1, 64});
+        CSiltaPageRightsContext rights;
+        rights.guiEnableFlags = 111;
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaSetMultipleDlg dialog(network, c.args, rights, prompt);
+        for (bool inputs : {true, false}) {
+            SCOPED_TRACE(inputs ? "inputs" : "outputs");
+            const CSiltaChannelGroupView page(device, SetMultipleGroup(c.args), inputs);
+            ASSERT_GT(page.Count(), 0);
+            const CSiltaSetMultipleDlg::Side& side = inputs ? dialog.Inputs() : dialog.Outputs();
+            EXPECT_TRUE(side.range->isEnabled());
+            QStringList expected;
+            const GainItems gains =
+                FillGainCombo(device.GetConnectorKind(page.RowToChannel(0)), true, inputs ? 0 : 255, rights);
+            for (const GainItem& item : gains) expected << DialogText(item.text);
+            QStringList shown;
+            for (int i = 0; i < side.gain->count(); ++i) shown << side.gain->itemText(i);
+            EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
+        }
+    }
 }
 
 TEST(SetMultipleVideoDialog, RangeMessagesByHowManyChannelsFail) {

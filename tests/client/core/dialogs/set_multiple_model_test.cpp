@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/pages/channel_group_view.h"
 #include "client/core/pages/gain_lists.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -175,6 +176,82 @@ TEST_F(SetMultipleFixture, VideoModeNamesVideoChannelsAndRoutesVideoInputs) {
     EXPECT_EQ(video.GetSource(4), 2);
     EXPECT_EQ(video.GetSource(5), -1);
     EXPECT_EQ(Device().GetName(Device().InputToChannel(1)), u"");  // audio untouched
+}
+
+// The channels a page shows for a selected group are the ones set multiple works on:
+// same count (the page stops at 64 rows, the dialog goes on) and the same channel per
+// row. With no group selected it works on every channel of the device.
+TEST(SetMultipleScopeTable, EverySelectionIsThePagesChannels) {
+    const auto streamsOn = [](CSiltaLocalSettings& s) {
+        for (auto& e : s.madiStreams.entries) e = {1, 64};
+        for (auto& e : s.madiCatStreams.entries) e = {1, 64};
+    };
+    const auto cards = [](CSiltaLocalSettings& s) {
+        s.consoleCard = {3, 1};                     // two cards of 8
+        s.globalSetup.inputMap.entries[0] = 2;      // 16 inputs at 48 kHz
+    };
+    const auto none = [](CSiltaLocalSettings&) {};
+    const struct {
+        const char* name;
+        DeviceTypeCode type;
+        void (*configure)(CSiltaLocalSettings&);
+        ChannelGroup group;
+        int inputs;
+        int outputs;
+    } cases[] = {
+        {"TN6A whole device", 0, none, {}, 48, 16},
+        {"KW57 port group 0", 5, none, {.portGroup = 0}, 8, 8},
+        {"KW57 port group 2", 5, none, {.portGroup = 2}, 8, 8},
+        {"Z4R-FX-8ASRC/8MicIn port group 2", 111, none, {.portGroup = 2}, 8, 8},
+        {"Z4R-FX-16MicIn port group 0", 32, none, {.portGroup = 0}, 16, 0},
+        {"Z4R-FX-16MicIn whole device, MADI CAT too", 32, streamsOn, {}, 104, 88},
+        {"KW8MR-FX whole device, no streams", 61, none, {}, 56, 56},
+        {"Z4R-FX-16MicIn MADI CAT 2", 32, streamsOn, {.madiCatPort = 1}, 64, 64},
+        {"KW8MR-FX MADI 2", 61, streamsOn, {.madiPort = 1}, 64, 64},
+        {"KW8MR-FX Tova port group", 61, streamsOn, {.madiCatPort = 0}, 56, 56},
+        {"KW8MR-FX MADI CAT 2", 61, streamsOn, {.madiCatPort = 1}, 64, 64},
+        {"J47 whole device, MADI CAT too", 119, streamsOn, {}, 632, 632},
+        {"UB5 console card 2", 15, cards, {.cardPort = 1}, 8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaNetwork network;
+        ASSERT_TRUE(network.SetDevice(c.type, 0));
+        CSiltaDevice& device = *network.GetDevice(0);
+        CSiltaLocalSettings settings = device.Settings();
+        c.configure(settings);
+        device.ApplyLocalSettings(settings);
+        const CSiltaSetMultipleArgs args{.slot = 0,
+                                         .portGroup = c.group.portGroup,
+                                         .madiPort = c.group.madiPort,
+                                         .madiCatPort = c.group.madiCatPort,
+                                         .cardPort = c.group.cardPort};
+        CSiltaPageRightsContext context;
+        CSiltaNetworkLock lock(network);
+        const CSiltaSetMultipleModel model(network, args, context);
+        EXPECT_EQ(model.InputCount(), c.inputs);
+        EXPECT_EQ(model.OutputCount(), c.outputs);
+        const SetMultipleScope scope = GetSetMultipleScope(device, args);
+        const bool whole = c.group == ChannelGroup{};
+        for (bool inputs : {true, false}) {
+            const CSiltaChannelGroupView page(device, c.group, inputs);
+            const std::vector<int>& channels = inputs ? scope.inputs : scope.outputs;
+            std::vector<int> rows;
+            if (whole) {
+                for (int n = 0; n < int(channels.size()); ++n)
+                    rows.push_back(inputs ? device.InputToChannel(n) : device.OutputToChannel(n));
+                EXPECT_EQ(channels, rows);
+            } else {
+                for (int row = 0; row < page.Count(); ++row) rows.push_back(page.RowToChannel(row));
+                const size_t shown = std::min<size_t>(channels.size(), CSiltaChannelGroupView::kMaxRows);
+                EXPECT_EQ(std::vector<int>(channels.begin(), channels.begin() + ptrdiff_t(shown)), rows);
+            }
+            if (!channels.empty()) {
+                EXPECT_EQ((inputs ? model.FirstInputKind() : model.FirstOutputKind()),
+                          device.GetConnectorKind(channels.front()));
+            }
+        }
+    }
 }
 
 struct SetMultipleRightsCase {

@@ -188,5 +188,53 @@ TEST(DeviceTypeChooserTest, HoverSelectsAndOkWithoutSelectionGivesNone) {
     EXPECT_EQ(chooser.Result(), 5);
 }
 
+// Return takes the item that hover or the arrow keys selected; "None" only when it is
+// the button pressed.
+TEST(DeviceTypeChooserTest, ReturnTakesTheSelectedItem) {
+    enum class Move { Nothing, Hover, Arrows, FocusOnly, TabToNone };
+    const struct {
+        const char* name;
+        Move move;
+        int result;
+    } cases[] = {
+        {"hover KW57", Move::Hover, 5},
+        {"arrow keys to KW57E", Move::Arrows, 6},
+        {"nothing selected", Move::Nothing, CSiltaDeviceTypeChooserDlg::kNone},
+        {"list focused, nothing selected", Move::FocusOnly, CSiltaDeviceTypeChooserDlg::kNone},
+        {"focus on None", Move::TabToNone, CSiltaDeviceTypeChooserDlg::kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaDeviceTypeChooserDlg chooser(ChooserLists(PlanKind::kSiltavox, 0, 1));
+        chooser.show();
+        chooser.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&chooser));
+        QListWidgetItem* kw57 = FindTypeItem(chooser, QStringLiteral("KW57"));
+        ASSERT_NE(kw57, nullptr);
+        QListWidget* list = kw57->listWidget();
+        QWidget* keys = list;
+        switch (c.move) {
+        case Move::Nothing: break;
+        case Move::Hover: QTest::mouseMove(list->viewport(), list->visualItemRect(kw57).center()); break;
+        case Move::Arrows:
+            list->setFocus(Qt::TabFocusReason);  // KW57 current, not selected
+            QTest::keyClick(list, Qt::Key_Down);
+            break;
+        case Move::FocusOnly: list->setFocus(Qt::TabFocusReason); break;
+        case Move::TabToNone:
+            QTest::mouseMove(list->viewport(), list->visualItemRect(kw57).center());
+            chooser.NoneButton().setFocus(Qt::TabFocusReason);
+            keys = &chooser.NoneButton();
+            break;
+        }
+        if (c.move == Move::Hover || c.move == Move::Arrows) {
+            ASSERT_EQ(chooser.Result(), c.result);
+        }
+        QTest::keyClick(keys, Qt::Key_Return);
+        EXPECT_EQ(chooser.result(), QDialog::Accepted);
+        EXPECT_EQ(chooser.Result(), c.result);
+    }
+}
+
 }  // namespace
 }  // namespace silta
