@@ -76,10 +76,13 @@ CSiltaAutocalibrateDlg::CSiltaAutocalibrateDlg(CSiltaAutocalibrateSetup& setup, 
         const int row = slot % kRowsPerColumn + 1;
         inputsLayout->addWidget(label, row, column);
         inputsLayout->addWidget(edit, row, column + 1);
-        connect(edit, &QLineEdit::textEdited, this, [this, slot](const QString& text) {
+        // Every change the dialog does not make itself (typed, pasted, set by a screen
+        // reader); a read-only range (while calibrating) takes none.
+        connect(edit, &QLineEdit::textChanged, this, [this, slot, edit](const QString& text) {
+            if (initializing_ || edit->isReadOnly()) return;
             calibrator_.SetRowText(slot, text.toStdU16String());
             start_->setEnabled(calibrator_.CanStart() || calibrator_.IsRunning());
-            if (!initializing_) edited_ = true;
+            edited_ = true;
         });
     }
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -145,8 +146,11 @@ void CSiltaSpecialModeDlg::Build() {
     if (online) {
         for (QComboBox* combo : {channel_, connection_, gain_})
             connect(combo, &QComboBox::activated, this, [this] { changed_ = true; });
+        // Every change the dialog does not make itself: a click, a key or a screen reader.
         for (QCheckBox* box : {pad_, phantom_})
-            connect(box, &QCheckBox::clicked, this, [this] { changed_ = true; });
+            connect(box, &QCheckBox::toggled, this, [this] {
+                if (!updating_) changed_ = true;
+            });
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -156,6 +160,7 @@ void CSiltaSpecialModeDlg::Build() {
 }
 
 void CSiltaSpecialModeDlg::ShowSetup(const CSiltaEmulationModeSetup& setup, int mode) {
+    const QScopedValueRollback updating(updating_, true);
     (void)SelectComboItemByData(*mode_, mode);
     (void)SelectComboItemByData(*channel_, setup.channelGroup);
     (void)SelectComboItemByData(*gain_, setup.gainOffset);

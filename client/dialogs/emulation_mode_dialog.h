@@ -91,6 +91,8 @@ private:
     CSiltaSpecialModeServices services_;
     CSiltaEmulationModeSetup setup_;
     bool changed_ = false;
+    // Set while the dialog shows a setup in its controls: that is no edit.
+    bool updating_ = false;
     int listMode_ = 255;
     int labelState_ = -1;
     std::array<bool, 12> marks_{};

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,7 +94,11 @@ CSiltaMatrixByNameDlg::CSiltaMatrixByNameDlg(const CSiltaMatrixByNameRequest& re
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
 
-    connect(search_, &QLineEdit::textEdited, this, &CSiltaMatrixByNameDlg::OnSearchEdited);
+    // Every change of the search text the dialog does not make itself is searched: typed,
+    // pasted or set by a screen reader.
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!ignoreEditChange_) OnSearchEdited(text);
+    });
     connect(search_, &CEditSearch::upPressed, this, [this](int count) { OnMove(-count); });
     connect(search_, &CEditSearch::downPressed, this, [this](int count) { OnMove(count); });
     connect(list_, &QTreeWidget::itemSelectionChanged, this, &CSiltaMatrixByNameDlg::OnListSelectionChanged);
@@ -153,8 +158,9 @@ void CSiltaMatrixByNameDlg::ShowMark(int direction) {
 void CSiltaMatrixByNameDlg::WriteMarkedName() {
     const int entry = rows_.EntryOfRow(rows_.Marked());
     if (entry < 0) return;
-    // setText does not count as the operator's edit, so the list is not searched again;
-    // it leaves the caret at the end.
+    // Not the operator's edit, so the list is not searched again; setText leaves the caret
+    // at the end.
+    const QScopedValueRollback ignore(ignoreEditChange_, true);
     search_->setText(ToQString(request_.entries[size_t(entry)].name));
 }
 

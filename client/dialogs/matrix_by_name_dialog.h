@@ -56,6 +56,7 @@ private:
     SettingsStore* profile_;
     int chosen_ = -1;
     bool ignoreItemChange_ = false;
+    bool ignoreEditChange_ = false;
 
     QGroupBox* channelGroup_;
     QLabel* deviceLine_;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <array>
@@ -87,13 +88,17 @@ CSiltaNewMacroDlg::CSiltaNewMacroDlg(const NewMacroSlots& macroSlots, uint32_t i
     connect(button_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && NewMacroFollowsButton(propertiesMode_, nameEdited_)) ShowSlot(uint32_t(index));
     });
-    connect(name_, &QLineEdit::textEdited, this, [this] { nameEdited_ = true; });
+    // Any change the dialog does not make itself: typed, pasted or set by a screen reader.
+    connect(name_, &QLineEdit::textChanged, this, [this] {
+        if (!updating_) nameEdited_ = true;
+    });
     resize(560, 420);
     placement.RestoreRect(*this);
 }
 
 void CSiltaNewMacroDlg::ShowSlot(uint32_t button) {
     if (button >= slots_.size()) return;
+    const QScopedValueRollback updating(updating_, true);
     name_->setText(DialogText(slots_[button].name));
     force_->setChecked(slots_[button].force);
 }

@@ -51,6 +51,8 @@ private:
     uint32_t initial_;
     bool propertiesMode_;
     bool nameEdited_ = false;
+    // Set while a slot's name is shown: that is no edit of the name.
+    bool updating_ = false;
     ISiltaPrompt& prompt_;
     SettingsStore* profile_;
     QComboBox* button_;

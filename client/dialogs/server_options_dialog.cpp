@@ -95,7 +95,8 @@ CSiltaServerOptionsDlg::CSiltaServerOptionsDlg(const CSiltaOptionsServer& option
     periods->addRow(QStringLiteral("Update period"), update_);
     periods->addRow(QStringLiteral("Reconnection period"), reconnection_);
     linkLayout->addLayout(periods, 1);
-    for (QRadioButton* r : interfaces_) connect(r, &QRadioButton::clicked, this, [this] { UpdatePortControls(); });
+    // The port controls follow the port however it was chosen: a click, a key or a screen reader.
+    for (QRadioButton* r : interfaces_) connect(r, &QRadioButton::toggled, this, [this] { UpdatePortControls(); });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(RadioGroup<2>(this, QStringLiteral("Internal communication"), {"c2823", "c2825"},

@@ -86,8 +86,8 @@ CSiltaUserAccountSettingsDlg::CSiltaUserAccountSettingsDlg(const CSiltaUserAccou
     for (size_t c = 0; c < kAccountRightColumns; ++c)
         for (size_t id = 0; id < kAccountGridRows; ++id) boxes_[c][id]->setChecked(values[c][id]);
     ApplyEnableRule();
-    connect(administrator_, &QRadioButton::clicked, this, [this] { ApplyEnableRule(); });
-    connect(user_, &QRadioButton::clicked, this, [this] { ApplyEnableRule(); });
+    // The rule follows the category however it was chosen: a click, a key or a screen reader.
+    connect(user_, &QRadioButton::toggled, this, [this] { ApplyEnableRule(); });
 }
 
 void CSiltaUserAccountSettingsDlg::ApplyEnableRule() {

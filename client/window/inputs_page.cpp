@@ -33,7 +33,9 @@ CSiltaInputsForm::CSiltaInputsForm(ISiltaViewHost& host, QWidget* parent)
         NameRowControl(*row.phantom, i, QStringLiteral("phantom power"));
         // The label keeps its text as its name: the outputs the input feeds.
         row.destination->setAccessibleDescription(QStringLiteral("Input %1 outputs").arg(i + 1));
-        connect(row.phantom, &QCheckBox::clicked, this, [this, i] { ApplyPhantom(i); });
+        // Every change the page does not make itself (a click, a key, a screen reader):
+        // ApplyPhantom skips the page's own, made with updating_ set.
+        connect(row.phantom, &QCheckBox::toggled, this, [this, i] { ApplyPhantom(i); });
         connect(row.gain, &QComboBox::activated, this, [this, i] { ApplyGainSelection(i); });
     }
     connect(panel_, &CSiltaGainPanel::vGainChanged, this, &CSiltaInputsForm::OnGainChanged);

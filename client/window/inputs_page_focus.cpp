@@ -19,8 +19,7 @@ void CSiltaInputsForm::OnKey(uint16_t command) {
         if (focusedRow_ < 0) return;
         QCheckBox* box = rows_[size_t(focusedRow_)].phantom;
         if (!box->isEnabled() || box->isHidden()) return;
-        box->setChecked(!box->isChecked());
-        ApplyPhantom(focusedRow_);
+        box->setChecked(!box->isChecked());  // applied by the box's toggled
         return;
     }
     (void)RunCommonPageCommand(command, host_, view_, *this);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include "client/localsettings/logic/editor_model.h"
@@ -44,8 +45,13 @@ bool CSiltaLsBinder::Bind(QWidget* widget, int id) {
             model_.UserSelect(id, index);
             After(id);
         });
+        // The list's own change of its text when an item is picked is not an edit: the pick
+        // follows as `activated`. It is the one change made while the list shows another
+        // item than the model's.
         if (combo->isEditable())
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id](const QString& text) {
+            connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, id, combo](const QString& text) {
+                const CLsList* list = model_.List(id);
+                if (updating_ || !list || combo->currentIndex() != (list->HasSelection() ? list->selected : -1)) return;
                 model_.UserEdit(id, text.toStdU16String());
                 After(id);
             });
@@ -54,7 +60,8 @@ bool CSiltaLsBinder::Bind(QWidget* widget, int id) {
     case LsControlKind::kCheck: {
         auto* check = qobject_cast<QCheckBox*>(widget);
         if (!check) return false;
-        connect(check, &QCheckBox::clicked, this, [this, id](bool on) {
+        connect(check, &QCheckBox::toggled, this, [this, id](bool on) {
+            if (updating_) return;
             model_.UserCheck(id, on);
             After(id);
         });
@@ -64,7 +71,8 @@ bool CSiltaLsBinder::Bind(QWidget* widget, int id) {
         auto* edit = qobject_cast<QLineEdit*>(widget);
         if (!edit) return false;
         if (!edit->validator()) edit->setValidator(new QIntValidator(0, 255, edit));
-        connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        connect(edit, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+            if (updating_) return;
             model_.UserEdit(id, text.toStdU16String());
             After(id);
         });
@@ -107,6 +115,7 @@ void CSiltaLsBinder::After(int id) {
 }
 
 void CSiltaLsBinder::Show() {
+    const QScopedValueRollback updating(updating_, true);
     for (const Binding& b : bindings_) ShowOne(b);
     if (const int focus = model_.TakeFocusRequest()) {
         for (const Binding& b : bindings_)

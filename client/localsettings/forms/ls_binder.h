@@ -1,7 +1,8 @@
 #pragma once
-// Binds widgets to an editor model's controls by id. The widgets' user-only signals
-// (QComboBox activated, QCheckBox/QPushButton clicked, QLineEdit textEdited) go to the
-// model's User* methods; after each the binder re-shows every bound widget from the model.
+// Binds widgets to an editor model's controls by id. A list's pick (QComboBox activated), a
+// button's click, and every change of a box or an edit that the binder does not make itself
+// (QCheckBox toggled, QLineEdit textChanged: keys, a paste, a screen reader) go to the model's
+// User* methods; after each the binder re-shows every bound widget from the model.
 
 #include <QObject>
 
@@ -45,6 +46,8 @@ private:
 
     CSiltaLocalSettingsEditorModel& model_;
     std::vector<Binding> bindings_;
+    // Set while the binder shows the model: those changes are not the person's.
+    bool updating_ = false;
 };
 
 }  // namespace silta

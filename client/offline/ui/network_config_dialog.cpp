@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -110,16 +111,22 @@ void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     grid->addWidget(ethernet_, 1, 6);
     grid->addWidget(digico_, 1, 7);
 
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) { plan_.SetName(t.toStdU16String()); });
+    // Edits and boxes apply on every change the dialog does not make itself, so a screen
+    // reader's edit (no key typed, no click) is kept like a person's.
+    connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!updating_) plan_.SetName(t.toStdU16String());
+    });
     connect(kind_, &QComboBox::activated, this, [this](int i) {
         plan_.SetKind(PlanKind(kind_->itemData(i).toInt()));
         ShowPlan();
     });
-    connect(fibre1_, &QRadioButton::clicked, this, [this] {
+    connect(fibre1_, &QRadioButton::toggled, this, [this](bool on) {
+        if (updating_ || !on) return;
         plan_.SetFibreSpeed(0);
         ShowPlan();
     });
-    connect(fibre2_, &QRadioButton::clicked, this, [this] {
+    connect(fibre2_, &QRadioButton::toggled, this, [this](bool on) {
+        if (updating_ || !on) return;
         plan_.SetFibreSpeed(1);
         ShowPlan();
     });
@@ -131,11 +138,13 @@ void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
         plan_.SelectAudioBlocks(audio_->itemData(i).toInt());
         ShowPlan();
     });
-    connect(ethernet_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(ethernet_, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_) return;
         plan_.SetSystemEthernet(on);
         ShowPlan();
     });
-    connect(digico_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(digico_, &QCheckBox::toggled, this, [this](bool on) {
+        if (updating_) return;
         plan_.SetDigicoControl(on);
         ShowPlan();
     });
@@ -177,12 +186,15 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
         grid->addLayout(special, r, c + 6);
 
         connect(row.type, &QPushButton::clicked, this, [this, n] { ChooseDeviceType(n); });
-        connect(row.name, &QLineEdit::textEdited, this, [this, n](const QString& t) { plan_.SetRowName(n, t.toStdU16String()); });
+        connect(row.name, &QLineEdit::textChanged, this, [this, n](const QString& t) {
+            if (!updating_) plan_.SetRowName(n, t.toStdU16String());
+        });
         connect(row.inputs, &QComboBox::activated, this, [this, n](int i) {
             plan_.SetInputCount(n, rows_[size_t(n)].inputs->itemData(i).toInt());
             ShowPlan();
         });
-        connect(row.masterPriority, &QCheckBox::clicked, this, [this, n](bool on) {
+        connect(row.masterPriority, &QCheckBox::toggled, this, [this, n](bool on) {
+            if (updating_) return;
             plan_.SetMasterPriority(n, on);
             ShowRow(n);
         });
@@ -214,6 +226,7 @@ void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
 }
 
 void CSiltaNetworkConfigDlg::ShowPlan() {
+    const QScopedValueRollback updating(updating_, true);
     {
         const QSignalBlocker b1(kind_), b2(rate_), b3(audio_);
         (void)SelectComboItemByData(*kind_, int(plan_.Kind()));
@@ -240,6 +253,7 @@ void CSiltaNetworkConfigDlg::ShowPlan() {
 }
 
 void CSiltaNetworkConfigDlg::ShowRow(int n) {
+    const QScopedValueRollback updating(updating_, true);
     RowControls& row = rows_[size_t(n)];
     const CSiltaDeviceDescriptor& r = plan_.Row(n);
     const int type = plan_.ButtonType(n);

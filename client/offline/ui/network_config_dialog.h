@@ -84,6 +84,8 @@ private:
     CSiltaNetworkPlan plan_;
     bool modified_ = false;
     bool writeAfterOk_ = false;
+    // Set while the dialog shows the plan in its controls: those changes apply nothing.
+    bool updating_ = false;
 
     QLineEdit* name_ = nullptr;
     QComboBox* kind_ = nullptr;

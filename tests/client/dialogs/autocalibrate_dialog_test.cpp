@@ -14,6 +14,7 @@
 #include "model/channels/level_settings.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -69,6 +70,14 @@ TEST_F(AutocalibrateDialogFixture, OpensFromTheSetupAndFollowsTheRows) {
     EXPECT_EQ(dialog->StatusText().text(), QStringLiteral("Idle"));
     QTest::keyClicks(&dialog->RangeEdit(1), "x");
     EXPECT_FALSE(dialog->StartButton().isEnabled());
+}
+
+TEST_F(AutocalibrateDialogFixture, ARangeSetByAScreenReaderIsTaken) {
+    auto dialog = Open();
+    test::AccessibleSetText(dialog->RangeEdit(1), QStringLiteral("x"));
+    EXPECT_FALSE(dialog->StartButton().isEnabled());
+    test::AccessibleSetText(dialog->RangeEdit(1), QStringLiteral("5-8"));
+    EXPECT_TRUE(dialog->StartButton().isEnabled());
 }
 
 TEST_F(AutocalibrateDialogFixture, AListWithoutSelectionUsesTheSetupOrTheDefault) {

@@ -1,5 +1,6 @@
 // The special mode form offscreen, online and offline, with scripted answers and fake
-// requests: duplicate refusal, the COM confirmation, Paste, Close and OK's store.
+// requests: duplicate refusal, the COM confirmation, Paste, Close and OK's store, a box
+// ticked by a screen reader.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "client/dialogs/emulation_mode_dialog.h"
 #include "client/widgets/color_combo.h"
 #include "model/traits/device_type_names.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -106,6 +108,23 @@ TEST_F(SpecialModeDialogFixture, CloseAsksOnlyWhenChanged) {
     ASSERT_EQ(prompt_.messages.size(), 1u);
     EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Emulation mode setup was changed.\n\rExit without writing?"));
     EXPECT_TRUE(edited->isVisible());
+}
+
+// A screen reader's tick is no click: it still marks the setup changed, and Write sends it.
+TEST_F(SpecialModeDialogFixture, ABoxTickedByAScreenReaderMarksTheSetupChanged) {
+    for (auto box : {&CSiltaSpecialModeDlg::ManagePad, &CSiltaSpecialModeDlg::ManagePhantom}) {
+        auto dialog = Open(SpecialModeVariant::kOnline);
+        EXPECT_FALSE(dialog->Changed());
+        QCheckBox& check = ((*dialog).*box)();
+        const bool was = check.isChecked();
+        test::AccessibleToggle(check);
+        EXPECT_TRUE(dialog->Changed());
+        written_.clear();
+        prompt_.answers = {PromptAnswer::kYes};
+        QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+        ASSERT_EQ(written_.size(), 1u);
+        EXPECT_EQ(box == &CSiltaSpecialModeDlg::ManagePad ? written_[0].managePad : written_[0].managePhantom, was ? 0 : 1);
+    }
 }
 
 TEST_F(SpecialModeDialogFixture, PasteExplainsMissingAndWrongDevicesAndMapsStuder) {

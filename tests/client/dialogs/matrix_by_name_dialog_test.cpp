@@ -13,6 +13,7 @@
 #include "client/widgets/list_control.h"
 #include "client/widgets/search_edit.h"
 #include "platform/settings_store.h"
+#include "tests/support_gui/accessible_edits.h"
 
 namespace silta {
 namespace {
@@ -83,6 +84,15 @@ TEST_F(MatrixByNameDialog, TypingMarksTheFirstMatchAndOkReturnsItsEntry) {
     QTest::mouseClick(&dialog_->OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog_->result(), QDialog::Accepted);
     EXPECT_EQ(dialog_->Chosen(), 2);
+}
+
+TEST_F(MatrixByNameDialog, ATextSetByAScreenReaderIsSearched) {
+    Open();
+    test::AccessibleSetText(dialog_->SearchEdit(), QStringLiteral("ke"));
+    EXPECT_EQ(SelectedName(), QStringLiteral("Keys"));
+    EXPECT_EQ(dialog_->SearchEdit().text(), QStringLiteral("ke"));
+    QTest::mouseClick(&dialog_->OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog_->Chosen(), 4);
 }
 
 TEST_F(MatrixByNameDialog, UpAndDownMoveByTheRepeatCountWithinTheListAndWriteTheName) {

@@ -10,6 +10,7 @@
 
 #include "client/widgets/list_control.h"
 #include "platform/settings_store.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -43,6 +44,19 @@ TEST(NewMacroDialog, NameFollowsTheButtonUntilEditedAndOverwriteAsks) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.SelectedButton(), 4u);
     EXPECT_EQ(dialog.Name(), u"Scene A new");
+}
+
+TEST(NewMacroDialog, ANameSetByAScreenReaderIsAnEditAndStays) {
+    test::CSiltaScriptedPrompt prompt;
+    CSiltaNewMacroDlg dialog(TwoUsedSlots(), 0, false, nullptr, nullptr, prompt, nullptr);
+    dialog.ButtonList().setCurrentIndex(1);
+    EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Scene A"));  // shown, not edited
+    dialog.ButtonList().setCurrentIndex(2);
+    EXPECT_EQ(dialog.NameEdit().text(), QString());
+    test::AccessibleSetText(dialog.NameEdit(), QStringLiteral("Encore"));
+    dialog.ButtonList().setCurrentIndex(4);
+    EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Encore"));
+    EXPECT_EQ(dialog.Name(), u"Encore");
 }
 
 TEST(NewMacroDialog, PropertiesKeepingTheButtonDoNotAskAndKeepTheirPlacement) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "client/dialogs/server_options_dialog.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -97,6 +98,17 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     dialog->accept();
     EXPECT_EQ(written.size(), 2u);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(ServerOptionsDialogFixture, ThePortControlsFollowAPortChosenByAScreenReader) {
+    CSiltaOptionsServer o;
+    o.InterfacePort = u"COM2";
+    auto dialog = Make(o, false);
+    ASSERT_TRUE(dialog->ComNames().isEnabled());
+    test::AccessibleToggle(dialog->InterfaceRadio(InterfaceKind::kUsb));
+    EXPECT_FALSE(dialog->ComNames().isEnabled());
+    test::AccessibleToggle(dialog->InterfaceRadio(InterfaceKind::kCom));
+    EXPECT_TRUE(dialog->ComNames().isEnabled());
 }
 
 TEST_F(ServerOptionsDialogFixture, OnlineServerLocksTheInterface) {

@@ -10,6 +10,7 @@
 #include "client/dialogs/user_account_dialog.h"
 #include "client/widgets/list_control.h"
 #include "tests/client/core/runner/runner_fixture.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -144,6 +145,18 @@ TEST(UserAccountDialog, PasswordMaskedBoxesFollowTheCategoryAndOkStoresEveryBox)
     EXPECT_EQ(dialog.Account().privileges.category, CSiltaPrivileges::kAdministrator);
     EXPECT_EQ(dialog.Account().privileges.padMask, 1u << 23);
     EXPECT_EQ(dialog.Account().privileges.matrixMask, 1u << 8);  // disabled, still stored
+}
+
+TEST(UserAccountDialog, BoxesFollowACategoryChosenByAScreenReader) {
+    CSiltaUserAccount account;
+    account.privileges.category = CSiltaPrivileges::kAdministrator;
+    CSiltaUserAccountSettingsDlg dialog(account);
+    QCheckBox& box = dialog.RightBox(AccountRightColumn::kGain, 4);
+    EXPECT_FALSE(box.isEnabled());
+    test::AccessibleToggle(dialog.UserRadio());
+    EXPECT_TRUE(box.isEnabled());
+    test::AccessibleToggle(dialog.AdministratorRadio());
+    EXPECT_FALSE(box.isEnabled());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The inputs and outputs pages and the info pane as a screen reader sees them, through
 // QAccessible: every row control named after its row; a name set through the editable
-// text interface applied like a typed one (online: sent as a name frame), while the
-// page's own rewrites of its edits (refresh, rebuild, another client's rename) write and
-// send nothing; the info pane's ID and banner as text.
+// text interface and a phantom box toggled through its action applied like a typed name
+// or a click (online: sent as a name frame), while the page's own rewrites of its edits
+// (refresh, rebuild, another client's rename) write and send nothing; the info pane's ID
+// and banner as text.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "tests/client/window/page_session_fixture.h"
+#include "tests/support_gui/accessible_edits.h"
 
 namespace silta::test {
 namespace {
@@ -190,6 +192,21 @@ TEST_F(RowsPageAccessibility, ANameSetThroughTheInterfaceIsWritten) {
             host.sessionRunning = false;
         }
     }
+}
+
+TEST_F(RowsPageAccessibility, APhantomBoxToggledThroughTheInterfaceIsWritten) {
+    Open(kPages[0]);
+    QCheckBox& box = *inputs->PhantomBox(3);
+    ASSERT_TRUE(box.isEnabled());
+    ASSERT_FALSE(box.isChecked());
+    host.sessionRunning = true;
+    host.documentHost.SetModifiedFlag(false);
+    AccessibleToggle(box);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(Device(kInputsSlot).GetPhantom(Channel(kPages[0], 3)), 1);
+    EXPECT_EQ(Device(kInputsSlot).GetFlags(Channel(kPages[0], 3)), kChannelFlagPhantom);
+    EXPECT_TRUE(host.documentHost.IsModified());
+    host.sessionRunning = false;
 }
 
 TEST_F(RowsPageAccessibility, ThePagesOwnRewritesWriteNothing) {

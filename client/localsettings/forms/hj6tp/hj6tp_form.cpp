@@ -80,12 +80,13 @@ protected:
 
 private:
     // The binder knows check boxes only: the two operation buttons are bound here, to the
-    // model's two check controls, which keep the pair exclusive.
+    // model's two check controls, which keep the pair exclusive. Every change the form does
+    // not make itself (ShowRadios blocks the buttons' signals) is the person's.
     QRadioButton* MakeRadio(int id, const QString& text, QWidget* parent) {
         auto* radio = new QRadioButton(text, parent);
         radio->setObjectName(QStringLiteral("id%1").arg(id));
         radio->setAutoExclusive(false);
-        connect(radio, &QRadioButton::clicked, this, [this, id](bool on) {
+        connect(radio, &QRadioButton::toggled, this, [this, id](bool on) {
             Model().UserCheck(id, on);
             Refresh();
             ShowRadios();

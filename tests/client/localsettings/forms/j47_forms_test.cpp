@@ -1,6 +1,6 @@
 // The HJ6-TP, J47 and J3 forms on screen: every control of the model has its widget, filling
-// marks nothing, the user's clicks reach the rules, network mode locks, and the offline form
-// shows its conflict marks and refuses OK.
+// marks nothing, the user's clicks and a screen reader's toggles reach the rules, network mode
+// locks, and the offline form shows its conflict marks and refuses OK.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +26,7 @@
 #include "tests/client/localsettings/forms/ls_editor_dialog_fixture.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/logic/j47_editor_fixture.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/conflict_colour.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -112,6 +113,20 @@ TEST_F(J47FormTest, Hj6RadioButtonsDriveTheWindows) {
     Choose(hj6::kIdInCount, 16);
     EXPECT_EQ(Widget<QComboBox>(hj6::kIdInStart)->count(), 25);
 
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].auxPort.tovaOperation, 1);
+}
+
+TEST_F(J47FormTest, Hj6OperationToggledByAScreenReaderIsWritten) {
+    Open(LsEditorKind::kHJ6TP, J47FormRead(67));
+    QRadioButton* daisy = Widget<QRadioButton>(hj6::kIdDaisyChain);
+    AccessibleToggle(*daisy);
+    EXPECT_TRUE(daisy->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(hj6::kIdRedundant)->isChecked());
+    EXPECT_TRUE(Widget<QComboBox>(hj6::kIdInCount)->isEnabled());
+    EXPECT_TRUE(model->changed());
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
     ASSERT_EQ(written.size(), 1u);

@@ -1,6 +1,7 @@
 // The Rax55 form driven through its widgets: the phase box as a person types into it, leaves
-// it, opens its list and presses Enter; a click marks the editor changed, filling does not;
-// offline the BNC mark, its tip and the MADI models' refusal.
+// it, opens its list, presses Enter or picks an item, and as a screen reader sets its text; a
+// click marks the editor changed, filling does not; offline the BNC mark, its tip and the
+// MADI models' refusal.
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {
@@ -103,6 +105,34 @@ TEST_F(Rax55FormTest, EnterWritesTheTextStillBeingTyped) {
     ASSERT_EQ(written_.size(), 1u);
     EXPECT_EQ(written_[0].clockOutput, (CSiltaClockOutputSetup{4, 25.0, 3}));
     EXPECT_EQ(Phase()->currentText(), QStringLiteral("25.00000 %"));
+}
+
+TEST_F(Rax55FormTest, AccessibleTextIsWrittenLikeATypedOne) {
+    Open(LsEditorKind::kRax55MADI, rax55test::MadiRecord());
+    AccessibleSetText(*Phase()->lineEdit(), QStringLiteral("25 %"));
+    EXPECT_TRUE(model_->changed());
+    prompt_.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog_->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].clockOutput, (CSiltaClockOutputSetup{4, 25.0, 3}));
+}
+
+// The list writes the picked item's text into its own edit before it reports the pick: that
+// text is the pick, not an edit.
+TEST_F(Rax55FormTest, AnItemPickedByKeyIsThePick) {
+    Open(LsEditorKind::kRax55MADI, rax55test::MadiRecord());
+    const int before = Phase()->currentIndex();
+    ASSERT_GE(before, 0);
+    ASSERT_LT(before + 1, Phase()->count());
+    const QString picked = Phase()->itemText(before + 1);
+    Phase()->setFocus();
+    QTest::keyClick(Phase(), Qt::Key_Down);
+    EXPECT_EQ(Phase()->currentIndex(), before + 1);
+    EXPECT_EQ(Phase()->currentText(), picked);
+    prompt_.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog_->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].clockOutput.unit, uint32_t(before + 1));
 }
 
 TEST(Rax55SoftwareForm, BncIsMarkedAndTheMadiModelsRefuseIt) {

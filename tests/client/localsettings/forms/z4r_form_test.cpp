@@ -1,5 +1,6 @@
 // The Z4R editor's form driven through its widgets: the AES ports and master priority, the
-// Ethernet bytes that follow ID and parent, and the offline twin in a Tova configuration.
+// Ethernet bytes that follow ID and parent, edits made through the accessibility interface,
+// and the offline twin in a Tova configuration.
 
 #include <QCheckBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "client/localsettings/logic/z4r/z4r_model.h"
 #include "tests/client/localsettings/forms/gen_z4r_form_fixture.h"
+#include "tests/support_gui/accessible_edits.h"
 
 namespace silta {
 namespace {
@@ -59,6 +61,30 @@ TEST_F(Z4rForm, ParentChoiceDerivesTheLockedBytes) {
     EXPECT_TRUE(Widget<QLineEdit>(2834)->isReadOnly());
     EXPECT_TRUE(Widget<QLineEdit>(2844)->isReadOnly());
     EXPECT_FALSE(Widget<QLineEdit>(2830)->isReadOnly());
+}
+
+// A screen reader sets a byte as the edit's value and ticks a box with its toggle action:
+// no key typed, no click, and both are written; filling the editor marked nothing changed.
+TEST_F(Z4rForm, AccessibleByteAndTickAreWritten) {
+    CSiltaLocalSettings r = Record(18);
+    r.ethernetSetup.mode = 0;
+    Open(r, LsMode::kDevice);
+    EXPECT_FALSE(model.changed());
+    QLineEdit* byte = Widget<QLineEdit>(2830);
+    ASSERT_FALSE(byte->isReadOnly());
+    test::AccessibleSetText(*byte, QStringLiteral("10"));
+    EXPECT_TRUE(model.changed());
+    Choose(1432, 0);  // frees master priority
+    auto* priority = Widget<QCheckBox>(1459);
+    ASSERT_TRUE(priority->isEnabled());
+    test::AccessibleToggle(*priority);
+    EXPECT_TRUE(priority->isChecked());
+    EXPECT_EQ(byte->text(), QStringLiteral("10"));
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].ethernetSetup.address[0], 10);
+    EXPECT_EQ(written[0].masterPriority, 1);
 }
 
 TEST_F(Z4rForm, NetworkModeLocksEveryList) {

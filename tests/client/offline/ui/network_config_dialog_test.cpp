@@ -1,9 +1,12 @@
 // The configuration dialog offscreen: choosing a type through the chooser, the red marks,
-// OK's refusal and write, Cancel, and the chooser's hover and click.
+// OK's refusal and write, Cancel, edits made through the accessibility interface, and the
+// chooser's hover and click.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +17,7 @@
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -170,6 +174,45 @@ TEST_F(NetworkConfigDialogFixture, LocalSettingsSetupStaysDisabledWithoutTheEdit
     auto network = plantest::VariedPlanNetwork();
     auto dialog = Open(*network);
     EXPECT_FALSE(dialog->Row(0).setup->isEnabled());
+}
+
+TEST_F(NetworkConfigDialogFixture, FillingChangesNothing) {
+    auto network = plantest::VariedPlanNetwork();
+    const std::u16string before = Script(*network);
+    auto dialog = Open(*network);
+    dialog->Ok(false);
+    EXPECT_TRUE(dialog->Result().ok);
+    EXPECT_FALSE(dialog->Result().changed);
+    EXPECT_EQ(Script(*network), before);
+}
+
+// A screen reader ticks a box with its toggle action and sets a name as the edit's value:
+// neither is a click or a typed key, and both must stay through redraws and reach the network.
+TEST_F(NetworkConfigDialogFixture, AccessibleTickAndNameReachTheNetworkOnOk) {
+    auto network = plantest::VariedPlanNetwork();
+    CSiltaLocalSettings settings = network->GetDevice(1)->Settings();
+    settings.masterPriority = 0;
+    network->GetDevice(1)->ApplyLocalSettings(settings);
+    auto dialog = Open(*network);
+    QCheckBox& priority = *dialog->Row(1).masterPriority;
+    ASSERT_TRUE(priority.isEnabled());
+    ASSERT_FALSE(priority.isChecked());
+    test::AccessibleToggle(priority);
+    test::AccessibleSetText(*dialog->Row(2).name, QStringLiteral("Stage left"));
+    test::AccessibleSetText(dialog->NameEdit(), QStringLiteral("Tour ring"));
+    // Any action that redraws the rows.
+    CColorComboBox& inputs = *dialog->Row(4).inputs;
+    inputs.setCurrentIndex(2);
+    emit inputs.activated(2);
+    EXPECT_TRUE(priority.isChecked());
+    EXPECT_EQ(dialog->Row(2).name->text(), QStringLiteral("Stage left"));
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->Result().ok);
+    EXPECT_TRUE(dialog->Result().changed);
+    EXPECT_EQ(network->GetDevice(1)->Settings().masterPriority, 1);
+    EXPECT_EQ(network->GetDevice(2)->GetDeviceName(), u"Stage left");
+    EXPECT_EQ(network->name, u"Tour ring");
+    EXPECT_NE(Script(*network).find(u"Stage left"), std::u16string::npos);
 }
 
 TEST(DeviceTypeChooserTest, HoverSelectsAndOkWithoutSelectionGivesNone) {
