@@ -70,6 +70,14 @@ TEST(ArgsValues, ColourAndDefault) {
     size.Parse(u"default");
     EXPECT_EQ(size.isDefault, 1u);
     EXPECT_EQ(size.value, -8);
+    // A reused argument: a number after "default" is the number, not the default.
+    size.Parse(u"12");
+    EXPECT_EQ(size.value, 12);
+    EXPECT_EQ(size.isDefault, 0u);
+    ASSERT_TRUE(size.TryParse(u"default"));
+    ASSERT_TRUE(size.TryParse(u"-3"));
+    EXPECT_EQ(size.value, -3);
+    EXPECT_EQ(size.isDefault, 0u);
 }
 
 TEST(ArgsValues, Addresses) {
