@@ -145,6 +145,12 @@ void CSiltaLsUB5Model::OnSelect(int id) {
     if (id == ha.slotTransmit.id || id == ha.panelTransmit.id) ha.OnTransmitChanged();
 }
 
+void CSiltaLsUB5Model::OnCheck(int id) {
+    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
+    TakeSystemEthernet(systemEthernet.checked);
+    ha.Rebuild(s().globalSetup.system);
+}
+
 // ---- Offline.
 
 void CSiltaLsUB5Model::MarkSubCards() {

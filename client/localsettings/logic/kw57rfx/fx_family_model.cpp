@@ -69,6 +69,12 @@ void CKw57FxFamilyModel::FillRs485() {
     RebuildPortChannelLists();
 }
 
+void CKw57FxFamilyModel::OnCheck(int id) {
+    if (id != kKw57FxIdSystemEthernet || offline()) return;
+    TakeSystemEthernet(systemEthernet.checked);
+    rs485.Rebuild(s().globalSetup.system);
+}
+
 void CKw57FxFamilyModel::RebuildPortChannelLists() {
     rs485.RefreshPorts(s().globalSetup.system);
     MarkChanged();

@@ -60,6 +60,7 @@ void CKw57RFxModel::FillControls() {
 
 void CKw57RFxModel::OnCheck(int id) {
     if (id == kKw57FxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    CKw57FxFamilyModel::OnCheck(id);
 }
 
 void CKw57RFxModel::GatherControls() {

@@ -107,7 +107,10 @@ void CSiltaKw8EditorBase::ShowBudget(unsigned selected) {
 }
 
 void CSiltaKw8EditorBase::OnCheck(int id) {
-    if (id == kSystemEthernetId && mode() != LsMode::kOffline) video.SystemEthernetStep(s(), systemEthernet.checked);
+    if (id != kSystemEthernetId || mode() == LsMode::kOffline) return;
+    video.SystemEthernetStep(s(), systemEthernet.checked);
+    // The RS485 lists follow the new split too, so that no channel it leaves out is written.
+    if (rs485.Rebuild(s().globalSetup.system)) MarkChanged();
 }
 
 bool CSiltaKw8EditorBase::OnDeviceSelect(int id) {

@@ -216,6 +216,14 @@ void CSiltaRax55EditorModel::PasteCardRows(const CSiltaLocalSettings& source, st
 
 // ---- User actions.
 
+void CSiltaRax55EditorModel::OnCheck(int id) {
+    // "System" reshapes the channel split at once and the RS485 lists follow, so that no
+    // channel it leaves out is written. Offline the configuration owns it (the box is disabled).
+    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
+    TakeSystemEthernet(systemEthernet.checked);
+    rs485.Rebuild(s().globalSetup.system);
+}
+
 bool CSiltaRax55EditorModel::OnSharedSelect(int id) {
     if (id == ids.id) {
         RefreshInputLabel();

@@ -124,12 +124,8 @@ void CSiltaRax55MadiEditorModel::OnSelect(int id) {
 }
 
 void CSiltaRax55MadiEditorModel::OnCheck(int id) {
-    // "System" reshapes the channel split at once; the RS485 lists follow at the next input
-    // change. Offline the configuration owns it (the box is disabled there).
-    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
-    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
-    AllocateSystemSetupChannels(s().globalSetup.system);
-    s().Normalize();
+    CSiltaRax55EditorModel::OnCheck(id);
+    if (id == systemEthernet.id && mode() != LsMode::kOffline) s().Normalize();
 }
 
 int CSiltaRax55MadiEditorModel::SelectedMadiInputs() const {
