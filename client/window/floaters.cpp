@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "client/core/app/accelerator_tables.h"
+#include "client/window/page_key_commands.h"
 #include "client/core/app/view_hints.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
@@ -89,20 +89,7 @@ void CSiltaFloater::closeEvent(QCloseEvent* event) {
 }
 
 void CSiltaFloater::keyPressEvent(QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    for (const CSiltaAccelerator& a : kAcceleratorTable160) {
-        if (QKeySequence::fromString(QString::fromLatin1(a.keys.data(), qsizetype(a.keys.size())),
-                                     QKeySequence::PortableText) != pressed)
-            continue;
-        // The main window's actions carry their command id.
-        if (QWidget* owner = parentWidget())
-            for (QAction* action : owner->findChildren<QAction*>())
-                if (action->data().toUInt() == a.command && action->isEnabled()) {
-                    action->trigger();
-                    return;
-                }
-    }
-    QWidget::keyPressEvent(event);
+    if (!RunTable160Key(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 // ---- The list

@@ -1,6 +1,7 @@
 #include "client/window/macro_buttons.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -10,6 +11,7 @@
 #include "client/core/pages/colour_words.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/colour_word_qt.h"
+#include "client/window/page_key_commands.h"
 #include "client/window/window_placement_qt.h"
 #include "script/framework/window_script_lines.h"
 
@@ -104,6 +106,10 @@ void CSiltaMacroDlg::resizeEvent(QResizeEvent* event) {
 void CSiltaMacroDlg::closeEvent(QCloseEvent* event) {
     event->accept();
     list_.OnClosed(*this);
+}
+
+void CSiltaMacroDlg::keyPressEvent(QKeyEvent* event) {
+    if (!RunTable160Key(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 // ---- The list

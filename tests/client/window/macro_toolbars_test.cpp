@@ -96,6 +96,35 @@ TEST_F(MacroWindowsTest, EachViewEntryTogglesItsBarAndF7TheButtons) {
     EXPECT_EQ(frame->Action(kCmdFloaters)->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
+// A button window floats apart from the main window, whose shortcuts miss it: the keys of
+// table 160 pressed on the button run the main window's commands, as on a floating meter.
+TEST_F(MacroWindowsTest, TheKeysOfTheFloatingWindowsRunOnAButtonWindow) {
+    CSiltaMacroDlg& window = *app->MacroButtons()->List().front();
+    std::vector<uint32_t> ran;
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->data().toUInt() != 0)
+            QObject::connect(action, &QAction::triggered, [&ran, action] { ran.push_back(action->data().toUInt()); });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t command;  // 0: none
+    } cases[] = {
+        {Qt::Key_L, Qt::ControlModifier, kCmdToggleLog},  {Qt::Key_N, Qt::ControlModifier, kCmdFileNew},
+        {Qt::Key_O, Qt::ControlModifier, kCmdFileOpen},   {Qt::Key_S, Qt::ControlModifier, kCmdFileSave},
+        {Qt::Key_F8, Qt::NoModifier, kCmdFloaters},       {Qt::Key_F6, Qt::NoModifier, 0},
+        {Qt::Key_F7, Qt::NoModifier, kCmdMacroButtons},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ran.clear();
+        QTest::keyClick(&window.Button(), c.key, c.modifiers);
+        EXPECT_EQ(ran, c.command != 0 ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    }
+    // F7 hid the buttons, the one pressed on included.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(app->MacroButtons()->Shown());
+}
+
 TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {
     prompt.answers.push_back(PromptAnswer::kCancel);
     app->OnMacroToolbarCommand(kCmdDeleteMacro, 11);
