@@ -140,18 +140,10 @@ CSiltaFloater* CSiltaFloaters::CreateFloater(uint8_t slot, int channel, bool inp
     (void)floater->Level().SetSizeIndex(sizeIndex_);
     if (topmost_) floater->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!autoPlace) return floater;
-    // First placed centred on the main window, then moved to the least covered cell.
-    const QRect around = owner_ != nullptr ? owner_->frameGeometry() : QRect(0, 0, 800, 600);
-    QRect start(QPoint(0, 0), floater->size());
-    start.moveCenter(around.center());
-    const std::vector<WindowRect> areas = WorkAreas();
-    if (const auto work = NearestWorkArea(areas, ToWindowRect(start))) {
-        std::vector<WindowRect> others;
-        for (CSiltaFloater* f : list_)
-            if (f != floater) others.push_back(f->Rect());
-        if (const auto at = AutoPlacePosition(ToWindowRect(start), *work, others)) start.moveTopLeft({at->x, at->y});
-    }
-    floater->move(start.topLeft());
+    std::vector<WindowRect> others;
+    for (CSiltaFloater* f : list_)
+        if (f != floater) others.push_back(f->Rect());
+    AutoPlaceWindow(*floater, owner_, others, WorkAreas());
     floater->show();
     return floater;
 }

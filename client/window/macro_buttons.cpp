@@ -118,6 +118,10 @@ CSiltaMacroButtonWindows::~CSiltaMacroButtonWindows() {
     for (CSiltaMacroDlg* w : list_) delete w;
 }
 
+std::vector<WindowRect> CSiltaMacroButtonWindows::WorkAreas() const {
+    return workAreas ? workAreas() : ScreenWorkAreas();
+}
+
 CSiltaMacroDlg* CSiltaMacroButtonWindows::FindMacroButton(uint32_t index) const {
     for (CSiltaMacroDlg* w : list_)
         if (w->MacroIndex() == index) return w;
@@ -130,6 +134,11 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
     window->SetTitle(name, enabled);
     if (topmost_) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (show) {
+        // Where a new floating meter opens, clear of the other buttons where it can be.
+        std::vector<WindowRect> others;
+        for (const CSiltaMacroDlg* w : list_)
+            if (w != window) others.push_back(ToWindowRect(w->geometry()));
+        AutoPlaceWindow(*window, owner_, others, WorkAreas());
         window->show();
         window->SetHiddenByList(false);
         window->SetPlacementPending(false);
@@ -168,7 +177,7 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     CSiltaMacroDlg* window = CreateMacroButton(b.macroIndex, QStringLiteral("Void"), false, false);
     const ScriptWindowPlacement& p = b.placement;
     const WindowRect rect = PlaceFileRect({p.left, p.top, p.right, p.bottom}, window->width(), window->height(),
-                                          workAreas ? workAreas() : ScreenWorkAreas(), kCaptionHeight);
+                                          WorkAreas(), kCaptionHeight);
     if (!b.firstColorDefault) {
         window->Button().SetTextColor(QColorFromFileRgb(b.firstColor));
         window->Button().SetFaceColor(QColorFromFileRgb(b.secondColor));

@@ -100,6 +100,8 @@ public:
     void OnClosed(CSiltaMacroDlg& window);
 
 private:
+    std::vector<WindowRect> WorkAreas() const;
+
     QWidget* owner_;
     std::vector<CSiltaMacroDlg*> list_;
     bool shown_ = true;
