@@ -256,6 +256,8 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         if (channelInfo == nullptr) break;
         for (PageKind k : {PageKind::kVideoStatus, PageKind::kVideoInputs, PageKind::kVideoOutputs})
             if (Page(k).ShownDeviceSlot() == channelInfo->slot) Page(k).RefreshName(channelInfo->channel);
+        // The pages marked the labels that show the name; the page on show refreshes now.
+        if (shownPage_) RunPending(*shownPage_);
         break;
     default:
         break;

@@ -109,5 +109,60 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     CloseAndExpectSaved();
 }
 
+// Another client's video name reaches the labels of the other video pages that show it:
+// a renamed input the video outputs page's source label, a renamed output the video
+// inputs page's destination label, on show and, for the page on show, at once.
+TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
+    Client other(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
+        CSiltaNetworkLock lock(n);
+        const CSiltaDevice* d = n.GetDevice(kVideoDevice);
+        return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
+    }, kVideoWaitMs)) << ring.Stderr();
+    const auto rename = [&](bool input, int index, std::u16string name) {
+        other.Edit([=](CSiltaNetwork& n) {
+            CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+            const int channel = input ? video.FindInput(index) : video.FindOutput(index);
+            (void)video.SetName(channel, name);
+            (void)video.SetFlags(channel, kVideoFlagName);
+        });
+    };
+    // Output 2 fed by input 3.
+    other.Edit([](CSiltaNetwork& n) {
+        CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+        const int output = video.FindOutput(1);
+        (void)video.SetSource(output, 2);
+        (void)video.SetFlags(output, kVideoFlagSource);
+    });
+    auto* outputs = ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs");
+    ASSERT_NE(outputs, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->Label(1).Source() == 2; }, kVideoWaitMs)) << ring.Stderr();
+
+    // Input 3 renamed while its own page is on show: the outputs page shows it when shown.
+    auto* inputs = ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs");
+    ASSERT_NE(inputs, nullptr);
+    rename(true, 2, u"Cam 3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->NameEdit(2).text() == QStringLiteral("Cam 3"); }, kVideoWaitMs));
+    EXPECT_TRUE(Frame().PageView().Pending().IsSet(PendingRefresh::kVideoMatrixColumnLabels));
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs"), outputs);
+    EXPECT_EQ(outputs->Label(1).text(), QStringLiteral("3 Cam 3"));
+    // Renamed again while the outputs page is on show: its label follows at once.
+    rename(true, 2, u"Cam 3b");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outputs->Label(1).text() == QStringLiteral("3 Cam 3b"); }, kVideoWaitMs))
+        << outputs->Label(1).text().toStdString();
+
+    // Output 2 renamed: input 3's destination label shows it when the inputs page is shown.
+    rename(false, 1, u"Mon 2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->NameEdit(1).text() == QStringLiteral("Mon 2"); }, kVideoWaitMs));
+    EXPECT_TRUE(Frame().PageView().Pending().IsSet(PendingRefresh::kVideoMatrixRowLabels));
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs"), inputs);
+    EXPECT_EQ(inputs->Label(2).text(), QStringLiteral("2 Mon 2"));
+
+    EXPECT_TRUE(other.session.Stop());
+    CloseAndExpectSaved();
+}
+
 }  // namespace
 }  // namespace silta::test
