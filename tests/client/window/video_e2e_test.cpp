@@ -39,6 +39,28 @@ protected:
         return dynamic_cast<Page*>(ShowTab(item, kind, tab));
     }
 
+    // The tree shows the device and the ring's video status has laid the channels out:
+    // four inputs, four outputs.
+    void WaitForVideoChannels() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kVideoDevice) != nullptr; }, kVideoWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
+            CSiltaNetworkLock lock(n);
+            const CSiltaDevice* d = n.GetDevice(kVideoDevice);
+            return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
+        }, kVideoWaitMs)) << ring.Stderr();
+    }
+
+    // The other client routes video output `output` from input `input`.
+    static void Route(Client& other, int output, int32_t input) {
+        other.Edit([=](CSiltaNetwork& n) {
+            CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+            const int channel = video.FindOutput(output);
+            (void)video.SetSource(channel, input);
+            (void)video.SetFlags(channel, kVideoFlagSource);
+        });
+    }
+
     static int32_t SourceOf(CSiltaNetwork& n, int output) {
         const CSiltaDevice* d = n.GetDevice(kVideoDevice);
         return d == nullptr ? -2 : d->Video().GetSource(d->Video().FindOutput(output));
@@ -48,14 +70,7 @@ protected:
 TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     Client other(ring.Port());
     ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kVideoDevice) != nullptr; }, kVideoWaitMs));
-    // The ring's video status lays the channels out: four inputs, four outputs.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
-        CSiltaNetworkLock lock(n);
-        const CSiltaDevice* d = n.GetDevice(kVideoDevice);
-        return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
-    }, kVideoWaitMs)) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
 
     // ---- A click on this video matrix reaches the other client.
     CSiltaVideoMatrixForm* matrix = ShowVideoPage<CSiltaVideoMatrixForm>(true, PageKind::kVideoMatrix, u"Video matrix");
@@ -66,12 +81,7 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 1) == 2; })) << ring.Stderr();
 
     // ---- The other client's route shows on this video outputs page's label.
-    other.Edit([](CSiltaNetwork& n) {
-        CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
-        const int output = video.FindOutput(3);
-        (void)video.SetSource(output, 0);
-        (void)video.SetFlags(output, kVideoFlagSource);
-    });
+    Route(other, 3, 0);
     CSiltaVideoOutputForm* outputs = ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs");
     ASSERT_NE(outputs, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return outputs->Label(3).Source() == 0; }, kVideoWaitMs));
@@ -115,12 +125,7 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
 TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
     Client other(ring.Port());
     ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
-        CSiltaNetworkLock lock(n);
-        const CSiltaDevice* d = n.GetDevice(kVideoDevice);
-        return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
-    }, kVideoWaitMs)) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
     const auto rename = [&](bool input, int index, std::u16string name) {
         other.Edit([=](CSiltaNetwork& n) {
             CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
@@ -129,13 +134,7 @@ TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
             (void)video.SetFlags(channel, kVideoFlagName);
         });
     };
-    // Output 2 fed by input 3.
-    other.Edit([](CSiltaNetwork& n) {
-        CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
-        const int output = video.FindOutput(1);
-        (void)video.SetSource(output, 2);
-        (void)video.SetFlags(output, kVideoFlagSource);
-    });
+    Route(other, 1, 2);  // output 2 fed by input 3
     auto* outputs = ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs");
     ASSERT_NE(outputs, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->Label(1).Source() == 2; }, kVideoWaitMs)) << ring.Stderr();
