@@ -241,16 +241,6 @@ void CSiltaFloaters::WriteFloaterLines(std::u16string& out) const {
     for (const FloatingMeterFromScript& record : FloaterRecords()) AppendFloaterScriptLine(out, record);
 }
 
-void CSiltaFloaters::CreateMacroButtonFromScript(const MacroButtonFromScript& button) {
-    if (buttons_ != nullptr) buttons_->CreateMacroButtonFromScript(button);
-}
-void CSiltaFloaters::WriteMacroButtonLines(std::u16string& out) const {
-    if (buttons_ != nullptr) buttons_->WriteMacroButtonLines(out);
-}
-void CSiltaFloaters::ClearMacroButtons() {
-    if (buttons_ != nullptr) buttons_->ClearMacroButtons();
-}
-
 // ---- Show, hide, destroy
 
 void CSiltaFloaters::ShowAllFloaters() {

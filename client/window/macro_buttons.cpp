@@ -146,7 +146,8 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
     return window;
 }
 
-void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& name, bool enabled) {
+void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& name, bool enabled,
+                                               const CSiltaDocumentWindow* document) {
     if (CSiltaMacroDlg* window = FindMacroButton(index)) {
         window->ApplyShowCommand(window->PlacementPending() ? window->StoredShowCommand() : show_command::kShow);
         window->SetHiddenByList(false);
@@ -155,7 +156,7 @@ void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& na
         window->activateWindow();
         return;
     }
-    (void)CreateMacroButton(index, name, enabled, true);
+    CreateMacroButton(index, name, enabled, true)->SetDocument(document);
     changed_ = true;
 }
 
@@ -166,7 +167,8 @@ void CSiltaMacroButtonWindows::SetMacroButtonTitle(uint32_t index, const QString
     changed_ = true;
 }
 
-void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFromScript& b) {
+void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFromScript& b,
+                                                           const CSiltaDocumentWindow* document) {
     if (b.macroIndex >= 40) return;
     // A second line for one macro replaces the first window.
     if (CSiltaMacroDlg* earlier = FindMacroButton(b.macroIndex)) {
@@ -175,6 +177,7 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     }
     if (!b.shown) shown_ = false;
     CSiltaMacroDlg* window = CreateMacroButton(b.macroIndex, QStringLiteral("Void"), false, false);
+    window->SetDocument(document);
     const ScriptWindowPlacement& p = b.placement;
     const WindowRect rect = PlaceFileRect({p.left, p.top, p.right, p.bottom}, window->width(), window->height(),
                                           WorkAreas(), kCaptionHeight);
@@ -192,8 +195,9 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     if (b.shown) window->ApplyShowCommand(b.showCommand);
 }
 
-void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out) const {
-    for (const CSiltaMacroDlg* w : list_) AppendMacroButtonScriptLine(out, w->ScriptLine());
+void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out, const CSiltaDocumentWindow* document) const {
+    for (const CSiltaMacroDlg* w : list_)
+        if (w->Document() == document) AppendMacroButtonScriptLine(out, w->ScriptLine());
 }
 
 void CSiltaMacroButtonWindows::ShowAllMacroButtons() {
