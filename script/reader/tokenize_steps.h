@@ -8,8 +8,6 @@ namespace silta::script_tokenizing {
 enum class VectorSteps {
     kNone,    // plain loops, as any processor runs them
     kNarrow,  // sixteen bytes at a time
-    kMedium,  // 32 bytes at a time
-    kWide,    // 64 bytes at a time
 };
 
 // The widest steps that reads take from now on, where the processor has them.

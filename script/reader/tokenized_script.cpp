@@ -24,8 +24,8 @@
 // their place, and reads the version directive. The second walks the clean text once,
 // recording each name and argument as a view into the clean text or the pool: most
 // statements at once from the masks of their structure characters, the rest a structure
-// character at a time. Both take 16-, 32- or 64-byte vector steps where the processor
-// has them (tokenize_steps.h), and plain loops elsewhere.
+// character at a time. Both take 16-byte vector steps where the processor has them
+// (tokenize_steps.h), and plain loops elsewhere.
 
 namespace silta {
 namespace script_tokenizing {
@@ -38,27 +38,12 @@ constexpr size_t kNone = size_t(-1);
 // Room behind the clean text for whole-vector stores and a placeholder.
 constexpr size_t kSlack = 64;
 
-std::atomic<VectorSteps> widestSteps{VectorSteps::kWide};
+std::atomic<VectorSteps> widestSteps{VectorSteps::kNarrow};
 
 void LimitVectorSteps(VectorSteps widest) { widestSteps.store(widest, std::memory_order_relaxed); }
 
 #ifdef SILTA_TOKENIZE_X86
-// The wide steps' instructions: 16-bit lanes packed by a mask, bytes looked up in a
-// table of 128, and the masks' population counts.
-#define SILTA_WIDE_TARGET "avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt"
-
-bool HasWideInstructions() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
-                            __builtin_cpu_supports("popcnt");
-    return has;
-}
-
-bool HasMediumInstructions() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    return has;
-}
-
+// The copies that pack units by a byte shuffle, and count them.
 bool HasPackInstructions() {
     static const bool has = __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
     return has;
@@ -67,10 +52,7 @@ bool HasPackInstructions() {
 
 VectorSteps CurrentVectorSteps() {
 #ifdef SILTA_TOKENIZE_X86
-    VectorSteps steps = widestSteps.load(std::memory_order_relaxed);
-    if (steps == VectorSteps::kWide && !HasWideInstructions()) steps = VectorSteps::kMedium;
-    if (steps == VectorSteps::kMedium && !HasMediumInstructions()) steps = VectorSteps::kNarrow;
-    return steps;
+    return widestSteps.load(std::memory_order_relaxed);
 #else
     return VectorSteps::kNone;
 #endif
@@ -163,31 +145,6 @@ constexpr PackTable MakePackTable() {
     return table;
 }
 constexpr PackTable kPackTable = MakePackTable();
-
-// Classes of the units 0x00-0x7F, looked up by a unit saturated to a signed byte and
-// then taken down to 0x80 at most (UnitClassIndex): units from 0x80 to 0x7FFF become 0x7F,
-// in no class, and those from 0x8000 become 0x80, which the lookup takes for 0x00. The
-// mark among them stops a copy there as U+0000 does, and Step copies the others.
-enum UnitClass : uint8_t { kBlankClass = 1, kStopClass = 2, kUpperClass = 4, kCommaClass = 8, kStructureClass = 16 };
-struct UnitClassTable {
-    alignas(64) uint8_t bytes[128];
-};
-constexpr UnitClassTable MakeUnitClasses() {
-    UnitClassTable table{};
-    for (char c : {' ', '\t', '\n', '\r'}) table.bytes[int(c)] |= kBlankClass;
-    for (char c : {'\0', '/', '"', '#'}) table.bytes[int(c)] |= kStopClass;
-    for (char c = 'A'; c <= 'Z'; ++c) table.bytes[int(c)] |= kUpperClass;
-    table.bytes[int(',')] |= kCommaClass;
-    for (char c : {'(', ')', ';', '{', '}'}) table.bytes[int(c)] |= kStructureClass;
-    return table;
-}
-constexpr UnitClassTable kUnitClasses = MakeUnitClasses();
-
-// Units from 0xFF80 saturate to bytes from 0x80 that the lookup, which reads seven bits,
-// would take for ASCII units.
-__attribute__((target(SILTA_WIDE_TARGET), always_inline)) inline __m512i UnitClassIndex(__m512i saturated) {
-    return _mm512_min_epu8(saturated, _mm512_set1_epi8(char(0x80)));
-}
 #endif
 
 // Of the backslashes marked in `backslashes` (a bit a unit, the first unit escaped by
@@ -215,10 +172,9 @@ public:
             std::unique_ptr<char16_t[]> pool, size_t poolCapacity, Spans spans, size_t spanCapacity,
             VectorSteps steps)
         : out_(std::move(out)), pool_(std::move(pool)), spans_(std::move(spans)), spanCapacity_(spanCapacity),
-          in_(body.data()), n_(body.size()), vectors_(steps != VectorSteps::kNone),
-          medium_(steps == VectorSteps::kMedium), wide_(steps == VectorSteps::kWide) {
+          in_(body.data()), n_(body.size()), vectors_(steps != VectorSteps::kNone) {
 #ifdef SILTA_TOKENIZE_X86
-        packed_ = vectors_ && !wide_ && HasPackInstructions();
+        packed_ = vectors_ && HasPackInstructions();
 #endif
         capacity_ = outCapacity;
         poolCapacity_ = poolCapacity;
@@ -262,8 +218,8 @@ private:
     // up to the next character that needs a look of its own. False where a literal fails.
     [[nodiscard]] bool CopyRun() {
 #ifdef SILTA_TOKENIZE_X86
-        if (wide_ || medium_ || packed_) {
-            const PackedStop stop = wide_ ? CopyRunWide() : medium_ ? CopyRunMedium() : CopyRunPacked();
+        if (packed_) {
+            const PackedStop stop = CopyRunPacked();
             if (stop != PackedStop::kTail) return stop == PackedStop::kStep;
         }
 #endif
@@ -350,139 +306,6 @@ private:
             if (in[i] != kQuote) return PackedStop::kStep;
             size_t from = i + 1, end = poolSize_;
             const LiteralRead read = CopyLiteralPacked(from, end);
-            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
-        }
-    }
-
-    // CopyRunPacked 32 units at a time, with the 32-byte instructions.
-    __attribute__((target("avx2,popcnt"))) PackedStop CopyRunMedium() {
-        const __m256i controls =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kControlKinds)));
-        const __m256i punctuation =
-            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kPunctuationKinds)));
-        __m256i bias = _mm256_set1_epi8(kKindBias);
-        __m256i space = _mm256_set1_epi8(0x20);
-        __m256i upperBias = _mm256_set1_epi16(short(0x8000 - u'A'));
-        __m256i upperLimit = _mm256_set1_epi16(short(-0x8000 + 26));
-        __m256i caseBit = _mm256_set1_epi16(0x20);
-        __m256i quote = _mm256_set1_epi16(short(kQuote)), backslash = _mm256_set1_epi16(short(kBackslash));
-        __m256i mark = _mm256_set1_epi16(short(kMark));
-        // Opaque, the constants stay in registers: as constants they would be made again
-        // after every literal.
-        asm("" : "+x"(bias), "+x"(space), "+x"(upperBias), "+x"(upperLimit), "+x"(caseBit));
-        asm("" : "+x"(quote), "+x"(backslash), "+x"(mark));
-        auto fold = [&](__m256i v) __attribute__((target("avx2"), always_inline)) {
-            const __m256i upper = _mm256_cmpgt_epi16(upperLimit, _mm256_add_epi16(v, upperBias));
-            return _mm256_add_epi16(v, _mm256_and_si256(upper, caseBit));
-        };
-        for (;;) {
-            // Vector stores may alias anything: the positions stay in registers meanwhile.
-            const char16_t* const in = in_;
-            char16_t* const out = out_.get();
-            const size_t n = n_;
-            size_t i = i_, size = size_;
-            unsigned specials = 0;
-            auto put = [&](__m256i units, unsigned keep) __attribute__((target("avx2,popcnt"), always_inline)) {
-                PackSixteen(units, keep, out, size);
-            };
-            while (i + 32 <= n) {
-                const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i + 16));
-                // Packing works within 128-bit lanes: the quarters come back in order.
-                const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8);
-                const __m256i kind = _mm256_or_si256(
-                    _mm256_shuffle_epi8(controls, _mm256_adds_epu8(bytes, bias)),
-                    _mm256_shuffle_epi8(punctuation, _mm256_adds_epu8(_mm256_sub_epi8(bytes, space), bias)));
-                const unsigned blanks = unsigned(_mm256_movemask_epi8(kind));
-                specials = unsigned(_mm256_movemask_epi8(_mm256_add_epi8(kind, kind)));
-                // A whole step moves on by a constant: the next loads need not wait for
-                // this step's classification.
-                if (!specials) [[likely]] {
-                    put(fold(a), ~blanks & 0xFFFF);
-                    put(fold(b), ~blanks >> 16);
-                    i += 32;
-                    continue;
-                }
-                const unsigned lanes = unsigned(__builtin_ctz(specials));
-                const unsigned keep = ~blanks & ((1u << lanes) - 1);
-                put(fold(a), keep & 0xFFFF);
-                put(fold(b), keep >> 16);
-                i += lanes;
-                break;
-            }
-            i_ = i;
-            size_ = size;
-            if (!specials) return PackedStop::kTail;
-            // Literals are the common stop: read here, without a way round through Step.
-            if (in[i] != kQuote) return PackedStop::kStep;
-            size_t from = i + 1, end = poolSize_;
-            const LiteralRead read = CopyLiteralMedium(from, end, quote, backslash, mark);
-            if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
-        }
-    }
-
-    // Sixteen units to `out` at `size`: the kept ones of each eight, packed by the table.
-    __attribute__((target("avx2,popcnt"), always_inline)) static void PackSixteen(__m256i units, unsigned keep,
-                                                                                 char16_t* out, size_t& size) {
-        const unsigned first = keep & 0xFF, second = keep >> 8;
-        const __m256i order = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[first]))),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(kPackTable.bytes[second])), 1);
-        const __m256i packed = _mm256_shuffle_epi8(units, order);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_castsi256_si128(packed));
-        size += unsigned(__builtin_popcount(first));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size), _mm256_extracti128_si256(packed, 1));
-        size += unsigned(__builtin_popcount(second));
-    }
-
-    // CopyRun 32 units at a time: classified through one table, folded and packed by
-    // masks. Stops where fewer than 32 are left, or at a unit for Step.
-    __attribute__((target(SILTA_WIDE_TARGET))) PackedStop CopyRunWide() {
-        __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
-        __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
-        __m512i blank = _mm512_set1_epi8(kBlankClass), stop = _mm512_set1_epi8(kStopClass);
-        __m512i upper = _mm512_set1_epi8(kUpperClass), caseBit = _mm512_set1_epi16(0x20);
-        __m512i quote = _mm512_set1_epi16(short(kQuote)), backslash = _mm512_set1_epi16(short(kBackslash));
-        __m512i mark = _mm512_set1_epi16(short(kMark));
-        // Opaque, the constants stay in registers: as constants they would be made again
-        // after every literal.
-        asm("" : "+v"(classesLow), "+v"(classesHigh), "+v"(blank), "+v"(stop), "+v"(upper), "+v"(caseBit));
-        asm("" : "+v"(quote), "+v"(backslash), "+v"(mark));
-        for (;;) {
-            // Vector stores may alias anything: the positions stay in registers meanwhile.
-            const char16_t* const in = in_;
-            char16_t* const out = out_.get();
-            const size_t n = n_;
-            size_t i = i_, size = size_;
-            uint32_t stops = 0;
-            while (i + 32 <= n) {
-                const __m512i units = _mm512_loadu_si512(in + i);
-                // Only the low half of the lookup counts.
-                const __m512i bytes = UnitClassIndex(_mm512_castsi256_si512(_mm512_maskz_cvtsepi16_epi8(~0u, units)));
-                const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
-                stops = uint32_t(_mm512_test_epi8_mask(kind, stop));
-                uint32_t keep = ~uint32_t(_mm512_test_epi8_mask(kind, blank));
-                const __m512i folded =
-                    _mm512_mask_add_epi16(units, __mmask32(_mm512_test_epi8_mask(kind, upper)), units, caseBit);
-                // A whole step moves on by a constant: the next load need not wait for
-                // this step's classification.
-                const unsigned lanes = stops ? unsigned(__builtin_ctz(stops)) : 32;
-                if (stops) keep &= (1u << lanes) - 1;
-                _mm512_storeu_si512(out + size, _mm512_maskz_compress_epi16(__mmask32(keep), folded));
-                size += unsigned(__builtin_popcount(keep));
-                if (stops) [[unlikely]] {
-                    i += lanes;
-                    break;
-                }
-                i += 32;
-            }
-            i_ = i;
-            size_ = size;
-            if (!stops) return PackedStop::kTail;
-            // Literals are the common stop: read here, without a way round through Step.
-            if (in[i] != kQuote) return PackedStop::kStep;
-            size_t from = i + 1, end = poolSize_;
-            const LiteralRead read = CopyLiteralWide(from, end, quote, backslash, mark);
             if (!FinishLiteral(read, from, end)) return PackedStop::kFailed;
         }
     }
@@ -619,7 +442,8 @@ private:
 
 #ifdef SILTA_TOKENIZE_X86
     // CopyLiteral sixteen units at a time while that many are left (kOpen then, with
-    // `from` where a unit no backslash escapes stands), as CopyLiteralWide does.
+    // `from` where a unit no backslash escapes stands). The escapes of a window are found
+    // from its masks of quotation marks and backslashes.
     __attribute__((target("ssse3,popcnt"), always_inline)) LiteralRead CopyLiteralPacked(size_t& from,
                                                                                         size_t& end) const {
         const __m128i quote = _mm_set1_epi16(short(kQuote)), backslash = _mm_set1_epi16(short(kBackslash));
@@ -642,87 +466,18 @@ private:
                                           _mm_or_si128(_mm_cmpeq_epi16(b, zero), _mm_cmpeq_epi16(b, mark)));
             const uint64_t escaping = EscapingBackslashes(backslashes);
             const uint64_t closing = quotes & ~(escaping << 1);
-            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 16 - unsigned(escaping >> 15);
-            const uint64_t content = (uint64_t(1) << lanes) - 1;
-            if (ends & content) return LiteralRead::kFailed;
-            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
-            const unsigned keep = unsigned(content & ~dropped);
-            put(a, keep & 0xFF);
-            if (keep >> 8) put(b, keep >> 8);
-            from += lanes;
-            if (closing) {
-                ++from;
-                return LiteralRead::kClosed;
-            }
-        }
-        return LiteralRead::kOpen;
-    }
-
-    // CopyLiteralPacked 32 units at a time, with the 32-byte instructions; `quote`,
-    // `backslash` and `mark` hold those units in every lane.
-    __attribute__((target("avx2,popcnt"), always_inline)) LiteralRead CopyLiteralMedium(
-        size_t& from, size_t& end, __m256i quote, __m256i backslash, __m256i mark) const {
-        char16_t* const pool = pool_.get();
-        for (; from + 32 <= n_;) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in_ + from + 16));
-            // Packing works within 128-bit lanes: the quarters come back in order.
-            auto lanes32 = [&](__m256i hitA, __m256i hitB) __attribute__((target("avx2"), always_inline)) {
-                return uint64_t(unsigned(
-                    _mm256_movemask_epi8(_mm256_permute4x64_epi64(_mm256_packs_epi16(hitA, hitB), 0xD8))));
-            };
-            const uint64_t quotes = lanes32(_mm256_cmpeq_epi16(a, quote), _mm256_cmpeq_epi16(b, quote));
-            const uint64_t backslashes = lanes32(_mm256_cmpeq_epi16(a, backslash), _mm256_cmpeq_epi16(b, backslash));
-            const __m256i zero = _mm256_setzero_si256();
-            const uint64_t ends =
-                lanes32(_mm256_or_si256(_mm256_cmpeq_epi16(a, zero), _mm256_cmpeq_epi16(a, mark)),
-                        _mm256_or_si256(_mm256_cmpeq_epi16(b, zero), _mm256_cmpeq_epi16(b, mark)));
-            const uint64_t escaping = EscapingBackslashes(backslashes);
-            const uint64_t closing = quotes & ~(escaping << 1);
-            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
-            const uint64_t content = (uint64_t(1) << lanes) - 1;
-            if (ends & content) return LiteralRead::kFailed;
-            const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
-            const unsigned keep = unsigned(content & ~dropped);
-            PackSixteen(a, keep & 0xFFFF, pool, end);
-            // Most literals end in the first half.
-            if (keep >> 16) PackSixteen(b, keep >> 16, pool, end);
-            from += lanes;
-            if (closing) {
-                ++from;
-                return LiteralRead::kClosed;
-            }
-        }
-        return LiteralRead::kOpen;
-    }
-
-    // CopyLiteral 32 units at a time while that many are left (kOpen then, with `from`
-    // where a unit no backslash escapes stands). The escapes of a window are found from
-    // its masks of quotation marks and backslashes; `quote`, `backslash` and `mark` hold
-    // those units in every lane.
-    __attribute__((target(SILTA_WIDE_TARGET), always_inline)) LiteralRead CopyLiteralWide(
-        size_t& from, size_t& end, __m512i quote, __m512i backslash, __m512i mark) const {
-        char16_t* const pool = pool_.get();
-        for (; from + 32 <= n_;) {
-            const __m512i units = _mm512_loadu_si512(in_ + from);
-            const uint64_t quotes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, quote));
-            const uint64_t backslashes = _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, backslash));
-            const uint64_t ends = _cvtmask32_u32(_mm512_testn_epi16_mask(units, units)) |
-                                  _cvtmask32_u32(_mm512_cmpeq_epi16_mask(units, mark));
-            const uint64_t escaping = EscapingBackslashes(backslashes);
-            const uint64_t closing = quotes & ~(escaping << 1);
             // Up to the closing mark; else the whole window, less a backslash at its end
             // that escapes a unit of the next window.
-            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 32 - unsigned(escaping >> 31);
+            const unsigned lanes = closing ? unsigned(__builtin_ctzll(closing)) : 16 - unsigned(escaping >> 15);
             const uint64_t content = (uint64_t(1) << lanes) - 1;
             // U+0000 ends the text inside the literal; a mark is a second one.
             if (ends & content) return LiteralRead::kFailed;
             // An escaping backslash goes before a quotation mark or a backslash.
             const uint64_t dropped = escaping & ((backslashes | quotes) >> 1);
-            const uint32_t keep = uint32_t(content & ~dropped);
-            // The pool never runs ahead of the input: the whole store stays inside it.
-            _mm512_storeu_si512(pool + end, _mm512_maskz_compress_epi16(__mmask32(keep), units));
-            end += unsigned(__builtin_popcount(keep));
+            const unsigned keep = unsigned(content & ~dropped);
+            // The pool never runs ahead of the input: whole stores stay inside it.
+            put(a, keep & 0xFF);
+            if (keep >> 8) put(b, keep >> 8);
             from += lanes;
             if (closing) {
                 ++from;
@@ -821,9 +576,7 @@ private:
     size_t segment_ = kNone;  // where a line that may hold the directive starts in the output
     bool directiveRead_ = false;
     bool vectors_;         // the SSE2 steps
-    bool medium_;          // the AVX2 copy in place of the SSSE3 one
-    bool wide_;            // the AVX-512 steps in place of them all
-    bool packed_ = false;  // the SSSE3 steps, where not wide
+    bool packed_ = false;  // the SSSE3 copies as well
     // The next literal's placeholder, "str" and its number's digits.
     std::array<char16_t, 24> placeholder_ = {u's', u't', u'r', u'0'};
     size_t placeholderSize_ = 4;
@@ -871,49 +624,10 @@ void StructureWordsNarrow(const char16_t* s, size_t words, StructureWord* out) {
         out[w] = word;
     }
 }
-
-__attribute__((target("avx2"))) void StructureWordsMedium(const char16_t* s, size_t words, StructureWord* out) {
-    const __m256i comma = _mm256_set1_epi8(','), close = _mm256_set1_epi8(')'), semicolon = _mm256_set1_epi8(';');
-    const __m256i blockClose = _mm256_set1_epi8('}'), one = _mm256_set1_epi8(1), noBit6 = _mm256_set1_epi8(~0x40);
-    // As StructureWordsNarrow, 32 units at a time.
-    auto thirtyTwo = [&](const char16_t* p, unsigned shift, StructureWord& word) __attribute__((target("avx2"))) {
-        const __m256i bytes = _mm256_permute4x64_epi64(
-            _mm256_packus_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16))),
-            0xD8);
-        const __m256i hit = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(bytes, one), close),
-                            _mm256_cmpeq_epi8(_mm256_and_si256(bytes, noBit6), semicolon)),
-            _mm256_cmpeq_epi8(bytes, blockClose));
-        word.commas |= uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, comma)))) << shift;
-        word.others |= uint64_t(uint32_t(_mm256_movemask_epi8(hit))) << shift;
-    };
-    for (size_t w = 0; w < words; ++w, s += 64) {
-        StructureWord word;
-        thirtyTwo(s, 0, word);
-        thirtyTwo(s + 32, 32, word);
-        out[w] = word;
-    }
-}
-
-__attribute__((target(SILTA_WIDE_TARGET))) void StructureWordsWide(const char16_t* s, size_t words,
-                                                                    StructureWord* out) {
-    const __m512i classesLow = _mm512_load_si512(kUnitClasses.bytes);
-    const __m512i classesHigh = _mm512_load_si512(kUnitClasses.bytes + 64);
-    const __m512i comma = _mm512_set1_epi8(kCommaClass), others = _mm512_set1_epi8(kStructureClass);
-    // The saturated bytes come in eight-byte groups of the two halves by turns.
-    const __m512i inOrder = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
-    for (size_t w = 0; w < words; ++w, s += 64) {
-        const __m512i bytes = UnitClassIndex(_mm512_maskz_permutexvar_epi64(
-            0xFF, inOrder, _mm512_packs_epi16(_mm512_loadu_si512(s), _mm512_loadu_si512(s + 32))));
-        const __m512i kind = _mm512_permutex2var_epi8(classesLow, bytes, classesHigh);
-        out[w] = {_mm512_test_epi8_mask(kind, comma), _mm512_test_epi8_mask(kind, others)};
-    }
-}
 #endif
 
 // The structure characters among any 56 units of the clean text, from words found a
-// chunk at a time with the widest steps the read takes.
+// chunk at a time with the steps the read takes.
 class StructureWords {
 public:
     static constexpr size_t kUnits = 64;   // of a word
@@ -952,12 +666,6 @@ private:
         const size_t whole = std::min(kChunk + 1, (n_ - from) / kUnits);
         switch (steps_) {
 #ifdef SILTA_TOKENIZE_X86
-            case VectorSteps::kWide:
-                StructureWordsWide(s_ + from, whole, words);
-                break;
-            case VectorSteps::kMedium:
-                StructureWordsMedium(s_ + from, whole, words);
-                break;
             case VectorSteps::kNarrow:
                 StructureWordsNarrow(s_ + from, whole, words);
                 break;
