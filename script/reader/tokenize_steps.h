@@ -3,6 +3,10 @@
 // to reach the loops that other processors run; reads already under way keep what they
 // started with.
 
+#if defined(__x86_64__)
+#define SILTA_TOKENIZE_X86 1
+#endif
+
 namespace silta::script_tokenizing {
 
 enum class VectorSteps {
