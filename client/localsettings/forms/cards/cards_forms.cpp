@@ -48,9 +48,9 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
     QGroupBox* device = CardsDeviceGroup(*form,
                                          {{kCardIdCardList, QStringLiteral("Card ID")},
                                           {kLsIdList, QStringLiteral("ID")},
-                                          {kCardIdMasterPriority, QStringLiteral("Master priority")},
-                                          {kCardIdSampleRate, QStringLiteral("Sample rate")},
-                                          {kCardIdClockSource, QStringLiteral("Clock source")},
+                                          {kLsIdMasterPriority, QStringLiteral("Master priority")},
+                                          {kLsIdSampleRate, QStringLiteral("Sample rate")},
+                                          {kLsIdClockSource, QStringLiteral("Clock source")},
                                           {kCardIdSubCards, QStringLiteral("SUB-cards")}},
                                          &grid);
     QLabel* budget = form->MakeText(kCardIdInputBudget);
@@ -61,8 +61,8 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
 
     auto* ethernet = new QGroupBox(QStringLiteral("Ethernet transport setup"), form.get());
     auto* ethernetLayout = new QVBoxLayout(ethernet);
-    ethernetLayout->addWidget(form->MakeCheck(kCardIdSystemEthernet, QStringLiteral("System Ethernet")));
-    ethernetLayout->addWidget(form->MakeCheck(kCardIdLocalEthernet, QStringLiteral("Local Ethernet")));
+    ethernetLayout->addWidget(form->MakeCheck(kLsIdSystemEthernet, QStringLiteral("System Ethernet")));
+    ethernetLayout->addWidget(form->MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local Ethernet")));
     auto* note = new QLabel(QStringLiteral("Ethernet uses Video Channels 2 and 3. Also enable \"System Ethernet\" in "
                                            "all other devices when using this feature."),
                             ethernet);
@@ -105,10 +105,10 @@ std::unique_ptr<CSiltaLsForm> MakeU7rtpForm(CSiltaLocalSettingsEditorModel& mode
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     CardsEthernetColumns(*form, CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")},
                                                          {kLsIdList, QStringLiteral("ID")},
-                                                         {kCardIdParentId, QStringLiteral("Parent ID")},
-                                                         {kCardIdMasterPriority, QStringLiteral("Master priority")},
-                                                         {kCardIdSampleRate, QStringLiteral("Sample rate")},
-                                                         {kCardIdClockSource, QStringLiteral("Clock source")}}));
+                                                         {kLsIdParent, QStringLiteral("Parent ID")},
+                                                         {kLsIdMasterPriority, QStringLiteral("Master priority")},
+                                                         {kLsIdSampleRate, QStringLiteral("Sample rate")},
+                                                         {kLsIdClockSource, QStringLiteral("Clock source")}}));
     return form;
 }
 

@@ -14,8 +14,6 @@
 namespace silta {
 namespace {
 
-using Kw8Ids = CSiltaKw8EditorBase;
-
 // "Device" with "General" (ID, Master priority, Sample rate) and "Clock setup".
 QGroupBox* Kw8DeviceGroup(CSiltaLsForm& form) {
     auto* device = new QGroupBox(QStringLiteral("Device"), &form);
@@ -23,13 +21,13 @@ QGroupBox* Kw8DeviceGroup(CSiltaLsForm& form) {
     auto* general = new QGroupBox(QStringLiteral("General"), device);
     auto* generalGrid = new QGridLayout(general);
     form.MakeIdRow(*generalGrid, 0);
-    generalGrid->addWidget(form.MakeCheck(Kw8Ids::kMasterPriorityId, QStringLiteral("Master priority")), 1, 0, 1, 2);
-    form.MakeListRow(*generalGrid, 2, Kw8Ids::kSampleRateId, QStringLiteral("Sample rate"));
+    generalGrid->addWidget(form.MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+    form.MakeListRow(*generalGrid, 2, kLsIdSampleRate, QStringLiteral("Sample rate"));
     column->addWidget(general);
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), device);
     auto* clockGrid = new QGridLayout(clock);
-    form.MakeListRow(*clockGrid, 0, Kw8Ids::kClockSourceId, QStringLiteral("Clock source"));
-    clockGrid->addWidget(form.MakeCheck(Kw8Ids::kTerminationId, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    form.MakeListRow(*clockGrid, 0, kLsIdClockSource, QStringLiteral("Clock source"));
+    clockGrid->addWidget(form.MakeCheck(kLsIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
     column->addWidget(clock);
     return device;
 }
@@ -77,10 +75,9 @@ CSiltaKw8Form::CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* par
     left->addWidget(Kw8InfoGroup(*this, onlineRows_));
     left->addStretch(1);
 
-    const int channels[4] = {1394, 1395, 1396, 1397};
-    const int modes[4] = {1404, 1405, 1406, 1407};
-    transport_->addWidget(MakeRs485Group(Kw8Ids::kRs485InputId, channels, modes, QStringLiteral("RS485/GPIO setup")));
-    video_ = MakeVideoGroup(Kw8Ids::kVideoInId, Kw8Ids::kVideoOutId, QStringLiteral("Video/Ethernet transport setup"));
+    transport_->addWidget(MakeRs485Group(kLsIdRs485Input, kLsIdRs485Channels.data(), kLsIdRs485Modes.data(),
+                                         QStringLiteral("RS485/GPIO setup")));
+    video_ = MakeVideoGroup(kLsIdVideoIn, kLsIdVideoOut, QStringLiteral("Video/Ethernet transport setup"));
     videoGrid_ = static_cast<QGridLayout*>(video_->layout());
     transport_->addWidget(video_);
 }

@@ -18,24 +18,26 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
     using M = CSiltaLocalSettingsKW8MRFXModel;
     auto& m = static_cast<M&>(model);
     const int checksRow = videoGrid_->rowCount();
-    QCheckBox* system = MakeCheck(M::kSystemEthernetId, QStringLiteral("System"));
-    QCheckBox* local = MakeCheck(M::kLocalEthernetId, QStringLiteral("Local"));
+    QCheckBox* system = MakeCheck(kLsIdSystemEthernet, QStringLiteral("System"));
+    QCheckBox* local = MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local"));
     system->setParent(video_);
     local->setParent(video_);
     videoGrid_->addWidget(system, checksRow, 0);
     videoGrid_->addWidget(local, checksRow, 1);
-    std::array<int, 14> byteIds{};
-    for (size_t b = 0; b < byteIds.size(); ++b) byteIds[b] = m.ethernet.bytes[b].id;
-    transport_->addWidget(MakeEthernetGroup(M::kSetupModeId, byteIds.data(), QStringLiteral("Ethernet setup")));
+    transport_->addWidget(
+        MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
     transport_->addStretch(1);
 
     auto* right = new QVBoxLayout;
     columns_->addLayout(right);
     auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
     auto* grid = new QGridLayout(ports);
-    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
-                                   {QStringLiteral("MADI 2 In"), 1799, 1803},     {QStringLiteral("MADI 2 Out"), 1800, 1804},
-                                   {QStringLiteral("MADI Cat 2 In"), 1831, 1832}, {QStringLiteral("MADI Cat 2 Out"), 1833, 1834}};
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), kLsIdMadiStandards[0], kLsIdMadiChannels[0]},
+                                     {QStringLiteral("MADI 1 Out"), kLsIdMadiStandards[1], kLsIdMadiChannels[1]},
+                                     {QStringLiteral("MADI 2 In"), kLsIdMadiStandards[2], kLsIdMadiChannels[2]},
+                                     {QStringLiteral("MADI 2 Out"), kLsIdMadiStandards[3], kLsIdMadiChannels[3]},
+                                     {QStringLiteral("MADI Cat 2 In"), kLsIdCatStandards[0], kLsIdCatChannels[0]},
+                                     {QStringLiteral("MADI Cat 2 Out"), kLsIdCatStandards[1], kLsIdCatChannels[1]}};
     AddMadiRows(*grid, rows);
     int r = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("Device"), ports), r, 1);
@@ -47,7 +49,7 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
         grid->addWidget(MakeList(row.module.id), r, 1);
         grid->addWidget(MakeList(row.layout.id), r, 2);
     }
-    QLabel* budget = MakeText(M::kBudgetId);
+    QLabel* budget = MakeText(kLsIdInputsInfo);
     budget->setParent(ports);
     grid->addWidget(budget, ++r, 0, 1, 3);
     right->addWidget(ports);

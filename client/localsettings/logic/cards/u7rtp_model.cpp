@@ -1,6 +1,5 @@
 #include "client/localsettings/logic/cards/u7rtp_model.h"
 
-#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/id_lists.h"
 
@@ -8,8 +7,7 @@ namespace silta {
 
 CSiltaLsU7RTPModel::CSiltaLsU7RTPModel()
     : CSiltaLsCardModel(u"U7R-TP"),
-      parent(kCardIdParentId, LsField::kParentId),
-      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+      parent(kLsIdParent, LsField::kParentId) {
     Register(parent);
     for (CLsControl* c : ethernet.Controls()) Register(*c);
     hasUndefinedRepairs = false;

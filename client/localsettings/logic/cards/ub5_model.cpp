@@ -18,8 +18,8 @@ constexpr uint8_t kUb5Rate48 = 1;
 
 CSiltaLsUB5Model::CSiltaLsUB5Model()
     : CSiltaLsCardModel(u"UB5"),
-      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
-      localEthernet(kCardIdLocalEthernet, LsField::kLocalEthernet),
+      systemEthernet(kLsIdSystemEthernet, LsField::kSystemEthernet),
+      localEthernet(kLsIdLocalEthernet, LsField::kLocalEthernet),
       subCards(kCardIdSubCards, LsField::kConsoleCard),
       budget(kCardIdInputBudget) {
     Register(systemEthernet, localEthernet, subCards, budget);

@@ -168,11 +168,11 @@ void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
 void CSiltaHj6TpModel::OnSelect(int id) {
     switch (id) {
         case kLsIdList:
-        case hj6::kIdParent: ApplySatelliteEthernetSetupMode(); break;
-        case hj6::kIdClockSource: FollowClockSource(); break;
+        case kLsIdParent: ApplySatelliteEthernetSetupMode(); break;
+        case kLsIdClockSource: FollowClockSource(); break;
         case hj6::kIdInCount: RebuildStartList(in_); break;
         case hj6::kIdOutCount: RebuildStartList(out_); break;
-        case hj6::kIdEthernetMode:
+        case kLsIdEthernetMode:
             // A new mode derives its bytes and locks them, as the other satellites do.
             ApplySatelliteEthernetSetupMode();
             ethernet_.UpdateLocks();

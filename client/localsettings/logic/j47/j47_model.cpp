@@ -21,7 +21,7 @@ CSiltaJ47Model::CSiltaJ47Model(int streamEntries) : entries_(streamEntries == 8 
     for (int k = 0; k < entries_; ++k) streams_.emplace_back(j47::kIdStandard[size_t(k)], j47::kIdChannels[size_t(k)]);
     cat_.reserve(2);
     for (size_t c = 0; c < 2; ++c)
-        cat_.emplace_back(j47::kIdCatStandard[c], j47::kIdCatChannels[c], LsField::kMadiCatStreams);
+        cat_.emplace_back(kLsIdCatStandards[c], kLsIdCatChannels[c], LsField::kMadiCatStreams);
     rows_.reserve(j47::kTovaRowCount);
     for (int r = 0; r < j47::kTovaRowCount; ++r)
         rows_.emplace_back(j47::kIdRowDevice[size_t(r)], j47::kIdRowLayout[size_t(r)], r);
@@ -275,7 +275,7 @@ void CSiltaJ47Model::OnSelect(int id) {
 }
 
 void CSiltaJ47Model::OnCheck(int id) {
-    if (id != j47::kIdSystemEthernet || offline()) return;
+    if (id != kLsIdSystemEthernet || offline()) return;
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
     AllocateSystemSetupChannels(r.globalSetup.system);

@@ -13,7 +13,7 @@
 namespace silta {
 
 std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows() {
-    auto row = [](int p) { return CLsPortRow(kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)], p); };
+    auto row = [](int p) { return CLsPortRow(kLsIdPortKinds[size_t(p)], kLsIdPortLayouts[size_t(p)], p); };
     return {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7)};
 }
 
@@ -236,28 +236,28 @@ void CKw57FxFamilyModel::OnSelect(int id) {
     if (id == kLsIdList) {
         UpdateInputsInfo();
         ethernet.ApplyMode(rowId, settings().typeCode);
-    } else if (id == kKw57FxIdRs485Input) {
+    } else if (id == kLsIdRs485Input) {
         RebuildPortChannelLists();
     } else if (rs485.IsChannelList(id)) {
         rs485.OnChannelChanged(rs485.PortOf(id));
-    } else if (id == kKw57FxIdEthernetMode) {
+    } else if (id == kLsIdEthernetMode) {
         ethernet.ApplyMode(rowId, settings().typeCode);
         ethernet.UpdateLocks();
-    } else if (id == kKw57FxIdClock && offline()) {
+    } else if (id == kLsIdClockSource && offline()) {
         MarkClockOffline(clock, settings().masterPriority);
     }
     for (int p = 0; p < kKw57FxPortCount; ++p) {
-        if (id == kKw57FxIdPortKind[size_t(p)]) {
+        if (id == kLsIdPortKinds[size_t(p)]) {
             RebuildIoConfigurationList(p);
             OnPortChanged(p);
-        } else if (id == kKw57FxIdPortLayout[size_t(p)]) {
+        } else if (id == kLsIdPortLayouts[size_t(p)]) {
             UpdateInputsInfo();
             OnPortChanged(p);
         }
     }
     for (int r = 0; r < 2; ++r) {
-        if (id == kKw57FxIdCatStandard[size_t(r)]) OnMadiStandardChanged(r);
-        if (id == kKw57FxIdCatChannels[size_t(r)]) UpdateInputsInfo();
+        if (id == kLsIdCatStandards[size_t(r)]) OnMadiStandardChanged(r);
+        if (id == kLsIdCatChannels[size_t(r)]) UpdateInputsInfo();
     }
 }
 

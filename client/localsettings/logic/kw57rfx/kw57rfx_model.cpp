@@ -59,7 +59,7 @@ void CKw57RFxModel::FillControls() {
 }
 
 void CKw57RFxModel::OnCheck(int id) {
-    if (id == kKw57FxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    if (id == kLsIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
 }
 
 void CKw57RFxModel::GatherControls() {

@@ -107,11 +107,11 @@ void CSiltaKw8EditorBase::ShowBudget(unsigned selected) {
 }
 
 void CSiltaKw8EditorBase::OnCheck(int id) {
-    if (id == kSystemEthernetId && mode() != LsMode::kOffline) video.SystemEthernetStep(s(), systemEthernet.checked);
+    if (id == kLsIdSystemEthernet && mode() != LsMode::kOffline) video.SystemEthernetStep(s(), systemEthernet.checked);
 }
 
 bool CSiltaKw8EditorBase::OnDeviceSelect(int id) {
-    if (id == kRs485InputId) {
+    if (id == kLsIdRs485Input) {
         RefreshRs485Ports();
         return true;
     }

@@ -17,7 +17,10 @@ public:
     CSiltaLocalSettingsKW8MEModel();
 
     // MADI 1 In, MADI 1 Out, MADI 2 In, MADI 2 Out: stream entries 0-3.
-    std::array<CLsMadiRow, 4> madi{{{1797, 1801}, {1798, 1802}, {1799, 1803}, {1800, 1804}}};
+    std::array<CLsMadiRow, 4> madi{{{kLsIdMadiStandards[0], kLsIdMadiChannels[0]},
+                                    {kLsIdMadiStandards[1], kLsIdMadiChannels[1]},
+                                    {kLsIdMadiStandards[2], kLsIdMadiChannels[2]},
+                                    {kLsIdMadiStandards[3], kLsIdMadiChannels[3]}}};
 
 protected:
     // The type text: "KW8ME" here.

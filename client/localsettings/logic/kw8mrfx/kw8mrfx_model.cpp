@@ -175,10 +175,10 @@ void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
     } else if (port >= 0 && id == ports[size_t(port)].module.id) {
         ports[size_t(port)].Rebuild(Kw8mrfxLayoutPolicy());
         MarkChanged();
-    } else if (id == kSetupModeId || id == kLsIdList) {
+    } else if (id == kLsIdEthernetMode || id == kLsIdList) {
         ApplyEthernetSetupMode();
         ethernet.UpdateLocks();
-    } else if ((id == kVideoInId || id == kVideoOutId) && mode() == LsMode::kOffline) {
+    } else if ((id == kLsIdVideoIn || id == kLsIdVideoOut) && mode() == LsMode::kOffline) {
         video.RefreshTips(s().globalSetup.system);
     }
     if (madiRow >= 0 || port >= 0 || id == kLsIdList) UpdateInputsInfo();

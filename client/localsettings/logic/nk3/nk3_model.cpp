@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
@@ -18,10 +17,9 @@ constexpr uint8_t kNk3Rate48 = 1;
 
 CSiltaLsNK3Model::CSiltaLsNK3Model()
     : ids(kLsIdList, LsField::kId),
-      rates(kCardIdSampleRate, LsField::kSampleRate),
-      clock(kCardIdClockSource, LsField::kClockSource),
-      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
-      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+      rates(kLsIdSampleRate, LsField::kSampleRate),
+      clock(kLsIdClockSource, LsField::kClockSource),
+      systemEthernet(kLsIdSystemEthernet, LsField::kSystemEthernet) {
     Register(ids, rates, clock, systemEthernet);
     for (CLsControl* c : ethernet.Controls()) Register(*c);
     UseIdList(ids);

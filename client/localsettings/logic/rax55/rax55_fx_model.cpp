@@ -5,7 +5,7 @@
 
 namespace silta {
 
-CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(rax55::kFxRowKinds, rax55::kFxRowLayouts); }
+CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(kLsIdPortKinds, kLsIdPortLayouts); }
 
 const CLsLayoutPolicy& CSiltaRax55FxEditorModel::Policy() const { return Rax55FxLayoutPolicy(); }
 

@@ -11,7 +11,7 @@ namespace {
 
 template <std::size_t... I>
 std::array<CLsMadiRow, 8> Rax55MadiRows(std::index_sequence<I...>) {
-    return {CLsMadiRow(rax55::kMadiStandards[I], rax55::kMadiChannels[I], LsField::kMadiStreams)...};
+    return {CLsMadiRow(kLsIdMadiStandards[I], kLsIdMadiChannels[I], LsField::kMadiStreams)...};
 }
 
 }  // namespace

@@ -21,12 +21,12 @@ TEST_F(Kw57RFxOfflineTest, ClockBncIsMarkedExplainedAndRefusedByTheKw57Twin) {
     EXPECT_EQ(model.title(), u"Software local settings");
     EXPECT_TRUE(model.clock.items[2].marked);
     EXPECT_TRUE(model.clock.tip.empty());
-    Kw57FxPick(model, kKw57FxIdClock, 2);
+    Kw57FxPick(model, kLsIdClockSource, 2);
     EXPECT_EQ(model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(model.Ok());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Clock source BNC is not compatible with not set master priority flag."}));
     EXPECT_EQ(row.clockSource, 1);
-    Kw57FxPick(model, kKw57FxIdClock, 0);
+    Kw57FxPick(model, kLsIdClockSource, 0);
     EXPECT_TRUE(model.clock.tip.empty());
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(row.clockSource, 0);
@@ -45,8 +45,8 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
     EXPECT_FALSE(model.video.in.items[0].marked);
     EXPECT_TRUE(model.video.in.items[1].marked);
     EXPECT_TRUE(model.video.out.items[2].marked);
-    Kw57FxPick(model, kKw57IdVideoOut, 2);
-    Kw57FxPick(model, kKw57IdVideoIn, 1);
+    Kw57FxPick(model, kLsIdVideoOut, 2);
+    Kw57FxPick(model, kLsIdVideoIn, 1);
     EXPECT_EQ(model.video.out.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_EQ(model.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_FALSE(model.Ok());
@@ -57,8 +57,8 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
     tight.globalSetup.system.videoChannels = 8;  // System Ethernet off: only channel 3
     CKw57RFxModel other;
     other.OpenOffline(host, tight, false, 0);
-    Kw57FxPick(other, kKw57IdVideoIn, 0);
-    Kw57FxPick(other, kKw57IdVideoOut, 0);
+    Kw57FxPick(other, kLsIdVideoIn, 0);
+    Kw57FxPick(other, kLsIdVideoOut, 0);
     EXPECT_EQ(other.video.in.tip, u"Video channel is not available.");
     EXPECT_TRUE(other.video.out.tip.empty());
     EXPECT_FALSE(other.Ok());
@@ -75,11 +75,11 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
     CKw57RFxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57FxIdClock, 1);
+    Kw57FxPick(model, kLsIdClockSource, 1);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57IdVideoOut, 255);
+    Kw57FxPick(model, kLsIdVideoOut, 255);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57IdVideoIn, 255);
+    Kw57FxPick(model, kLsIdVideoIn, 255);
     EXPECT_FALSE(model.Ok());
     ASSERT_EQ(host.shown.size(), 4u);
     EXPECT_EQ(host.shown[0].text, u"Clock source BNC is not compatible with not set master priority flag.");
@@ -103,10 +103,10 @@ TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
     EXPECT_FALSE(model.systemEthernet.enabled);
     EXPECT_FALSE(model.masterPriority.enabled);
     EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"16 In");
-    Kw57FxPick(model, kKw57FxIdPortKind[5], 17);
+    Kw57FxPick(model, kLsIdPortKinds[5], 17);
     EXPECT_EQ(Kw57FxSelectedText(model.ports[5].layout), u"8/8 Standard");
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 88");
-    Kw57FxPick(model, kKw57FxIdEthernetMode, 0);
+    Kw57FxPick(model, kLsIdEthernetMode, 0);
     EXPECT_EQ(model.ethernet.bytes[2].text, u"203");
 
     const CSiltaLocalSettings before = row;
@@ -138,8 +138,8 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
                                 u"Tova setup is restricted to 64 inputs.\n72 inputs is selected in total.\n"
                                 u"Please, change the setup the number of inputs is in range."}));
     EXPECT_EQ(host.shown.back().style, kLsOk | kLsIconInformation);
-    Kw57FxPick(model, kKw57FxIdPortKind[4], 254);
-    Kw57FxPick(model, kKw57FxIdCatStandard[0], 255);
+    Kw57FxPick(model, kLsIdPortKinds[4], 254);
+    Kw57FxPick(model, kLsIdCatStandards[0], 255);
     EXPECT_FALSE(model.cat[0].channels.enabled);
     EXPECT_EQ(model.cat[0].channels.items.size(), 8u) << "offline the list is not refilled";
     ASSERT_TRUE(model.Ok());
@@ -157,7 +157,7 @@ TEST_F(Kw57RFxOfflineTest, SrcTwinOffersTheOwnCardAndStoresEveryConverterBit) {
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(Kw57FxItemData(model.ports[0].module), (std::vector<uint8_t>{5, 3}));
     EXPECT_TRUE(model.ports[0].module.enabled);
-    Kw57FxPick(model, kKw57FxIdPortKind[0], 3);
+    Kw57FxPick(model, kLsIdPortKinds[0], 3);
     EXPECT_EQ(Kw57FxItemData(model.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"8/8 Standard");
     EXPECT_FALSE(model.converters[5].enabled);

@@ -92,7 +92,7 @@ TEST(Z4rLayouts, LayoutListForKindOnEachPort) {
         {17, {}, {}, -1},
     };
     for (const Z4rLayoutCase& c : cases) {
-        CLsList a(1437), b(1438);
+        CLsList a(kLsIdPortLayouts[1]), b(kLsIdPortLayouts[2]);
         Z4rLayoutListForKind(a, c.kind, Z4rAesPort::kA);
         Z4rLayoutListForKind(b, c.kind, Z4rAesPort::kB);
         EXPECT_EQ(ItemData(a), c.portA) << int(c.kind);
@@ -100,7 +100,7 @@ TEST(Z4rLayouts, LayoutListForKindOnEachPort) {
         EXPECT_EQ(a.HasSelection() ? int(a.SelectedData()) : -1, c.selected) << int(c.kind);
         EXPECT_EQ(b.HasSelection() ? int(b.SelectedData()) : -1, c.selected) << int(c.kind);
     }
-    CLsList none(1437);
+    CLsList none(kLsIdPortLayouts[1]);
     none.Add(u"x", 0);
     Z4rLayoutListForKind(none, std::nullopt, Z4rAesPort::kA);
     EXPECT_TRUE(none.items.empty());
