@@ -39,7 +39,7 @@ QGroupBox* CardsHaRow(CSiltaLsForm& form, const QString& title, int transmit, in
     return group;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsUb5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     auto* columns = new QHBoxLayout(form.get());
 
@@ -93,7 +93,7 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
     return form;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeUf5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsUf5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     auto* layout = new QVBoxLayout(form.get());
     layout->addWidget(CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")}}));
@@ -101,7 +101,7 @@ std::unique_ptr<CSiltaLsForm> MakeUf5Form(CSiltaLocalSettingsEditorModel& model,
     return form;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeU7rtpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsU7rtpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     CardsEthernetColumns(*form, CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")},
                                                          {kLsIdList, QStringLiteral("ID")},
@@ -114,11 +114,11 @@ std::unique_ptr<CSiltaLsForm> MakeU7rtpForm(CSiltaLocalSettingsEditorModel& mode
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeCardsEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsCardsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     switch (model.kind()) {
-    case LsEditorKind::kUB5: return MakeUb5Form(model, parent);
-    case LsEditorKind::kUF5: return MakeUf5Form(model, parent);
-    case LsEditorKind::kU7RTP: return MakeU7rtpForm(model, parent);
+    case LsEditorKind::kUB5: return MakeLsUb5Form(model, parent);
+    case LsEditorKind::kUF5: return MakeLsUf5Form(model, parent);
+    case LsEditorKind::kU7RTP: return MakeLsU7rtpForm(model, parent);
     default: return nullptr;
     }
 }

@@ -24,9 +24,9 @@
 namespace silta {
 namespace {
 
-class CSiltaHj6TpForm final : public CSiltaLsForm {
+class CSiltaLsHj6tpForm final : public CSiltaLsForm {
 public:
-    CSiltaHj6TpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+    CSiltaLsHj6tpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
         auto* general = new QGroupBox(QStringLiteral("General"), this);
         auto* generalGrid = new QGridLayout(general);
         MakeIdRow(*generalGrid, 0);
@@ -110,8 +110,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeHj6TpEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaHj6TpForm>(model, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsHj6tpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsHj6tpForm>(model, parent);
 }
 
 }  // namespace silta

@@ -18,9 +18,9 @@
 namespace silta {
 namespace {
 
-class CSiltaJ47Form final : public CSiltaLsForm {
+class CSiltaLsJ47Form final : public CSiltaLsForm {
 public:
-    CSiltaJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent, int entries)
+    CSiltaLsJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent, int entries)
         : CSiltaLsForm(model, parent) {
         auto* general = new QGroupBox(QStringLiteral("General"), this);
         auto* generalGrid = new QGridLayout(general);
@@ -99,9 +99,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeJ47EditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     const int entries = model.kind() == LsEditorKind::kJ3 ? 8 : 16;
-    return std::make_unique<CSiltaJ47Form>(model, parent, entries);
+    return std::make_unique<CSiltaLsJ47Form>(model, parent, entries);
 }
 
 }  // namespace silta

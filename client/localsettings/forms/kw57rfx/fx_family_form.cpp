@@ -25,9 +25,10 @@ QLabel* kw57Header(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
-    auto* kw57 = dynamic_cast<CKw57RFxModel*>(&model);
-    auto* z4r = dynamic_cast<CZ4RFxModel*>(&model);
+CSiltaLsFxFamilyForm::CSiltaLsFxFamilyForm(CSiltaLsFxFamilyModel& model, QWidget* parent)
+    : CSiltaLsForm(model, parent) {
+    auto* kw57 = dynamic_cast<CSiltaLsKw57rfxModel*>(&model);
+    auto* z4r = dynamic_cast<CSiltaLsZ4rfxModel*>(&model);
     const bool converters = z4r && z4r->withConverters();
 
     auto* columns = new QHBoxLayout(this);
@@ -122,10 +123,10 @@ CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent)
     right->addStretch(1);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeKw57FxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    auto* fx = dynamic_cast<CKw57FxFamilyModel*>(&model);
+std::unique_ptr<CSiltaLsForm> MakeLsFxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* fx = dynamic_cast<CSiltaLsFxFamilyModel*>(&model);
     if (!fx) return nullptr;
-    return std::make_unique<CKw57FxFamilyForm>(*fx, parent);
+    return std::make_unique<CSiltaLsFxFamilyForm>(*fx, parent);
 }
 
 }  // namespace silta

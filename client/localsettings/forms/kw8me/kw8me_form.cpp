@@ -10,8 +10,8 @@
 
 namespace silta {
 
-CSiltaLocalSettingsKW8MEForm::CSiltaLocalSettingsKW8MEForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
-    : CSiltaKw8Form(model, parent) {
+CSiltaLsKw8meForm::CSiltaLsKw8meForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+    : CSiltaLsKw8Form(model, parent) {
     QCheckBox* system = MakeCheck(kLsIdSystemEthernet, QStringLiteral("System Ethernet"));
     system->setParent(video_);
     videoGrid_->addWidget(system, videoGrid_->rowCount(), 0, 1, 2);
@@ -30,8 +30,8 @@ CSiltaLocalSettingsKW8MEForm::CSiltaLocalSettingsKW8MEForm(CSiltaLocalSettingsEd
     transport_->addStretch(1);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeKw8meEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaLocalSettingsKW8MEForm>(model, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsKw8meForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsKw8meForm>(model, parent);
 }
 
 }  // namespace silta

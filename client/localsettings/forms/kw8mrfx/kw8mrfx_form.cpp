@@ -12,10 +12,9 @@
 
 namespace silta {
 
-CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model,
-                                                               QWidget* parent)
-    : CSiltaKw8Form(model, parent) {
-    using M = CSiltaLocalSettingsKW8MRFXModel;
+CSiltaLsKw8mrfxForm::CSiltaLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+    : CSiltaLsKw8Form(model, parent) {
+    using M = CSiltaLsKw8mrfxModel;
     auto& m = static_cast<M&>(model);
     const int checksRow = videoGrid_->rowCount();
     QCheckBox* system = MakeCheck(kLsIdSystemEthernet, QStringLiteral("System"));
@@ -56,13 +55,13 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
     right->addStretch(1);
 }
 
-void CSiltaLocalSettingsKW8MRFXForm::ShowMode(bool offline) {
+void CSiltaLsKw8mrfxForm::ShowMode(bool offline) {
     for (size_t p = 0; p < tovaCaptions_.size(); ++p)
         tovaCaptions_[p]->setText(offline ? QStringLiteral("TP %1").arg(p + 2) : QStringLiteral("TP - ID %1").arg(p + 2));
 }
 
-std::unique_ptr<CSiltaLsForm> MakeKw8mrfxEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaLocalSettingsKW8MRFXForm>(model, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsKw8mrfxForm>(model, parent);
 }
 
 }  // namespace silta

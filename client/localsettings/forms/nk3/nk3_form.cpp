@@ -8,7 +8,7 @@
 
 namespace silta {
 
-std::unique_ptr<CSiltaLsForm> MakeNk3EditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsNk3Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     CardsEthernetColumns(*form, CardsDeviceGroup(*form, {{kLsIdList, QStringLiteral("ID")},
                                                          {kLsIdSampleRate, QStringLiteral("Sample rate")},

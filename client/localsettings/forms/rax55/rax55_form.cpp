@@ -12,11 +12,11 @@
 #include "client/localsettings/forms/ls_binder.h"
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
 #include "client/localsettings/logic/editor_model.h"
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 
 namespace silta {
 
-CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidget* parent)
+CSiltaLsRax55Form::CSiltaLsRax55Form(CSiltaLsRax55Model& model, bool madi, QWidget* parent)
     : CSiltaLsForm(model, parent) {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -65,7 +65,7 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
 }
 
 
-QWidget* CSiltaRax55Form::MakeClockGroup() {
+QWidget* CSiltaLsRax55Form::MakeClockGroup() {
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
     auto* grid = new QGridLayout(clock);
     MakeListRow(*grid, 0, kLsIdClockSource, QStringLiteral("Clock source"));
@@ -81,7 +81,7 @@ QWidget* CSiltaRax55Form::MakeClockGroup() {
     return clock;
 }
 
-QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
+QWidget* CSiltaLsRax55Form::MakeRowsGroup(bool madi) {
     auto* group = new QGroupBox(madi ? QStringLiteral("Port setup") : QStringLiteral("Tova setup"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
@@ -119,12 +119,12 @@ QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
     return group;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeRax55FxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaRax55Form>(static_cast<CSiltaRax55EditorModel&>(model), false, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsRax55FxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsRax55Form>(static_cast<CSiltaLsRax55Model&>(model), false, parent);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeRax55MadiForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaRax55Form>(static_cast<CSiltaRax55EditorModel&>(model), true, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsRax55MadiForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsRax55Form>(static_cast<CSiltaLsRax55Model&>(model), true, parent);
 }
 
 }  // namespace silta

@@ -17,9 +17,9 @@ namespace silta {
 inline constexpr int kGenericIdEthernetSystemBox = 1832;  // the MADI editors' Cat 2 In channels
 inline constexpr int kGenericIdEthernetNote = 1691;
 
-class CSiltaGenericLsModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsGenericModel : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaGenericLsModel();
+    CSiltaLsGenericModel();
 
     // The rows and groups the opened type shows (the form hides group frames by it).
     const CGenericLayout& layout() const { return layout_; }
@@ -79,6 +79,6 @@ private:
     CGenericLayout layout_;
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeGenericLsModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsGenericModel(LsEditorKind kind);
 
 }  // namespace silta

@@ -21,9 +21,9 @@ inline constexpr int kIdOutStart = 1691;
 inline constexpr uint8_t kClockFromHost = 2;
 }  // namespace hj6
 
-class CSiltaHj6TpModel final : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsHj6tpModel final : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaHj6TpModel();
+    CSiltaLsHj6tpModel();
 
 protected:
     void FillControls() override;

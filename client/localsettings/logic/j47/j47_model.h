@@ -28,10 +28,10 @@ inline constexpr std::array<int, 7> kIdRowDevice = LsIds<7>(kLsIdPortKinds, 1);
 inline constexpr std::array<int, 7> kIdRowLayout = LsIds<7>(kLsIdPortLayouts, 1);
 }  // namespace j47
 
-class CSiltaJ47Model final : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsJ47Model final : public CSiltaLocalSettingsEditorModel {
 public:
     // `streamEntries`: 16 (J47) or 8 (J3).
-    explicit CSiltaJ47Model(int streamEntries);
+    explicit CSiltaLsJ47Model(int streamEntries);
     int streamEntries() const { return entries_; }
 
     // The inputs the streams, Cat 2 In and the Tova rows select; the rows' inputs and outputs.

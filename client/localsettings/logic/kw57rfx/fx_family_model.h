@@ -32,7 +32,7 @@ struct CKw57FxVariant {
     bool reselectStoredLayout = false;          // at opening the stored layout wins where listed
 };
 
-class CKw57FxFamilyModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsFxFamilyModel : public CSiltaLocalSettingsEditorModel {
 public:
     CLsList ids{kLsIdList, LsField::kId};
     CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
@@ -49,7 +49,7 @@ public:
     CLsEthernetGroup ethernet;
 
 protected:
-    explicit CKw57FxFamilyModel(CKw57FxVariant variant);
+    explicit CSiltaLsFxFamilyModel(CKw57FxVariant variant);
 
     bool offline() const { return mode() == LsMode::kOffline; }
     const CLsLayoutPolicy& LayoutPolicy() const;

@@ -7,9 +7,9 @@
 
 namespace silta {
 
-class CKw57RFxModel : public CKw57FxFamilyModel {
+class CSiltaLsKw57rfxModel : public CSiltaLsFxFamilyModel {
 public:
-    CKw57RFxModel();
+    CSiltaLsKw57rfxModel();
 
     CLsVideoGroup video;
 

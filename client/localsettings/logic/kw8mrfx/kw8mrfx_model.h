@@ -7,19 +7,19 @@
 #include <memory>
 #include <string>
 
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 #include "client/localsettings/logic/rules/port_rows.h"
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MRFXModel : public CSiltaKw8EditorBase {
+class CSiltaLsKw8mrfxModel : public CSiltaLsKw8Model {
 public:
     static constexpr int kPorts = 7;
     static constexpr int kMadiRows = 6;  // MADI 1 In, 1 Out, 2 In, 2 Out, Cat 2 In, Cat 2 Out
 
-    CSiltaLocalSettingsKW8MRFXModel();
+    CSiltaLsKw8mrfxModel();
 
     CLsCheck localEthernet{kLsIdLocalEthernet, LsField::kLocalEthernet};
     // MADI 1 In to MADI 2 Out (stream entries 0-3), MADI Cat 2 In and Out (Cat entries 2-3).
@@ -71,11 +71,11 @@ private:
     int PortOf(int id) const;
 };
 
-class CSiltaLocalSettingsKW9FRFXModel : public CSiltaLocalSettingsKW8MRFXModel {
+class CSiltaLsKw9frfxModel : public CSiltaLsKw8mrfxModel {
 protected:
     std::u16string OfflineTypeText() const override;  // "KW9FR-FX" whatever the row's code
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8mrfxEditorModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw8mrfxModel(LsEditorKind kind);
 
 }  // namespace silta

@@ -11,9 +11,9 @@
 
 namespace silta {
 
-class CSiltaZ4rLsModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsZ4rModel : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaZ4rLsModel();
+    CSiltaLsZ4rModel();
 
     CLsList ids{kLsIdList, LsField::kId};
     CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
@@ -52,6 +52,6 @@ private:
     void GatherEthernet();
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeZ4rLsModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsZ4rModel(LsEditorKind kind);
 
 }  // namespace silta

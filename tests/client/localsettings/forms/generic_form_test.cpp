@@ -17,7 +17,7 @@ namespace {
 using gen_z4r_form_test::GenZ4rFormTest;
 using gen_z4r_form_test::Record;
 
-class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaGenericLsModel> {};
+class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsGenericModel> {};
 
 QLabel* gen_CaptionOf(QWidget* window, QWidget* buddy) {
     for (QLabel* label : window->findChildren<QLabel*>())

@@ -70,7 +70,7 @@ TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
-                             auto& fx = static_cast<CZ4RFxModel&>(model);
+                             auto& fx = static_cast<CSiltaLsZ4rfxModel&>(model);
                              ASSERT_TRUE(fx.withConverters());
                              PickListData(dialog, kLsIdRs485Channels[2], 17);
                              const uint8_t read = model.settings().srcMask;

@@ -51,7 +51,7 @@ TEST_F(Kw57FxFormTest, Kw57FillingMarksNothingAKindChangeDoesAndWriteSendsIt) {
     EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
               QStringLiteral("Number of inputs restricted to 48, currently selected 64"));
 
-    auto& fx = static_cast<CKw57RFxModel&>(*model);
+    auto& fx = static_cast<CSiltaLsKw57rfxModel&>(*model);
     Kw57FxActivate(Widget<QComboBox>(kLsIdPortKinds[4]), fx.ports[4].module, 6);  // "8AES/8LineOut"
     EXPECT_TRUE(model->changed());
     EXPECT_TRUE(Widget<QComboBox>(kLsIdPortLayouts[4])->isEnabled());
@@ -89,7 +89,7 @@ TEST_F(Kw57FxFormTest, SrcConvertersFollowTheBoxesAndToggles) {
     EXPECT_TRUE(model->changed());
     for (int id : {kKw57FxIdConverter[4], kKw57FxIdConverter[5], kKw57FxIdConverter[6], kKw57FxIdConverter[7]})
         EXPECT_TRUE(Widget<QCheckBox>(id)->isChecked()) << id;
-    auto& fx = static_cast<CZ4RFxModel&>(*model);
+    auto& fx = static_cast<CSiltaLsZ4rfxModel&>(*model);
     Kw57FxActivate(Widget<QComboBox>(kLsIdPortLayouts[0]), fx.ports[0].layout, 0);
     EXPECT_TRUE(Widget<QCheckBox>(kKw57FxIdConverter[0])->isEnabled());
     QCheckBox* two = Widget<QCheckBox>(kKw57FxIdConverter[1]);
@@ -140,7 +140,7 @@ TEST_F(Kw57FxSoftwareFormTest, Kw57BncIsRedTippedAndRefusedThenIntCloses) {
     EXPECT_FALSE(Widget<QComboBox>(kLsIdList)->isEnabled());
     EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
               QStringLiteral("Number of inputs restricted to 32, currently selected 64"));
-    auto& fx = static_cast<CKw57FxFamilyModel&>(*model);
+    auto& fx = static_cast<CSiltaLsFxFamilyModel&>(*model);
     QComboBox* clock = Widget<QComboBox>(kLsIdClockSource);
     Kw57FxActivate(clock, fx.clock, 2);
     EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority' flag is not set.")));
@@ -161,7 +161,7 @@ TEST_F(Kw57FxSoftwareFormTest, Z4RFxTwinAcceptsAMarkedBnc) {
     row = Kw57FxRecord(35);
     row.masterPriority = 0;
     Open(LsEditorKind::kZ4RFX);
-    auto& fx = static_cast<CKw57FxFamilyModel&>(*model);
+    auto& fx = static_cast<CSiltaLsFxFamilyModel&>(*model);
     Kw57FxActivate(Widget<QComboBox>(kLsIdClockSource), fx.clock, 2);
     EXPECT_TRUE(ShowsConflictColour(*Widget<QComboBox>(kLsIdClockSource)));
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);

@@ -16,7 +16,7 @@
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
 #include "client/localsettings/logic/family_registry.h"
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"

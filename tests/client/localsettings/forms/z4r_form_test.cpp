@@ -19,7 +19,7 @@ namespace {
 using gen_z4r_form_test::GenZ4rFormTest;
 using gen_z4r_form_test::Record;
 
-class Z4rForm : public ::testing::Test, public GenZ4rFormTest<CSiltaZ4rLsModel> {
+class Z4rForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsZ4rModel> {
 protected:
     Z4rForm() { kind = LsEditorKind::kZ4R; }
 };

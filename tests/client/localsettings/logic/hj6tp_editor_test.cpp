@@ -46,7 +46,7 @@ class Hj6Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
         model = MakeEditorModel(LsEditorKind::kHJ6TP);
-        ASSERT_NE(dynamic_cast<CSiltaHj6TpModel*>(model.get()), nullptr);
+        ASSERT_NE(dynamic_cast<CSiltaLsHj6tpModel*>(model.get()), nullptr);
         model->Open(host, {s, mode, nullptr, std::nullopt});
     }
 };

@@ -45,7 +45,7 @@ class J47Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
         model = MakeEditorModel(s.typeCode == 118 ? LsEditorKind::kJ3 : LsEditorKind::kJ47);
-        j47 = dynamic_cast<CSiltaJ47Model*>(model.get());
+        j47 = dynamic_cast<CSiltaLsJ47Model*>(model.get());
         ASSERT_NE(j47, nullptr);
         model->Open(host, {s, mode, configuration, std::nullopt});
     }
@@ -54,7 +54,7 @@ protected:
         if (kind != 254) Pick(j47::kIdRowLayout[size_t(r)], layout);
     }
 
-    CSiltaJ47Model* j47 = nullptr;
+    CSiltaLsJ47Model* j47 = nullptr;
 };
 
 TEST_F(J47Editor, UndefinedIdTakesTheFamilyDefaults) {

@@ -17,7 +17,7 @@ protected:
         return host.written.back().settings;
     }
 
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     ScriptedLsHost host;
     CSiltaNetwork* config = nullptr;
 };
@@ -67,7 +67,7 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
     EXPECT_EQ(Kw57FxSelectedText(model.ports[5].module), u"Disabled");
     EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"48 kHz");
 
-    CKw57RFxModel single;
+    CSiltaLsKw57rfxModel single;
     ScriptedLsHost quiet;
     CSiltaLocalSettings c = Kw57FxRecord(46);
     c.modules[2] = {255, 255};

@@ -16,7 +16,7 @@ protected:
 TEST_F(Kw57RFxOfflineTest, ClockBncIsMarkedExplainedAndRefusedByTheKw57Twin) {
     CSiltaLocalSettings row = Kw57FxRecord(46);
     row.masterPriority = 0;
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 32);
     EXPECT_EQ(model.title(), u"Software local settings");
     EXPECT_TRUE(model.clock.items[2].marked);
@@ -39,7 +39,7 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
     row.globalSetup.system.videoChannels = 8;
     row.videoA = 0;
     row.videoB = 0;
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(Kw57FxItemData(model.video.in), (std::vector<uint8_t>{0, 1, 2, 255}));
     EXPECT_FALSE(model.video.in.items[0].marked);
@@ -55,7 +55,7 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
 
     CSiltaLocalSettings tight = Kw57FxRecord(46);
     tight.globalSetup.system.videoChannels = 8;  // System Ethernet off: only channel 3
-    CKw57RFxModel other;
+    CSiltaLsKw57rfxModel other;
     other.OpenOffline(host, tight, false, 0);
     Kw57FxPick(other, kLsIdVideoIn, 0);
     Kw57FxPick(other, kLsIdVideoOut, 0);
@@ -72,7 +72,7 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
     row.clockSource = 2;
     row.globalSetup.system.videoChannels = 0;
     for (size_t p = 0; p < 8; ++p) row.modules[p] = {7, 0};
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_FALSE(model.Ok());
     Kw57FxPick(model, kLsIdClockSource, 1);
@@ -96,7 +96,7 @@ TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
     row.modules[5] = {17, 2};
     row.globalSetup.system.sampleRate = 5;
     row.rs485.ports[2] = {255, 1};
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 32);
     EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"192 kHz");
     EXPECT_FALSE(model.sampleRate.enabled);
@@ -127,7 +127,7 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
     for (size_t p = 0; p < 4; ++p) row.modules[p] = {7, 0};
     row.modules[4] = {14, 4};  // 72 inputs
     row.madiCatStreams.entries[3] = {0, 64};
-    CZ4RFxModel model{false};
+    CSiltaLsZ4rfxModel model{false};
     model.OpenOffline(host, row, false, 16);
     EXPECT_TRUE(model.clock.items[2].marked);
     EXPECT_EQ(model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
@@ -153,7 +153,7 @@ TEST_F(Kw57RFxOfflineTest, SrcTwinOffersTheOwnCardAndStoresEveryConverterBit) {
     CSiltaLocalSettings row = Kw57FxRecord(116);  // WD61-4AE-SRC-8LI-FX
     row.modules[0] = {5, 0};
     row.srcMask = 0xA5;
-    CZ4RFxModel model{true};
+    CSiltaLsZ4rfxModel model{true};
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(Kw57FxItemData(model.ports[0].module), (std::vector<uint8_t>{5, 3}));
     EXPECT_TRUE(model.ports[0].module.enabled);

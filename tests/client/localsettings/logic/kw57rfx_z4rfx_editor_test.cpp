@@ -10,21 +10,21 @@ namespace {
 
 class Z4RFxEditorTest : public ::testing::Test {
 protected:
-    void Open(CZ4RFxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
+    void Open(CSiltaLsZ4rfxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
         m.Open(host, Kw57FxInputs(s, mode));
     }
     const CSiltaLocalSettings& Written() {
         EXPECT_EQ(host.written.size(), 1u);
         return host.written.back().settings;
     }
-    std::vector<bool> ConvertersEnabled(const CZ4RFxModel& m) {
+    std::vector<bool> ConvertersEnabled(const CSiltaLsZ4rfxModel& m) {
         std::vector<bool> out;
         for (const CLsCheck& c : m.converters) out.push_back(c.enabled);
         return out;
     }
 
-    CZ4RFxModel fx{false};
-    CZ4RFxModel src{true};
+    CSiltaLsZ4rfxModel fx{false};
+    CSiltaLsZ4rfxModel src{true};
     ScriptedLsHost host;
 };
 
@@ -73,7 +73,7 @@ TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
     EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"8/8 Standard");
 
-    CZ4RFxModel mic{false};
+    CSiltaLsZ4rfxModel mic{false};
     CSiltaLocalSettings m = Kw57FxRecord(32);  // Z4R-FX-16MicIn
     m.modules[0] = {7, 0};
     mic.Open(host, Kw57FxInputs(m));

@@ -34,7 +34,7 @@ std::vector<std::u16string> Kw8meTexts(const CLsList& list) {
 struct Kw8meEditor {
     test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(LsEditorKind::kKW8ME);
-    CSiltaLocalSettingsKW8MEModel& m = static_cast<CSiltaLocalSettingsKW8MEModel&>(*model);
+    CSiltaLsKw8meModel& m = static_cast<CSiltaLsKw8meModel&>(*model);
 
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* config = nullptr) {
         model->Open(host, {s, mode, config, std::nullopt});
@@ -261,7 +261,7 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
 
 // ---- Offline.
 
-struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MEModel> {
+struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLsKw8meModel> {
     explicit Kw8meOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8ME)
         : Kw8OfflineEditor(r, kind, 24) {}
 };

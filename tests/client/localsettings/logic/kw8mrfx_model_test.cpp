@@ -30,12 +30,12 @@ CSiltaLocalSettings Kw8mrfxRecord() {
 struct Kw8mrfxEditor {
     test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    CSiltaLocalSettingsKW8MRFXModel* m = nullptr;
+    CSiltaLsKw8mrfxModel* m = nullptr;
 
     explicit Kw8mrfxEditor(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice,
                            LsEditorKind kind = LsEditorKind::kKW8MRFX) {
         model = MakeEditorModel(kind);
-        m = static_cast<CSiltaLocalSettingsKW8MRFXModel*>(model.get());
+        m = static_cast<CSiltaLsKw8mrfxModel*>(model.get());
         model->Open(host, {s, mode, nullptr, std::nullopt});
     }
     void Select(int id, uint8_t data) { model->UserSelect(id, model->List(id)->IndexOfData(data)); }
@@ -237,7 +237,7 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
     config.globalSetup = Kw8mrfxRecord().globalSetup;
     test::Kw8Host host;
     auto model = MakeEditorModel(LsEditorKind::kKW8MRFX);
-    auto& m = static_cast<CSiltaLocalSettingsKW8MRFXModel&>(*model);
+    auto& m = static_cast<CSiltaLsKw8mrfxModel&>(*model);
     model->Open(host, {Kw8mrfxRecord(), LsMode::kDevice, &config, std::nullopt});
     model->Paste();
     EXPECT_EQ(m.ports[6].module.SelectedData(), 6);
@@ -252,7 +252,7 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
 
 // ---- Offline.
 
-struct Kw8mrfxOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MRFXModel> {
+struct Kw8mrfxOffline : test::Kw8OfflineEditor<CSiltaLsKw8mrfxModel> {
     explicit Kw8mrfxOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8MRFX)
         : Kw8OfflineEditor(r, kind, 40) {}
 };

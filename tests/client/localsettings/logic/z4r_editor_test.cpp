@@ -30,9 +30,9 @@ CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
     return r;
 }
 
-class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaZ4rLsModel> {};
+class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {};
 
-std::vector<std::u16string> z4r_Bytes(const CSiltaZ4rLsModel& m) {
+std::vector<std::u16string> z4r_Bytes(const CSiltaLsZ4rModel& m) {
     std::vector<std::u16string> texts;
     for (const CLsByteEdit& e : m.ethernet.bytes) texts.push_back(e.text);
     return texts;
@@ -156,7 +156,7 @@ TEST_F(Z4rEditor, SampleRatesUpTo192KeptElseTheUnsupportedLine) {
     EXPECT_EQ(m.sampleRate.SelectedData(), 4);
     EXPECT_EQ(m.repairText(), u"");
 
-    CSiltaZ4rLsModel odd;
+    CSiltaLsZ4rModel odd;
     r.globalSetup.system.sampleRate = 6;
     odd.Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
     EXPECT_EQ(odd.sampleRate.SelectedData(), 1);

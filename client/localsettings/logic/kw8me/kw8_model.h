@@ -13,10 +13,10 @@
 
 namespace silta {
 
-class CSiltaKw8EditorBase : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsKw8Model : public CSiltaLocalSettingsEditorModel {
 public:
 
-    CSiltaKw8EditorBase();
+    CSiltaLsKw8Model();
 
     CLsList ids{kLsIdList, LsField::kId};
     CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};

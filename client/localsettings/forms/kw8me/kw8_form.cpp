@@ -1,4 +1,4 @@
-#include "client/localsettings/forms/kw8me/kw8_form_base.h"
+#include "client/localsettings/forms/kw8me/kw8_form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 
 namespace silta {
 namespace {
@@ -66,7 +66,7 @@ QGroupBox* Kw8InfoGroup(CSiltaLsForm& form, std::vector<QWidget*>& onlineRows) {
 
 }  // namespace
 
-CSiltaKw8Form::CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+CSiltaLsKw8Form::CSiltaLsKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
     : CSiltaLsForm(model, parent), columns_(new QHBoxLayout(this)), transport_(new QVBoxLayout) {
     auto* left = new QVBoxLayout;
     columns_->addLayout(left);
@@ -82,14 +82,14 @@ CSiltaKw8Form::CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* par
     transport_->addWidget(video_);
 }
 
-void CSiltaKw8Form::showEvent(QShowEvent* event) {
+void CSiltaLsKw8Form::showEvent(QShowEvent* event) {
     const bool offline = Model().mode() == LsMode::kOffline;
     for (QWidget* row : onlineRows_) row->setVisible(!offline);
     ShowMode(offline);
     CSiltaLsForm::showEvent(event);
 }
 
-void CSiltaKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows) {
+void CSiltaLsKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows) {
     int r = grid.rowCount();
     grid.addWidget(new QLabel(QStringLiteral("Standard"), this), r, 1);
     grid.addWidget(new QLabel(QStringLiteral("Channels"), this), r, 2);

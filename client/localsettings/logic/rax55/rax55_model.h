@@ -19,7 +19,7 @@
 
 namespace silta {
 
-class CSiltaRax55EditorModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsRax55Model : public CSiltaLocalSettingsEditorModel {
 public:
     // The phase box's pending text is read: the box lost the focus or opens its list.
     void ParsePhaseText();
@@ -44,7 +44,7 @@ public:
     std::vector<CLsPortRow> cardRows;
 
 protected:
-    CSiltaRax55EditorModel();
+    CSiltaLsRax55Model();
 
     // ---- Steps the models call.
     // The undefined-ID defaults both models share; System Ethernet differs.
