@@ -30,7 +30,6 @@ void CSiltaApp::MakeMacroButtons() {
             return dialog.selectedColor();
         };
     macroButtons_ = std::make_unique<CSiltaMacroButtonWindows>(frame_.get());
-    floaters_->SetMacroButtonSink(macroButtons_.get());
     macroButtons_->execute = [this](uint32_t index) {
         // A click runs nothing without a document.
         if (CSiltaDocumentWindow* document = ActiveDocumentWindow()) document->Document().ExecuteMacro(index, false);
@@ -107,7 +106,8 @@ void CSiltaApp::OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex) {
     const std::u16string caption = macroCaptions_[macroIndex];
     switch (command) {
     case kCmdShowAsFloatingButton:
-        if (macroButtons_) macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidCaption(caption));
+        if (macroButtons_)
+            macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidCaption(caption), document);
         return;
     case kCmdDeleteMacro:
         if (document == nullptr) return;

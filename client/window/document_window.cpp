@@ -48,7 +48,7 @@ CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitl
     // The floaters serve the document made last; its files' meters become windows.
     if (CSiltaFloaters* floaters = app.Floaters()) {
         floaters->Bind(this, &kept_);
-        kept_.SetWindowSink(floaters);
+        kept_.SetWindowSink(&macroHost_);
         (void)floaters->SetFloatersSize(GraphicSizeIndex());
         floaters->SetFloatersTopmost((app.Options().TopmostFlags & 0x01u) != 0);  // bit 0: floaters on top
     }
@@ -183,7 +183,7 @@ void CSiltaDocumentWindow::StoreAutoload(uint32_t autoload) {
     (void)app_.Profile().WriteDword(ProfileKey(kDocumentSettingsSection), "Autoload", autoload);
 }
 
-ISiltaMacroHost* CSiltaDocumentWindow::GetMacroHost() { return &app_; }
+ISiltaMacroHost* CSiltaDocumentWindow::GetMacroHost() { return &macroHost_; }
 
 // ---- ISiltaViewHost
 

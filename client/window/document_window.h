@@ -15,6 +15,7 @@
 #include "client/core/document/document_host.h"
 #include "client/core/document/kept_window_items.h"
 #include "client/core/document/legacy_document.h"
+#include "client/window/document_macro_host.h"
 #include "client/window/view.h"
 
 class QMdiArea;
@@ -103,6 +104,7 @@ private:
     std::optional<std::filesystem::path> AskScriptPath(const std::filesystem::path& proposed);
 
     CSiltaApp& app_;
+    CSiltaDocumentMacroHost macroHost_{app_, *this};
     CSiltaKeptWindowItems kept_;  // before the document, which reads into it
     const Kind kind_;
     const int untitledNumber_;

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "client/core/app/accelerator_tables.h"
+#include "client/window/page_key_commands.h"
 #include "client/core/app/view_hints.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
@@ -89,20 +89,7 @@ void CSiltaFloater::closeEvent(QCloseEvent* event) {
 }
 
 void CSiltaFloater::keyPressEvent(QKeyEvent* event) {
-    const QKeySequence pressed(event->keyCombination());
-    for (const CSiltaAccelerator& a : kAcceleratorTable160) {
-        if (QKeySequence::fromString(QString::fromLatin1(a.keys.data(), qsizetype(a.keys.size())),
-                                     QKeySequence::PortableText) != pressed)
-            continue;
-        // The main window's actions carry their command id.
-        if (QWidget* owner = parentWidget())
-            for (QAction* action : owner->findChildren<QAction*>())
-                if (action->data().toUInt() == a.command && action->isEnabled()) {
-                    action->trigger();
-                    return;
-                }
-    }
-    QWidget::keyPressEvent(event);
+    if (!RunTable160Key(*this, *event)) QWidget::keyPressEvent(event);
 }
 
 // ---- The list
@@ -153,18 +140,10 @@ CSiltaFloater* CSiltaFloaters::CreateFloater(uint8_t slot, int channel, bool inp
     (void)floater->Level().SetSizeIndex(sizeIndex_);
     if (topmost_) floater->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!autoPlace) return floater;
-    // First placed centred on the main window, then moved to the least covered cell.
-    const QRect around = owner_ != nullptr ? owner_->frameGeometry() : QRect(0, 0, 800, 600);
-    QRect start(QPoint(0, 0), floater->size());
-    start.moveCenter(around.center());
-    const std::vector<WindowRect> areas = WorkAreas();
-    if (const auto work = NearestWorkArea(areas, ToWindowRect(start))) {
-        std::vector<WindowRect> others;
-        for (CSiltaFloater* f : list_)
-            if (f != floater) others.push_back(f->Rect());
-        if (const auto at = AutoPlacePosition(ToWindowRect(start), *work, others)) start.moveTopLeft({at->x, at->y});
-    }
-    floater->move(start.topLeft());
+    std::vector<WindowRect> others;
+    for (CSiltaFloater* f : list_)
+        if (f != floater) others.push_back(f->Rect());
+    AutoPlaceWindow(*floater, owner_, others, WorkAreas());
     floater->show();
     return floater;
 }
@@ -260,16 +239,6 @@ std::vector<FloatingMeterFromScript> CSiltaFloaters::FloaterRecords() const {
 
 void CSiltaFloaters::WriteFloaterLines(std::u16string& out) const {
     for (const FloatingMeterFromScript& record : FloaterRecords()) AppendFloaterScriptLine(out, record);
-}
-
-void CSiltaFloaters::CreateMacroButtonFromScript(const MacroButtonFromScript& button) {
-    if (buttons_ != nullptr) buttons_->CreateMacroButtonFromScript(button);
-}
-void CSiltaFloaters::WriteMacroButtonLines(std::u16string& out) const {
-    if (buttons_ != nullptr) buttons_->WriteMacroButtonLines(out);
-}
-void CSiltaFloaters::ClearMacroButtons() {
-    if (buttons_ != nullptr) buttons_->ClearMacroButtons();
 }
 
 // ---- Show, hide, destroy

@@ -67,7 +67,7 @@ private:
     CSiltaFloatLevel* level_;
 };
 
-class CSiltaFloaters final : public ISiltaLevelFloaters, public ISiltaFloaters, public ISiltaWindowItemSink {
+class CSiltaFloaters final : public ISiltaLevelFloaters, public ISiltaFloaters {
 public:
     // `owner` is the main window (the floaters' transient parent); none in headless use.
     explicit CSiltaFloaters(QWidget* owner);
@@ -102,17 +102,12 @@ public:
     void RefreshFloaterSettings() override;
     void ApplyPadFunctionLimits(bool padFunction) override;
 
-    // ---- ISiltaWindowItemSink: files.
-    void CreateFloaterFromScript(const FloatingMeterFromScript& meter) override;
-    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) override;
-    void CreateMacroButtonFromScript(const MacroButtonFromScript& button) override;
-    void WriteFloaterLines(std::u16string& out) const override;
+    // ---- Files.
+    void CreateFloaterFromScript(const FloatingMeterFromScript& meter);
+    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters);
+    void WriteFloaterLines(std::u16string& out) const;
     // The floaters as the lines of a file keep them.
     std::vector<FloatingMeterFromScript> FloaterRecords() const;
-    void WriteMacroButtonLines(std::u16string& out) const override;
-    void ClearMacroButtons() override;
-    // The macro buttons take the button lines; none: they are dropped.
-    void SetMacroButtonSink(ISiltaWindowItemSink* sink) { buttons_ = sink; }
 
     CSiltaFloater* CreateFloater(uint8_t slot, int channel, bool input, bool autoPlace, bool horizontal);
     CSiltaFloater* FindFloater(uint8_t slot, bool input, int channel) const;
@@ -162,7 +157,6 @@ private:
     bool topmost_ = false;
     bool groupMove_ = false;
     std::vector<PflTarget> pflTargets_;
-    ISiltaWindowItemSink* buttons_ = nullptr;
     std::function<std::vector<WindowRect>()> workAreas_;
     std::function<uint16_t(QMenu&, const QPoint&)> menuRunner_;
 };

@@ -16,6 +16,7 @@
 #include "client/core/options/options.h"
 #include "client/widgets/list_control.h"
 #include "client/widgets/prompt.h"
+#include "client/window/page_key_commands.h"
 #include "platform/post_target.h"
 #include "platform/settings_store.h"
 #include "client/widgets/qt_text.h"
@@ -190,16 +191,9 @@ bool CSiltaLogDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool CSiltaLogDlg::TranslateAccelerator(const QKeyEvent& key) {
     // Keys the main frame's own shortcuts did not take (the log floats apart from it).
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
-    for (const CSiltaAccelerator& accelerator : kAcceleratorTable160) {
-        const QKeySequence wanted = QKeySequence::fromString(
-            QString::fromLatin1(accelerator.keys.data(), qsizetype(accelerator.keys.size())), QKeySequence::PortableText);
-        if (pressed == wanted) {
-            emit commandRequested(accelerator.command);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<uint16_t> command = Table160Command(key);
+    if (command) emit commandRequested(*command);
+    return command.has_value();
 }
 
 }  // namespace silta

@@ -1,6 +1,7 @@
 #include "client/window/macro_buttons.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -10,6 +11,7 @@
 #include "client/core/pages/colour_words.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/colour_word_qt.h"
+#include "client/window/page_key_commands.h"
 #include "client/window/window_placement_qt.h"
 #include "script/framework/window_script_lines.h"
 
@@ -106,10 +108,18 @@ void CSiltaMacroDlg::closeEvent(QCloseEvent* event) {
     list_.OnClosed(*this);
 }
 
+void CSiltaMacroDlg::keyPressEvent(QKeyEvent* event) {
+    if (!RunTable160Key(*this, *event)) QWidget::keyPressEvent(event);
+}
+
 // ---- The list
 
 CSiltaMacroButtonWindows::~CSiltaMacroButtonWindows() {
     for (CSiltaMacroDlg* w : list_) delete w;
+}
+
+std::vector<WindowRect> CSiltaMacroButtonWindows::WorkAreas() const {
+    return workAreas ? workAreas() : ScreenWorkAreas();
 }
 
 CSiltaMacroDlg* CSiltaMacroButtonWindows::FindMacroButton(uint32_t index) const {
@@ -124,6 +134,11 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
     window->SetTitle(name, enabled);
     if (topmost_) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (show) {
+        // Where a new floating meter opens, clear of the other buttons where it can be.
+        std::vector<WindowRect> others;
+        for (const CSiltaMacroDlg* w : list_)
+            if (w != window) others.push_back(ToWindowRect(w->geometry()));
+        AutoPlaceWindow(*window, owner_, others, WorkAreas());
         window->show();
         window->SetHiddenByList(false);
         window->SetPlacementPending(false);
@@ -131,7 +146,8 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
     return window;
 }
 
-void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& name, bool enabled) {
+void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& name, bool enabled,
+                                               const CSiltaDocumentWindow* document) {
     if (CSiltaMacroDlg* window = FindMacroButton(index)) {
         window->ApplyShowCommand(window->PlacementPending() ? window->StoredShowCommand() : show_command::kShow);
         window->SetHiddenByList(false);
@@ -140,7 +156,7 @@ void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& na
         window->activateWindow();
         return;
     }
-    (void)CreateMacroButton(index, name, enabled, true);
+    CreateMacroButton(index, name, enabled, true)->SetDocument(document);
     changed_ = true;
 }
 
@@ -151,7 +167,8 @@ void CSiltaMacroButtonWindows::SetMacroButtonTitle(uint32_t index, const QString
     changed_ = true;
 }
 
-void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFromScript& b) {
+void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFromScript& b,
+                                                           const CSiltaDocumentWindow* document) {
     if (b.macroIndex >= 40) return;
     // A second line for one macro replaces the first window.
     if (CSiltaMacroDlg* earlier = FindMacroButton(b.macroIndex)) {
@@ -160,9 +177,10 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     }
     if (!b.shown) shown_ = false;
     CSiltaMacroDlg* window = CreateMacroButton(b.macroIndex, QStringLiteral("Void"), false, false);
+    window->SetDocument(document);
     const ScriptWindowPlacement& p = b.placement;
     const WindowRect rect = PlaceFileRect({p.left, p.top, p.right, p.bottom}, window->width(), window->height(),
-                                          workAreas ? workAreas() : ScreenWorkAreas(), kCaptionHeight);
+                                          WorkAreas(), kCaptionHeight);
     if (!b.firstColorDefault) {
         window->Button().SetTextColor(QColorFromFileRgb(b.firstColor));
         window->Button().SetFaceColor(QColorFromFileRgb(b.secondColor));
@@ -177,8 +195,9 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     if (b.shown) window->ApplyShowCommand(b.showCommand);
 }
 
-void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out) const {
-    for (const CSiltaMacroDlg* w : list_) AppendMacroButtonScriptLine(out, w->ScriptLine());
+void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out, const CSiltaDocumentWindow* document) const {
+    for (const CSiltaMacroDlg* w : list_)
+        if (w->Document() == document) AppendMacroButtonScriptLine(out, w->ScriptLine());
 }
 
 void CSiltaMacroButtonWindows::ShowAllMacroButtons() {

@@ -16,6 +16,7 @@
 namespace silta {
 
 class CSiltaColorButton;
+class CSiltaDocumentWindow;
 class CSiltaMacroButtonWindows;
 
 class CSiltaMacroDlg final : public QWidget {
@@ -33,6 +34,9 @@ public:
     void SetStoredShowCommand(int32_t command) { showCommand_ = command; }
     WindowPoint MinimizedPosition() const { return minimized_; }
     void SetMinimizedPosition(WindowPoint point) { minimized_ = point; }
+    // The document whose macro file holds the button (none: no document's).
+    const CSiltaDocumentWindow* Document() const { return document_; }
+    void SetDocument(const CSiltaDocumentWindow* document) { document_ = document; }
     // "Macro n name", the button's text and whether it can be pressed.
     void SetTitle(const QString& name, bool enabled);
     // A show command (0 hides).
@@ -46,6 +50,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CSiltaMacroButtonWindows& list_;
@@ -55,12 +60,13 @@ private:
     bool pending_ = true;
     int32_t showCommand_ = 0;
     WindowPoint minimized_{-1, -1};
+    const CSiltaDocumentWindow* document_ = nullptr;
 };
 
-class CSiltaMacroButtonWindows final : public ISiltaWindowItemSink {
+class CSiltaMacroButtonWindows final {
 public:
     explicit CSiltaMacroButtonWindows(QWidget* owner) : owner_(owner) {}
-    ~CSiltaMacroButtonWindows() override;
+    ~CSiltaMacroButtonWindows();
     CSiltaMacroButtonWindows(const CSiltaMacroButtonWindows&) = delete;
     CSiltaMacroButtonWindows& operator=(const CSiltaMacroButtonWindows&) = delete;
 
@@ -79,8 +85,9 @@ public:
     void ClearChanged() { changed_ = false; }
 
     CSiltaMacroDlg* CreateMacroButton(uint32_t index, const QString& name, bool enabled, bool show);
-    // "Show As Floating Button" of a macro toolbar button.
-    void ShowMacroButton(uint32_t index, const QString& name, bool enabled);
+    // "Show As Floating Button" of a macro toolbar button; a new one is `document`'s.
+    void ShowMacroButton(uint32_t index, const QString& name, bool enabled,
+                         const CSiltaDocumentWindow* document = nullptr);
     void SetMacroButtonTitle(uint32_t index, const QString& name, bool enabled);
     CSiltaMacroDlg* FindMacroButton(uint32_t index) const;
     void ShowAllMacroButtons();
@@ -88,17 +95,17 @@ public:
     void DestroyAllMacroButtons();
     void SetMacroButtonsTopmost(bool on);
 
-    // ---- ISiltaWindowItemSink: the macro file's button lines.
-    void CreateMacroButtonFromScript(const MacroButtonFromScript& button) override;
-    void WriteMacroButtonLines(std::u16string& out) const override;
-    void ClearMacroButtons() override { DestroyAllMacroButtons(); }
-    void CreateFloaterFromScript(const FloatingMeterFromScript&) override {}
-    void LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater>) override {}
-    void WriteFloaterLines(std::u16string&) const override {}
+    // ---- A macro file's button lines: read into `document`'s buttons; written from the
+    // buttons of `document` only, so that one document's save keeps another's out.
+    void CreateMacroButtonFromScript(const MacroButtonFromScript& button,
+                                     const CSiltaDocumentWindow* document = nullptr);
+    void WriteMacroButtonLines(std::u16string& out, const CSiltaDocumentWindow* document = nullptr) const;
 
     void OnClosed(CSiltaMacroDlg& window);
 
 private:
+    std::vector<WindowRect> WorkAreas() const;
+
     QWidget* owner_;
     std::vector<CSiltaMacroDlg*> list_;
     bool shown_ = true;

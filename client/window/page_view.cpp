@@ -68,9 +68,8 @@ CSiltaView::CSiltaView(ISiltaViewHost& host, QWidget* parent)
     : QScrollArea(parent),
       host_(host),
       content_(new QWidget(this)),
-      frame_(new QWidget(content_)),
-      tabBar_(new QTabBar(frame_)),
-      area_(new QFrame(frame_)) {
+      tabBar_(new QTabBar(this)),
+      area_(new QFrame(content_)) {
     setWidgetResizable(false);
     setWidget(content_);
     area_->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -256,6 +255,8 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         if (channelInfo == nullptr) break;
         for (PageKind k : {PageKind::kVideoStatus, PageKind::kVideoInputs, PageKind::kVideoOutputs})
             if (Page(k).ShownDeviceSlot() == channelInfo->slot) Page(k).RefreshName(channelInfo->channel);
+        // The pages marked the labels that show the name; the page on show refreshes now.
+        if (shownPage_) RunPending(*shownPage_);
         break;
     default:
         break;
@@ -284,7 +285,8 @@ void CSiltaView::RebuildPages(bool save) {
         LayoutPages();
     } else {
         CWaitCursor wait;
-        frame_->show();
+        tabBar_->show();
+        area_->show();
         const bool changed = !tabsBuilt_ || choice.set != pageSet_ ||
                              (IsFlagBuiltSet(choice.set) && choice.flags != pageFlags_);
         if (changed) {
@@ -391,8 +393,10 @@ void CSiltaView::ShowPage(std::optional<PageKind> kind) {
     if (kind) RunPending(*kind);
     for (int k = 0; k < kPageKindCount; ++k)
         if (PageKind(k) != kind) pages_[size_t(k)].widget->hide();
+    const bool changed = shownPage_ != kind;
     shownPage_ = kind;
     if (!kind) return;
+    if (changed && initialized_) FitShownPage();
     PageWidget(*kind)->show();
     if (*kind == PageKind::kInputs) Page(PageKind::kInputs).RestoreFocus(false);
 }
@@ -452,32 +456,46 @@ void CSiltaView::SetZoom(int sizeIndex) {
 
 void CSiltaView::LayoutPages() {
     if (layingOut_) return;
+    const std::array<bool, kPageKindCount> sizing = PagesSizingSet(pageSet_, pageFlags_);
+    if (pageSet_ != kNoPageSet)
+        for (PageKind k : {PageKind::kMatrix, PageKind::kVideoMatrix})
+            if (sizing[size_t(k)] || shownPage_ == k) Page(k).ResizePanel();
+    FitShownPage();
+}
+
+void CSiltaView::FitShownPage() {
+    if (layingOut_) return;
     layingOut_ = true;
     if (pageSet_ == kNoPageSet) {
-        frame_->hide();
+        tabBar_->hide();
+        area_->hide();
+        setViewportMargins(0, 0, 0, 0);
         content_->resize(0, 0);
         layingOut_ = false;
         return;
     }
+    // The page on show sets the scroll size, so that a small page beside a large one of
+    // its set does not scroll; without one, the largest page of the set.
     const std::array<bool, kPageKindCount> sizing = PagesSizingSet(pageSet_, pageFlags_);
     int width = 0;
     int height = 0;
     for (int k = 0; k < kPageKindCount; ++k) {
-        if (!sizing[size_t(k)]) continue;
-        ISiltaPage& page = *pages_[size_t(k)].page;
-        if (PageKind(k) == PageKind::kMatrix || PageKind(k) == PageKind::kVideoMatrix) page.ResizePanel();
-        width = std::max(width, page.ContentWidth());
-        height = std::max(height, page.ContentHeight());
+        if (shownPage_ ? shownPage_ != PageKind(k) : !sizing[size_t(k)]) continue;
+        width = std::max(width, Page(PageKind(k)).ContentWidth());
+        height = std::max(height, Page(PageKind(k)).ContentHeight());
     }
+    // The tabs sit above the viewport: only the page area scrolls.
     const int tabHeight = tabBar_->sizeHint().height();
+    setViewportMargins(0, kMargin + tabHeight, 0, 0);
+    const QRect inside = contentsRect();
+    tabBar_->setGeometry(inside.left() + kMargin, inside.top() + kMargin, inside.width() - 2 * kMargin, tabHeight);
+    // At least the viewport: a scroll bar that comes or goes resizes it and lays out again.
     const QSize client = viewport()->size();
-    const int frameWidth = std::max(width + 2 * kFrameBorder, client.width() - 2 * kMargin);
-    const int frameHeight = std::max(tabHeight + height + 2 * kFrameBorder, client.height() - 2 * kMargin);
-    tabBar_->setGeometry(0, 0, frameWidth, tabHeight);
-    area_->setGeometry(0, tabHeight, frameWidth, frameHeight - tabHeight);
+    const int areaWidth = std::max(width + 2 * kFrameBorder, client.width() - 2 * kMargin);
+    const int areaHeight = std::max(height + 2 * kFrameBorder, client.height() - kMargin);
+    area_->setGeometry(kMargin, 0, areaWidth, areaHeight);
     PlacePages();
-    frame_->setGeometry(kMargin, kMargin, frameWidth, frameHeight);
-    content_->resize(frameWidth + 2 * kMargin, frameHeight + 2 * kMargin);
+    content_->resize(areaWidth + 2 * kMargin, areaHeight + kMargin);
     layingOut_ = false;
 }
 

@@ -36,7 +36,7 @@ class CSiltaView : public QScrollArea, public ISiltaView, public ISiltaPageView 
     Q_OBJECT
 
 public:
-    static constexpr int kMargin = 2;       // around the tab frame, each side
+    static constexpr int kMargin = 2;       // around the tabs and the page area
     static constexpr int kFrameBorder = 2;  // the page area's border inside the tab frame
 
     explicit CSiltaView(ISiltaViewHost& host, QWidget* parent = nullptr);
@@ -91,9 +91,8 @@ public:
     std::optional<PageKind> ShownPage() const { return shownPage_; }
     const CSiltaPendingRefreshes& Pending() const { return pending_; }
     const CSiltaDevicePageState& DeviceState(uint8_t slot) const { return states_.at(slot); }
+    // The tab bar, above the scrolled page area.
     QTabBar& TabBar() const { return *tabBar_; }
-    // The tab bar with the page area below it.
-    QWidget& TabFrame() const { return *frame_; }
     QWidget& PageArea() const;
     // The control that takes the focus when the view is activated.
     QWidget* FocusControl() const { return focusControl_; }
@@ -118,6 +117,8 @@ private:
     void RunPending(PageKind kind);
     bool CurrentPageIs(PageKind kind) const { return shownPage_ == kind; }
     bool HasDevice() const { return currentSlot_ != ISiltaPage::kNoSlot && pageSet_ != kNoPageSet; }
+    // Sizes the page area and the scroll size to the page on show.
+    void FitShownPage();
     // Moves the pages into the page area and sizes them to it.
     void PlacePages();
     void RunOnEachPage(const std::array<void (ISiltaPage::*)(), kPageKindCount>& operations);
@@ -125,7 +126,6 @@ private:
 
     ISiltaViewHost& host_;
     QWidget* content_;
-    QWidget* frame_;
     QTabBar* tabBar_;
     QFrame* area_;
     std::array<PageSlot, kPageKindCount> pages_;

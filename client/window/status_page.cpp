@@ -24,7 +24,7 @@ constexpr int kStatusNumberWidth = 22;
 constexpr int kStatusParameterX = 36;
 constexpr int kStatusParameterWidth = 190;
 constexpr int kStatusValueX = 232;
-constexpr int kStatusValueWidth = 108;
+constexpr int kStatusValueWidth = 140;  // "1G/2G CWDM 1510 nm" whole
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y, int width, Qt::Alignment align = Qt::AlignLeft) {
     auto* label = new QLabel(text, parent);

@@ -48,7 +48,7 @@ public:
     static constexpr int kMargin = 8;
     static constexpr int kRowPitch = 22;
     static constexpr int kRowHeight = 18;
-    static constexpr int kBoxX = 346;
+    static constexpr int kBoxX = 378;
     static constexpr int kBoxWidth = 120;
     static constexpr int kBoxHeight = 16;
 

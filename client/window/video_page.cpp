@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <limits>
+
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
 #include "client/widgets/page_keys.h"
@@ -88,6 +90,11 @@ void CSiltaVideoPage::RefreshName(int channel) {
     if (d == nullptr) return;
     const int row = VideoChannelRow(d->Video(), kind_, channel, rowsShown_);
     if (row >= 0) SetNameText(row, d->Video().GetName(channel), true);
+    // The other pages show the name in their labels and routing: stale until refreshed.
+    // Any input (output) counts, the ones past the rows shown too: the matrix shows them.
+    if (view_ != nullptr && kind_ != VideoPageKind::Status &&
+        VideoChannelRow(d->Video(), kind_, channel, std::numeric_limits<int>::max()) >= 0)
+        for (PendingRefresh r : VideoNameRefreshes(kind_ == VideoPageKind::Inputs)) view_->MarkPending(r);
 }
 
 void CSiltaVideoPage::OnNameChanged(int row) {

@@ -35,4 +35,14 @@ int32_t CurrentShowCommand(const QWidget& window) {
     return show_command::kShowNormal;
 }
 
+void AutoPlaceWindow(QWidget& window, const QWidget* owner, std::span<const WindowRect> others,
+                     std::span<const WindowRect> workAreas) {
+    const QRect around = owner != nullptr ? owner->frameGeometry() : QRect(0, 0, 800, 600);
+    QRect start(QPoint(0, 0), window.size());
+    start.moveCenter(around.center());
+    if (const auto work = NearestWorkArea(workAreas, ToWindowRect(start)))
+        if (const auto at = AutoPlacePosition(ToWindowRect(start), *work, others)) start.moveTopLeft({at->x, at->y});
+    window.move(start.topLeft());
+}
+
 }  // namespace silta

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <span>
 #include <vector>
 
 #include "client/core/pages/floater_placement.h"
@@ -19,5 +20,10 @@ std::vector<WindowRect> ScreenWorkAreas();
 void ApplyShowCommand(QWidget& window, int32_t command);
 // The show command a shown window is in: minimised, maximised or normal.
 int32_t CurrentShowCommand(const QWidget& window);
+// A new floating window opened by the operator: first centred on its owner (the main
+// window; a default area without one), then moved to the cell of the nearest work area
+// that `others` cover least; it stays centred when no cell fits.
+void AutoPlaceWindow(QWidget& window, const QWidget* owner, std::span<const WindowRect> others,
+                     std::span<const WindowRect> workAreas);
 
 }  // namespace silta

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace silta {
@@ -43,6 +44,27 @@ bool ReadAllDigits(std::u16string_view s, bool negative, int32_t& value) {
     return true;
 }
 
+// Whether an unsigned amount that from_chars finds out of range is too large rather than too
+// small. Its decimal magnitude (the place of its first significant digit plus its exponent)
+// tells them apart: doubles reach from about 1e-324 to 1e308.
+bool IsBeyondDouble(std::string_view amount) {
+    const size_t e = std::min(amount.find_first_of("eE"), amount.size());
+    int64_t exponent = 0;
+    if (e < amount.size()) {
+        std::string_view text = amount.substr(e + 1);
+        if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+        // An exponent beyond 64 bits decides alone.
+        if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc())
+            return text.empty() || text.front() != '-';
+    }
+    const std::string_view mantissa = amount.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    const int64_t place = first < point ? int64_t(point - first) : -int64_t(first - point - 1);
+    return exponent > -place;
+}
+
 }  // namespace
 
 bool IsSignedNumber(std::u16string_view s) {
@@ -68,7 +90,7 @@ int8_t SaturateToInt8(int32_t v) {
     return int8_t(std::clamp<int32_t>(v, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max()));
 }
 
-double ReadAmount(std::u16string_view s) {
+std::optional<double> ReadAmount(std::u16string_view s) {
     // Only ASCII can belong to a number; stop at the first other unit.
     std::string ascii;
     ascii.reserve(s.size());
@@ -83,11 +105,17 @@ double ReadAmount(std::u16string_view s) {
         start = 1;
     }
     // A second sign, and the words from_chars would take as infinity or NaN, are no number.
-    if (start >= ascii.size() || !(IsDigit(char16_t(ascii[start])) || ascii[start] == '.')) return 0.0;
+    if (start >= ascii.size() || !(IsDigit(char16_t(ascii[start])) || ascii[start] == '.')) return std::nullopt;
+    const std::string_view unsignedText = std::string_view(ascii).substr(start);
     double value = 0.0;
-    const auto result = std::from_chars(ascii.data() + start, ascii.data() + ascii.size(), value,
+    const auto result = std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value,
                                         std::chars_format::general);
-    if (result.ec != std::errc()) return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        if (IsBeyondDouble(unsignedText)) return std::nullopt;
+        value = 0.0;  // too small for a double: rounds to zero
+    } else if (result.ec != std::errc()) {
+        return std::nullopt;
+    }
     return negative ? -value : value;
 }
 

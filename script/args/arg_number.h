@@ -3,6 +3,7 @@
 // Reading never depends on the process locale.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace silta {
@@ -57,9 +58,10 @@ inline uint8_t LowByte(int64_t v) { return uint8_t(uint64_t(v) & 0xFF); }
 int8_t SaturateToInt8(int32_t v);
 
 // Reads a decimal floating-point amount the way the C library does (optional sign,
-// digits with one optional point, optional exponent), independent of the locale; 0 when
-// nothing can be read or the amount lies beyond the range of a double.
-double ReadAmount(std::u16string_view s);
+// digits with one optional point, optional exponent), independent of the locale; none when
+// nothing can be read or the amount lies beyond the range of a double. An amount too small
+// for a double reads as 0.
+std::optional<double> ReadAmount(std::u16string_view s);
 
 // Value of a lower-case hexadecimal digit, or -1.
 int HexDigitValue(char16_t c);

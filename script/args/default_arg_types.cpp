@@ -52,13 +52,21 @@ bool CArgTypeIntDefault::Check(std::u16string_view token) const {
 }
 
 void CArgTypeIntDefault::Parse(std::u16string_view token) {
-    if (token == kDefault) isDefault = 1;
-    else value = ReadDecimal(token);
+    if (token == kDefault) {
+        isDefault = 1;
+        return;
+    }
+    value = ReadDecimal(token);
+    isDefault = 0;
 }
 
 bool CArgTypeIntDefault::TryParse(std::u16string_view token) {
-    if (token != kDefault) return ReadSignedNumber(token, value);
-    isDefault = 1;
+    if (token == kDefault) {
+        isDefault = 1;
+        return true;
+    }
+    if (!ReadSignedNumber(token, value)) return false;
+    isDefault = 0;
     return true;
 }
 

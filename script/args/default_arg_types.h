@@ -25,7 +25,7 @@ public:
 class CArgTypeIntDefault : public CArgTypeInt {
 public:
     [[nodiscard]] bool Check(std::u16string_view token) const override;
-    // "default" sets isDefault and keeps the number.
+    // "default" sets isDefault and keeps the number; a number clears it.
     void Parse(std::u16string_view token) override;
     [[nodiscard]] bool TryParse(std::u16string_view token) override;
 

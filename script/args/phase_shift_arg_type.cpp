@@ -33,52 +33,53 @@ void Split(std::u16string_view token, std::u16string& amount, std::u16string_vie
     unit = token.substr(end);
 }
 
-bool IsAmount(std::u16string amount) {
-    if (amount.empty()) return false;
-    if (amount.front() == u'-') amount.erase(0, 1);
-    const size_t e = amount.find(u'e');
-    if (e != std::u16string::npos) {
-        if (e + 1 == amount.size()) return false;
-        const bool sign = amount[e + 1] == u'+' || amount[e + 1] == u'-';
-        amount.erase(e, sign ? 2 : 1);
+// An optional "-", digits with at most one point, then optionally "e", a sign and digits.
+// The digits before the "e" and after it cannot be left out: "e5" and "1e" are no amount.
+bool IsAmount(std::u16string_view amount) {
+    if (amount.starts_with(u'-')) amount.remove_prefix(1);
+    const size_t e = std::min(amount.find(u'e'), amount.size());
+    if (e < amount.size()) {
+        std::u16string_view exponent = amount.substr(e + 1);
+        if (exponent.starts_with(u'+') || exponent.starts_with(u'-')) exponent.remove_prefix(1);
+        if (!IsUnsignedNumber(exponent)) return false;
     }
-    const size_t dot = amount.find(u'.');
-    if (dot != std::u16string::npos) {
-        if (e != std::u16string::npos && dot >= e) return false;
-        amount.erase(dot, 1);
-    }
-    return IsUnsignedNumber(amount);
+    std::u16string mantissa(amount.substr(0, e));
+    const size_t dot = mantissa.find(u'.');
+    if (dot != std::u16string::npos) mantissa.erase(dot, 1);
+    return IsUnsignedNumber(mantissa);
 }
 
-// The amount's text and the unit of a token the type accepts; false for any other token.
-bool SplitPhaseShift(std::u16string_view token, std::u16string& amount, uint32_t& unit) {
+// The amount and the unit of a token the type accepts; false for any other token, an amount
+// beyond the range of a double included.
+bool SplitPhaseShift(std::u16string_view token, double& amount, uint32_t& unit) {
+    std::u16string amountText;
     std::u16string_view unitText;
-    Split(token, amount, unitText);
-    return IsAmount(amount) && FindScriptKeyword(UnitKeywords(), unitText, unit);
+    Split(token, amountText, unitText);
+    if (!IsAmount(amountText) || !FindScriptKeyword(UnitKeywords(), unitText, unit)) return false;
+    const std::optional<double> value = ReadAmount(amountText);
+    if (!value) return false;
+    amount = *value;
+    return true;
 }
 
 }  // namespace
 
 bool CArgTypePhaseShift::Check(std::u16string_view token) const {
-    std::u16string amountText;
+    double a = 0;
     uint32_t u = 0;
-    return SplitPhaseShift(token, amountText, u);
+    return SplitPhaseShift(token, a, u);
 }
 
 void CArgTypePhaseShift::Parse(std::u16string_view token) {
-    std::u16string amountText;
-    std::u16string_view unitText;
-    Split(token, amountText, unitText);
-    amount = ReadAmount(amountText);
-    uint32_t u = 1;
-    if (FindScriptKeyword(UnitKeywords(), unitText, u)) unit = u;
+    // A token that passed Check always reads.
+    (void)TryParse(token);
 }
 
 bool CArgTypePhaseShift::TryParse(std::u16string_view token) {
-    std::u16string amountText;
+    double a = 0;
     uint32_t u = 0;
-    if (!SplitPhaseShift(token, amountText, u)) return false;
-    amount = ReadAmount(amountText);
+    if (!SplitPhaseShift(token, a, u)) return false;
+    amount = a;
     unit = u;
     return true;
 }

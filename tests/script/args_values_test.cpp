@@ -70,6 +70,14 @@ TEST(ArgsValues, ColourAndDefault) {
     size.Parse(u"default");
     EXPECT_EQ(size.isDefault, 1u);
     EXPECT_EQ(size.value, -8);
+    // A reused argument: a number after "default" is the number, not the default.
+    size.Parse(u"12");
+    EXPECT_EQ(size.value, 12);
+    EXPECT_EQ(size.isDefault, 0u);
+    ASSERT_TRUE(size.TryParse(u"default"));
+    ASSERT_TRUE(size.TryParse(u"-3"));
+    EXPECT_EQ(size.value, -3);
+    EXPECT_EQ(size.isDefault, 0u);
 }
 
 TEST(ArgsValues, Addresses) {
@@ -131,7 +139,22 @@ const PhaseCase kPhaseCases[] = {
     {u".5line", true, 0.5, 1},
     {u"0.10000000000000000555frame", true, 0.1, 0},  // the writer's %.20g
     {u"4undefined", true, 4, 255},                    // the writer's word for a unit it does not know
-    {u"1e999frame", true, 0, 0},                      // beyond a double: no offset rather than infinity
+    {u"1e5", true, 100000, 1},
+    {u"1.", true, 1, 1},
+    {u",5", true, 0.5, 1},
+    {u"1e-999frame", true, 0, 0},  // too small for a double: rounds to zero
+    {u"1e999frame", false, 0, 0},  // beyond a double
+    {u"1e999", false, 0, 0},
+    {u"e5", false, 0, 0},          // an exponent needs digits before it
+    {u".e5", false, 0, 0},
+    {u"-e5", false, 0, 0},
+    {u"e5frame", false, 0, 0},
+    {u"1e+", false, 0, 0},         // and after it
+    {u"1e-frame", false, 0, 0},
+    {u"inf", false, 0, 0},
+    {u"nan", false, 0, 0},
+    {u"-", false, 0, 0},
+    {u".", false, 0, 0},
     {u"1.2.3frame", false, 0, 0},
     {u"5x", false, 0, 0},
     {u"frame", false, 0, 0},

@@ -172,11 +172,13 @@ CSiltaRoutingWrite WriteVideoName(CSiltaNetwork& network, uint8_t slot, DeviceTy
     if (online) (void)video.SetFlags(channel, kVideoFlagName);
     CSiltaRoutingWrite write{.written = true, .wakeSession = online};
     // The status page renames outputs too: they go by the channel, not the page.
-    if (!video.IsInput(channel))
-        write.markPending = {PendingRefresh::kVideoMatrixRowLabels, PendingRefresh::kVideoInputsLabels};
-    else
-        write.markPending = {PendingRefresh::kVideoOutputsRouting, PendingRefresh::kVideoMatrixColumnLabels};
+    write.markPending = VideoNameRefreshes(video.IsInput(channel));
     return write;
+}
+
+std::vector<PendingRefresh> VideoNameRefreshes(bool input) {
+    if (input) return {PendingRefresh::kVideoOutputsRouting, PendingRefresh::kVideoMatrixColumnLabels};
+    return {PendingRefresh::kVideoMatrixRowLabels, PendingRefresh::kVideoInputsLabels};
 }
 
 }  // namespace silta

@@ -131,6 +131,10 @@ int VideoRowChannel(const CSiltaVideoChannelSet& video, VideoPageKind page, int 
 // The row a channel has on a page, -1 when the page does not show it.
 int VideoChannelRow(const CSiltaVideoChannelSet& video, VideoPageKind page, int channel, int rows);
 
+// What a new name of a video input (output) leaves stale on the other pages: the labels
+// and routing that show it, refreshed when next shown.
+std::vector<PendingRefresh> VideoNameRefreshes(bool input);
+
 // A typed name: under the lock, into the row's channel of the device at `slot` when it
 // still has the type `builtType`; while online with change flag 8. The pending
 // refreshes of the other pages come back with it.

@@ -196,6 +196,11 @@ std::optional<std::u16string> CSiltaLocalSettingsEditorModel::EthernetBytesRefus
     return std::u16string(kLsByteRangeMessage);
 }
 
+void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(bool on) {
+    settings_.globalSetup.system.systemEthernet = on ? 1 : 0;
+    if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
+}
+
 void CSiltaLocalSettingsEditorModel::MarkChanged() {
     if (!initialising_) changed_ = true;
 }

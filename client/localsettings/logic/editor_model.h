@@ -166,6 +166,9 @@ protected:
     bool CheckEthernetBytes(const CLsEthernetGroup& ethernet);
     // The same check offline: the refusal for ValidateOffline, the focus on the byte.
     std::optional<std::u16string> EthernetBytesRefusal(const CLsEthernetGroup& ethernet);
+    // System Ethernet changed online: the settings copy takes it with the channel split a write
+    // makes, so that the lists filtered by the system setup offer what the write will send.
+    void TakeSystemEthernet(bool on);
     // Sets changed unless initialising.
     void MarkChanged();
     // Sets changed even while initialising (check boxes that raise no notification while filled).

@@ -247,6 +247,28 @@ TEST(MacroButtonWindows, FileLinesColoursDefaultsAndHiddenButtons) {
     EXPECT_TRUE(buttons.Shown());
 }
 
+// A button the operator opens goes where a new floating meter goes: centred on the main
+// window, moved clear of the other buttons, inside the work area; not to the screen's
+// top-left corner over the main window's menu bar.
+TEST(MacroButtonWindows, ANewButtonOpensOverTheMainWindowClearOfTheOthers) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(300, 200, 800, 600);
+    CSiltaMacroButtonWindows buttons(&mainWindow);
+    buttons.workAreas = [] { return kFloaterScreen; };
+    buttons.ShowMacroButton(4, QStringLiteral("Fade"), true);
+    ASSERT_EQ(buttons.List().size(), 1u);
+    const CSiltaMacroDlg& first = *buttons.List().front();
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(mainWindow.frameGeometry().contains(first.geometry()));
+    EXPECT_LT((first.geometry().center() - mainWindow.frameGeometry().center()).manhattanLength(), 8);
+    buttons.ShowMacroButton(5, QStringLiteral("Cut"), true);
+    ASSERT_EQ(buttons.List().size(), 2u);
+    const CSiltaMacroDlg& second = *buttons.List()[1];
+    EXPECT_FALSE(second.geometry().intersects(first.geometry()));
+    for (const CSiltaMacroDlg* button : buttons.List())
+        EXPECT_TRUE(QRect(0, 0, 1920, 1040).contains(button->geometry())) << button->windowTitle().toStdString();
+}
+
 TEST(MacroButtonWindows, ColourAndFontCommandsGoThroughTheirDialogs) {
     CSiltaMacroButtonWindows buttons(nullptr);
     buttons.workAreas = [] { return kFloaterScreen; };

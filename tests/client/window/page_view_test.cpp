@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
@@ -219,13 +221,13 @@ protected:
 TEST_F(PageViewTest, NoDeviceHidesTheTabBarAndADeviceShowsItsPages) {
     view->InitialUpdate();
     EXPECT_EQ(view->PageSet(), kNoPageSet);
-    EXPECT_FALSE(view->TabFrame().isVisible());
+    EXPECT_FALSE(view->TabBar().isVisible());
     EXPECT_EQ(view->widget()->size(), QSize(0, 0));
     EXPECT_TRUE(view->TabTexts().empty());
 
     AddDevice(0, 3);
     Select(3);
-    EXPECT_TRUE(view->TabFrame().isVisible());
+    EXPECT_TRUE(view->TabBar().isVisible());
     EXPECT_EQ(view->TabTexts(), (std::vector<std::u16string>{u"Inputs", u"Outputs", u"Matrix"}));
     EXPECT_EQ(view->ShownPage(), PageKind::kInputs);
     EXPECT_EQ(PageAreaColour(), kColours[size_t(PageKind::kInputs)]);
@@ -236,7 +238,7 @@ TEST_F(PageViewTest, NoDeviceHidesTheTabBarAndADeviceShowsItsPages) {
     // A type without pages, and a selection whose device is gone.
     AddDevice(8, 4);
     Select(4);
-    EXPECT_FALSE(view->TabFrame().isVisible());
+    EXPECT_FALSE(view->TabBar().isVisible());
     host.document.selectedDevice = 9;
     view->OnUpdate(nullptr, kHintStructureChanged, nullptr);
     EXPECT_EQ(view->PageSet(), kNoPageSet);
@@ -499,11 +501,13 @@ TEST_F(PageViewTest, SizeIndexReachesThePanelsAndTheScrollArea) {
     view->InitialUpdate();
     Select(0);
     const int tabHeight = view->TabBar().height();
-    // Index 0: the pages fit; the tab frame fills the viewport less the margins.
+    // Index 0: the pages fit; the page area fills the viewport below the tabs less the
+    // margins.
     host.sizeIndex = 0;
     view->OnUpdate(nullptr, kHintGraphicsSize, nullptr);
+    QCoreApplication::processEvents();  // the scroll bars settle
     EXPECT_EQ(Calls("matrix.SetPanelSize").back(), "matrix.SetPanelSize(0)");
-    EXPECT_EQ(view->TabFrame().size(), view->viewport()->size() - QSize(4, 4));
+    EXPECT_EQ(view->PageArea().size(), view->viewport()->size() - QSize(4, 2));
     EXPECT_EQ(view->widget()->size(), view->viewport()->size());
 
     host.sizeIndex = 12;
@@ -511,10 +515,55 @@ TEST_F(PageViewTest, SizeIndexReachesThePanelsAndTheScrollArea) {
     for (PageKind k : {PageKind::kInputs, PageKind::kOutputs, PageKind::kMatrix, PageKind::kVideoMatrix})
         EXPECT_EQ(Page(k).sizeIndex, 12);
     const int border = 2 * CSiltaView::kFrameBorder;
-    EXPECT_EQ(view->TabFrame().size(), QSize(400 + 1200 + border, tabHeight + 300 + 600 + border));
-    EXPECT_EQ(view->widget()->size(), view->TabFrame().size() + QSize(4, 4));
+    EXPECT_EQ(view->PageArea().size(), QSize(400 + 1200 + border, 300 + 600 + border));
+    EXPECT_EQ(view->widget()->size(), view->PageArea().size() + QSize(4, 2));
+    EXPECT_EQ(view->TabBar().height(), tabHeight);
     EXPECT_EQ(view->PageWidget(PageKind::kInputs)->size(), QSize(1600, 900));
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+}
+
+// Only the page on show sets the scroll size: a page that fits does not scroll, the wheel
+// included, even beside a large page of its set; a page that does not fit scrolls its
+// content below the tabs, which stay where they are.
+TEST_F(PageViewTest, APageThatFitsDoesNotScrollAndTheTabsNeverDo) {
+    AddDevice(113, 0);
+    view->InitialUpdate();
+    Select(0);
+    ASSERT_EQ(view->PageSet(), 7);
+    for (CRecordingPage* p : pages) {
+        p->contentWidth = 100;  // 500 x 350 at size index 4: fits the 700 x 500 view
+        p->contentHeight = 150;
+    }
+    Page(PageKind::kInputs).contentWidth = 1500;
+    Page(PageKind::kInputs).contentHeight = 1200;
+    view->LayoutPages();
+    const QPoint tabsAt = view->TabBar().mapTo(view.get(), QPoint(0, 0));
+    // The wheel over the page reaches the viewport (the pages take none themselves).
+    const auto wheel = [&](PageKind kind) {
+        QWidget& page = *view->PageWidget(kind);
+        const QPoint at = page.mapTo(view->viewport(), page.rect().center());
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    for (const char16_t* tab : {u"Status", u"Video inputs", u"Video outputs", u"Video matrix", u"Outputs MADI 1",
+                                u"Matrix MADI 1", u"Inputs MADI 1"}) {
+        SCOPED_TRACE(QString::fromStdU16String(tab).toStdString());
+        ClickTab(tab);
+        QCoreApplication::processEvents();  // the scroll bars settle
+        const PageKind kind = *view->ShownPage();
+        const bool fits = kind != PageKind::kInputs;
+        EXPECT_EQ(view->verticalScrollBar()->maximum() == 0, fits);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum() == 0, fits);
+        const QPoint areaAt = view->PageArea().mapTo(view.get(), QPoint(0, 0));
+        wheel(kind);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->verticalScrollBar()->value() > 0, !fits);
+        EXPECT_EQ(view->PageArea().mapTo(view.get(), QPoint(0, 0)).y() < areaAt.y(), !fits);
+        EXPECT_EQ(view->TabBar().mapTo(view.get(), QPoint(0, 0)), tabsAt);
+        EXPECT_TRUE(view->TabBar().isVisible());
+        EXPECT_FALSE(view->TabBar().visibleRegion().isEmpty());
+    }
 }
 
 TEST_F(PageViewTest, PagesAreBuiltWithoutTheNetworkLock) {

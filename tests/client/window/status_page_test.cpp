@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 
 #include "client/core/pages/health_items.h"
 #include "tests/client/window/page_test_fixture.h"
@@ -60,6 +61,21 @@ TEST_F(StatusPageTest, RowsTextsAndBoxesFollowTheHealthItems) {
     EXPECT_EQ(Pixel(temperature, h / 2, h / 2), QColor(255, 255, 0));
     EXPECT_EQ(Pixel(temperature, h + 4, h / 2), Face(temperature));
     EXPECT_EQ(page->Box(RowOf(d, health_kind::kPartner, 0)).State().state, kStatusGreen);
+}
+
+// Every transceiver's name fits its value cell whole.
+TEST_F(StatusPageTest, TransceiverNamesAreNotCut) {
+    const int row = RowOf(Device(2), health_kind::kTransceiver, 0);
+    for (uint8_t kind = 0; kind <= 5; ++kind) {
+        Device(2).links[0].transceiver = kind;
+        page->ShowDevice();
+        const QString text = page->ValueText(row);
+        QLabel* cell = nullptr;
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisibleTo(page.get())) cell = label;
+        ASSERT_NE(cell, nullptr) << text.toStdString();
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(text), cell->contentsRect().width()) << text.toStdString();
+    }
 }
 
 TEST_F(StatusPageTest, PowerBarsColourAndLengthByTheValue) {

@@ -39,6 +39,28 @@ protected:
         return dynamic_cast<Page*>(ShowTab(item, kind, tab));
     }
 
+    // The tree shows the device and the ring's video status has laid the channels out:
+    // four inputs, four outputs.
+    void WaitForVideoChannels() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kVideoDevice) != nullptr; }, kVideoWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
+            CSiltaNetworkLock lock(n);
+            const CSiltaDevice* d = n.GetDevice(kVideoDevice);
+            return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
+        }, kVideoWaitMs)) << ring.Stderr();
+    }
+
+    // The other client routes video output `output` from input `input`.
+    static void Route(Client& other, int output, int32_t input) {
+        other.Edit([=](CSiltaNetwork& n) {
+            CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+            const int channel = video.FindOutput(output);
+            (void)video.SetSource(channel, input);
+            (void)video.SetFlags(channel, kVideoFlagSource);
+        });
+    }
+
     static int32_t SourceOf(CSiltaNetwork& n, int output) {
         const CSiltaDevice* d = n.GetDevice(kVideoDevice);
         return d == nullptr ? -2 : d->Video().GetSource(d->Video().FindOutput(output));
@@ -48,14 +70,7 @@ protected:
 TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     Client other(ring.Port());
     ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kVideoDevice) != nullptr; }, kVideoWaitMs));
-    // The ring's video status lays the channels out: four inputs, four outputs.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
-        CSiltaNetworkLock lock(n);
-        const CSiltaDevice* d = n.GetDevice(kVideoDevice);
-        return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
-    }, kVideoWaitMs)) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
 
     // ---- A click on this video matrix reaches the other client.
     CSiltaVideoMatrixForm* matrix = ShowVideoPage<CSiltaVideoMatrixForm>(true, PageKind::kVideoMatrix, u"Video matrix");
@@ -66,12 +81,7 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 1) == 2; })) << ring.Stderr();
 
     // ---- The other client's route shows on this video outputs page's label.
-    other.Edit([](CSiltaNetwork& n) {
-        CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
-        const int output = video.FindOutput(3);
-        (void)video.SetSource(output, 0);
-        (void)video.SetFlags(output, kVideoFlagSource);
-    });
+    Route(other, 3, 0);
     CSiltaVideoOutputForm* outputs = ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs");
     ASSERT_NE(outputs, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return outputs->Label(3).Source() == 0; }, kVideoWaitMs));
@@ -104,6 +114,50 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
         (void)video.SetFlags(0, kVideoFlagName);
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return status->NameEdit(0).text() == QStringLiteral("Cam 1"); }, kVideoWaitMs));
+
+    EXPECT_TRUE(other.session.Stop());
+    CloseAndExpectSaved();
+}
+
+// Another client's video name reaches the labels of the other video pages that show it:
+// a renamed input the video outputs page's source label, a renamed output the video
+// inputs page's destination label, on show and, for the page on show, at once.
+TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
+    Client other(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
+    const auto rename = [&](bool input, int index, std::u16string name) {
+        other.Edit([=](CSiltaNetwork& n) {
+            CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+            const int channel = input ? video.FindInput(index) : video.FindOutput(index);
+            (void)video.SetName(channel, name);
+            (void)video.SetFlags(channel, kVideoFlagName);
+        });
+    };
+    Route(other, 1, 2);  // output 2 fed by input 3
+    auto* outputs = ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs");
+    ASSERT_NE(outputs, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->Label(1).Source() == 2; }, kVideoWaitMs)) << ring.Stderr();
+
+    // Input 3 renamed while its own page is on show: the outputs page shows it when shown.
+    auto* inputs = ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs");
+    ASSERT_NE(inputs, nullptr);
+    rename(true, 2, u"Cam 3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->NameEdit(2).text() == QStringLiteral("Cam 3"); }, kVideoWaitMs));
+    EXPECT_TRUE(Frame().PageView().Pending().IsSet(PendingRefresh::kVideoMatrixColumnLabels));
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoOutputForm>(true, PageKind::kVideoOutputs, u"Video outputs"), outputs);
+    EXPECT_EQ(outputs->Label(1).text(), QStringLiteral("3 Cam 3"));
+    // Renamed again while the outputs page is on show: its label follows at once.
+    rename(true, 2, u"Cam 3b");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outputs->Label(1).text() == QStringLiteral("3 Cam 3b"); }, kVideoWaitMs))
+        << outputs->Label(1).text().toStdString();
+
+    // Output 2 renamed: input 3's destination label shows it when the inputs page is shown.
+    rename(false, 1, u"Mon 2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->NameEdit(1).text() == QStringLiteral("Mon 2"); }, kVideoWaitMs));
+    EXPECT_TRUE(Frame().PageView().Pending().IsSet(PendingRefresh::kVideoMatrixRowLabels));
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs"), inputs);
+    EXPECT_EQ(inputs->Label(2).text(), QStringLiteral("2 Mon 2"));
 
     EXPECT_TRUE(other.session.Stop());
     CloseAndExpectSaved();

@@ -16,6 +16,16 @@ SimDevice SimDevice::Blank() {
     d.special.fill(0xFF);
     // As a write leaves it: fibre 0, 48 kHz (code 4), no flags, the unnamed bytes 0xFF.
     d.system_setup = {0, 4, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0};
+    // Each link: a 1G/2G singlemode transceiver, -4.0 dBm out (3981 x 0.1 uW), -9.0 dBm in
+    // (1259), partner as cabled.
+    for (size_t link = 0; link < 2; ++link) {
+        const std::array<uint8_t, kSimHealthLinkSize> record = {3, 0x0F, 0x8D, 0x04, 0xEB, kSimPartnerAsCabled};
+        std::copy(record.begin(), record.end(), d.health.begin() + ptrdiff_t(link * kSimHealthLinkSize));
+    }
+    // Readings at F9 bytes 28..35: +1.2 V, power supply 2, +1.95 V, +3.3 V, +12 V, power
+    // supply 1, one unused byte and 38 degrees Celsius; each supply at its nominal value.
+    const std::array<uint8_t, 8> readings = {92, 204, 113, 127, 190, 204, 0, 38};
+    std::copy(readings.begin(), readings.end(), d.health.begin() + 24);
     return d;
 }
 

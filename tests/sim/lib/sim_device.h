@@ -17,6 +17,14 @@ inline constexpr uint8_t kSimNoId = 255;
 inline constexpr uint8_t kSimRingSlots = 24;
 inline constexpr uint8_t kSimSixteenStreamType = 119;
 
+// The health block (F9 bytes 4..51): links 1 and 2 at 0..5 and 6..11 (transceiver, TX and RX
+// power in tenths of a microwatt high byte first, partner ID), the readings from 24.
+inline constexpr size_t kSimHealthLinkSize = 6;
+inline constexpr size_t kSimHealthPartner = 5;  // within a link
+inline constexpr size_t kSimHealthRxPower = 3;  // within a link, two bytes
+// A partner byte the ring answers with the ID of the device cabled to that link.
+inline constexpr uint8_t kSimPartnerAsCabled = 0xFE;
+
 // The four output-map and level groups: main (A0/C0), MADI 2 (A1/C1), MADI CAT group 1
 // (A2/C2) and group 2 (A3/C3).
 enum class SimGroup : uint8_t { Main = 0, Madi2 = 1, Cat1 = 2, Cat2 = 3 };
@@ -49,7 +57,7 @@ struct SimDevice {
     std::array<uint8_t, 32> madi_cat{};    // 87/07 bytes 4..35
     std::array<uint8_t, 16> system_setup{};  // E0/60 bytes 4..19
     uint8_t distribution = 0;              // A4/24 byte 4
-    std::array<uint8_t, 48> health{};      // F9 bytes 4..51
+    std::array<uint8_t, 48> health{};      // F9 bytes 4..51 (Blank: a healthy device)
     std::array<uint8_t, 8> clock_setup{};  // 89/09 bytes 5..12: source, reference, standard, phase x4, extra
     std::array<uint8_t, 32> special{};     // 8B/0B from byte 5 (16 entries for type 119, else 8)
 
@@ -75,7 +83,8 @@ struct SimDevice {
     static constexpr uint8_t kDefaultLevel = 0x00;
 
     // Fresh device: undefined blocks 0xFF where the server writes 0xFF for "nothing"
-    // (emulation pairs, channel group, RS485 ports, port pairs, MADI tables).
+    // (emulation pairs, channel group, RS485 ports, port pairs, MADI tables); the health of
+    // a device in order, both links up to the devices cabled to them.
     static SimDevice Blank();
 
     // Console emulation with a console of brand 1 (connection 1..3) and a channel group:

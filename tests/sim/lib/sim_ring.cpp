@@ -120,6 +120,24 @@ SimMasks SimRing::MasksLocked() const {
     return masks;
 }
 
+void SimRing::FillCabledPartnersLocked(size_t device, std::vector<uint8_t>& reply) const {
+    constexpr size_t kHealthAt = 4;  // the health block's first byte in the reply
+    if (reply.size() < kHealthAt + 2 * kSimHealthLinkSize) return;
+    const size_t n = devices_.size();
+    const size_t neighbours[2] = {(device + 1) % n, (device + n - 1) % n};
+    for (size_t link = 0; link < 2; ++link) {
+        uint8_t* record = reply.data() + kHealthAt + link * kSimHealthLinkSize;
+        if (record[kSimHealthPartner] != kSimPartnerAsCabled) continue;
+        if (link == 1 && devices_[device].one_fibre) {
+            record[kSimHealthRxPower] = record[kSimHealthRxPower + 1] = 0;
+            record[kSimHealthPartner] = kSimNoId;
+            continue;
+        }
+        const uint8_t id = devices_[neighbours[link]].id;
+        record[kSimHealthPartner] = id < kSimRingSlots ? id : kSimNoId;
+    }
+}
+
 std::optional<size_t> SimRing::EntryLocked(const SimLink& link) const {
     const std::optional<size_t> entry = link.entry ? link.entry : pc_;
     if (!entry || *entry >= devices_.size()) return std::nullopt;
@@ -214,6 +232,7 @@ SimAnswer SimRing::AnswerLocked(std::span<const uint8_t> request, const SimLink&
     const SimMasks masks = MasksLocked();
     std::optional<std::vector<uint8_t>> reply = AnswerInstruction(devices_[*target], request, masks);
     if (!reply) return finish(SimOutcome::Refused);
+    if (request[1] == 0xF9) FillCabledPartnersLocked(*target, *reply);
     SealFrame(*reply, form);
 
     if (fault) {

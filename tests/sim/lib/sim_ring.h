@@ -90,6 +90,10 @@ private:
     std::optional<size_t> EntryLocked(const SimLink& link) const;
     std::optional<size_t> TargetLocked(uint8_t address, size_t entry) const;
     SimMasks MasksLocked() const;
+    // A health reply's partners as cabled: link 1 to the next device of the ring (in the
+    // ring file's order), link 2 from the one before; a device with one fibre up gets
+    // neither light nor partner on link 2.
+    void FillCabledPartnersLocked(size_t device, std::vector<uint8_t>& reply) const;
     std::optional<SimFaultRule> TakeFaultLocked(size_t device, uint8_t code);
     void AppendLogLocked(SimLogEntry entry);
 

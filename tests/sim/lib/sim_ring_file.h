@@ -18,6 +18,9 @@
 //           ethmode=N, ethernet=HH, clock=HH, distribution=HH, and raw blocks in hex:
 //           emulation (16 bytes), rs485 (5), video (2), ports (16), inputmap (24),
 //           madicat (32), system (16), health (48), clocksetup (8), special (16 or 32);
+//           without health, a device reports a healthy device's readings with both
+//           links up (one-fibre: the second without light) and the devices cabled to it,
+//           in this file's order, as partners;
 //           channel tables from a first channel: analog@F, level@F, level2@F,
 //           levelcat1@F, levelcat2@F (a byte per channel), map@F, map2@F, mapcat1@F,
 //           mapcat2@F, vmap@F (four hex digits per channel), vstatus@F (8 per channel);

@@ -1,7 +1,7 @@
 # Three consistent devices: the PC device with a 16-output and a 16-input card, a card
-# satellite and an FX device with MADI CAT groups. ID 2 has only one fibre connection up.
-# The outputs of ID 1 start at 0 dB.
+# satellite and an FX device with MADI CAT groups, each with both fibre connections up and
+# a healthy device's readings (the simulator's own). The outputs of ID 1 start at 0 dB.
 # id  type  signature  hw    fw    serial    options
 0     5     auto       0064  00DD  A01-0005  pc  inputmap=020100000000000000000000000000000000000000000000  ports=0D550B00FFFFFFFFFFFFFFFFFFFFFFFF  analog@0=06060606060606060606060606060606
 1     30    auto       0010  00DD  A01-0006  inputmap=020100000000000000000000000000000000000000000000  ports=0A5502FFFFFFFFFFFFFFFFFFFFFFFFFF
-2     61    auto       0020  00DD  B02-0210  one-fibre  inputmap=020100000000000000000000000000000000000000000000  map@0=00000001FFFF  level@0=E6CCB6
+2     61    auto       0020  00DD  B02-0210  inputmap=020100000000000000000000000000000000000000000000  map@0=00000001FFFF  level@0=E6CCB6

@@ -69,6 +69,11 @@ void CUb5HaRemote::Refresh(const CSiltaSystemSetup& setup) {
     ShowReceive();
 }
 
+void CUb5HaRemote::Rebuild(const CSiltaSystemSetup& setup) {
+    RefillRs485InputList(input, setup);
+    Refresh(setup);
+}
+
 void CUb5HaRemote::ShowReceive() {
     const uint8_t group = input.SelectedData();
     auto show = [group](CLsList& row, uint8_t kind) {

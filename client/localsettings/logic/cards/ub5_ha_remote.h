@@ -34,6 +34,9 @@ public:
     // its channel when still offered, else "Disabled"; the receive rows show the group's
     // first channels.
     void Refresh(const CSiltaSystemSetup& setup);
+    // System Ethernet or the split changed: the input list filtered again (keeping its group
+    // when still offered, else "Disabled"), then the refresh.
+    void Rebuild(const CSiltaSystemSetup& setup);
     // Online and offline: the input and the source's transmit rows, then the refresh.
     void Paste(const CSiltaLocalSettings& source, const CSiltaSystemSetup& setup);
     // A transmit device list changed (offline: its port list follows it).

@@ -145,6 +145,12 @@ void CSiltaLsUb5Model::OnSelect(int id) {
     if (id == ha.slotTransmit.id || id == ha.panelTransmit.id) ha.OnTransmitChanged();
 }
 
+void CSiltaLsUb5Model::OnCheck(int id) {
+    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
+    TakeSystemEthernet(systemEthernet.checked);
+    ha.Rebuild(s().globalSetup.system);
+}
+
 // ---- Offline.
 
 void CSiltaLsUb5Model::MarkSubCards() {

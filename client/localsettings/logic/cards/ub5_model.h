@@ -29,6 +29,9 @@ protected:
     std::optional<std::u16string> ValidateOffline() override;
     void StoreOffline() override;
     void OnSelect(int id) override;
+    // System Ethernet online: the settings copy takes it with the split, and the HA remote
+    // lists follow, so that no channel the split leaves out is written.
+    void OnCheck(int id) override;
 
 private:
     void FillIds();

@@ -345,6 +345,8 @@ void CSiltaLsGenericModel::OnSystemEthernetClicked() {
     video.SystemEthernetStep(s(), systemEthernet.checked);
     // The split may refuse System Ethernet on a full ring: show what it left.
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    // The RS485 lists follow the new split too, so that no channel it leaves out is written.
+    if (!gen_FixedPortRows(type()) && rs485.Rebuild(s().globalSetup.system)) MarkChanged();
 }
 
 void CSiltaLsGenericModel::UpdateInputsInfo() {

@@ -276,10 +276,10 @@ void CSiltaLsJ47Model::OnSelect(int id) {
 
 void CSiltaLsJ47Model::OnCheck(int id) {
     if (id != kLsIdSystemEthernet || offline()) return;
-    CSiltaLocalSettings& r = s();
-    r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
-    AllocateSystemSetupChannels(r.globalSetup.system);
-    r.Normalize();
+    TakeSystemEthernet(system_.checked);
+    s().Normalize();
+    // The RS485 lists follow the new split, so that no channel it leaves out is written.
+    rs485_.Rebuild(settings().globalSetup.system);
 }
 
 // ---- Ethernet

@@ -69,6 +69,12 @@ void CSiltaLsFxFamilyModel::FillRs485() {
     RebuildPortChannelLists();
 }
 
+void CSiltaLsFxFamilyModel::OnCheck(int id) {
+    if (id != kLsIdSystemEthernet || offline()) return;
+    TakeSystemEthernet(systemEthernet.checked);
+    rs485.Rebuild(s().globalSetup.system);
+}
+
 void CSiltaLsFxFamilyModel::RebuildPortChannelLists() {
     rs485.RefreshPorts(s().globalSetup.system);
     MarkChanged();

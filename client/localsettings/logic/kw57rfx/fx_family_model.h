@@ -93,6 +93,9 @@ protected:
                              std::vector<std::u16string>& items);
 
     void OnSelect(int id) override;
+    // System Ethernet online: the settings copy takes it with the split, and the RS485 lists
+    // follow, so that no channel the split leaves out is written.
+    void OnCheck(int id) override;
 
 private:
     CKw57FxVariant variant_;

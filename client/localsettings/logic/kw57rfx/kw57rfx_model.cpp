@@ -60,6 +60,7 @@ void CSiltaLsKw57rfxModel::FillControls() {
 
 void CSiltaLsKw57rfxModel::OnCheck(int id) {
     if (id == kLsIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    CSiltaLsFxFamilyModel::OnCheck(id);
 }
 
 void CSiltaLsKw57rfxModel::GatherControls() {

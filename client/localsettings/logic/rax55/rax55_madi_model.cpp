@@ -124,12 +124,8 @@ void CSiltaLsRax55MadiModel::OnSelect(int id) {
 }
 
 void CSiltaLsRax55MadiModel::OnCheck(int id) {
-    // "System" reshapes the channel split at once; the RS485 lists follow at the next input
-    // change. Offline the configuration owns it (the box is disabled there).
-    if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
-    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
-    AllocateSystemSetupChannels(s().globalSetup.system);
-    s().Normalize();
+    CSiltaLsRax55Model::OnCheck(id);
+    if (id == systemEthernet.id && mode() != LsMode::kOffline) s().Normalize();
 }
 
 int CSiltaLsRax55MadiModel::SelectedMadiInputs() const {

@@ -91,6 +91,7 @@ protected:
 
     // Shared handlers; the models' own rows come after.
     bool OnSharedSelect(int id);
+    void OnCheck(int id) override;
     void OnEdit(int id) override;
     void MarkOffline() override;
     void RefreshTips() override;

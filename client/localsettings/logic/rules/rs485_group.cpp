@@ -29,6 +29,14 @@ void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
     input.Add(u"Disabled", 255);
 }
 
+bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
+    const uint8_t kept = input.SelectedData();
+    FillRs485InputList(input, system);
+    if (input.SelectByData(kept)) return false;
+    input.SelectByData(255);
+    return true;
+}
+
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
     list.Clear();
     for (uint8_t c = 0; c < 32; ++c)
@@ -93,6 +101,11 @@ bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
         }
     }
     return fellBack;
+}
+
+bool CLsRs485Group::Rebuild(const CSiltaSystemSetup& system) {
+    const bool inputFellBack = RefillRs485InputList(input, system);
+    return RefreshPorts(system) || inputFellBack;
 }
 
 void CLsRs485Group::OnChannelChanged(int port) {

@@ -19,6 +19,9 @@ bool Rs485InputOffered(const CSiltaSystemSetup& system, uint8_t group);
 bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t channel, uint8_t inputGroup);
 // The input list: the offered groups ("Channel 1-4" = 0 ...), then "Disabled" (255).
 void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
+// The input list filled again, keeping its group when still offered, else "Disabled". True
+// when the group fell back.
+bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
 // A port's channel list: every channel ("Channel 1" = 0 ...) when `system` is null, else the
 // offered ones; then "Disabled" (255).
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup);
@@ -37,6 +40,9 @@ public:
     // Rebuilds each channel list by the filter, keeping its channel when still offered, else
     // "Disabled" with the mode list disabled. True when any port fell back.
     bool RefreshPorts(const CSiltaSystemSetup& system);
+    // System Ethernet or the split changed: the input list filled again (RefillRs485InputList),
+    // then RefreshPorts. True when the input or any port fell back.
+    bool Rebuild(const CSiltaSystemSetup& system);
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
     // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown

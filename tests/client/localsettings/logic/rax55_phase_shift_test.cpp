@@ -36,6 +36,10 @@ TEST(Rax55PhaseParse, AcceptsNumbersWithUnitWords) {
         {u"30\u00B0", 1, 30, 4},
         {u"3 furlongs", 3, 3, 3},          // an unknown word keeps the unit in force
         {u"2 line s", 0, 2, 1},            // spaces go before the word is read
+        {u",5", 0, 0.5, 0},
+        {u"1.", 3, 1, 3},
+        {u"1e999", 2, 1, 2},               // no exponents: "e999" is an unknown word
+        {u"1e5 frame", 4, 1, 4},
     };
     for (const Rax55ParseCase& c : cases) {
         const auto input = ParsePhaseShift(c.text, c.currentUnit);
@@ -48,6 +52,7 @@ TEST(Rax55PhaseParse, AcceptsNumbersWithUnitWords) {
 TEST(Rax55PhaseParse, RefusesWhatIsNoNumber) {
     const std::u16string refused[] = {
         u"1.2.3 line", u"--1 line", u"abc", u"", u"   ", u"-", u".", u"+-1", u"line 5",
+        u"e5", u".e5", u"-e5 line", u",", u"inf", u"nan", u"-inf frame",
         u"1" + std::u16string(400, u'0'),  // does not fit a double
     };
     for (const std::u16string& text : refused)

@@ -1,0 +1,96 @@
+// With console control on, RS485 channels exist only while System Ethernet is on. Turning
+// System Ethernet off in any online editor that shows both must rebuild the RS485 lists, so
+// that a choice that no longer fits is neither shown nor written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/editor_dispatch.h"
+#include "client/localsettings/logic/family_registry.h"
+#include "model/settings/system_setup.h"
+#include "tests/client/localsettings/logic/gen_z4r_host.h"
+
+namespace silta {
+namespace {
+
+using gen_z4r_test::CGenZ4rHost;
+
+constexpr uint8_t kConsoleGroup = 6;     // "Channel 25-28", the only group console control leaves
+constexpr uint8_t kConsoleChannel = 25;  // "Channel 26": port 0 loses only 4 x 6 + 0 = 24
+
+struct Rs485EditorCase {
+    DeviceTypeCode type;
+    int inputId;    // the RS485 (or HA remote) input list
+    int channelId;  // the list of the port (or transmit row) that edits RS485 pair 0
+};
+
+const Rs485EditorCase kRs485EditorCases[] = {
+    {9, kLsIdRs485Input, kLsIdRs485Channels[0]},    // KW8ME
+    {17, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW9FE
+    {61, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW8MR-FX
+    {70, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW57R-FX
+    {32, kLsIdRs485Input, kLsIdRs485Channels[0]},   // Z4R-FX
+    {106, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Z4R-FX SRC
+    {119, kLsIdRs485Input, kLsIdRs485Channels[0]},  // J47
+    {118, kLsIdRs485Input, kLsIdRs485Channels[0]},  // J3
+    {104, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Rax55 FX
+    {113, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Rax55 MADI
+    {15, kCardIdHaInput, kCardIdSlotTransmit},      // UB5: HA remote input, slot "Transmit"
+    {8, kLsIdRs485Input, kLsIdRs485Channels[0]},    // KW1NE, the generic editor
+};
+
+// Console control with System Ethernet: the console group on the input and one of its
+// channels on pair 0.
+CSiltaLocalSettings ConsoleControlRecord(DeviceTypeCode type) {
+    CSiltaLocalSettings r(type);
+    r.id = 0;
+    CSiltaSystemSetup& system = r.globalSetup.system;
+    system.digicoControl = 1;
+    system.systemEthernet = 1;
+    system.audioChannels = 16;
+    AllocateSystemSetupChannels(system);
+    r.globalSetup.inputMap.entries.fill(8);
+    r.rs485.input = kConsoleGroup;
+    r.rs485.ports[0] = {kConsoleChannel, 1};
+    return r;
+}
+
+TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNoLongerFits) {
+    for (const Rs485EditorCase& c : kRs485EditorCases) {
+        SCOPED_TRACE(int(c.type));
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m =
+            MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
+        ASSERT_TRUE(m);
+        CGenZ4rHost host;
+        m->Open(host, {ConsoleControlRecord(c.type), LsMode::kDevice, nullptr, std::nullopt});
+        CLsList* input = m->List(c.inputId);
+        CLsList* channel = m->List(c.channelId);
+        CLsCheck* systemEthernet = m->Check(kLsIdSystemEthernet);
+        ASSERT_TRUE(input && channel && systemEthernet);
+        ASSERT_TRUE(systemEthernet->visible && systemEthernet->enabled && systemEthernet->checked);
+        ASSERT_EQ(input->SelectedData(), kConsoleGroup);
+        ASSERT_EQ(channel->SelectedData(), kConsoleChannel);
+
+        m->UserCheck(kLsIdSystemEthernet, false);
+        EXPECT_EQ(input->IndexOfData(kConsoleGroup), -1);
+        EXPECT_EQ(input->SelectedData(), 255);
+        EXPECT_EQ(channel->IndexOfData(kConsoleChannel), -1);
+        EXPECT_EQ(channel->SelectedData(), 255);
+
+        ASSERT_TRUE(m->Write());
+        ASSERT_TRUE(host.written);
+        EXPECT_EQ(host.written->globalSetup.system.systemEthernet, 0);
+        EXPECT_EQ(host.written->rs485.input, 255);
+        EXPECT_EQ(host.written->rs485.ports[0].channel, 255);
+
+        // On again: the console group and its channels are offered again.
+        m->UserCheck(kLsIdSystemEthernet, true);
+        EXPECT_GE(input->IndexOfData(kConsoleGroup), 0);
+        EXPECT_GE(channel->IndexOfData(kConsoleChannel), 0);
+    }
+}
+
+}  // namespace
+}  // namespace silta
