@@ -1,44 +1,53 @@
 #include "client/localsettings/forms/form_registry.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
 
-// One line per kind: SILTA_LS_FORM(kind, factory), the factory a function of the family's
-// own files, `std::unique_ptr<CSiltaLsForm> factory(CSiltaLocalSettingsEditorModel&, QWidget*)`;
-// it builds its widgets and may cast the model to its family's class.
-#define SILTA_LS_FORM(kindName, factory)                                                            \
-    if (model.kind() == LsEditorKind::kindName) {                                                  \
-        std::unique_ptr<CSiltaLsForm> factory(CSiltaLocalSettingsEditorModel&, QWidget*);          \
-        return factory(model, parent);                                                              \
-    }
+// Each factory lives in its family's own files.
+LsFormMaker MakeLsGenericForm, MakeLsKw8meForm, MakeLsNk3Form, MakeLsCardsForm, MakeLsZ4rForm, MakeLsFxFamilyForm,
+    MakeLsKw8mrfxForm, MakeLsHj6tpForm, MakeLsJ47Form, MakeLsRax55FxForm, MakeLsRax55MadiForm;
+
+namespace {
+
+// One row per kind, in enum order.
+constexpr CLsFormEntry kForms[] = {
+    {LsEditorKind::kGeneric, MakeLsGenericForm},
+    {LsEditorKind::kKW8ME, MakeLsKw8meForm},
+    {LsEditorKind::kKW9FE, MakeLsKw8meForm},
+    {LsEditorKind::kNK3, MakeLsNk3Form},
+    {LsEditorKind::kUB5, MakeLsCardsForm},
+    {LsEditorKind::kUF5, MakeLsCardsForm},
+    {LsEditorKind::kU7RTP, MakeLsCardsForm},
+    {LsEditorKind::kZ4R, MakeLsZ4rForm},
+    {LsEditorKind::kZ4RFX, MakeLsFxFamilyForm},
+    {LsEditorKind::kZ4RFXSRC, MakeLsFxFamilyForm},
+    {LsEditorKind::kKW57RFX, MakeLsFxFamilyForm},
+    {LsEditorKind::kKW8MRFX, MakeLsKw8mrfxForm},
+    {LsEditorKind::kKW9FRFX, MakeLsKw8mrfxForm},
+    {LsEditorKind::kHJ6TP, MakeLsHj6tpForm},
+    {LsEditorKind::kJ3, MakeLsJ47Form},
+    {LsEditorKind::kJ47, MakeLsJ47Form},
+    {LsEditorKind::kRax55FX, MakeLsRax55FxForm},
+    {LsEditorKind::kRax55MADI, MakeLsRax55MadiForm},
+};
+
+}  // namespace
 
 std::unique_ptr<CSiltaLsForm> MakeEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    // ---- families (keep one line per kind)
-    SILTA_LS_FORM(kUB5, MakeCardsEditorForm)
-    SILTA_LS_FORM(kUF5, MakeCardsEditorForm)
-    SILTA_LS_FORM(kU7RTP, MakeCardsEditorForm)
-    SILTA_LS_FORM(kNK3, MakeNk3EditorForm)
-    SILTA_LS_FORM(kHJ6TP, MakeHj6TpEditorForm)
-    SILTA_LS_FORM(kJ3, MakeJ47EditorForm)
-    SILTA_LS_FORM(kJ47, MakeJ47EditorForm)
-    SILTA_LS_FORM(kGeneric, MakeGenericLsForm)
-    SILTA_LS_FORM(kZ4R, MakeZ4rLsForm)
-    SILTA_LS_FORM(kKW8ME, MakeKw8meEditorForm)
-    SILTA_LS_FORM(kKW9FE, MakeKw8meEditorForm)
-    SILTA_LS_FORM(kKW8MRFX, MakeKw8mrfxEditorForm)
-    SILTA_LS_FORM(kKW9FRFX, MakeKw8mrfxEditorForm)
-    SILTA_LS_FORM(kRax55FX, MakeRax55FxForm)
-    SILTA_LS_FORM(kRax55MADI, MakeRax55MadiForm)
-    SILTA_LS_FORM(kZ4RFX, MakeKw57FxFamilyForm)
-    SILTA_LS_FORM(kZ4RFXSRC, MakeKw57FxFamilyForm)
-    SILTA_LS_FORM(kKW57RFX, MakeKw57FxFamilyForm)
-    // ---- end of families
-    (void)model;
-    (void)parent;
-    return nullptr;
+    const auto* row = std::find_if(std::begin(kForms), std::end(kForms),
+                                   [&model](const CLsFormEntry& e) { return e.kind == model.kind(); });
+    return row != std::end(kForms) ? row->make(model, parent) : nullptr;
 }
 
-#undef SILTA_LS_FORM
+std::vector<LsEditorKind> RegisteredFormKinds() {
+    std::vector<LsEditorKind> kinds;
+    for (const CLsFormEntry& e : kForms) kinds.push_back(e.kind);
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
 
 }  // namespace silta

@@ -11,23 +11,13 @@
 #include <vector>
 
 #include "client/localsettings/logic/editor_dispatch.h"
+#include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
 #include "client/localsettings/logic/ls_host.h"
 #include "model/network/network.h"
 #include "model/settings/local_settings.h"
 
 namespace silta {
-
-// The ids the framework's own controls use.
-inline constexpr int kLsIdList = 1393;
-inline constexpr int kLsIdTypeText = 1400;
-inline constexpr int kLsIdHardwareText = 1401;
-inline constexpr int kLsIdFirmwareText = 1402;
-inline constexpr int kLsIdSerialText = 1671;
-inline constexpr int kLsIdWrite = 1403;
-inline constexpr int kLsIdPaste = 1558;
-inline constexpr int kLsIdClose = 2;
-inline constexpr int kLsIdOk = 1;
 
 class CLsEthernetGroup;
 

@@ -1,41 +1,45 @@
 #include "client/localsettings/logic/family_registry.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace silta {
 
-// One line per kind: SILTA_LS_FAMILY(kind, factory), the factory a function of the family's
-// own files, `std::unique_ptr<CSiltaLocalSettingsEditorModel> factory(LsEditorKind)`.
-#define SILTA_LS_FAMILY(kindName, factory)                                        \
-    if (kind == LsEditorKind::kindName) {                                         \
-        std::unique_ptr<CSiltaLocalSettingsEditorModel> factory(LsEditorKind);    \
-        return factory(kind);                                                     \
-    }
+// Each factory lives in its family's own files.
+LsModelMaker MakeLsGenericModel, MakeLsKw8meModel, MakeLsNk3Model, MakeLsCardsModel, MakeLsZ4rModel, MakeLsZ4rfxModel,
+    MakeLsKw57rfxModel, MakeLsKw8mrfxModel, MakeLsHj6tpModel, MakeLsJ47Model, MakeLsRax55FxModel, MakeLsRax55MadiModel;
+
+namespace {
+
+// One row per kind, in enum order.
+constexpr CLsFamilyEntry kFamilies[] = {
+    {LsEditorKind::kGeneric, MakeLsGenericModel},
+    {LsEditorKind::kKW8ME, MakeLsKw8meModel},
+    {LsEditorKind::kKW9FE, MakeLsKw8meModel},
+    {LsEditorKind::kNK3, MakeLsNk3Model},
+    {LsEditorKind::kUB5, MakeLsCardsModel},
+    {LsEditorKind::kUF5, MakeLsCardsModel},
+    {LsEditorKind::kU7RTP, MakeLsCardsModel},
+    {LsEditorKind::kZ4R, MakeLsZ4rModel},
+    {LsEditorKind::kZ4RFX, MakeLsZ4rfxModel},
+    {LsEditorKind::kZ4RFXSRC, MakeLsZ4rfxModel},
+    {LsEditorKind::kKW57RFX, MakeLsKw57rfxModel},
+    {LsEditorKind::kKW8MRFX, MakeLsKw8mrfxModel},
+    {LsEditorKind::kKW9FRFX, MakeLsKw8mrfxModel},
+    {LsEditorKind::kHJ6TP, MakeLsHj6tpModel},
+    {LsEditorKind::kJ3, MakeLsJ47Model},
+    {LsEditorKind::kJ47, MakeLsJ47Model},
+    {LsEditorKind::kRax55FX, MakeLsRax55FxModel},
+    {LsEditorKind::kRax55MADI, MakeLsRax55MadiModel},
+};
+
+}  // namespace
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind) {
-    // ---- families (keep one line per kind)
-    SILTA_LS_FAMILY(kUB5, MakeCardsEditorModel)
-    SILTA_LS_FAMILY(kUF5, MakeCardsEditorModel)
-    SILTA_LS_FAMILY(kU7RTP, MakeCardsEditorModel)
-    SILTA_LS_FAMILY(kNK3, MakeNk3EditorModel)
-    SILTA_LS_FAMILY(kHJ6TP, MakeHj6TpEditorModel)
-    SILTA_LS_FAMILY(kJ3, MakeJ47EditorModel)
-    SILTA_LS_FAMILY(kJ47, MakeJ47EditorModel)
-    SILTA_LS_FAMILY(kGeneric, MakeGenericLsModel)
-    SILTA_LS_FAMILY(kZ4R, MakeZ4rLsModel)
-    SILTA_LS_FAMILY(kKW8ME, MakeKw8meEditorModel)
-    SILTA_LS_FAMILY(kKW9FE, MakeKw8meEditorModel)
-    SILTA_LS_FAMILY(kKW8MRFX, MakeKw8mrfxEditorModel)
-    SILTA_LS_FAMILY(kKW9FRFX, MakeKw8mrfxEditorModel)
-    SILTA_LS_FAMILY(kRax55FX, MakeRax55FxEditorModel)
-    SILTA_LS_FAMILY(kRax55MADI, MakeRax55MadiEditorModel)
-    SILTA_LS_FAMILY(kZ4RFX, MakeZ4RFxEditorModel)
-    SILTA_LS_FAMILY(kZ4RFXSRC, MakeZ4RFxEditorModel)
-    SILTA_LS_FAMILY(kKW57RFX, MakeKw57RFxEditorModel)
-    // ---- end of families
-    (void)kind;
-    return nullptr;
+    const auto* row = std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                                   [kind](const CLsFamilyEntry& e) { return e.kind == kind; });
+    return row != std::end(kFamilies) ? row->make(kind) : nullptr;
 }
-
-#undef SILTA_LS_FAMILY
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeEditorModel(LsEditorKind kind) {
     auto model = MakeRegisteredEditorModel(kind);
@@ -49,8 +53,8 @@ std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeEditorModel(LsEditorKind kin
 
 std::vector<LsEditorKind> RegisteredEditorKinds() {
     std::vector<LsEditorKind> kinds;
-    for (int k = 0; k < kLsEditorKindCount; ++k)
-        if (MakeRegisteredEditorModel(LsEditorKind(k))) kinds.push_back(LsEditorKind(k));
+    for (const CLsFamilyEntry& e : kFamilies) kinds.push_back(e.kind);
+    std::sort(kinds.begin(), kinds.end());
     return kinds;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Editor kind -> family model. The families register in family_registry.cpp, one line each.
+// Editor kind -> family model. The families register in family_registry.cpp, one row each.
 
 #include <memory>
 #include <vector>
@@ -8,6 +8,15 @@
 #include "client/localsettings/logic/editor_model.h"
 
 namespace silta {
+
+// A family's factory: its model for `kind` (a family may serve several kinds).
+using LsModelMaker = std::unique_ptr<CSiltaLocalSettingsEditorModel>(LsEditorKind kind);
+using LsModelFactory = LsModelMaker*;
+
+struct CLsFamilyEntry {
+    LsEditorKind kind;
+    LsModelFactory make;
+};
 
 // The kind's own model, none when its family is not registered.
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRegisteredEditorModel(LsEditorKind kind);

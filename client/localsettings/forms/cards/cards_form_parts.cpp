@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "client/localsettings/forms/ls_form.h"
-#include "client/localsettings/logic/cards/card_ids.h"
+#include "client/localsettings/logic/ls_control_ids.h"
 
 namespace silta {
 
@@ -17,7 +17,7 @@ QGroupBox* CardsDeviceGroup(CSiltaLsForm& form, std::initializer_list<std::pair<
     auto* grid = new QGridLayout(device);
     int r = 0;
     for (const auto& [id, label] : rows) {
-        if (id == kCardIdMasterPriority || id == kCardIdSystemEthernet) {
+        if (id == kLsIdMasterPriority || id == kLsIdSystemEthernet) {
             QCheckBox* check = form.MakeCheck(id, label);
             check->setParent(device);
             grid->addWidget(check, r++, 1);
@@ -36,7 +36,7 @@ void CardsEthernetColumns(CSiltaLsForm& form, QGroupBox* device) {
     left->addWidget(form.MakeInfoGroup());
     left->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(form.MakeEthernetGroup(kCardIdSetupMode, kCardEthernetByteIds));
+    right->addWidget(form.MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data()));
     right->addStretch(1);
     columns->addLayout(left);
     columns->addLayout(right);

@@ -39,7 +39,7 @@ QGroupBox* CardsHaRow(CSiltaLsForm& form, const QString& title, int transmit, in
     return group;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsUb5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     auto* columns = new QHBoxLayout(form.get());
 
@@ -48,9 +48,9 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
     QGroupBox* device = CardsDeviceGroup(*form,
                                          {{kCardIdCardList, QStringLiteral("Card ID")},
                                           {kLsIdList, QStringLiteral("ID")},
-                                          {kCardIdMasterPriority, QStringLiteral("Master priority")},
-                                          {kCardIdSampleRate, QStringLiteral("Sample rate")},
-                                          {kCardIdClockSource, QStringLiteral("Clock source")},
+                                          {kLsIdMasterPriority, QStringLiteral("Master priority")},
+                                          {kLsIdSampleRate, QStringLiteral("Sample rate")},
+                                          {kLsIdClockSource, QStringLiteral("Clock source")},
                                           {kCardIdSubCards, QStringLiteral("SUB-cards")}},
                                          &grid);
     QLabel* budget = form->MakeText(kCardIdInputBudget);
@@ -61,8 +61,8 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
 
     auto* ethernet = new QGroupBox(QStringLiteral("Ethernet transport setup"), form.get());
     auto* ethernetLayout = new QVBoxLayout(ethernet);
-    ethernetLayout->addWidget(form->MakeCheck(kCardIdSystemEthernet, QStringLiteral("System Ethernet")));
-    ethernetLayout->addWidget(form->MakeCheck(kCardIdLocalEthernet, QStringLiteral("Local Ethernet")));
+    ethernetLayout->addWidget(form->MakeCheck(kLsIdSystemEthernet, QStringLiteral("System Ethernet")));
+    ethernetLayout->addWidget(form->MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local Ethernet")));
     auto* note = new QLabel(QStringLiteral("Ethernet uses Video Channels 2 and 3. Also enable \"System Ethernet\" in "
                                            "all other devices when using this feature."),
                             ethernet);
@@ -93,7 +93,7 @@ std::unique_ptr<CSiltaLsForm> MakeUb5Form(CSiltaLocalSettingsEditorModel& model,
     return form;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeUf5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsUf5Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     auto* layout = new QVBoxLayout(form.get());
     layout->addWidget(CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")}}));
@@ -101,24 +101,24 @@ std::unique_ptr<CSiltaLsForm> MakeUf5Form(CSiltaLocalSettingsEditorModel& model,
     return form;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeU7rtpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsU7rtpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     auto form = std::make_unique<CSiltaLsForm>(model, parent);
     CardsEthernetColumns(*form, CardsDeviceGroup(*form, {{kCardIdCardList, QStringLiteral("Card ID")},
                                                          {kLsIdList, QStringLiteral("ID")},
-                                                         {kCardIdParentId, QStringLiteral("Parent ID")},
-                                                         {kCardIdMasterPriority, QStringLiteral("Master priority")},
-                                                         {kCardIdSampleRate, QStringLiteral("Sample rate")},
-                                                         {kCardIdClockSource, QStringLiteral("Clock source")}}));
+                                                         {kLsIdParent, QStringLiteral("Parent ID")},
+                                                         {kLsIdMasterPriority, QStringLiteral("Master priority")},
+                                                         {kLsIdSampleRate, QStringLiteral("Sample rate")},
+                                                         {kLsIdClockSource, QStringLiteral("Clock source")}}));
     return form;
 }
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeCardsEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsCardsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     switch (model.kind()) {
-    case LsEditorKind::kUB5: return MakeUb5Form(model, parent);
-    case LsEditorKind::kUF5: return MakeUf5Form(model, parent);
-    case LsEditorKind::kU7RTP: return MakeU7rtpForm(model, parent);
+    case LsEditorKind::kUB5: return MakeLsUb5Form(model, parent);
+    case LsEditorKind::kUF5: return MakeLsUf5Form(model, parent);
+    case LsEditorKind::kU7RTP: return MakeLsU7rtpForm(model, parent);
     default: return nullptr;
     }
 }

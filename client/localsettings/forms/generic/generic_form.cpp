@@ -17,9 +17,9 @@
 namespace silta {
 namespace {
 
-class CSiltaGenericLsForm : public CSiltaLsForm {
+class CSiltaLsGenericForm : public CSiltaLsForm {
 public:
-    CSiltaGenericLsForm(CSiltaGenericLsModel& model, QWidget* parent) : CSiltaLsForm(model, parent), model_(model) {
+    CSiltaLsGenericForm(CSiltaLsGenericModel& model, QWidget* parent) : CSiltaLsForm(model, parent), model_(model) {
         auto* columns = new QHBoxLayout(this);
         auto* left = new QVBoxLayout;
         auto* right = new QVBoxLayout;
@@ -118,7 +118,7 @@ private:
         SetCaption(*combo, *caption);
     }
 
-    CSiltaGenericLsModel& model_;
+    CSiltaLsGenericModel& model_;
     QCheckBox* systemEthernet_ = nullptr;
     QGroupBox* ethernet_ = nullptr;
     QVBoxLayout* ethernetBox_ = nullptr;
@@ -129,10 +129,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeGenericLsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    auto* generic = dynamic_cast<CSiltaGenericLsModel*>(&model);
+std::unique_ptr<CSiltaLsForm> MakeLsGenericForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* generic = dynamic_cast<CSiltaLsGenericModel*>(&model);
     if (!generic) return nullptr;
-    return std::make_unique<CSiltaGenericLsForm>(*generic, parent);
+    return std::make_unique<CSiltaLsGenericForm>(*generic, parent);
 }
 
 }  // namespace silta

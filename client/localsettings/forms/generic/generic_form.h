@@ -12,6 +12,6 @@ namespace silta {
 
 class CSiltaLocalSettingsEditorModel;
 
-std::unique_ptr<CSiltaLsForm> MakeGenericLsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
+std::unique_ptr<CSiltaLsForm> MakeLsGenericForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
 
 }  // namespace silta

@@ -24,19 +24,19 @@
 namespace silta {
 namespace {
 
-class CSiltaHj6TpForm final : public CSiltaLsForm {
+class CSiltaLsHj6tpForm final : public CSiltaLsForm {
 public:
-    CSiltaHj6TpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+    CSiltaLsHj6tpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
         auto* general = new QGroupBox(QStringLiteral("General"), this);
         auto* generalGrid = new QGridLayout(general);
         MakeIdRow(*generalGrid, 0);
-        generalGrid->addWidget(MakeCheck(hj6::kIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
-        MakeListRow(*generalGrid, 2, hj6::kIdParent, QStringLiteral("Parent ID"));
+        generalGrid->addWidget(MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+        MakeListRow(*generalGrid, 2, kLsIdParent, QStringLiteral("Parent ID"));
 
         auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
         auto* clockGrid = new QGridLayout(clock);
-        MakeListRow(*clockGrid, 0, hj6::kIdSampleRate, QStringLiteral("Sample rate"));
-        MakeListRow(*clockGrid, 1, hj6::kIdClockSource, QStringLiteral("Clock source"));
+        MakeListRow(*clockGrid, 0, kLsIdSampleRate, QStringLiteral("Sample rate"));
+        MakeListRow(*clockGrid, 1, kLsIdClockSource, QStringLiteral("Clock source"));
 
         auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
         auto* portsBox = new QVBoxLayout(ports);
@@ -57,7 +57,7 @@ public:
         portsBox->addStretch();
 
         QGroupBox* ethernet =
-            MakeEthernetGroup(hj6::kIdEthernetMode, hj6::kIdEthernetBytes.data(), QStringLiteral("Ethernet setup"));
+            MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(), QStringLiteral("Ethernet setup"));
 
         auto* left = new QVBoxLayout;
         left->addWidget(general);
@@ -110,8 +110,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeHj6TpEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaHj6TpForm>(model, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsHj6tpForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsHj6tpForm>(model, parent);
 }
 
 }  // namespace silta

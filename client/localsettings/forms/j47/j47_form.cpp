@@ -18,31 +18,31 @@
 namespace silta {
 namespace {
 
-class CSiltaJ47Form final : public CSiltaLsForm {
+class CSiltaLsJ47Form final : public CSiltaLsForm {
 public:
-    CSiltaJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent, int entries)
+    CSiltaLsJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent, int entries)
         : CSiltaLsForm(model, parent) {
         auto* general = new QGroupBox(QStringLiteral("General"), this);
         auto* generalGrid = new QGridLayout(general);
         MakeIdRow(*generalGrid, 0);
-        generalGrid->addWidget(MakeCheck(j47::kIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+        generalGrid->addWidget(MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
 
         auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
         auto* clockGrid = new QGridLayout(clock);
-        MakeListRow(*clockGrid, 0, j47::kIdSampleRate, QStringLiteral("Sample rate"));
-        MakeListRow(*clockGrid, 1, j47::kIdClockSource, QStringLiteral("Clock source"));
-        clockGrid->addWidget(MakeCheck(j47::kIdTermination, QStringLiteral("75 Ohm termination")), 2, 0, 1, 2);
+        MakeListRow(*clockGrid, 0, kLsIdSampleRate, QStringLiteral("Sample rate"));
+        MakeListRow(*clockGrid, 1, kLsIdClockSource, QStringLiteral("Clock source"));
+        clockGrid->addWidget(MakeCheck(kLsIdTermination, QStringLiteral("75 Ohm termination")), 2, 0, 1, 2);
 
-        QGroupBox* rs485 = MakeRs485Group(j47::kIdRs485Input, j47::kIdRs485Channel.data(), j47::kIdRs485Mode.data(),
+        QGroupBox* rs485 = MakeRs485Group(kLsIdRs485Input, kLsIdRs485Channels.data(), kLsIdRs485Modes.data(),
                                           QStringLiteral("RS485/GPIO setup"));
 
         auto* transport = new QGroupBox(QStringLiteral("Ethernet transport setup"), this);
         auto* transportRow = new QHBoxLayout(transport);
-        transportRow->addWidget(MakeCheck(j47::kIdSystemEthernet, QStringLiteral("System")));
-        transportRow->addWidget(MakeCheck(j47::kIdLocalEthernet, QStringLiteral("Local")));
+        transportRow->addWidget(MakeCheck(kLsIdSystemEthernet, QStringLiteral("System")));
+        transportRow->addWidget(MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local")));
         transportRow->addStretch();
 
-        QGroupBox* ethernet = MakeEthernetGroup(j47::kIdEthernetMode, j47::kIdEthernetBytes.data(),
+        QGroupBox* ethernet = MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(),
                                                 QStringLiteral("Ethernet setup"));
 
         auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
@@ -62,8 +62,8 @@ public:
                         j47::kIdChannels[size_t(k)]);
         }
         const int catRow = entries / 2 + 1;
-        MakeMadiRow(*inGrid, catRow, QStringLiteral("MADI Cat 2 In"), j47::kIdCatStandard[0], j47::kIdCatChannels[0]);
-        MakeMadiRow(*outGrid, catRow, QStringLiteral("MADI Cat 2 Out"), j47::kIdCatStandard[1], j47::kIdCatChannels[1]);
+        MakeMadiRow(*inGrid, catRow, QStringLiteral("MADI Cat 2 In"), kLsIdCatStandards[0], kLsIdCatChannels[0]);
+        MakeMadiRow(*outGrid, catRow, QStringLiteral("MADI Cat 2 Out"), kLsIdCatStandards[1], kLsIdCatChannels[1]);
         madi->addLayout(inGrid);
         madi->addSpacing(12);
         madi->addLayout(outGrid);
@@ -77,7 +77,7 @@ public:
                         j47::kIdRowLayout[size_t(r)]);
         rows->setColumnStretch(3, 1);
         portsBox->addLayout(rows);
-        QLabel* budget = MakeText(j47::kIdInputBudget);
+        QLabel* budget = MakeText(kLsIdInputsInfo);
         portsBox->addWidget(budget);
         portsBox->addStretch();
 
@@ -99,9 +99,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeJ47EditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+std::unique_ptr<CSiltaLsForm> MakeLsJ47Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
     const int entries = model.kind() == LsEditorKind::kJ3 ? 8 : 16;
-    return std::make_unique<CSiltaJ47Form>(model, parent, entries);
+    return std::make_unique<CSiltaLsJ47Form>(model, parent, entries);
 }
 
 }  // namespace silta

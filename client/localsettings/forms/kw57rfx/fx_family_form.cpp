@@ -25,9 +25,10 @@ QLabel* kw57Header(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
-    auto* kw57 = dynamic_cast<CKw57RFxModel*>(&model);
-    auto* z4r = dynamic_cast<CZ4RFxModel*>(&model);
+CSiltaLsFxFamilyForm::CSiltaLsFxFamilyForm(CSiltaLsFxFamilyModel& model, QWidget* parent)
+    : CSiltaLsForm(model, parent) {
+    auto* kw57 = dynamic_cast<CSiltaLsKw57rfxModel*>(&model);
+    auto* z4r = dynamic_cast<CSiltaLsZ4rfxModel*>(&model);
     const bool converters = z4r && z4r->withConverters();
 
     auto* columns = new QHBoxLayout(this);
@@ -39,35 +40,35 @@ CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent)
     auto* general = new QGroupBox(QStringLiteral("General"), this);
     auto* generalGrid = new QGridLayout(general);
     MakeIdRow(*generalGrid, 0);
-    generalGrid->addWidget(MakeCheck(kKw57FxIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
-    MakeListRow(*generalGrid, 2, kKw57FxIdSampleRate, QStringLiteral("Sample rate"));
+    generalGrid->addWidget(MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+    MakeListRow(*generalGrid, 2, kLsIdSampleRate, QStringLiteral("Sample rate"));
     left->addWidget(general);
 
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
     auto* clockGrid = new QGridLayout(clock);
-    MakeListRow(*clockGrid, 0, kKw57FxIdClock, QStringLiteral("Clock source"));
-    clockGrid->addWidget(MakeCheck(kKw57FxIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    MakeListRow(*clockGrid, 0, kLsIdClockSource, QStringLiteral("Clock source"));
+    clockGrid->addWidget(MakeCheck(kLsIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
     left->addWidget(clock);
 
-    left->addWidget(MakeRs485Group(kKw57FxIdRs485Input, kKw57FxIdRs485Channel.data(), kKw57FxIdRs485Mode.data(),
+    left->addWidget(MakeRs485Group(kLsIdRs485Input, kLsIdRs485Channels.data(), kLsIdRs485Modes.data(),
                                    QStringLiteral("RS485/GPIO setup")));
 
     if (kw57) {
         auto* transport = new QGroupBox(QStringLiteral("Video/Ethernet transport setup"), this);
         auto* grid = new QGridLayout(transport);
-        MakeListRow(*grid, 0, kKw57IdVideoIn, QStringLiteral("In"));
-        MakeListRow(*grid, 1, kKw57IdVideoOut, QStringLiteral("Out"));
+        MakeListRow(*grid, 0, kLsIdVideoIn, QStringLiteral("In"));
+        MakeListRow(*grid, 1, kLsIdVideoOut, QStringLiteral("Out"));
         grid->addWidget(new QLabel(QStringLiteral("Ethernet"), transport), 2, 0);
         auto* boxes = new QHBoxLayout;
-        boxes->addWidget(MakeCheck(kKw57FxIdSystemEthernet, QStringLiteral("System")));
-        boxes->addWidget(MakeCheck(kKw57FxIdLocalEthernet, QStringLiteral("Local")));
+        boxes->addWidget(MakeCheck(kLsIdSystemEthernet, QStringLiteral("System")));
+        boxes->addWidget(MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local")));
         grid->addLayout(boxes, 2, 1);
         left->addWidget(transport);
     } else {
         auto* transport = new QGroupBox(QStringLiteral("Ethernet transport setup"), this);
         auto* box = new QVBoxLayout(transport);
-        box->addWidget(MakeCheck(kKw57FxIdSystemEthernet, QStringLiteral("System Ethernet")));
-        box->addWidget(MakeCheck(kKw57FxIdLocalEthernet, QStringLiteral("Local Ethernet")));
+        box->addWidget(MakeCheck(kLsIdSystemEthernet, QStringLiteral("System Ethernet")));
+        box->addWidget(MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local Ethernet")));
         auto* note = new QLabel(QStringLiteral("Ethernet uses Video Channels 2 and 3. Also enable \"System "
                                                "Ethernet\" in all other devices when using this feature."),
                                 transport);
@@ -87,12 +88,14 @@ CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent)
                                                        "TP - ID 5", "TP - ID 6", "TP - ID 7", "TP - ID 8"};
     for (int p = 0; p < kKw57FxPortCount; ++p)
         MakePortRow(*ports, p + 1, QString::fromLatin1(kw57 ? kKw57Rows[p] : kZ4RRows[p]),
-                    kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)]);
+                    kLsIdPortKinds[size_t(p)], kLsIdPortLayouts[size_t(p)]);
     ports->addWidget(kw57Header(QStringLiteral("Standard"), portsGroup), kKw57FxPortCount + 1, 1);
     ports->addWidget(kw57Header(QStringLiteral("Channels"), portsGroup), kKw57FxPortCount + 1, 2);
-    MakeMadiRow(*ports, kKw57FxPortCount + 2, QStringLiteral("MADI Cat 2 In"), kKw57FxIdCatStandard[0], kKw57FxIdCatChannels[0]);
-    MakeMadiRow(*ports, kKw57FxPortCount + 3, QStringLiteral("MADI Cat 2 Out"), kKw57FxIdCatStandard[1], kKw57FxIdCatChannels[1]);
-    QLabel* info = MakeText(kKw57FxIdInputsInfo);
+    MakeMadiRow(*ports, kKw57FxPortCount + 2, QStringLiteral("MADI Cat 2 In"), kLsIdCatStandards[0],
+                kLsIdCatChannels[0]);
+    MakeMadiRow(*ports, kKw57FxPortCount + 3, QStringLiteral("MADI Cat 2 Out"), kLsIdCatStandards[1],
+                kLsIdCatChannels[1]);
+    QLabel* info = MakeText(kLsIdInputsInfo);
     ports->addWidget(info, kKw57FxPortCount + 4, 0, 1, 3);
     right->addWidget(portsGroup);
 
@@ -115,15 +118,15 @@ CKw57FxFamilyForm::CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent)
         right->addWidget(group);
     }
 
-    right->addWidget(MakeEthernetGroup(kKw57FxIdEthernetMode, kKw57FxIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
+    right->addWidget(MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
     right->addWidget(MakeInfoGroup());
     right->addStretch(1);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeKw57FxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    auto* fx = dynamic_cast<CKw57FxFamilyModel*>(&model);
+std::unique_ptr<CSiltaLsForm> MakeLsFxFamilyForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* fx = dynamic_cast<CSiltaLsFxFamilyModel*>(&model);
     if (!fx) return nullptr;
-    return std::make_unique<CKw57FxFamilyForm>(*fx, parent);
+    return std::make_unique<CSiltaLsFxFamilyForm>(*fx, parent);
 }
 
 }  // namespace silta

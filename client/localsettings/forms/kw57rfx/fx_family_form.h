@@ -10,12 +10,12 @@
 
 namespace silta {
 
-class CKw57FxFamilyModel;
+class CSiltaLsFxFamilyModel;
 
-class CKw57FxFamilyForm : public CSiltaLsForm {
+class CSiltaLsFxFamilyForm : public CSiltaLsForm {
     Q_OBJECT
 public:
-    CKw57FxFamilyForm(CKw57FxFamilyModel& model, QWidget* parent = nullptr);
+    CSiltaLsFxFamilyForm(CSiltaLsFxFamilyModel& model, QWidget* parent = nullptr);
 };
 
 }  // namespace silta

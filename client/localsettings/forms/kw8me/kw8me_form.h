@@ -3,16 +3,16 @@
 
 #include <memory>
 
-#include "client/localsettings/forms/kw8me/kw8_form_base.h"
+#include "client/localsettings/forms/kw8me/kw8_form.h"
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MEForm : public CSiltaKw8Form {
+class CSiltaLsKw8meForm : public CSiltaLsKw8Form {
     Q_OBJECT
 public:
-    explicit CSiltaLocalSettingsKW8MEForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
+    explicit CSiltaLsKw8meForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
 };
 
-std::unique_ptr<CSiltaLsForm> MakeKw8meEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
+std::unique_ptr<CSiltaLsForm> MakeLsKw8meForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
 
 }  // namespace silta

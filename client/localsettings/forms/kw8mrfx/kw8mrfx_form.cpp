@@ -12,30 +12,31 @@
 
 namespace silta {
 
-CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model,
-                                                               QWidget* parent)
-    : CSiltaKw8Form(model, parent) {
-    using M = CSiltaLocalSettingsKW8MRFXModel;
+CSiltaLsKw8mrfxForm::CSiltaLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+    : CSiltaLsKw8Form(model, parent) {
+    using M = CSiltaLsKw8mrfxModel;
     auto& m = static_cast<M&>(model);
     const int checksRow = videoGrid_->rowCount();
-    QCheckBox* system = MakeCheck(M::kSystemEthernetId, QStringLiteral("System"));
-    QCheckBox* local = MakeCheck(M::kLocalEthernetId, QStringLiteral("Local"));
+    QCheckBox* system = MakeCheck(kLsIdSystemEthernet, QStringLiteral("System"));
+    QCheckBox* local = MakeCheck(kLsIdLocalEthernet, QStringLiteral("Local"));
     system->setParent(video_);
     local->setParent(video_);
     videoGrid_->addWidget(system, checksRow, 0);
     videoGrid_->addWidget(local, checksRow, 1);
-    std::array<int, 14> byteIds{};
-    for (size_t b = 0; b < byteIds.size(); ++b) byteIds[b] = m.ethernet.bytes[b].id;
-    transport_->addWidget(MakeEthernetGroup(M::kSetupModeId, byteIds.data(), QStringLiteral("Ethernet setup")));
+    transport_->addWidget(
+        MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(), QStringLiteral("Ethernet setup")));
     transport_->addStretch(1);
 
     auto* right = new QVBoxLayout;
     columns_->addLayout(right);
     auto* ports = new QGroupBox(QStringLiteral("Port setup"), this);
     auto* grid = new QGridLayout(ports);
-    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), 1797, 1801},     {QStringLiteral("MADI 1 Out"), 1798, 1802},
-                                   {QStringLiteral("MADI 2 In"), 1799, 1803},     {QStringLiteral("MADI 2 Out"), 1800, 1804},
-                                   {QStringLiteral("MADI Cat 2 In"), 1831, 1832}, {QStringLiteral("MADI Cat 2 Out"), 1833, 1834}};
+    const Kw8MadiRowLayout rows[] = {{QStringLiteral("MADI 1 In"), kLsIdMadiStandards[0], kLsIdMadiChannels[0]},
+                                     {QStringLiteral("MADI 1 Out"), kLsIdMadiStandards[1], kLsIdMadiChannels[1]},
+                                     {QStringLiteral("MADI 2 In"), kLsIdMadiStandards[2], kLsIdMadiChannels[2]},
+                                     {QStringLiteral("MADI 2 Out"), kLsIdMadiStandards[3], kLsIdMadiChannels[3]},
+                                     {QStringLiteral("MADI Cat 2 In"), kLsIdCatStandards[0], kLsIdCatChannels[0]},
+                                     {QStringLiteral("MADI Cat 2 Out"), kLsIdCatStandards[1], kLsIdCatChannels[1]}};
     AddMadiRows(*grid, rows);
     int r = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("Device"), ports), r, 1);
@@ -47,20 +48,20 @@ CSiltaLocalSettingsKW8MRFXForm::CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettin
         grid->addWidget(MakeList(row.module.id), r, 1);
         grid->addWidget(MakeList(row.layout.id), r, 2);
     }
-    QLabel* budget = MakeText(M::kBudgetId);
+    QLabel* budget = MakeText(kLsIdInputsInfo);
     budget->setParent(ports);
     grid->addWidget(budget, ++r, 0, 1, 3);
     right->addWidget(ports);
     right->addStretch(1);
 }
 
-void CSiltaLocalSettingsKW8MRFXForm::ShowMode(bool offline) {
+void CSiltaLsKw8mrfxForm::ShowMode(bool offline) {
     for (size_t p = 0; p < tovaCaptions_.size(); ++p)
         tovaCaptions_[p]->setText(offline ? QStringLiteral("TP %1").arg(p + 2) : QStringLiteral("TP - ID %1").arg(p + 2));
 }
 
-std::unique_ptr<CSiltaLsForm> MakeKw8mrfxEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaLocalSettingsKW8MRFXForm>(model, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsKw8mrfxForm>(model, parent);
 }
 
 }  // namespace silta

@@ -4,16 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "client/localsettings/forms/kw8me/kw8_form_base.h"
+#include "client/localsettings/forms/kw8me/kw8_form.h"
 
 class QLabel;
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MRFXForm : public CSiltaKw8Form {
+class CSiltaLsKw8mrfxForm : public CSiltaLsKw8Form {
     Q_OBJECT
 public:
-    explicit CSiltaLocalSettingsKW8MRFXForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
+    explicit CSiltaLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
 
 protected:
     // The Tova rows read "TP - ID 2" online and "TP 2" offline.
@@ -23,6 +23,6 @@ private:
     std::vector<QLabel*> tovaCaptions_;
 };
 
-std::unique_ptr<CSiltaLsForm> MakeKw8mrfxEditorForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
+std::unique_ptr<CSiltaLsForm> MakeLsKw8mrfxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
 
 }  // namespace silta

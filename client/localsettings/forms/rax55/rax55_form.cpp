@@ -12,11 +12,11 @@
 #include "client/localsettings/forms/ls_binder.h"
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
 #include "client/localsettings/logic/editor_model.h"
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 
 namespace silta {
 
-CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidget* parent)
+CSiltaLsRax55Form::CSiltaLsRax55Form(CSiltaLsRax55Model& model, bool madi, QWidget* parent)
     : CSiltaLsForm(model, parent) {
     auto* columns = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -28,21 +28,24 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
     auto* general = new QGroupBox(QStringLiteral("General"), this);
     auto* generalGrid = new QGridLayout(general);
     MakeIdRow(*generalGrid, 0);
-    MakeListRow(*generalGrid, 1, rax55::kSampleRate, QStringLiteral("Sample rate"));
-    generalGrid->addWidget(MakeCheck(rax55::kMasterPriority, QStringLiteral("Master priority")), 2, 0, 1, 2);
+    MakeListRow(*generalGrid, 1, kLsIdSampleRate, QStringLiteral("Sample rate"));
+    generalGrid->addWidget(MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 2, 0, 1, 2);
     left->addWidget(general);
     left->addWidget(MakeClockGroup());
-    left->addWidget(MakeRs485Group(rax55::kRs485Input, rax55::kRs485Channels.data(), rax55::kRs485Ports.data(),
+    left->addWidget(MakeRs485Group(kLsIdRs485Input, kLsIdRs485Channels.data(), kLsIdRs485Modes.data(),
                                    QStringLiteral("RS485/GPIO setup")));
 
     auto* transport = new QGroupBox(madi ? QStringLiteral("Ethernet") : QStringLiteral("Ethernet transport setup"), this);
     auto* transportRow = new QHBoxLayout(transport);
-    transportRow->addWidget(MakeCheck(rax55::kSystemEthernet, madi ? QStringLiteral("System") : QStringLiteral("System Ethernet")));
-    transportRow->addWidget(MakeCheck(rax55::kLocalEthernet, madi ? QStringLiteral("Local") : QStringLiteral("Local Ethernet")));
+    transportRow->addWidget(
+        MakeCheck(kLsIdSystemEthernet, madi ? QStringLiteral("System") : QStringLiteral("System Ethernet")));
+    transportRow->addWidget(
+        MakeCheck(kLsIdLocalEthernet, madi ? QStringLiteral("Local") : QStringLiteral("Local Ethernet")));
     left->addWidget(transport);
     left->addStretch(1);
 
-    QGroupBox* ethernet = MakeEthernetGroup(rax55::kEthernetMode, rax55::kEthernetBytes.data(), QStringLiteral("Ethernet setup"));
+    QGroupBox* ethernet =
+        MakeEthernetGroup(kLsIdEthernetMode, kLsIdEthernetBytes.data(), QStringLiteral("Ethernet setup"));
     if (madi)
         left->insertWidget(left->count() - 2, ethernet);  // under the RS485/GPIO group
     else
@@ -62,11 +65,11 @@ CSiltaRax55Form::CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidg
 }
 
 
-QWidget* CSiltaRax55Form::MakeClockGroup() {
+QWidget* CSiltaLsRax55Form::MakeClockGroup() {
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), this);
     auto* grid = new QGridLayout(clock);
-    MakeListRow(*grid, 0, rax55::kClockSource, QStringLiteral("Clock source"));
-    grid->addWidget(MakeCheck(rax55::kTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    MakeListRow(*grid, 0, kLsIdClockSource, QStringLiteral("Clock source"));
+    grid->addWidget(MakeCheck(kLsIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
     MakeListRow(*grid, 2, rax55::kClockOutput, QStringLiteral("Clock output"));
     phase_ = new CRax55PhaseBox(clock);
     phase_->setObjectName(QStringLiteral("id%1").arg(rax55::kPhase));
@@ -78,7 +81,7 @@ QWidget* CSiltaRax55Form::MakeClockGroup() {
     return clock;
 }
 
-QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
+QWidget* CSiltaLsRax55Form::MakeRowsGroup(bool madi) {
     auto* group = new QGroupBox(madi ? QStringLiteral("Port setup") : QStringLiteral("Tova setup"), this);
     auto* grid = new QGridLayout(group);
     int row = 0;
@@ -95,33 +98,33 @@ QWidget* CSiltaRax55Form::MakeRowsGroup(bool madi) {
                             rax55::kTpRowLayouts[i]);
             return;
         }
-        for (std::size_t i = 0; i < rax55::kFxRowKinds.size(); ++i)
+        for (std::size_t i = 0; i < kLsIdPortKinds.size(); ++i)
             MakePortRow(*grid, row++, i == 0 ? QStringLiteral("FX") : QStringLiteral("TP - ID %1").arg(i + 1),
-                        rax55::kFxRowKinds[i], rax55::kFxRowLayouts[i]);
+                        kLsIdPortKinds[i], kLsIdPortLayouts[i]);
     };
     if (!madi) cardRows();
     header(QStringLiteral("Standard"), QStringLiteral("Channels"));
     if (madi) {
         static const char* const kStreams[] = {"MADI 1 In", "MADI 1 Out", "MADI 2 In", "MADI 2 Out",
                                                "MADI 3 In", "MADI 3 Out", "MADI 4 In", "MADI 4 Out"};
-        for (std::size_t i = 0; i < rax55::kMadiStandards.size(); ++i)
-            MakeMadiRow(*grid, row++, QString::fromLatin1(kStreams[i]), rax55::kMadiStandards[i], rax55::kMadiChannels[i]);
+        for (std::size_t i = 0; i < kLsIdMadiStandards.size(); ++i)
+            MakeMadiRow(*grid, row++, QString::fromLatin1(kStreams[i]), kLsIdMadiStandards[i], kLsIdMadiChannels[i]);
     }
-    MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 In"), rax55::kCatStandards[0], rax55::kCatChannels[0]);
-    MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 Out"), rax55::kCatStandards[1], rax55::kCatChannels[1]);
+    MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 In"), kLsIdCatStandards[0], kLsIdCatChannels[0]);
+    MakeMadiRow(*grid, row++, QStringLiteral("MADI Cat 2 Out"), kLsIdCatStandards[1], kLsIdCatChannels[1]);
     if (madi) cardRows();
-    QLabel* label = MakeText(rax55::kInputLabel);
+    QLabel* label = MakeText(kLsIdInputsInfo);
     label->setWordWrap(true);
     grid->addWidget(label, row, 0, 1, 3);
     return group;
 }
 
-std::unique_ptr<CSiltaLsForm> MakeRax55FxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaRax55Form>(static_cast<CSiltaRax55EditorModel&>(model), false, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsRax55FxForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsRax55Form>(static_cast<CSiltaLsRax55Model&>(model), false, parent);
 }
 
-std::unique_ptr<CSiltaLsForm> MakeRax55MadiForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    return std::make_unique<CSiltaRax55Form>(static_cast<CSiltaRax55EditorModel&>(model), true, parent);
+std::unique_ptr<CSiltaLsForm> MakeLsRax55MadiForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    return std::make_unique<CSiltaLsRax55Form>(static_cast<CSiltaLsRax55Model&>(model), true, parent);
 }
 
 }  // namespace silta

@@ -6,12 +6,12 @@
 namespace silta {
 
 class CRax55PhaseBox;
-class CSiltaRax55EditorModel;
+class CSiltaLsRax55Model;
 
-class CSiltaRax55Form : public CSiltaLsForm {
+class CSiltaLsRax55Form : public CSiltaLsForm {
     Q_OBJECT
 public:
-    CSiltaRax55Form(CSiltaRax55EditorModel& model, bool madi, QWidget* parent = nullptr);
+    CSiltaLsRax55Form(CSiltaLsRax55Model& model, bool madi, QWidget* parent = nullptr);
     CRax55PhaseBox& PhaseBox() { return *phase_; }
 
 protected:

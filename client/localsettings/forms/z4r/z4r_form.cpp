@@ -14,9 +14,9 @@
 namespace silta {
 namespace {
 
-class CSiltaZ4rLsForm : public CSiltaLsForm {
+class CSiltaLsZ4rForm : public CSiltaLsForm {
 public:
-    CSiltaZ4rLsForm(CSiltaZ4rLsModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
+    CSiltaLsZ4rForm(CSiltaLsZ4rModel& model, QWidget* parent) : CSiltaLsForm(model, parent) {
         auto* columns = new QHBoxLayout(this);
         auto* left = new QVBoxLayout;
         auto* right = new QVBoxLayout;
@@ -57,10 +57,10 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CSiltaLsForm> MakeZ4rLsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
-    auto* z4r = dynamic_cast<CSiltaZ4rLsModel*>(&model);
+std::unique_ptr<CSiltaLsForm> MakeLsZ4rForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent) {
+    auto* z4r = dynamic_cast<CSiltaLsZ4rModel*>(&model);
     if (!z4r) return nullptr;
-    return std::make_unique<CSiltaZ4rLsForm>(*z4r, parent);
+    return std::make_unique<CSiltaLsZ4rForm>(*z4r, parent);
 }
 
 }  // namespace silta

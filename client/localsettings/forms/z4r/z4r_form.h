@@ -12,6 +12,6 @@ namespace silta {
 
 class CSiltaLocalSettingsEditorModel;
 
-std::unique_ptr<CSiltaLsForm> MakeZ4rLsForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
+std::unique_ptr<CSiltaLsForm> MakeLsZ4rForm(CSiltaLocalSettingsEditorModel& model, QWidget* parent);
 
 }  // namespace silta

@@ -9,9 +9,9 @@ namespace silta {
 CSiltaLsCardModel::CSiltaLsCardModel(const char16_t* typeName)
     : cards(kCardIdCardList, LsField::kConsoleCard),
       ids(kLsIdList, LsField::kId),
-      masterPriority(kCardIdMasterPriority, LsField::kMasterPriority),
-      rates(kCardIdSampleRate, LsField::kSampleRate),
-      clock(kCardIdClockSource, LsField::kClockSource) {
+      masterPriority(kLsIdMasterPriority, LsField::kMasterPriority),
+      rates(kLsIdSampleRate, LsField::kSampleRate),
+      clock(kLsIdClockSource, LsField::kClockSource) {
     Register(cards, ids, masterPriority, rates, clock);
     UseIdList(ids);
     typeText.text = typeName;

@@ -6,11 +6,11 @@
 
 namespace silta {
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeCardsEditorModel(LsEditorKind kind) {
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsCardsModel(LsEditorKind kind) {
     switch (kind) {
-    case LsEditorKind::kUB5: return std::make_unique<CSiltaLsUB5Model>();
-    case LsEditorKind::kUF5: return std::make_unique<CSiltaLsUF5Model>();
-    case LsEditorKind::kU7RTP: return std::make_unique<CSiltaLsU7RTPModel>();
+    case LsEditorKind::kUB5: return std::make_unique<CSiltaLsUb5Model>();
+    case LsEditorKind::kUF5: return std::make_unique<CSiltaLsUf5Model>();
+    case LsEditorKind::kU7RTP: return std::make_unique<CSiltaLsU7rtpModel>();
     default: return nullptr;
     }
 }

@@ -1,22 +1,20 @@
 #include "client/localsettings/logic/cards/u7rtp_model.h"
 
-#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/id_lists.h"
 
 namespace silta {
 
-CSiltaLsU7RTPModel::CSiltaLsU7RTPModel()
+CSiltaLsU7rtpModel::CSiltaLsU7rtpModel()
     : CSiltaLsCardModel(u"U7R-TP"),
-      parent(kCardIdParentId, LsField::kParentId),
-      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+      parent(kLsIdParent, LsField::kParentId) {
     Register(parent);
     for (CLsControl* c : ethernet.Controls()) Register(*c);
     hasUndefinedRepairs = false;
     runsSplit = false;
 }
 
-void CSiltaLsU7RTPModel::FillControls() {
+void CSiltaLsU7rtpModel::FillControls() {
     FillIdList(ids);
     FillParentIdList(parent);
     masterPriority.checked = s().masterPriority != 0;
@@ -34,19 +32,19 @@ void CSiltaLsU7RTPModel::FillControls() {
     ethernet.Fill(s().ethernetSetup);
 }
 
-void CSiltaLsU7RTPModel::ApplyNetworkMode() {
+void CSiltaLsU7rtpModel::ApplyNetworkMode() {
     LockForNetwork({&ids, &parent, &rates, &clock, &ethernet.mode});
     for (CLsByteEdit& b : ethernet.bytes) b.enabled = false;
 }
 
-void CSiltaLsU7RTPModel::ComputeAddresses() {
+void CSiltaLsU7rtpModel::ComputeAddresses() {
     ethernet.ApplyMode(ids.SelectedData(), s().typeCode, parent.SelectedData());
     ethernet.UpdateLocks();
 }
 
-bool CSiltaLsU7RTPModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet); }
+bool CSiltaLsU7rtpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet); }
 
-void CSiltaLsU7RTPModel::GatherControls() {
+void CSiltaLsU7rtpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.consoleCard.kind = cards.SelectedData();
     r.masterPriority = masterPriority.checked ? 1 : 0;
@@ -56,7 +54,7 @@ void CSiltaLsU7RTPModel::GatherControls() {
     ethernet.Gather(r.ethernetSetup);
 }
 
-void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsU7rtpModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (mode() != LsMode::kDevice) return;
     cards.SelectByData(source.consoleCard.kind);
@@ -69,7 +67,7 @@ void CSiltaLsU7RTPModel::PasteFrom(const CSiltaLocalSettings& source, int source
     ethernet.Paste(source.ethernetSetup);
 }
 
-void CSiltaLsU7RTPModel::OnSelect(int id) {
+void CSiltaLsU7rtpModel::OnSelect(int id) {
     if (id == cards.id) CardChanged();
     else if (id == clock.id) ApplyFromSlot();
     else if (id == ids.id || id == parent.id || id == ethernet.mode.id) ComputeAddresses();

@@ -8,9 +8,9 @@
 
 namespace silta {
 
-class CSiltaLsU7RTPModel : public CSiltaLsCardModel {
+class CSiltaLsU7rtpModel : public CSiltaLsCardModel {
 public:
-    CSiltaLsU7RTPModel();
+    CSiltaLsU7rtpModel();
 
     CLsList parent;
     CLsEthernetGroup ethernet;

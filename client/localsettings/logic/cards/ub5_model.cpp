@@ -16,17 +16,17 @@ constexpr uint8_t kUb5Rate48 = 1;
 
 }  // namespace
 
-CSiltaLsUB5Model::CSiltaLsUB5Model()
+CSiltaLsUb5Model::CSiltaLsUb5Model()
     : CSiltaLsCardModel(u"UB5"),
-      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
-      localEthernet(kCardIdLocalEthernet, LsField::kLocalEthernet),
+      systemEthernet(kLsIdSystemEthernet, LsField::kSystemEthernet),
+      localEthernet(kLsIdLocalEthernet, LsField::kLocalEthernet),
       subCards(kCardIdSubCards, LsField::kConsoleCard),
       budget(kCardIdInputBudget) {
     Register(systemEthernet, localEthernet, subCards, budget);
     ha.ForEach([this](CLsList& l) { Register(l); });
 }
 
-void CSiltaLsUB5Model::SetUndefinedIdDefaults() {
+void CSiltaLsUb5Model::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = kUb5Rate48;
     r.clockSource = kClockInt;
@@ -36,7 +36,7 @@ void CSiltaLsUB5Model::SetUndefinedIdDefaults() {
     r.rs485.ports[0] = {.channel = 255, .mode = 1};
 }
 
-void CSiltaLsUB5Model::FillIds() {
+void CSiltaLsUb5Model::FillIds() {
     ids.Clear();
     const int fixed = GetFixedInputCount(s().typeCode);
     for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
@@ -45,7 +45,7 @@ void CSiltaLsUB5Model::FillIds() {
     SelectDeviceId(ids);
 }
 
-void CSiltaLsUB5Model::FillControls() {
+void CSiltaLsUb5Model::FillControls() {
     FillCards();
     FillRatesForCard();
     subCards.Clear();
@@ -78,25 +78,25 @@ void CSiltaLsUB5Model::FillControls() {
     ApplySubCardRule();
 }
 
-void CSiltaLsUB5Model::ApplyNetworkMode() { LockForNetwork({&cards, &ids, &rates, &clock, &subCards}); }
+void CSiltaLsUb5Model::ApplyNetworkMode() { LockForNetwork({&cards, &ids, &rates, &clock, &subCards}); }
 
-void CSiltaLsUB5Model::ApplySubCardRule() {
+void CSiltaLsUb5Model::ApplySubCardRule() {
     ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
     ShowBudget();
 }
 
-void CSiltaLsUB5Model::ShowBudget() {
+void CSiltaLsUb5Model::ShowBudget() {
     const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
                                                       : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     budget.text = InputBudgetText(limit, CardChannelsSelected(cards.SelectedData(), subCards.SelectedData()).value_or(0));
 }
 
-void CSiltaLsUB5Model::ChangeCard() {
+void CSiltaLsUb5Model::ChangeCard() {
     CardChanged();
     ApplySubCardRule();
 }
 
-void CSiltaLsUB5Model::GatherControls() {
+void CSiltaLsUb5Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority.checked ? 1 : 0;
     r.globalSetup.system.sampleRate = rates.SelectedData();
@@ -107,7 +107,7 @@ void CSiltaLsUB5Model::GatherControls() {
     r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
 }
 
-void CSiltaLsUB5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     ha.Paste(source, s().globalSetup.system);
     if (mode() != LsMode::kDevice) return;
@@ -125,7 +125,7 @@ void CSiltaLsUB5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     ShowBudget();
 }
 
-void CSiltaLsUB5Model::OnSelect(int id) {
+void CSiltaLsUb5Model::OnSelect(int id) {
     if (mode() == LsMode::kOffline) {
         if (id == cards.id) {
             ResizeSubCardList(subCards, SubCardCountOffline(cards.SelectedData()));
@@ -145,7 +145,7 @@ void CSiltaLsUB5Model::OnSelect(int id) {
     if (id == ha.slotTransmit.id || id == ha.panelTransmit.id) ha.OnTransmitChanged();
 }
 
-void CSiltaLsUB5Model::OnCheck(int id) {
+void CSiltaLsUb5Model::OnCheck(int id) {
     if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
     TakeSystemEthernet(systemEthernet.checked);
     ha.Rebuild(s().globalSetup.system);
@@ -153,11 +153,11 @@ void CSiltaLsUB5Model::OnCheck(int id) {
 
 // ---- Offline.
 
-void CSiltaLsUB5Model::MarkSubCards() {
+void CSiltaLsUb5Model::MarkSubCards() {
     for (CLsItem& item : subCards.items) item.marked = SubCardsRefusedAtRate(item.data, OfflineRate());
 }
 
-void CSiltaLsUB5Model::FillOffline() {
+void CSiltaLsUb5Model::FillOffline() {
     CSiltaLocalSettings& r = s();
     FillCardList(cards);
     cards.SelectByData(r.consoleCard.kind);
@@ -197,7 +197,7 @@ void CSiltaLsUB5Model::FillOffline() {
     RefreshTips();
 }
 
-void CSiltaLsUB5Model::RefreshTips() {
+void CSiltaLsUb5Model::RefreshTips() {
     if (mode() != LsMode::kOffline) return;
     const uint8_t rate = OfflineRate();
     const uint8_t card = cards.SelectedData();
@@ -207,7 +207,7 @@ void CSiltaLsUB5Model::RefreshTips() {
                                                                                       : u"";
 }
 
-std::optional<std::u16string> CSiltaLsUB5Model::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsUb5Model::ValidateOffline() {
     const uint8_t rate = OfflineRate();
     const uint8_t card = cards.SelectedData();
     if (cards.HasSelection() && CardRefusedAtRate(card, rate)) return CardRateRefusal(card, rate);
@@ -216,7 +216,7 @@ std::optional<std::u16string> CSiltaLsUB5Model::ValidateOffline() {
     return std::nullopt;
 }
 
-void CSiltaLsUB5Model::StoreOffline() {
+void CSiltaLsUb5Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
     r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
     r.ethernet = localEthernet.checked ? 1 : 0;

@@ -8,9 +8,9 @@
 
 namespace silta {
 
-class CSiltaLsUB5Model : public CSiltaLsCardModel {
+class CSiltaLsUb5Model : public CSiltaLsCardModel {
 public:
-    CSiltaLsUB5Model();
+    CSiltaLsUb5Model();
 
     CUb5HaRemote ha;
     CLsCheck systemEthernet;

@@ -5,7 +5,7 @@
 
 namespace silta {
 
-CSiltaLsUF5Model::CSiltaLsUF5Model() : cards(kCardIdCardList, LsField::kConsoleCard) {
+CSiltaLsUf5Model::CSiltaLsUf5Model() : cards(kCardIdCardList, LsField::kConsoleCard) {
     Register(cards);
     hasUndefinedRepairs = false;
     runsSplit = false;
@@ -13,7 +13,7 @@ CSiltaLsUF5Model::CSiltaLsUF5Model() : cards(kCardIdCardList, LsField::kConsoleC
     typeText.text = u"UF5";
 }
 
-void CSiltaLsUF5Model::FillControls() {
+void CSiltaLsUf5Model::FillControls() {
     FillCardList(cards);
     if (!SelectCardKind(cards, s().consoleCard.kind)) {
         AddRepairLine(kCardUndefinedLine);
@@ -21,6 +21,6 @@ void CSiltaLsUF5Model::FillControls() {
     }
 }
 
-void CSiltaLsUF5Model::GatherControls() { s().consoleCard.kind = cards.SelectedData(); }
+void CSiltaLsUf5Model::GatherControls() { s().consoleCard.kind = cards.SelectedData(); }
 
 }  // namespace silta

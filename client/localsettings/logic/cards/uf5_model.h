@@ -6,9 +6,9 @@
 
 namespace silta {
 
-class CSiltaLsUF5Model : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsUf5Model : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaLsUF5Model();
+    CSiltaLsUf5Model();
 
     CLsList cards;
 

@@ -31,7 +31,7 @@ bool gen_FixedPortRows(DeviceTypeCode t) { return t >= 10 && t <= 31 && !(t >= 1
 
 }  // namespace
 
-CSiltaGenericLsModel::CSiltaGenericLsModel() {
+CSiltaLsGenericModel::CSiltaLsGenericModel() {
     Register(ids, masterPriority, sampleRate, clock, termination, ethernetSystemBox, localEthernet, ethernetNote,
              systemEthernet, inputsInfo);
     for (CLsControl* c : rs485.Controls()) Register(*c);
@@ -44,9 +44,9 @@ CSiltaGenericLsModel::CSiltaGenericLsModel() {
 
 // ---- Online.
 
-bool CSiltaGenericLsModel::HasUndefinedRepairs() const { return !IsAnalogSatelliteType(settings().typeCode); }
+bool CSiltaLsGenericModel::HasUndefinedRepairs() const { return !IsAnalogSatelliteType(settings().typeCode); }
 
-void CSiltaGenericLsModel::SetUndefinedIdDefaults() {
+void CSiltaLsGenericModel::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = 1;
     if (gen_HasTermination(r.typeCode)) r.clockSource = 0;
@@ -61,7 +61,7 @@ void CSiltaGenericLsModel::SetUndefinedIdDefaults() {
     r.modules[3] = CSiltaModuleCode{0, 2};
 }
 
-void CSiltaGenericLsModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+void CSiltaLsGenericModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
     if (!IsKw57Type(type())) return;
     static constexpr const char16_t* kNames[kGenericPortRows] = {u" A", u" B", u" C", u" D"};
     for (int i = 0; i < kGenericPortRows; ++i) {
@@ -73,7 +73,7 @@ void CSiltaGenericLsModel::CollectUndefinedPorts(std::vector<std::u16string>& it
     }
 }
 
-void CSiltaGenericLsModel::FillControls() {
+void CSiltaLsGenericModel::FillControls() {
     const DeviceTypeCode t = type();
     const bool analog = IsAnalogSatelliteType(t);
     typeText.text = std::u16string(GetDeviceTypeName(t));
@@ -109,7 +109,7 @@ void CSiltaGenericLsModel::FillControls() {
     }
 }
 
-void CSiltaGenericLsModel::ApplyNetworkMode() {
+void CSiltaLsGenericModel::ApplyNetworkMode() {
     masterPriority.visible = false;
     ids.enabled = false;
     sampleRate.enabled = false;
@@ -118,7 +118,7 @@ void CSiltaGenericLsModel::ApplyNetworkMode() {
     for (CLsPortRow& row : ports) row.module.enabled = row.layout.enabled = false;
 }
 
-void CSiltaGenericLsModel::GatherControls() {
+void CSiltaLsGenericModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
     const bool analog = IsAnalogSatelliteType(t);
@@ -137,7 +137,7 @@ void CSiltaGenericLsModel::GatherControls() {
     GatherPorts(WrittenPortRows());
 }
 
-void CSiltaGenericLsModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     const DeviceTypeCode t = type();
     if (!gen_FixedPortRows(t)) {
         rs485.Paste(source.rs485, GetRs485PortCount(t), s().globalSetup.system);
@@ -168,7 +168,7 @@ void CSiltaGenericLsModel::PasteFrom(const CSiltaLocalSettings& source, int sour
 
 // ---- Offline.
 
-void CSiltaGenericLsModel::FillOffline() {
+void CSiltaLsGenericModel::FillOffline() {
     const DeviceTypeCode t = type();
     const CSiltaSystemSetup& system = s().globalSetup.system;
     ApplyLayout(true);
@@ -203,14 +203,14 @@ void CSiltaGenericLsModel::FillOffline() {
     RefreshTips();
 }
 
-void CSiltaGenericLsModel::RefreshTips() {
+void CSiltaLsGenericModel::RefreshTips() {
     const DeviceTypeCode t = type();
     // The analog satellites have no master priority to set: their BNC clock is no conflict.
     if (HasClockSourceSetup(t) && !IsAnalogSatelliteType(t)) MarkClockOffline(clock, s().masterPriority);
     video.RefreshTips(s().globalSetup.system);
 }
 
-std::optional<std::u16string> CSiltaGenericLsModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsGenericModel::ValidateOffline() {
     const DeviceTypeCode t = type();
     if (HasClockSourceSetup(t) && !IsAnalogSatelliteType(t)) {
         if (auto refusal = ClockOfflineRefusal(clock, s().masterPriority)) return refusal;
@@ -218,7 +218,7 @@ std::optional<std::u16string> CSiltaGenericLsModel::ValidateOffline() {
     return video.OfflineRefusal(s().globalSetup.system, true);
 }
 
-void CSiltaGenericLsModel::StoreOffline() {
+void CSiltaLsGenericModel::StoreOffline() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
     if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
@@ -238,7 +238,7 @@ void CSiltaGenericLsModel::StoreOffline() {
 
 // ---- User actions.
 
-void CSiltaGenericLsModel::OnSelect(int id) {
+void CSiltaLsGenericModel::OnSelect(int id) {
     if (id == rs485.input.id) return RebuildPortChannelLists();
     if (rs485.IsChannelList(id)) return rs485.OnChannelChanged(rs485.PortOf(id));
     for (int i = 0; i < kGenericPortRows; ++i) {
@@ -248,13 +248,13 @@ void CSiltaGenericLsModel::OnSelect(int id) {
     if (id == ids.id) UpdateInputsInfo();
 }
 
-void CSiltaGenericLsModel::OnCheck(int id) {
+void CSiltaLsGenericModel::OnCheck(int id) {
     if (id == systemEthernet.id && mode() != LsMode::kOffline) OnSystemEthernetClicked();
 }
 
 // ---- Rules.
 
-void CSiltaGenericLsModel::ApplyLayout(bool offline) {
+void CSiltaLsGenericModel::ApplyLayout(bool offline) {
     layout_ = GenericLayoutFor(type(), offline);
     masterPriority.visible = layout_.masterPriority;
     clock.visible = layout_.clockRow;
@@ -276,21 +276,21 @@ void CSiltaGenericLsModel::ApplyLayout(bool offline) {
     inputsInfo.visible = layout_.portGroup && layout_.inputsInfo;
 }
 
-void CSiltaGenericLsModel::FillIds() {
+void CSiltaLsGenericModel::FillIds() {
     const DeviceTypeCode t = type();
     const bool withNoId = mode() == LsMode::kNetwork || IsAnalogSatelliteType(t);
     FillIdList(ids, withNoId);
     if (t == kGenericGhg75eType && !withNoId) ids.items.resize(2);  // the GHG75E takes IDs 1 and 2
 }
 
-void CSiltaGenericLsModel::FillRates(bool sixRates) {
+void CSiltaLsGenericModel::FillRates(bool sixRates) {
     int count = 4;
     if (sixRates) count = 6;
     else if (type() == 0 || type() == 3) count = 2;  // the TN6A and TN6B run at 44.1 or 48 kHz
     FillSampleRateList(sampleRate, count);
 }
 
-void CSiltaGenericLsModel::FillClock() {
+void CSiltaLsGenericModel::FillClock() {
     clock.Clear();
     if (!HasClockSourceSetup(type())) {
         clock.enabled = false;
@@ -300,7 +300,7 @@ void CSiltaGenericLsModel::FillClock() {
     clock.SelectByData(s().clockSource);
 }
 
-void CSiltaGenericLsModel::FillRs485() {
+void CSiltaLsGenericModel::FillRs485() {
     const DeviceTypeCode t = type();
     rs485.Fill(s().globalSetup.system, s().rs485);
     for (int i = 0; i < kGenericPortRows; ++i) {
@@ -309,12 +309,12 @@ void CSiltaGenericLsModel::FillRs485() {
     }
 }
 
-void CSiltaGenericLsModel::RebuildPortChannelLists() {
+void CSiltaLsGenericModel::RebuildPortChannelLists() {
     if (gen_FixedPortRows(type())) return;
     if (rs485.RefreshPorts(s().globalSetup.system)) MarkChanged();
 }
 
-void CSiltaGenericLsModel::FillPorts() {
+void CSiltaLsGenericModel::FillPorts() {
     const DeviceTypeCode t = type();
     for (int i = 0; i < kGenericPortRows; ++i) {
         CLsPortRow& row = ports[size_t(i)];
@@ -335,13 +335,13 @@ void CSiltaGenericLsModel::FillPorts() {
     }
 }
 
-void CSiltaGenericLsModel::RebuildIoConfigurationList(int row) {
+void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {
     if (gen_FixedPortRows(type())) return;
     ports[size_t(row)].Rebuild(GenericKw57Layouts());
     UpdateInputsInfo();
 }
 
-void CSiltaGenericLsModel::OnSystemEthernetClicked() {
+void CSiltaLsGenericModel::OnSystemEthernetClicked() {
     video.SystemEthernetStep(s(), systemEthernet.checked);
     // The split may refuse System Ethernet on a full ring: show what it left.
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
@@ -349,7 +349,7 @@ void CSiltaGenericLsModel::OnSystemEthernetClicked() {
     if (!gen_FixedPortRows(type()) && rs485.Rebuild(s().globalSetup.system)) MarkChanged();
 }
 
-void CSiltaGenericLsModel::UpdateInputsInfo() {
+void CSiltaLsGenericModel::UpdateInputsInfo() {
     const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
                                                       : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     unsigned selected = 0;
@@ -357,7 +357,7 @@ void CSiltaGenericLsModel::UpdateInputsInfo() {
     inputsInfo.text = InputBudgetText(limit, selected);
 }
 
-void CSiltaGenericLsModel::GatherPorts(int rows) {
+void CSiltaLsGenericModel::GatherPorts(int rows) {
     for (int i = 0; i < rows; ++i) {
         CSiltaModuleCode& code = s().modules[size_t(i)];
         code.kind = gen_Gathered(ports[size_t(i)].module, code.kind);
@@ -365,14 +365,14 @@ void CSiltaGenericLsModel::GatherPorts(int rows) {
     }
 }
 
-int CSiltaGenericLsModel::WrittenPortRows() {
+int CSiltaLsGenericModel::WrittenPortRows() {
     if (IsKw57Type(type())) return kGenericPortRows;
     if (IsGenericZ4BaseType(type())) return 2;
     return 0;
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeGenericLsModel(LsEditorKind) {
-    return std::make_unique<CSiltaGenericLsModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsGenericModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsGenericModel>();
 }
 
 }  // namespace silta

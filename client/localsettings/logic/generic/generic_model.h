@@ -13,27 +13,33 @@
 
 namespace silta {
 
-class CSiltaGenericLsModel : public CSiltaLocalSettingsEditorModel {
+// The generic editor's own rows.
+inline constexpr int kGenericIdEthernetSystemBox = 1832;  // the MADI editors' Cat 2 In channels
+inline constexpr int kGenericIdEthernetNote = 1691;
+
+class CSiltaLsGenericModel : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaGenericLsModel();
+    CSiltaLsGenericModel();
 
     // The rows and groups the opened type shows (the form hides group frames by it).
     const CGenericLayout& layout() const { return layout_; }
 
     CLsList ids{kLsIdList, LsField::kId};
-    CLsCheck masterPriority{1459, LsField::kMasterPriority};
-    CLsList sampleRate{1583, LsField::kSampleRate};
-    CLsList clock{1582, LsField::kClockSource};
-    CLsCheck termination{1584, LsField::kTermination};
-    CLsCheck ethernetSystemBox{1832};  // edits nothing: only types without a layout show it
-    CLsCheck localEthernet{1690, LsField::kLocalEthernet};
-    CLsText ethernetNote{1691};
-    CLsRs485Group rs485{2616, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
-    CLsVideoGroup video{1398, 1399};  // "In" video A, "Out" video B
-    CLsCheck systemEthernet{1694, LsField::kSystemEthernet};
-    std::array<CLsPortRow, 4> ports{CLsPortRow{1431, 1436, 0}, CLsPortRow{1432, 1437, 1}, CLsPortRow{1433, 1438, 2},
-                                    CLsPortRow{1434, 1439, 3}};
-    CLsText inputsInfo{1814};
+    CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsList sampleRate{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clock{kLsIdClockSource, LsField::kClockSource};
+    CLsCheck termination{kLsIdTermination, LsField::kTermination};
+    CLsCheck ethernetSystemBox{kGenericIdEthernetSystemBox};  // edits nothing: only types without a layout show it
+    CLsCheck localEthernet{kLsIdLocalEthernet, LsField::kLocalEthernet};
+    CLsText ethernetNote{kGenericIdEthernetNote};
+    CLsRs485Group rs485;
+    CLsVideoGroup video;  // "In" video A, "Out" video B
+    CLsCheck systemEthernet{kLsIdSystemEthernet, LsField::kSystemEthernet};
+    std::array<CLsPortRow, 4> ports{CLsPortRow{kLsIdPortKinds[0], kLsIdPortLayouts[0], 0},
+                                    CLsPortRow{kLsIdPortKinds[1], kLsIdPortLayouts[1], 1},
+                                    CLsPortRow{kLsIdPortKinds[2], kLsIdPortLayouts[2], 2},
+                                    CLsPortRow{kLsIdPortKinds[3], kLsIdPortLayouts[3], 3}};
+    CLsText inputsInfo{kLsIdInputsInfo};
 
 protected:
     // The analog satellites (the Z4 base models) keep an undefined ID: their list offers "No ID".
@@ -73,6 +79,6 @@ private:
     CGenericLayout layout_;
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeGenericLsModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsGenericModel(LsEditorKind kind);
 
 }  // namespace silta

@@ -19,7 +19,7 @@ std::u16string hj6_Line(std::u16string_view format, const char16_t* row) {
 
 }  // namespace
 
-CSiltaHj6TpModel::CSiltaHj6TpModel() {
+CSiltaLsHj6tpModel::CSiltaLsHj6tpModel() {
     hasUndefinedRepairs = false;  // an ID 255 stays as read
     runsSplit = false;
     Register(ids_, masterPriority_, parent_, rate_, clock_, redundant_, daisyChain_);
@@ -29,7 +29,7 @@ CSiltaHj6TpModel::CSiltaHj6TpModel() {
     typeText.text = u"HJ6-TP";
 }
 
-void CSiltaHj6TpModel::FillControls() {
+void CSiltaLsHj6tpModel::FillControls() {
     FillIdList(ids_);
     masterPriority_.checked = s().masterPriority != 0;
     FillParentIdList(parent_);
@@ -51,7 +51,7 @@ void CSiltaHj6TpModel::FillControls() {
     ethernet_.Fill(s().ethernetSetup);
 }
 
-void CSiltaHj6TpModel::FillWindows() {
+void CSiltaLsHj6tpModel::FillWindows() {
     const CSiltaAuxPortSetup& aux = s().auxPort;
     bool defaults = false;
     uint8_t operation = aux.tovaOperation;
@@ -91,12 +91,12 @@ void CSiltaHj6TpModel::FillWindows() {
     }
 }
 
-void CSiltaHj6TpModel::SelectDefaultWindow(Window& w) {
+void CSiltaLsHj6tpModel::SelectDefaultWindow(Window& w) {
     w.count.SelectByData(hj6::kDefaultWindowCount);
     w.start.SelectByData(hj6::kDefaultWindowStart);
 }
 
-void CSiltaHj6TpModel::RebuildStartList(Window& w) {
+void CSiltaLsHj6tpModel::RebuildStartList(Window& w) {
     const int previous = w.start.HasSelection() ? w.start.SelectedData() : -1;
     const uint8_t count = w.count.SelectedData(0);
     w.start.Clear();
@@ -106,7 +106,7 @@ void CSiltaHj6TpModel::RebuildStartList(Window& w) {
     MarkChanged();
 }
 
-void CSiltaHj6TpModel::SetOperation(uint8_t operation) {
+void CSiltaLsHj6tpModel::SetOperation(uint8_t operation) {
     redundant_.checked = operation == hj6::kRedundantMadi;
     daisyChain_.checked = operation == hj6::kDaisyChainMadi;
     for (Window* w : {&in_, &out_}) {
@@ -121,7 +121,7 @@ void CSiltaHj6TpModel::SetOperation(uint8_t operation) {
     SetChanged();
 }
 
-void CSiltaHj6TpModel::FollowClockSource() {
+void CSiltaLsHj6tpModel::FollowClockSource() {
     if (clock_.SelectedData() == hj6::kClockFromHost) {
         masterPriority_.checked = true;
         masterPriority_.enabled = false;
@@ -130,15 +130,15 @@ void CSiltaHj6TpModel::FollowClockSource() {
     }
 }
 
-void CSiltaHj6TpModel::ApplyNetworkMode() {
+void CSiltaLsHj6tpModel::ApplyNetworkMode() {
     masterPriority_.visible = false;
     // The clock stays as the device has it on a running ring.
     clock_.enabled = false;
 }
 
-bool CSiltaHj6TpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet_); }
+bool CSiltaLsHj6tpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet_); }
 
-void CSiltaHj6TpModel::GatherControls() {
+void CSiltaLsHj6tpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
     r.parentId = parent_.SelectedData();
@@ -152,7 +152,7 @@ void CSiltaHj6TpModel::GatherControls() {
     ethernet_.Gather(r.ethernetSetup);
 }
 
-void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
+void CSiltaLsHj6tpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     if (mode() == LsMode::kNetwork) return;  // nothing here is written on a running ring
     const int id = ids_.selected;
     if (!ids_.SelectByData(source.id)) ids_.selected = id;
@@ -165,14 +165,14 @@ void CSiltaHj6TpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     ethernet_.Paste(source.ethernetSetup);
 }
 
-void CSiltaHj6TpModel::OnSelect(int id) {
+void CSiltaLsHj6tpModel::OnSelect(int id) {
     switch (id) {
         case kLsIdList:
-        case hj6::kIdParent: ApplySatelliteEthernetSetupMode(); break;
-        case hj6::kIdClockSource: FollowClockSource(); break;
+        case kLsIdParent: ApplySatelliteEthernetSetupMode(); break;
+        case kLsIdClockSource: FollowClockSource(); break;
         case hj6::kIdInCount: RebuildStartList(in_); break;
         case hj6::kIdOutCount: RebuildStartList(out_); break;
-        case hj6::kIdEthernetMode:
+        case kLsIdEthernetMode:
             // A new mode derives its bytes and locks them, as the other satellites do.
             ApplySatelliteEthernetSetupMode();
             ethernet_.UpdateLocks();
@@ -181,20 +181,20 @@ void CSiltaHj6TpModel::OnSelect(int id) {
     }
 }
 
-void CSiltaHj6TpModel::OnCheck(int id) { OnClick(id); }
+void CSiltaLsHj6tpModel::OnCheck(int id) { OnClick(id); }
 
-void CSiltaHj6TpModel::OnClick(int id) {
+void CSiltaLsHj6tpModel::OnClick(int id) {
     if (id == hj6::kIdRedundant) SetOperation(hj6::kRedundantMadi);
     if (id == hj6::kIdDaisyChain) SetOperation(hj6::kDaisyChainMadi);
 }
 
 // The addresses follow the ID and, under a parent, the parent's ID.
-void CSiltaHj6TpModel::ApplySatelliteEthernetSetupMode() {
+void CSiltaLsHj6tpModel::ApplySatelliteEthernetSetupMode() {
     ethernet_.ApplyMode(ids_.SelectedData(), settings().typeCode, parent_.SelectedData());
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeHj6TpEditorModel(LsEditorKind) {
-    return std::make_unique<CSiltaHj6TpModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsHj6tpModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsHj6tpModel>();
 }
 
 }  // namespace silta

@@ -12,26 +12,18 @@
 namespace silta {
 
 namespace hj6 {
-inline constexpr int kIdMasterPriority = 1459;
-inline constexpr int kIdParent = 2692;
-inline constexpr int kIdSampleRate = 1583;
-inline constexpr int kIdClockSource = 1582;
 inline constexpr int kIdRedundant = 2828;
 inline constexpr int kIdDaisyChain = 2826;
 inline constexpr int kIdInCount = 1688;
 inline constexpr int kIdInStart = 1689;
 inline constexpr int kIdOutCount = 1690;
 inline constexpr int kIdOutStart = 1691;
-inline constexpr int kIdEthernetMode = 2829;
-// IP address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
-inline constexpr std::array<int, 14> kIdEthernetBytes = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
-                                                         2836, 2854, 2852, 2850, 2848, 2846, 2844};
 inline constexpr uint8_t kClockFromHost = 2;
 }  // namespace hj6
 
-class CSiltaHj6TpModel final : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsHj6tpModel final : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaHj6TpModel();
+    CSiltaLsHj6tpModel();
 
 protected:
     void FillControls() override;
@@ -58,17 +50,17 @@ private:
     void ApplySatelliteEthernetSetupMode();
 
     CLsList ids_{kLsIdList, LsField::kId};
-    CLsCheck masterPriority_{hj6::kIdMasterPriority, LsField::kMasterPriority};
-    CLsList parent_{hj6::kIdParent, LsField::kParentId};
-    CLsList rate_{hj6::kIdSampleRate, LsField::kSampleRate};
-    CLsList clock_{hj6::kIdClockSource, LsField::kClockSource};
+    CLsCheck masterPriority_{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsList parent_{kLsIdParent, LsField::kParentId};
+    CLsList rate_{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clock_{kLsIdClockSource, LsField::kClockSource};
     CLsCheck redundant_{hj6::kIdRedundant, LsField::kAuxPort};
     CLsCheck daisyChain_{hj6::kIdDaisyChain, LsField::kAuxPort};
     Window in_{CLsList{hj6::kIdInCount, LsField::kAuxPort}, CLsList{hj6::kIdInStart, LsField::kAuxPort},
                u"Tova in >> Speaker"};
     Window out_{CLsList{hj6::kIdOutCount, LsField::kAuxPort}, CLsList{hj6::kIdOutStart, LsField::kAuxPort},
                 u"Speaker >> Tova out"};
-    CLsEthernetGroup ethernet_{hj6::kIdEthernetMode, hj6::kIdEthernetBytes};
+    CLsEthernetGroup ethernet_;
 };
 
 }  // namespace silta

@@ -12,7 +12,7 @@
 
 namespace silta {
 
-CSiltaJ47Model::CSiltaJ47Model(int streamEntries) : entries_(streamEntries == 8 ? 8 : 16) {
+CSiltaLsJ47Model::CSiltaLsJ47Model(int streamEntries) : entries_(streamEntries == 8 ? 8 : 16) {
     Register(ids_, masterPriority_, rate_, clock_, termination_, system_, local_);
     UseIdList(ids_);
     for (CLsControl* c : rs485_.Controls()) Register(*c);
@@ -21,7 +21,7 @@ CSiltaJ47Model::CSiltaJ47Model(int streamEntries) : entries_(streamEntries == 8 
     for (int k = 0; k < entries_; ++k) streams_.emplace_back(j47::kIdStandard[size_t(k)], j47::kIdChannels[size_t(k)]);
     cat_.reserve(2);
     for (size_t c = 0; c < 2; ++c)
-        cat_.emplace_back(j47::kIdCatStandard[c], j47::kIdCatChannels[c], LsField::kMadiCatStreams);
+        cat_.emplace_back(kLsIdCatStandards[c], kLsIdCatChannels[c], LsField::kMadiCatStreams);
     rows_.reserve(j47::kTovaRowCount);
     for (int r = 0; r < j47::kTovaRowCount; ++r)
         rows_.emplace_back(j47::kIdRowDevice[size_t(r)], j47::kIdRowLayout[size_t(r)], r);
@@ -36,7 +36,7 @@ CSiltaJ47Model::CSiltaJ47Model(int streamEntries) : entries_(streamEntries == 8 
 
 // ---- Repairs of an undefined ID
 
-void CSiltaJ47Model::SetUndefinedIdDefaults() {
+void CSiltaLsJ47Model::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = 1;
     r.clockSource = 0;
@@ -49,7 +49,7 @@ void CSiltaJ47Model::SetUndefinedIdDefaults() {
     r.madiCatStreams.entries[2] = r.madiCatStreams.entries[3] = CSiltaStreamEntry{};
 }
 
-void CSiltaJ47Model::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+void CSiltaLsJ47Model::CollectUndefinedPorts(std::vector<std::u16string>& items) {
     for (int k = 0; k < entries_; ++k) {
         CSiltaStreamEntry& e = s().madiStreams.entries[size_t(k)];
         if (e.standard != 255 || e.channels != 255) continue;
@@ -60,15 +60,15 @@ void CSiltaJ47Model::CollectUndefinedPorts(std::vector<std::u16string>& items) {
 
 // ---- Filling
 
-void CSiltaJ47Model::FillControls() { Fill(false); }
+void CSiltaLsJ47Model::FillControls() { Fill(false); }
 
-void CSiltaJ47Model::FillOffline() {
+void CSiltaLsJ47Model::FillOffline() {
     Fill(true);
     MarkOffline();
     RefreshTips();
 }
 
-void CSiltaJ47Model::Fill(bool off) {
+void CSiltaLsJ47Model::Fill(bool off) {
     CSiltaLocalSettings& r = s();
     FillIdList(ids_, true);
     if (!off) UpdatePasteButton();
@@ -117,13 +117,13 @@ void CSiltaJ47Model::Fill(bool off) {
     }
 }
 
-void CSiltaJ47Model::OnStandardChanged(CLsMadiRow& row) {
+void CSiltaLsJ47Model::OnStandardChanged(CLsMadiRow& row) {
     row.OnStandardChanged();
     UpdateInputsInfo();
     MarkChanged();
 }
 
-void CSiltaJ47Model::RebuildLayoutList(CLsPortRow& row) {
+void CSiltaLsJ47Model::RebuildLayoutList(CLsPortRow& row) {
     MarkChanged();
     row.Rebuild(j47::TovaRowPolicy());
     UpdateInputsInfo();
@@ -131,37 +131,37 @@ void CSiltaJ47Model::RebuildLayoutList(CLsPortRow& row) {
 
 // ---- Counting and the budget
 
-unsigned CSiltaJ47Model::CountPortInputs() const {
+unsigned CSiltaLsJ47Model::CountPortInputs() const {
     unsigned n = 0;
     for (const CLsPortRow& row : rows_) n += unsigned(row.Io().inputs);
     return n;
 }
 
-unsigned CSiltaJ47Model::CountPortOutputs() const {
+unsigned CSiltaLsJ47Model::CountPortOutputs() const {
     unsigned n = 0;
     for (const CLsPortRow& row : rows_) n += unsigned(row.Io().outputs);
     return n;
 }
 
-unsigned CSiltaJ47Model::CountSelectedInputs() const {
+unsigned CSiltaLsJ47Model::CountSelectedInputs() const {
     unsigned n = 0;
     for (int k = 0; k < entries_; k += 2) n += unsigned(streams_[size_t(k)].SelectedChannels());
     return n + unsigned(cat_[0].SelectedChannels()) + CountPortInputs();
 }
 
-void CSiltaJ47Model::UpdateInputsInfo() {
+void CSiltaLsJ47Model::UpdateInputsInfo() {
     const unsigned granted = offline() ? unsigned(inputCount())
                                        : GetAudioInputMapEntry(settings().globalSetup, ids_.SelectedData());
     budget_.text = InputBudgetText(granted, CountSelectedInputs());
 }
 
-std::optional<std::u16string> CSiltaJ47Model::TovaBudgetMessage() const {
+std::optional<std::u16string> CSiltaLsJ47Model::TovaBudgetMessage() const {
     const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : rate_.SelectedData();
     return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), int(CountPortInputs()),
                              int(CountPortOutputs()));
 }
 
-bool CSiltaJ47Model::CheckBeforeWrite() {
+bool CSiltaLsJ47Model::CheckBeforeWrite() {
     if (const auto message = TovaBudgetMessage()) {
         (void)host().Message(*message, kLsOk | kLsIconInformation);
         return false;
@@ -171,13 +171,13 @@ bool CSiltaJ47Model::CheckBeforeWrite() {
 
 // ---- Network mode, writing, pasting
 
-void CSiltaJ47Model::ApplyNetworkMode() {
+void CSiltaLsJ47Model::ApplyNetworkMode() {
     masterPriority_.visible = false;
     // The clock stays as the device has it on a running ring.
     clock_.enabled = false;
 }
 
-void CSiltaJ47Model::StoreCommon(bool off) {
+void CSiltaLsJ47Model::StoreCommon(bool off) {
     CSiltaLocalSettings& r = s();
     r.clockSource = clock_.SelectedData();
     r.termination = termination_.checked ? 1 : 0;
@@ -190,7 +190,7 @@ void CSiltaJ47Model::StoreCommon(bool off) {
     ethernet_.Gather(r.ethernetSetup);
 }
 
-void CSiltaJ47Model::GatherControls() {
+void CSiltaLsJ47Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
     r.globalSetup.system.sampleRate = rate_.SelectedData();
@@ -198,9 +198,9 @@ void CSiltaJ47Model::GatherControls() {
     StoreCommon(false);
 }
 
-void CSiltaJ47Model::StoreOffline() { StoreCommon(true); }
+void CSiltaLsJ47Model::StoreOffline() { StoreCommon(true); }
 
-void CSiltaJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     rs485_.Paste(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system);
     if (mode() == LsMode::kNetwork) return;
 
@@ -228,13 +228,13 @@ void CSiltaJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePort
 
 // ---- Offline marks and checks
 
-void CSiltaJ47Model::MarkOffline() { MarkClockOffline(clock_, settings().masterPriority); }
+void CSiltaLsJ47Model::MarkOffline() { MarkClockOffline(clock_, settings().masterPriority); }
 
-void CSiltaJ47Model::RefreshTips() {
+void CSiltaLsJ47Model::RefreshTips() {
     if (offline()) MarkClockOffline(clock_, settings().masterPriority);
 }
 
-std::optional<std::u16string> CSiltaJ47Model::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsJ47Model::ValidateOffline() {
     if (auto refusal = ClockOfflineRefusal(clock_, settings().masterPriority)) return refusal;
     if (const auto message = TovaBudgetMessage()) {
         (void)host().Message(*message, kLsOk | kLsIconInformation);
@@ -246,7 +246,7 @@ std::optional<std::u16string> CSiltaJ47Model::ValidateOffline() {
 
 // ---- User actions
 
-void CSiltaJ47Model::OnSelect(int id) {
+void CSiltaLsJ47Model::OnSelect(int id) {
     if (id == kLsIdList) {
         UpdateInputsInfo();
         ApplyEthernetSetupMode();
@@ -274,8 +274,8 @@ void CSiltaJ47Model::OnSelect(int id) {
     }
 }
 
-void CSiltaJ47Model::OnCheck(int id) {
-    if (id != j47::kIdSystemEthernet || offline()) return;
+void CSiltaLsJ47Model::OnCheck(int id) {
+    if (id != kLsIdSystemEthernet || offline()) return;
     TakeSystemEthernet(system_.checked);
     s().Normalize();
     // The RS485 lists follow the new split, so that no channel it leaves out is written.
@@ -285,13 +285,13 @@ void CSiltaJ47Model::OnCheck(int id) {
 // ---- Ethernet
 
 // Offline the row's ring ID, online the ID selected; an FX unit's addresses ignore a parent.
-void CSiltaJ47Model::ApplyEthernetSetupMode() {
+void CSiltaLsJ47Model::ApplyEthernetSetupMode() {
     const uint8_t id = offline() ? settings().id : ids_.SelectedData();
     ethernet_.ApplyMode(id, settings().typeCode);
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeJ47EditorModel(LsEditorKind kind) {
-    return std::make_unique<CSiltaJ47Model>(kind == LsEditorKind::kJ3 ? 8 : 16);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsJ47Model(LsEditorKind kind) {
+    return std::make_unique<CSiltaLsJ47Model>(kind == LsEditorKind::kJ3 ? 8 : 16);
 }
 
 }  // namespace silta

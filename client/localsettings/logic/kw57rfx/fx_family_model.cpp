@@ -13,11 +13,11 @@
 namespace silta {
 
 std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows() {
-    auto row = [](int p) { return CLsPortRow(kKw57FxIdPortKind[size_t(p)], kKw57FxIdPortLayout[size_t(p)], p); };
+    auto row = [](int p) { return CLsPortRow(kLsIdPortKinds[size_t(p)], kLsIdPortLayouts[size_t(p)], p); };
     return {row(0), row(1), row(2), row(3), row(4), row(5), row(6), row(7)};
 }
 
-CKw57FxFamilyModel::CKw57FxFamilyModel(CKw57FxVariant variant) : variant_(variant) {
+CSiltaLsFxFamilyModel::CSiltaLsFxFamilyModel(CKw57FxVariant variant) : variant_(variant) {
     Register(ids, masterPriority, sampleRate, clock, termination, systemEthernet, localEthernet, inputsInfo);
     Register(rs485.Controls());
     for (CLsPortRow& row : ports)
@@ -28,13 +28,13 @@ CKw57FxFamilyModel::CKw57FxFamilyModel(CKw57FxVariant variant) : variant_(varian
     UseIdList(ids);
 }
 
-const CLsLayoutPolicy& CKw57FxFamilyModel::LayoutPolicy() const {
+const CLsLayoutPolicy& CSiltaLsFxFamilyModel::LayoutPolicy() const {
     return offline() ? *variant_.offlineLayouts : *variant_.layouts;
 }
 
 // ---- Filling.
 
-void CKw57FxFamilyModel::FillIdAndRates() {
+void CSiltaLsFxFamilyModel::FillIdAndRates() {
     FillIdList(ids);
     if (!offline()) UpdatePasteButton();
     // Offline the list shows the configuration's rate, any of the six.
@@ -47,7 +47,7 @@ void CKw57FxFamilyModel::FillIdAndRates() {
     }
 }
 
-void CKw57FxFamilyModel::FillClock() {
+void CSiltaLsFxFamilyModel::FillClock() {
     FillClockList(clock, ClockCoding::kAutoIntBnc);
     clock.SelectByData(s().clockSource);
     termination.checked = s().termination != 0;
@@ -55,13 +55,13 @@ void CKw57FxFamilyModel::FillClock() {
     if (offline()) MarkClockOffline(clock, s().masterPriority);
 }
 
-void CKw57FxFamilyModel::ShowBoxes() {
+void CSiltaLsFxFamilyModel::ShowBoxes() {
     localEthernet.checked = s().ethernet != 0;
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     masterPriority.checked = s().masterPriority != 0;
 }
 
-void CKw57FxFamilyModel::FillRs485() {
+void CSiltaLsFxFamilyModel::FillRs485() {
     rs485.Fill(s().globalSetup.system, s().rs485);
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     if (offline())
@@ -69,20 +69,20 @@ void CKw57FxFamilyModel::FillRs485() {
     RebuildPortChannelLists();
 }
 
-void CKw57FxFamilyModel::OnCheck(int id) {
-    if (id != kKw57FxIdSystemEthernet || offline()) return;
+void CSiltaLsFxFamilyModel::OnCheck(int id) {
+    if (id != kLsIdSystemEthernet || offline()) return;
     TakeSystemEthernet(systemEthernet.checked);
     rs485.Rebuild(s().globalSetup.system);
 }
 
-void CKw57FxFamilyModel::RebuildPortChannelLists() {
+void CSiltaLsFxFamilyModel::RebuildPortChannelLists() {
     rs485.RefreshPorts(s().globalSetup.system);
     MarkChanged();
 }
 
 // ---- Card ports.
 
-void CKw57FxFamilyModel::FillPorts() {
+void CSiltaLsFxFamilyModel::FillPorts() {
     for (int p = 0; p < kKw57FxPortCount; ++p) {
         CLsPortRow& row = ports[size_t(p)];
         const CSiltaModuleCode stored = s().modules[size_t(p)];
@@ -100,14 +100,14 @@ void CKw57FxFamilyModel::FillPorts() {
     UpdateInputsInfo();
 }
 
-void CKw57FxFamilyModel::RebuildIoConfigurationList(int port) {
+void CSiltaLsFxFamilyModel::RebuildIoConfigurationList(int port) {
     CLsPortRow& row = ports[size_t(port)];
     row.Rebuild(LayoutPolicy());
     if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(port);
     UpdateInputsInfo();
 }
 
-std::optional<std::u16string> CKw57FxFamilyModel::BudgetRefusal() const {
+std::optional<std::u16string> CSiltaLsFxFamilyModel::BudgetRefusal() const {
     const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
     int inputs = 0, outputs = 0;
     for (const CLsPortRow& row : ports) {
@@ -118,7 +118,7 @@ std::optional<std::u16string> CKw57FxFamilyModel::BudgetRefusal() const {
 }
 
 // The Ethernet bytes are checked before the confirmation, so a typo never sends stale bytes.
-bool CKw57FxFamilyModel::CheckBeforeWrite() {
+bool CSiltaLsFxFamilyModel::CheckBeforeWrite() {
     if (std::optional<std::u16string> refusal = BudgetRefusal()) {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
@@ -128,12 +128,12 @@ bool CKw57FxFamilyModel::CheckBeforeWrite() {
 
 // ---- MADI Cat 2 and the inputs line.
 
-void CKw57FxFamilyModel::FillCatRows() {
+void CSiltaLsFxFamilyModel::FillCatRows() {
     for (int r = 0; r < 2; ++r) cat[size_t(r)].Fill(s().madiCatStreams.entries[size_t(2 + r)]);
 }
 
 // Offline "Disabled" only locks the count; the list keeps what it offered.
-void CKw57FxFamilyModel::OnMadiStandardChanged(int row) {
+void CSiltaLsFxFamilyModel::OnMadiStandardChanged(int row) {
     CLsMadiRow& madi = cat[size_t(row)];
     if (offline() && madi.standard.HasSelection() && madi.standard.SelectedData() == CSiltaStreamEntry::kDisabled)
         madi.channels.enabled = false;
@@ -144,7 +144,7 @@ void CKw57FxFamilyModel::OnMadiStandardChanged(int row) {
 
 // Online the limit is what the input map grants the selected ID at the record's own rate;
 // offline what the configuration reserved for the row's ID.
-void CKw57FxFamilyModel::UpdateInputsInfo() {
+void CSiltaLsFxFamilyModel::UpdateInputsInfo() {
     const unsigned limit = offline() ? unsigned(std::max(0, inputCount()))
                                      : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     unsigned selected = unsigned(cat[0].SelectedChannels());
@@ -154,7 +154,7 @@ void CKw57FxFamilyModel::UpdateInputsInfo() {
 
 // ---- Ethernet.
 
-void CKw57FxFamilyModel::FillEthernet() {
+void CSiltaLsFxFamilyModel::FillEthernet() {
     // Online an unknown mode shows "Auto 24x8"; offline nothing.
     ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
     if (!ethernet.mode.HasSelection()) ethernet.bytes[3].readOnly = ethernet.bytes[7].readOnly = true;
@@ -162,7 +162,7 @@ void CKw57FxFamilyModel::FillEthernet() {
 
 // ---- Network mode.
 
-void CKw57FxFamilyModel::ApplyNetworkMode() {
+void CSiltaLsFxFamilyModel::ApplyNetworkMode() {
     masterPriority.visible = false;
     masterPriority.enabled = false;
     ids.enabled = sampleRate.enabled = clock.enabled = false;
@@ -173,14 +173,14 @@ void CKw57FxFamilyModel::ApplyNetworkMode() {
 
 // ---- Gathering.
 
-void CKw57FxFamilyModel::GatherOwnedFields() {
+void CSiltaLsFxFamilyModel::GatherOwnedFields() {
     CSiltaLocalSettings& t = s();
     t.masterPriority = masterPriority.checked ? 1 : 0;
     t.globalSetup.system.sampleRate = sampleRate.SelectedData();
     t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
 }
 
-void CKw57FxFamilyModel::GatherCommon() {
+void CSiltaLsFxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
     t.clockSource = clock.SelectedData();
     t.ethernet = localEthernet.checked ? 1 : 0;
@@ -192,11 +192,11 @@ void CKw57FxFamilyModel::GatherCommon() {
 
 // ---- Paste.
 
-void CKw57FxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
+void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
     rs485.Paste(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system);
 }
 
-void CKw57FxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
     masterPriority.checked = source.masterPriority != 0;
     if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
         sampleRate.SelectByData(source.globalSetup.system.sampleRate);
@@ -216,7 +216,7 @@ void CKw57FxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, in
 
 // ---- Repairs.
 
-void CKw57FxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
+void CSiltaLsFxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
     CSiltaLocalSettings& t = s();
     t.globalSetup.system.sampleRate = 1;
     t.clockSource = 0;
@@ -227,7 +227,7 @@ void CKw57FxFamilyModel::SetCommonIdDefaults(uint8_t systemEthernet) {
     t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
 }
 
-void CKw57FxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
+void CSiltaLsFxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired, std::u16string item,
                                          std::vector<std::u16string>& items) {
     CSiltaModuleCode& code = s().modules[size_t(port)];
     if (code.kind != 255 && code.layout != 255) return;
@@ -237,33 +237,33 @@ void CKw57FxFamilyModel::RepairUndefinedPort(int port, CSiltaModuleCode repaired
 
 // ---- Handlers.
 
-void CKw57FxFamilyModel::OnSelect(int id) {
+void CSiltaLsFxFamilyModel::OnSelect(int id) {
     const uint8_t rowId = offline() ? settings().id : ids.SelectedData();
     if (id == kLsIdList) {
         UpdateInputsInfo();
         ethernet.ApplyMode(rowId, settings().typeCode);
-    } else if (id == kKw57FxIdRs485Input) {
+    } else if (id == kLsIdRs485Input) {
         RebuildPortChannelLists();
     } else if (rs485.IsChannelList(id)) {
         rs485.OnChannelChanged(rs485.PortOf(id));
-    } else if (id == kKw57FxIdEthernetMode) {
+    } else if (id == kLsIdEthernetMode) {
         ethernet.ApplyMode(rowId, settings().typeCode);
         ethernet.UpdateLocks();
-    } else if (id == kKw57FxIdClock && offline()) {
+    } else if (id == kLsIdClockSource && offline()) {
         MarkClockOffline(clock, settings().masterPriority);
     }
     for (int p = 0; p < kKw57FxPortCount; ++p) {
-        if (id == kKw57FxIdPortKind[size_t(p)]) {
+        if (id == kLsIdPortKinds[size_t(p)]) {
             RebuildIoConfigurationList(p);
             OnPortChanged(p);
-        } else if (id == kKw57FxIdPortLayout[size_t(p)]) {
+        } else if (id == kLsIdPortLayouts[size_t(p)]) {
             UpdateInputsInfo();
             OnPortChanged(p);
         }
     }
     for (int r = 0; r < 2; ++r) {
-        if (id == kKw57FxIdCatStandard[size_t(r)]) OnMadiStandardChanged(r);
-        if (id == kKw57FxIdCatChannels[size_t(r)]) UpdateInputsInfo();
+        if (id == kLsIdCatStandards[size_t(r)]) OnMadiStandardChanged(r);
+        if (id == kLsIdCatChannels[size_t(r)]) UpdateInputsInfo();
     }
 }
 

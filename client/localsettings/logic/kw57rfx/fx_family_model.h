@@ -18,26 +18,6 @@
 
 namespace silta {
 
-// Control ids of the family's dialogs.
-inline constexpr int kKw57FxIdMasterPriority = 1459;
-inline constexpr int kKw57FxIdSampleRate = 1583;
-inline constexpr int kKw57FxIdClock = 1582;
-inline constexpr int kKw57FxIdTermination = 1584;
-inline constexpr int kKw57FxIdRs485Input = 2616;
-inline constexpr std::array<int, 4> kKw57FxIdRs485Channel = {1394, 1395, 1396, 1397};
-inline constexpr std::array<int, 4> kKw57FxIdRs485Mode = {1404, 1405, 1406, 1407};
-inline constexpr int kKw57FxIdSystemEthernet = 1694;
-inline constexpr int kKw57FxIdLocalEthernet = 1690;
-inline constexpr std::array<int, kKw57FxPortCount> kKw57FxIdPortKind = {1431, 1432, 1433, 1434, 1435, 1441, 1443, 1445};
-inline constexpr std::array<int, kKw57FxPortCount> kKw57FxIdPortLayout = {1436, 1437, 1438, 1439, 1440, 1442, 1444, 1446};
-inline constexpr std::array<int, 2> kKw57FxIdCatStandard = {1831, 1833};  // MADI Cat 2 In, Out
-inline constexpr std::array<int, 2> kKw57FxIdCatChannels = {1832, 1834};
-inline constexpr int kKw57FxIdInputsInfo = 1814;
-inline constexpr int kKw57FxIdEthernetMode = 2829;
-// IP address bytes 1-4, subnet mask bytes 1-4, MAC bytes 1-6.
-inline constexpr std::array<int, 14> kKw57FxIdEthernetBytes = {2830, 2831, 2832, 2834, 2842, 2840, 2838,
-                                                           2836, 2854, 2852, 2850, 2848, 2846, 2844};
-
 // The eight card port rows with the family's control ids.
 std::array<CLsPortRow, kKw57FxPortCount> Kw57FxPortRows();
 
@@ -52,24 +32,24 @@ struct CKw57FxVariant {
     bool reselectStoredLayout = false;          // at opening the stored layout wins where listed
 };
 
-class CKw57FxFamilyModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsFxFamilyModel : public CSiltaLocalSettingsEditorModel {
 public:
     CLsList ids{kLsIdList, LsField::kId};
-    CLsCheck masterPriority{kKw57FxIdMasterPriority, LsField::kMasterPriority};
-    CLsList sampleRate{kKw57FxIdSampleRate, LsField::kSampleRate};
-    CLsList clock{kKw57FxIdClock, LsField::kClockSource};
-    CLsCheck termination{kKw57FxIdTermination, LsField::kTermination};
-    CLsRs485Group rs485{kKw57FxIdRs485Input, kKw57FxIdRs485Channel, kKw57FxIdRs485Mode};
-    CLsCheck systemEthernet{kKw57FxIdSystemEthernet, LsField::kSystemEthernet};
-    CLsCheck localEthernet{kKw57FxIdLocalEthernet, LsField::kLocalEthernet};
+    CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsList sampleRate{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clock{kLsIdClockSource, LsField::kClockSource};
+    CLsCheck termination{kLsIdTermination, LsField::kTermination};
+    CLsRs485Group rs485;
+    CLsCheck systemEthernet{kLsIdSystemEthernet, LsField::kSystemEthernet};
+    CLsCheck localEthernet{kLsIdLocalEthernet, LsField::kLocalEthernet};
     std::array<CLsPortRow, kKw57FxPortCount> ports = Kw57FxPortRows();
-    std::array<CLsMadiRow, 2> cat{CLsMadiRow(kKw57FxIdCatStandard[0], kKw57FxIdCatChannels[0], LsField::kMadiCatStreams),
-                                  CLsMadiRow(kKw57FxIdCatStandard[1], kKw57FxIdCatChannels[1], LsField::kMadiCatStreams)};
-    CLsText inputsInfo{kKw57FxIdInputsInfo};
-    CLsEthernetGroup ethernet{kKw57FxIdEthernetMode, kKw57FxIdEthernetBytes};
+    std::array<CLsMadiRow, 2> cat{CLsMadiRow(kLsIdCatStandards[0], kLsIdCatChannels[0], LsField::kMadiCatStreams),
+                                  CLsMadiRow(kLsIdCatStandards[1], kLsIdCatChannels[1], LsField::kMadiCatStreams)};
+    CLsText inputsInfo{kLsIdInputsInfo};
+    CLsEthernetGroup ethernet;
 
 protected:
-    explicit CKw57FxFamilyModel(CKw57FxVariant variant);
+    explicit CSiltaLsFxFamilyModel(CKw57FxVariant variant);
 
     bool offline() const { return mode() == LsMode::kOffline; }
     const CLsLayoutPolicy& LayoutPolicy() const;

@@ -19,24 +19,24 @@ CKw57FxVariant kw57Variant() {
 
 }  // namespace
 
-CKw57RFxModel::CKw57RFxModel() : CKw57FxFamilyModel(kw57Variant()) {
+CSiltaLsKw57rfxModel::CSiltaLsKw57rfxModel() : CSiltaLsFxFamilyModel(kw57Variant()) {
     Register(video.Controls());
 }
 
-std::vector<CLsModuleItem> CKw57RFxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }
+std::vector<CLsModuleItem> CSiltaLsKw57rfxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }
 
-void CKw57RFxModel::SetUndefinedIdDefaults() {
+void CSiltaLsKw57rfxModel::SetUndefinedIdDefaults() {
     SetCommonIdDefaults(0);
     for (size_t p = 0; p < kKw57FxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};
 }
 
-void CKw57RFxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+void CSiltaLsKw57rfxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
     static constexpr const char16_t* kItems[kKw57FxPortCount] = {u" A", u" B", u" C", u" D", u" 5", u" 6", u" 7", u" 8"};
     for (int p = 0; p < kKw57FxPortCount; ++p)
         RepairUndefinedPort(p, {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2}, kItems[p], items);
 }
 
-void CKw57RFxModel::FillControls() {
+void CSiltaLsKw57rfxModel::FillControls() {
     FillIdAndRates();
     FillClock();
     FillRs485();
@@ -58,18 +58,18 @@ void CKw57RFxModel::FillControls() {
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
 }
 
-void CKw57RFxModel::OnCheck(int id) {
-    if (id == kKw57FxIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
-    CKw57FxFamilyModel::OnCheck(id);
+void CSiltaLsKw57rfxModel::OnCheck(int id) {
+    if (id == kLsIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    CSiltaLsFxFamilyModel::OnCheck(id);
 }
 
-void CKw57RFxModel::GatherControls() {
+void CSiltaLsKw57rfxModel::GatherControls() {
     GatherOwnedFields();
     GatherCommon();
     video.Gather(s());
 }
 
-void CKw57RFxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsKw57rfxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     PasteRs485(source);
     video.Paste(source);
     if (mode() == LsMode::kDevice) PasteDeviceFields(source, sourcePortCount);
@@ -77,7 +77,7 @@ void CKw57RFxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortC
 
 // ---- Offline.
 
-void CKw57RFxModel::RefreshTips() {
+void CSiltaLsKw57rfxModel::RefreshTips() {
     const CSiltaSystemSetup& system = settings().globalSetup.system;
     MarkClockOffline(clock, settings().masterPriority);
     video.RefreshTips(system);
@@ -86,7 +86,7 @@ void CKw57RFxModel::RefreshTips() {
     if (!(system.systemEthernet && (out == 1 || out == 2))) video.out.tip.clear();
 }
 
-std::optional<std::u16string> CKw57RFxModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsKw57rfxModel::ValidateOffline() {
     const CSiltaSystemSetup& system = settings().globalSetup.system;
     if (auto refusal = ClockOfflineRefusal(clock, settings().masterPriority)) return refusal;
     if (auto refusal = video.OfflineRefusal(system)) return refusal;
@@ -98,13 +98,13 @@ std::optional<std::u16string> CKw57RFxModel::ValidateOffline() {
 }
 
 // The ID, master priority, sample rate and System Ethernet belong to the configuration.
-void CKw57RFxModel::StoreOffline() {
+void CSiltaLsKw57rfxModel::StoreOffline() {
     GatherCommon();
     video.Gather(s());
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw57RFxEditorModel(LsEditorKind) {
-    return std::make_unique<CKw57RFxModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw57rfxModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsKw57rfxModel>();
 }
 
 }  // namespace silta

@@ -7,14 +7,11 @@
 
 namespace silta {
 
-inline constexpr int kKw57IdVideoIn = 1398;   // video channel A
-inline constexpr int kKw57IdVideoOut = 1399;  // video channel B
-
-class CKw57RFxModel : public CKw57FxFamilyModel {
+class CSiltaLsKw57rfxModel : public CSiltaLsFxFamilyModel {
 public:
-    CKw57RFxModel();
+    CSiltaLsKw57rfxModel();
 
-    CLsVideoGroup video{kKw57IdVideoIn, kKw57IdVideoOut};
+    CLsVideoGroup video;
 
 protected:
     std::vector<CLsModuleItem> PortKinds(int port) const override;

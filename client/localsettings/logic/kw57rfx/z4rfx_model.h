@@ -13,9 +13,9 @@ inline constexpr std::array<int, 8> kKw57FxIdConverter = {3175, 3177, 3176, 3178
 inline constexpr int kKw57FxIdToggleLow = 3183;
 inline constexpr int kKw57FxIdToggleHigh = 3184;
 
-class CZ4RFxModel : public CKw57FxFamilyModel {
+class CSiltaLsZ4rfxModel : public CSiltaLsFxFamilyModel {
 public:
-    explicit CZ4RFxModel(bool withConverters);
+    explicit CSiltaLsZ4rfxModel(bool withConverters);
 
     bool withConverters() const { return src_; }
     std::array<CLsCheck, 8> converters;

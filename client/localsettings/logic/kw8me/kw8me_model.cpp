@@ -10,30 +10,30 @@ constexpr int kKw8meInputRows[] = {0, 2};  // MADI 1 In, MADI 2 In
 
 }  // namespace
 
-CSiltaLocalSettingsKW8MEModel::CSiltaLocalSettingsKW8MEModel() {
+CSiltaLsKw8meModel::CSiltaLsKw8meModel() {
     for (CLsMadiRow& row : madi) Register(row.Controls());
 }
 
-std::u16string CSiltaLocalSettingsKW8MEModel::TypeText() const { return u"KW8ME"; }
+std::u16string CSiltaLsKw8meModel::TypeText() const { return u"KW8ME"; }
 
-std::u16string CSiltaLocalSettingsKW9FEModel::TypeText() const {
+std::u16string CSiltaLsKw9feModel::TypeText() const {
     if (mode() == LsMode::kOffline && settings().typeCode != kNoDeviceType)
         return std::u16string(GetDeviceTypeName(settings().typeCode));
     return u"KW9FE";
 }
 
-int CSiltaLocalSettingsKW8MEModel::MadiRowOf(int id) const {
+int CSiltaLsKw8meModel::MadiRowOf(int id) const {
     for (int i = 0; i < 4; ++i)
         if (madi[size_t(i)].standard.id == id || madi[size_t(i)].channels.id == id) return i;
     return -1;
 }
 
-void CSiltaLocalSettingsKW8MEModel::FillMadi() {
+void CSiltaLsKw8meModel::FillMadi() {
     typeText.text = TypeText();
     for (int i = 0; i < 4; ++i) madi[size_t(i)].Fill(s().madiStreams.entries[size_t(i)]);
 }
 
-void CSiltaLocalSettingsKW8MEModel::FillControls() {
+void CSiltaLsKw8meModel::FillControls() {
     FillDeviceControls(true);
     FillMadi();
     // A disabled RS485 channel shows its stored mode, as the offline editor stores it.
@@ -43,29 +43,29 @@ void CSiltaLocalSettingsKW8MEModel::FillControls() {
     masterPriority.checked = s().masterPriority != 0;
 }
 
-void CSiltaLocalSettingsKW8MEModel::GatherMadi() {
+void CSiltaLsKw8meModel::GatherMadi() {
     for (int i = 0; i < 4; ++i) madi[size_t(i)].Gather(s().madiStreams.entries[size_t(i)]);
 }
 
-void CSiltaLocalSettingsKW8MEModel::GatherControls() {
+void CSiltaLsKw8meModel::GatherControls() {
     GatherDevice();
     GatherMadi();
 }
 
-void CSiltaLocalSettingsKW8MEModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsKw8meModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (!PasteDevice(source)) return;
     for (int i = 0; i < 4; ++i) madi[size_t(i)].Paste(source.madiStreams.entries[size_t(i)]);
     RefreshBudget();
 }
 
-void CSiltaLocalSettingsKW8MEModel::RefreshBudget() {
+void CSiltaLsKw8meModel::RefreshBudget() {
     unsigned selected = 0;
     for (int row : kKw8meInputRows) selected += unsigned(madi[size_t(row)].SelectedChannels());
     ShowBudget(selected);
 }
 
-void CSiltaLocalSettingsKW8MEModel::OnSelect(int id) {
+void CSiltaLsKw8meModel::OnSelect(int id) {
     if (OnDeviceSelect(id)) return;
     const int row = MadiRowOf(id);
     if (row >= 0 && id == madi[size_t(row)].standard.id) {
@@ -78,26 +78,26 @@ void CSiltaLocalSettingsKW8MEModel::OnSelect(int id) {
 
 // ---- Offline: the configuration owns ID, master priority, sample rate and System Ethernet.
 
-void CSiltaLocalSettingsKW8MEModel::FillOffline() {
+void CSiltaLsKw8meModel::FillOffline() {
     FillOfflineDevice();
     FillMadi();
     RefreshBudget();
     RefreshTips();
 }
 
-void CSiltaLocalSettingsKW8MEModel::RefreshTips() {
+void CSiltaLsKw8meModel::RefreshTips() {
     MarkClockOffline(clockSource, s().masterPriority);
     video.RefreshTips(s().globalSetup.system);
 }
 
-void CSiltaLocalSettingsKW8MEModel::StoreOffline() {
+void CSiltaLsKw8meModel::StoreOffline() {
     StoreDevice();
     GatherMadi();
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8meEditorModel(LsEditorKind kind) {
-    if (kind == LsEditorKind::kKW9FE) return std::make_unique<CSiltaLocalSettingsKW9FEModel>();
-    return std::make_unique<CSiltaLocalSettingsKW8MEModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw8meModel(LsEditorKind kind) {
+    if (kind == LsEditorKind::kKW9FE) return std::make_unique<CSiltaLsKw9feModel>();
+    return std::make_unique<CSiltaLsKw8meModel>();
 }
 
 }  // namespace silta

@@ -7,17 +7,20 @@
 #include <memory>
 #include <string>
 
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MEModel : public CSiltaKw8EditorBase {
+class CSiltaLsKw8meModel : public CSiltaLsKw8Model {
 public:
-    CSiltaLocalSettingsKW8MEModel();
+    CSiltaLsKw8meModel();
 
     // MADI 1 In, MADI 1 Out, MADI 2 In, MADI 2 Out: stream entries 0-3.
-    std::array<CLsMadiRow, 4> madi{{{1797, 1801}, {1798, 1802}, {1799, 1803}, {1800, 1804}}};
+    std::array<CLsMadiRow, 4> madi{{{kLsIdMadiStandards[0], kLsIdMadiChannels[0]},
+                                    {kLsIdMadiStandards[1], kLsIdMadiChannels[1]},
+                                    {kLsIdMadiStandards[2], kLsIdMadiChannels[2]},
+                                    {kLsIdMadiStandards[3], kLsIdMadiChannels[3]}}};
 
 protected:
     // The type text: "KW8ME" here.
@@ -43,11 +46,11 @@ private:
     int MadiRowOf(int id) const;
 };
 
-class CSiltaLocalSettingsKW9FEModel : public CSiltaLocalSettingsKW8MEModel {
+class CSiltaLsKw9feModel : public CSiltaLsKw8meModel {
 protected:
     std::u16string TypeText() const override;
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8meEditorModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw8meModel(LsEditorKind kind);
 
 }  // namespace silta

@@ -43,35 +43,35 @@ const std::vector<CLsModuleItem>& Kw8mrfxModuleKinds() {
 
 }  // namespace
 
-CSiltaLocalSettingsKW8MRFXModel::CSiltaLocalSettingsKW8MRFXModel() {
+CSiltaLsKw8mrfxModel::CSiltaLsKw8mrfxModel() {
     Register(localEthernet);
     for (CLsMadiRow& row : madi) Register(row.Controls());
     for (CLsPortRow& row : ports) Register(row.Controls());
     Register(ethernet.Controls());
 }
 
-std::u16string CSiltaLocalSettingsKW8MRFXModel::OfflineTypeText() const {
+std::u16string CSiltaLsKw8mrfxModel::OfflineTypeText() const {
     return std::u16string(GetDeviceTypeName(settings().typeCode));
 }
 
-std::u16string CSiltaLocalSettingsKW9FRFXModel::OfflineTypeText() const { return u"KW9FR-FX"; }
+std::u16string CSiltaLsKw9frfxModel::OfflineTypeText() const { return u"KW9FR-FX"; }
 
 // Rows 0-3 are entries 0-3 of the MADI table, rows 4-5 entries 2-3 of the MADI Cat table.
-const CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::EntryOf(const CSiltaLocalSettings& s, int row) {
+const CSiltaStreamEntry& CSiltaLsKw8mrfxModel::EntryOf(const CSiltaLocalSettings& s, int row) {
     return row < 4 ? s.madiStreams.entries[size_t(row)] : s.madiCatStreams.entries[size_t(row - 2)];
 }
 
-CSiltaStreamEntry& CSiltaLocalSettingsKW8MRFXModel::Entry(int row) {
+CSiltaStreamEntry& CSiltaLsKw8mrfxModel::Entry(int row) {
     return const_cast<CSiltaStreamEntry&>(EntryOf(s(), row));
 }
 
-int CSiltaLocalSettingsKW8MRFXModel::MadiRowOf(int id) const {
+int CSiltaLsKw8mrfxModel::MadiRowOf(int id) const {
     for (int r = 0; r < kMadiRows; ++r)
         if (madi[size_t(r)].standard.id == id || madi[size_t(r)].channels.id == id) return r;
     return -1;
 }
 
-int CSiltaLocalSettingsKW8MRFXModel::PortOf(int id) const {
+int CSiltaLsKw8mrfxModel::PortOf(int id) const {
     for (int p = 0; p < kPorts; ++p)
         if (ports[size_t(p)].module.id == id || ports[size_t(p)].layout.id == id) return p;
     return -1;
@@ -79,19 +79,19 @@ int CSiltaLocalSettingsKW8MRFXModel::PortOf(int id) const {
 
 // ---- Online hooks.
 
-void CSiltaLocalSettingsKW8MRFXModel::SetUndefinedIdDefaults() {
+void CSiltaLsKw8mrfxModel::SetUndefinedIdDefaults() {
     SetCommonUndefinedDefaults();
     s().madiCatStreams.entries[2] = s().madiCatStreams.entries[3] = CSiltaStreamEntry{255, 64};
     for (int p = 0; p < kPorts; ++p) s().modules[size_t(p)] = CSiltaModuleCode{CSiltaModuleCode::kNoCard, 2};
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::FillRows() {
+void CSiltaLsKw8mrfxModel::FillRows() {
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Fill(Entry(r));
     for (CLsPortRow& row : ports)
         row.Fill(Kw8mrfxModuleKinds(), s().modules[size_t(row.port())], Kw8mrfxLayoutPolicy());
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::FillControls() {
+void CSiltaLsKw8mrfxModel::FillControls() {
     FillDeviceControls(false);
     FillRows();
     localEthernet.checked = s().ethernet != 0;
@@ -103,7 +103,7 @@ void CSiltaLocalSettingsKW8MRFXModel::FillControls() {
     typeText.text = GetDeviceTypeName(s().typeCode);
 }
 
-std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::BudgetRefusal() const {
+std::optional<std::u16string> CSiltaLsKw8mrfxModel::BudgetRefusal() const {
     int inputs = 0;
     int outputs = 0;
     for (const CLsPortRow& row : ports) {
@@ -114,7 +114,7 @@ std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::BudgetRefusal() c
     return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), inputs, outputs);
 }
 
-bool CSiltaLocalSettingsKW8MRFXModel::CheckBeforeWrite() {
+bool CSiltaLsKw8mrfxModel::CheckBeforeWrite() {
     if (std::optional<std::u16string> refusal = BudgetRefusal()) {
         host().Message(*refusal, kLsOk | kLsIconInformation);
         return false;
@@ -122,7 +122,7 @@ bool CSiltaLocalSettingsKW8MRFXModel::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::GatherRows() {
+void CSiltaLsKw8mrfxModel::GatherRows() {
     CSiltaLocalSettings& d = s();
     d.ethernet = localEthernet.checked ? 1 : 0;
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Gather(Entry(r));
@@ -130,12 +130,12 @@ void CSiltaLocalSettingsKW8MRFXModel::GatherRows() {
     ethernet.Gather(d.ethernetSetup);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::GatherControls() {
+void CSiltaLsKw8mrfxModel::GatherControls() {
     GatherDevice();
     GatherRows();
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsKw8mrfxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     if (!PasteDevice(source)) return;
     localEthernet.checked = source.ethernet != 0;
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Paste(EntryOf(source, r));
@@ -151,7 +151,7 @@ void CSiltaLocalSettingsKW8MRFXModel::PasteFrom(const CSiltaLocalSettings& sourc
 
 // ---- Rules shared by the handlers.
 
-void CSiltaLocalSettingsKW8MRFXModel::UpdateInputsInfo() {
+void CSiltaLsKw8mrfxModel::UpdateInputsInfo() {
     unsigned selected = 0;
     for (int row : kKw8mrfxInputRows) selected += unsigned(madi[size_t(row)].SelectedChannels());
     for (const CLsPortRow& row : ports) selected += unsigned(row.Io().inputs);
@@ -159,12 +159,12 @@ void CSiltaLocalSettingsKW8MRFXModel::UpdateInputsInfo() {
 }
 
 // The ID is the list's online and the row's offline.
-void CSiltaLocalSettingsKW8MRFXModel::ApplyEthernetSetupMode() {
+void CSiltaLsKw8mrfxModel::ApplyEthernetSetupMode() {
     const uint8_t id = mode() == LsMode::kOffline ? settings().id : ids.SelectedData();
     if (id < 24) ethernet.ApplyMode(id, s().typeCode);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
+void CSiltaLsKw8mrfxModel::OnSelect(int id) {
     if (OnDeviceSelect(id)) return;
     const int madiRow = MadiRowOf(id);
     const int port = PortOf(id);
@@ -175,10 +175,10 @@ void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
     } else if (port >= 0 && id == ports[size_t(port)].module.id) {
         ports[size_t(port)].Rebuild(Kw8mrfxLayoutPolicy());
         MarkChanged();
-    } else if (id == kSetupModeId || id == kLsIdList) {
+    } else if (id == kLsIdEthernetMode || id == kLsIdList) {
         ApplyEthernetSetupMode();
         ethernet.UpdateLocks();
-    } else if ((id == kVideoInId || id == kVideoOutId) && mode() == LsMode::kOffline) {
+    } else if ((id == kLsIdVideoIn || id == kLsIdVideoOut) && mode() == LsMode::kOffline) {
         video.RefreshTips(s().globalSetup.system);
     }
     if (madiRow >= 0 || port >= 0 || id == kLsIdList) UpdateInputsInfo();
@@ -186,7 +186,7 @@ void CSiltaLocalSettingsKW8MRFXModel::OnSelect(int id) {
 
 // ---- Offline: the configuration owns ID, master priority, sample rate and System Ethernet.
 
-void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
+void CSiltaLsKw8mrfxModel::FillOffline() {
     FillOfflineDevice();
     typeText.text = OfflineTypeText();
     localEthernet.checked = s().ethernet != 0;
@@ -199,9 +199,9 @@ void CSiltaLocalSettingsKW8MRFXModel::FillOffline() {
     UpdateInputsInfo();
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::RefreshTips() { MarkClockOffline(clockSource, s().masterPriority); }
+void CSiltaLsKw8mrfxModel::RefreshTips() { MarkClockOffline(clockSource, s().masterPriority); }
 
-std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsKw8mrfxModel::ValidateOffline() {
     if (auto refusal = DeviceOfflineRefusal()) return refusal;
     if (auto refusal = BudgetRefusal()) {
         offlineRefusalIcon = kLsIconInformation;
@@ -210,14 +210,14 @@ std::optional<std::u16string> CSiltaLocalSettingsKW8MRFXModel::ValidateOffline()
     return EthernetBytesRefusal(ethernet);
 }
 
-void CSiltaLocalSettingsKW8MRFXModel::StoreOffline() {
+void CSiltaLsKw8mrfxModel::StoreOffline() {
     StoreDevice();
     GatherRows();
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8mrfxEditorModel(LsEditorKind kind) {
-    if (kind == LsEditorKind::kKW9FRFX) return std::make_unique<CSiltaLocalSettingsKW9FRFXModel>();
-    return std::make_unique<CSiltaLocalSettingsKW8MRFXModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw8mrfxModel(LsEditorKind kind) {
+    if (kind == LsEditorKind::kKW9FRFX) return std::make_unique<CSiltaLsKw9frfxModel>();
+    return std::make_unique<CSiltaLsKw8mrfxModel>();
 }
 
 }  // namespace silta

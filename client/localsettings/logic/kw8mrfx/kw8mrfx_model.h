@@ -7,41 +7,38 @@
 #include <memory>
 #include <string>
 
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 #include "client/localsettings/logic/rules/port_rows.h"
 
 namespace silta {
 
-class CSiltaLocalSettingsKW8MRFXModel : public CSiltaKw8EditorBase {
+class CSiltaLsKw8mrfxModel : public CSiltaLsKw8Model {
 public:
     static constexpr int kPorts = 7;
     static constexpr int kMadiRows = 6;  // MADI 1 In, 1 Out, 2 In, 2 Out, Cat 2 In, Cat 2 Out
-    static constexpr int kLocalEthernetId = 1690;
-    static constexpr int kSetupModeId = 2829;
 
-    CSiltaLocalSettingsKW8MRFXModel();
+    CSiltaLsKw8mrfxModel();
 
-    CLsCheck localEthernet{kLocalEthernetId, LsField::kLocalEthernet};
+    CLsCheck localEthernet{kLsIdLocalEthernet, LsField::kLocalEthernet};
     // MADI 1 In to MADI 2 Out (stream entries 0-3), MADI Cat 2 In and Out (Cat entries 2-3).
-    std::array<CLsMadiRow, kMadiRows> madi{{{1797, 1801},
-                                            {1798, 1802},
-                                            {1799, 1803},
-                                            {1800, 1804},
-                                            {1831, 1832, LsField::kMadiCatStreams},
-                                            {1833, 1834, LsField::kMadiCatStreams}}};
+    std::array<CLsMadiRow, kMadiRows> madi{{{kLsIdMadiStandards[0], kLsIdMadiChannels[0]},
+                                            {kLsIdMadiStandards[1], kLsIdMadiChannels[1]},
+                                            {kLsIdMadiStandards[2], kLsIdMadiChannels[2]},
+                                            {kLsIdMadiStandards[3], kLsIdMadiChannels[3]},
+                                            {kLsIdCatStandards[0], kLsIdCatChannels[0], LsField::kMadiCatStreams},
+                                            {kLsIdCatStandards[1], kLsIdCatChannels[1], LsField::kMadiCatStreams}}};
     // Tova ports "TP - ID 2" to "TP - ID 8": module codes 0-6.
-    std::array<CLsPortRow, kPorts> ports{{{1431, 1436, 0},
-                                          {1432, 1437, 1},
-                                          {1433, 1438, 2},
-                                          {1434, 1439, 3},
-                                          {1435, 1440, 4},
-                                          {1441, 1442, 5},
-                                          {1443, 1444, 6}}};
+    std::array<CLsPortRow, kPorts> ports{{{kLsIdPortKinds[0], kLsIdPortLayouts[0], 0},
+                                          {kLsIdPortKinds[1], kLsIdPortLayouts[1], 1},
+                                          {kLsIdPortKinds[2], kLsIdPortLayouts[2], 2},
+                                          {kLsIdPortKinds[3], kLsIdPortLayouts[3], 3},
+                                          {kLsIdPortKinds[4], kLsIdPortLayouts[4], 4},
+                                          {kLsIdPortKinds[5], kLsIdPortLayouts[5], 5},
+                                          {kLsIdPortKinds[6], kLsIdPortLayouts[6], 6}}};
     // Address bytes 1-4, mask bytes 1-4, MAC bytes 1-6.
-    CLsEthernetGroup ethernet{kSetupModeId, {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848,
-                                             2846, 2844}};
+    CLsEthernetGroup ethernet;
 
 protected:
     // The offline type text: the row's type name.
@@ -74,11 +71,11 @@ private:
     int PortOf(int id) const;
 };
 
-class CSiltaLocalSettingsKW9FRFXModel : public CSiltaLocalSettingsKW8MRFXModel {
+class CSiltaLsKw9frfxModel : public CSiltaLsKw8mrfxModel {
 protected:
     std::u16string OfflineTypeText() const override;  // "KW9FR-FX" whatever the row's code
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeKw8mrfxEditorModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsKw8mrfxModel(LsEditorKind kind);
 
 }  // namespace silta

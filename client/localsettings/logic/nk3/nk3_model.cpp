@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/cards/card_rules.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
@@ -16,19 +15,18 @@ constexpr uint8_t kNk3Rate48 = 1;
 
 }  // namespace
 
-CSiltaLsNK3Model::CSiltaLsNK3Model()
+CSiltaLsNk3Model::CSiltaLsNk3Model()
     : ids(kLsIdList, LsField::kId),
-      rates(kCardIdSampleRate, LsField::kSampleRate),
-      clock(kCardIdClockSource, LsField::kClockSource),
-      systemEthernet(kCardIdSystemEthernet, LsField::kSystemEthernet),
-      ethernet(kCardIdSetupMode, std::to_array(kCardEthernetByteIds)) {
+      rates(kLsIdSampleRate, LsField::kSampleRate),
+      clock(kLsIdClockSource, LsField::kClockSource),
+      systemEthernet(kLsIdSystemEthernet, LsField::kSystemEthernet) {
     Register(ids, rates, clock, systemEthernet);
     for (CLsControl* c : ethernet.Controls()) Register(*c);
     UseIdList(ids);
     typeText.text = u"NK3";
 }
 
-void CSiltaLsNK3Model::SetUndefinedIdDefaults() {
+void CSiltaLsNk3Model::SetUndefinedIdDefaults() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = kNk3Rate48;
     r.clockSource = kNk3ClockFromConsole;
@@ -36,14 +34,14 @@ void CSiltaLsNK3Model::SetUndefinedIdDefaults() {
     r.globalSetup.system.systemEthernet = 1;
 }
 
-void CSiltaLsNK3Model::FillLists(int rateCount) {
+void CSiltaLsNk3Model::FillLists(int rateCount) {
     FillSampleRateList(rates, rateCount);
     FillClockList(clock, ClockCoding::kIntFromConsole);
     clock.SelectByData(s().clockSource);
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
 }
 
-void CSiltaLsNK3Model::FillControls() {
+void CSiltaLsNk3Model::FillControls() {
     FillIdList(ids);
     ids.SelectByData(s().id);
     UpdatePasteButton();
@@ -52,18 +50,18 @@ void CSiltaLsNK3Model::FillControls() {
     ethernet.Fill(s().ethernetSetup);
 }
 
-void CSiltaLsNK3Model::ApplyNetworkMode() {
+void CSiltaLsNk3Model::ApplyNetworkMode() {
     for (CLsControl* c : {static_cast<CLsControl*>(&ids), static_cast<CLsControl*>(&rates),
                           static_cast<CLsControl*>(&clock), static_cast<CLsControl*>(&ethernet.mode)})
         c->enabled = false;
     for (CLsByteEdit& b : ethernet.bytes) b.enabled = false;
 }
 
-bool CSiltaLsNK3Model::CheckBeforeWrite() {
+bool CSiltaLsNk3Model::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet);
 }
 
-void CSiltaLsNK3Model::GatherControls() {
+void CSiltaLsNk3Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = rates.SelectedData();
     r.clockSource = clock.SelectedData();
@@ -71,7 +69,7 @@ void CSiltaLsNK3Model::GatherControls() {
     ethernet.Gather(r.ethernetSetup);
 }
 
-void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsNk3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (mode() != LsMode::kDevice) return;
     SelectIfOffered(rates, source.globalSetup.system.sampleRate);
@@ -80,7 +78,7 @@ void CSiltaLsNK3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     ethernet.Paste(source.ethernetSetup);
 }
 
-void CSiltaLsNK3Model::OnSelect(int id) {
+void CSiltaLsNk3Model::OnSelect(int id) {
     if (id != ethernet.mode.id) return;
     // Only a mode change recomputes the addresses; the offline row keeps its own ID.
     const uint8_t deviceId = mode() == LsMode::kOffline ? s().id : ids.SelectedData();
@@ -90,7 +88,7 @@ void CSiltaLsNK3Model::OnSelect(int id) {
 
 // ---- Offline.
 
-void CSiltaLsNK3Model::FillOffline() {
+void CSiltaLsNk3Model::FillOffline() {
     FillLists(6);
     rates.SelectByData(s().globalSetup.system.sampleRate);
     rates.enabled = false;
@@ -99,11 +97,11 @@ void CSiltaLsNK3Model::FillOffline() {
     ethernet.Paste(s().ethernetSetup);  // no selection when the mode is not offered
 }
 
-std::optional<std::u16string> CSiltaLsNK3Model::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsNk3Model::ValidateOffline() {
     return EthernetBytesRefusal(ethernet);
 }
 
-void CSiltaLsNK3Model::StoreOffline() {
+void CSiltaLsNk3Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
     // The list is disabled: without a selection the row keeps its rate.
     if (rates.HasSelection()) r.globalSetup.system.sampleRate = rates.SelectedData();
@@ -111,9 +109,9 @@ void CSiltaLsNK3Model::StoreOffline() {
     ethernet.Gather(r.ethernetSetup);
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeNk3EditorModel(LsEditorKind kind) {
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsNk3Model(LsEditorKind kind) {
     if (kind != LsEditorKind::kNK3) return nullptr;
-    return std::make_unique<CSiltaLsNK3Model>();
+    return std::make_unique<CSiltaLsNk3Model>();
 }
 
 }  // namespace silta

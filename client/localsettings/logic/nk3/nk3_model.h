@@ -8,9 +8,9 @@
 
 namespace silta {
 
-class CSiltaLsNK3Model : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsNk3Model : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaLsNK3Model();
+    CSiltaLsNk3Model();
 
     CLsList ids;
     CLsList rates;

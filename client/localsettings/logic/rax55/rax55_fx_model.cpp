@@ -5,17 +5,17 @@
 
 namespace silta {
 
-CSiltaRax55FxEditorModel::CSiltaRax55FxEditorModel() { MakeCardRows(rax55::kFxRowKinds, rax55::kFxRowLayouts); }
+CSiltaLsRax55FxModel::CSiltaLsRax55FxModel() { MakeCardRows(kLsIdPortKinds, kLsIdPortLayouts); }
 
-const CLsLayoutPolicy& CSiltaRax55FxEditorModel::Policy() const { return Rax55FxLayoutPolicy(); }
+const CLsLayoutPolicy& CSiltaLsRax55FxModel::Policy() const { return Rax55FxLayoutPolicy(); }
 
-void CSiltaRax55FxEditorModel::SetUndefinedIdDefaults() {
+void CSiltaLsRax55FxModel::SetUndefinedIdDefaults() {
     SetSharedUndefinedIdDefaults(1);
     s().modules[1] = {0, 0};
     s().modules[2] = s().modules[3] = {0, 2};
 }
 
-void CSiltaRax55FxEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+void CSiltaLsRax55FxModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
     static constexpr const char16_t* kNames[] = {u" B", u" C", u" D"};
     for (std::size_t i = 1; i <= 3; ++i) {
         CSiltaModuleCode& code = s().modules[i];
@@ -26,7 +26,7 @@ void CSiltaRax55FxEditorModel::CollectUndefinedPorts(std::vector<std::u16string>
     }
 }
 
-void CSiltaRax55FxEditorModel::FillControls() {
+void CSiltaLsRax55FxModel::FillControls() {
     FillIdList(ids);
     UpdatePasteButton();
     ids.SelectByData(s().id);  // an ID outside the list stays unselected, without a line
@@ -49,13 +49,13 @@ void CSiltaRax55FxEditorModel::FillControls() {
     RefreshInputLabel();
 }
 
-void CSiltaRax55FxEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
+void CSiltaLsRax55FxModel::ApplyNetworkMode() { masterPriority.visible = false; }
 
-bool CSiltaRax55FxEditorModel::CheckBeforeWrite() {
+bool CSiltaLsRax55FxModel::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kTova, rates.SelectedData());
 }
 
-void CSiltaRax55FxEditorModel::GatherControls() {
+void CSiltaLsRax55FxModel::GatherControls() {
     s().masterPriority = masterPriority.checked ? 1 : 0;
     s().globalSetup.system.sampleRate = rates.SelectedData();
     GatherClock();
@@ -66,7 +66,7 @@ void CSiltaRax55FxEditorModel::GatherControls() {
     ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int) {
+void CSiltaLsRax55FxModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     PasteRs485(source);
     clockSource.SelectByData(source.clockSource);
     PasteClockOutputAndPhase(source);
@@ -86,14 +86,14 @@ void CSiltaRax55FxEditorModel::PasteFrom(const CSiltaLocalSettings& source, int)
     ApplyClockOutputRule();
 }
 
-std::optional<std::u16string> CSiltaRax55FxEditorModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsRax55FxModel::ValidateOffline() {
     if (!CheckEthernetBytes(ethernet)) return std::u16string();
     // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
     if (!CheckBudget(TovaWording::kTova, s().globalSetup.system.sampleRate)) return std::u16string();
     return std::nullopt;
 }
 
-void CSiltaRax55FxEditorModel::StoreOffline() {
+void CSiltaLsRax55FxModel::StoreOffline() {
     GatherClock();
     rs485.Gather(s().rs485, true);
     GatherCardRows(1);
@@ -101,10 +101,10 @@ void CSiltaRax55FxEditorModel::StoreOffline() {
     ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55FxEditorModel::OnSelect(int id) { OnSharedSelect(id); }
+void CSiltaLsRax55FxModel::OnSelect(int id) { OnSharedSelect(id); }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55FxEditorModel(LsEditorKind) {
-    return std::make_unique<CSiltaRax55FxEditorModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsRax55FxModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsRax55FxModel>();
 }
 
 }  // namespace silta

@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 
 namespace silta {
 
-class CSiltaRax55FxEditorModel : public CSiltaRax55EditorModel {
+class CSiltaLsRax55FxModel : public CSiltaLsRax55Model {
 public:
-    CSiltaRax55FxEditorModel();
+    CSiltaLsRax55FxModel();
 
 protected:
     void SetUndefinedIdDefaults() override;
@@ -27,6 +27,6 @@ protected:
     const CLsLayoutPolicy& Policy() const override;
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55FxEditorModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsRax55FxModel(LsEditorKind kind);
 
 }  // namespace silta

@@ -11,25 +11,25 @@ namespace {
 
 template <std::size_t... I>
 std::array<CLsMadiRow, 8> Rax55MadiRows(std::index_sequence<I...>) {
-    return {CLsMadiRow(rax55::kMadiStandards[I], rax55::kMadiChannels[I], LsField::kMadiStreams)...};
+    return {CLsMadiRow(kLsIdMadiStandards[I], kLsIdMadiChannels[I], LsField::kMadiStreams)...};
 }
 
 }  // namespace
 
-CSiltaRax55MadiEditorModel::CSiltaRax55MadiEditorModel() : madi(Rax55MadiRows(std::make_index_sequence<8>())) {
+CSiltaLsRax55MadiModel::CSiltaLsRax55MadiModel() : madi(Rax55MadiRows(std::make_index_sequence<8>())) {
     for (CLsMadiRow& row : madi) Register(row.Controls());
     MakeCardRows(rax55::kTpRowKinds, rax55::kTpRowLayouts);
 }
 
-const CLsLayoutPolicy& CSiltaRax55MadiEditorModel::Policy() const { return Rax55TpLayoutPolicy(); }
+const CLsLayoutPolicy& CSiltaLsRax55MadiModel::Policy() const { return Rax55TpLayoutPolicy(); }
 
-void CSiltaRax55MadiEditorModel::SetUndefinedIdDefaults() {
+void CSiltaLsRax55MadiModel::SetUndefinedIdDefaults() {
     SetSharedUndefinedIdDefaults(0);
     for (std::size_t i = 0; i < madi.size(); ++i) s().madiStreams.entries[i] = {255, 64};
     for (std::size_t i = 0; i < cardRows.size(); ++i) s().modules[i] = {CSiltaModuleCode::kNoCard, 2};
 }
 
-void CSiltaRax55MadiEditorModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
+void CSiltaLsRax55MadiModel::CollectUndefinedPorts(std::vector<std::u16string>& items) {
     static constexpr const char16_t* kNames[] = {u" MADI 1 IN", u" MADI 1 OUT", u" MADI 2 IN", u" MADI 2 OUT"};
     for (std::size_t i = 0; i < 4; ++i) {
         CSiltaStreamEntry& entry = s().madiStreams.entries[i];
@@ -40,7 +40,7 @@ void CSiltaRax55MadiEditorModel::CollectUndefinedPorts(std::vector<std::u16strin
     }
 }
 
-void CSiltaRax55MadiEditorModel::FillControls() {
+void CSiltaLsRax55MadiModel::FillControls() {
     FillIdList(ids, true);
     UpdatePasteButton();
     SelectDeviceId(ids);
@@ -56,19 +56,19 @@ void CSiltaRax55MadiEditorModel::FillControls() {
     RefreshInputLabel();
 }
 
-void CSiltaRax55MadiEditorModel::ApplyNetworkMode() { masterPriority.visible = false; }
+void CSiltaLsRax55MadiModel::ApplyNetworkMode() { masterPriority.visible = false; }
 
-bool CSiltaRax55MadiEditorModel::CheckBeforeWrite() {
+bool CSiltaLsRax55MadiModel::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kPortTova, rates.SelectedData());
 }
 
-void CSiltaRax55MadiEditorModel::GatherStreams() {
+void CSiltaLsRax55MadiModel::GatherStreams() {
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Gather(s().madiStreams.entries[r]);
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
     GatherCardRows(0);  // module code 7 has no row and stays as read
 }
 
-void CSiltaRax55MadiEditorModel::GatherControls() {
+void CSiltaLsRax55MadiModel::GatherControls() {
     s().masterPriority = masterPriority.checked ? 1 : 0;
     s().globalSetup.system.sampleRate = rates.SelectedData();
     s().termination = termination.checked ? 1 : 0;
@@ -79,7 +79,7 @@ void CSiltaRax55MadiEditorModel::GatherControls() {
     ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55MadiEditorModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsRax55MadiModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     PasteRs485(source);
     PasteClockOutputAndPhase(source);
     EnablePhaseBox();
@@ -100,7 +100,7 @@ void CSiltaRax55MadiEditorModel::PasteFrom(const CSiltaLocalSettings& source, in
     LockEthernetBytes();
 }
 
-std::optional<std::u16string> CSiltaRax55MadiEditorModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsRax55MadiModel::ValidateOffline() {
     if (auto refusal = ClockOfflineRefusal(clockSource, s().masterPriority)) return refusal;
     if (!CheckEthernetBytes(ethernet)) return std::u16string();
     // The budget refuses with the information icon, shown here; the empty refusal keeps OK open.
@@ -108,14 +108,14 @@ std::optional<std::u16string> CSiltaRax55MadiEditorModel::ValidateOffline() {
     return std::nullopt;
 }
 
-void CSiltaRax55MadiEditorModel::StoreOffline() {
+void CSiltaLsRax55MadiModel::StoreOffline() {
     GatherClock();
     rs485.Gather(s().rs485, true);
     GatherStreams();
     ethernet.Gather(s().ethernetSetup);
 }
 
-void CSiltaRax55MadiEditorModel::OnSelect(int id) {
+void CSiltaLsRax55MadiModel::OnSelect(int id) {
     if (OnSharedSelect(id)) return;
     for (CLsMadiRow& row : madi) {
         if (id == row.standard.id) row.OnStandardChanged();
@@ -123,19 +123,19 @@ void CSiltaRax55MadiEditorModel::OnSelect(int id) {
     }
 }
 
-void CSiltaRax55MadiEditorModel::OnCheck(int id) {
-    CSiltaRax55EditorModel::OnCheck(id);
+void CSiltaLsRax55MadiModel::OnCheck(int id) {
+    CSiltaLsRax55Model::OnCheck(id);
     if (id == systemEthernet.id && mode() != LsMode::kOffline) s().Normalize();
 }
 
-int CSiltaRax55MadiEditorModel::SelectedMadiInputs() const {
+int CSiltaLsRax55MadiModel::SelectedMadiInputs() const {
     int total = 0;
     for (std::size_t r = 0; r < madi.size(); r += 2) total += madi[r].SelectedChannels();
     return total;
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55MadiEditorModel(LsEditorKind) {
-    return std::make_unique<CSiltaRax55MadiEditorModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsRax55MadiModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsRax55MadiModel>();
 }
 
 }  // namespace silta

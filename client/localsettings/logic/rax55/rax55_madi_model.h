@@ -6,13 +6,13 @@
 #include <array>
 #include <memory>
 
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 
 namespace silta {
 
-class CSiltaRax55MadiEditorModel : public CSiltaRax55EditorModel {
+class CSiltaLsRax55MadiModel : public CSiltaLsRax55Model {
 public:
-    CSiltaRax55MadiEditorModel();
+    CSiltaLsRax55MadiModel();
 
     // "MADI 1 In", "MADI 1 Out", ... "MADI 4 Out": stream table entries 0-7.
     std::array<CLsMadiRow, 8> madi;
@@ -36,6 +36,6 @@ private:
     void GatherStreams();
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeRax55MadiEditorModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsRax55MadiModel(LsEditorKind kind);
 
 }  // namespace silta

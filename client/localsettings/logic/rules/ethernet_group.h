@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
 #include "model/settings/device_setup_records.h"
 #include "model/traits/device_type_code.h"
@@ -20,7 +21,7 @@ inline constexpr char16_t kLsByteRangeMessage[] = u"Please enter an integer betw
 class CLsEthernetGroup {
 public:
     static constexpr int kBytes = 14;
-    CLsEthernetGroup(int modeId, std::array<int, kBytes> byteIds);
+    explicit CLsEthernetGroup(int modeId = kLsIdEthernetMode, std::array<int, kBytes> byteIds = kLsIdEthernetBytes);
     std::vector<CLsControl*> Controls();
 
     // The stored mode (else `fallbackMode`), the bytes, the locks.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
 #include "model/settings/device_setup_records.h"
 #include "model/settings/system_setup.h"
@@ -28,7 +29,8 @@ void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int po
 class CLsRs485Group {
 public:
     static constexpr int kPorts = CSiltaRs485Setup::kPortCount;
-    CLsRs485Group(int inputId, std::array<int, kPorts> channelIds, std::array<int, kPorts> modeIds);
+    CLsRs485Group(int inputId = kLsIdRs485Input, std::array<int, kPorts> channelIds = kLsIdRs485Channels,
+                  std::array<int, kPorts> modeIds = kLsIdRs485Modes);
     std::vector<CLsControl*> Controls();
 
     // The filtered input list, every channel list (all 33 items, or filtered by `system`

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
 #include "model/settings/local_settings.h"
 
@@ -17,7 +18,8 @@ bool VideoOffered(const CSiltaSystemSetup& system, uint8_t channel);
 
 class CLsVideoGroup {
 public:
-    CLsVideoGroup(int inId, int outId) : in(inId, LsField::kVideo), out(outId, LsField::kVideo) {}
+    CLsVideoGroup(int inId = kLsIdVideoIn, int outId = kLsIdVideoOut)
+        : in(inId, LsField::kVideo), out(outId, LsField::kVideo) {}
     std::vector<CLsControl*> Controls() { return {&in, &out}; }
 
     // Online: both lists hold the offered items; each keeps its selection when still offered,

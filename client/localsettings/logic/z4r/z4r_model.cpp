@@ -26,7 +26,7 @@ uint8_t z4r_Gathered(const CLsList& list, uint8_t stored) {
 
 }  // namespace
 
-CSiltaZ4rLsModel::CSiltaZ4rLsModel() {
+CSiltaLsZ4rModel::CSiltaLsZ4rModel() {
     Register(ids, masterPriority, parent, sampleRate, clock);
     for (int i = 0; i < 3; ++i) Register(portKinds[size_t(i)], portLayouts[size_t(i)]);
     for (CLsControl* c : ethernet.Controls()) Register(*c);
@@ -37,7 +37,7 @@ CSiltaZ4rLsModel::CSiltaZ4rLsModel() {
 
 // ---- Online.
 
-void CSiltaZ4rLsModel::FillControls() {
+void CSiltaLsZ4rModel::FillControls() {
     FillCommonLists();
     masterPriority.checked = s().masterPriority != 0;
     UpdatePasteButton();
@@ -48,17 +48,17 @@ void CSiltaZ4rLsModel::FillControls() {
     ethernet.Fill(s().ethernetSetup);  // an unknown mode shows "Auto 24x8"
 }
 
-void CSiltaZ4rLsModel::ApplyNetworkMode() {
+void CSiltaLsZ4rModel::ApplyNetworkMode() {
     masterPriority.visible = false;
     for (CLsControl* c : std::initializer_list<CLsControl*>{&ids, &parent, &sampleRate, &clock}) c->enabled = false;
     for (CLsControl* c : ethernet.Controls()) c->enabled = false;
 }
 
-bool CSiltaZ4rLsModel::CheckBeforeWrite() {
+bool CSiltaLsZ4rModel::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet);
 }
 
-void CSiltaZ4rLsModel::GatherControls() {
+void CSiltaLsZ4rModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority.checked ? 1 : 0;
     r.parentId = z4r_Gathered(parent, r.parentId);
@@ -69,7 +69,7 @@ void CSiltaZ4rLsModel::GatherControls() {
     GatherEthernet();
 }
 
-void CSiltaZ4rLsModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     // A network write carries none of these fields: network mode pastes nothing.
     if (mode() != LsMode::kDevice) return;
@@ -85,7 +85,7 @@ void CSiltaZ4rLsModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
 
 // ---- Offline.
 
-void CSiltaZ4rLsModel::FillOffline() {
+void CSiltaLsZ4rModel::FillOffline() {
     const DeviceTypeCode t = s().typeCode;
     FillCommonLists();
     // In a Tova configuration the parent is the configuration's; elsewhere master priority is.
@@ -110,11 +110,11 @@ void CSiltaZ4rLsModel::FillOffline() {
     ethernet.Fill(s().ethernetSetup, 255);  // no default mode offline
 }
 
-std::optional<std::u16string> CSiltaZ4rLsModel::ValidateOffline() {
+std::optional<std::u16string> CSiltaLsZ4rModel::ValidateOffline() {
     return EthernetBytesRefusal(ethernet);
 }
 
-void CSiltaZ4rLsModel::StoreOffline() {
+void CSiltaLsZ4rModel::StoreOffline() {
     s().parentId = z4r_Gathered(parent, s().parentId);
     GatherPortsAndClock();
     GatherEthernet();
@@ -122,7 +122,7 @@ void CSiltaZ4rLsModel::StoreOffline() {
 
 // ---- User actions.
 
-void CSiltaZ4rLsModel::OnSelect(int id) {
+void CSiltaLsZ4rModel::OnSelect(int id) {
     if (id == portKinds[1].id) return OnAesPortAChanged();
     if (id == portKinds[2].id) return OnAesPortBChanged();
     if (id == ids.id || id == parent.id) return ApplyEthernetSetupMode();
@@ -134,7 +134,7 @@ void CSiltaZ4rLsModel::OnSelect(int id) {
 
 // ---- Rules.
 
-void CSiltaZ4rLsModel::FillCommonLists() {
+void CSiltaLsZ4rModel::FillCommonLists() {
     const DeviceTypeCode t = s().typeCode;
     typeText.text = std::u16string(GetDeviceTypeName(t));
     FillIdList(ids);
@@ -151,7 +151,7 @@ void CSiltaZ4rLsModel::FillCommonLists() {
 }
 
 // Ports 0, 1 and 2 in order: port A's kind rebuilds port B's list before B's kind is chosen.
-void CSiltaZ4rLsModel::SelectPorts(const CSiltaLocalSettings& from) {
+void CSiltaLsZ4rModel::SelectPorts(const CSiltaLocalSettings& from) {
     portKinds[0].SelectByData(from.modules[0].kind);
     portLayouts[0].SelectByData(from.modules[0].layout);
     portKinds[1].SelectByData(from.modules[1].kind);
@@ -162,7 +162,7 @@ void CSiltaZ4rLsModel::SelectPorts(const CSiltaLocalSettings& from) {
     portLayouts[2].SelectByData(from.modules[2].layout);
 }
 
-void CSiltaZ4rLsModel::OnAesPortAChanged() {
+void CSiltaLsZ4rModel::OnAesPortAChanged() {
     const std::optional<uint8_t> kindA = z4r_Selected(portKinds[1]);
     portLayouts[1].enabled = kindA != z4r_kDisabledKind;
     Z4rLayoutListForKind(portLayouts[1], kindA, Z4rAesPort::kA);
@@ -186,19 +186,19 @@ void CSiltaZ4rLsModel::OnAesPortAChanged() {
     }
 }
 
-void CSiltaZ4rLsModel::OnAesPortBChanged() {
+void CSiltaLsZ4rModel::OnAesPortBChanged() {
     const std::optional<uint8_t> kindB = z4r_Selected(portKinds[2]);
     portLayouts[2].enabled = kindB != z4r_kDisabledKind;
     Z4rLayoutListForKind(portLayouts[2], kindB, Z4rAesPort::kB);
 }
 
-void CSiltaZ4rLsModel::ApplyEthernetSetupMode() {
+void CSiltaLsZ4rModel::ApplyEthernetSetupMode() {
     const bool offline = mode() == LsMode::kOffline;
     if (!offline && !ids.HasSelection()) return;  // no ID to derive from
     ethernet.ApplyMode(offline ? s().id : ids.SelectedData(), s().typeCode, parent.SelectedData());
 }
 
-void CSiltaZ4rLsModel::GatherPortsAndClock() {
+void CSiltaLsZ4rModel::GatherPortsAndClock() {
     CSiltaLocalSettings& r = s();
     r.clockSource = z4r_Gathered(clock, r.clockSource);
     for (int i = 0; i < 3; ++i) {
@@ -208,15 +208,15 @@ void CSiltaZ4rLsModel::GatherPortsAndClock() {
     }
 }
 
-void CSiltaZ4rLsModel::GatherEthernet() {
+void CSiltaLsZ4rModel::GatherEthernet() {
     CSiltaEthernetSetup& e = s().ethernetSetup;
     const uint8_t storedMode = e.mode;
     ethernet.Gather(e);
     e.mode = z4r_Gathered(ethernet.mode, storedMode);
 }
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeZ4rLsModel(LsEditorKind) {
-    return std::make_unique<CSiltaZ4rLsModel>();
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsZ4rModel(LsEditorKind) {
+    return std::make_unique<CSiltaLsZ4rModel>();
 }
 
 }  // namespace silta

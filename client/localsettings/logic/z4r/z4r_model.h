@@ -11,22 +11,23 @@
 
 namespace silta {
 
-class CSiltaZ4rLsModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsZ4rModel : public CSiltaLocalSettingsEditorModel {
 public:
-    CSiltaZ4rLsModel();
+    CSiltaLsZ4rModel();
 
     CLsList ids{kLsIdList, LsField::kId};
-    CLsCheck masterPriority{1459, LsField::kMasterPriority};
-    CLsList parent{2692, LsField::kParentId};
-    CLsList sampleRate{1583, LsField::kSampleRate};
-    CLsList clock{1582, LsField::kClockSource};
+    CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsList parent{kLsIdParent, LsField::kParentId};
+    CLsList sampleRate{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clock{kLsIdClockSource, LsField::kClockSource};
     // Card ports 0 ("Device"), 1 (AES port A) and 2 (AES port B).
-    std::array<CLsList, 3> portKinds{CLsList{1431, LsField::kPortModules}, CLsList{1432, LsField::kPortModules},
-                                     CLsList{1433, LsField::kPortModules}};
-    std::array<CLsList, 3> portLayouts{CLsList{1436, LsField::kPortModules}, CLsList{1437, LsField::kPortModules},
-                                       CLsList{1438, LsField::kPortModules}};
-    CLsEthernetGroup ethernet{2829, {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848, 2846,
-                                     2844}};
+    std::array<CLsList, 3> portKinds{CLsList{kLsIdPortKinds[0], LsField::kPortModules},
+                                     CLsList{kLsIdPortKinds[1], LsField::kPortModules},
+                                     CLsList{kLsIdPortKinds[2], LsField::kPortModules}};
+    std::array<CLsList, 3> portLayouts{CLsList{kLsIdPortLayouts[0], LsField::kPortModules},
+                                       CLsList{kLsIdPortLayouts[1], LsField::kPortModules},
+                                       CLsList{kLsIdPortLayouts[2], LsField::kPortModules}};
+    CLsEthernetGroup ethernet;
 
 protected:
     void FillControls() override;
@@ -51,6 +52,6 @@ private:
     void GatherEthernet();
 };
 
-std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeZ4rLsModel(LsEditorKind kind);
+std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsZ4rModel(LsEditorKind kind);
 
 }  // namespace silta

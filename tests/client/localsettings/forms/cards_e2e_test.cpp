@@ -52,7 +52,7 @@ TEST_F(CardsUb5OnRing, DeviceWriteReadsBackThenANetworkWriteOfTheRemoteRows) {
                              CardsE2eSelect(dialog, kCardIdCardList, 3);
                              CardsE2eSelect(dialog, kCardIdSubCards, 5);
                              CardsE2eSelect(dialog, kCardIdSlotTransmit, 9);
-                             CardsE2eSelect(dialog, kCardIdClockSource, 2);
+                             CardsE2eSelect(dialog, kLsIdClockSource, 2);
                              CardsE2eWrite(dialog, prompt);
                              unchanged = !model.changed();
                          }),
@@ -77,7 +77,7 @@ TEST_F(CardsUb5OnRing, DeviceWriteReadsBackThenANetworkWriteOfTheRemoteRows) {
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(kCardIdCardList))
                                               ->isEnabled());
                              CardsE2eSelect(dialog, kCardIdPanelTransmit, 14);
-                             auto* local = dialog.findChild<QCheckBox*>(QStringLiteral("id%1").arg(kCardIdLocalEthernet));
+                             auto* local = dialog.findChild<QCheckBox*>(QStringLiteral("id%1").arg(kLsIdLocalEthernet));
                              ASSERT_NE(local, nullptr);
                              const bool wasOn = local->isChecked();
                              local->click();
@@ -105,9 +105,9 @@ TEST_F(CardsNk3OnRing, DeviceWriteOfClockAndAddressesReadsBack) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.kind(), LsEditorKind::kNK3);
-                             CardsE2eSelect(dialog, kCardIdClockSource, 1);
-                             CardsE2eSelect(dialog, kCardIdSetupMode, 2);
-                             CardsE2eSelect(dialog, kCardIdSetupMode, 0);
+                             CardsE2eSelect(dialog, kLsIdClockSource, 1);
+                             CardsE2eSelect(dialog, kLsIdEthernetMode, 2);
+                             CardsE2eSelect(dialog, kLsIdEthernetMode, 0);
                              CardsE2eWrite(dialog, prompt);
                              unchanged = !model.changed();
                          }),

@@ -70,7 +70,7 @@ TEST_F(CardsOnlineForm, Ub5CardChoiceCutsTheRatesGivesTheNoticeAndMarksChanged) 
     Open(LsEditorKind::kUB5, CardsUb5Record());
     EXPECT_FALSE(model->changed());
     auto* cards = CardsWidget<QComboBox>(*dialog, kCardIdCardList);
-    auto* rates = CardsWidget<QComboBox>(*dialog, kCardIdSampleRate);
+    auto* rates = CardsWidget<QComboBox>(*dialog, kLsIdSampleRate);
     auto* subCards = CardsWidget<QComboBox>(*dialog, kCardIdSubCards);
     ASSERT_TRUE(cards && rates && subCards);
     EXPECT_EQ(cards->currentText(), QStringLiteral("Siltavox 8 channel"));
@@ -90,13 +90,13 @@ TEST_F(CardsOnlineForm, Ub5CardChoiceCutsTheRatesGivesTheNoticeAndMarksChanged) 
 
 TEST_F(CardsOnlineForm, Ub5FromSlotLocksTheMasterPriorityBox) {
     Open(LsEditorKind::kUB5, CardsUb5Record());
-    auto* clock = CardsWidget<QComboBox>(*dialog, kCardIdClockSource);
-    auto* master = CardsWidget<QCheckBox>(*dialog, kCardIdMasterPriority);
+    auto* clock = CardsWidget<QComboBox>(*dialog, kLsIdClockSource);
+    auto* master = CardsWidget<QCheckBox>(*dialog, kLsIdMasterPriority);
     ASSERT_TRUE(clock && master);
     test::ClickCheckBox(master);
     EXPECT_FALSE(master->isChecked());
     EXPECT_TRUE(model->changed());
-    CardsChoose(clock, *model->List(kCardIdClockSource), 2);
+    CardsChoose(clock, *model->List(kLsIdClockSource), 2);
     EXPECT_TRUE(master->isChecked());
     EXPECT_FALSE(master->isEnabled());
 }
@@ -104,10 +104,10 @@ TEST_F(CardsOnlineForm, Ub5FromSlotLocksTheMasterPriorityBox) {
 TEST_F(CardsOnlineForm, Ub5NetworkModeHidesMasterPriorityAndLocksTheCard) {
     Open(LsEditorKind::kUB5, CardsUb5Record(), LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
-    EXPECT_FALSE(CardsWidget<QCheckBox>(*dialog, kCardIdMasterPriority)->isVisible());
+    EXPECT_FALSE(CardsWidget<QCheckBox>(*dialog, kLsIdMasterPriority)->isVisible());
     EXPECT_FALSE(CardsWidget<QComboBox>(*dialog, kCardIdCardList)->isEnabled());
-    EXPECT_FALSE(CardsWidget<QCheckBox>(*dialog, kCardIdSystemEthernet)->isEnabled());
-    EXPECT_TRUE(CardsWidget<QCheckBox>(*dialog, kCardIdLocalEthernet)->isEnabled());
+    EXPECT_FALSE(CardsWidget<QCheckBox>(*dialog, kLsIdSystemEthernet)->isEnabled());
+    EXPECT_TRUE(CardsWidget<QCheckBox>(*dialog, kLsIdLocalEthernet)->isEnabled());
     EXPECT_TRUE(CardsWidget<QComboBox>(*dialog, kCardIdHaInput)->isEnabled());
 }
 
@@ -120,12 +120,12 @@ TEST_F(CardsOnlineForm, U7rtpAndNk3ByteEditsFollowTheSetupMode) {
         s.ethernetSetup.mode = 2;
         Open(kind, s);
         EXPECT_FALSE(model->changed());
-        auto* mode = CardsWidget<QComboBox>(*dialog, kCardIdSetupMode);
-        auto* ip2 = CardsWidget<QLineEdit>(*dialog, kCardEthernetByteIds[2]);
-        auto* ip3 = CardsWidget<QLineEdit>(*dialog, kCardEthernetByteIds[3]);
+        auto* mode = CardsWidget<QComboBox>(*dialog, kLsIdEthernetMode);
+        auto* ip2 = CardsWidget<QLineEdit>(*dialog, kLsIdEthernetBytes[2]);
+        auto* ip3 = CardsWidget<QLineEdit>(*dialog, kLsIdEthernetBytes[3]);
         ASSERT_TRUE(mode && ip2 && ip3);
         EXPECT_FALSE(ip2->isReadOnly());
-        CardsChoose(mode, *model->List(kCardIdSetupMode), 0);
+        CardsChoose(mode, *model->List(kLsIdEthernetMode), 0);
         EXPECT_EQ(ip2->text(), QStringLiteral("203"));
         EXPECT_EQ(ip3->text(), QStringLiteral("200"));
         EXPECT_TRUE(ip2->isReadOnly());
@@ -167,7 +167,7 @@ TEST(CardsOfflineForm, Ub5HighRateCardIsRedWithItsTipAndOkRefuses) {
     EXPECT_TRUE(cards->IsMarked(3));
     EXPECT_FALSE(cards->IsMarked(4));
     EXPECT_TRUE(cards->toolTip().contains(QStringLiteral("Card ID 'MY16-AT emulation' is not available for 96 kHz")));
-    EXPECT_FALSE(CardsWidget<QComboBox>(dialog, kCardIdSampleRate)->isEnabled());
+    EXPECT_FALSE(CardsWidget<QComboBox>(dialog, kLsIdSampleRate)->isEnabled());
 
     QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());

@@ -19,9 +19,9 @@ TEST_F(GenericOnRing, Kw57OnThePortThenKw57eInTheRing) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              ASSERT_EQ(model.settings().typeCode, 5);
-                             PickListData(dialog, 1432, 14);  // port B "8MicIn": "8 In Reverse"
-                             PickListData(dialog, 1394, 20);  // RS485 port 1 on "Channel 21"
-                             PickListData(dialog, 1404, 1);
+                             PickListData(dialog, kLsIdPortKinds[1], 14);  // port B "8MicIn": "8 In Reverse"
+                             PickListData(dialog, kLsIdRs485Channels[0], 20);  // RS485 port 1 on "Channel 21"
+                             PickListData(dialog, kLsIdRs485Modes[0], 1);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -38,7 +38,7 @@ TEST_F(GenericOnRing, Kw57OnThePortThenKw57eInTheRing) {
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              ASSERT_EQ(model.settings().typeCode, 6);
                              EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id1393"))->isEnabled());
-                             PickListData(dialog, 2616, 7);  // "Channel 29-32"
+                             PickListData(dialog, kLsIdRs485Input, 7);  // "Channel 29-32"
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -64,9 +64,9 @@ TEST_F(Z4rOnRing, CardOnThePortThenInTheRing) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              ASSERT_EQ(model.settings().typeCode, 18);
-                             PickListData(dialog, 1432, 0);   // AES port A "Generic": port B free
-                             PickListData(dialog, 2692, 0);   // parent "1"
-                             PickListData(dialog, 1582, 1);   // clock "Int"
+                             PickListData(dialog, kLsIdPortKinds[1], 0);   // AES port A "Generic": port B free
+                             PickListData(dialog, kLsIdParent, 0);   // parent "1"
+                             PickListData(dialog, kLsIdClockSource, 1);   // clock "Int"
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();

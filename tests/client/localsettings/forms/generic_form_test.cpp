@@ -17,7 +17,7 @@ namespace {
 using gen_z4r_form_test::GenZ4rFormTest;
 using gen_z4r_form_test::Record;
 
-class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaGenericLsModel> {};
+class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsGenericModel> {};
 
 QLabel* gen_CaptionOf(QWidget* window, QWidget* buddy) {
     for (QLabel* label : window->findChildren<QLabel*>())
@@ -27,29 +27,29 @@ QLabel* gen_CaptionOf(QWidget* window, QWidget* buddy) {
 
 TEST_F(GenericForm, Tn6aHidesTheRowsItLacksWithTheirCaptions) {
     Open(Record(0), LsMode::kDevice);
-    auto* clock = Widget<QComboBox>(1582);
+    auto* clock = Widget<QComboBox>(kLsIdClockSource);
     EXPECT_FALSE(clock->isVisible());
     ASSERT_TRUE(gen_CaptionOf(window, clock));
     EXPECT_FALSE(gen_CaptionOf(window, clock)->isVisible());
-    EXPECT_FALSE(Widget<QComboBox>(1431)->isVisible());
-    EXPECT_FALSE(Widget<QComboBox>(1399)->isVisible());
-    EXPECT_FALSE(Widget<QComboBox>(1396)->isVisible());
-    EXPECT_TRUE(Widget<QComboBox>(1398)->isVisible());
-    EXPECT_TRUE(Widget<QComboBox>(1395)->isVisible());
-    EXPECT_EQ(Texts(1583), (std::vector<QString>{QStringLiteral("44.1 kHz"), QStringLiteral("48 kHz")}));
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortKinds[0])->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdVideoOut)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdRs485Channels[2])->isVisible());
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdVideoIn)->isVisible());
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdRs485Channels[1])->isVisible());
+    EXPECT_EQ(Texts(kLsIdSampleRate), (std::vector<QString>{QStringLiteral("44.1 kHz"), QStringLiteral("48 kHz")}));
     EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("TN6A"));
 }
 
 TEST_F(GenericForm, Kw1neShowsSystemEthernetInTheEthernetGroup) {
     Open(Record(8), LsMode::kDevice);
-    auto* systemEthernet = Widget<QCheckBox>(1694);
+    auto* systemEthernet = Widget<QCheckBox>(kLsIdSystemEthernet);
     ASSERT_TRUE(systemEthernet);
     EXPECT_TRUE(systemEthernet->isVisible());
     auto* group = qobject_cast<QGroupBox*>(systemEthernet->parentWidget());
     ASSERT_TRUE(group);
     EXPECT_EQ(group->title(), QStringLiteral("Ethernet setup"));
-    EXPECT_FALSE(Widget<QComboBox>(1398)->isVisible());
-    EXPECT_TRUE(Widget<QCheckBox>(1690)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdVideoIn)->isVisible());
+    EXPECT_TRUE(Widget<QCheckBox>(kLsIdLocalEthernet)->isEnabled());
 }
 
 TEST_F(GenericForm, FillingMarksNothingAChoiceDoesAndReachesTheWrite) {
@@ -57,10 +57,10 @@ TEST_F(GenericForm, FillingMarksNothingAChoiceDoesAndReachesTheWrite) {
     r.modules[1] = CSiltaModuleCode{0, 1};
     Open(r, LsMode::kDevice);
     EXPECT_FALSE(model.changed());
-    Choose(1432, 14);  // port B "8MicIn"
+    Choose(kLsIdPortKinds[1], 14);  // port B "8MicIn"
     EXPECT_TRUE(model.changed());
-    EXPECT_EQ(Widget<QComboBox>(1437)->currentText(), QStringLiteral("8 In Reverse"));
-    EXPECT_TRUE(Widget<QLabel>(1814)->text().startsWith(QStringLiteral("Number of inputs restricted to ")));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[1])->currentText(), QStringLiteral("8 In Reverse"));
+    EXPECT_TRUE(Widget<QLabel>(kLsIdInputsInfo)->text().startsWith(QStringLiteral("Number of inputs restricted to ")));
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
     ASSERT_EQ(written.size(), 1u);
@@ -70,10 +70,10 @@ TEST_F(GenericForm, FillingMarksNothingAChoiceDoesAndReachesTheWrite) {
 
 TEST_F(GenericForm, NetworkModeHidesMasterPriorityAndLocksTheId) {
     Open(Record(6), LsMode::kNetwork);
-    EXPECT_FALSE(Widget<QCheckBox>(1459)->isVisible());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
     EXPECT_FALSE(Widget<QComboBox>(kLsIdList)->isEnabled());
-    EXPECT_FALSE(Widget<QCheckBox>(1694)->isEnabled());
-    EXPECT_TRUE(Widget<QComboBox>(1394)->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdSystemEthernet)->isEnabled());
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdRs485Channels[0])->isEnabled());
 }
 
 TEST_F(GenericForm, OfflineBncIsTippedAndRefusedThenIntIsStored) {
@@ -83,16 +83,16 @@ TEST_F(GenericForm, OfflineBncIsTippedAndRefusedThenIntIsStored) {
     OpenOffline(row, false);
     EXPECT_EQ(offline->windowTitle(), QStringLiteral("Software local settings"));
     EXPECT_EQ(Widget<QLabel>(kLsIdFirmwareText)->text(), QStringLiteral("2.21"));
-    Choose(1582, 2);
-    EXPECT_TRUE(Widget<QComboBox>(1582)->toolTip().contains(
+    Choose(kLsIdClockSource, 2);
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdClockSource)->toolTip().contains(
         QStringLiteral("Clock source BNC is not available if 'Master priority' flag is not set.")));
     QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(offline->isVisible());
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Clock source BNC is not compatible with not set master priority flag."));
     EXPECT_EQ(row.clockSource, 0);
-    Choose(1582, 1);
-    EXPECT_TRUE(Widget<QComboBox>(1582)->toolTip().isEmpty());
+    Choose(kLsIdClockSource, 1);
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdClockSource)->toolTip().isEmpty());
     QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(offline->isVisible());
     EXPECT_EQ(row.clockSource, 1);

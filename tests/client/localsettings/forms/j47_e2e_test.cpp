@@ -58,8 +58,8 @@ TEST_F(J47OnRing, DeviceModeWritesStreamsAndRowsThenNetworkModeWritesRs485) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(j47::kIdStandard[0]))
                                               ->isEnabled());
-                             PickListData(dialog, j47::kIdRs485Channel[0], 3);
-                             PickListData(dialog, j47::kIdRs485Mode[0], 1);
+                             PickListData(dialog, kLsIdRs485Channels[0], 3);
+                             PickListData(dialog, kLsIdRs485Modes[0], 1);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -87,7 +87,7 @@ TEST_F(Hj6OnRing, DeviceModeWritesTheTovaWindowsThenNetworkModeWrites) {
                              PickListData(dialog, hj6::kIdInCount, 8);
                              PickListData(dialog, hj6::kIdInStart, 40);
                              PickListData(dialog, hj6::kIdOutCount, 4);
-                             PickListData(dialog, hj6::kIdParent, 0);
+                             PickListData(dialog, kLsIdParent, 0);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();

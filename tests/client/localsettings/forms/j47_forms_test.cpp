@@ -65,14 +65,14 @@ TEST_F(J47FormTest, EveryControlHasItsWidget) {
 TEST_F(J47FormTest, J47FillingMarksNothingAndAStandardClickRebuildsTheCounts) {
     Open(LsEditorKind::kJ47, J47FormRead(119));
     EXPECT_FALSE(model->changed());
-    EXPECT_EQ(Widget<QLabel>(j47::kIdInputBudget)->text(),
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
               QStringLiteral("Number of inputs restricted to 64, currently selected 64"));
     Choose(j47::kIdStandard[0], 0);
     EXPECT_TRUE(model->changed());
     QComboBox* channels = Widget<QComboBox>(j47::kIdChannels[0]);
     EXPECT_EQ(channels->count(), 7);
     EXPECT_EQ(channels->currentText(), QStringLiteral("56"));
-    EXPECT_EQ(Widget<QLabel>(j47::kIdInputBudget)->text(),
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
               QStringLiteral("Number of inputs restricted to 64, currently selected 56"));
     Choose(j47::kIdRowDevice[0], 13);
     EXPECT_TRUE(Widget<QComboBox>(j47::kIdRowLayout[0])->isEnabled());
@@ -88,13 +88,13 @@ TEST_F(J47FormTest, J47FillingMarksNothingAndAStandardClickRebuildsTheCounts) {
 TEST_F(J47FormTest, J3NetworkModeLeavesOnlyRs485AndLocal) {
     Open(LsEditorKind::kJ3, J47FormRead(118), LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
-    for (int id : {kLsIdList, j47::kIdClockSource, j47::kIdStandard[0], j47::kIdChannels[7], j47::kIdCatStandard[0],
-                   j47::kIdRowDevice[0], j47::kIdEthernetMode, j47::kIdEthernetBytes[0]})
+    for (int id : {kLsIdList, kLsIdClockSource, j47::kIdStandard[0], j47::kIdChannels[7], kLsIdCatStandards[0],
+                   j47::kIdRowDevice[0], kLsIdEthernetMode, kLsIdEthernetBytes[0]})
         EXPECT_FALSE(Widget<QWidget>(id)->isEnabled()) << id;
-    EXPECT_FALSE(Widget<QCheckBox>(j47::kIdSystemEthernet)->isEnabled());
-    EXPECT_TRUE(Widget<QCheckBox>(j47::kIdLocalEthernet)->isEnabled());
-    EXPECT_TRUE(Widget<QComboBox>(j47::kIdRs485Input)->isEnabled());
-    EXPECT_FALSE(Widget<QCheckBox>(j47::kIdMasterPriority)->isVisible());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdSystemEthernet)->isEnabled());
+    EXPECT_TRUE(Widget<QCheckBox>(kLsIdLocalEthernet)->isEnabled());
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdRs485Input)->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
 }
 
 TEST_F(J47FormTest, Hj6RadioButtonsDriveTheWindows) {
@@ -136,8 +136,8 @@ TEST_F(J47FormTest, Hj6OperationToggledByAScreenReaderIsWritten) {
 TEST_F(J47FormTest, Hj6NetworkModeLocksTheOperation) {
     Open(LsEditorKind::kHJ6TP, J47FormRead(67), LsMode::kNetwork);
     EXPECT_FALSE(Widget<QRadioButton>(hj6::kIdDaisyChain)->isEnabled());
-    EXPECT_FALSE(Widget<QCheckBox>(hj6::kIdMasterPriority)->isVisible());
-    EXPECT_FALSE(Widget<QComboBox>(hj6::kIdParent)->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdParent)->isEnabled());
 }
 
 TEST(J47SoftwareForm, BncIsRedTippedAndTheBudgetRefusesWithTheInformationIcon) {
@@ -151,7 +151,7 @@ TEST(J47SoftwareForm, BncIsRedTippedAndTheBudgetRefusesWithTheInformationIcon) {
     dialog.show();
     EXPECT_FALSE(model->changed());
 
-    auto* clock = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(j47::kIdClockSource));
+    auto* clock = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(kLsIdClockSource));
     ASSERT_NE(clock, nullptr);
     const int bnc = clock->findData(kClockBnc);
     clock->setCurrentIndex(bnc);

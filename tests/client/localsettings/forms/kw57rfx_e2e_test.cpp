@@ -35,13 +35,13 @@ TEST_F(Kw57FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.settings().typeCode, 46);
-                             PickListData(dialog, kKw57FxIdPortKind[4], 7);   // TP - ID 5 "16MicIn"
-                             PickListData(dialog, kKw57FxIdPortKind[1], 14);  // Port B "8MicIn"
-                             PickListData(dialog, kKw57FxIdPortLayout[1], 4);
-                             PickListData(dialog, kKw57FxIdCatStandard[0], 0);
-                             PickListData(dialog, kKw57FxIdClock, 1);
-                             PickListData(dialog, kKw57FxIdEthernetMode, 2);
-                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kKw57FxIdEthernetBytes[3]));
+                             PickListData(dialog, kLsIdPortKinds[4], 7);   // TP - ID 5 "16MicIn"
+                             PickListData(dialog, kLsIdPortKinds[1], 14);  // Port B "8MicIn"
+                             PickListData(dialog, kLsIdPortLayouts[1], 4);
+                             PickListData(dialog, kLsIdCatStandards[0], 0);
+                             PickListData(dialog, kLsIdClockSource, 1);
+                             PickListData(dialog, kLsIdEthernetMode, 2);
+                             auto* ip = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kLsIdEthernetBytes[3]));
                              ASSERT_NE(ip, nullptr);
                              ip->setFocus();
                              ip->selectAll();
@@ -70,9 +70,9 @@ TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
-                             auto& fx = static_cast<CZ4RFxModel&>(model);
+                             auto& fx = static_cast<CSiltaLsZ4rfxModel&>(model);
                              ASSERT_TRUE(fx.withConverters());
-                             PickListData(dialog, kKw57FxIdRs485Channel[2], 17);
+                             PickListData(dialog, kLsIdRs485Channels[2], 17);
                              const uint8_t read = model.settings().srcMask;
                              const bool highOn = std::popcount(unsigned(read & 0xF0)) < 2;
                              expectedMask = uint8_t((read & 0x0F) ^ 0x02) | (highOn ? 0xF0 : 0x00);

@@ -45,19 +45,19 @@ TEST_F(Kw57FxFormTest, Kw57FillingMarksNothingAKindChangeDoesAndWriteSendsIt) {
     EXPECT_FALSE(model->changed());
     EXPECT_EQ(Widget<QComboBox>(kLsIdList)->currentText(), QStringLiteral("3"));
     EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("KW57R-FX"));
-    EXPECT_EQ(Widget<QComboBox>(kKw57FxIdPortKind[4])->currentText(), QStringLiteral("Disabled"));
-    EXPECT_FALSE(Widget<QComboBox>(kKw57FxIdPortLayout[4])->isEnabled());
-    EXPECT_FALSE(Widget<QCheckBox>(kKw57FxIdTermination)->isEnabled());
-    EXPECT_EQ(Widget<QLabel>(kKw57FxIdInputsInfo)->text(),
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortKinds[4])->currentText(), QStringLiteral("Disabled"));
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortLayouts[4])->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdTermination)->isEnabled());
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
               QStringLiteral("Number of inputs restricted to 48, currently selected 64"));
 
-    auto& fx = static_cast<CKw57RFxModel&>(*model);
-    Kw57FxActivate(Widget<QComboBox>(kKw57FxIdPortKind[4]), fx.ports[4].module, 6);  // "8AES/8LineOut"
+    auto& fx = static_cast<CSiltaLsKw57rfxModel&>(*model);
+    Kw57FxActivate(Widget<QComboBox>(kLsIdPortKinds[4]), fx.ports[4].module, 6);  // "8AES/8LineOut"
     EXPECT_TRUE(model->changed());
-    EXPECT_TRUE(Widget<QComboBox>(kKw57FxIdPortLayout[4])->isEnabled());
-    EXPECT_EQ(Widget<QComboBox>(kKw57FxIdPortLayout[4])->currentText(), QStringLiteral("8/8 Standard"))
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdPortLayouts[4])->isEnabled());
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[4])->currentText(), QStringLiteral("8/8 Standard"))
         << "the layout it had is still offered";
-    EXPECT_EQ(Widget<QComboBox>(kKw57FxIdPortLayout[4])->count(), 3);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[4])->count(), 3);
 
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
@@ -69,11 +69,11 @@ TEST_F(Kw57FxFormTest, Kw57FillingMarksNothingAKindChangeDoesAndWriteSendsIt) {
 TEST_F(Kw57FxFormTest, Kw57NetworkModeLeavesOnlyWhatTheNetworkWriteCarries) {
     Open(LsEditorKind::kKW57RFX, Kw57FxRecord(70), LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
-    EXPECT_FALSE(Widget<QCheckBox>(kKw57FxIdMasterPriority)->isVisible());
-    for (int id : {kLsIdList, kKw57FxIdSampleRate, kKw57FxIdClock, kKw57FxIdSystemEthernet, kKw57FxIdPortKind[0], kKw57FxIdCatStandard[0],
-                   kKw57FxIdEthernetMode, kKw57FxIdEthernetBytes[0]})
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
+    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdSystemEthernet, kLsIdPortKinds[0],
+                   kLsIdCatStandards[0], kLsIdEthernetMode, kLsIdEthernetBytes[0]})
         EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
-    for (int id : {kKw57FxIdRs485Input, kKw57FxIdRs485Channel[0], kKw57IdVideoIn, kKw57IdVideoOut, kKw57FxIdLocalEthernet})
+    for (int id : {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut, kLsIdLocalEthernet})
         EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
 }
 
@@ -82,16 +82,17 @@ TEST_F(Kw57FxFormTest, SrcConvertersFollowTheBoxesAndToggles) {
     s.modules[0] = {3, 3};  // "8/8 Reverse": converters 5-8
     s.srcMask = 0x10;
     Open(LsEditorKind::kZ4RFXSRC, s);
-    EXPECT_FALSE(Widget<QCheckBox>(3175)->isEnabled());
-    EXPECT_TRUE(Widget<QCheckBox>(3179)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(kKw57FxIdConverter[0])->isEnabled());
+    EXPECT_TRUE(Widget<QCheckBox>(kKw57FxIdConverter[4])->isChecked());
     EXPECT_FALSE(Widget<QPushButton>(kKw57FxIdToggleLow)->isEnabled());
     QTest::mouseClick(Widget<QPushButton>(kKw57FxIdToggleHigh), Qt::LeftButton);
     EXPECT_TRUE(model->changed());
-    for (int id : {3179, 3180, 3181, 3182}) EXPECT_TRUE(Widget<QCheckBox>(id)->isChecked()) << id;
-    auto& fx = static_cast<CZ4RFxModel&>(*model);
-    Kw57FxActivate(Widget<QComboBox>(kKw57FxIdPortLayout[0]), fx.ports[0].layout, 0);
-    EXPECT_TRUE(Widget<QCheckBox>(3175)->isEnabled());
-    QCheckBox* two = Widget<QCheckBox>(3177);
+    for (int id : {kKw57FxIdConverter[4], kKw57FxIdConverter[5], kKw57FxIdConverter[6], kKw57FxIdConverter[7]})
+        EXPECT_TRUE(Widget<QCheckBox>(id)->isChecked()) << id;
+    auto& fx = static_cast<CSiltaLsZ4rfxModel&>(*model);
+    Kw57FxActivate(Widget<QComboBox>(kLsIdPortLayouts[0]), fx.ports[0].layout, 0);
+    EXPECT_TRUE(Widget<QCheckBox>(kKw57FxIdConverter[0])->isEnabled());
+    QCheckBox* two = Widget<QCheckBox>(kKw57FxIdConverter[1]);
     QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(6, two->height() / 2));
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
@@ -103,7 +104,7 @@ TEST_F(Kw57FxFormTest, Z4RFxBudgetRefusalKeepsTheDialogOpen) {
     CSiltaLocalSettings s = Kw57FxRecord(33);
     for (size_t p = 1; p < 6; ++p) s.modules[p] = {7, 0};
     Open(LsEditorKind::kZ4RFX, s);
-    EXPECT_EQ(Widget<QComboBox>(kKw57FxIdPortKind[2])->itemText(2), QStringLiteral("Z4R-16AES"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortKinds[2])->itemText(2), QStringLiteral("Z4R-16AES"));
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].text.startsWith(QStringLiteral("Tova setup is restricted to 64 inputs.\n88 inputs")));
@@ -135,11 +136,12 @@ TEST_F(Kw57FxSoftwareFormTest, Kw57BncIsRedTippedAndRefusedThenIntCloses) {
     row.masterPriority = 0;
     Open(LsEditorKind::kKW57RFX, 32);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Software local settings"));
-    EXPECT_FALSE(Widget<QComboBox>(kKw57FxIdSampleRate)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdSampleRate)->isEnabled());
     EXPECT_FALSE(Widget<QComboBox>(kLsIdList)->isEnabled());
-    EXPECT_EQ(Widget<QLabel>(kKw57FxIdInputsInfo)->text(), QStringLiteral("Number of inputs restricted to 32, currently selected 64"));
-    auto& fx = static_cast<CKw57FxFamilyModel&>(*model);
-    QComboBox* clock = Widget<QComboBox>(kKw57FxIdClock);
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
+              QStringLiteral("Number of inputs restricted to 32, currently selected 64"));
+    auto& fx = static_cast<CSiltaLsFxFamilyModel&>(*model);
+    QComboBox* clock = Widget<QComboBox>(kLsIdClockSource);
     Kw57FxActivate(clock, fx.clock, 2);
     EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority' flag is not set.")));
     EXPECT_TRUE(ShowsConflictColour(*clock));
@@ -159,9 +161,9 @@ TEST_F(Kw57FxSoftwareFormTest, Z4RFxTwinAcceptsAMarkedBnc) {
     row = Kw57FxRecord(35);
     row.masterPriority = 0;
     Open(LsEditorKind::kZ4RFX);
-    auto& fx = static_cast<CKw57FxFamilyModel&>(*model);
-    Kw57FxActivate(Widget<QComboBox>(kKw57FxIdClock), fx.clock, 2);
-    EXPECT_TRUE(ShowsConflictColour(*Widget<QComboBox>(kKw57FxIdClock)));
+    auto& fx = static_cast<CSiltaLsFxFamilyModel&>(*model);
+    Kw57FxActivate(Widget<QComboBox>(kLsIdClockSource), fx.clock, 2);
+    EXPECT_TRUE(ShowsConflictColour(*Widget<QComboBox>(kLsIdClockSource)));
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(prompt.messages.empty());

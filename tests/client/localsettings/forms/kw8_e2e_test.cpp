@@ -36,10 +36,10 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     bool written = false;
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
-                             PickListData(dialog, 1797, 0);  // MADI 1 In: AES10-1991
-                             PickListData(dialog, 1801, 48);
-                             PickListData(dialog, 1800, 255);
-                             PickListData(dialog, 2616, 7);
+                             PickListData(dialog, kLsIdMadiStandards[0], 0);  // MADI 1 In: AES10-1991
+                             PickListData(dialog, kLsIdMadiChannels[0], 48);
+                             PickListData(dialog, kLsIdMadiStandards[3], 255);
+                             PickListData(dialog, kLsIdRs485Input, 7);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -58,8 +58,8 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id1431"))->isEnabled());
-                             PickListData(dialog, 1394, 3);
-                             PickListData(dialog, 1404, 1);
+                             PickListData(dialog, kLsIdRs485Channels[0], 3);
+                             PickListData(dialog, kLsIdRs485Modes[0], 1);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -76,11 +76,11 @@ TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfT
     bool written = false;
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
-                             PickListData(dialog, 1431, 6);  // "8AES/8LineOut"
-                             PickListData(dialog, 1436, 2);  // "8/8 Standard"
-                             PickListData(dialog, 1443, CSiltaModuleCode::kNoCard);
-                             PickListData(dialog, 2829, 0);  // "Auto 24x24"
-                             PickListData(dialog, 1831, 1);  // MADI Cat 2 In
+                             PickListData(dialog, kLsIdPortKinds[0], 6);  // "8AES/8LineOut"
+                             PickListData(dialog, kLsIdPortLayouts[0], 2);  // "8/8 Standard"
+                             PickListData(dialog, kLsIdPortKinds[6], CSiltaModuleCode::kNoCard);
+                             PickListData(dialog, kLsIdEthernetMode, 0);  // "Auto 24x24"
+                             PickListData(dialog, kLsIdCatStandards[0], 1);  // MADI Cat 2 In
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -100,7 +100,7 @@ TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfT
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("id1694"))->isEnabled());
-                             PickListData(dialog, 2616, 5);
+                             PickListData(dialog, kLsIdRs485Input, 5);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),

@@ -42,16 +42,17 @@ TEST_F(Kw8meFormTest, OpensFilledUnchangedAndAStandardChangeRebuildsTheCounts) {
     EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("KW8ME"));
     EXPECT_EQ(Widget<QLabel>(kLsIdFirmwareText)->text(), QStringLiteral("3.05"));
     EXPECT_EQ(Widget<QComboBox>(kLsIdList)->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(Widget<QComboBox>(1801)->currentText(), QStringLiteral("64"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdMadiChannels[0])->currentText(), QStringLiteral("64"));
     EXPECT_FALSE(model->changed());
 
-    Choose(1797, QStringLiteral("AES10-1991 (56/28 channels)"));
+    Choose(kLsIdMadiStandards[0], QStringLiteral("AES10-1991 (56/28 channels)"));
     EXPECT_TRUE(model->changed());
-    EXPECT_EQ(Widget<QComboBox>(1801)->count(), 7);
-    EXPECT_EQ(Widget<QComboBox>(1801)->currentText(), QStringLiteral("56"));
-    Choose(1799, QStringLiteral("Disabled"));
-    EXPECT_FALSE(Widget<QComboBox>(1803)->isEnabled());
-    EXPECT_EQ(Widget<QLabel>(1814)->text(), QStringLiteral("Number of inputs restricted to 0, currently selected 56"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdMadiChannels[0])->count(), 7);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdMadiChannels[0])->currentText(), QStringLiteral("56"));
+    Choose(kLsIdMadiStandards[2], QStringLiteral("Disabled"));
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdMadiChannels[2])->isEnabled());
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(),
+              QStringLiteral("Number of inputs restricted to 0, currently selected 56"));
 
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
@@ -65,13 +66,13 @@ TEST_F(Kw8meFormTest, SystemEthernetClickRefiltersTheVideoLists) {
     CSiltaLocalSettings s = Kw8meFormRecord();
     s.videoB = 2;
     Open(LsMode::kDevice, s);
-    EXPECT_EQ(Widget<QComboBox>(1399)->currentText(), QStringLiteral("Channel 3"));
-    QCheckBox* system = Widget<QCheckBox>(1694);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->currentText(), QStringLiteral("Channel 3"));
+    QCheckBox* system = Widget<QCheckBox>(kLsIdSystemEthernet);
     QTest::mouseClick(system, Qt::LeftButton, {}, QPoint(6, system->height() / 2));
     EXPECT_TRUE(system->isChecked());
     EXPECT_TRUE(model->changed());
-    EXPECT_EQ(Widget<QComboBox>(1399)->count(), 2);
-    EXPECT_EQ(Widget<QComboBox>(1399)->currentText(), QStringLiteral("Disabled"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->count(), 2);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->currentText(), QStringLiteral("Disabled"));
 }
 
 TEST_F(Kw8meFormTest, NetworkModeShowsTheLocks) {
@@ -79,10 +80,12 @@ TEST_F(Kw8meFormTest, NetworkModeShowsTheLocks) {
     Open(LsMode::kNetwork, s, LsEditorKind::kKW9FE);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
     EXPECT_EQ(Widget<QLabel>(kLsIdTypeText)->text(), QStringLiteral("KW9FE"));
-    EXPECT_FALSE(Widget<QCheckBox>(1459)->isVisible());
-    for (int id : {kLsIdList, 1583, 1582, 1797, 1804}) EXPECT_FALSE(Widget<QComboBox>(id)->isEnabled()) << id;
-    EXPECT_FALSE(Widget<QCheckBox>(1694)->isEnabled());
-    for (int id : {2616, 1394, 1398, 1399}) EXPECT_TRUE(Widget<QComboBox>(id)->isEnabled()) << id;
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
+    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdMadiStandards[0], kLsIdMadiChannels[3]})
+        EXPECT_FALSE(Widget<QComboBox>(id)->isEnabled()) << id;
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdSystemEthernet)->isEnabled());
+    for (int id : {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut})
+        EXPECT_TRUE(Widget<QComboBox>(id)->isEnabled()) << id;
 }
 
 TEST(Kw8meSoftwareForm, BncIsMarkedAndOkRefusesUntilAnotherSourceIsChosen) {

@@ -60,24 +60,24 @@ TEST(Kw8mrfxForm, TovaRowsRebuildTheirLayoutsAndTheBudgetStopsTheWrite) {
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("id1400"))->text(), QStringLiteral("KW8MR-FX"));
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("id1814"))->text(),
               QStringLiteral("Number of inputs restricted to 96, currently selected 128"));
-    EXPECT_FALSE(Kw8mrfxCombo(dialog, 1440)->isEnabled());  // port 5 "Disabled"
+    EXPECT_FALSE(Kw8mrfxCombo(dialog, kLsIdPortLayouts[4])->isEnabled());  // port 5 "Disabled"
 
-    Kw8mrfxChoose(dialog, 1432, QStringLiteral("8AES/8LineOut"));
-    QComboBox* layout = Kw8mrfxCombo(dialog, 1437);
+    Kw8mrfxChoose(dialog, kLsIdPortKinds[1], QStringLiteral("8AES/8LineOut"));
+    QComboBox* layout = Kw8mrfxCombo(dialog, kLsIdPortLayouts[1]);
     EXPECT_EQ(layout->count(), 3);
     EXPECT_EQ(layout->currentText(), QStringLiteral("16 Out"));
-    Kw8mrfxChoose(dialog, 1435, QStringLiteral("16MicIn"));
-    EXPECT_TRUE(Kw8mrfxCombo(dialog, 1440)->isEnabled());
-    EXPECT_EQ(Kw8mrfxCombo(dialog, 1440)->currentText(), QStringLiteral("16 In"));
+    Kw8mrfxChoose(dialog, kLsIdPortKinds[4], QStringLiteral("16MicIn"));
+    EXPECT_TRUE(Kw8mrfxCombo(dialog, kLsIdPortLayouts[4])->isEnabled());
+    EXPECT_EQ(Kw8mrfxCombo(dialog, kLsIdPortLayouts[4])->currentText(), QStringLiteral("16 In"));
 
-    Kw8mrfxChoose(dialog, 1432, QStringLiteral("16MicIn"));  // five ports at "16 In"
+    Kw8mrfxChoose(dialog, kLsIdPortKinds[1], QStringLiteral("16MicIn"));  // five ports at "16 In"
     QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_TRUE(prompt.messages[0].text.startsWith(QStringLiteral("Port Tova setup is restricted to 64 inputs.")));
     EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
     EXPECT_TRUE(written.empty());
 
-    Kw8mrfxChoose(dialog, 1393, QStringLiteral("9"));  // "Auto 24x8" follows the ID
+    Kw8mrfxChoose(dialog, kLsIdList, QStringLiteral("9"));  // "Auto 24x8" follows the ID
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("id2834"))->text(), QStringLiteral("127"));
     EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("id2834"))->isReadOnly());
 }
@@ -90,10 +90,12 @@ TEST(Kw8mrfxForm, NetworkModeLeavesRs485VideoAndLocalEditable) {
     CSiltaLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("id1400"))->text(), QStringLiteral("KW9FR-FX"));
-    for (int id : {1393, 1583, 1582, 1797, 1831, 1834, 1431, 1444, 2829})
+    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdMadiStandards[0], kLsIdCatStandards[0],
+                   kLsIdCatChannels[1], kLsIdPortKinds[0], kLsIdPortLayouts[6], kLsIdEthernetMode})
         EXPECT_FALSE(Kw8mrfxCombo(dialog, id)->isEnabled()) << id;
     EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("id2830"))->isEnabled());
-    for (int id : {2616, 1394, 1398, 1399}) EXPECT_TRUE(Kw8mrfxCombo(dialog, id)->isEnabled()) << id;
+    for (int id : {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut})
+        EXPECT_TRUE(Kw8mrfxCombo(dialog, id)->isEnabled()) << id;
     EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("id1690"))->isEnabled());
 }
 
@@ -111,7 +113,7 @@ TEST(Kw8mrfxSoftwareForm, RowsAreNamedTpAndTheBudgetRefusesWithTheInformationIco
         EXPECT_TRUE(tp2);
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible());
-        Kw8mrfxChoose(dialog, 1435, QStringLiteral("Disabled"));
+        Kw8mrfxChoose(dialog, kLsIdPortKinds[4], QStringLiteral("Disabled"));
         dialog.accept();
         EXPECT_FALSE(dialog.isVisible());
         return 1;

@@ -75,8 +75,8 @@ TEST_F(LsDialogTest, WriteSendsTheEditedRecordAndAModeChangeDerivesTheBytes) {
     QComboBox* mode = Widget<QComboBox>(kProbeEthernetMode);
     mode->setCurrentIndex(0);
     emit mode->activated(0);  // "Auto 24x24" for ID 3
-    EXPECT_EQ(Widget<QLineEdit>(2832)->text(), QStringLiteral("203"));
-    EXPECT_TRUE(Widget<QLineEdit>(2832)->isReadOnly());
+    EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[2])->text(), QStringLiteral("203"));
+    EXPECT_TRUE(Widget<QLineEdit>(kLsIdEthernetBytes[2])->isReadOnly());
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
     ASSERT_EQ(written.size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(LsDialogTest, WriteSendsTheEditedRecordAndAModeChangeDerivesTheBytes) {
 
 TEST_F(LsDialogTest, ABadByteIsRefusedBeforeTheQuestionAndTakesTheFocus) {
     Open(LsMode::kDevice);
-    QLineEdit* mac = Widget<QLineEdit>(2852);
+    QLineEdit* mac = Widget<QLineEdit>(kLsIdEthernetBytes[9]);
     mac->setFocus();
     mac->selectAll();
     QTest::keyClick(mac, Qt::Key_Backspace);
@@ -103,7 +103,7 @@ TEST_F(LsDialogTest, ABadByteIsRefusedBeforeTheQuestionAndTakesTheFocus) {
 TEST_F(LsDialogTest, NetworkModeDisablesWhatItCannotWrite) {
     Open(LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
-    for (int id : {kLsIdList, kProbeRateList, kProbeMadiList, kProbeEthernetMode, 2830})
+    for (int id : {kLsIdList, kProbeRateList, kProbeMadiList, kProbeEthernetMode, kLsIdEthernetBytes[0]})
         EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
     for (int id : {kProbeRs485List, kProbeLocalCheck})
         EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;

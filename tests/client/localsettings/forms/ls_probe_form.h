@@ -16,12 +16,8 @@
 
 namespace silta::test {
 
-inline constexpr int kProbeLocalCheck = 1690;
-inline constexpr int kProbeEthernetMode = 2829;
-
-inline std::array<int, 14> ProbeEthernetIds() {
-    return {2830, 2831, 2832, 2834, 2842, 2840, 2838, 2836, 2854, 2852, 2850, 2848, 2846, 2844};
-}
+inline constexpr int kProbeLocalCheck = kLsIdLocalEthernet;
+inline constexpr int kProbeEthernetMode = kLsIdEthernetMode;
 
 class ProbeFormModel : public ProbeLsModel {
 public:
@@ -31,7 +27,7 @@ public:
         typeText.text = u"Probe";
     }
     CLsCheck local{kProbeLocalCheck, LsField::kLocalEthernet};
-    CLsEthernetGroup ethernet{kProbeEthernetMode, ProbeEthernetIds()};
+    CLsEthernetGroup ethernet;
 
 protected:
     void FillControls() override {
@@ -72,8 +68,7 @@ public:
         MakeListRow(*grid, 3, kProbeMadiList, QStringLiteral("MADI"));
         grid->addWidget(MakeCheck(kProbeLocalCheck, QStringLiteral("Local Ethernet")), 4, 0, 1, 2);
         layout->addWidget(general);
-        const std::array<int, 14> ids = ProbeEthernetIds();
-        layout->addWidget(MakeEthernetGroup(kProbeEthernetMode, ids.data()));
+        layout->addWidget(MakeEthernetGroup(kProbeEthernetMode, kLsIdEthernetBytes.data()));
         layout->addWidget(MakeInfoGroup());
     }
 };

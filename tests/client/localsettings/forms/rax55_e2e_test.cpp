@@ -34,7 +34,7 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
                              ASSERT_TRUE(phase);
                              phase->lineEdit()->selectAll();
                              QTest::keyClicks(phase->lineEdit(), QStringLiteral("0,25 frame"));
-                             PickListData(dialog, rax55::kFxRowKinds[2], 13);  // 16LineOut
+                             PickListData(dialog, kLsIdPortKinds[2], 13);  // 16LineOut
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
@@ -53,10 +53,10 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
-                             EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(rax55::kMadiStandards[0]))
+                             EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(kLsIdMadiStandards[0]))
                                               ->isEnabled());
-                             PickListData(dialog, rax55::kClockSource, 1);  // "Int"
-                             PickListData(dialog, rax55::kRs485Input, 2);
+                             PickListData(dialog, kLsIdClockSource, 1);  // "Int"
+                             PickListData(dialog, kLsIdRs485Input, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();

@@ -16,7 +16,7 @@
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/forms/rax55/rax55_phase_box.h"
 #include "client/localsettings/logic/family_registry.h"
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"
@@ -63,12 +63,12 @@ TEST_F(Rax55FormTest, FillingMarksNothingAClickDoes) {
     EXPECT_TRUE(Phase()->isEditable());
     EXPECT_EQ(Phase()->completer(), nullptr);
     EXPECT_EQ(Phase()->currentText(), QStringLiteral("0.1235 line"));
-    EXPECT_FALSE(Widget<QComboBox>(rax55::kFxRowKinds[0])->isEnabled());
-    QComboBox* row = Widget<QComboBox>(rax55::kFxRowKinds[3]);
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortKinds[0])->isEnabled());
+    QComboBox* row = Widget<QComboBox>(kLsIdPortKinds[3]);
     row->setCurrentIndex(1);
     emit row->activated(1);
     EXPECT_TRUE(model_->changed());
-    EXPECT_EQ(Widget<QComboBox>(rax55::kFxRowLayouts[3])->currentText(), QStringLiteral("8/8 Standard"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[3])->currentText(), QStringLiteral("8/8 Standard"));
 }
 
 TEST_F(Rax55FormTest, TypedNumberStaysAsTypedUntilTheBoxIsLeft) {
@@ -83,7 +83,7 @@ TEST_F(Rax55FormTest, TypedNumberStaysAsTypedUntilTheBoxIsLeft) {
     EXPECT_EQ(Phase()->currentText(), QStringLiteral("00.5 frame"));
     EXPECT_EQ(Phase()->lineEdit()->cursorPosition(), 2);
 
-    Widget<QComboBox>(rax55::kClockSource)->setFocus();  // leaving reads the text
+    Widget<QComboBox>(kLsIdClockSource)->setFocus();  // leaving reads the text
     EXPECT_EQ(Phase()->currentText(), QStringLiteral("0.5000000 frame"));
     EXPECT_EQ(Phase()->itemText(1), QStringLiteral("262.5000 line"));
 }
@@ -146,13 +146,13 @@ TEST(Rax55SoftwareForm, BncIsMarkedAndTheMadiModelsRefuseIt) {
         model->OpenOffline(host, row, false, 64);
         CSiltaSoftwareLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
         dialog.show();
-        auto* clock = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(rax55::kClockSource));
+        auto* clock = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(kLsIdClockSource));
         ASSERT_TRUE(clock);
         const int bnc = clock->findData(2);
         clock->setCurrentIndex(bnc);
         emit clock->activated(bnc);
         EXPECT_TRUE(clock->toolTip().contains(QStringLiteral("'Master priority'")));
-        EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(rax55::kSystemEthernet))->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(kLsIdSystemEthernet))->isEnabled());
         dialog.OkButton().click();
         if (kind == LsEditorKind::kRax55MADI) {
             ASSERT_EQ(prompt.messages.size(), 1u);

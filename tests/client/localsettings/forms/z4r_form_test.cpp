@@ -19,7 +19,7 @@ namespace {
 using gen_z4r_form_test::GenZ4rFormTest;
 using gen_z4r_form_test::Record;
 
-class Z4rForm : public ::testing::Test, public GenZ4rFormTest<CSiltaZ4rLsModel> {
+class Z4rForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsZ4rModel> {
 protected:
     Z4rForm() { kind = LsEditorKind::kZ4R; }
 };
@@ -30,16 +30,16 @@ TEST_F(Z4rForm, PortAOnGenericFreesPortBAndMasterPriority) {
     r.modules[1] = CSiltaModuleCode{7, 1};
     r.modules[2] = CSiltaModuleCode{7, 1};
     Open(r, LsMode::kDevice);
-    EXPECT_EQ(Texts(1433), (std::vector<QString>{QStringLiteral("16MicIn")}));
-    EXPECT_FALSE(Widget<QCheckBox>(1459)->isEnabled());
-    EXPECT_FALSE(Widget<QComboBox>(1431)->isEnabled());
+    EXPECT_EQ(Texts(kLsIdPortKinds[2]), (std::vector<QString>{QStringLiteral("16MicIn")}));
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortKinds[0])->isEnabled());
     EXPECT_FALSE(model.changed());
-    Choose(1432, 0);
+    Choose(kLsIdPortKinds[1], 0);
     EXPECT_TRUE(model.changed());
-    EXPECT_EQ(Texts(1433), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
-    EXPECT_EQ(Widget<QComboBox>(1433)->currentText(), QStringLiteral("Disabled"));
-    EXPECT_FALSE(Widget<QComboBox>(1438)->isEnabled());
-    auto* priority = Widget<QCheckBox>(1459);
+    EXPECT_EQ(Texts(kLsIdPortKinds[2]), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortKinds[2])->currentText(), QStringLiteral("Disabled"));
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortLayouts[2])->isEnabled());
+    auto* priority = Widget<QCheckBox>(kLsIdMasterPriority);
     EXPECT_TRUE(priority->isEnabled());
     QTest::mouseClick(priority, Qt::LeftButton, {}, QPoint(6, priority->height() / 2));
     prompt.answers = {PromptAnswer::kYes};
@@ -55,12 +55,12 @@ TEST_F(Z4rForm, ParentChoiceDerivesTheLockedBytes) {
     CSiltaLocalSettings r = Record(18);
     r.ethernetSetup.mode = 0;
     Open(r, LsMode::kDevice);
-    Choose(2692, 4);
-    EXPECT_EQ(Widget<QLineEdit>(2832)->text(), QStringLiteral("205"));
-    EXPECT_EQ(Widget<QLineEdit>(2834)->text(), QStringLiteral("203"));
-    EXPECT_TRUE(Widget<QLineEdit>(2834)->isReadOnly());
-    EXPECT_TRUE(Widget<QLineEdit>(2844)->isReadOnly());
-    EXPECT_FALSE(Widget<QLineEdit>(2830)->isReadOnly());
+    Choose(kLsIdParent, 4);
+    EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[2])->text(), QStringLiteral("205"));
+    EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[3])->text(), QStringLiteral("203"));
+    EXPECT_TRUE(Widget<QLineEdit>(kLsIdEthernetBytes[3])->isReadOnly());
+    EXPECT_TRUE(Widget<QLineEdit>(kLsIdEthernetBytes[13])->isReadOnly());
+    EXPECT_FALSE(Widget<QLineEdit>(kLsIdEthernetBytes[0])->isReadOnly());
 }
 
 // A screen reader sets a byte as the edit's value and ticks a box with its toggle action:
@@ -70,12 +70,12 @@ TEST_F(Z4rForm, AccessibleByteAndTickAreWritten) {
     r.ethernetSetup.mode = 0;
     Open(r, LsMode::kDevice);
     EXPECT_FALSE(model.changed());
-    QLineEdit* byte = Widget<QLineEdit>(2830);
+    QLineEdit* byte = Widget<QLineEdit>(kLsIdEthernetBytes[0]);
     ASSERT_FALSE(byte->isReadOnly());
     test::AccessibleSetText(*byte, QStringLiteral("10"));
     EXPECT_TRUE(model.changed());
-    Choose(1432, 0);  // frees master priority
-    auto* priority = Widget<QCheckBox>(1459);
+    Choose(kLsIdPortKinds[1], 0);  // frees master priority
+    auto* priority = Widget<QCheckBox>(kLsIdMasterPriority);
     ASSERT_TRUE(priority->isEnabled());
     test::AccessibleToggle(*priority);
     EXPECT_TRUE(priority->isChecked());
@@ -90,8 +90,9 @@ TEST_F(Z4rForm, AccessibleByteAndTickAreWritten) {
 TEST_F(Z4rForm, NetworkModeLocksEveryList) {
     Open(Record(18), LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
-    EXPECT_FALSE(Widget<QCheckBox>(1459)->isVisible());
-    for (int id : {kLsIdList, 2692, 1583, 1582, 2829, 2830, 1432})
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
+    for (int id : {kLsIdList, kLsIdParent, kLsIdSampleRate, kLsIdClockSource, kLsIdEthernetMode, kLsIdEthernetBytes[0],
+                   kLsIdPortKinds[1]})
         EXPECT_FALSE(window->findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled()) << id;
 }
 
@@ -101,12 +102,12 @@ TEST_F(Z4rForm, OfflineTovaShowsMasterPriorityAndLocksTheParent) {
     row.parentId = 3;
     row.modules[1] = CSiltaModuleCode{0, 1};
     OpenOffline(row, true);
-    EXPECT_TRUE(Widget<QCheckBox>(1459)->isVisible());
-    EXPECT_TRUE(Widget<QCheckBox>(1459)->isChecked());
-    EXPECT_FALSE(Widget<QCheckBox>(1459)->isEnabled());
-    EXPECT_FALSE(Widget<QComboBox>(2692)->isEnabled());
-    EXPECT_EQ(Texts(1432), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
-    Choose(1582, 2);
+    EXPECT_TRUE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());
+    EXPECT_TRUE(Widget<QCheckBox>(kLsIdMasterPriority)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isEnabled());
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdParent)->isEnabled());
+    EXPECT_EQ(Texts(kLsIdPortKinds[1]), (std::vector<QString>{QStringLiteral("Generic"), QStringLiteral("Disabled")}));
+    Choose(kLsIdClockSource, 2);
     QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(offline->isVisible());
     EXPECT_EQ(row.clockSource, 2);

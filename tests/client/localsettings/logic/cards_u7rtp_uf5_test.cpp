@@ -28,7 +28,7 @@ CSiltaLocalSettings U7rtpRecord() {
 
 class U7rtpModel : public testing::Test {
 protected:
-    CSiltaLsU7RTPModel model;
+    CSiltaLsU7rtpModel model;
     ScriptedLsHost host;
 };
 
@@ -106,7 +106,7 @@ TEST_F(U7rtpModel, NetworkModeLeavesNothingTheNetworkWriteDropsEditable) {
 }
 
 TEST(Uf5Model, RepairsTheCardAndWritesItWithoutIdTestOrSplit) {
-    CSiltaLsUF5Model model;
+    CSiltaLsUf5Model model;
     ScriptedLsHost host;
     CSiltaLocalSettings s(16);
     s.consoleCard.kind = 9;

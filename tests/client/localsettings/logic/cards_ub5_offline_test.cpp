@@ -30,7 +30,7 @@ class Ub5Offline : public testing::Test {
 protected:
     void Open(int inputCount = 40) { model.OpenOffline(host, row, false, inputCount); }
     CSiltaLocalSettings row = Ub5Row();
-    CSiltaLsUB5Model model;
+    CSiltaLsUb5Model model;
     ScriptedLsHost host;
 };
 

@@ -40,7 +40,7 @@ protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
         OpenOnline(model, host, s, mode, configuration);
     }
-    CSiltaLsUB5Model model;
+    CSiltaLsUb5Model model;
     ScriptedLsHost host;
 };
 
@@ -94,7 +94,7 @@ TEST_F(Ub5Model, RepairsAtOpeningEachWithItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSiltaLsUB5Model m;
+        CSiltaLsUb5Model m;
         ScriptedLsHost h;
         CSiltaLocalSettings s = Ub5Record();
         c.change(s);
@@ -306,7 +306,7 @@ TEST(Ub5NetworkPaste, TakesOnlyTheRemoteRowsAndGivesNoNotice) {
         source.rs485.input = 3;
         source.rs485.ports[2] = {.channel = 22, .mode = 1};
     }
-    CSiltaLsUB5Model model;
+    CSiltaLsUb5Model model;
     ScriptedLsHost host;
     OpenOnline(model, host, Ub5Record(), LsMode::kNetwork, &configuration);
     ASSERT_TRUE(model.pasteButton.enabled);

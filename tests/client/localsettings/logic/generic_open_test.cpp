@@ -16,7 +16,7 @@ using silta::ItemTexts;
 
 CSiltaLocalSettings gen_Record(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type); }
 
-using GenOpened = gen_z4r_test::GenZ4rEditor<CSiltaGenericLsModel>;
+using GenOpened = gen_z4r_test::GenZ4rEditor<CSiltaLsGenericModel>;
 
 struct GenRepairCase {
     const char* name;
@@ -130,7 +130,7 @@ TEST_P(GenLayouts, ModelShowsItsRowsOnly) {
     const GenLayoutCase& c = GetParam();
     GenOpened e;
     e.Open(gen_Record(c.type));
-    const CSiltaGenericLsModel& m = e.m;
+    const CSiltaLsGenericModel& m = e.m;
     EXPECT_EQ(m.masterPriority.visible, c.masterPriority);
     EXPECT_EQ(m.clock.visible, c.clock);
     EXPECT_EQ(m.termination.visible, c.termination);

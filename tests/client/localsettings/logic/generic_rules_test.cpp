@@ -18,7 +18,7 @@ using silta::ItemTexts;
 
 CSiltaLocalSettings gen_Valid(DeviceTypeCode type) { return gen_z4r_test::GenZ4rRecord(type); }
 
-class GenRules : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaGenericLsModel> {};
+class GenRules : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsGenericModel> {};
 
 TEST_F(GenRules, Rs485ListsFollowConsoleControlAndSystemEthernet) {
     CSiltaLocalSettings r = gen_Valid(6);
@@ -27,7 +27,7 @@ TEST_F(GenRules, Rs485ListsFollowConsoleControlAndSystemEthernet) {
     EXPECT_EQ(ItemTexts(m.rs485.input), (std::vector<std::u16string>{u"Disabled"}));
     EXPECT_EQ(ItemTexts(m.rs485.channels[3]), (std::vector<std::u16string>{u"Disabled"}));
 
-    CSiltaGenericLsModel withEthernet;
+    CSiltaLsGenericModel withEthernet;
     r.globalSetup.system.systemEthernet = 1;
     withEthernet.Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
     EXPECT_EQ(ItemTexts(withEthernet.rs485.input), (std::vector<std::u16string>{u"Channel 25-28", u"Disabled"}));
@@ -145,7 +145,7 @@ TEST_P(GenUntouchedWrite, WritesBackWhatWasRead) {
     r.modules[3] = CSiltaModuleCode{254, 2};
     r.hardwareRevision = 221;
     CGenZ4rHost host;
-    CSiltaGenericLsModel m;
+    CSiltaLsGenericModel m;
     m.Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
     ASSERT_EQ(m.repairText(), u"");
     ASSERT_TRUE(m.Write());
@@ -255,7 +255,7 @@ TEST_F(GenRules, PasteCopiesByTraitAndNetworkModeOnlySerialAndVideo) {
     EXPECT_EQ(host.written->emulation.channelGroup, 2);
 
     CGenZ4rHost networkHost;
-    CSiltaGenericLsModel network;
+    CSiltaLsGenericModel network;
     network.Open(networkHost, {r, LsMode::kNetwork, &configuration, std::nullopt});
     network.Paste();
     EXPECT_EQ(network.rs485.channels[0].SelectedData(), 12);

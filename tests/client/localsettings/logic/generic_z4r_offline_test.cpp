@@ -35,7 +35,7 @@ TEST(GenOffline, BncWithoutMasterPriorityIsMarkedTippedAndRefused) {
     CSiltaLocalSettings r = off_Row(6);
     r.masterPriority = 0;
     r.clockSource = 1;
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     EXPECT_EQ(off_Marks(e.m.clock), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(e.m.clock.tip, u"");
     EXPECT_EQ(e.m.firmwareText.text, u"2.21");
@@ -56,7 +56,7 @@ TEST(GenOffline, VideoChoicesTheRingCannotCarryAreMarkedAndRefused) {
     r.globalSetup.system.systemEthernet = 1;
     r.globalSetup.system.videoChannels = 8;
     r.videoA = 1;
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     EXPECT_EQ(ItemTexts(e.m.video.in),
               (std::vector<std::u16string>{u"Channel 1", u"Channel 2", u"Channel 3", u"Disabled"}));
     EXPECT_EQ(off_Marks(e.m.video.in), (std::vector<bool>{false, true, true, false}));
@@ -75,7 +75,7 @@ TEST(GenOffline, ConsoleControlRefusesEveryVideoChannelButDisabled) {
     r.globalSetup.system.digicoControl = 1;
     r.videoA = 255;
     r.videoB = 2;
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     EXPECT_EQ(off_Marks(e.m.video.out), (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(e.m.video.out.tip, u"Video channel is not available.");
     EXPECT_FALSE(e.m.Ok());
@@ -90,7 +90,7 @@ TEST(GenOffline, VideoAIsCheckedBeforeB) {
     r.globalSetup.system.videoChannels = 0;
     r.videoA = 0;  // refused: the budget is spent
     r.videoB = 1;  // refused: System Ethernet
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     EXPECT_FALSE(e.m.Ok());
     EXPECT_EQ(e.host.messages.back(), u"Selected video channel is not available.");
 }
@@ -112,7 +112,7 @@ TEST_P(GenOfflineStore, StoresItsFieldsByType) {
     r.masterPriority = 1;
     for (CSiltaModuleCode& code : r.modules) code = CSiltaModuleCode{0, 2};
     if (c.type >= 10 && c.type <= 14) r.modules[1] = CSiltaModuleCode{1, 1};  // a Z4 port B on "16 Out"
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     for (int i = 0; i < 4; ++i) {
         CLsList& channels = e.m.rs485.channels[size_t(i)];
         if (channels.enabled) e.Select(channels, uint8_t(16 + i));
@@ -148,7 +148,7 @@ TEST(GenOffline, InputsInfoUsesTheIdsReservedInputs) {
     r.modules[1] = CSiltaModuleCode{0, 0};
     r.modules[2] = CSiltaModuleCode{0, 2};
     r.modules[3] = CSiltaModuleCode{254, 2};
-    OffEditor<CSiltaGenericLsModel> e(r, false, 32);
+    OffEditor<CSiltaLsGenericModel> e(r, false, 32);
     EXPECT_EQ(e.m.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 40");
 }
 
@@ -159,7 +159,7 @@ TEST(GenOffline, UntouchedOkKeepsTheRowAndTheOwnedFieldsAreShownOnly) {
     r.rs485.ports[3] = CSiltaRs485Port{31, 1};
     r.modules[1] = CSiltaModuleCode{5, 3};  // a kind the list lacks stays as stored
     r.videoB = 0;
-    OffEditor<CSiltaGenericLsModel> e(r);
+    OffEditor<CSiltaLsGenericModel> e(r);
     EXPECT_FALSE(e.m.ids.enabled);
     EXPECT_EQ(ItemTexts(e.m.ids), (std::vector<std::u16string>{u"3"}));
     EXPECT_FALSE(e.m.masterPriority.enabled);
@@ -181,7 +181,7 @@ TEST(Z4rOffline, TovaConfigurationSwitchesMasterPriorityParentAndAesLists) {
     CSiltaLocalSettings r = off_Row(20);  // Z4R-8MicIn/8LineIn
     r.modules[1] = CSiltaModuleCode{9, 1};
     r.modules[2] = CSiltaModuleCode{9, 1};
-    OffEditor<CSiltaZ4rLsModel> plain(r, false);
+    OffEditor<CSiltaLsZ4rModel> plain(r, false);
     EXPECT_EQ(ItemTexts(plain.m.portKinds[1]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
     EXPECT_EQ(ItemTexts(plain.m.portKinds[2]), (std::vector<std::u16string>{u"8MicIn/8LineIn"}));
     EXPECT_EQ(plain.m.portKinds[2].SelectedData(), 9);
@@ -191,7 +191,7 @@ TEST(Z4rOffline, TovaConfigurationSwitchesMasterPriorityParentAndAesLists) {
     r.masterPriority = 1;
     r.modules[1] = CSiltaModuleCode{0, 1};
     r.modules[2] = CSiltaModuleCode{254, 2};
-    OffEditor<CSiltaZ4rLsModel> tova(r, true);
+    OffEditor<CSiltaLsZ4rModel> tova(r, true);
     EXPECT_EQ(ItemTexts(tova.m.portKinds[1]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
     EXPECT_EQ(ItemTexts(tova.m.portKinds[2]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
     EXPECT_FALSE(tova.m.parent.enabled);
@@ -204,7 +204,7 @@ TEST(Z4rOffline, SixteenAesOutsideTovaShowsEmptyAesListsAndKeepsItsKinds) {
     CSiltaLocalSettings r = off_Row(25);
     r.modules[1] = CSiltaModuleCode{3, 0};
     r.modules[2] = CSiltaModuleCode{254, 2};
-    OffEditor<CSiltaZ4rLsModel> e(r, false);
+    OffEditor<CSiltaLsZ4rModel> e(r, false);
     EXPECT_TRUE(e.m.portKinds[1].items.empty());
     EXPECT_TRUE(e.m.portKinds[2].items.empty());
     EXPECT_TRUE(e.m.portLayouts[0].enabled);  // 25-28 choose the card row's layout
@@ -219,7 +219,7 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
     r.ethernetSetup.mode = 0;
     r.masterPriority = 1;
     r.globalSetup.system.sampleRate = 3;
-    OffEditor<CSiltaZ4rLsModel> e(r, false);
+    OffEditor<CSiltaLsZ4rModel> e(r, false);
     EXPECT_FALSE(e.m.portLayouts[0].enabled);
     e.Select(e.m.parent, 4);
     EXPECT_EQ(e.m.ethernet.bytes[2].text, u"205");
@@ -238,7 +238,7 @@ TEST(Z4rOffline, ParentChangeDerivesAddressesFromTheRowsIdAndOkStoresThem) {
 }
 
 TEST(Z4rOffline, BadEthernetByteRefusesOk) {
-    OffEditor<CSiltaZ4rLsModel> e(off_Row(18), false);
+    OffEditor<CSiltaLsZ4rModel> e(off_Row(18), false);
     const CSiltaLocalSettings before = e.row;
     e.m.UserEdit(e.m.ethernet.bytes[5].id, u"300");
     EXPECT_FALSE(e.m.Ok());

@@ -46,7 +46,7 @@ class Hj6Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
         model = MakeEditorModel(LsEditorKind::kHJ6TP);
-        ASSERT_NE(dynamic_cast<CSiltaHj6TpModel*>(model.get()), nullptr);
+        ASSERT_NE(dynamic_cast<CSiltaLsHj6tpModel*>(model.get()), nullptr);
         model->Open(host, {s, mode, nullptr, std::nullopt});
     }
 };
@@ -168,20 +168,20 @@ TEST_F(Hj6Editor, ChangingOnlyAStartChannelCountsAsAChange) {
 TEST_F(Hj6Editor, FromHostForcesMasterPriority) {
     CSiltaLocalSettings s = Hj6Read();
     Open(s);
-    EXPECT_TRUE(model->Check(hj6::kIdMasterPriority)->enabled);
-    Pick(hj6::kIdClockSource, hj6::kClockFromHost);
-    EXPECT_TRUE(model->Check(hj6::kIdMasterPriority)->checked);
-    EXPECT_FALSE(model->Check(hj6::kIdMasterPriority)->enabled);
-    Pick(hj6::kIdClockSource, 1);
-    EXPECT_TRUE(model->Check(hj6::kIdMasterPriority)->enabled);
-    EXPECT_TRUE(model->Check(hj6::kIdMasterPriority)->checked) << "stays as it was";
+    EXPECT_TRUE(model->Check(kLsIdMasterPriority)->enabled);
+    Pick(kLsIdClockSource, hj6::kClockFromHost);
+    EXPECT_TRUE(model->Check(kLsIdMasterPriority)->checked);
+    EXPECT_FALSE(model->Check(kLsIdMasterPriority)->enabled);
+    Pick(kLsIdClockSource, 1);
+    EXPECT_TRUE(model->Check(kLsIdMasterPriority)->enabled);
+    EXPECT_TRUE(model->Check(kLsIdMasterPriority)->checked) << "stays as it was";
 }
 
 TEST_F(Hj6Editor, NetworkModeLocksEverythingButTheInfo) {
     Open(Hj6Read(), LsMode::kNetwork);
     EXPECT_EQ(model->title(), u"Network local settings");
-    EXPECT_FALSE(model->Check(hj6::kIdMasterPriority)->visible);
-    for (int id : {kLsIdList, hj6::kIdParent, hj6::kIdSampleRate, hj6::kIdClockSource, hj6::kIdInCount,
+    EXPECT_FALSE(model->Check(kLsIdMasterPriority)->visible);
+    for (int id : {kLsIdList, kLsIdParent, kLsIdSampleRate, kLsIdClockSource, hj6::kIdInCount,
                    hj6::kIdInStart, hj6::kIdOutCount, hj6::kIdOutStart})
         EXPECT_FALSE(L(id).enabled) << id;
     EXPECT_FALSE(model->Check(hj6::kIdRedundant)->enabled);
@@ -198,9 +198,9 @@ TEST_F(Hj6Editor, WriteSendsTheFamilyFieldsAndNoBandwidthSplit) {
     read.videoA = 1;
     Open(read);
     Pick(kLsIdList, 6);
-    Pick(hj6::kIdParent, 255);
-    Pick(hj6::kIdSampleRate, 3);
-    Pick(hj6::kIdClockSource, 2);
+    Pick(kLsIdParent, 255);
+    Pick(kLsIdSampleRate, 3);
+    Pick(kLsIdClockSource, 2);
     Pick(hj6::kIdOutCount, 10);
     Pick(hj6::kIdOutStart, 40);
     ASSERT_TRUE(model->Write());
@@ -247,9 +247,9 @@ TEST_F(Hj6Editor, AddressesFollowTheIdAndTheParent) {
     for (const Hj6AddressCase& c : kHj6Addresses) {
         SCOPED_TRACE(int(c.mode) * 1000 + c.parent);
         Open(s);
-        Pick(hj6::kIdEthernetMode, c.mode);
-        Pick(hj6::kIdParent, c.parent);
-        EXPECT_EQ(Bytes(hj6::kIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
+        Pick(kLsIdEthernetMode, c.mode);
+        Pick(kLsIdParent, c.parent);
+        EXPECT_EQ(Bytes(kLsIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
     }
 }
 
@@ -257,17 +257,17 @@ TEST_F(Hj6Editor, AModeChangeDerivesAndLocksItsBytes) {
     CSiltaLocalSettings s = Hj6Read();
     s.ethernetSetup.mode = 2;
     Open(s);
-    EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[3])->readOnly);
-    Pick(hj6::kIdEthernetMode, 0);
-    EXPECT_EQ(Bytes(hj6::kIdEthernetBytes, {2, 3}), (std::vector<std::u16string>{u"203", u"205"}));
-    for (size_t i : {2, 3, 6, 7}) EXPECT_TRUE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;
-    Pick(hj6::kIdEthernetMode, 2);
-    for (size_t i : {2, 3, 6, 7}) EXPECT_FALSE(model->ByteEdit(hj6::kIdEthernetBytes[i])->readOnly) << i;
+    EXPECT_FALSE(model->ByteEdit(kLsIdEthernetBytes[3])->readOnly);
+    Pick(kLsIdEthernetMode, 0);
+    EXPECT_EQ(Bytes(kLsIdEthernetBytes, {2, 3}), (std::vector<std::u16string>{u"203", u"205"}));
+    for (size_t i : {2, 3, 6, 7}) EXPECT_TRUE(model->ByteEdit(kLsIdEthernetBytes[i])->readOnly) << i;
+    Pick(kLsIdEthernetMode, 2);
+    for (size_t i : {2, 3, 6, 7}) EXPECT_FALSE(model->ByteEdit(kLsIdEthernetBytes[i])->readOnly) << i;
 }
 
 TEST_F(Hj6Editor, AByteOutOfRangeStopsTheWriteBeforeTheQuestion) {
     Open(Hj6Read());
-    model->UserEdit(hj6::kIdEthernetBytes[0], u"300");
+    model->UserEdit(kLsIdEthernetBytes[0], u"300");
     EXPECT_FALSE(model->Write());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, u"Please enter an integer between 0 and 255.");

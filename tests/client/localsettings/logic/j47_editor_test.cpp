@@ -45,7 +45,7 @@ class J47Editor : public J47FamilyTest {
 protected:
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* configuration = nullptr) {
         model = MakeEditorModel(s.typeCode == 118 ? LsEditorKind::kJ3 : LsEditorKind::kJ47);
-        j47 = dynamic_cast<CSiltaJ47Model*>(model.get());
+        j47 = dynamic_cast<CSiltaLsJ47Model*>(model.get());
         ASSERT_NE(j47, nullptr);
         model->Open(host, {s, mode, configuration, std::nullopt});
     }
@@ -54,7 +54,7 @@ protected:
         if (kind != 254) Pick(j47::kIdRowLayout[size_t(r)], layout);
     }
 
-    CSiltaJ47Model* j47 = nullptr;
+    CSiltaLsJ47Model* j47 = nullptr;
 };
 
 TEST_F(J47Editor, UndefinedIdTakesTheFamilyDefaults) {
@@ -67,16 +67,16 @@ TEST_F(J47Editor, UndefinedIdTakesTheFamilyDefaults) {
     Open(s);
     EXPECT_EQ(model->repairText(), u"Undefined ID found - using default values.");
     EXPECT_EQ(J47Shown(L(kLsIdList)), u"1");
-    EXPECT_EQ(J47Shown(L(j47::kIdClockSource)), u"Auto");
+    EXPECT_EQ(J47Shown(L(kLsIdClockSource)), u"Auto");
     EXPECT_EQ(J47Shown(L(j47::kIdStandard[0])), u"Disabled");
     EXPECT_EQ(J47Shown(L(j47::kIdChannels[0])), u"64");
     EXPECT_FALSE(L(j47::kIdChannels[0]).enabled);
-    EXPECT_EQ(J47Shown(L(j47::kIdCatStandard[1])), u"Disabled");
+    EXPECT_EQ(J47Shown(L(kLsIdCatStandards[1])), u"Disabled");
     EXPECT_EQ(J47Shown(L(j47::kIdRowDevice[0])), u"Disabled");
     EXPECT_FALSE(L(j47::kIdRowLayout[0]).enabled);
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Channel[0])), u"Disabled");
-    EXPECT_FALSE(model->Check(j47::kIdLocalEthernet)->checked);
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Input)), u"Channel 29-32") << "the RS485 input keeps its value";
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Channels[0])), u"Disabled");
+    EXPECT_FALSE(model->Check(kLsIdLocalEthernet)->checked);
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Input)), u"Channel 29-32") << "the RS485 input keeps its value";
 }
 
 TEST_F(J47Editor, UndefinedStreamsAreNamedOnOneLine) {
@@ -202,16 +202,16 @@ TEST_F(J47Editor, InputTextAddsWhatTheSetupSelects) {
     s.modules[0] = {254, 2};
     Open(s);
     const std::u16string base = u"Number of inputs restricted to 64";
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, base);
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, base);
     Pick(j47::kIdStandard[2], 0);
     Pick(j47::kIdChannels[2], 56);
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, base + u", currently selected 56");
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, base + u", currently selected 56");
     Pick(j47::kIdStandard[1], 1);  // an Out stream adds nothing
-    Pick(j47::kIdCatStandard[0], 1);
+    Pick(kLsIdCatStandards[0], 1);
     SetRow(3, 11, 0);
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, base + u", currently selected 104");
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, base + u", currently selected 104");
     Pick(kLsIdList, 5);  // ID 6 has no blocks
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, u"Number of inputs restricted to 0, currently selected 104");
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, u"Number of inputs restricted to 0, currently selected 104");
 }
 
 TEST_F(J47Editor, Rs485InputTakesItsChannelFromEachPort) {
@@ -219,15 +219,15 @@ TEST_F(J47Editor, Rs485InputTakesItsChannelFromEachPort) {
     s.rs485.ports[1] = {5, 1};
     Open(s);
     ASSERT_FALSE(model->changed());
-    Pick(j47::kIdRs485Input, 1);  // "Channel 5-8"
+    Pick(kLsIdRs485Input, 1);  // "Channel 5-8"
     for (int p = 0; p < 4; ++p) {
-        const CLsList& ch = L(j47::kIdRs485Channel[size_t(p)]);
+        const CLsList& ch = L(kLsIdRs485Channels[size_t(p)]);
         EXPECT_LT(ch.IndexOfData(uint8_t(4 + p)), 0) << p;
         EXPECT_EQ(ch.items.size(), 32u) << p;
     }
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Channel[1])), u"Disabled") << "port 2 used channel 6";
-    EXPECT_FALSE(L(j47::kIdRs485Mode[1]).enabled);
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Channel[0])), u"Channel 10");
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Channels[1])), u"Disabled") << "port 2 used channel 6";
+    EXPECT_FALSE(L(kLsIdRs485Modes[1]).enabled);
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Channels[0])), u"Channel 10");
     EXPECT_TRUE(model->changed());
     ASSERT_TRUE(model->Write());
     EXPECT_EQ(host.written.at(0).rs485.ports[1], (CSiltaRs485Port{255, 0})) << "a disabled port is written as RS485";
@@ -242,8 +242,8 @@ TEST_F(J47Editor, ConsoleControlLeavesOnlyTheSystemEthernetChannels) {
         s.globalSetup.system.audioChannels = 48;
         s.rs485.ports[0] = {255, 0};
         Open(s);
-        const CLsList& input = L(j47::kIdRs485Input);
-        const CLsList& port = L(j47::kIdRs485Channel[0]);
+        const CLsList& input = L(kLsIdRs485Input);
+        const CLsList& port = L(kLsIdRs485Channels[0]);
         if (!systemEthernet) {
             EXPECT_EQ(input.items.size(), 1u);
             EXPECT_EQ(port.items.size(), 1u);
@@ -266,13 +266,13 @@ TEST_F(J47Editor, WriteSendsOnlyTheEditorsFieldsAfterTheSplit) {
     read.modules[9] = {3, 0};
     Open(read);
     Pick(kLsIdList, 4);
-    Pick(j47::kIdClockSource, 2);
+    Pick(kLsIdClockSource, 2);
     Pick(j47::kIdStandard[3], 1);
     Pick(j47::kIdChannels[3], 24);
-    Pick(j47::kIdCatChannels[1], 8);
+    Pick(kLsIdCatChannels[1], 8);
     SetRow(2, 14, 4);
-    Pick(j47::kIdRs485Mode[0], 0);
-    model->UserCheck(j47::kIdLocalEthernet, false);
+    Pick(kLsIdRs485Modes[0], 0);
+    model->UserCheck(kLsIdLocalEthernet, false);
     ASSERT_TRUE(model->Write());
     ASSERT_EQ(host.written.size(), 1u);
 
@@ -295,11 +295,11 @@ TEST_F(J47Editor, NetworkModeLeavesRs485AndLocalEditable) {
     for (const CLsControl* c : model->Controls())
         if (c->enabled && c->visible && c->field != LsField::kNone) editable.push_back(c->id);
     // Only port 1 has a channel, so only its mode list is open.
-    const std::vector<int> expected = {j47::kIdRs485Input,      j47::kIdRs485Channel[0], j47::kIdRs485Mode[0],
-                                       j47::kIdRs485Channel[1], j47::kIdRs485Channel[2], j47::kIdRs485Channel[3],
-                                       j47::kIdLocalEthernet};
+    const std::vector<int> expected = {kLsIdRs485Input,      kLsIdRs485Channels[0], kLsIdRs485Modes[0],
+                                       kLsIdRs485Channels[1], kLsIdRs485Channels[2], kLsIdRs485Channels[3],
+                                       kLsIdLocalEthernet};
     EXPECT_EQ(std::set<int>(editable.begin(), editable.end()), std::set<int>(expected.begin(), expected.end()));
-    EXPECT_FALSE(model->Check(j47::kIdMasterPriority)->visible);
+    EXPECT_FALSE(model->Check(kLsIdMasterPriority)->visible);
 }
 
 class J47Paste : public J47Editor {
@@ -322,12 +322,12 @@ TEST_F(J47Paste, NetworkModeTakesOnlyRs485) {
     Open(J47Read(), LsMode::kNetwork, &configuration);
     ASSERT_TRUE(model->pasteButton.enabled);
     model->Paste();
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Input)), u"Channel 1-4");
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Channel[2])), u"Channel 31");
-    EXPECT_EQ(J47Shown(L(j47::kIdRs485Mode[2])), u"RS422");
-    EXPECT_TRUE(L(j47::kIdRs485Mode[2]).enabled);
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Input)), u"Channel 1-4");
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Channels[2])), u"Channel 31");
+    EXPECT_EQ(J47Shown(L(kLsIdRs485Modes[2])), u"RS422");
+    EXPECT_TRUE(L(kLsIdRs485Modes[2]).enabled);
     EXPECT_EQ(J47Shown(L(j47::kIdStandard[4])), u"Disabled");
-    EXPECT_EQ(J47Shown(L(j47::kIdClockSource)), u"Int");
+    EXPECT_EQ(J47Shown(L(kLsIdClockSource)), u"Int");
     EXPECT_TRUE(model->changed());
     ASSERT_TRUE(model->Write());
     EXPECT_NE(host.written.at(0).emulation.channelGroup, 2);
@@ -340,8 +340,8 @@ TEST_F(J47Paste, DeviceModeTakesTheRestAndTheEmulationSetup) {
     host.chosen = 2;
     model->Paste();
     EXPECT_EQ(J47Shown(L(kLsIdList)), u"3");
-    EXPECT_EQ(J47Shown(L(j47::kIdClockSource)), u"Auto");
-    EXPECT_FALSE(model->Check(j47::kIdMasterPriority)->checked);
+    EXPECT_EQ(J47Shown(L(kLsIdClockSource)), u"Auto");
+    EXPECT_FALSE(model->Check(kLsIdMasterPriority)->checked);
     EXPECT_EQ(J47Shown(L(j47::kIdStandard[4])), u"AES10-1991 (56/28 channels)");
     EXPECT_EQ(J47Shown(L(j47::kIdChannels[4])), u"40");
     EXPECT_EQ(J47Shown(L(j47::kIdRowDevice[1])), u"16LineOut");
@@ -378,9 +378,9 @@ TEST_F(J47Editor, AddressesFollowTheIdAlone) {
     for (const J47AddressCase& c : kJ47Addresses) {
         SCOPED_TRACE(int(c.mode) * 1000 + c.id);
         Open(s);
-        Pick(j47::kIdEthernetMode, c.mode);
+        Pick(kLsIdEthernetMode, c.mode);
         Pick(kLsIdList, c.id);
-        EXPECT_EQ(Bytes(j47::kIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
+        EXPECT_EQ(Bytes(kLsIdEthernetBytes, {2, 3, 6, 7, 12, 13}), c.bytes);
     }
 }
 

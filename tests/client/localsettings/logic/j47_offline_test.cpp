@@ -34,17 +34,17 @@ TEST_F(J47Offline, BncWithoutMasterPriorityIsMarkedExplainedAndRefused) {
     CSiltaLocalSettings row = J47Row();
     const CSiltaLocalSettings before = row;
     Open(row);
-    CLsList& clock = L(j47::kIdClockSource);
+    CLsList& clock = L(kLsIdClockSource);
     EXPECT_TRUE(clock.items[size_t(clock.IndexOfData(kClockBnc))].marked);
     EXPECT_TRUE(clock.tip.empty());
-    Pick(j47::kIdClockSource, kClockBnc);
+    Pick(kLsIdClockSource, kClockBnc);
     EXPECT_EQ(clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(model->Ok());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, u"Clock source BNC is not compatible with not set master priority flag.");
     EXPECT_EQ(host.messages[0].style & 0xF0, kLsIconWarning);
     EXPECT_EQ(row.clockSource, before.clockSource) << "nothing stored";
-    Pick(j47::kIdClockSource, 1);
+    Pick(kLsIdClockSource, 1);
     EXPECT_TRUE(clock.tip.empty());
     EXPECT_TRUE(model->Ok());
 }
@@ -54,7 +54,7 @@ TEST_F(J47Offline, BncIsFineWithMasterPriority) {
     row.masterPriority = 1;
     row.clockSource = 2;
     Open(row);
-    EXPECT_FALSE(L(j47::kIdClockSource).SelectedMarked());
+    EXPECT_FALSE(L(kLsIdClockSource).SelectedMarked());
     EXPECT_TRUE(model->Ok());
     EXPECT_TRUE(host.messages.empty());
 }
@@ -84,13 +84,13 @@ TEST_F(J47Offline, OkStoresTheRowsFieldsAndLeavesTheConfigurationsOwn) {
     row.rs485.ports[1] = {5, 0};
     row.madiStreams.entries[9] = {0, 16};
     Open(row);
-    EXPECT_FALSE(model->Check(j47::kIdSystemEthernet)->enabled) << "the configuration owns System Ethernet";
-    EXPECT_FALSE(model->Check(j47::kIdMasterPriority)->enabled);
-    EXPECT_FALSE(L(j47::kIdSampleRate).enabled);
-    Pick(j47::kIdRs485Mode[1], 1);
-    Pick(j47::kIdRs485Channel[1], 255);
+    EXPECT_FALSE(model->Check(kLsIdSystemEthernet)->enabled) << "the configuration owns System Ethernet";
+    EXPECT_FALSE(model->Check(kLsIdMasterPriority)->enabled);
+    EXPECT_FALSE(L(kLsIdSampleRate).enabled);
+    Pick(kLsIdRs485Modes[1], 1);
+    Pick(kLsIdRs485Channels[1], 255);
     Pick(j47::kIdStandard[7], 1);
-    model->UserCheck(j47::kIdLocalEthernet, false);
+    model->UserCheck(kLsIdLocalEthernet, false);
     ASSERT_TRUE(model->Ok());
     EXPECT_EQ(row.rs485.ports[1], (CSiltaRs485Port{255, 1})) << "the mode shown is kept";
     EXPECT_EQ(row.madiStreams.entries[7], (CSiltaStreamEntry{1, 64}));
@@ -106,7 +106,7 @@ TEST_F(J47Offline, UnknownEthernetModeOpensWithNoMode) {
     CSiltaLocalSettings row = J47Row();
     row.ethernetSetup.mode = 7;
     Open(row);
-    EXPECT_FALSE(L(j47::kIdEthernetMode).HasSelection());
+    EXPECT_FALSE(L(kLsIdEthernetMode).HasSelection());
     ASSERT_TRUE(model->Ok());
     EXPECT_EQ(row.ethernetSetup.mode, 255);
 }
@@ -114,10 +114,10 @@ TEST_F(J47Offline, UnknownEthernetModeOpensWithNoMode) {
 TEST_F(J47Offline, InputTextCountsAgainstTheRowsInputCount) {
     CSiltaLocalSettings row = J47Row();
     Open(row, 32);
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, u"Number of inputs restricted to 32, currently selected 56");
-    Pick(j47::kIdCatStandard[0], 1);
-    Pick(j47::kIdCatChannels[0], 16);
-    EXPECT_EQ(model->Text(j47::kIdInputBudget)->text, u"Number of inputs restricted to 32, currently selected 72");
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, u"Number of inputs restricted to 32, currently selected 56");
+    Pick(kLsIdCatStandards[0], 1);
+    Pick(kLsIdCatChannels[0], 16);
+    EXPECT_EQ(model->Text(kLsIdInputsInfo)->text, u"Number of inputs restricted to 32, currently selected 72");
 }
 
 TEST_F(J47Offline, CancelLeavesTheRowAlone) {
@@ -139,7 +139,7 @@ TEST_F(J47Offline, AutoAddressesUseTheRowsId) {
     CSiltaLocalSettings row = J47Row();  // ring ID 2, shown as "3"
     row.ethernetSetup.mode = 2;
     Open(row);
-    Pick(j47::kIdEthernetMode, 0);
+    Pick(kLsIdEthernetMode, 0);
     ASSERT_TRUE(model->Ok());
     EXPECT_EQ(row.ethernetSetup.address[2], 203);
     EXPECT_EQ(row.ethernetSetup.address[3], 200);

@@ -17,7 +17,7 @@ protected:
         return host.written.back().settings;
     }
 
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     ScriptedLsHost host;
     CSiltaNetwork* config = nullptr;
 };
@@ -67,7 +67,7 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
     EXPECT_EQ(Kw57FxSelectedText(model.ports[5].module), u"Disabled");
     EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"48 kHz");
 
-    CKw57RFxModel single;
+    CSiltaLsKw57rfxModel single;
     ScriptedLsHost quiet;
     CSiltaLocalSettings c = Kw57FxRecord(46);
     c.modules[2] = {255, 255};
@@ -92,12 +92,12 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
     EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8/8 Standard");
     EXPECT_EQ(Kw57FxItemData(model.ports[7].layout), (std::vector<uint8_t>{2}));
 
-    Kw57FxPick(model, kKw57FxIdPortKind[1], 14);  // "8MicIn" on port B: remembered "8/8 Standard" stays
+    Kw57FxPick(model, kLsIdPortKinds[1], 14);  // "8MicIn" on port B: remembered "8/8 Standard" stays
     EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"8/8 Standard");
-    Kw57FxPick(model, kKw57FxIdPortKind[1], 16);  // "8LineOut": still offered
+    Kw57FxPick(model, kLsIdPortKinds[1], 16);  // "8LineOut": still offered
     EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"8/8 Standard");
-    Kw57FxPick(model, kKw57FxIdPortLayout[1], 6);
-    Kw57FxPick(model, kKw57FxIdPortKind[1], 13);  // "16LineOut"
+    Kw57FxPick(model, kLsIdPortLayouts[1], 6);
+    Kw57FxPick(model, kLsIdPortKinds[1], 13);  // "16LineOut"
     EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"16 Out");
     EXPECT_TRUE(model.changed());
 
@@ -116,7 +116,7 @@ TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOn
 
     host.written.clear();
     host.shown.clear();
-    Kw57FxPick(model, kKw57FxIdPortKind[4], 7);  // "16MicIn": 80 inputs
+    Kw57FxPick(model, kLsIdPortKinds[4], 7);  // "16MicIn": 80 inputs
     EXPECT_FALSE(model.Write());
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text,
@@ -127,7 +127,7 @@ TEST_F(Kw57RFxEditorTest, PortBudgetRefusesInputsThenOutputsAndCountsCardPortsOn
 
     // Outputs are checked once the inputs fit.
     host.shown.clear();
-    for (int p = 0; p < 5; ++p) Kw57FxPick(model, kKw57FxIdPortKind[size_t(p)], 13);  // "16LineOut" x5
+    for (int p = 0; p < 5; ++p) Kw57FxPick(model, kLsIdPortKinds[size_t(p)], 13);  // "16LineOut" x5
     EXPECT_FALSE(model.Write());
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].text.substr(0, 44), u"Port/Tova setup is restricted to 64 outputs.");
@@ -140,7 +140,7 @@ TEST_F(Kw57RFxEditorTest, InputsLineFollowsIdAndRecordRate) {
     s.globalSetup.inputMap.entries[5] = 3;
     Open(s);
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 24, currently selected 64");
-    Kw57FxPick(model, kKw57FxIdSampleRate, 0);
+    Kw57FxPick(model, kLsIdSampleRate, 0);
     Kw57FxPick(model, kLsIdList, 5);
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 12, currently selected 64");
 }
@@ -150,7 +150,7 @@ TEST_F(Kw57RFxEditorTest, SystemEthernetStepShrinksVideoAndRecomputesTheSplit) {
     Open(s);
     EXPECT_EQ(Kw57FxItemData(model.video.out), (std::vector<uint8_t>{0, 1, 2, 255}));
     EXPECT_EQ(Kw57FxSelectedText(model.video.out), u"Channel 3");
-    model.UserCheck(kKw57FxIdSystemEthernet, true);
+    model.UserCheck(kLsIdSystemEthernet, true);
     EXPECT_EQ(Kw57FxItemData(model.video.out), (std::vector<uint8_t>{0, 255}));
     EXPECT_EQ(Kw57FxSelectedText(model.video.out), u"Disabled");
     EXPECT_EQ(Kw57FxSelectedText(model.video.in), u"Channel 1");
@@ -203,21 +203,21 @@ TEST_F(Kw57RFxEditorTest, EthernetModesDeriveLockAndRefuseBadBytesBeforeAsking) 
     Open(Kw57FxRecord(46));
     EXPECT_TRUE(model.ethernet.bytes[3].readOnly);
     EXPECT_FALSE(model.ethernet.bytes[2].readOnly);
-    Kw57FxPick(model, kKw57FxIdEthernetMode, 0);
+    Kw57FxPick(model, kLsIdEthernetMode, 0);
     EXPECT_EQ(model.ethernet.bytes[2].text, u"203");
     EXPECT_EQ(model.ethernet.bytes[3].text, u"200");
     EXPECT_EQ(model.ethernet.bytes[6].text, u"0");
     EXPECT_EQ(model.ethernet.bytes[12].text, u"3");
     EXPECT_EQ(model.ethernet.bytes[13].text, u"0");
     EXPECT_TRUE(model.ethernet.bytes[2].readOnly);
-    Kw57FxPick(model, kKw57FxIdEthernetMode, 2);
+    Kw57FxPick(model, kLsIdEthernetMode, 2);
     Kw57FxPick(model, kLsIdList, 9);
     EXPECT_EQ(model.ethernet.bytes[12].text, u"10");
     EXPECT_FALSE(model.ethernet.bytes[3].readOnly);
-    model.UserEdit(kKw57FxIdEthernetBytes[3], u"256");
+    model.UserEdit(kLsIdEthernetBytes[3], u"256");
     EXPECT_FALSE(model.Write());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Please enter an integer between 0 and 255."}));
-    model.UserEdit(kKw57FxIdEthernetBytes[3], u"17");
+    model.UserEdit(kLsIdEthernetBytes[3], u"17");
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(Written().ethernetSetup.address, (std::array<uint8_t, 4>{192, 168, 203, 17}));
     EXPECT_EQ(Written().ethernetSetup.mode, 2);
@@ -231,7 +231,7 @@ TEST_F(Kw57RFxEditorTest, MadiCatAes1991With64OpensWithoutCountAndWrites255) {
     Open(s);
     EXPECT_FALSE(model.cat[0].channels.HasSelection());
     EXPECT_EQ(model.cat[0].channels.items.size(), 7u);
-    Kw57FxPick(model, kKw57FxIdCatStandard[1], 0);
+    Kw57FxPick(model, kLsIdCatStandards[1], 0);
     EXPECT_EQ(Kw57FxSelectedText(model.cat[1].channels), u"56");
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(Written().madiCatStreams.entries[2], (CSiltaStreamEntry{0, 255}));
@@ -252,8 +252,8 @@ TEST_F(Kw57RFxEditorTest, NetworkModeLeavesRs485VideoAndLocalEthernet) {
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{
              &model.rs485.input, &model.rs485.channels[0], &model.video.in, &model.video.out, &model.localEthernet})
         EXPECT_TRUE(c->enabled) << c->id;
-    Kw57FxPick(model, kKw57IdVideoIn, 1);
-    model.UserCheck(kKw57FxIdLocalEthernet, false);
+    Kw57FxPick(model, kLsIdVideoIn, 1);
+    model.UserCheck(kLsIdLocalEthernet, false);
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(host.written[0].mode, LsMode::kNetwork);
     EXPECT_EQ(*host.written[0].point, (CSiltaConnectionPoint{'E', 1, 0, 9}));

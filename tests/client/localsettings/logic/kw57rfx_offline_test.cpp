@@ -16,17 +16,17 @@ protected:
 TEST_F(Kw57RFxOfflineTest, ClockBncIsMarkedExplainedAndRefusedByTheKw57Twin) {
     CSiltaLocalSettings row = Kw57FxRecord(46);
     row.masterPriority = 0;
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 32);
     EXPECT_EQ(model.title(), u"Software local settings");
     EXPECT_TRUE(model.clock.items[2].marked);
     EXPECT_TRUE(model.clock.tip.empty());
-    Kw57FxPick(model, kKw57FxIdClock, 2);
+    Kw57FxPick(model, kLsIdClockSource, 2);
     EXPECT_EQ(model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(model.Ok());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Clock source BNC is not compatible with not set master priority flag."}));
     EXPECT_EQ(row.clockSource, 1);
-    Kw57FxPick(model, kKw57FxIdClock, 0);
+    Kw57FxPick(model, kLsIdClockSource, 0);
     EXPECT_TRUE(model.clock.tip.empty());
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(row.clockSource, 0);
@@ -39,14 +39,14 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
     row.globalSetup.system.videoChannels = 8;
     row.videoA = 0;
     row.videoB = 0;
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(Kw57FxItemData(model.video.in), (std::vector<uint8_t>{0, 1, 2, 255}));
     EXPECT_FALSE(model.video.in.items[0].marked);
     EXPECT_TRUE(model.video.in.items[1].marked);
     EXPECT_TRUE(model.video.out.items[2].marked);
-    Kw57FxPick(model, kKw57IdVideoOut, 2);
-    Kw57FxPick(model, kKw57IdVideoIn, 1);
+    Kw57FxPick(model, kLsIdVideoOut, 2);
+    Kw57FxPick(model, kLsIdVideoIn, 1);
     EXPECT_EQ(model.video.out.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_EQ(model.video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_FALSE(model.Ok());
@@ -55,10 +55,10 @@ TEST_F(Kw57RFxOfflineTest, VideoMarksTipsAndRefusalsOutBeforeIn) {
 
     CSiltaLocalSettings tight = Kw57FxRecord(46);
     tight.globalSetup.system.videoChannels = 8;  // System Ethernet off: only channel 3
-    CKw57RFxModel other;
+    CSiltaLsKw57rfxModel other;
     other.OpenOffline(host, tight, false, 0);
-    Kw57FxPick(other, kKw57IdVideoIn, 0);
-    Kw57FxPick(other, kKw57IdVideoOut, 0);
+    Kw57FxPick(other, kLsIdVideoIn, 0);
+    Kw57FxPick(other, kLsIdVideoOut, 0);
     EXPECT_EQ(other.video.in.tip, u"Video channel is not available.");
     EXPECT_TRUE(other.video.out.tip.empty());
     EXPECT_FALSE(other.Ok());
@@ -72,14 +72,14 @@ TEST_F(Kw57RFxOfflineTest, OkChecksClockThenVideoThenBudget) {
     row.clockSource = 2;
     row.globalSetup.system.videoChannels = 0;
     for (size_t p = 0; p < 8; ++p) row.modules[p] = {7, 0};
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57FxIdClock, 1);
+    Kw57FxPick(model, kLsIdClockSource, 1);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57IdVideoOut, 255);
+    Kw57FxPick(model, kLsIdVideoOut, 255);
     EXPECT_FALSE(model.Ok());
-    Kw57FxPick(model, kKw57IdVideoIn, 255);
+    Kw57FxPick(model, kLsIdVideoIn, 255);
     EXPECT_FALSE(model.Ok());
     ASSERT_EQ(host.shown.size(), 4u);
     EXPECT_EQ(host.shown[0].text, u"Clock source BNC is not compatible with not set master priority flag.");
@@ -96,17 +96,17 @@ TEST_F(Kw57RFxOfflineTest, Kw57TwinKeepsTpLayoutsAndStoresOnlyItsFields) {
     row.modules[5] = {17, 2};
     row.globalSetup.system.sampleRate = 5;
     row.rs485.ports[2] = {255, 1};
-    CKw57RFxModel model;
+    CSiltaLsKw57rfxModel model;
     model.OpenOffline(host, row, false, 32);
     EXPECT_EQ(Kw57FxSelectedText(model.sampleRate), u"192 kHz");
     EXPECT_FALSE(model.sampleRate.enabled);
     EXPECT_FALSE(model.systemEthernet.enabled);
     EXPECT_FALSE(model.masterPriority.enabled);
     EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"16 In");
-    Kw57FxPick(model, kKw57FxIdPortKind[5], 17);
+    Kw57FxPick(model, kLsIdPortKinds[5], 17);
     EXPECT_EQ(Kw57FxSelectedText(model.ports[5].layout), u"8/8 Standard");
     EXPECT_EQ(model.inputsInfo.text, u"Number of inputs restricted to 32, currently selected 88");
-    Kw57FxPick(model, kKw57FxIdEthernetMode, 0);
+    Kw57FxPick(model, kLsIdEthernetMode, 0);
     EXPECT_EQ(model.ethernet.bytes[2].text, u"203");
 
     const CSiltaLocalSettings before = row;
@@ -127,7 +127,7 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
     for (size_t p = 0; p < 4; ++p) row.modules[p] = {7, 0};
     row.modules[4] = {14, 4};  // 72 inputs
     row.madiCatStreams.entries[3] = {0, 64};
-    CZ4RFxModel model{false};
+    CSiltaLsZ4rfxModel model{false};
     model.OpenOffline(host, row, false, 16);
     EXPECT_TRUE(model.clock.items[2].marked);
     EXPECT_EQ(model.clock.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
@@ -138,8 +138,8 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
                                 u"Tova setup is restricted to 64 inputs.\n72 inputs is selected in total.\n"
                                 u"Please, change the setup the number of inputs is in range."}));
     EXPECT_EQ(host.shown.back().style, kLsOk | kLsIconInformation);
-    Kw57FxPick(model, kKw57FxIdPortKind[4], 254);
-    Kw57FxPick(model, kKw57FxIdCatStandard[0], 255);
+    Kw57FxPick(model, kLsIdPortKinds[4], 254);
+    Kw57FxPick(model, kLsIdCatStandards[0], 255);
     EXPECT_FALSE(model.cat[0].channels.enabled);
     EXPECT_EQ(model.cat[0].channels.items.size(), 8u) << "offline the list is not refilled";
     ASSERT_TRUE(model.Ok());
@@ -153,11 +153,11 @@ TEST_F(Kw57RFxOfflineTest, SrcTwinOffersTheOwnCardAndStoresEveryConverterBit) {
     CSiltaLocalSettings row = Kw57FxRecord(116);  // WD61-4AE-SRC-8LI-FX
     row.modules[0] = {5, 0};
     row.srcMask = 0xA5;
-    CZ4RFxModel model{true};
+    CSiltaLsZ4rfxModel model{true};
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(Kw57FxItemData(model.ports[0].module), (std::vector<uint8_t>{5, 3}));
     EXPECT_TRUE(model.ports[0].module.enabled);
-    Kw57FxPick(model, kKw57FxIdPortKind[0], 3);
+    Kw57FxPick(model, kLsIdPortKinds[0], 3);
     EXPECT_EQ(Kw57FxItemData(model.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"8/8 Standard");
     EXPECT_FALSE(model.converters[5].enabled);

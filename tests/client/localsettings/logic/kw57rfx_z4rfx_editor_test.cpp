@@ -10,21 +10,21 @@ namespace {
 
 class Z4RFxEditorTest : public ::testing::Test {
 protected:
-    void Open(CZ4RFxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
+    void Open(CSiltaLsZ4rfxModel& m, const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice) {
         m.Open(host, Kw57FxInputs(s, mode));
     }
     const CSiltaLocalSettings& Written() {
         EXPECT_EQ(host.written.size(), 1u);
         return host.written.back().settings;
     }
-    std::vector<bool> ConvertersEnabled(const CZ4RFxModel& m) {
+    std::vector<bool> ConvertersEnabled(const CSiltaLsZ4rfxModel& m) {
         std::vector<bool> out;
         for (const CLsCheck& c : m.converters) out.push_back(c.enabled);
         return out;
     }
 
-    CZ4RFxModel fx{false};
-    CZ4RFxModel src{true};
+    CSiltaLsZ4rfxModel fx{false};
+    CSiltaLsZ4rfxModel src{true};
     ScriptedLsHost host;
 };
 
@@ -69,11 +69,11 @@ TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
     EXPECT_TRUE(fx.ports[0].module.enabled);
     EXPECT_TRUE(fx.ports[0].layout.enabled);
     EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 3}));
-    Kw57FxPick(fx, kKw57FxIdPortKind[0], 3);
+    Kw57FxPick(fx, kLsIdPortKinds[0], 3);
     EXPECT_EQ(Kw57FxItemData(fx.ports[0].layout), (std::vector<uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(Kw57FxSelectedText(fx.ports[0].layout), u"8/8 Standard");
 
-    CZ4RFxModel mic{false};
+    CSiltaLsZ4rfxModel mic{false};
     CSiltaLocalSettings m = Kw57FxRecord(32);  // Z4R-FX-16MicIn
     m.modules[0] = {7, 0};
     mic.Open(host, Kw57FxInputs(m));
@@ -89,12 +89,12 @@ TEST_F(Z4RFxEditorTest, KindChangeSelectsItsOwnLayout) {
     CSiltaLocalSettings s = Kw57FxRecord(33);
     s.modules[1] = {7, 0};
     Open(fx, s);
-    Kw57FxPick(fx, kKw57FxIdPortKind[1], 14);
+    Kw57FxPick(fx, kLsIdPortKinds[1], 14);
     EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8 In Standard");
-    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    Kw57FxPick(fx, kLsIdPortKinds[1], 0);
     EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard");
-    Kw57FxPick(fx, kKw57FxIdPortLayout[1], 0);
-    Kw57FxPick(fx, kKw57FxIdPortKind[1], 0);
+    Kw57FxPick(fx, kLsIdPortLayouts[1], 0);
+    Kw57FxPick(fx, kLsIdPortKinds[1], 0);
     EXPECT_EQ(Kw57FxSelectedText(fx.ports[1].layout), u"8/8 Standard") << "even though 16 In is still offered";
 }
 
@@ -153,16 +153,16 @@ TEST_F(Z4RFxEditorTest, ConvertersFollowPortFxIncludingAKindChange) {
     EXPECT_TRUE(src.toggleLow.enabled);
     EXPECT_FALSE(src.toggleHigh.enabled);
 
-    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);  // "8/8 Reverse" under 8AES/8MicIn
+    Kw57FxPick(src, kLsIdPortLayouts[0], 3);  // "8/8 Reverse" under 8AES/8MicIn
     EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, false));
     // A kind change resets the layout to "8/8 Standard", and the converters follow it.
-    Kw57FxPick(src, kKw57FxIdPortKind[0], 3);
+    Kw57FxPick(src, kLsIdPortKinds[0], 3);
     EXPECT_EQ(Kw57FxSelectedText(src.ports[0].layout), u"8/8 Standard");
     EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{true, true, true, true, false, false, false, false}));
-    Kw57FxPick(src, kKw57FxIdPortLayout[0], 0);
+    Kw57FxPick(src, kLsIdPortLayouts[0], 0);
     EXPECT_EQ(ConvertersEnabled(src), std::vector<bool>(8, true));
     EXPECT_TRUE(src.toggleHigh.enabled);
-    Kw57FxPick(src, kKw57FxIdPortLayout[0], 3);
+    Kw57FxPick(src, kLsIdPortLayouts[0], 3);
     EXPECT_EQ(ConvertersEnabled(src), (std::vector<bool>{false, false, false, false, true, true, true, true}));
     EXPECT_FALSE(src.toggleLow.enabled);
 }
@@ -174,14 +174,14 @@ TEST_F(Z4RFxEditorTest, ConverterMaskIsWrittenByBoxOrderDisabledBoxesIncluded) {
     s.srcMask = 0x80;
     Open(src, s);
     EXPECT_FALSE(src.converters[7].enabled);
-    src.UserCheck(3177, true);   // box "2"
-    src.UserCheck(3176, false);  // box "3" stays clear
+    src.UserCheck(kKw57FxIdConverter[1], true);   // box "2"
+    src.UserCheck(kKw57FxIdConverter[2], false);  // box "3" stays clear
     EXPECT_TRUE(src.changed());
     src.UserClick(kKw57FxIdToggleLow);  // one of 1-4 on: all four on
-    EXPECT_EQ(src.Check(3176)->checked, true);
+    EXPECT_EQ(src.Check(kKw57FxIdConverter[2])->checked, true);
     src.UserClick(kKw57FxIdToggleLow);
-    EXPECT_FALSE(src.Check(3175)->checked);
-    src.UserCheck(3177, true);
+    EXPECT_FALSE(src.Check(kKw57FxIdConverter[0])->checked);
+    src.UserCheck(kKw57FxIdConverter[1], true);
     ASSERT_TRUE(src.Write());
     EXPECT_EQ(Written().srcMask, 0x82);
 }

@@ -34,7 +34,7 @@ std::vector<std::u16string> Kw8meTexts(const CLsList& list) {
 struct Kw8meEditor {
     test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(LsEditorKind::kKW8ME);
-    CSiltaLocalSettingsKW8MEModel& m = static_cast<CSiltaLocalSettingsKW8MEModel&>(*model);
+    CSiltaLsKw8meModel& m = static_cast<CSiltaLsKw8meModel&>(*model);
 
     void Open(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice, CSiltaNetwork* config = nullptr) {
         model->Open(host, {s, mode, config, std::nullopt});
@@ -111,13 +111,13 @@ TEST(Kw8meEditor, FillingMarksNothingAndWriteWithoutEditsKeepsTheRecord) {
 TEST(Kw8meEditor, WriteGathersTheEditedControls) {
     Kw8meEditor kw8;
     kw8.Open(Kw8meRecord());
-    kw8.Select(1583, 3);
-    kw8.Select(1582, 1);
-    kw8.model->UserCheck(1584, true);
-    kw8.Select(1394, 255);
-    kw8.Select(1799, 0);
-    kw8.Select(1398, 255);
-    kw8.Select(1399, 0);
+    kw8.Select(kLsIdSampleRate, 3);
+    kw8.Select(kLsIdClockSource, 1);
+    kw8.model->UserCheck(kLsIdTermination, true);
+    kw8.Select(kLsIdRs485Channels[0], 255);
+    kw8.Select(kLsIdMadiStandards[2], 0);
+    kw8.Select(kLsIdVideoIn, 255);
+    kw8.Select(kLsIdVideoOut, 0);
     ASSERT_TRUE(kw8.model->Write());
     const CSiltaLocalSettings& w = kw8.host.written.at(0);
     EXPECT_EQ(w.globalSetup.system.sampleRate, 3);
@@ -147,7 +147,7 @@ TEST(Kw8meEditor, InputGroupTakesItsChannelsFromThePorts) {
     s.rs485.ports = {CSiltaRs485Port{4, 1}, CSiltaRs485Port{0, 1}, CSiltaRs485Port{7, 1}, CSiltaRs485Port{255, 0}};
     Kw8meEditor kw8;
     kw8.Open(s);
-    kw8.Select(2616, 1);  // "Channel 5-8"
+    kw8.Select(kLsIdRs485Input, 1);  // "Channel 5-8"
     EXPECT_TRUE(kw8.model->changed());
     for (int n = 0; n < 4; ++n)
         EXPECT_EQ(kw8.m.rs485.channels[size_t(n)].IndexOfData(uint8_t(4 + n)), -1) << n;
@@ -161,7 +161,7 @@ TEST(Kw8meEditor, InputGroupTakesItsChannelsFromThePorts) {
 TEST(Kw8meEditor, InputGroupChangeMarksChangedWithoutFallback) {
     Kw8meEditor kw8;
     kw8.Open(Kw8meRecord());
-    kw8.Select(2616, 7);
+    kw8.Select(kLsIdRs485Input, 7);
     EXPECT_TRUE(kw8.model->changed());
     EXPECT_EQ(kw8.m.rs485.channels[0].SelectedData(), 4);
 }
@@ -171,16 +171,16 @@ TEST(Kw8meEditor, MadiStandardRules) {
     s.madiStreams.entries[3] = {255, 64};
     Kw8meEditor kw8;
     kw8.Open(s);
-    kw8.Select(1797, 0);  // AES10-2003 with 64 -> AES10-1991
+    kw8.Select(kLsIdMadiStandards[0], 0);  // AES10-2003 with 64 -> AES10-1991
     EXPECT_EQ(kw8.m.madi[0].channels.items.size(), 7u);
     EXPECT_EQ(kw8.m.madi[0].channels.SelectedData(), 56);
-    kw8.Select(1797, 255);
+    kw8.Select(kLsIdMadiStandards[0], 255);
     EXPECT_FALSE(kw8.m.madi[0].channels.enabled);
     EXPECT_EQ(kw8.m.madi[0].channels.items.size(), 8u);
     EXPECT_EQ(kw8.m.madi[0].channels.SelectedData(), 56);
 
     EXPECT_FALSE(kw8.m.madi[3].channels.enabled);
-    kw8.Select(1800, 1);
+    kw8.Select(kLsIdMadiStandards[3], 1);
     EXPECT_TRUE(kw8.m.madi[3].channels.enabled);
 }
 
@@ -189,11 +189,11 @@ TEST(Kw8meEditor, InputBudgetText) {
     kw8.Open(Kw8meRecord());
     // Map entry 4 blocks at 48 kHz; MADI 1 In and MADI 2 In at 64 each.
     EXPECT_EQ(kw8.m.budget.text, u"Number of inputs restricted to 32, currently selected 128");
-    kw8.Select(1799, 255);
-    kw8.Select(1801, 8);
+    kw8.Select(kLsIdMadiStandards[2], 255);
+    kw8.Select(kLsIdMadiChannels[0], 8);
     EXPECT_EQ(kw8.m.budget.text, u"Number of inputs restricted to 32, currently selected 8");
-    kw8.Select(1797, 255);
-    kw8.Select(1393, 255);  // "No ID"
+    kw8.Select(kLsIdMadiStandards[0], 255);
+    kw8.Select(kLsIdList, 255);  // "No ID"
     EXPECT_EQ(kw8.m.budget.text, u"Number of inputs restricted to 0");
 }
 
@@ -204,7 +204,7 @@ TEST(Kw8meEditor, SystemEthernetStepSplitsTheRingAndRefiltersVideo) {
     Kw8meEditor kw8;
     kw8.Open(s);
     EXPECT_EQ(kw8.m.video.in.SelectedData(), 1);
-    kw8.model->UserCheck(1694, true);
+    kw8.model->UserCheck(kLsIdSystemEthernet, true);
     EXPECT_TRUE(kw8.model->changed());
     EXPECT_EQ(Kw8meTexts(kw8.m.video.in), (std::vector<std::u16string>{u"Channel 1", u"Disabled"}));
     EXPECT_EQ(kw8.m.video.in.SelectedData(), 255);
@@ -218,9 +218,11 @@ TEST(Kw8meEditor, NetworkModeLocksWhatRequest19DoesNotWrite) {
     kw8.Open(Kw8meRecord(), LsMode::kNetwork);
     EXPECT_EQ(kw8.model->title(), u"Network local settings");
     EXPECT_FALSE(kw8.m.masterPriority.visible);
-    for (int id : {1393, 1583, 1582, 1584, 1694, 1797, 1800, 1801, 1804})
+    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdTermination, kLsIdSystemEthernet,
+                   kLsIdMadiStandards[0], kLsIdMadiStandards[3], kLsIdMadiChannels[0], kLsIdMadiChannels[3]})
         EXPECT_FALSE(kw8.model->Find(id)->enabled) << id;
-    for (int id : {2616, 1394, 1397, 1398, 1399}) EXPECT_TRUE(kw8.model->Find(id)->enabled) << id;
+    for (int id : {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdRs485Channels[3], kLsIdVideoIn, kLsIdVideoOut})
+        EXPECT_TRUE(kw8.model->Find(id)->enabled) << id;
 }
 
 TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
@@ -259,7 +261,7 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
 
 // ---- Offline.
 
-struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MEModel> {
+struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLsKw8meModel> {
     explicit Kw8meOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8ME)
         : Kw8OfflineEditor(r, kind, 24) {}
 };
@@ -270,12 +272,12 @@ TEST(Kw8meOffline, ClockBncWithoutMasterPriorityIsMarkedTippedAndRefused) {
     Kw8meOffline kw8(r);
     EXPECT_TRUE(kw8.m->clockSource.items[2].marked);
     EXPECT_TRUE(kw8.m->clockSource.tip.empty());
-    kw8.Select(1582, 2);
+    kw8.Select(kLsIdClockSource, 2);
     EXPECT_EQ(kw8.m->clockSource.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
     EXPECT_FALSE(kw8.model->Ok());
     EXPECT_EQ(kw8.host.messages.back(), u"Clock source BNC is not compatible with not set master priority flag.");
     EXPECT_EQ(kw8.row.clockSource, 1);
-    kw8.Select(1582, 1);
+    kw8.Select(kLsIdClockSource, 1);
     EXPECT_TRUE(kw8.m->clockSource.tip.empty());
     EXPECT_TRUE(kw8.model->Ok());
 }
@@ -291,11 +293,11 @@ TEST(Kw8meOffline, VideoUnderSystemEthernetIsMarkedAndRefused) {
         EXPECT_TRUE(list->items[1].marked);
         EXPECT_TRUE(list->items[2].marked);
     }
-    kw8.Select(1398, 2);
+    kw8.Select(kLsIdVideoIn, 2);
     EXPECT_EQ(kw8.m->video.in.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
     EXPECT_FALSE(kw8.model->Ok());
     EXPECT_EQ(kw8.host.messages.back(), u"Video channels 2 and 3 are disabled if System Ethernet is on.");
-    kw8.Select(1398, 0);
+    kw8.Select(kLsIdVideoIn, 0);
     EXPECT_TRUE(kw8.m->video.in.tip.empty());
     EXPECT_TRUE(kw8.model->Ok());
 }
@@ -323,13 +325,13 @@ TEST(Kw8meOffline, OkStoresOnlyTheFamilysFields) {
     r.madiStreams.entries[3] = {0, 40};
     Kw8meOffline kw8(r);
     EXPECT_EQ(kw8.m->rs485.modes[3].SelectedData(), 1);
-    kw8.Select(1800, 255);  // offline "Disabled" only disables the count list
+    kw8.Select(kLsIdMadiStandards[3], 255);  // offline "Disabled" only disables the count list
     EXPECT_EQ(kw8.m->madi[3].channels.items.size(), 7u);
     EXPECT_FALSE(kw8.m->madi[3].channels.enabled);
-    kw8.model->UserCheck(1584, true);
-    kw8.Select(1394, 255);  // disabled: the shown RS422 stays
-    kw8.Select(1797, 0);
-    kw8.Select(1399, 1);
+    kw8.model->UserCheck(kLsIdTermination, true);
+    kw8.Select(kLsIdRs485Channels[0], 255);  // disabled: the shown RS422 stays
+    kw8.Select(kLsIdMadiStandards[0], 0);
+    kw8.Select(kLsIdVideoOut, 1);
     ASSERT_TRUE(kw8.model->Ok());
     CSiltaLocalSettings expected = r;
     expected.termination = 1;

@@ -30,12 +30,12 @@ CSiltaLocalSettings Kw8mrfxRecord() {
 struct Kw8mrfxEditor {
     test::Kw8Host host;
     std::unique_ptr<CSiltaLocalSettingsEditorModel> model;
-    CSiltaLocalSettingsKW8MRFXModel* m = nullptr;
+    CSiltaLsKw8mrfxModel* m = nullptr;
 
     explicit Kw8mrfxEditor(const CSiltaLocalSettings& s, LsMode mode = LsMode::kDevice,
                            LsEditorKind kind = LsEditorKind::kKW8MRFX) {
         model = MakeEditorModel(kind);
-        m = static_cast<CSiltaLocalSettingsKW8MRFXModel*>(model.get());
+        m = static_cast<CSiltaLsKw8mrfxModel*>(model.get());
         model->Open(host, {s, mode, nullptr, std::nullopt});
     }
     void Select(int id, uint8_t data) { model->UserSelect(id, model->List(id)->IndexOfData(data)); }
@@ -102,7 +102,7 @@ TEST(Kw8mrfxEditor, LayoutTableByModuleKind) {
         CSiltaLocalSettings s = Kw8mrfxRecord();
         s.modules[3] = {0, 7};
         Kw8mrfxEditor kw8(s);
-        kw8.Select(1434, c.kind);
+        kw8.Select(kLsIdPortKinds[3], c.kind);
         const CLsPortRow& row = kw8.m->ports[3];
         EXPECT_EQ(Kw8mrfxData(row.layout), c.offered) << int(c.kind);
         EXPECT_EQ(row.layout.SelectedData(), c.fromOutReverse) << int(c.kind);
@@ -133,7 +133,7 @@ TEST(Kw8mrfxEditor, TovaBudgetRefusesTheWriteWithTheInformationIcon) {
               u"Port Tova setup is restricted to 64 inputs.\n80 inputs is selected in total.\n"
               u"Please, change the setup the number of inputs is in range.");
     EXPECT_EQ(kw8.host.styles[0], kLsOk | kLsIconInformation);
-    kw8.Select(1435, CSiltaModuleCode::kNoCard);  // a disabled port counts nothing
+    kw8.Select(kLsIdPortKinds[4], CSiltaModuleCode::kNoCard);  // a disabled port counts nothing
     EXPECT_FALSE(kw8.m->ports[4].layout.enabled);
     EXPECT_TRUE(kw8.model->Write());
     EXPECT_EQ(kw8.host.written.back().modules[4], (CSiltaModuleCode{CSiltaModuleCode::kNoCard, 0}));
@@ -143,7 +143,7 @@ TEST(Kw8mrfxEditor, InputsInfoCountsMadiInsCat2InAndTovaInputs) {
     Kw8mrfxEditor kw8(Kw8mrfxRecord());
     // 64 at 48 kHz; MADI 1 In 32 + MADI 2 In 32 + Cat 2 In 16 + port 1 16.
     EXPECT_EQ(kw8.m->budget.text, u"Number of inputs restricted to 64, currently selected 96");
-    kw8.Select(1831, 255);
+    kw8.Select(kLsIdCatStandards[0], 255);
     kw8.SetPort(0, 0, 2);
     EXPECT_EQ(kw8.m->budget.text, u"Number of inputs restricted to 64, currently selected 72");
 }
@@ -152,7 +152,7 @@ TEST(Kw8mrfxEditor, MadiAndCatRowsFollowTheirStandard) {
     CSiltaLocalSettings s = Kw8mrfxRecord();
     s.madiCatStreams.entries[3] = {1, 64};
     Kw8mrfxEditor kw8(s);
-    kw8.Select(1833, 0);
+    kw8.Select(kLsIdCatStandards[1], 0);
     EXPECT_EQ(kw8.m->madi[5].channels.SelectedData(), 56);
     EXPECT_EQ(kw8.m->madi[5].channels.items.size(), 7u);
     ASSERT_TRUE(kw8.model->Write());
@@ -165,17 +165,17 @@ TEST(Kw8mrfxEditor, EthernetModesDeriveFromTheIdAndLock) {
     const auto& b = kw8.m->ethernet.bytes;
     EXPECT_TRUE(b[2].readOnly);
     EXPECT_TRUE(b[3].readOnly);
-    kw8.Select(1393, 5);  // "Auto 24x24" with ID "6"
+    kw8.Select(kLsIdList, 5);  // "Auto 24x24" with ID "6"
     EXPECT_EQ(b[2].text, u"206");
     EXPECT_EQ(b[3].text, u"200");
     EXPECT_EQ(b[12].text, u"6");
     EXPECT_EQ(b[13].text, u"0");
     EXPECT_EQ(b[6].text, u"0");
-    kw8.Select(2829, 2);  // "Manual": typed bytes stay, all four editable
+    kw8.Select(kLsIdEthernetMode, 2);  // "Manual": typed bytes stay, all four editable
     EXPECT_FALSE(b[2].readOnly);
     EXPECT_FALSE(b[3].readOnly);
-    kw8.model->UserEdit(2832, u"77");
-    kw8.Select(2829, 1);  // "Auto 24x8": address byte 4 derived, byte 3 kept
+    kw8.model->UserEdit(kLsIdEthernetBytes[2], u"77");
+    kw8.Select(kLsIdEthernetMode, 1);  // "Auto 24x8": address byte 4 derived, byte 3 kept
     EXPECT_EQ(b[2].text, u"77");
     EXPECT_EQ(b[3].text, u"103");
     EXPECT_FALSE(b[2].readOnly);
@@ -188,20 +188,24 @@ TEST(Kw8mrfxEditor, EthernetModesDeriveFromTheIdAndLock) {
 
 TEST(Kw8mrfxEditor, BadByteStopsTheWriteBeforeTheQuestion) {
     Kw8mrfxEditor kw8(Kw8mrfxRecord());
-    kw8.Select(2829, 2);
-    kw8.model->UserEdit(2831, u"300");
+    kw8.Select(kLsIdEthernetMode, 2);
+    kw8.model->UserEdit(kLsIdEthernetBytes[1], u"300");
     EXPECT_FALSE(kw8.model->Write());
     EXPECT_EQ(kw8.host.messages, std::vector<std::u16string>{u"Please enter an integer between 0 and 255."});
-    EXPECT_EQ(kw8.model->TakeFocusRequest(), 2831);
+    EXPECT_EQ(kw8.model->TakeFocusRequest(), kLsIdEthernetBytes[1]);
     EXPECT_TRUE(kw8.host.written.empty());
 }
 
 TEST(Kw8mrfxEditor, NetworkModeKeepsOnlyWhatRequest19Writes) {
     Kw8mrfxEditor kw8(Kw8mrfxRecord(), LsMode::kNetwork);
     EXPECT_FALSE(kw8.m->masterPriority.visible);
-    for (int id : {1393, 1583, 1582, 1584, 1694, 1797, 1804, 1831, 1832, 1833, 1834, 1431, 1444, 2829, 2830, 2844})
+    for (int id :
+         {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdTermination, kLsIdSystemEthernet, kLsIdMadiStandards[0],
+          kLsIdMadiChannels[3], kLsIdCatStandards[0], kLsIdCatChannels[0], kLsIdCatStandards[1], kLsIdCatChannels[1],
+          kLsIdPortKinds[0], kLsIdPortLayouts[6], kLsIdEthernetMode, kLsIdEthernetBytes[0], kLsIdEthernetBytes[13]})
         EXPECT_FALSE(kw8.model->Find(id)->enabled) << id;
-    for (int id : {1690, 2616, 1394, 1398, 1399}) EXPECT_TRUE(kw8.model->Find(id)->enabled) << id;
+    for (int id : {kLsIdLocalEthernet, kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut})
+        EXPECT_TRUE(kw8.model->Find(id)->enabled) << id;
 }
 
 TEST(Kw8mrfxEditor, WriteFromOneReadChangesOnlyTheSplit) {
@@ -233,7 +237,7 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
     config.globalSetup = Kw8mrfxRecord().globalSetup;
     test::Kw8Host host;
     auto model = MakeEditorModel(LsEditorKind::kKW8MRFX);
-    auto& m = static_cast<CSiltaLocalSettingsKW8MRFXModel&>(*model);
+    auto& m = static_cast<CSiltaLsKw8mrfxModel&>(*model);
     model->Open(host, {Kw8mrfxRecord(), LsMode::kDevice, &config, std::nullopt});
     model->Paste();
     EXPECT_EQ(m.ports[6].module.SelectedData(), 6);
@@ -248,7 +252,7 @@ TEST(Kw8mrfxEditor, DevicePasteTakesPortsAndEthernet) {
 
 // ---- Offline.
 
-struct Kw8mrfxOffline : test::Kw8OfflineEditor<CSiltaLocalSettingsKW8MRFXModel> {
+struct Kw8mrfxOffline : test::Kw8OfflineEditor<CSiltaLsKw8mrfxModel> {
     explicit Kw8mrfxOffline(const CSiltaLocalSettings& r, LsEditorKind kind = LsEditorKind::kKW8MRFX)
         : Kw8OfflineEditor(r, kind, 40) {}
 };
@@ -265,7 +269,7 @@ TEST(Kw8mrfxOffline, ChecksInOrderWithTheirIcons) {
     EXPECT_FALSE(kw8.m->clockSource.tip.empty());
     EXPECT_TRUE(kw8.m->video.out.items[1].marked);
     EXPECT_TRUE(kw8.m->video.out.tip.empty());  // video tips come with a change of the list
-    kw8.Select(1399, 2);
+    kw8.Select(kLsIdVideoOut, 2);
     EXPECT_EQ(kw8.m->video.out.tip, u"For enabled System Ethernet video channels 2 and 3 are not available.");
 
     const std::u16string budget =
@@ -279,8 +283,8 @@ TEST(Kw8mrfxOffline, ChecksInOrderWithTheirIcons) {
     };
     const Step steps[] = {
         {0, 0, u"Clock source BNC is not compatible with not set master priority flag.", kLsIconWarning},
-        {1582, 1, u"Video channels 2 and 3 are disabled if System Ethernet is on.", kLsIconWarning},
-        {1399, 0, budget, kLsIconInformation},
+        {kLsIdClockSource, 1, u"Video channels 2 and 3 are disabled if System Ethernet is on.", kLsIconWarning},
+        {kLsIdVideoOut, 0, budget, kLsIconInformation},
     };
     for (const Step& step : steps) {
         if (step.id) kw8.Select(step.id, step.data);
@@ -289,7 +293,7 @@ TEST(Kw8mrfxOffline, ChecksInOrderWithTheirIcons) {
         EXPECT_EQ(kw8.host.styles.back(), kLsOk | step.icon);
     }
     EXPECT_EQ(kw8.row.clockSource, 2);  // nothing stored while refused
-    kw8.Select(1435, CSiltaModuleCode::kNoCard);
+    kw8.Select(kLsIdPortKinds[4], CSiltaModuleCode::kNoCard);
     EXPECT_TRUE(kw8.model->Ok());
 }
 
@@ -302,10 +306,10 @@ TEST(Kw8mrfxOffline, OkStoresTheFamilyFieldsButNotTheConfigurationsOwn) {
     EXPECT_FALSE(kw8.m->sampleRate.enabled);
     EXPECT_FALSE(kw8.m->systemEthernet.enabled);
     EXPECT_EQ(kw8.m->budget.text, u"Number of inputs restricted to 40, currently selected 96");
-    kw8.model->UserCheck(1690, false);
-    kw8.Select(1396, 255);  // "Disabled" keeps the shown RS422
-    kw8.Select(1432, 6);
-    kw8.Select(2829, 1);
+    kw8.model->UserCheck(kLsIdLocalEthernet, false);
+    kw8.Select(kLsIdRs485Channels[2], 255);  // "Disabled" keeps the shown RS422
+    kw8.Select(kLsIdPortKinds[1], 6);
+    kw8.Select(kLsIdEthernetMode, 1);
     ASSERT_TRUE(kw8.model->Ok());
     CSiltaLocalSettings expected = r;
     expected.ethernet = 0;

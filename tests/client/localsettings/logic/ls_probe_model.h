@@ -16,9 +16,9 @@
 
 namespace silta::test {
 
-inline constexpr int kProbeRateList = 1583;
-inline constexpr int kProbeRs485List = 2616;
-inline constexpr int kProbeMadiList = 1831;
+inline constexpr int kProbeRateList = kLsIdSampleRate;
+inline constexpr int kProbeRs485List = kLsIdRs485Input;
+inline constexpr int kProbeMadiList = kLsIdCatStandards[0];
 inline constexpr uint8_t kProbeUndefined = 255;
 
 class ProbeLsModel : public CSiltaLocalSettingsEditorModel {

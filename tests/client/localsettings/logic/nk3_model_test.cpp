@@ -27,7 +27,7 @@ CSiltaLocalSettings Nk3Record() {
 
 class Nk3Model : public testing::Test {
 protected:
-    CSiltaLsNK3Model model;
+    CSiltaLsNk3Model model;
     ScriptedLsHost host;
 };
 
@@ -57,7 +57,7 @@ TEST_F(Nk3Model, ModeChangeDerivesTheAddressesFromTheSelectedId) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
-        CSiltaLsNK3Model m;
+        CSiltaLsNk3Model m;
         ScriptedLsHost h;
         CSiltaLocalSettings s = Nk3Record();
         s.ethernetSetup.mode = c.mode == 2 ? 0 : 2;

@@ -21,13 +21,13 @@ std::vector<uint8_t> Rax55FxDataOf(const CLsList& list) {
     return data;
 }
 
-using Rax55FxModelTest = rax55test::ModelFixture<CSiltaRax55FxEditorModel>;
+using Rax55FxModelTest = rax55test::ModelFixture<CSiltaLsRax55FxModel>;
 
 TEST_F(Rax55FxModelTest, RegisteredForItsKind) {
     const auto model = MakeEditorModel(LsEditorKind::kRax55FX);
     ASSERT_TRUE(model);
     EXPECT_EQ(model->kind(), LsEditorKind::kRax55FX);
-    EXPECT_TRUE(dynamic_cast<CSiltaRax55FxEditorModel*>(model.get()));
+    EXPECT_TRUE(dynamic_cast<CSiltaLsRax55FxModel*>(model.get()));
 }
 
 TEST_F(Rax55FxModelTest, ListsAsOpened) {

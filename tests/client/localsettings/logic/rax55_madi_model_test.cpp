@@ -13,7 +13,7 @@ namespace {
 using rax55test::MadiRecord;
 using rax55test::Wire;
 
-using Rax55MadiModelTest = rax55test::ModelFixture<CSiltaRax55MadiEditorModel>;
+using Rax55MadiModelTest = rax55test::ModelFixture<CSiltaLsRax55MadiModel>;
 
 TEST_F(Rax55MadiModelTest, ListsAsOpened) {
     EXPECT_EQ(MakeEditorModel(LsEditorKind::kRax55MADI)->kind(), LsEditorKind::kRax55MADI);

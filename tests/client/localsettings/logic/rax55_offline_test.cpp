@@ -31,11 +31,11 @@ protected:
     Model model_;
 };
 
-using Rax55Models = ::testing::Types<CSiltaRax55FxEditorModel, CSiltaRax55MadiEditorModel>;
+using Rax55Models = ::testing::Types<CSiltaLsRax55FxModel, CSiltaLsRax55MadiModel>;
 TYPED_TEST_SUITE(Rax55OfflineTest, Rax55Models);
 
-CSiltaLocalSettings Rax55RecordFor(const CSiltaRax55FxEditorModel&) { return FxRecord(); }
-CSiltaLocalSettings Rax55RecordFor(const CSiltaRax55MadiEditorModel&) { return MadiRecord(); }
+CSiltaLocalSettings Rax55RecordFor(const CSiltaLsRax55FxModel&) { return FxRecord(); }
+CSiltaLocalSettings Rax55RecordFor(const CSiltaLsRax55MadiModel&) { return MadiRecord(); }
 
 TYPED_TEST(Rax55OfflineTest, UntouchedOkStoresTheRowAsItWas) {
     const CSiltaLocalSettings before = Rax55RecordFor(this->model_);
@@ -75,7 +75,7 @@ TYPED_TEST(Rax55OfflineTest, BncWithoutMasterPriorityIsMarked) {
     EXPECT_TRUE(this->model_.clockSource.tip.empty());
     this->Choose(this->model_.clockSource, 2);
     EXPECT_EQ(this->model_.clockSource.tip, u"Clock source BNC is not available if 'Master priority' flag is not set.");
-    const bool madi = std::is_same_v<TypeParam, CSiltaRax55MadiEditorModel>;
+    const bool madi = std::is_same_v<TypeParam, CSiltaLsRax55MadiModel>;
     // The card models only warn; the MADI models refuse.
     EXPECT_EQ(this->model_.Ok(), !madi);
     if (madi) {
@@ -101,7 +101,7 @@ TEST(Rax55OfflineClock, CardModelsOpenADisabledOutputAtZeroLines) {
     test::ScriptedLsHost host;
     CSiltaLocalSettings row = FxRecord();
     row.clockOutput = {0, 0.75, 0};
-    CSiltaRax55FxEditorModel model;
+    CSiltaLsRax55FxModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(model.phase.editText, u"0.0000 line");
     EXPECT_FALSE(model.phase.enabled);
@@ -113,7 +113,7 @@ TEST(Rax55OfflineClock, MadiModelsKeepTheOffsetUntilTheOutputChanges) {
     test::ScriptedLsHost host;
     CSiltaLocalSettings row = MadiRecord();
     row.clockOutput = {0, 0.75, 0};
-    CSiltaRax55MadiEditorModel model;
+    CSiltaLsRax55MadiModel model;
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(model.phase.editText, u"0.7500000 frame");
     const CSiltaLocalSettings before = row;

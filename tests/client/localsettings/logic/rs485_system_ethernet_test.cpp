@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/settings/system_setup.h"
@@ -16,7 +17,6 @@ namespace {
 
 using gen_z4r_test::CGenZ4rHost;
 
-constexpr int kSystemEthernetId = 1694;
 constexpr uint8_t kConsoleGroup = 6;     // "Channel 25-28", the only group console control leaves
 constexpr uint8_t kConsoleChannel = 25;  // "Channel 26": port 0 loses only 4 x 6 + 0 = 24
 
@@ -27,18 +27,18 @@ struct Rs485EditorCase {
 };
 
 const Rs485EditorCase kRs485EditorCases[] = {
-    {9, 2616, 1394},    // KW8ME
-    {17, 2616, 1394},   // KW9FE
-    {61, 2616, 1394},   // KW8MR-FX
-    {70, 2616, 1394},   // KW57R-FX
-    {32, 2616, 1394},   // Z4R-FX
-    {106, 2616, 1394},  // Z4R-FX SRC
-    {119, 2616, 1394},  // J47
-    {118, 2616, 1394},  // J3
-    {104, 2616, 1394},  // Rax55 FX
-    {113, 2616, 1394},  // Rax55 MADI
-    {15, 2619, 1816},   // UB5: HA remote input, slot "Transmit"
-    {8, 2616, 1394},    // KW1NE, the generic editor
+    {9, kLsIdRs485Input, kLsIdRs485Channels[0]},    // KW8ME
+    {17, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW9FE
+    {61, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW8MR-FX
+    {70, kLsIdRs485Input, kLsIdRs485Channels[0]},   // KW57R-FX
+    {32, kLsIdRs485Input, kLsIdRs485Channels[0]},   // Z4R-FX
+    {106, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Z4R-FX SRC
+    {119, kLsIdRs485Input, kLsIdRs485Channels[0]},  // J47
+    {118, kLsIdRs485Input, kLsIdRs485Channels[0]},  // J3
+    {104, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Rax55 FX
+    {113, kLsIdRs485Input, kLsIdRs485Channels[0]},  // Rax55 MADI
+    {15, kCardIdHaInput, kCardIdSlotTransmit},      // UB5: HA remote input, slot "Transmit"
+    {8, kLsIdRs485Input, kLsIdRs485Channels[0]},    // KW1NE, the generic editor
 };
 
 // Console control with System Ethernet: the console group on the input and one of its
@@ -67,13 +67,13 @@ TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNo
         m->Open(host, {ConsoleControlRecord(c.type), LsMode::kDevice, nullptr, std::nullopt});
         CLsList* input = m->List(c.inputId);
         CLsList* channel = m->List(c.channelId);
-        CLsCheck* systemEthernet = m->Check(kSystemEthernetId);
+        CLsCheck* systemEthernet = m->Check(kLsIdSystemEthernet);
         ASSERT_TRUE(input && channel && systemEthernet);
         ASSERT_TRUE(systemEthernet->visible && systemEthernet->enabled && systemEthernet->checked);
         ASSERT_EQ(input->SelectedData(), kConsoleGroup);
         ASSERT_EQ(channel->SelectedData(), kConsoleChannel);
 
-        m->UserCheck(kSystemEthernetId, false);
+        m->UserCheck(kLsIdSystemEthernet, false);
         EXPECT_EQ(input->IndexOfData(kConsoleGroup), -1);
         EXPECT_EQ(input->SelectedData(), 255);
         EXPECT_EQ(channel->IndexOfData(kConsoleChannel), -1);
@@ -86,7 +86,7 @@ TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNo
         EXPECT_EQ(host.written->rs485.ports[0].channel, 255);
 
         // On again: the console group and its channels are offered again.
-        m->UserCheck(kSystemEthernetId, true);
+        m->UserCheck(kLsIdSystemEthernet, true);
         EXPECT_GE(input->IndexOfData(kConsoleGroup), 0);
         EXPECT_GE(channel->IndexOfData(kConsoleChannel), 0);
     }

@@ -42,7 +42,7 @@ TEST(LsRulesVideo, OfferedChannelsByBudgetEthernetAndDigico) {
         {RulesSystem(0, 1, 24, 8), {255}},
     };
     for (const Case& c : cases) {
-        CLsVideoGroup video(1398, 1399);
+        CLsVideoGroup video;
         video.Fill(c.system, 0, 255);
         EXPECT_EQ(RulesData(video.in), c.offered);
     }
@@ -64,7 +64,7 @@ TEST(LsRulesVideo, OfflineMarksAndRefusesWithTheRightText) {
         {RulesSystem(0, 0, 8, 8), 0, 255, true, u"Selected video channel is not available."},
     };
     for (const Case& c : cases) {
-        CLsVideoGroup video(1398, 1399);
+        CLsVideoGroup video;
         video.FillOffline(c.system, c.a, c.b);
         EXPECT_EQ(video.in.items.size(), 4u) << "offline lists keep every item";
         EXPECT_EQ(video.OfflineRefusal(c.system, c.inFirst).value_or(u""), c.refusal);
@@ -76,7 +76,7 @@ TEST(LsRulesVideo, OfflineMarksAndRefusesWithTheRightText) {
 TEST(LsRulesVideo, SystemEthernetStepDisablesWhatNoLongerFits) {
     CSiltaLocalSettings s(9);
     s.globalSetup.system = RulesSystem(0, 0, 24, 8);
-    CLsVideoGroup video(1398, 1399);
+    CLsVideoGroup video;
     video.Fill(s.globalSetup.system, 2, 0);
     video.SystemEthernetStep(s, true);
     EXPECT_EQ(s.globalSetup.system.systemEthernet, 1);
@@ -99,7 +99,7 @@ TEST(LsRulesRs485, InputAndPortFilters) {
         {RulesSystem(0, 1, 8, 8), {255}, 255, 0, {255}, {24}},
     };
     for (const Case& c : cases) {
-        CLsRs485Group group(2616, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407});
+        CLsRs485Group group;
         CSiltaRs485Setup rs485;
         rs485.input = c.inputGroup;
         group.Fill(c.system, rs485);
@@ -114,7 +114,7 @@ TEST(LsRulesRs485, InputAndPortFilters) {
 
 TEST(LsRulesRs485, APortWhoseChannelGoesFallsBackToDisabled) {
     const CSiltaSystemSetup system = RulesSystem(0, 0, 8, 8);
-    CLsRs485Group group(2616, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407});
+    CLsRs485Group group;
     CSiltaRs485Setup rs485;
     rs485.input = 255;
     rs485.ports[0] = {4, 1};
@@ -149,7 +149,7 @@ TEST(LsRulesMadi, StandardChangeKeepsTheCountAnd64Becomes56) {
         {{255, 64}, 1, 8, 64, true},
     };
     for (const Case& c : cases) {
-        CLsMadiRow row(1797, 1801);
+        CLsMadiRow row(kLsIdMadiStandards[0], kLsIdMadiChannels[0]);
         row.Fill(c.stored);
         row.standard.SelectByData(c.newStandard);
         row.OnStandardChanged();
@@ -157,14 +157,14 @@ TEST(LsRulesMadi, StandardChangeKeepsTheCountAnd64Becomes56) {
         EXPECT_EQ(row.channels.SelectedData(), c.selected);
         EXPECT_EQ(row.channels.enabled, c.enabled);
     }
-    CLsMadiRow stored1991(1797, 1801);
+    CLsMadiRow stored1991(kLsIdMadiStandards[0], kLsIdMadiChannels[0]);
     stored1991.Fill({0, 64});
     EXPECT_FALSE(stored1991.channels.HasSelection()) << "64 is not offered under AES10-1991";
     EXPECT_EQ(stored1991.SelectedChannels(), 0);
 }
 
 TEST(LsRulesClock, OfflineBncNeedsMasterPriority) {
-    CLsList clock(1582, LsField::kClockSource);
+    CLsList clock(kLsIdClockSource, LsField::kClockSource);
     FillClockList(clock, ClockCoding::kAutoIntBnc);
     clock.SelectByData(kClockBnc);
     MarkClockOffline(clock, 0);

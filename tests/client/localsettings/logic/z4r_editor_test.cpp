@@ -30,9 +30,9 @@ CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
     return r;
 }
 
-class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaZ4rLsModel> {};
+class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {};
 
-std::vector<std::u16string> z4r_Bytes(const CSiltaZ4rLsModel& m) {
+std::vector<std::u16string> z4r_Bytes(const CSiltaLsZ4rModel& m) {
     std::vector<std::u16string> texts;
     for (const CLsByteEdit& e : m.ethernet.bytes) texts.push_back(e.text);
     return texts;
@@ -92,7 +92,7 @@ TEST(Z4rLayouts, LayoutListForKindOnEachPort) {
         {17, {}, {}, -1},
     };
     for (const Z4rLayoutCase& c : cases) {
-        CLsList a(1437), b(1438);
+        CLsList a(kLsIdPortLayouts[1]), b(kLsIdPortLayouts[2]);
         Z4rLayoutListForKind(a, c.kind, Z4rAesPort::kA);
         Z4rLayoutListForKind(b, c.kind, Z4rAesPort::kB);
         EXPECT_EQ(ItemData(a), c.portA) << int(c.kind);
@@ -100,7 +100,7 @@ TEST(Z4rLayouts, LayoutListForKindOnEachPort) {
         EXPECT_EQ(a.HasSelection() ? int(a.SelectedData()) : -1, c.selected) << int(c.kind);
         EXPECT_EQ(b.HasSelection() ? int(b.SelectedData()) : -1, c.selected) << int(c.kind);
     }
-    CLsList none(1437);
+    CLsList none(kLsIdPortLayouts[1]);
     none.Add(u"x", 0);
     Z4rLayoutListForKind(none, std::nullopt, Z4rAesPort::kA);
     EXPECT_TRUE(none.items.empty());
@@ -156,7 +156,7 @@ TEST_F(Z4rEditor, SampleRatesUpTo192KeptElseTheUnsupportedLine) {
     EXPECT_EQ(m.sampleRate.SelectedData(), 4);
     EXPECT_EQ(m.repairText(), u"");
 
-    CSiltaZ4rLsModel odd;
+    CSiltaLsZ4rModel odd;
     r.globalSetup.system.sampleRate = 6;
     odd.Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
     EXPECT_EQ(odd.sampleRate.SelectedData(), 1);

@@ -1,4 +1,4 @@
-#include "client/localsettings/logic/rax55/rax55_editor_model.h"
+#include "client/localsettings/logic/rax55/rax55_model.h"
 
 #include "client/localsettings/logic/rax55/rax55_card_rows.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
@@ -32,7 +32,7 @@ void Rax55Fill(CLsList& list, const Rax55Item (&items)[N]) {
 
 }  // namespace
 
-CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
+CSiltaLsRax55Model::CSiltaLsRax55Model() {
     phase.editable = true;
     Register(ids, rates, clockSource, clockOutput, phase, masterPriority, termination, systemEthernet,
              localEthernet, inputLabel);
@@ -44,7 +44,7 @@ CSiltaRax55EditorModel::CSiltaRax55EditorModel() {
 
 // ---- Filling.
 
-void CSiltaRax55EditorModel::SetSharedUndefinedIdDefaults(uint8_t systemEthernet) {
+void CSiltaLsRax55Model::SetSharedUndefinedIdDefaults(uint8_t systemEthernet) {
     CSiltaLocalSettings& t = s();
     t.clockOutput.phase = 0.0;
     t.globalSetup.system.sampleRate = 1;
@@ -57,7 +57,7 @@ void CSiltaRax55EditorModel::SetSharedUndefinedIdDefaults(uint8_t systemEthernet
     t.madiCatStreams.entries[2] = t.madiCatStreams.entries[3] = {255, 64};
 }
 
-void CSiltaRax55EditorModel::FillShared() {
+void CSiltaLsRax55Model::FillShared() {
     const bool offline = mode() == LsMode::kOffline;
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
     FillSampleRateList(rates, 6);
@@ -98,31 +98,31 @@ void CSiltaRax55EditorModel::FillShared() {
     LockEthernetBytes();
 }
 
-void CSiltaRax55EditorModel::FillCardRows(std::size_t intercomRows) {
+void CSiltaLsRax55Model::FillCardRows(std::size_t intercomRows) {
     const std::vector<CLsModuleItem> plain = Rax55RowKinds(false);
     const std::vector<CLsModuleItem> intercom = Rax55RowKinds(true);
     for (std::size_t r = 0; r < cardRows.size(); ++r)
         cardRows[r].Fill(r < intercomRows ? intercom : plain, s().modules[r], Policy());
 }
 
-void CSiltaRax55EditorModel::ApplyCardRowRule(std::size_t row) {
+void CSiltaLsRax55Model::ApplyCardRowRule(std::size_t row) {
     cardRows[row].Rebuild(Policy());
     RefreshInputLabel();
 }
 
-int CSiltaRax55EditorModel::CardRowOf(int id) const {
+int CSiltaLsRax55Model::CardRowOf(int id) const {
     for (std::size_t r = 0; r < cardRows.size(); ++r)
         if (cardRows[r].module.id == id || cardRows[r].layout.id == id) return int(r);
     return -1;
 }
 
-int CSiltaRax55EditorModel::CardInputs() const {
+int CSiltaLsRax55Model::CardInputs() const {
     int inputs = 0;
     for (const CLsPortRow& row : cardRows) inputs += row.Io().inputs;
     return inputs;
 }
 
-int CSiltaRax55EditorModel::CardOutputs() const {
+int CSiltaLsRax55Model::CardOutputs() const {
     int outputs = 0;
     for (const CLsPortRow& row : cardRows) outputs += row.Io().outputs;
     return outputs;
@@ -130,16 +130,16 @@ int CSiltaRax55EditorModel::CardOutputs() const {
 
 // ---- The phase box.
 
-void CSiltaRax55EditorModel::ShowPhase() {
+void CSiltaLsRax55Model::ShowPhase() {
     phase.Clear();
     for (int i = 0; i < kRax55PhaseUnitCount; ++i) phase.Add(phaseShift_.items()[std::size_t(i)], uint8_t(i));
     phase.selected = phaseShift_.selected();
     phase.editText = phaseShift_.text();
 }
 
-void CSiltaRax55EditorModel::EnablePhaseBox() { phase.enabled = clockOutput.SelectedData() != 0; }
+void CSiltaLsRax55Model::EnablePhaseBox() { phase.enabled = clockOutput.SelectedData() != 0; }
 
-void CSiltaRax55EditorModel::ApplyClockOutputRule() {
+void CSiltaLsRax55Model::ApplyClockOutputRule() {
     EnablePhaseBox();
     const uint8_t standard = clockOutput.SelectedData();
     if (standard == 0) {
@@ -151,27 +151,27 @@ void CSiltaRax55EditorModel::ApplyClockOutputRule() {
     ShowPhase();
 }
 
-void CSiltaRax55EditorModel::ParsePhaseText() {
+void CSiltaLsRax55Model::ParsePhaseText() {
     phaseShift_.Parse(clockOutput.SelectedData());
     ShowPhase();
 }
 
 // ---- Label, Ethernet, checks.
 
-void CSiltaRax55EditorModel::RefreshInputLabel() {
+void CSiltaLsRax55Model::RefreshInputLabel() {
     const unsigned limit = mode() == LsMode::kOffline ? unsigned(inputCount())
                                                       : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     const int total = CardInputs() + cat[0].SelectedChannels() + SelectedMadiInputs();
     inputLabel.text = InputBudgetText(limit, unsigned(total));
 }
 
-void CSiltaRax55EditorModel::LockEthernetBytes() {
+void CSiltaLsRax55Model::LockEthernetBytes() {
     ethernet.UpdateLocks();
     ethernet.bytes[3].readOnly = true;
     ethernet.bytes[7].readOnly = true;
 }
 
-bool CSiltaRax55EditorModel::CheckBudget(TovaWording wording, uint8_t rate) {
+bool CSiltaLsRax55Model::CheckBudget(TovaWording wording, uint8_t rate) {
     const std::optional<std::u16string> refusal =
         PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());
     if (!refusal) return true;
@@ -181,7 +181,7 @@ bool CSiltaRax55EditorModel::CheckBudget(TovaWording wording, uint8_t rate) {
 
 // ---- Gathering and pasting.
 
-void CSiltaRax55EditorModel::GatherClock() {
+void CSiltaLsRax55Model::GatherClock() {
     s().clockSource = clockSource.SelectedData();
     s().clockOutput.kind = clockOutput.SelectedData();
     // A pending phase text is taken: Enter on Write does not take the focus from the box.
@@ -190,22 +190,22 @@ void CSiltaRax55EditorModel::GatherClock() {
     s().ethernet = localEthernet.checked ? 1 : 0;
 }
 
-void CSiltaRax55EditorModel::GatherCardRows(std::size_t first) {
+void CSiltaLsRax55Model::GatherCardRows(std::size_t first) {
     for (std::size_t r = first; r < cardRows.size(); ++r) cardRows[r].Gather(s().modules[r]);
 }
 
-void CSiltaRax55EditorModel::PasteClockOutputAndPhase(const CSiltaLocalSettings& source) {
+void CSiltaLsRax55Model::PasteClockOutputAndPhase(const CSiltaLocalSettings& source) {
     clockOutput.SelectByData(source.clockOutput.kind);
     // The source's value as stored, not as its list would round it.
     phaseShift_.Open(clockOutput.SelectedData(), source.clockOutput.phase, source.clockOutput.unit);
     ShowPhase();
 }
 
-void CSiltaRax55EditorModel::PasteRs485(const CSiltaLocalSettings& source) {
+void CSiltaLsRax55Model::PasteRs485(const CSiltaLocalSettings& source) {
     rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
 }
 
-void CSiltaRax55EditorModel::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first,
+void CSiltaLsRax55Model::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first,
                                            std::size_t count) {
     for (std::size_t r = first; r < cardRows.size() && r < count; ++r) {
         cardRows[r].module.SelectByData(source.modules[r].kind);
@@ -216,7 +216,7 @@ void CSiltaRax55EditorModel::PasteCardRows(const CSiltaLocalSettings& source, st
 
 // ---- User actions.
 
-void CSiltaRax55EditorModel::OnCheck(int id) {
+void CSiltaLsRax55Model::OnCheck(int id) {
     // "System" reshapes the channel split at once and the RS485 lists follow, so that no
     // channel it leaves out is written. Offline the configuration owns it (the box is disabled).
     if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
@@ -224,7 +224,7 @@ void CSiltaRax55EditorModel::OnCheck(int id) {
     rs485.Rebuild(s().globalSetup.system);
 }
 
-bool CSiltaRax55EditorModel::OnSharedSelect(int id) {
+bool CSiltaLsRax55Model::OnSharedSelect(int id) {
     if (id == ids.id) {
         RefreshInputLabel();
         ethernet.ApplyMode(ids.SelectedData(), s().typeCode);
@@ -257,15 +257,15 @@ bool CSiltaRax55EditorModel::OnSharedSelect(int id) {
     return true;
 }
 
-void CSiltaRax55EditorModel::OnEdit(int id) {
+void CSiltaLsRax55Model::OnEdit(int id) {
     if (id == phase.id) phaseShift_.Edit(phase.editText);
 }
 
 // ---- Offline: "BNC" needs the master priority the configuration sets.
 
-void CSiltaRax55EditorModel::MarkOffline() { MarkClockOffline(clockSource, s().masterPriority); }
+void CSiltaLsRax55Model::MarkOffline() { MarkClockOffline(clockSource, s().masterPriority); }
 
-void CSiltaRax55EditorModel::RefreshTips() {
+void CSiltaLsRax55Model::RefreshTips() {
     if (mode() == LsMode::kOffline) MarkClockOffline(clockSource, s().masterPriority);
 }
 

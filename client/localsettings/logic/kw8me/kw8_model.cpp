@@ -1,4 +1,4 @@
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
@@ -14,14 +14,14 @@ bool Kw8Undefined(const CSiltaStreamEntry& e) { return e.standard == 255 && e.ch
 
 }  // namespace
 
-CSiltaKw8EditorBase::CSiltaKw8EditorBase() {
+CSiltaLsKw8Model::CSiltaLsKw8Model() {
     Register(ids, masterPriority, sampleRate, clockSource, termination, systemEthernet, budget);
     Register(rs485.Controls());
     Register(video.Controls());
     UseIdList(ids);
 }
 
-void CSiltaKw8EditorBase::SetCommonUndefinedDefaults() {
+void CSiltaLsKw8Model::SetCommonUndefinedDefaults() {
     CSiltaLocalSettings& d = s();
     d.globalSetup.system.sampleRate = 1;
     d.ethernet = 0;
@@ -35,7 +35,7 @@ void CSiltaKw8EditorBase::SetCommonUndefinedDefaults() {
     }
 }
 
-void CSiltaKw8EditorBase::CollectUndefinedMadi(std::vector<std::u16string>& items) {
+void CSiltaLsKw8Model::CollectUndefinedMadi(std::vector<std::u16string>& items) {
     for (int i = 0; i < 4; ++i) {
         CSiltaStreamEntry& e = s().madiStreams.entries[size_t(i)];
         if (Kw8Undefined(e)) {
@@ -45,7 +45,7 @@ void CSiltaKw8EditorBase::CollectUndefinedMadi(std::vector<std::u16string>& item
     }
 }
 
-void CSiltaKw8EditorBase::FillDeviceControls(bool withNoId) {
+void CSiltaLsKw8Model::FillDeviceControls(bool withNoId) {
     FillIdList(ids, withNoId);
     UpdatePasteButton();
     FillSampleRateList(sampleRate, 6);
@@ -54,7 +54,7 @@ void CSiltaKw8EditorBase::FillDeviceControls(bool withNoId) {
     termination.checked = s().termination != 0;
 }
 
-void CSiltaKw8EditorBase::FinishOnlineFill(bool disabledShowsMode) {
+void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
     SelectDeviceId(ids);
     SelectSampleRate(sampleRate);
     // The System Ethernet step runs at opening too: the lists below show what fits the split.
@@ -64,13 +64,13 @@ void CSiltaKw8EditorBase::FinishOnlineFill(bool disabledShowsMode) {
     video.Fill(s().globalSetup.system, s().videoA, s().videoB);
 }
 
-void CSiltaKw8EditorBase::ApplyNetworkMode() {
+void CSiltaLsKw8Model::ApplyNetworkMode() {
     masterPriority.visible = false;
     clockSource.enabled = false;
     termination.enabled = false;
 }
 
-void CSiltaKw8EditorBase::GatherDevice() {
+void CSiltaLsKw8Model::GatherDevice() {
     CSiltaLocalSettings& d = s();
     d.masterPriority = masterPriority.checked ? 1 : 0;
     d.globalSetup.system.sampleRate = sampleRate.SelectedData();
@@ -81,7 +81,7 @@ void CSiltaKw8EditorBase::GatherDevice() {
     rs485.Gather(d.rs485);
 }
 
-bool CSiltaKw8EditorBase::PasteDevice(const CSiltaLocalSettings& source) {
+bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
     rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
     video.Paste(source);
     if (mode() != LsMode::kDevice) return false;
@@ -96,25 +96,25 @@ bool CSiltaKw8EditorBase::PasteDevice(const CSiltaLocalSettings& source) {
     return true;
 }
 
-void CSiltaKw8EditorBase::RefreshRs485Ports() {
+void CSiltaLsKw8Model::RefreshRs485Ports() {
     if (rs485.RefreshPorts(s().globalSetup.system)) MarkChanged();
 }
 
-void CSiltaKw8EditorBase::ShowBudget(unsigned selected) {
+void CSiltaLsKw8Model::ShowBudget(unsigned selected) {
     const unsigned limit =
         mode() == LsMode::kOffline ? unsigned(inputCount()) : GetAudioInputMapEntry(s().globalSetup, ids.SelectedData());
     budget.text = InputBudgetText(limit, selected);
 }
 
-void CSiltaKw8EditorBase::OnCheck(int id) {
-    if (id != kSystemEthernetId || mode() == LsMode::kOffline) return;
+void CSiltaLsKw8Model::OnCheck(int id) {
+    if (id != kLsIdSystemEthernet || mode() == LsMode::kOffline) return;
     video.SystemEthernetStep(s(), systemEthernet.checked);
     // The RS485 lists follow the new split too, so that no channel it leaves out is written.
     if (rs485.Rebuild(s().globalSetup.system)) MarkChanged();
 }
 
-bool CSiltaKw8EditorBase::OnDeviceSelect(int id) {
-    if (id == kRs485InputId) {
+bool CSiltaLsKw8Model::OnDeviceSelect(int id) {
+    if (id == kLsIdRs485Input) {
         RefreshRs485Ports();
         return true;
     }
@@ -125,7 +125,7 @@ bool CSiltaKw8EditorBase::OnDeviceSelect(int id) {
     return false;
 }
 
-void CSiltaKw8EditorBase::FillOfflineDevice() {
+void CSiltaLsKw8Model::FillOfflineDevice() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
     hardwareText.visible = serialText.visible = false;
     masterPriority.checked = s().masterPriority != 0;
@@ -140,13 +140,13 @@ void CSiltaKw8EditorBase::FillOfflineDevice() {
     video.FillOffline(setup, s().videoA, s().videoB);
 }
 
-std::optional<std::u16string> CSiltaKw8EditorBase::DeviceOfflineRefusal() const {
+std::optional<std::u16string> CSiltaLsKw8Model::DeviceOfflineRefusal() const {
     if (auto refusal = ClockOfflineRefusal(clockSource, settings().masterPriority)) return refusal;
     return video.OfflineRefusal(settings().globalSetup.system);
 }
 
 // Offline a "Disabled" RS485 channel keeps the port mode shown.
-void CSiltaKw8EditorBase::StoreDevice() {
+void CSiltaLsKw8Model::StoreDevice() {
     CSiltaLocalSettings& d = s();
     d.clockSource = clockSource.SelectedData();
     d.termination = termination.checked ? 1 : 0;

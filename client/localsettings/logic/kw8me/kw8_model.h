@@ -13,29 +13,20 @@
 
 namespace silta {
 
-class CSiltaKw8EditorBase : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsKw8Model : public CSiltaLocalSettingsEditorModel {
 public:
-    static constexpr int kMasterPriorityId = 1459;
-    static constexpr int kSampleRateId = 1583;
-    static constexpr int kClockSourceId = 1582;
-    static constexpr int kTerminationId = 1584;
-    static constexpr int kRs485InputId = 2616;
-    static constexpr int kVideoInId = 1398;
-    static constexpr int kVideoOutId = 1399;
-    static constexpr int kSystemEthernetId = 1694;
-    static constexpr int kBudgetId = 1814;
 
-    CSiltaKw8EditorBase();
+    CSiltaLsKw8Model();
 
     CLsList ids{kLsIdList, LsField::kId};
-    CLsCheck masterPriority{kMasterPriorityId, LsField::kMasterPriority};
-    CLsList sampleRate{kSampleRateId, LsField::kSampleRate};
-    CLsList clockSource{kClockSourceId, LsField::kClockSource};
-    CLsCheck termination{kTerminationId, LsField::kTermination};
-    CLsRs485Group rs485{kRs485InputId, {1394, 1395, 1396, 1397}, {1404, 1405, 1406, 1407}};
-    CLsVideoGroup video{kVideoInId, kVideoOutId};
-    CLsCheck systemEthernet{kSystemEthernetId, LsField::kSystemEthernet};
-    CLsText budget{kBudgetId};
+    CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsList sampleRate{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clockSource{kLsIdClockSource, LsField::kClockSource};
+    CLsCheck termination{kLsIdTermination, LsField::kTermination};
+    CLsRs485Group rs485;
+    CLsVideoGroup video;
+    CLsCheck systemEthernet{kLsIdSystemEthernet, LsField::kSystemEthernet};
+    CLsText budget{kLsIdInputsInfo};
 
 protected:
     // The defaults an undefined ID brings (sample rate, clock, Ethernet flags, RS485, video,

@@ -1,4 +1,4 @@
-#include "client/localsettings/forms/kw8me/kw8_form_base.h"
+#include "client/localsettings/forms/kw8me/kw8_form.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,12 +9,10 @@
 
 #include <algorithm>
 
-#include "client/localsettings/logic/kw8me/kw8_editor_base.h"
+#include "client/localsettings/logic/kw8me/kw8_model.h"
 
 namespace silta {
 namespace {
-
-using Kw8Ids = CSiltaKw8EditorBase;
 
 // "Device" with "General" (ID, Master priority, Sample rate) and "Clock setup".
 QGroupBox* Kw8DeviceGroup(CSiltaLsForm& form) {
@@ -23,13 +21,13 @@ QGroupBox* Kw8DeviceGroup(CSiltaLsForm& form) {
     auto* general = new QGroupBox(QStringLiteral("General"), device);
     auto* generalGrid = new QGridLayout(general);
     form.MakeIdRow(*generalGrid, 0);
-    generalGrid->addWidget(form.MakeCheck(Kw8Ids::kMasterPriorityId, QStringLiteral("Master priority")), 1, 0, 1, 2);
-    form.MakeListRow(*generalGrid, 2, Kw8Ids::kSampleRateId, QStringLiteral("Sample rate"));
+    generalGrid->addWidget(form.MakeCheck(kLsIdMasterPriority, QStringLiteral("Master priority")), 1, 0, 1, 2);
+    form.MakeListRow(*generalGrid, 2, kLsIdSampleRate, QStringLiteral("Sample rate"));
     column->addWidget(general);
     auto* clock = new QGroupBox(QStringLiteral("Clock setup"), device);
     auto* clockGrid = new QGridLayout(clock);
-    form.MakeListRow(*clockGrid, 0, Kw8Ids::kClockSourceId, QStringLiteral("Clock source"));
-    clockGrid->addWidget(form.MakeCheck(Kw8Ids::kTerminationId, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
+    form.MakeListRow(*clockGrid, 0, kLsIdClockSource, QStringLiteral("Clock source"));
+    clockGrid->addWidget(form.MakeCheck(kLsIdTermination, QStringLiteral("75 Ohm termination")), 1, 0, 1, 2);
     column->addWidget(clock);
     return device;
 }
@@ -68,7 +66,7 @@ QGroupBox* Kw8InfoGroup(CSiltaLsForm& form, std::vector<QWidget*>& onlineRows) {
 
 }  // namespace
 
-CSiltaKw8Form::CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
+CSiltaLsKw8Form::CSiltaLsKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent)
     : CSiltaLsForm(model, parent), columns_(new QHBoxLayout(this)), transport_(new QVBoxLayout) {
     auto* left = new QVBoxLayout;
     columns_->addLayout(left);
@@ -77,22 +75,21 @@ CSiltaKw8Form::CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* par
     left->addWidget(Kw8InfoGroup(*this, onlineRows_));
     left->addStretch(1);
 
-    const int channels[4] = {1394, 1395, 1396, 1397};
-    const int modes[4] = {1404, 1405, 1406, 1407};
-    transport_->addWidget(MakeRs485Group(Kw8Ids::kRs485InputId, channels, modes, QStringLiteral("RS485/GPIO setup")));
-    video_ = MakeVideoGroup(Kw8Ids::kVideoInId, Kw8Ids::kVideoOutId, QStringLiteral("Video/Ethernet transport setup"));
+    transport_->addWidget(MakeRs485Group(kLsIdRs485Input, kLsIdRs485Channels.data(), kLsIdRs485Modes.data(),
+                                         QStringLiteral("RS485/GPIO setup")));
+    video_ = MakeVideoGroup(kLsIdVideoIn, kLsIdVideoOut, QStringLiteral("Video/Ethernet transport setup"));
     videoGrid_ = static_cast<QGridLayout*>(video_->layout());
     transport_->addWidget(video_);
 }
 
-void CSiltaKw8Form::showEvent(QShowEvent* event) {
+void CSiltaLsKw8Form::showEvent(QShowEvent* event) {
     const bool offline = Model().mode() == LsMode::kOffline;
     for (QWidget* row : onlineRows_) row->setVisible(!offline);
     ShowMode(offline);
     CSiltaLsForm::showEvent(event);
 }
 
-void CSiltaKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows) {
+void CSiltaLsKw8Form::AddMadiRows(QGridLayout& grid, std::span<const Kw8MadiRowLayout> rows) {
     int r = grid.rowCount();
     grid.addWidget(new QLabel(QStringLiteral("Standard"), this), r, 1);
     grid.addWidget(new QLabel(QStringLiteral("Channels"), this), r, 2);

@@ -22,10 +22,10 @@ struct Kw8MadiRowLayout {
     int channelsId;
 };
 
-class CSiltaKw8Form : public CSiltaLsForm {
+class CSiltaLsKw8Form : public CSiltaLsForm {
     Q_OBJECT
 public:
-    explicit CSiltaKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
+    explicit CSiltaLsKw8Form(CSiltaLocalSettingsEditorModel& model, QWidget* parent = nullptr);
 
 protected:
     // The model may be opened after the form is built: what differs offline is set on showing.

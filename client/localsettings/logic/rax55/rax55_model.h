@@ -19,32 +19,32 @@
 
 namespace silta {
 
-class CSiltaRax55EditorModel : public CSiltaLocalSettingsEditorModel {
+class CSiltaLsRax55Model : public CSiltaLocalSettingsEditorModel {
 public:
     // The phase box's pending text is read: the box lost the focus or opens its list.
     void ParsePhaseText();
     const CRax55PhaseShift& phaseShift() const { return phaseShift_; }
 
     CLsList ids{kLsIdList, LsField::kId};
-    CLsList rates{rax55::kSampleRate, LsField::kSampleRate};
-    CLsList clockSource{rax55::kClockSource, LsField::kClockSource};
+    CLsList rates{kLsIdSampleRate, LsField::kSampleRate};
+    CLsList clockSource{kLsIdClockSource, LsField::kClockSource};
     CLsList clockOutput{rax55::kClockOutput, LsField::kClockOutput};
     CLsList phase{rax55::kPhase, LsField::kClockOutput};
-    CLsCheck masterPriority{rax55::kMasterPriority, LsField::kMasterPriority};
-    CLsCheck termination{rax55::kTermination, LsField::kTermination};
-    CLsCheck systemEthernet{rax55::kSystemEthernet, LsField::kSystemEthernet};
-    CLsCheck localEthernet{rax55::kLocalEthernet, LsField::kLocalEthernet};
-    CLsRs485Group rs485{rax55::kRs485Input, rax55::kRs485Channels, rax55::kRs485Ports};
+    CLsCheck masterPriority{kLsIdMasterPriority, LsField::kMasterPriority};
+    CLsCheck termination{kLsIdTermination, LsField::kTermination};
+    CLsCheck systemEthernet{kLsIdSystemEthernet, LsField::kSystemEthernet};
+    CLsCheck localEthernet{kLsIdLocalEthernet, LsField::kLocalEthernet};
+    CLsRs485Group rs485;
     // "MADI Cat 2 In", "MADI Cat 2 Out".
-    std::array<CLsMadiRow, 2> cat{CLsMadiRow(rax55::kCatStandards[0], rax55::kCatChannels[0], LsField::kMadiCatStreams),
-                                  CLsMadiRow(rax55::kCatStandards[1], rax55::kCatChannels[1], LsField::kMadiCatStreams)};
-    CLsEthernetGroup ethernet{rax55::kEthernetMode, rax55::kEthernetBytes};
-    CLsText inputLabel{rax55::kInputLabel};
+    std::array<CLsMadiRow, 2> cat{CLsMadiRow(kLsIdCatStandards[0], kLsIdCatChannels[0], LsField::kMadiCatStreams),
+                                  CLsMadiRow(kLsIdCatStandards[1], kLsIdCatChannels[1], LsField::kMadiCatStreams)};
+    CLsEthernetGroup ethernet;
+    CLsText inputLabel{kLsIdInputsInfo};
     // The card rows, by module code from 0.
     std::vector<CLsPortRow> cardRows;
 
 protected:
-    CSiltaRax55EditorModel();
+    CSiltaLsRax55Model();
 
     // ---- Steps the models call.
     // The undefined-ID defaults both models share; System Ethernet differs.
