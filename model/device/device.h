@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/channels/channel_forwarding.h"
 #include "model/channels/channel_record.h"
 #include "model/channels/channel_set.h"
 #include "model/channels/channel_set_interface.h"
@@ -247,51 +248,22 @@ private:
 
 // A device whose channels live in one owned plain channel set; the model sizes it and
 // supplies GetConnectorKind.
-class CSiltaDeviceChannelSet : public CSiltaDevice {
+class CSiltaDeviceChannelSet : public CSiltaForwardedChannels<CSiltaDeviceChannelSet, CSiltaDevice> {
 public:
-    explicit CSiltaDeviceChannelSet(DeviceTypeCode type) : CSiltaDevice(type) {}
+    explicit CSiltaDeviceChannelSet(DeviceTypeCode type) : CSiltaForwardedChannels(type) {}
 
     using CSiltaDevice::SetName;
 
+    // Every channel is the owned set's channel of the same index.
+    CSiltaChannelPlace<CSiltaChannelSet> Locate(int ch) const;
+
     uint32_t GetChannelCount(int kind) const override;  // the owned set's, kind 0
-    int8_t GetGain(int ch) const override;
-    void GetSource(int ch, CSiltaChannelSource& out) const override;
-    int8_t GetLevel(int ch) const override;
-    uint8_t GetPhantom(int ch) const override;
-    uint8_t GetPad(int ch) const override;
-    uint8_t GetFlags(int ch) const override;
-    uint8_t GetPartnerFlags(int ch) const override;  // 0
     uint32_t GetAllFlags() const override;           // the owned set's OR the dirty word
     uint32_t GetInputCount(int kind) const override;
     uint32_t GetOutputCount(int kind) const override;
     int InputToChannel(int n) const override;
     int OutputToChannel(int n) const override;
-    void SetGain(int ch, int8_t value) override;
-    void SetName(int ch, std::u16string_view text) override;
-    void SetPhantom(int ch, uint8_t value) override;
-    void SetPad(int ch, uint8_t value) override;
-    void SetSource(int ch, const CSiltaChannelSource& source) override;
-    void SetFlags(int ch, uint8_t bits) override;
-    void ClearFlags(int ch, uint8_t bits) override;
-    void AddLevelSample(int ch, int8_t reading) override;
-    bool IsInput(int ch) const override;
-    bool HasGain(int ch) const override;
-    void SetExtra(int ch, uint8_t value) override;
-    uint8_t GetGainStep(int ch) const override;
-    uint8_t GetExtra(int ch) const override;
-    int8_t GetGainMin(int ch) const override;
-    int8_t GetGainMax(int ch) const override;
-    int GetIndexInGroup(int ch) const override;
-    std::u16string GetName(int ch) const override;
-    void ResetLevel(int ch, bool resetPeak) override;
-    // GetConnectorKind stays for the model.
-    uint8_t GetOverCount(int ch) const override;
-    void SetOverFlag(int ch, uint8_t value) override;
-    int8_t GetPeak(int ch) const override;
-    uint8_t GetOverWarning(int ch) const override;
-    uint8_t GetOverFlag(int ch) const override;
-    void SetLevelWindow(int ch, int n) override;
-    void SetPeak(int ch, int8_t value) override;
+    int GetConnectorKind(int ch) const override = 0;
 
 protected:
     CSiltaChannelSet& ChannelSet() { return channelSet_; }
@@ -300,5 +272,7 @@ protected:
 private:
     CSiltaChannelSet channelSet_;
 };
+
+extern template class CSiltaForwardedChannels<CSiltaDeviceChannelSet, CSiltaDevice>;
 
 }  // namespace silta

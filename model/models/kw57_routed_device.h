@@ -25,55 +25,27 @@ uint32_t StreamChannelCount(const CSiltaStreamEntry& entry, const CSiltaDevicePo
 // bounds the stream by its table (StreamChannelCount) at every call.
 [[nodiscard]] bool AllocateStreamPort(CSiltaDevicePortMADI& port, uint32_t records);
 
-class CSiltaDeviceRouted : public CSiltaDevice {
+class CSiltaDeviceRouted : public CSiltaForwardedChannels<CSiltaDeviceRouted, CSiltaDevice> {
 public:
-    explicit CSiltaDeviceRouted(DeviceTypeCode type) : CSiltaDevice(type) {}
+    explicit CSiltaDeviceRouted(DeviceTypeCode type) : CSiltaForwardedChannels(type) {}
 
     using CSiltaDevice::SetName;
 
-    int8_t GetGain(int ch) const override;
-    void GetSource(int ch, CSiltaChannelSource& out) const override;
-    int8_t GetLevel(int ch) const override;
-    uint8_t GetPhantom(int ch) const override;
-    uint8_t GetPad(int ch) const override;
-    uint8_t GetFlags(int ch) const override;
-    uint8_t GetPartnerFlags(int ch) const override;
-    void SetGain(int ch, int8_t value) override;
-    void SetName(int ch, std::u16string_view text) override;
-    void SetPhantom(int ch, uint8_t value) override;
-    void SetPad(int ch, uint8_t value) override;
-    void SetSource(int ch, const CSiltaChannelSource& source) override;
-    void SetFlags(int ch, uint8_t bits) override;
-    void ClearFlags(int ch, uint8_t bits) override;
-    void AddLevelSample(int ch, int8_t reading) override;
-    bool HasGain(int ch) const override;
-    void SetExtra(int ch, uint8_t value) override;
-    uint8_t GetGainStep(int ch) const override;
-    uint8_t GetExtra(int ch) const override;
-    int8_t GetGainMin(int ch) const override;
-    int8_t GetGainMax(int ch) const override;
-    std::u16string GetName(int ch) const override;
-    void ResetLevel(int ch, bool resetPeak) override;
-    uint8_t GetOverCount(int ch) const override;
-    void SetOverFlag(int ch, uint8_t value) override;
-    int8_t GetPeak(int ch) const override;
-    uint8_t GetOverWarning(int ch) const override;
-    uint8_t GetOverFlag(int ch) const override;
-    void SetLevelWindow(int ch, int n) override;
-    void SetPeak(int ch, int8_t value) override;
+    CSiltaChannelRoute Locate(int ch) const { return Route(ch); }
     const CSiltaChannelRecord* PlainRecord(int ch) const override;
     CSiltaChannelRoute RouteOf(int ch) const override { return Route(ch); }
 
     // Counts, mappings, IsInput, GetIndexInGroup, GetConnectorKind and GetAllFlags stay
     // with the model.
+    bool IsInput(int ch) const override = 0;
+    int GetIndexInGroup(int ch) const override = 0;
+    int GetConnectorKind(int ch) const override = 0;
 
 protected:
     // Where channel ch lives; the default route (no set) for an index outside the space.
     virtual CSiltaChannelRoute Route(int ch) const = 0;
-
-private:
-    // The set a setter writes to (the sets are the device's own members), or null.
-    ISiltaChannelSet* Writable(int ch, int& local, bool analogOnly);
 };
+
+extern template class CSiltaForwardedChannels<CSiltaDeviceRouted, CSiltaDevice>;
 
 }  // namespace silta

@@ -1,7 +1,6 @@
 #include "model/models/ub5.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "model/models/kw57_script_lines.h"
 #include "model/settings/system_setup.h"
@@ -46,7 +45,7 @@ int GetCardChannelEnd(const CSiltaConsoleCard& card) {
     return (int(card.number) + 1) * GetCardChannelCount(card);
 }
 
-CSiltaDeviceUB5::CSiltaDeviceUB5() : CSiltaDevice(15) {
+CSiltaDeviceUB5::CSiltaDeviceUB5() : CSiltaForwardedChannels(15) {
     clockSource = kClockInternal;
     if (!inputs_.Allocate(kSetChannels) || !outputs_.Allocate(kSetChannels)) return;  // no channels
     inputs_.SetCounts(kSetChannels, 0);
@@ -68,19 +67,13 @@ uint32_t CSiltaDeviceUB5::Inputs() const {
                                uint32_t(GetAudioInputMapEntry(globalSetup, id)), records_});
 }
 
-CSiltaDeviceUB5::Place<const CSiltaChannelSet> CSiltaDeviceUB5::Locate(int ch) const {
+CSiltaChannelPlace<CSiltaChannelSet> CSiltaDeviceUB5::Locate(int ch) const {
     if (ch < 0) return {};
     const uint32_t c = uint32_t(ch);
     const uint32_t inputs = Inputs();
     if (c < inputs) return {&inputs_, ch};
     if (c - inputs < Outputs()) return {&outputs_, int(c - inputs)};
     return {};
-}
-
-CSiltaDeviceUB5::Place<CSiltaChannelSet> CSiltaDeviceUB5::Locate(int ch) {
-    const auto p = std::as_const(*this).Locate(ch);
-    if (!p.set) return {};
-    return {p.set == &inputs_ ? &inputs_ : &outputs_, p.local};
 }
 
 // ---- Console card slots.
@@ -170,13 +163,6 @@ int CSiltaDeviceUB5::OutputToChannel(int n) const {
     return n >= 0 && uint32_t(n) < Outputs() ? n + int(Inputs()) : -1;
 }
 
-bool CSiltaDeviceUB5::IsInput(int ch) const { return ch >= 0 && uint32_t(ch) < Inputs(); }
-
-int CSiltaDeviceUB5::GetIndexInGroup(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.local : neutral::kIndexInGroup;
-}
-
 int CSiltaDeviceUB5::GetConnectorKind(int ch) const { return Locate(ch).set ? 0 : neutral::kConnectorKind; }
 
 uint32_t CSiltaDeviceUB5::GetAllFlags() const { return inputs_.GetAllFlags() | outputs_.GetAllFlags() | dirtyWord; }
@@ -186,123 +172,6 @@ bool CSiltaDeviceUB5::HasGain(int) const { return false; }
 uint8_t CSiltaDeviceUB5::GetPartnerFlags(int) const { return neutral::kByte; }
 void CSiltaDeviceUB5::SetPad(int, uint8_t) {}
 
-// ---- Per-channel operations, forwarded to the set the channel lives in.
-
-int8_t CSiltaDeviceUB5::GetGain(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetGain(p.local) : neutral::kGain;
-}
-
-void CSiltaDeviceUB5::GetSource(int ch, CSiltaChannelSource& out) const {
-    if (const auto p = Locate(ch); p.set) p.set->GetSource(p.local, out);
-}
-
-int8_t CSiltaDeviceUB5::GetLevel(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetLevel(p.local) : neutral::kLevel;
-}
-
-uint8_t CSiltaDeviceUB5::GetPhantom(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetPhantom(p.local) : neutral::kByte;
-}
-
-uint8_t CSiltaDeviceUB5::GetFlags(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetFlags(p.local) : neutral::kByte;
-}
-
-void CSiltaDeviceUB5::SetGain(int ch, int8_t value) {
-    if (const auto p = Locate(ch); p.set) p.set->SetGain(p.local, value);
-}
-
-void CSiltaDeviceUB5::SetName(int ch, std::u16string_view text) {
-    if (const auto p = Locate(ch); p.set) p.set->SetName(p.local, text);
-}
-
-void CSiltaDeviceUB5::SetPhantom(int ch, uint8_t value) {
-    if (const auto p = Locate(ch); p.set) p.set->SetPhantom(p.local, value);
-}
-
-void CSiltaDeviceUB5::SetSource(int ch, const CSiltaChannelSource& source) {
-    if (const auto p = Locate(ch); p.set) p.set->SetSource(p.local, source);
-}
-
-void CSiltaDeviceUB5::SetFlags(int ch, uint8_t bits) {
-    if (const auto p = Locate(ch); p.set) p.set->SetFlags(p.local, bits);
-}
-
-void CSiltaDeviceUB5::ClearFlags(int ch, uint8_t bits) {
-    if (const auto p = Locate(ch); p.set) p.set->ClearFlags(p.local, bits);
-}
-
-void CSiltaDeviceUB5::AddLevelSample(int ch, int8_t reading) {
-    if (const auto p = Locate(ch); p.set) p.set->AddLevelSample(p.local, reading);
-}
-
-void CSiltaDeviceUB5::SetExtra(int ch, uint8_t value) {
-    if (const auto p = Locate(ch); p.set) p.set->SetExtra(p.local, value);
-}
-
-uint8_t CSiltaDeviceUB5::GetGainStep(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetGainStep(p.local) : neutral::kGainStep;
-}
-
-uint8_t CSiltaDeviceUB5::GetExtra(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetExtra(p.local) : neutral::kByte;
-}
-
-int8_t CSiltaDeviceUB5::GetGainMin(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetGainMin(p.local) : neutral::kGainLimit;
-}
-
-int8_t CSiltaDeviceUB5::GetGainMax(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetGainMax(p.local) : neutral::kGainLimit;
-}
-
-std::u16string CSiltaDeviceUB5::GetName(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetName(p.local) : std::u16string{};
-}
-
-void CSiltaDeviceUB5::ResetLevel(int ch, bool resetPeak) {
-    if (const auto p = Locate(ch); p.set) p.set->ResetLevel(p.local, resetPeak);
-}
-
-uint8_t CSiltaDeviceUB5::GetOverCount(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetOverCount(p.local) : neutral::kByte;
-}
-
-void CSiltaDeviceUB5::SetOverFlag(int ch, uint8_t value) {
-    if (const auto p = Locate(ch); p.set) p.set->SetOverFlag(p.local, value);
-}
-
-int8_t CSiltaDeviceUB5::GetPeak(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetPeak(p.local) : neutral::kPeak;
-}
-
-uint8_t CSiltaDeviceUB5::GetOverWarning(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetOverWarning(p.local) : neutral::kByte;
-}
-
-uint8_t CSiltaDeviceUB5::GetOverFlag(int ch) const {
-    const auto p = Locate(ch);
-    return p.set ? p.set->GetOverFlag(p.local) : neutral::kByte;
-}
-
-void CSiltaDeviceUB5::SetLevelWindow(int ch, int n) {
-    if (const auto p = Locate(ch); p.set) p.set->SetLevelWindow(p.local, n);
-}
-
-void CSiltaDeviceUB5::SetPeak(int ch, int8_t value) {
-    if (const auto p = Locate(ch); p.set) p.set->SetPeak(p.local, value);
-}
+template class CSiltaForwardedChannels<CSiltaDeviceUB5, CSiltaDevice>;
 
 }  // namespace silta

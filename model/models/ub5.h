@@ -26,7 +26,7 @@ int GetCardChannelCount(const CSiltaConsoleCard& card);
 // (number + 1) x the slot width: the end of the channels of card slots 0 to number.
 int GetCardChannelEnd(const CSiltaConsoleCard& card);
 
-class CSiltaDeviceUB5 : public CSiltaDevice {
+class CSiltaDeviceUB5 : public CSiltaForwardedChannels<CSiltaDeviceUB5, CSiltaDevice> {
 public:
     // Records of each set: the counts never promise more than these.
     static constexpr uint32_t kSetChannels = 64;
@@ -58,8 +58,6 @@ public:
     uint32_t GetOutputCount(int kind) const override;
     int InputToChannel(int n) const override;   // -1 past the inputs
     int OutputToChannel(int n) const override;  // -1 past the outputs
-    bool IsInput(int ch) const override;
-    int GetIndexInGroup(int ch) const override;
     int GetConnectorKind(int ch) const override;  // 0 inside the space
     uint32_t GetAllFlags() const override;        // both sets' OR the dirty word
     // No gain switch, no PAD, no dual channels.
@@ -68,44 +66,11 @@ public:
     uint8_t GetPartnerFlags(int ch) const override;
     void SetPad(int ch, uint8_t value) override;
 
-    // The rest: channel ch < I is input record ch, I <= ch < I + O output record ch - I.
-    int8_t GetGain(int ch) const override;
-    void GetSource(int ch, CSiltaChannelSource& out) const override;
-    int8_t GetLevel(int ch) const override;
-    uint8_t GetPhantom(int ch) const override;
-    uint8_t GetFlags(int ch) const override;
-    void SetGain(int ch, int8_t value) override;
-    void SetName(int ch, std::u16string_view text) override;
-    void SetPhantom(int ch, uint8_t value) override;
-    void SetSource(int ch, const CSiltaChannelSource& source) override;
-    void SetFlags(int ch, uint8_t bits) override;
-    void ClearFlags(int ch, uint8_t bits) override;
-    void AddLevelSample(int ch, int8_t reading) override;
-    void SetExtra(int ch, uint8_t value) override;
-    uint8_t GetGainStep(int ch) const override;
-    uint8_t GetExtra(int ch) const override;
-    int8_t GetGainMin(int ch) const override;
-    int8_t GetGainMax(int ch) const override;
-    std::u16string GetName(int ch) const override;
-    void ResetLevel(int ch, bool resetPeak) override;
-    uint8_t GetOverCount(int ch) const override;
-    void SetOverFlag(int ch, uint8_t value) override;
-    int8_t GetPeak(int ch) const override;
-    uint8_t GetOverWarning(int ch) const override;
-    uint8_t GetOverFlag(int ch) const override;
-    void SetLevelWindow(int ch, int n) override;
-    void SetPeak(int ch, int8_t value) override;
+    // Where channel ch lives now: channel ch < I is input record ch, I <= ch < I + O
+    // output record ch - I; no set outside the space. The rest goes there.
+    CSiltaChannelPlace<CSiltaChannelSet> Locate(int ch) const;
 
 private:
-    // Where channel ch lives now: the set and the index in it; null outside the space.
-    template <class Set>
-    struct Place {
-        Set* set = nullptr;
-        int local = -1;
-    };
-    Place<const CSiltaChannelSet> Locate(int ch) const;
-    Place<CSiltaChannelSet> Locate(int ch);
-
     uint32_t Inputs() const;
     uint32_t Outputs() const;
     // Whether n names a channel of card slot `card` among the inputs (outputs).
@@ -116,5 +81,7 @@ private:
     CSiltaChannelSet outputs_;  // all outputs
     uint32_t records_ = 0;  // kSetChannels once both sets allocated, else 0
 };
+
+extern template class CSiltaForwardedChannels<CSiltaDeviceUB5, CSiltaDevice>;
 
 }  // namespace silta

@@ -6,13 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "model/channels/channel_forwarding.h"
 #include "model/channels/channel_set_interface.h"
 #include "model/ports/device_port.h"
 #include "model/ports/port_owner.h"
 
 namespace silta {
 
-class CSiltaDevicePortTova : public ISiltaChannelSet {
+class CSiltaDevicePortTova : public CSiltaForwardedChannels<CSiltaDevicePortTova, ISiltaChannelSet> {
 public:
     static constexpr int kPortCount = 7;
     // What the mappings return for an index they cannot place.
@@ -39,56 +40,27 @@ public:
     // 1 and 2) laid out "8/8 Reverse"; otherwise ch.
     int RemapTovaChannel(int ch) const;
 
-    uint32_t GetChannelCount(int kind) const override;
-    int8_t GetGain(int ch) const override;
-    void GetSource(int ch, CSiltaChannelSource& out) const override;
-    int8_t GetLevel(int ch) const override;
-    uint8_t GetPhantom(int ch) const override;
-    uint8_t GetPad(int ch) const override;
-    uint8_t GetFlags(int ch) const override;
-    uint8_t GetPartnerFlags(int ch) const override;
-    uint32_t GetAllFlags() const override;
-    uint32_t GetInputCount(int kind) const override;
-    uint32_t GetOutputCount(int kind) const override;
-    int InputToChannel(int n) const override;
-    int OutputToChannel(int n) const override;
-    void SetGain(int ch, int8_t value) override;
-    void SetName(int ch, std::u16string_view text) override;
-    void SetPhantom(int ch, uint8_t value) override;
-    void SetPad(int ch, uint8_t value) override;
-    void SetSource(int ch, const CSiltaChannelSource& source) override;
-    void SetFlags(int ch, uint8_t bits) override;
-    void ClearFlags(int ch, uint8_t bits) override;
-    void AddLevelSample(int ch, int8_t reading) override;
-    bool IsInput(int ch) const override;
-    bool HasGain(int ch) const override;
-    void SetExtra(int ch, uint8_t value) override;
-    uint8_t GetGainStep(int ch) const override;
-    uint8_t GetExtra(int ch) const override;
-    int8_t GetGainMin(int ch) const override;
-    int8_t GetGainMax(int ch) const override;
-    int GetIndexInGroup(int ch) const override;
-    std::u16string GetName(int ch) const override;
-    void ResetLevel(int ch, bool resetPeak) override;
-    int GetConnectorKind(int ch) const override;
-    uint8_t GetOverCount(int ch) const override;
-    void SetOverFlag(int ch, uint8_t value) override;
-    int8_t GetPeak(int ch) const override;
-    uint8_t GetOverWarning(int ch) const override;
-    uint8_t GetOverFlag(int ch) const override;
-    void SetLevelWindow(int ch, int n) override;
-    void SetPeak(int ch, int8_t value) override;
+    // Where group channel ch lives: its port and its index there; no port out of range.
+    CSiltaChannelPlace<CSiltaDevicePort> Locate(int ch) const;
     const CSiltaChannelRecord* PlainRecord(int ch) const override;
 
+    // The group's own counts and mappings; the rest goes to the port through Locate.
+    uint32_t GetChannelCount(int kind) const override;
+    uint32_t GetInputCount(int kind) const override;
+    uint32_t GetOutputCount(int kind) const override;
+    uint32_t GetAllFlags() const override;
+    int InputToChannel(int n) const override;
+    int OutputToChannel(int n) const override;
+    int GetIndexInGroup(int ch) const override;
+
 private:
-    // The port holding group channel ch and ch's index in it, or null out of range.
-    const CSiltaDevicePort* PortOf(int ch, int& local) const;
-    CSiltaDevicePort* PortOf(int ch, int& local);
     // Walks the ports' inputs (or outputs) to the n-th one.
     int MapAcrossPorts(int n, bool inputs) const;
 
     std::array<CSiltaDevicePort, kPortCount> ports_;
     const ISiltaPortOwner* owner_ = nullptr;
 };
+
+extern template class CSiltaForwardedChannels<CSiltaDevicePortTova, ISiltaChannelSet>;
 
 }  // namespace silta

@@ -7,6 +7,8 @@
 #include <random>
 
 #include "model/text/script_format.h"
+#include "script/reader/script_parser.h"
+#include "script/reader/script_version.h"
 #include "script/reader/tokenized_script.h"
 #include "tests/script/reader_compare.h"
 
@@ -192,6 +194,66 @@ TEST(ReaderPreprocess, VersionDirective) {
         if (!c.ok) continue;
         EXPECT_EQ(version, c.version);
         EXPECT_EQ(text, c.left);
+    }
+}
+
+TEST(ReaderPreprocess, VersionLinesGiveTheirValues) {
+    // The reference reader reads the line as the fast one does: these values are the
+    // only check of the number itself. Each line alone (folded, as the first pass leaves
+    // it) and as the directive of a script.
+    struct Case {
+        std::u16string_view line;
+        bool ok;
+        uint32_t version;
+    };
+    const Case cases[] = {
+        {u"#define scriptversion 1.1.1", true, 101001},
+        {u"#DEFINE ScriptVersion 1.0.9", true, 100009},
+        {u"#define SCRIPTVERSION 2.0.0", true, 200000},
+        {u"#define scriptversion 0.0.0", true, 0},
+        {u"#define scriptversion 01.002.0003", true, 102003},
+        {u"#define scriptversion 1.1000.0", true, 1100000},  // a field may run into the next
+        {u"#define scriptversion 1.1.1.7", true, 101001},
+        {u"#define scriptversion 1..1.1", true, 101001},
+        {u"#define scriptversion .1.2.3.", true, 102003},
+        {u"#define\tscriptversion\t1.1.0\t", true, 101000},
+        {u"#define   scriptversion   1.1.1   later words", true, 101001},
+        {u"#define#scriptversion 1.1.1", true, 101001},
+        {u"#define scriptversion 1.1.1\r", true, 101001},
+        {u"#define scriptversion 1.1.1\r5", true, 101015},  // a carriage return inside goes
+        {u"#define scriptversion 42949.67.295", true, 4294967295u},
+        {u"#define scriptversion 42949.67.296", true, 4294967295u},  // saturates, never wraps
+        {u"#define scriptversion 0.0.99999999999999999999", true, 4294967295u},
+        {u"#define scriptversion 1.1", false, 0},
+        {u"#define scriptversion 1", false, 0},
+        {u"#define scriptversion ...", false, 0},
+        {u"#define scriptversion", false, 0},
+        {u"#define scriptversion -1.1.1", false, 0},
+        {u"#define scriptversion 1.1.b", false, 0},
+        {u"#define scriptversion 1.1.1a", false, 0},
+        {u"#define scriptversion \"1.1.1\"", false, 0},
+        {u"#define version 1.1.1", false, 0},
+        {u"#define scriptversion1.1.1", false, 0},
+        {u"#definescriptversion 1.1.1", false, 0},
+        {u"#defines scriptversion 1.1.1", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        std::u16string folded(c.line);
+        reference_reader::LowerCaseAscii(folded);
+        uint32_t version = 7;
+        EXPECT_EQ(ReadVersionLine(folded, version), c.ok);
+        EXPECT_EQ(version, c.ok ? c.version : 7u);
+
+        const std::u16string script = u"\uFEFF" + std::u16string(c.line) + u"\na(x){ s(1); }";
+        TokenizedScript tokens;
+        uint32_t tokensVersion = 7;
+        EXPECT_EQ(TokenizeScript(script, tokens, tokensVersion), c.ok);
+        EXPECT_EQ(tokensVersion, c.ok ? c.version : 7u);
+        ParsedScript parsed;
+        uint32_t parsedVersion = 7;
+        EXPECT_EQ(ParseScript(script, parsed, parsedVersion), c.ok);
+        EXPECT_EQ(parsedVersion, c.ok ? c.version : 7u);
     }
 }
 

@@ -22,29 +22,19 @@ using namespace std::literals;
 using reader_compare::ReaderDifference;
 using test::Narrow;
 
-// The differential cases run with each width of vector steps, and with the plain loops
-// that processors without them take (a width the processor lacks runs the next narrower).
+// The differential cases run with the 16-byte vector steps, and with the plain loops
+// that processors without them take.
 using script_tokenizing::VectorSteps;
 class ReaderTokenizeSteps : public testing::TestWithParam<VectorSteps> {
 protected:
     void SetUp() override { script_tokenizing::LimitVectorSteps(GetParam()); }
-    void TearDown() override { script_tokenizing::LimitVectorSteps(VectorSteps::kWide); }
+    void TearDown() override { script_tokenizing::LimitVectorSteps(VectorSteps::kNarrow); }
 };
 
 INSTANTIATE_TEST_SUITE_P(ReaderTokenize, ReaderTokenizeSteps,
-                         testing::Values(VectorSteps::kWide, VectorSteps::kMedium, VectorSteps::kNarrow,
-                                         VectorSteps::kNone),
+                         testing::Values(VectorSteps::kNarrow, VectorSteps::kNone),
                          [](const testing::TestParamInfo<VectorSteps>& info) {
-                             switch (info.param) {
-                                 case VectorSteps::kWide:
-                                     return "WideSteps";
-                                 case VectorSteps::kMedium:
-                                     return "MediumSteps";
-                                 case VectorSteps::kNarrow:
-                                     return "NarrowSteps";
-                                 default:
-                                     return "PlainLoops";
-                             }
+                             return info.param == VectorSteps::kNarrow ? "NarrowSteps" : "PlainLoops";
                          });
 
 TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
@@ -176,7 +166,7 @@ TEST_P(ReaderTokenizeSteps, QuirksReadAsTheReferenceReads) {
 
 TEST_P(ReaderTokenizeSteps, WrittenScriptsReadAsTheReferenceReads) {
     // A whole device's configuration, every name with quotes and backslashes, long enough
-    // for the wide paths; then the same with a comment and literal on every line.
+    // for the vector paths; then the same with a comment and literal on every line.
     const auto network = bench::BuildLargestNetwork(1, u"Stage \"box\" \\ left", u"ID%u \"Ch\" %04d");
     ASSERT_TRUE(network);
     std::u16string text;
@@ -214,10 +204,10 @@ TEST_P(ReaderTokenizeSteps, RandomTextsReadAsTheReferenceReads) {
     }
 }
 
-TEST_P(ReaderTokenizeSteps, WidePathEdgesReadAsTheReferenceReads) {
+TEST_P(ReaderTokenizeSteps, VectorPathEdgesReadAsTheReferenceReads) {
     std::vector<std::u16string> texts;
-    // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-,
-    // sixteen- and 32-unit steps and into the next step, each literal also cut off at the
+    // Escapes, the closing mark, a U+0000 and a second mark at every lane of the eight-
+    // and sixteen-unit steps and into the next steps, each literal also cut off at the
     // end of the text. Runs of backslashes end on each side of a step's last lane.
     for (std::u16string_view stop : {u"\\\""sv, u"\\\\"sv, u"\\x"sv, u"\""sv, u"\0"sv, u"\uFEFF"sv, u"\\\\\\\""sv,
                                      u"\\\\\\\\\""sv, u"\\\\\\\\\\\""sv}) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,25 +59,6 @@ inline size_t FindClosingQuote(std::u16string_view text, size_t open) {
     }
     return std::u16string_view::npos;
 }
-
-// Next token of `line` from `pos`: leading delimiters skipped, ends before the next
-// delimiter; `pos` moves past that delimiter (as the C library's tokenizer does).
-inline std::u16string_view NextToken(std::u16string_view line, size_t& pos, std::u16string_view delimiters) {
-    while (pos < line.size() && delimiters.find(line[pos]) != std::u16string_view::npos) ++pos;
-    const size_t start = pos;
-    while (pos < line.size() && delimiters.find(line[pos]) == std::u16string_view::npos) ++pos;
-    const std::u16string_view token = line.substr(start, pos - start);
-    if (pos < line.size()) ++pos;
-    return token;
-}
-
-inline uint64_t ReadDigits(std::u16string_view digits) {
-    constexpr uint64_t kLimit = std::numeric_limits<uint32_t>::max();
-    uint64_t value = 0;
-    for (char16_t c : digits) value = std::min(kLimit, value * 10 + uint64_t(c - u'0'));
-    return value;
-}
-
 
 inline bool RemoveByteOrderMark(std::u16string& text) {
     const size_t first = text.find(kByteOrderMark);
@@ -184,7 +164,7 @@ inline void LowerCaseAscii(std::u16string& text) {
 
 // Finds the directive as ReadVersionDirective does and reads it. Its line is blanked
 // when `blank` is set (white space goes next anyway), else deleted.
-inline bool ReadVersionLine(std::u16string& text, uint32_t& version, bool blank) {
+inline bool TakeVersionLine(std::u16string& text, uint32_t& version, bool blank) {
     const size_t start = text.find(u"#define");
     if (start == std::u16string::npos) {
         version = kDefaultScriptVersion;
@@ -198,30 +178,12 @@ inline bool ReadVersionLine(std::u16string& text, uint32_t& version, bool blank)
     else
         text.erase(start, end - start);
 
-    size_t pos = 0;
-    if (NextToken(line, pos, u" #\t") != u"define") return false;
-    if (NextToken(line, pos, u" \t") != u"scriptversion") return false;
-    std::u16string number(NextToken(line, pos, u" \t"));
-    std::erase_if(number, [](char16_t c) { return c == u'\r' || c == u' ' || c == u'\t'; });
-    if (!std::all_of(number.begin(), number.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || c == u'.'; }))
-        return false;
-
-    uint64_t fields[3] = {};
-    size_t found = 0;
-    for (size_t p = 0; p < number.size() && found < 3;) {
-        size_t dot = number.find(u'.', p);
-        if (dot == std::u16string::npos) dot = number.size();
-        if (dot > p) fields[found++] = ReadDigits(std::u16string_view(number).substr(p, dot - p));
-        p = dot + 1;
-    }
-    if (found < 3) return false;
-    const uint64_t value = fields[0] * 100000 + fields[1] * 1000 + fields[2];
-    version = uint32_t(std::min<uint64_t>(value, std::numeric_limits<uint32_t>::max()));
-    return true;
+    // The line itself reads as the fast reader reads it: the table of version lines in
+    // reader_preprocess_test.cpp holds what each must give.
+    return silta::ReadVersionLine(line, version);
 }
 
-
-inline bool ReadVersionDirective(std::u16string& text, uint32_t& version) { return ReadVersionLine(text, version, false); }
+inline bool ReadVersionDirective(std::u16string& text, uint32_t& version) { return TakeVersionLine(text, version, false); }
 
 inline void RemoveWhiteSpace(std::u16string& text) {
     std::erase_if(text, [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
@@ -242,7 +204,7 @@ inline bool Preprocess(std::u16string_view in, std::u16string& text, std::vector
     }
     // Letter case is folded in the same pass; literals keep theirs.
     if (!StripPreprocessText(body, text, literals, true)) return false;
-    if (!ReadVersionLine(text, version, true)) return false;
+    if (!TakeVersionLine(text, version, true)) return false;
     RemoveWhiteSpace(text);
     return true;
 }

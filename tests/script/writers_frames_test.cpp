@@ -13,6 +13,7 @@
 #include "script/writers/script_file_frames.h"
 #include "silta_version.h"
 #include "tests/script/framework_spy_commands.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -157,16 +158,14 @@ TEST_F(MacroDefinitionsTest, MarksAndZerosNeverReachTheFile) {
 }
 
 TEST(WriterFrames, FileIsUtf16LittleEndianAndReadsBack) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "script2_writers_frames";
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "out.tqs";
+    const test::TempFolder dir;
+    const auto path = dir.Path() / "out.tqs";
     const std::u16string text = u"\xFEFF/* \u00E9\U0001F3A4 */";
     EXPECT_EQ(EncodeScriptText(u"A\u20AC"), (std::vector<uint8_t>{0x41, 0x00, 0xAC, 0x20}));
     ASSERT_TRUE(WriteScriptTextFile(path, text));
     std::u16string back;
     ASSERT_TRUE(ReadScriptTextFile(path, back));
     EXPECT_EQ(back, text);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

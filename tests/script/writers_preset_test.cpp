@@ -8,6 +8,7 @@
 
 #include "model/settings/system_setup_preset.h"
 #include "script/writers/system_setup_preset_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -48,19 +49,17 @@ class PresetFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetSystemSetupPresetForTesting();
-        dir = std::filesystem::path(::testing::TempDir()) / "script2_preset";
-        std::filesystem::create_directories(dir);
     }
     void TearDown() override {
         ResetSystemSetupPresetForTesting();
-        std::filesystem::remove_all(dir);
     }
     std::filesystem::path Write(const std::vector<uint8_t>& bytes) {
         const auto path = dir / kSystemSetupPresetFileName;
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-    std::filesystem::path dir;
+    test::TempFolder temp;
+    const std::filesystem::path& dir = temp.Path();
 };
 
 // 2 Gb, 96 kHz, flag word 0x0801 (high byte first), Ethernet on, console off, channels

@@ -1,6 +1,6 @@
 #pragma once
-// What a server under test needs around it: a temporary folder that goes with the test,
-// the machine settings it reads (the default Administrator password), and the bound on
+// What a server under test needs around it: a temporary folder that goes with the test
+// (temp_folder.h), the machine settings it reads (the default Administrator password), and the bound on
 // waits that only a hang reaches.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "model/options/options_server.h"
 #include "model/users/default_administrator.h"
 #include "platform/settings_store.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta::test {
 
@@ -25,24 +26,6 @@ using namespace std::chrono_literals;
 inline constexpr auto kHangGuard = 20s;
 
 inline const std::u16string kAdminPassword = u"admin-pw";
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "silta-serverproc-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Machine settings for a server under test: the default Administrator password and,
 // when given, a send time-out towards clients.

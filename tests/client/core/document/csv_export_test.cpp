@@ -13,6 +13,7 @@
 #include "model/network/network.h"
 #include "model/traits/device_type_names.h"
 #include "platform/atomic_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -178,8 +179,8 @@ TEST(CsvFields, TimeIsEnglishWithoutALeadingZeroWhateverTheLocale) {
 }
 
 TEST_F(CsvExport, TheFileIsReplacedWholeOrNotAtAll) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "csv_export";
-    fs::create_directories(folder);
+    const test::TempFolder temp;
+    const fs::path& folder = temp.Path();
     const fs::path path = folder / "plan.csv";
     ASSERT_TRUE(WriteFileAtomic(path, std::string_view("old contents that are longer than the export")));
     Place(12, 0);

@@ -13,6 +13,7 @@
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/support/text.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -36,17 +37,14 @@ std::u16string Script(std::u16string_view version, std::u16string_view body, std
 
 class DocumentLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / "document_load";
-        fs::create_directories(folder_);
-    }
     fs::path Write(std::u16string_view text) {
         const fs::path path = folder_ / "in.tqs";
         EXPECT_TRUE(WriteScriptTextFile(path, text));
         return path;
     }
 
-    fs::path folder_;
+    test::TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
     test::RecordingDocumentHost host_;
     CSiltaDocTqs doc_{host_};
 };

@@ -12,6 +12,7 @@
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/support/device_helpers.h"
 #include "tests/support/text.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -58,8 +59,8 @@ void FillDocument(CSiltaDocTqs& doc, test::RecordingDocumentHost& host, const st
 }
 
 TEST(DocumentRoundTrip, EveryTypeWithHostileNamesSavesOpensAndSavesTheSameBytes) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "document_roundtrip";
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp;
+    const auto& folder = temp.Path();
     const std::vector<DeviceTypeCode> types = test::BuildableDeviceTypes();
     ASSERT_GE(types.size(), 110u);
     for (size_t first = 0; first < types.size(); first += CSiltaNetwork::kSlotCount) {

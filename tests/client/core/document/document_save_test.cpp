@@ -12,6 +12,7 @@
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/support/text.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -22,7 +23,8 @@ TEST(DocumentSave, TheFileIsTheFramedScriptWithItsPartsInOrder) {
     ASSERT_TRUE(doc.network.SetDevice(12, 0));
     doc.deviceColors[0] = CSiltaDeviceColor{1, 2, 0};
     host.window.meters.push_back(FloatingMeterFromScript{});
-    const auto path = std::filesystem::path(::testing::TempDir()) / "framed.tqs";
+    const test::TempFolder folder;
+    const auto path = folder.Path() / "framed.tqs";
     host.modified = true;
     ASSERT_TRUE(doc.OnSaveDocument(path));
     EXPECT_FALSE(host.modified);

@@ -10,6 +10,7 @@
 #include "model/traits/device_type_traits.h"
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/support/text.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -167,7 +168,8 @@ TEST(DocumentState, TheSynchronizingQuestionNamesTheFileOrTheTitle) {
     (void)doc.SaveModified();
     doc.SetTitle(u"Plan");
     (void)doc.SaveModified();
-    const auto path = std::filesystem::path(::testing::TempDir()) / "Named.tqs";
+    const test::TempFolder folder;
+    const auto path = folder.Path() / "Named.tqs";
     ASSERT_TRUE(doc.OnSaveDocument(path));
     host.modified = true;
     (void)doc.SaveModified();

@@ -11,7 +11,7 @@
 
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/legacy_document.h"
-#include "legacy_temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "legacy_tqc_writer.h"
 #include "platform/atomic_file.h"
 #include "tests/client/core/document/document_test_host.h"
@@ -56,8 +56,8 @@ protected:
         return f;
     }
 
-    test::LegacyTempDir temp;
-    fs::path dir = temp.path();
+    test::TempFolder temp;
+    fs::path dir = temp.Path();
     fs::path path = dir / "net.tqc";
     test::RecordingDocumentHost host;
     FakeLegacyHost legacy;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/core/document/legacy_save.h"
-#include "legacy_temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "platform/atomic_file.h"
 #include "script/writers/script_file_frames.h"
 
@@ -52,8 +52,8 @@ protected:
         return names;
     }
 
-    test::LegacyTempDir temp;
-    fs::path dir = temp.path();
+    test::TempFolder temp;
+    fs::path dir = temp.Path();
     std::u16string legacy = (dir / "net.tqc").u16string();
     std::u16string script = (dir / "net.tqs").u16string();
     FakeSaveHost host;

@@ -131,12 +131,12 @@ TEST_F(MacroClose, YesForRecordedMacrosAsksForAFile) {
     EXPECT_EQ(doc.macroButtons[5].defined, 1u);
     EXPECT_EQ(doc.macrosModified, 1u);
 
-    Macros().saveChoice = dir.path() / "recorded.tqm";
+    Macros().saveChoice = dir.Path() / "recorded.tqm";
     host.answers = {DocumentAnswer::kYes};
     doc.OnCloseMacroFile();
     ExpectClosed("saved to the chosen file");
     EXPECT_EQ(doc.autoload, 1u);
-    ASSERT_TRUE(doc.LoadMacroFile(dir.path() / "recorded.tqm", false));
+    ASSERT_TRUE(doc.LoadMacroFile(dir.Path() / "recorded.tqm", false));
     EXPECT_EQ(doc.macroButtons[5], (CSiltaMacroButton{1, 0, u"Recorded"}));
 }
 

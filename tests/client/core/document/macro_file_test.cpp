@@ -165,12 +165,12 @@ TEST_F(MacroFile, UnreadableAndOversizedFiles) {
         fs::path path;
         std::u16string_view message;
     };
-    const fs::path huge = dir.path() / "huge.tqm";
+    const fs::path huge = dir.Path() / "huge.tqm";
     { std::ofstream(huge) << "x"; }
     fs::resize_file(huge, CSiltaDocTqs::kMaxScriptFileBytes + 2);
     const Case cases[] = {
-        {"missing file", dir.path() / "none.tqm", u"Failed to open macro file"},
-        {"a folder", dir.path(), u"Failed to open macro file"},
+        {"missing file", dir.Path() / "none.tqm", u"Failed to open macro file"},
+        {"a folder", dir.Path(), u"Failed to open macro file"},
         {"over the size limit", huge, u"Macro file corrupted or contains syntax error"},
     };
     for (const Case& c : cases) {
@@ -201,7 +201,7 @@ TEST_F(MacroFile, NoLoadWhileAFileIsOpenOrMacrosAreModified) {
 TEST_F(MacroFile, SaveWritesTheLoadedFileBackByteForByte) {
     const fs::path in = Write(MacroFileText(kConfiguration, kBlocks), "in.tqm");
     ASSERT_TRUE(doc.LoadMacroFile(in, true));
-    const fs::path out = dir.path() / "out.tqm";
+    const fs::path out = dir.Path() / "out.tqm";
     doc.macrosModified = 1;
     Macros().buttonsChanged = true;
     doc.triggerSetup.changed = 1;
@@ -241,7 +241,7 @@ TEST_F(MacroFile, AFailedSaveKeepsTheOldFileAndTheMacroState) {
     const std::vector<uint8_t> before = Bytes(in);
 
     // The target is a folder: the rename over it fails.
-    const fs::path folder = dir.path() / "folder.tqm";
+    const fs::path folder = dir.Path() / "folder.tqm";
     fs::create_directories(folder / "inside");
     EXPECT_FALSE(doc.SaveMacroFile(folder));
     EXPECT_EQ(doc.macrosModified, 1u);
@@ -249,7 +249,7 @@ TEST_F(MacroFile, AFailedSaveKeepsTheOldFileAndTheMacroState) {
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
     EXPECT_EQ(Macros().recentFiles.size(), 1u);
     EXPECT_EQ(Bytes(in), before);
-    for (const auto& entry : fs::directory_iterator(dir.path()))
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().extension(), ".tqm") << "no temporary file remains: " << entry.path();
 
     // Saved in place, the file holds only the macro that is left.

@@ -69,20 +69,20 @@ TEST_F(MacroMenu, SaveWithoutAFileAsksForOneAndNamesIt) {
     EXPECT_TRUE(Macros().proposedNames.empty()) << "nothing to save";
 
     Recorded();
-    Macros().saveChoice = dir.path() / "recorded.tqm";
+    Macros().saveChoice = dir.Path() / "recorded.tqm";
     doc.OnSaveMacroFile();
     EXPECT_EQ(Macros().proposedNames, std::vector<std::u16string>{u"Siltavox 1"});
-    EXPECT_TRUE(fs::exists(dir.path() / "recorded.tqm"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "recorded.tqm"));
     EXPECT_EQ(doc.macroFileName, u"recorded.tqm");
     EXPECT_EQ(host.shownTitle, u"Show + recorded.tqm");
     EXPECT_EQ(doc.macroFileOpen, 1u);
     EXPECT_EQ(doc.macrosModified, 0u);
 
-    Macros().saveChoice = dir.path() / "copy.tqm";
+    Macros().saveChoice = dir.Path() / "copy.tqm";
     doc.OnSaveMacroFileAs();
     EXPECT_EQ(Macros().proposedNames.back(), u"recorded.tqm") << "Save As proposes the current name";
     EXPECT_EQ(doc.macroFileName, u"copy.tqm");
-    EXPECT_EQ(doc.GetMacroFilePath(), (dir.path() / "copy.tqm").u16string());
+    EXPECT_EQ(doc.GetMacroFilePath(), (dir.Path() / "copy.tqm").u16string());
 }
 
 TEST_F(MacroMenu, SaveFailures) {

@@ -19,7 +19,7 @@
 #include "script/framework/window_script_lines.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/document/document_test_host.h"
-#include "tests/client/core/document/legacy_temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta::test {
 
@@ -131,13 +131,13 @@ public:
     MacroDocumentFixture() { doc.SetTitle(u"Show"); }
 
     std::filesystem::path Write(std::u16string_view text, const char* name = "in.tqm") {
-        const std::filesystem::path path = dir.path() / name;
+        const std::filesystem::path path = dir.Path() / name;
         EXPECT_TRUE(WriteScriptTextFile(path, text));
         return path;
     }
     RecordingMacroHost& Macros() { return host.macros; }
 
-    LegacyTempDir dir;
+    TempFolder dir;
     MacroDocumentHost host;
     CSiltaDocTqs doc{host};
 };

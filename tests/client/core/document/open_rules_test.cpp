@@ -5,7 +5,7 @@
 
 #include "client/core/document/open_rules.h"
 #include "platform/settings_store.h"
-#include "tests/client/core/document/legacy_temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta {
 namespace {
@@ -45,8 +45,8 @@ TEST(OpenRules, ExportProposesTheFileNameLessItsOwnSuffix) {
 }
 
 TEST(OpenRules, RecentListKeepsNewestFirstWithoutDuplicatesAndRoundTrips) {
-    test::LegacyTempDir dir;
-    SettingsStore profile(dir.path());
+    test::TempFolder dir;
+    SettingsStore profile(dir.Path());
     CSiltaRecentFileList list("Recent File List", "File", 4);
     for (std::u16string_view path : {u"/a.tqs", u"/b.tqs", u"/c.tqs", u"/d.tqs", u"/e.tqs", u"/c.tqs"}) list.Add(path);
     EXPECT_EQ(list.Entries(), (std::vector<std::u16string>{u"/c.tqs", u"/e.tqs", u"/d.tqs", u"/b.tqs"}));
