@@ -33,7 +33,7 @@
 #include "bench/offscreen_app.h"
 #include "bench/poll_update.h"
 #include "client/widgets/patch_panel.h"
-#include "client/window/matrix_page.h"
+#include "client/window/pages/matrix_page.h"
 #include "controls/common/module_registration.h"
 #include "controls/host/control_loader.h"
 #include "controls/host/plugin_dirs.h"

@@ -32,8 +32,8 @@
 #include "bench/update_timing.h"
 #include "client/core/pages/page_rights.h"
 #include "client/widgets/level_meter.h"
-#include "client/window/control_modules.h"
-#include "client/window/outputs_page.h"
+#include "client/window/frame/control_modules.h"
+#include "client/window/pages/outputs_page.h"
 // GCC 12 sees the scripted prompt's optional names as maybe uninitialized once inlined here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

@@ -18,8 +18,8 @@
 
 #include "bench/offscreen_app.h"
 #include "client/core/pages/float_level_rules.h"
-#include "client/window/float_level.h"
-#include "client/window/floaters.h"
+#include "client/window/floaters/float_level.h"
+#include "client/window/floaters/floaters.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
 #pragma GCC diagnostic push

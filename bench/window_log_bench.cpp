@@ -17,7 +17,7 @@
 #include "client/core/options/options.h"
 #include "client/widgets/list_control.h"
 #include "client/widgets/prompt.h"
-#include "client/window/log_window.h"
+#include "client/window/log/log_window.h"
 #include "platform/post_target.h"
 
 namespace silta {

@@ -13,8 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "client/window/app_dialogs.h"
-#include "client/window/application.h"
+#include "client/window/frame/app_dialogs.h"
+#include "client/window/frame/application.h"
 #include "client/widgets/program_icon.h"
 #include "silta_version.h"
 

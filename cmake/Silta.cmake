@@ -35,6 +35,17 @@ endfunction()
 # builds them all, and every test under DIR carries that name as a label too, so a run selects
 # the whole tree by one target and one label. OUT gets the folders.
 function(silta_test_tree out dir)
+  silta_test_tree_with_main(folders ${dir} silta_test_main ${ARGN})
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+# silta_gui_test_tree(OUT DIR DEPS ...): as silta_test_tree, for widgets (silta_gui_tests).
+function(silta_gui_test_tree out dir)
+  silta_test_tree_with_main(folders ${dir} silta_gui_test_main ${ARGN})
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+function(silta_test_tree_with_main out dir main)
   file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   set(folders "")
@@ -48,14 +59,15 @@ function(silta_test_tree out dir)
     add_custom_target(tests_${group})
   endif()
   foreach(folder ${folders})
-    silta_tests(${folder} ${ARGN})
+    silta_tests_with_main(${folder} ${main} ${ARGN})
     string(REPLACE "/" "_" prefix ${folder})
     if(TARGET tests_${prefix})
       add_dependencies(tests_${group} tests_${prefix})
     endif()
   endforeach()
   get_property(tree_tests DIRECTORY PROPERTY TESTS)
-  list(FILTER tree_tests INCLUDE REGEX "^${dir}/")
+  # Only the folders' tests: a test DIR/<name> of its own (a tool run) keeps its labels.
+  list(FILTER tree_tests INCLUDE REGEX "^${dir}/[^/]+/")
   if(tree_tests)
     set_property(TEST ${tree_tests} APPEND PROPERTY LABELS ${group})
   endif()

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "client/core/document/document_tqs.h"
-#include "client/window/app_dialogs.h"
-#include "client/window/application.h"
+#include "client/window/frame/app_dialogs.h"
+#include "client/window/frame/application.h"
 #include "client/dialogs/communication_dialog.h"
 #include "platform/settings_store.h"
 #include "tests/client/core/options/secret_store_fake.h"

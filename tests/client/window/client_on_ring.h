@@ -17,12 +17,12 @@
 #include <optional>
 #include <string>
 
-#include "client/window/child_frame.h"
+#include "client/window/frame/child_frame.h"
 #include "client/dialogs/login_dialog.h"
-#include "client/window/main_frame.h"
+#include "client/window/frame/main_frame.h"
 #include "client/dialogs/modes_dialog.h"
-#include "client/window/page_view.h"
-#include "client/window/tree_view.h"
+#include "client/window/pages/page_view.h"
+#include "client/window/tree/tree_view.h"
 #include "tests/client/core/session/e2e_client.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/sim/lib/sim_ring_file.h"

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "client/core/document/document_tqs.h"
-#include "client/window/control_modules.h"
-#include "client/window/page.h"
+#include "client/window/frame/control_modules.h"
+#include "client/window/pages/page.h"
 #include "model/device/device.h"
 // GCC 12 sees the scripted prompt's optional names as maybe uninitialized once inlined here.
 #pragma GCC diagnostic push

@@ -1,0 +1,297 @@
+// The floating level meters and macro buttons as windows: opened from a meter's menu,
+// read from and written back to files, a lever drag reaching the model, the inputs page
+// and the server, and the macro buttons' file lines and clicks.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTabBar>
+#include <QTest>
+
+#include "client/core/app/app_command_ids.h"
+#include "client/core/app/view_hints.h"
+#include "client/core/pages/float_level_rules.h"
+#include "client/widgets/color_buttons.h"
+#include "client/widgets/gain_panel.h"
+#include "client/widgets/level_meter.h"
+#include "client/window/floaters/float_level.h"
+#include "client/window/floaters/floaters.h"
+#include "client/window/pages/inputs_page.h"
+#include "client/window/floaters/macro_buttons.h"
+#include "client/window/pages/page_view.h"
+#include "tests/client/window/page_session_fixture.h"
+
+namespace silta::test {
+namespace {
+
+const std::vector<WindowRect> kFloaterScreen{{0, 0, 1920, 1040}};
+
+class FloaterWindowsTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        AddDevice(29, 3);  // eight kind-5 inputs
+        AddDevice(0, 0);
+        floaters.SetWorkAreas([] { return kFloaterScreen; });
+        floaters.Bind(&host);
+    }
+    CSiltaFloaters floaters{nullptr};
+};
+
+TEST_F(FloaterWindowsTest, AMetersMenuOpensOneFloaterPerChannelAndDirection) {
+    CSiltaLevel meter;
+    meter.Bind(3, 2, true);
+    meter.SetFloaters(&floaters);
+    meter.OnCommand(kCmdShowAsFloatingMeter);
+    ASSERT_EQ(floaters.List().size(), 1u);
+    CSiltaFloater& floater = *floaters.List().front();
+    EXPECT_TRUE(floater.isVisible());
+    EXPECT_TRUE(floaters.Shown());
+    EXPECT_EQ(floater.windowTitle(), QStringLiteral("ID 4 : In 3"));
+    EXPECT_TRUE(floater.Level().Scale().padBadge);
+    EXPECT_TRUE(host.documentHost.IsModified());
+    // Again: the same window; an output of the same number is another.
+    meter.OnCommand(kCmdShowAsFloatingMeter);
+    EXPECT_EQ(floaters.List().size(), 1u);
+    floaters.ShowFloatingMeter(false, 3, 2);
+    EXPECT_EQ(floaters.List().size(), 1u);  // type 29 has no outputs: nothing to show
+    floaters.ShowFloatingMeter(false, 0, 2);
+    ASSERT_EQ(floaters.List().size(), 2u);
+    // The second avoids the first.
+    EXPECT_EQ(OverlapArea(floaters.List()[0]->Rect(), floaters.List()[1]->Rect()), 0);
+    // The document going closes them.
+    floaters.Bind(nullptr);
+    EXPECT_TRUE(floaters.List().empty());
+}
+
+TEST_F(FloaterWindowsTest, ScriptLinesBecomeHiddenWindowsAndAreWrittenBack) {
+    floaters.CreateFloaterFromScript({3, 0, true, {100, 100, 190, 400, -1, -1}, 1, -1});
+    floaters.CreateFloaterFromScript({3, 1, true, {300, 100, 390, 400, 5, 6}, 2, 3});
+    floaters.CreateFloaterFromScript({0, 4, false, {5000, 100, 5090, 400, -1, -1}, 5, -1});  // off the desktop
+    floaters.CreateFloaterFromScript({30, 4, false, {0, 0, 90, 300, -1, -1}, 5, -1});    // no such slot
+    ASSERT_EQ(floaters.List().size(), 3u);
+    for (const CSiltaFloater* f : floaters.List()) EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(floaters.List()[2]->Rect(), (WindowRect{1830, 100, 1920, 400}));
+    EXPECT_EQ(floaters.List()[1]->Group(), 3);
+
+    std::u16string before;
+    floaters.WriteFloaterLines(before);
+    EXPECT_EQ(before,
+              u"\r\n   SetFloatLevelMeter(ID 4, In 1, 100, 100, 190, 400, -1, -1, 8);"
+              u"\r\n   SetFloatLevelMeter(ID 4, In 2, 300, 100, 390, 400, 5, 6, 7, 3);"
+              u"\r\n   SetFloatLevelMeter(ID 1, Out 5, 1830, 100, 1920, 400, -1, -1, 5);");
+
+    floaters.ShowAllFloaters();
+    EXPECT_TRUE(floaters.List()[0]->isVisible());
+    EXPECT_TRUE(floaters.List()[1]->isMinimized());
+    // A grouped floater moved by the operator drags its group; the others stay.
+    floaters.CreateFloaterFromScript({3, 2, true, {500, 100, 590, 400, -1, -1}, 1, 3});
+    floaters.ShowAllFloaters();
+    CSiltaFloater& grouped = *floaters.List()[3];
+    const QPoint other = floaters.List()[1]->pos();
+    const QPoint alone = floaters.List()[0]->pos();
+    grouped.move(grouped.pos() + QPoint(20, 10));
+    EXPECT_EQ(floaters.List()[1]->pos(), other + QPoint(20, 10));
+    EXPECT_EQ(floaters.List()[0]->pos(), alone);
+}
+
+TEST_F(FloaterWindowsTest, RefreshClosesFloatersWhoseChannelWentAndLevelsFollowTheModel) {
+    floaters.CreateFloaterFromScript({3, 7, true, {100, 100, 190, 400, -1, -1}, 1, -1});
+    floaters.CreateFloaterFromScript({0, 1, false, {300, 100, 390, 400, -1, -1}, 1, -1});
+    {
+        CSiltaNetworkLock lock(host.document.network);
+        Device(3).AddLevelSample(Device(3).InputToChannel(7), -20);
+        Device(0).SetSource(Device(0).OutputToChannel(1), {3, 7});
+    }
+    host.sessionRunning = true;
+    host.options.GUIEnableFlags = 0x7F;
+    host.privileges.category = CSiltaPrivileges::kAdministrator;
+    floaters.UpdateFloaterLevels();
+    EXPECT_EQ(floaters.List()[0]->Level().Values().level, 40);
+    EXPECT_EQ(floaters.List()[1]->Level().Values().level, 40);  // the routed input's level
+    {
+        CSiltaNetworkLock lock(host.document.network);
+        host.document.network.DeleteDevices();  // slot 3 goes
+        ASSERT_TRUE(host.document.network.SetDevice(0, 0));
+    }
+    floaters.RefreshFloaters();
+    ASSERT_EQ(floaters.List().size(), 1u);
+    EXPECT_EQ(floaters.List()[0]->Slot(), 0);
+}
+
+// The floaters beside a page view whose inputs page shows the mic device, the view
+// reached by the hints as the frame's views are.
+class FloaterLeverOnline : public PageSessionTest {
+protected:
+    void SetUp() override {
+        PageSessionTest::SetUp();
+        floaters.SetWorkAreas([] { return kFloaterScreen; });
+        floaters.Bind(&host);
+        inputs = view.SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
+        inputs->SetLevelFloaters(&floaters);
+        view.SetFloaters(&floaters);
+        view.resize(1800, 900);
+        view.show();
+        host.views = {&view};
+        host.forwardHints = true;
+        host.document.SelectDevice(kMicSlot);
+        view.InitialUpdate();
+        view.OnUpdate(nullptr, kHintTreeSelection, nullptr);
+        QTabBar& bar = view.TabBar();
+        for (int i = 0; i < bar.count() && view.ShownPage() != PageKind::kInputs; ++i)
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(i).center());
+        ASSERT_EQ(view.ShownPage(), PageKind::kInputs);
+        ASSERT_EQ(inputs->ShownDeviceSlot(), kMicSlot);
+    }
+    CSiltaFloaters floaters{nullptr};
+    CSiltaView view{host};
+    CSiltaInputsForm* inputs = nullptr;  // owned by the view
+};
+
+TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndTheInputsPageAndSendsAGainFrame) {
+    floaters.ShowFloatingMeter(true, kMicSlot, 0);
+    ASSERT_EQ(floaters.List().size(), 1u);
+    CSiltaFloatLevel& level = floaters.List().front()->Level();
+    (void)level.ToggleLever();
+    ASSERT_TRUE(level.LeverShown());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(level.Values().gainEnabled);
+    const QRect track = level.TrackRect();
+    ASSERT_FALSE(track.isEmpty());
+    const QComboBox& gains = *inputs->GainCombo(0);
+    const QString shownBefore = gains.currentText();
+    // Grabbed at the bottom and dragged to near the top, as an operator would.
+    const QPoint bottom(track.center().x(), track.bottom() - 2);
+    const QPoint top(track.center().x(), track.top() + 2);
+    QTest::mousePress(&level, Qt::LeftButton, {}, bottom);
+    QTest::mouseMove(&level, track.center());
+    QTest::mouseMove(&level, top);
+    QTest::mouseRelease(&level, Qt::LeftButton, {}, top);
+    const int channel = Device(kMicSlot).InputToChannel(0);
+    const int gain = level.Values().gain;
+    EXPECT_GT(gain, 50);
+    EXPECT_EQ(Device(kMicSlot).GetGain(channel), gain);
+    const uint8_t pad = uint8_t(Device(kMicSlot).GetPad(channel));
+    // The press and each move may each go out; the last frame carries the final gain.
+    EXPECT_TRUE(ReadUntil(10, Body(10, GainWriteMessage{kMicSlot, uint32_t(channel), uint8_t(gain), pad})));
+    // The pages hear of it through the channel hint.
+    ASSERT_FALSE(host.hints.empty());
+    EXPECT_EQ(host.hints.back().hint, uint32_t(kHintChannelSettings));
+    EXPECT_TRUE(host.documentHost.IsModified());
+    // The inputs page on show follows: the row's gain list and its lever on the panel.
+    EXPECT_NE(gains.currentText(), shownBefore);
+    EXPECT_EQ(gains.currentText(), QStringLiteral("%1 dB").arg(gain));
+    EXPECT_EQ(gains.currentData().toInt(), gain);
+    EXPECT_EQ(inputs->GainPanel().shGetGain(0), gain);
+}
+
+// ---- Floating macro buttons
+
+TEST(MacroButtonWindows, FileLinesColoursDefaultsAndHiddenButtons) {
+    CSiltaMacroButtonWindows buttons(nullptr);
+    buttons.workAreas = [] { return kFloaterScreen; };
+    MacroButtonFromScript coloured;
+    coloured.macroIndex = 11;
+    coloured.firstColor = 0x123456;
+    coloured.secondColor = 0x00ff00;
+    coloured.fontSize = 14;
+    coloured.placement = {100, 100, 250, 230, -1, -1};
+    coloured.showCommand = 1;
+    coloured.shown = true;
+    MacroButtonFromScript plain;
+    plain.macroIndex = 2;
+    plain.firstColorDefault = true;
+    plain.fontSizeDefault = true;
+    plain.placement = {400, 100, 550, 230, -1, -1};
+    plain.showCommand = 1;
+    plain.shown = false;
+    buttons.CreateMacroButtonFromScript(coloured);
+    buttons.CreateMacroButtonFromScript(plain);
+    ASSERT_EQ(buttons.List().size(), 2u);
+    EXPECT_FALSE(buttons.Shown());  // a hidden one clears it
+    CSiltaMacroDlg& first = *buttons.List()[0];
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_FALSE(buttons.List()[1]->isVisible());
+    EXPECT_EQ(first.Button().TextColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_FALSE(first.Button().ThemeLook());
+    EXPECT_TRUE(buttons.List()[1]->Button().ThemeLook());
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("Macro 12 Void"));
+    EXPECT_FALSE(first.Button().isEnabled());
+
+    std::u16string out;
+    buttons.WriteMacroButtonLines(out);
+    EXPECT_EQ(out, u"   SetFloatMacroButton(12, 0x123456, 0x00ff00, 14, 100, 100, 250, 230, -1, -1, 8, True);\r\n"
+                   u"   SetFloatMacroButton(3, Default, Default, Default, 400, 100, 550, 230, -1, -1, 8, False);\r\n");
+
+    // The toolbars name it; a click runs its macro.
+    std::vector<uint32_t> ran;
+    buttons.execute = [&](uint32_t index) { ran.push_back(index); };
+    buttons.SetMacroButtonTitle(11, QStringLiteral("Fade"), true);
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("Macro 12 Fade"));
+    QTest::mouseClick(&first.Button(), Qt::LeftButton);
+    EXPECT_EQ(ran, std::vector<uint32_t>{11});
+    EXPECT_TRUE(buttons.Changed());
+
+    // F7: shows the hidden one with its stored command, then hides all.
+    buttons.ShowAllMacroButtons();
+    EXPECT_TRUE(buttons.List()[1]->isVisible());
+    EXPECT_TRUE(buttons.Shown());
+    buttons.HideAllMacroButtons();
+    EXPECT_FALSE(buttons.Shown());
+    EXPECT_FALSE(first.isVisible());
+    // Showing an existing button activates it instead of making a second.
+    buttons.ShowMacroButton(11, QStringLiteral("Fade"), true);
+    EXPECT_EQ(buttons.List().size(), 2u);
+    EXPECT_TRUE(first.isVisible());
+    buttons.DestroyAllMacroButtons();
+    EXPECT_TRUE(buttons.Shown());
+}
+
+// A button the operator opens goes where a new floating meter goes: centred on the main
+// window, moved clear of the other buttons, inside the work area; not to the screen's
+// top-left corner over the main window's menu bar.
+TEST(MacroButtonWindows, ANewButtonOpensOverTheMainWindowClearOfTheOthers) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(300, 200, 800, 600);
+    CSiltaMacroButtonWindows buttons(&mainWindow);
+    buttons.workAreas = [] { return kFloaterScreen; };
+    buttons.ShowMacroButton(4, QStringLiteral("Fade"), true);
+    ASSERT_EQ(buttons.List().size(), 1u);
+    const CSiltaMacroDlg& first = *buttons.List().front();
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_TRUE(mainWindow.frameGeometry().contains(first.geometry()));
+    EXPECT_LT((first.geometry().center() - mainWindow.frameGeometry().center()).manhattanLength(), 8);
+    buttons.ShowMacroButton(5, QStringLiteral("Cut"), true);
+    ASSERT_EQ(buttons.List().size(), 2u);
+    const CSiltaMacroDlg& second = *buttons.List()[1];
+    EXPECT_FALSE(second.geometry().intersects(first.geometry()));
+    for (const CSiltaMacroDlg* button : buttons.List())
+        EXPECT_TRUE(QRect(0, 0, 1920, 1040).contains(button->geometry())) << button->windowTitle().toStdString();
+}
+
+TEST(MacroButtonWindows, ColourAndFontCommandsGoThroughTheirDialogs) {
+    CSiltaMacroButtonWindows buttons(nullptr);
+    buttons.workAreas = [] { return kFloaterScreen; };
+    CSiltaMacroDlg& window = *buttons.CreateMacroButton(0, QStringLiteral("One"), true, true);
+    std::optional<QColor> colour = QColor(10, 20, 30);
+    buttons.chooseColor = [&](const QColor&) { return colour; };
+    std::optional<int> size = 900;
+    buttons.chooseFontSize = [&](int) { return size; };
+    window.OnMenuCommand(kCmdMacroButtonBackgroundColor);
+    EXPECT_EQ(window.Button().FaceColor(), QColor(10, 20, 30));
+    EXPECT_FALSE(window.Button().ThemeLook());
+    window.OnMenuCommand(kCmdMacroButtonFontSize);
+    EXPECT_EQ(window.Button().CaptionPointSize(), 256);  // clamped
+    colour.reset();
+    window.OnMenuCommand(kCmdMacroButtonTextColor);  // cancelled: nothing changes
+    window.OnMenuCommand(kCmdMacroButtonDefaultColors);
+    EXPECT_TRUE(window.Button().ThemeLook());
+    window.OnMenuCommand(kCmdMacroButtonDefaultFontSize);
+    EXPECT_FALSE(window.Button().CaptionPointSize().has_value());
+    std::u16string out;
+    buttons.WriteMacroButtonLines(out);
+    EXPECT_NE(out.find(u"SetFloatMacroButton(1, Default, Default, Default,"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace silta::test

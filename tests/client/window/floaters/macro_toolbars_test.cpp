@@ -1,0 +1,176 @@
+// The macro windows of a whole client: a macro file's names on the five toolbars and its
+// floating button, a click that runs the macro and moves the highlight, the View entries
+// that show and hide the bars and buttons, and Delete asking first.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include <fstream>
+
+#include "client/core/app/macro_toolbar_commands.h"
+#include "client/widgets/color_buttons.h"
+#include "client/window/frame/document_window.h"
+#include "client/window/floaters/macro_buttons.h"
+#include "client/window/floaters/macro_toolbars.h"
+#include "client/window/frame/main_frame.h"
+// GCC 12 sees the scripted prompt's optional names as maybe uninitialized once inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "tests/client/window/app_fixture.h"
+#pragma GCC diagnostic pop
+#include "tests/support/text.h"
+
+namespace silta::test {
+namespace {
+
+class MacroWindowsTest : public AppFixture {
+protected:
+    void SetUp() override {
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({Q(WriteScript("show.tqs").u16string())}));
+        frame = client.MainFrame();
+        document = client.ActiveDocumentWindow();
+        ASSERT_NE(document, nullptr);
+        ASSERT_TRUE(document->Document().LoadMacroFile(
+            WriteMacroFile("show.tqm", u"12, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", u"Fade", u"12"), true));
+        frame->UpdateCommandUi();
+    }
+    // A macro file of one macro with its floating button, shown.
+    std::filesystem::path WriteMacroFile(std::string_view name, std::u16string_view button, std::u16string_view macro,
+                                         std::u16string_view number) {
+        std::u16string text = u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n"
+                              u"\r\nMacroConfiguration(\"Siltavox\")\r\n{\r\n   SetFloatMacroButton(";
+        text.append(button).append(u", -1, -1, 1, True);\r\n}\r\n\r\nMacro(\"").append(macro).append(u"\", ");
+        text.append(number).append(u", True)\r\n{\r\n}\r\n");
+        const std::filesystem::path path = File(name);
+        std::ofstream out(path, std::ios::binary);
+        for (char16_t c : text) out.put(char(c & 0xFF)).put(char(c >> 8));
+        return path;
+    }
+    static QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+    CSiltaMainFrame* frame = nullptr;
+    CSiltaDocumentWindow* document = nullptr;
+};
+
+TEST_F(MacroWindowsTest, NamesOnTheBarsAndTheButtonAClickRunsAndHighlights) {
+    CSiltaMacroToolBar& bank0 = frame->MacroToolBar(1);
+    EXPECT_EQ(bank0.MacroAction(3)->text(), QStringLiteral("Fade"));
+    EXPECT_TRUE(bank0.MacroAction(3)->isEnabled());
+    EXPECT_EQ(frame->MacroToolBar(0).MacroAction(0)->text(), QStringLiteral("   Void   "));
+    EXPECT_FALSE(frame->MacroToolBar(0).MacroAction(0)->isEnabled());
+
+    ASSERT_EQ(app->MacroButtons()->List().size(), 1u);
+    CSiltaMacroDlg& button = *app->MacroButtons()->List().front();
+    EXPECT_TRUE(button.isVisible());
+    EXPECT_EQ(button.windowTitle(), QStringLiteral("Macro 12 Fade"));
+    frame->MacroToolBar(0).MarkLastRunButton(2);
+    QTest::mouseClick(&button.Button(), Qt::LeftButton);
+    // Running macro 12 marks the fourth button of the first extended bar only.
+    EXPECT_EQ(bank0.MarkedPlace(), 3);
+    for (size_t bar : {0u, 2u, 3u, 4u}) EXPECT_EQ(frame->MacroToolBar(bar).MarkedPlace(), -1);
+
+    // The toolbar's own button runs it too.
+    frame->MacroToolBar(1).MarkLastRunButton(-1);
+    bank0.MacroAction(3)->trigger();
+    EXPECT_EQ(bank0.MarkedPlace(), 3);
+}
+
+TEST_F(MacroWindowsTest, EachViewEntryTogglesItsBarAndF7TheButtons) {
+    for (size_t bar = 0; bar < kMacroToolbars.size(); ++bar) {
+        SCOPED_TRACE(bar);
+        QAction* toggle = frame->Action(kMacroToolbars[bar].toggle);
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_FALSE(frame->MacroToolBar(bar).isVisible());
+        EXPECT_FALSE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_TRUE(frame->MacroToolBar(bar).isVisible());
+    }
+    QAction* f7 = frame->Action(kCmdMacroButtons);
+    ASSERT_NE(f7, nullptr);
+    EXPECT_EQ(f7->shortcut(), QKeySequence(Qt::Key_F7));
+    f7->trigger();
+    EXPECT_FALSE(app->MacroButtons()->List().front()->isVisible());
+    f7->trigger();
+    EXPECT_TRUE(app->MacroButtons()->List().front()->isVisible());
+    ASSERT_NE(frame->Action(kCmdFloaters), nullptr);
+    EXPECT_EQ(frame->Action(kCmdFloaters)->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+// A button window floats apart from the main window, whose shortcuts miss it: the keys of
+// table 160 pressed on the button run the main window's commands, as on a floating meter.
+TEST_F(MacroWindowsTest, TheKeysOfTheFloatingWindowsRunOnAButtonWindow) {
+    CSiltaMacroDlg& window = *app->MacroButtons()->List().front();
+    std::vector<uint32_t> ran;
+    for (QAction* action : frame->findChildren<QAction*>())
+        if (action->data().toUInt() != 0)
+            QObject::connect(action, &QAction::triggered, [&ran, action] { ran.push_back(action->data().toUInt()); });
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t command;  // 0: none
+    } cases[] = {
+        {Qt::Key_L, Qt::ControlModifier, kCmdToggleLog},  {Qt::Key_N, Qt::ControlModifier, kCmdFileNew},
+        {Qt::Key_O, Qt::ControlModifier, kCmdFileOpen},   {Qt::Key_S, Qt::ControlModifier, kCmdFileSave},
+        {Qt::Key_F8, Qt::NoModifier, kCmdFloaters},       {Qt::Key_F6, Qt::NoModifier, 0},
+        {Qt::Key_F7, Qt::NoModifier, kCmdMacroButtons},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ran.clear();
+        QTest::keyClick(&window.Button(), c.key, c.modifiers);
+        EXPECT_EQ(ran, c.command != 0 ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    }
+    // F7 hid the buttons, the one pressed on included.
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(app->MacroButtons()->Shown());
+}
+
+// The button windows serve every document, but each document's macro file saves only the
+// buttons its own file made or that were opened while it was active: with two documents
+// open, neither writes the other's.
+TEST_F(MacroWindowsTest, EachDocumentsMacroFileWritesOnlyItsOwnButtons) {
+    CSiltaDocumentWindow* later = app->NewDocument(CSiltaDocumentWindow::Kind::kScript);
+    ASSERT_NE(later, nullptr);
+    ASSERT_NE(later, document);
+    ASSERT_EQ(app->ActiveDocumentWindow(), later);
+    ASSERT_TRUE(later->Document().LoadMacroFile(
+        WriteMacroFile("later.tqm", u"3, Default, Default, Default, 400, 100, 550, 230", u"Cut", u"3"), true));
+    // The later document, active, shows macro 5 as a button too.
+    app->OnMacroToolbarCommand(kCmdShowAsFloatingButton, 4);
+    ASSERT_EQ(app->MacroButtons()->List().size(), 3u);
+
+    const auto buttonLines = [](const CSiltaDocumentWindow& window) {
+        std::u16string file;
+        const_cast<CSiltaDocumentWindow&>(window).Document().StoreMacroFile(file);
+        std::vector<std::string> numbers;
+        for (size_t at = file.find(u"SetFloatMacroButton("); at != std::u16string::npos;
+             at = file.find(u"SetFloatMacroButton(", at + 1))
+            numbers.push_back(Narrow(file.substr(at + 20, file.find(u',', at) - at - 20)));
+        return numbers;
+    };
+    EXPECT_EQ(buttonLines(*document), std::vector<std::string>{"12"});
+    EXPECT_EQ(buttonLines(*later), (std::vector<std::string>{"3", "5"}));
+}
+
+TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {
+    prompt.answers.push_back(PromptAnswer::kCancel);
+    app->OnMacroToolbarCommand(kCmdDeleteMacro, 11);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages.back().text, QStringLiteral("Delete \"Fade\" macro?"));
+    EXPECT_EQ(frame->MacroToolBar(1).MacroAction(3)->text(), QStringLiteral("Fade"));
+    prompt.answers.push_back(PromptAnswer::kOk);
+    app->OnMacroToolbarCommand(kCmdDeleteMacro, 11);
+    EXPECT_EQ(frame->MacroToolBar(1).MacroAction(3)->text(), QStringLiteral("   Void   "));
+    // Its floating button stays, disabled and named "Void".
+    CSiltaMacroDlg& button = *app->MacroButtons()->List().front();
+    EXPECT_FALSE(button.Button().isEnabled());
+    EXPECT_EQ(button.Button().text(), QStringLiteral("Void"));
+}
+
+}  // namespace
+}  // namespace silta::test

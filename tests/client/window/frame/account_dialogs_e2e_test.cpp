@@ -1,0 +1,199 @@
+// The user accounts dialogs of the whole client against the real server: an account
+// added in the dialog logs in from a second client with exactly the rights its boxes
+// gave, Modify changes which password logs in, Remove leaves none, a User is refused the
+// list, and no password shows in the server's output or the client's log.
+
+#include <QRadioButton>
+
+#include "client/dialogs/user_account_dialog.h"
+#include "client/dialogs/user_accounts_dialog.h"
+#include "tests/client/window/frame/server_dialogs_fixture.h"
+
+namespace silta::test {
+namespace {
+
+const std::u16string kOperator = u"operator";
+const std::u16string kFirstPassword = u"Op-first-pw7";
+const std::u16string kSecondPassword = u"Op-second-pw8";
+constexpr uint8_t kGainDevice = 0;    // ID 1: the User's gain right
+constexpr uint8_t kNoRightDevice = 1;  // ID 2: none
+
+// Whether a client logging in with these credentials gets online.
+bool LogsIn(uint16_t port, const std::u16string& password) {
+    CSiltaRequestRunner* appRunner = GetProcessRequestRunner();
+    Client client(port);
+    client.options.WorkstationMode = 0;
+    client.ui.logins.push_back(CSiltaLoginFields{kOperator, password, false});
+    client.GoOnline();
+    SetProcessRequestRunner(appRunner);
+    return client.session.IsRunning();
+}
+
+class AccountDialogsOnRing : public ServerDialogsOnRing {
+protected:
+    // The row of `name` in the accounts dialog, made current.
+    static int SelectRow(CSiltaUserAccountsDlg& dialog, const std::u16string& name) {
+        CSiltaListCtrl& list = dialog.List();
+        for (int r = 0; r < list.RowCount(); ++r) {
+            if (list.topLevelItem(r)->text(1) != Q(name)) continue;
+            list.setCurrentItem(list.topLevelItem(r));
+            return r;
+        }
+        ADD_FAILURE() << "no row for the account";
+        return -1;
+    }
+    // The accounts dialog's row numbers, in order.
+    static QStringList Numbers(CSiltaUserAccountsDlg& dialog) {
+        QStringList out;
+        for (int r = 0; r < dialog.List().RowCount(); ++r) out.push_back(dialog.List().topLevelItem(r)->text(0));
+        return out;
+    }
+    static QStringList Sequence(int count) {
+        QStringList out;
+        for (int n = 1; n <= count; ++n) out.push_back(QString::number(n));
+        return out;
+    }
+};
+
+TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWhoLogsInAndWhatTheyMayDo) {
+    PutServerOnline();
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const uint16_t port = ring.Port();
+
+    // ---- Add: a User with the gain right on ID 1 only.
+    int rowsBefore = 0;
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        rowsBefore = accounts.List().RowCount();
+        EXPECT_GE(rowsBefore, 1);
+        Click(d, "add");
+        EXPECT_EQ(accounts.List().RowCount(), rowsBefore + 1);
+        EXPECT_EQ(Numbers(accounts), Sequence(rowsBefore + 1));
+        EXPECT_EQ(accounts.List().topLevelItem(rowsBefore)->text(1), Q(kOperator));
+        EXPECT_FALSE(accounts.List().topLevelItem(rowsBefore)->text(2).contains(Q(kFirstPassword)));
+        Click(d, "close");
+        return d.result();
+    });
+    answers.push_back([&](QDialog& d) {
+        auto& edit = static_cast<CSiltaUserAccountSettingsDlg&>(d);
+        EXPECT_EQ(edit.NameEdit().text(), "Type user name");
+        EXPECT_EQ(edit.PasswordEdit().text(), "Type password");
+        EXPECT_EQ(edit.PasswordEdit().echoMode(), QLineEdit::Password);
+        Retype(d, "c1696", Q(kOperator));
+        Retype(d, "c1712", Q(kFirstPassword));
+        ClickRadio(&edit.UserRadio());
+        QTest::mouseClick(&edit.RightBox(AccountRightColumn::kGain, kGainDevice), Qt::LeftButton);
+        Click(d, "ok");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"silta::CSiltaLoginDlg", "silta::CSiltaUserAccountsDlg",
+                                                 "silta::CSiltaUserAccountSettingsDlg"}));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
+
+    // ---- The new User online beside an Administrator who watches: the gain on ID 1 is
+    // applied, on ID 2 refused.
+    CSiltaRequestRunner* appRunner = GetProcessRequestRunner();
+    Client watcher(port);
+    watcher.options.WorkstationMode = 0;
+    watcher.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+    watcher.GoOnline();
+    Client user(port);
+    user.options.WorkstationMode = 0;
+    user.ui.logins.push_back(CSiltaLoginFields{kOperator, kFirstPassword, false});
+    user.GoOnline();
+    SetProcessRequestRunner(appRunner);
+    ASSERT_TRUE(watcher.session.IsRunning()) << ring.Stderr();
+    ASSERT_TRUE(user.session.IsRunning()) << ring.Stderr();
+
+    const auto gainOf = [](Client& c, uint8_t device, int channel) {
+        return c.Read([&](CSiltaNetwork& n) { return n.GetDevice(device)->GetGain(channel); });
+    };
+    const auto setGain = [](Client& c, uint8_t device, int channel, int8_t gain) {
+        c.Edit([&](CSiltaNetwork& n) {
+            n.GetDevice(device)->SetGain(channel, gain);
+            n.GetDevice(device)->SetFlags(channel, kChannelFlagGainPad);
+        });
+        // Sent once the push has cleared the flag: the next edit goes after it.
+        EXPECT_TRUE(c.WaitUntil([&](CSiltaNetwork& n) {
+            return (n.GetDevice(device)->GetFlags(channel) & kChannelFlagGainPad) == 0;
+        }));
+    };
+    setGain(user, kGainDevice, 0, 20);
+    EXPECT_TRUE(watcher.WaitFor({PostMessageId::ChannelSettingsChanged, kGainDevice, 0})) << ring.Stderr();
+    EXPECT_EQ(gainOf(watcher, kGainDevice, 0), 20);
+
+    const int8_t untouched = gainOf(watcher, kNoRightDevice, 0);
+    setGain(user, kNoRightDevice, 0, int8_t(untouched + 6));
+    setGain(user, kGainDevice, 1, 12);
+    std::vector<PostedMessage> before;
+    EXPECT_TRUE(watcher.WaitFor({PostMessageId::ChannelSettingsChanged, kGainDevice, 1}, &before));
+    for (const PostedMessage& m : before) EXPECT_NE(m.wparam, intptr_t(kNoRightDevice)) << "a refused change was echoed";
+    EXPECT_EQ(int(gainOf(watcher, kNoRightDevice, 0)), int(untouched));
+
+    // ---- That User is refused the list: the server denies, no accounts dialog opens.
+    CSiltaOptions& options = client.Options();
+    const CSiltaOptions admin = options;
+    options.name = kOperator;
+    options.password = kFirstPassword;
+    client.Server().SetUser(options);
+    answers.push_back([](QDialog& d) {
+        EXPECT_TRUE(qobject_cast<CSiltaLoginDeniedDlg*>(&d));
+        Click(d, "cancel");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    EXPECT_EQ(Asked(), std::vector<std::string>{"silta::CSiltaLoginDeniedDlg"});
+    options.name = admin.name;
+    options.password = admin.password;
+    options.CredentialsKnown = true;
+    client.Server().SetUser(options);
+
+    // ---- Modify: only the new password logs in.
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        EXPECT_EQ(SelectRow(accounts, kOperator), rowsBefore);
+        Click(d, "modify");
+        Click(d, "close");
+        return d.result();
+    });
+    answers.push_back([&](QDialog& d) {
+        auto& edit = static_cast<CSiltaUserAccountSettingsDlg&>(d);
+        EXPECT_TRUE(edit.UserRadio().isChecked());
+        EXPECT_TRUE(edit.RightBox(AccountRightColumn::kGain, kGainDevice).isChecked());
+        EXPECT_FALSE(edit.RightBox(AccountRightColumn::kGain, kNoRightDevice).isChecked());
+        Retype(d, "c1712", Q(kSecondPassword));
+        Click(d, "ok");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    EXPECT_FALSE(LogsIn(port, kFirstPassword));
+    EXPECT_TRUE(LogsIn(port, kSecondPassword));
+
+    // ---- Remove: the rows after it renumbered; no password logs in.
+    prompt.answers = {PromptAnswer::kYes};
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        const int count = accounts.List().RowCount();
+        (void)SelectRow(accounts, kOperator);
+        Click(d, "remove");
+        EXPECT_EQ(accounts.List().RowCount(), count - 1);
+        EXPECT_EQ(Numbers(accounts), Sequence(count - 1));
+        Click(d, "close");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    EXPECT_FALSE(LogsIn(port, kSecondPassword));
+    EXPECT_FALSE(LogsIn(port, kFirstPassword));
+
+    // ---- No test password in what the server printed or the client logged.
+    const std::string printed = ring.Stdout() + ring.Stderr();
+    for (const std::u16string& pw : {kFirstPassword, kSecondPassword}) {
+        EXPECT_EQ(printed.find(Q(pw).toStdString()), std::string::npos);
+        for (const QString& text : LogTexts()) EXPECT_FALSE(text.contains(Q(pw))) << text.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace silta::test

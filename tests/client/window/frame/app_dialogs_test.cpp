@@ -1,0 +1,184 @@
+// The dialogs plugged into the application as the program plugs them: each command is
+// enabled once its slot is filled and disabled when empty; the options dialog runs
+// through the command and its OK reaches the options and the server connection; the
+// request runner's choices open the real choice dialogs.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include "client/core/app/app_command_ids.h"
+#include "client/core/document/document_commands_ids.h"
+#include "client/dialogs/options_dialog.h"
+#include "client/dialogs/reset_dialog.h"
+#include "client/dialogs/runner_choice_dialogs.h"
+#include "client/widgets/list_control.h"
+#include "client/window/frame/main_frame.h"
+#include "client/window/frame/runner_ui_qt.h"
+#include "tests/client/window/app_fixture.h"
+#include "tests/support_gui/clicks.h"
+
+namespace silta::test {
+namespace {
+
+class AppDialogsTest : public AppFixture {
+protected:
+    void SetUp() override { MachineDword("WorkstationMode", 0); }
+
+    bool Enabled(uint32_t id) const {
+        const auto ui = app->OnUpdateCommand(id);
+        return ui && ui->enabled;
+    }
+};
+
+TEST_F(AppDialogsTest, EachCommandIsEnabledWhileItsSlotIsFilled) {
+    struct Slot {
+        uint32_t command;
+        std::function<void(CSiltaAppDialogs&)> empty;
+    };
+    const Slot commandSlots[] = {
+        {kCmdOptions, [](CSiltaAppDialogs& d) { d.options = nullptr; }},
+        {kCmdServerOptions, [](CSiltaAppDialogs& d) { d.serverOptions = nullptr; }},
+        {kCmdUserAccounts, [](CSiltaAppDialogs& d) { d.userAccounts = nullptr; }},
+    };
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const CSiltaAppDialogs plugged = client.AppDialogs();
+    for (const Slot& s : commandSlots) {
+        EXPECT_TRUE(Enabled(s.command)) << s.command;
+        s.empty(client.AppDialogs());
+        EXPECT_FALSE(Enabled(s.command)) << s.command;
+        client.AppDialogs() = plugged;
+    }
+    // User accounts is no workstation's business.
+    client.Options().WorkstationMode = 1;
+    EXPECT_FALSE(Enabled(kCmdUserAccounts));
+    EXPECT_TRUE(Enabled(kCmdServerOptions));
+}
+
+TEST_F(AppDialogsTest, OptionsCommandStoresOnOkAndKeepsOnCancel) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const uint32_t before = client.Options().SocketPort;
+    const auto typePort = [this](QDialog::DialogCode close) {
+        answerDialog = [close](QDialog& dialog) {
+            auto* options = qobject_cast<CSiltaOptionsDlg*>(&dialog);
+            EXPECT_NE(options, nullptr) << dialog.metaObject()->className();
+            if (!options) return int(QDialog::Rejected);
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QLineEdit& port = options->Edit("c1699");
+            port.selectAll();
+            QTest::keyClicks(&port, QStringLiteral("27040"));
+            if (close == QDialog::Accepted) dialog.accept();
+            else dialog.reject();
+            return dialog.result();
+        };
+    };
+    typePort(QDialog::Rejected);
+    EXPECT_TRUE(client.OnCommand(kCmdOptions));
+    EXPECT_EQ(client.Options().SocketPort, before);
+    typePort(QDialog::Accepted);
+    EXPECT_TRUE(client.OnCommand(kCmdOptions));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaOptionsDlg", "silta::CSiltaOptionsDlg"}));
+    EXPECT_EQ(client.Options().SocketPort, 27040u);
+}
+
+TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaFoundDevice device;
+    device.typeCode = 5;
+    device.slot = 0;
+    answerDialog = [](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (auto* found = qobject_cast<CSiltaSeveralDevicesDlg*>(&dialog)) {
+            EXPECT_EQ(found->List().RowCount(), 1);
+            dialog.accept();
+        } else if (auto* absent = qobject_cast<CSiltaAbsentDevicesDlg*>(&dialog)) {
+            ClickCheckBox(&absent->RememberBox());
+            dialog.reject();
+        }
+        return dialog.result();
+    };
+    CSiltaDeviceChoice choice{7, true};
+    ASSERT_TRUE(client.RunnerUi().ChooseDevice(0, {device}, choice));
+    EXPECT_EQ(choice.index, 0u);
+    const CSiltaAbsentDevicesAnswer absent = client.RunnerUi().AskAbsentDevices(u"Devices are absent.");
+    EXPECT_FALSE(absent.discard);
+    EXPECT_TRUE(absent.remember);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaSeveralDevicesDlg", "silta::CSiltaAbsentDevicesDlg"}));
+}
+
+}  // namespace
+}  // namespace silta::test
+
+namespace silta::test {
+namespace {
+
+// The document's dialogs of the second set, run through their commands as the program runs them.
+class DocumentDialogsCommandsTest : public AppFixture {
+protected:
+    void SetUp() override { MachineDword("WorkstationMode", 0); }
+};
+
+TEST_F(DocumentDialogsCommandsTest, VisibilityResetAndSizeRunTheirDialogs) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    ASSERT_TRUE(window.Document().network.SetDevice(0, 0));
+    window.Document().selectedDevice = 0;  // the size needs a selected device
+    answerDialog = [](QDialog& dialog) {
+        dialog.reject();
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(client.OnCommand(kCmdMatrixVisibility));
+    EXPECT_TRUE(client.OnCommand(kCmdReset));
+    answerDialog = [](QDialog& dialog) {
+        auto* size = qobject_cast<CSiltaSetSizeDlg*>(&dialog);
+        EXPECT_NE(size, nullptr);
+        if (!size) return int(QDialog::Rejected);
+        size->SizeList().setCurrentIndex(6);
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(client.OnCommand(kCmdGraphicsSize));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaMapConfigDlg", "silta::CSiltaResetDlg",
+                                                 "silta::CSiltaSetSizeDlg"}));
+    EXPECT_EQ(client.MainFrame()->SizeCombo().currentText(), QStringLiteral("125%"));
+    EXPECT_FALSE(window.IsModified());  // both cancelled
+}
+
+TEST_F(DocumentDialogsCommandsTest, MatrixBarTogglesTheSelectedDevicesMaskAndHides) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    CSiltaNetwork& network = window.Document().network;
+    ASSERT_TRUE(network.SetDevice(0, 0) && network.SetDevice(0, 2));
+    network.matrixVisibility[0] = 0b100;
+    window.Document().selectedDevice = 0;
+    QToolBar& bar = client.MainFrame()->MatrixBar();
+    ASSERT_EQ(bar.actions().size(), 24);
+    EXPECT_EQ(bar.actions()[2]->toolTip(), QStringLiteral("Show or hide ID 3"));
+    client.MainFrame()->UpdateCommandUi();
+    EXPECT_TRUE(bar.actions()[2]->isEnabled());
+    EXPECT_TRUE(bar.actions()[2]->isChecked());
+    EXPECT_FALSE(bar.actions()[1]->isEnabled());  // no device in slot 2
+    bar.actions()[2]->trigger();
+    EXPECT_EQ(network.matrixVisibility[0], 0u);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_FALSE(bar.actions()[2]->isChecked());
+
+    client.MainFrame()->show();
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_TRUE(client.OnCommand(kCmdToggleMatrixBar));
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(client.OnUpdateCommand(kCmdToggleMatrixBar)->checked);
+}
+
+}  // namespace
+}  // namespace silta::test

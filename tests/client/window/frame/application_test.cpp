@@ -1,0 +1,336 @@
+// The client application offscreen: start-up from profile fixtures, the opening rules,
+// drops, the messages worker threads post, and what shutdown saves.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QTest>
+#include <QThread>
+
+#include <fstream>
+#include <thread>
+
+#include "client/core/document/open_rules.h"
+#include "client/window/frame/child_frame.h"
+#include "client/window/floaters/floaters.h"
+#include "client/window/log/log_window.h"
+#include "client/window/frame/main_frame.h"
+#include "client/dialogs/modes_dialog.h"
+#include "client/window/pages/page_view.h"
+#include "client/window/tree/tree_view.h"
+#include "client/widgets/list_control.h"
+#include "controls/host/control_loader.h"
+#include "controls/host/dispatch_interface.h"
+#include "controls/host/plugin_dirs.h"
+#include "tests/client/core/document/document_test_host.h"
+#include "tests/client/window/app_fixture.h"
+#include "tests/support_gui/qt_text.h"
+
+namespace silta::test {
+namespace {
+
+
+using Kind = CSiltaDocumentWindow::Kind;
+
+// A configuration script of one device in slot 0 holding one floating meter line.
+void WriteScriptWithMeter(const std::filesystem::path& path, const FloatingMeterFromScript& meter) {
+    RecordingDocumentHost host;
+    host.window.meters.push_back(meter);
+    CSiltaDocTqs document(host);
+    {
+        CSiltaNetworkLock lock(document.network);
+        ASSERT_TRUE(document.network.SetDevice(5, 0));
+    }
+    ASSERT_TRUE(document.OnSaveDocument(path));
+}
+
+TEST_F(AppFixture, MissingLastDocumentLeavesANewOneAndLeavesTheList) {
+    UserString("Recent File List", "File1", File("gone.tqs"));
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    ASSERT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kScript);
+    EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
+    EXPECT_TRUE(client.RecentFiles().Entries().empty());
+    client.ExitInstance();
+    EXPECT_FALSE(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1").has_value());
+}
+
+TEST_F(AppFixture, LastDocumentReopensAndAFailedAutoloadLeavesTheMacroList) {
+    const std::filesystem::path script = WriteScript("ring.tqs");
+    UserString("Recent File List", "File1", script);
+    UserString("Recent Macro File List", "MacroFile1", File("gone.tqm"));
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\Settings", "Autoload", 1));
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow* document = client.ActiveDocumentWindow();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->PathName(), script);
+    EXPECT_EQ(client.MainFrame()->windowTitle(), QStringLiteral("Siltavox - ring.tqs"));
+    EXPECT_TRUE(client.RecentMacroFiles().Entries().empty());
+    // The macro file's own message tells why.
+    EXPECT_FALSE(prompt.messages.empty());
+}
+
+TEST_F(AppFixture, LegacyLastDocumentThatFailsLeavesANewLegacyDocument) {
+    const std::filesystem::path broken = File("old.TQC");
+    { std::ofstream(broken) << "not a configuration"; }
+    UserString("Recent File List", "File1", broken);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
+    EXPECT_TRUE(client.RecentFiles().Entries().empty());
+}
+
+// OnlineMode 2 shows as online; the close box keeps what the dialog showed, which is then
+// applied: the mode is stored as 1 and the client tries to go online.
+TEST_F(AppFixture, ModesDialogClosedWithTheCloseBoxStillApplies) {
+    MachineDword("CheckOnlineModeAtStartup", 1);
+    MachineDword("OnlineMode", 2);
+    MachineDword("WorkstationMode", 0);
+    MachineDword("SocketPort", 1);  // nothing listens: going online fails fast
+    {
+        SettingsStore machine = Machine();
+        ASSERT_TRUE(machine.WriteString(kClientKey, "Server", u"127.0.0.1"));
+    }
+    CSiltaModesFields shown;
+    answerDialog = [&](QDialog& dialog) {
+        if (auto* modes = qobject_cast<CSiltaModesDlg*>(&dialog)) {
+            shown = modes->Fields();
+            return int(QDialog::Rejected);
+        }
+        return dialog.exec();
+    };
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    EXPECT_EQ(shown.controlMode, kControlModeOnline);
+    EXPECT_TRUE(shown.showAtStartup);
+    EXPECT_EQ(client.Options().OnlineMode, 1u);
+    EXPECT_TRUE(client.Options().CredentialsKnown);
+    EXPECT_FALSE(client.IsOnline());
+    ASSERT_FALSE(prompt.messages.empty());  // the failed connection, from the runner
+    client.ExitInstance();
+    EXPECT_EQ(Machine().ReadDword(kClientKey, "OnlineMode"), 1u);
+}
+
+TEST_F(AppFixture, FailedStartUpSavesNoOptions) {
+    CSiltaApp& client = MakeApp();
+    // A macro file opens into a document, and there is none: the shell command fails.
+    EXPECT_FALSE(client.InitInstance({Q(File("m.tqm").u16string())}));
+    client.ExitInstance();
+    EXPECT_FALSE(Machine().ReadDword(kClientKey, "OnlineMode").has_value());
+
+    app.reset();
+    CSiltaApp& second = MakeApp();
+    ASSERT_TRUE(second.InitInstance({}));
+    second.ExitInstance();
+    EXPECT_TRUE(Machine().ReadDword(kClientKey, "OnlineMode").has_value());
+}
+
+TEST_F(AppFixture, OpeningRules) {
+    const std::filesystem::path upper = WriteScript("SHOW.TQS");
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+
+    EXPECT_EQ(client.OpenDocumentFile(Q(File("notes.txt").u16string())), nullptr);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot open files of TXT type."));
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+
+    CSiltaDocumentWindow* opened = client.OpenDocumentFile(Q(upper.u16string()));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetKind(), Kind::kScript);
+    EXPECT_EQ(opened->PathName(), upper);
+    EXPECT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.RecentFiles().Entry(0), upper.u16string());
+
+    CSiltaDocumentWindow* legacy = client.OpenDocumentFile(Q(File("missing.tqc").u16string()));
+    ASSERT_NE(legacy, nullptr);
+    EXPECT_EQ(legacy->GetKind(), Kind::kConfiguration);
+    EXPECT_TRUE(legacy->PathName().empty());
+
+    ASSERT_TRUE(client.CloseAllDocuments());
+    EXPECT_EQ(client.OpenDocumentFile(Q(File("m.tqm").u16string())), nullptr);
+    EXPECT_TRUE(client.Documents().empty());
+}
+
+TEST_F(AppFixture, DroppedFilesOpenInTurnAfterOneRefusal) {
+    const std::filesystem::path script = WriteScript("b.tqs");
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    client.MainFrame()->OnDropFiles(
+        {Q(File("a.txt").u16string()), Q(script.u16string()), Q(File("c.tqc").u16string())});
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot open files of TXT type."));
+    ASSERT_EQ(client.Documents().size(), 1u);
+    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
+    EXPECT_EQ(client.RecentFiles().Entry(0), script.u16string());
+}
+
+// Records what the page view asks of the inputs page, and on which thread.
+class RecordingPage final : public QWidget, public ISiltaPage {
+public:
+    void RefreshChannel(int channel, bool name, bool settings) override {
+        calls.push_back({channel, name, settings});
+        onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+    }
+    uint8_t ShownDeviceSlot() const override { return 0; }
+
+    struct Call {
+        int channel;
+        bool name;
+        bool settings;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    bool onGuiThread = true;
+};
+
+TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
+    MachineDword("AutoPopUpLog", 0);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocumentWindow& document = *client.ActiveDocumentWindow();
+    CSiltaChildFrame& frame = *document.Frame();
+    auto* page = frame.PageView().SetPage(PageKind::kInputs, new RecordingPage);
+    client.MainFrame()->LogBar().hide();
+
+    std::thread worker([&] {
+        {
+            CSiltaNetworkLock lock(document.Document().network);
+            EXPECT_TRUE(document.Document().network.SetDevice(5, 0));
+        }
+        PostToMain(PostMessageId::NetworkChanged, 1, 0);
+        PostToMain(PostMessageId::ChannelSettingsChanged, 0, 3);
+        PostToMain(PostMessageId::ChannelNameChanged, 0, 4);
+        PostToMain(PostMessageId::ChannelSettingsChanged, 7, 5);  // another device
+        PostToMain(PostMessageId::TriggerMacro, 40, 0);           // no such button
+        client.MainFrame()->LogWindow().Receive({u"from a thread", u"Warning", 1});
+    });
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Tree().topLevelItemCount() > 0 &&
+                                             frame.Tree().topLevelItem(0)->childCount() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->calls, (std::vector<RecordingPage::Call>{{3, false, true}, {4, true, false}}));
+    EXPECT_TRUE(page->onGuiThread);
+    // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
+    EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
+    EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+// Floating meters a script opens become windows, shown once the document is open, and
+// are written back from the windows: opening and saving a file loses none of them.
+TEST_F(AppFixture, ScriptFloatersBecomeWindowsAndSurviveOpenAndSave) {
+    const std::filesystem::path original = File("meters.tqs");
+    WriteScriptWithMeter(original, {0, 3, true, {10, 20, 110, 220, -1, -1}, 1, -1});
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(original.u16string())}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    EXPECT_TRUE(window.KeptWindowItems().Meters().empty());
+    ASSERT_NE(client.Floaters(), nullptr);
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    const CSiltaFloater& floater = *client.Floaters()->List().front();
+    EXPECT_TRUE(floater.isVisible());
+    EXPECT_EQ(floater.windowTitle(), QStringLiteral("ID 1 : In 4"));
+    EXPECT_EQ(floater.Rect(), (WindowRect{10, 20, 110, 220}));
+    const std::filesystem::path copy = File("copy.tqs");
+    prompt.saveFileNames.push_back(Q(copy.u16string()));
+    ASSERT_TRUE(window.OnFileSaveAs());
+    std::u16string saved;
+    window.WriteFloaterScriptLines(saved);
+    // Shown normally: written as show command 8.
+    EXPECT_NE(saved.find(u"\r\n   //   Float level meters\r\n   SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 8);"),
+              std::u16string::npos);
+    RecordingDocumentHost reread;
+    CSiltaDocTqs again(reread);
+    ASSERT_TRUE(again.OnOpenDocument(copy));
+    ASSERT_EQ(reread.window.meters.size(), 1u);
+    EXPECT_EQ(reread.window.meters[0].placement, (ScriptWindowPlacement{10, 20, 110, 220, -1, -1}));
+    EXPECT_EQ(reread.window.meters[0].meterValue, 8);
+    // The document going takes its floaters with it.
+    client.CloseDocument(window);
+    EXPECT_TRUE(client.Floaters()->List().empty());
+}
+
+// Floaters belong to their document: a document made later takes the windows, and the
+// earlier one still saves its own floaters, not the later one's.
+TEST_F(AppFixture, EachDocumentSavesItsOwnFloaters) {
+    const std::filesystem::path first = File("first.tqs");
+    WriteScriptWithMeter(first, {0, 3, true, {10, 20, 110, 220, -1, -1}, 1, 2});
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(first.u16string())}));
+    CSiltaDocumentWindow& earlier = *client.ActiveDocumentWindow();
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    CSiltaDocumentWindow* later = client.NewDocument(Kind::kScript);
+    ASSERT_NE(later, &earlier);
+    ASSERT_EQ(client.Documents().size(), 2u);
+    {
+        CSiltaNetworkLock lock(later->Document().network);
+        ASSERT_TRUE(later->Document().network.SetDevice(5, 0));
+    }
+    client.Floaters()->ShowFloatingMeter(false, 0, 1);
+    // The windows show the later document's floater only.
+    ASSERT_EQ(client.Floaters()->List().size(), 1u);
+    EXPECT_EQ(client.Floaters()->List().front()->windowTitle(), QStringLiteral("ID 1 : Out 2"));
+    std::u16string earlierLines;
+    std::u16string laterLines;
+    earlier.WriteFloaterScriptLines(earlierLines);
+    later->WriteFloaterScriptLines(laterLines);
+    EXPECT_EQ(earlierLines,
+              u"\r\n   //   Float level meters\r\n   SetFloatLevelMeter(ID 1, In 4, 10, 20, 110, 220, -1, -1, 8, 2);");
+    EXPECT_NE(laterLines.find(u"SetFloatLevelMeter(ID 1, Out 2, "), std::u16string::npos);
+    EXPECT_EQ(laterLines.find(u"In 4"), std::u16string::npos);
+    // Handing the floater back changed nothing in the earlier document; saved, it keeps it.
+    EXPECT_FALSE(earlier.IsModified());
+    const std::filesystem::path copy = File("first_copy.tqs");
+    prompt.saveFileNames.push_back(Q(copy.u16string()));
+    ASSERT_TRUE(earlier.OnFileSaveAs());
+    RecordingDocumentHost reread;
+    CSiltaDocTqs again(reread);
+    ASSERT_TRUE(again.OnOpenDocument(copy));
+    ASSERT_EQ(reread.window.meters.size(), 1u);
+    EXPECT_TRUE(reread.window.meters[0].input);
+    EXPECT_EQ(reread.window.meters[0].channel, 3u);
+    EXPECT_EQ(reread.window.meters[0].lastValue, 2);
+    // The later document going leaves the earlier one its lines.
+    client.CloseDocument(*later);
+    EXPECT_TRUE(client.Floaters()->List().empty());
+    std::u16string afterClose;
+    earlier.WriteFloaterScriptLines(afterClose);
+    EXPECT_EQ(afterClose, earlierLines);
+}
+
+TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const controls::ControlLoader loader(Machine(), controls::BuiltInPluginDirs());
+    for (const auto* table : {&controls::PatchPanelInterface(), &controls::GainPanelInterface()}) {
+        QString error;
+        EXPECT_TRUE(loader.Identity(QLatin1String(table->classId), &error).has_value()) << error.toStdString();
+    }
+}
+
+TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\MainToolBar", "GraficSize", 13));
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    QComboBox& sizes = client.MainFrame()->SizeCombo();
+    ASSERT_EQ(sizes.count(), 13);
+    EXPECT_EQ(sizes.itemText(0), QStringLiteral("50%"));
+    EXPECT_EQ(sizes.itemText(12), QStringLiteral("200%"));
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(sizes.itemData(i).toInt(), i);
+    EXPECT_EQ(sizes.currentIndex(), -1);
+    EXPECT_EQ(client.MainFrame()->GetSizeIndex(), CSiltaMainFrame::kDefaultSizeIndex);
+}
+
+}  // namespace
+}  // namespace silta::test
