@@ -10,7 +10,8 @@
 //   and are never written.
 // - `UserName` and `RememberPassword` in the user scope.
 // - the password only in the keyring (ISecretStore), and only while `RememberPassword`
-//   is set; no keyring answering means it is not remembered.
+//   is set; no keyring answering means it is not remembered. The installation's default
+//   password is never copied there: `PasswordIsDefault` says it is the one remembered.
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,9 @@ class CSiltaOptions : public CSiltaUser {
 public:
     static constexpr std::string_view kSettingsKey = "Software\\Siltavox\\Client";
     static constexpr std::string_view kPasswordSecret = "Password";
+    // User value, 1: the remembered password is the installation's default Administrator
+    // password, which stays in its own file and is read from there at each Load.
+    static constexpr std::string_view kPasswordIsDefault = "PasswordIsDefault";
     static constexpr uint32_t kDefaultGUIEnableFlags = 111;
     static constexpr uint32_t kMinWarningLevel = 20;
     static constexpr uint32_t kMaxWarningLevel = 60;

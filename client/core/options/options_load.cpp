@@ -101,6 +101,14 @@ void CSiltaOptions::LoadUserValues(const OptionsStores& stores, bool& valid) {
         CredentialsKnown = false;
         return;
     }
+    if (user.ReadDword(kSettingsKey, kPasswordIsDefault) == 1u) {
+        // Remembered as the installation's password: read afresh from its own file.
+        TakeDefaultPassword(stores.machine);
+        if (passwordSource_ == PasswordSource::Installation) return;
+        CredentialsKnown = false;
+        valid = false;
+        return;
+    }
     SecretRead remembered = stores.secrets ? stores.secrets->Read(kPasswordSecret) : SecretRead{};
     if (remembered.status == SecretStatus::Ok && remembered.secret.size() <= kMaxTextUnits) {
         password = std::move(remembered.secret);

@@ -63,18 +63,21 @@ bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
     bool ok = WriteIfChanged(stores.user, "UserName", name);
     ok = WriteIfChanged(stores.user, "RememberPassword", RememberPassword) && ok;
 
-    if (RememberPassword) {
-        const auto installation = ReadDefaultAdministratorPassword(stores.machine);
-        if (!stores.secrets) {
-            ok = false;  // no keyring: not remembered
-        } else if (installation && *installation == password) {
-            // The installation's password stays in its own 0600 file, never copied to
-            // a user's keyring; an older remembered one would be stale.
-            (void)stores.secrets->Remove(kPasswordSecret);
-        } else {
-            ok = stores.secrets->Write(kPasswordSecret, password) && ok;
-        }
+    const auto installation =
+        RememberPassword ? ReadDefaultAdministratorPassword(stores.machine) : std::nullopt;
+    const bool isInstallation = installation && *installation == password;
+    if (isInstallation) {
+        // The installation's password stays in its own 0600 file, never copied to a
+        // user's keyring: only the fact that it is the one remembered is stored.
+        ok = WriteIfChanged(stores.user, kPasswordIsDefault, uint32_t{1}) && ok;
+    } else {
+        (void)stores.user.DeleteValue(kSettingsKey, kPasswordIsDefault);
+    }
+    if (RememberPassword && !isInstallation) {
+        if (!stores.secrets) ok = false;  // no keyring: not remembered
+        else ok = stores.secrets->Write(kPasswordSecret, password) && ok;
     } else if (stores.secrets) {
+        // Not remembered, or the installation's: an older remembered one would be stale.
         (void)stores.secrets->Remove(kPasswordSecret);
     }
 

@@ -229,6 +229,51 @@ TEST_F(OptionsSave, TheInstallationPasswordIsNeverCopiedToTheKeyring) {
     EXPECT_TRUE(keyring_.secrets.empty()) << "a stale remembered password would linger";
 }
 
+// Remembering the installation's password holds across restarts although it never reaches
+// the keyring; it is read afresh, so a changed or unreadable installation password asks.
+TEST_F(OptionsSave, TheRememberedInstallationPasswordHoldsAcrossRestarts) {
+    struct Case {
+        const char* what;
+        ISecretStore* secrets;
+        std::optional<std::u16string> installationAtLoad;  // none: the file is gone
+        std::u16string password;
+        bool known;
+    };
+    test::FakeSecretStore empty;
+    const Case cases[] = {
+        {"with a keyring", &keyring_, u"inst-pw", u"inst-pw", true},
+        {"without a keyring", nullptr, u"inst-pw", u"inst-pw", true},
+        {"installation password changed since", &keyring_, u"new-pw", u"new-pw", true},
+        {"installation password gone", &empty, std::nullopt, u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreDefaultPassword(u"inst-pw");
+        CSiltaOptions options = Edited();
+        options.name = u"Administrator";
+        options.password = u"inst-pw";
+        EXPECT_TRUE(Save(options, c.secrets));
+        EXPECT_EQ(keyring_.writes, 0);
+        if (c.installationAtLoad) StoreDefaultPassword(*c.installationAtLoad);
+        else fs::remove(DefaultPasswordFile());
+
+        CSiltaOptions loaded;
+        EXPECT_EQ(Load(loaded, c.secrets), c.known);
+        EXPECT_EQ(loaded.CredentialsKnown, c.known);
+        EXPECT_EQ(loaded.password, c.password);
+        EXPECT_EQ(loaded.name, u"Administrator");
+    }
+
+    // Another password remembered later replaces the note.
+    StoreDefaultPassword(u"inst-pw");
+    CSiltaOptions options = Edited();
+    EXPECT_TRUE(Save(options, &keyring_));
+    CSiltaOptions loaded;
+    EXPECT_TRUE(Load(loaded, &keyring_));
+    EXPECT_EQ(loaded.password, kSecret);
+    EXPECT_EQ(loaded.GetPasswordSource(), PasswordSource::Remembered);
+}
+
 }  // namespace
 }  // namespace silta
 
