@@ -60,6 +60,12 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
     return p;
 }
 
+ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
+    ScanParameters p = ScanParams(nullptr);
+    p.inputMapToWrite = &networkMap;
+    return p;
+}
+
 bool CSiltaPSessionOnline::Run(const DeviceInstruction& instruction, const DeviceTarget& target) {
     const DeviceLinkContext link{holder_.CurrentPort(), nullptr, internalCommunication_};
     return RunInstruction(link, instruction, target);
@@ -248,11 +254,8 @@ void CSiltaPSessionOnline::ReconnectTick() {
         CSiltaPortPhysical* port = holder_.CurrentPort();
         ok = port && port->Reconnect();
         if (ok) {
-            // Every device found gets the network's audio input map instead of being
-            // compared with the PC device's.
             const CSiltaGlobalSetup global = GetCodecGlobalSetup();
-            ScanParameters scan = ScanParams(nullptr);
-            scan.inputMapToWrite = &global.inputMap;
+            ScanParameters scan = TickScanParams(global.inputMap);
             ok = ScanAndRead(scan);
         }
     }
@@ -271,7 +274,8 @@ void CSiltaPSessionOnline::ReconnectTick() {
 void CSiltaPSessionOnline::NormalTick() {
     const std::vector<uint8_t> ids = ChooseDevicesToPoll();
     if (IsRunning()) {
-        ScanParameters scan = ScanParams(nullptr);
+        const CSiltaGlobalSetup global = GetCodecGlobalSetup();
+        ScanParameters scan = TickScanParams(global.inputMap);
         bool polled = false;
         {
             std::lock_guard transfer(holder_.TransferLock());

@@ -144,6 +144,10 @@ private:
 
     // The scan parameters of the session's own scans.
     ScanParameters ScanParams(CSiltaBufferReport* reply);
+    // A poll tick's scan: a device that joins the ring while online, and every device
+    // after a reconnection, is given the network's audio input map instead of being
+    // compared with the PC device's (which would keep a device with another map offline).
+    ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});
 
