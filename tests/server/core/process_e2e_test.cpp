@@ -250,33 +250,46 @@ bool LevelsMoved(CSiltaNetwork& network, const std::vector<int8_t>& before) {
     return false;
 }
 
-TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
-    RealServer server;
-    ASSERT_NE(server.Port(), 0);
-    server.WriteConfiguration();
-    TestClient watcher(server.Port());
-    const auto online = watcher.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
-    ASSERT_EQ(StatusOf(online), 0);
-    CSiltaNetwork network;
-    SetModeOnlineReply joined{&network};
-    ASSERT_TRUE(Decode(*online, 2, joined));
-
-    TestClient admin(server.Port());
-    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
-
-    // Applies the next notification 4 to `network`; false when none came.
-    auto nextUpdate = [&] {
+// An online connection that keeps the network as its notifications 4 give it.
+class NetworkWatcher {
+public:
+    explicit NetworkWatcher(uint16_t port) : client_(port) {
+        const auto online = client_.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
+        SetModeOnlineReply joined{&network};
+        joined_ = StatusOf(online) == 0 && Decode(*online, 2, joined);
+    }
+    bool Joined() const { return joined_; }
+    // Applies the next notification 4; false when none came.
+    bool NextUpdate() {
         for (;;) {
-            const auto frame = watcher.Receive();
+            const auto frame = client_.Receive();
             if (!frame) return false;
             if (CodeOf(frame) != 4) continue;
             NetworkUpdateNotification update{&network};
             EXPECT_TRUE(Decode(*frame, 1, update));
             return true;
         }
-    };
+    }
+
+    CSiltaNetwork network;
+
+private:
+    TestClient client_;
+    bool joined_ = false;
+};
+
+TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    CSiltaNetwork& network = watcher.network;
+
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
     // The session keeps polling: updates keep coming with nobody asking.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(nextUpdate()) << "update " << i;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(watcher.NextUpdate()) << "update " << i;
 
     std::vector<int8_t> before;
     {
@@ -292,7 +305,7 @@ TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
     });
     bool moved = false;
     for (int i = 0; i < 50 && !moved; ++i) {
-        ASSERT_TRUE(nextUpdate());
+        ASSERT_TRUE(watcher.NextUpdate());
         moved = LevelsMoved(network, before);
     }
     EXPECT_TRUE(moved);
@@ -310,12 +323,8 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
     RealServer server({}, kLateDeviceRing.c_str());
     ASSERT_NE(server.Port(), 0);
     server.WriteConfiguration();
-    TestClient watcher(server.Port());
-    const auto online = watcher.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
-    ASSERT_EQ(StatusOf(online), 0);
-    CSiltaNetwork network;
-    SetModeOnlineReply joined{&network};
-    ASSERT_TRUE(Decode(*online, 2, joined));
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
 
     TestClient admin(server.Port());
     SetServerOnlineRequest goOnline{Auth(kAdministrator)};
@@ -323,29 +332,18 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
     ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
 
     const auto lateOnline = [&] {
-        CSiltaNetworkLock lock(network);
-        const CSiltaDevice* device = network.GetDevice(2);
+        CSiltaNetworkLock lock(watcher.network);
+        const CSiltaDevice* device = watcher.network.GetDevice(2);
         return device && device->onlineFlag != 0;
     };
-    // Applies the next notification 4; false when none came.
-    const auto nextUpdate = [&] {
-        for (;;) {
-            const auto frame = watcher.Receive();
-            if (!frame) return false;
-            if (CodeOf(frame) != 4) continue;
-            NetworkUpdateNotification update{&network};
-            EXPECT_TRUE(Decode(*frame, 1, update));
-            return true;
-        }
-    };
-    ASSERT_TRUE(nextUpdate());
+    ASSERT_TRUE(watcher.NextUpdate());
     ASSERT_FALSE(lateOnline());
 
     server.Ring().SetSilent(2, false);
     // A device that joins comes online within a tick or two; fifty ticks are plenty.
     bool cameOnline = false;
     for (int i = 0; i < 50 && !cameOnline; ++i) {
-        ASSERT_TRUE(nextUpdate()) << server.Stderr();
+        ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
         cameOnline = lateOnline();
     }
     EXPECT_TRUE(cameOnline);
