@@ -114,6 +114,11 @@ TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
     const std::string unit = test::ReadFileText(unit_);
     EXPECT_NE(unit.find("\nExecStart=" + fs::canonical(ServerProgram()).string() + "\n"), std::string::npos) << unit;
     EXPECT_NE(unit.find("\nWorkingDirectory=/var/lib/siltavox\n"), std::string::npos);
+    // What `systemctl status` shows: the service's name and what it does.
+    EXPECT_NE(unit.find("\nDescription=Siltavox Server - Connects to Siltavox network via RS232, USB and Ethernet "
+                        "interfaces. Version 02.21.025. Build 16-08-04-A.\n"),
+              std::string::npos)
+        << unit;
     EXPECT_EQ(unit.find('%'), std::string::npos);
     EXPECT_EQ(test::ReadFileText(log_), "daemon-reload\nenable siltavox-server.service\n");
 
