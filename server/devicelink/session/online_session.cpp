@@ -228,7 +228,8 @@ bool CSiltaPSessionOnline::SetReconnectionMode(bool on) {
 
 bool CSiltaPSessionOnline::ApplyUpdatePeriod() {
     std::lock_guard timer(TimerLock());
-    if (!IsRunning() || IsReconnectionMode()) return false;
+    if (!online_.load() || IsReconnectionMode()) return true;  // taken at the next arming
+    if (!IsRunning()) return false;  // the poll has ended: nothing would tick at the period
     return SetPeriod(GetUpdatePeriodLocked());
 }
 

@@ -71,9 +71,11 @@ public:
     // Normal mode <-> reconnection mode (the poll thread switches). Switching to the
     // mode the session is in only re-arms the timer.
     [[nodiscard]] bool SetReconnectionMode(bool on);
-    // Re-arms the timer with the stored UpdatePeriod now, when the session runs in normal
-    // mode (false otherwise). Without it a new period waits for the next Start or mode
-    // switch; the server decides whether an options change applies at once.
+    // Re-arms the timer with the stored UpdatePeriod now, when the session polls in normal
+    // mode. Offline or reconnecting the period waits for the next arming (true); false when
+    // the session is online but its poll has ended, or the timer refused the period.
+    // Without it a new period waits for the next Start or mode switch; the server decides
+    // whether an options change applies at once.
     [[nodiscard]] bool ApplyUpdatePeriod();
 
     bool IsOnline() const { return online_.load(); }
