@@ -30,7 +30,7 @@ bool ApplyToSessionTimer(const Options& received, CSiltaPSessionOnline* session)
         return valid && InRange(reconnection, Options::kMinReconnectionPeriod, Options::kMaxReconnectionPeriod);
     if (valid && update != session->GetUpdatePeriod()) {
         session->SetUpdatePeriod(update);
-        (void)session->ApplyUpdatePeriod();  // false only while reconnecting or offline
+        valid = session->ApplyUpdatePeriod() && valid;
     }
     const uint32_t before = session->GetReconnectionPeriod();
     if (!session->SetReconnectionPeriod(reconnection)) return false;

@@ -73,6 +73,12 @@ std::string FailedText(const std::vector<std::string>& arguments, const ProgramR
     return command + " exited with status " + std::to_string(run.exitCode);
 }
 
+// The folder the environment variable names, else the default.
+std::filesystem::path FolderFromEnvironment(const char* variable, std::string_view fallback) {
+    const char* dir = std::getenv(variable);
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(fallback);
+}
+
 }  // namespace
 
 ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
@@ -123,10 +129,9 @@ void CSiltaService::PrintUsage() {
     std::fflush(out_);
 }
 
-std::filesystem::path CSiltaService::UnitFolder() {
-    const char* dir = std::getenv("SILTAVOX_SYSTEMD_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(kDefaultUnitFolder);
-}
+std::filesystem::path CSiltaService::UnitFolder() { return FolderFromEnvironment("SILTAVOX_SYSTEMD_DIR", kDefaultUnitFolder); }
+
+std::filesystem::path CSiltaService::DataFolder() { return FolderFromEnvironment("SILTAVOX_DATA_DIR", kDefaultDataFolder); }
 
 std::string CSiltaService::UnitText(const std::filesystem::path& executable) {
     std::string text(kServiceUnitTemplate);
@@ -223,12 +228,17 @@ int CSiltaService::Remove() {
 }
 
 int CSiltaService::ResetUsers() {
-    const CSiltaServerUserList users;
+    // The service's file, not one in the folder this is run from: the service would
+    // never read that one.
+    const CSiltaServerUserList users(DataFolder());
+    const std::string file = users.FilePath().string();
     if (users.Reset()) {
         std::fprintf(out_, "User list is reset\n");
+        std::fprintf(out_, "Wrote %s\n", file.c_str());
         return 0;
     }
     std::fprintf(out_, "Failed to reset user list: file not found or access denied\n");
+    std::fprintf(out_, "Could not write %s\n", file.c_str());
     return kExitFailed;
 }
 

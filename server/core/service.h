@@ -12,6 +12,8 @@
 //
 // Environment:
 //   SILTAVOX_SYSTEMD_DIR    where -install writes the unit (default /etc/systemd/system)
+//   SILTAVOX_DATA_DIR       the data folder whose users file -resetusers resets (default
+//                           /var/lib/siltavox, the service's working directory)
 //   SILTAVOX_SERVER_PORT    listen on this port (0: a free one) instead of SocketPort;
 //                           the option itself is kept
 //   SILTAVOX_SYSTEM_DIR     the machine settings root (settings_store.h)
@@ -35,6 +37,8 @@ public:
     static constexpr std::string_view kDisplayName = "Siltavox Server";
     static constexpr std::string_view kUnitName = "siltavox-server.service";
     static constexpr std::string_view kDefaultUnitFolder = "/etc/systemd/system";
+    // The unit's WorkingDirectory: the service keeps its users file and Silta.tqs there.
+    static constexpr std::string_view kDefaultDataFolder = "/var/lib/siltavox";
 
     // Messages go to `out` (the console).
     explicit CSiltaService(std::FILE* out = stdout) : out_(out) {}
@@ -46,7 +50,8 @@ public:
     int Install();
     // Stops the service when it runs, disables it and deletes the unit.
     int Remove();
-    // Writes an empty users file in the working directory.
+    // Writes an empty users file in the service's data folder, wherever it is run from,
+    // and names the file.
     int ResetUsers();
     // The console run and the service run of the server.
     int Debug();
@@ -56,6 +61,7 @@ public:
     // The unit text for a program at `executable`.
     static std::string UnitText(const std::filesystem::path& executable);
     static std::filesystem::path UnitFolder();
+    static std::filesystem::path DataFolder();
 
 private:
     // The server's run with the stop signals handled; `console`: the -debug run.

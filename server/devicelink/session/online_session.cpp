@@ -60,6 +60,12 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
     return p;
 }
 
+ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
+    ScanParameters p = ScanParams(nullptr);
+    p.inputMapToWrite = &networkMap;
+    return p;
+}
+
 bool CSiltaPSessionOnline::Run(const DeviceInstruction& instruction, const DeviceTarget& target) {
     const DeviceLinkContext link{holder_.CurrentPort(), nullptr, internalCommunication_};
     return RunInstruction(link, instruction, target);
@@ -222,7 +228,8 @@ bool CSiltaPSessionOnline::SetReconnectionMode(bool on) {
 
 bool CSiltaPSessionOnline::ApplyUpdatePeriod() {
     std::lock_guard timer(TimerLock());
-    if (!IsRunning() || IsReconnectionMode()) return false;
+    if (!online_.load() || IsReconnectionMode()) return true;  // taken at the next arming
+    if (!IsRunning()) return false;  // the poll has ended: nothing would tick at the period
     return SetPeriod(GetUpdatePeriodLocked());
 }
 
@@ -248,11 +255,8 @@ void CSiltaPSessionOnline::ReconnectTick() {
         CSiltaPortPhysical* port = holder_.CurrentPort();
         ok = port && port->Reconnect();
         if (ok) {
-            // Every device found gets the network's audio input map instead of being
-            // compared with the PC device's.
             const CSiltaGlobalSetup global = GetCodecGlobalSetup();
-            ScanParameters scan = ScanParams(nullptr);
-            scan.inputMapToWrite = &global.inputMap;
+            ScanParameters scan = TickScanParams(global.inputMap);
             ok = ScanAndRead(scan);
         }
     }
@@ -271,7 +275,8 @@ void CSiltaPSessionOnline::ReconnectTick() {
 void CSiltaPSessionOnline::NormalTick() {
     const std::vector<uint8_t> ids = ChooseDevicesToPoll();
     if (IsRunning()) {
-        ScanParameters scan = ScanParams(nullptr);
+        const CSiltaGlobalSetup global = GetCodecGlobalSetup();
+        ScanParameters scan = TickScanParams(global.inputMap);
         bool polled = false;
         {
             std::lock_guard transfer(holder_.TransferLock());

@@ -71,9 +71,11 @@ public:
     // Normal mode <-> reconnection mode (the poll thread switches). Switching to the
     // mode the session is in only re-arms the timer.
     [[nodiscard]] bool SetReconnectionMode(bool on);
-    // Re-arms the timer with the stored UpdatePeriod now, when the session runs in normal
-    // mode (false otherwise). Without it a new period waits for the next Start or mode
-    // switch; the server decides whether an options change applies at once.
+    // Re-arms the timer with the stored UpdatePeriod now, when the session polls in normal
+    // mode. Offline or reconnecting the period waits for the next arming (true); false when
+    // the session is online but its poll has ended, or the timer refused the period.
+    // Without it a new period waits for the next Start or mode switch; the server decides
+    // whether an options change applies at once.
     [[nodiscard]] bool ApplyUpdatePeriod();
 
     bool IsOnline() const { return online_.load(); }
@@ -144,6 +146,10 @@ private:
 
     // The scan parameters of the session's own scans.
     ScanParameters ScanParams(CSiltaBufferReport* reply);
+    // A poll tick's scan: a device that joins the ring while online, and every device
+    // after a reconnection, is given the network's audio input map instead of being
+    // compared with the PC device's (which would keep a device with another map offline).
+    ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});
 

@@ -15,7 +15,9 @@ namespace silta::test {
 
 inline constexpr uint8_t kAccessDevice = 1;  // the Q2R in slot 1
 
-// What a command needs, as the command table gives it.
+// What a command needs: the command table's level and rights, but for NetworkReadWS (49),
+// kept to Administrators on purpose. The table would let any account send it, and it
+// replaces the server's configuration with the sender's network before it reads the ring.
 struct Needs {
     uint8_t code;
     bool administrators = false;

@@ -85,6 +85,35 @@ TEST(OptionsWrite, CorrectionsAndStatus) {
     }
 }
 
+// A new UpdatePeriod while the session is online: in force at once while it polls, kept for
+// the next arming while it reconnects, and a failure when its poll has ended (a mode switch
+// that failed), as nothing would tick at it.
+TEST(OptionsWrite, UpdatePeriodWithTheSessionOnline) {
+    struct Row {
+        const char* what;
+        std::function<void(CSiltaPSessionOnline&)> state;
+        uint8_t status;
+    };
+    const Row rows[] = {
+        {"polling", [](CSiltaPSessionOnline&) {}, 0},
+        {"reconnecting", [](CSiltaPSessionOnline& s) { ASSERT_TRUE(s.SetReconnectionMode(true)); }, 0},
+        {"poll ended", [](CSiltaPSessionOnline& s) { s.SetRunning(false); }, 8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CommandServer server;
+        server.GoOnline();
+        ASSERT_TRUE(server.Session().IsOnline());
+        row.state(server.Session());
+
+        auto peer = server.Connect();
+        const auto reply = peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), Valid()}));
+        EXPECT_EQ(StatusOf(reply), row.status);
+        EXPECT_EQ(server.Options().UpdatePeriod, Valid().UpdatePeriod);
+        EXPECT_EQ(server.Session().GetUpdatePeriod(), Valid().UpdatePeriod);
+    }
+}
+
 TEST(OptionsWrite, ReadBackWhatWasWritten) {
     CommandServer server;
     auto writer = server.Connect();

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <set>
 
 #include "model/protocol/session_messages.h"
 #include "tests/support/bytes.h"
@@ -44,8 +43,8 @@ void RegisterEchoCommands(CSiltaServer& server) {
 }
 
 std::unique_ptr<TestClient> OnlineClient(uint16_t port, std::u16string name, std::u16string password,
-                                         int receiveBuffer = 0) {
-    auto client = std::make_unique<TestClient>(port, receiveBuffer);
+                                         int receiveBuffer = 0, int maxSegment = 0) {
+    auto client = std::make_unique<TestClient>(port, receiveBuffer, maxSegment);
     EXPECT_EQ(StatusOf(client->Ask(SetModeOnline(name, password))), 0);
     return client;
 }
@@ -92,22 +91,26 @@ TEST(ConnectionBroadcast, ClientsThatStopReadingAreDroppedAndAnnounced) {
     InProcessServer server({UserAccount(u"alice", u"a1"), UserAccount(u"bob", u"b1")}, 200);
     const uint16_t port = server.Start();
     auto reader = OnlineClient(port, u"Administrator", kAdminPassword);
-    auto alice = OnlineClient(port, u"alice", u"a1", 4096);
-    auto bob = OnlineClient(port, u"bob", u"b1", 4096);
+    // Alice and Bob never read, and what they can hold on the way, their receive buffers
+    // and the server's send buffers for them, is small: about 100 KB each here.
+    auto alice = OnlineClient(port, u"alice", u"a1", 4096, 536);
+    auto bob = OnlineClient(port, u"bob", u"b1", 4096, 536);
     ASSERT_TRUE(server.WaitForMembers(3));
     Drain drain(*reader);
 
-    // Large frames fill the two idle clients' buffers; each send to them then times out.
-    std::vector<uint8_t> big(1 << 20, 0);
+    // One broadcast of a frame several times that size: the sends to Alice and to Bob both
+    // time out in it, one after the other in list order, so the notification thread finds
+    // both lost together. The reader's buffers hold the frame whole, so however late its
+    // drain runs it is never lost itself (loopback's default buffers take megabytes).
+    std::vector<uint8_t> big(512 * 1024, 0);
     big[0] = 57;
-    const auto frame = Framed(big);
+    EXPECT_FALSE(server.Server().Parts().Broadcast(Framed(big)));
+
     const auto end = std::chrono::steady_clock::now() + kHangGuard;
     while (LostNotifications(drain.Frames()).size() < 2 && std::chrono::steady_clock::now() < end)
-        (void)server.Server().Parts().Broadcast(frame);
-
-    const auto lost = LostNotifications(drain.Frames());
-    ASSERT_EQ(lost.size(), 2u);
-    EXPECT_EQ(std::set(lost.begin(), lost.end()), (std::set{kAliceLost, kBobLost}));
+        std::this_thread::sleep_for(5ms);
+    // Announced in the order of the member list.
+    EXPECT_EQ(LostNotifications(drain.Frames()), (std::vector{kAliceLost, kBobLost}));
     EXPECT_TRUE(server.WaitForMembers(1));
 
     // The reader carries on: a network update still reaches it.

@@ -83,10 +83,13 @@ inline std::vector<uint8_t> Framed(const std::vector<uint8_t>& body) {
 class TestClient {
 public:
     // `receiveBuffer` > 0 shrinks the socket's receive buffer before connecting (a
-    // client that stops reading then fills up fast).
-    explicit TestClient(uint16_t port, int receiveBuffer = 0) {
+    // client that stops reading then fills up fast); `maxSegment` > 0 also makes the
+    // server's segments to it that small, which keeps the server's send buffer for it
+    // small too (loopback's own segments are 64 KB, and a send buffer grows to hold ten).
+    explicit TestClient(uint16_t port, int receiveBuffer = 0, int maxSegment = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (maxSegment > 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &maxSegment, sizeof maxSegment);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);

@@ -20,18 +20,32 @@ void WriteExecutable(const fs::path& file, const std::string& text) {
     fs::permissions(file, fs::perms::owner_all);
 }
 
+// Run from a folder of its own, as an operator runs it from a home folder: the file reset
+// is the data folder's, which the service reads.
 TEST(ServerCommandLine, ResetUsersInAnyLetterCaseAndWithSlash) {
     for (const char* option : {"-resetusers", "/RESETUSERS", "-ReSetUsers"}) {
         SCOPED_TRACE(option);
+        TempFolder home;
         TempFolder data;
-        ServerProcess reset({option}, data.Path(), {});
+        ServerProcess reset({option}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}});
         EXPECT_EQ(reset.Wait(), 0);
-        EXPECT_EQ(reset.Stdout(), "User list is reset\n");
+        const fs::path users = data.Path() / "SiltaUsers.bin";
+        EXPECT_EQ(reset.Stdout(), "User list is reset\nWrote " + users.string() + "\n");
         // "QUL", words 0 and 1, version 1, tag 0, no account.
-        const std::string file = test::ReadFileText(data.Path() / "SiltaUsers.bin");
+        const std::string file = test::ReadFileText(users);
         EXPECT_EQ(ToHex({reinterpret_cast<const uint8_t*>(file.data()), file.size()}),
                   ToHex(Hex("51 55 4C  00 00  01 00  01 00  00  00 00")));
+        EXPECT_TRUE(fs::is_empty(home.Path()));
     }
+}
+
+TEST(ServerCommandLine, ResetUsersNamesTheFileItCouldNotWrite) {
+    TempFolder home;
+    const fs::path missing = home.Path() / "no such folder";
+    ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", missing.string()}});
+    EXPECT_EQ(reset.Wait(), 1);
+    EXPECT_EQ(reset.Stdout(), "Failed to reset user list: file not found or access denied\nCould not write " +
+                                  (missing / "SiltaUsers.bin").string() + "\n");
 }
 
 TEST(ServerCommandLine, UnknownSwitchPrintsUsageThenRunsAsTheService) {
@@ -100,6 +114,11 @@ TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
     const std::string unit = test::ReadFileText(unit_);
     EXPECT_NE(unit.find("\nExecStart=" + fs::canonical(ServerProgram()).string() + "\n"), std::string::npos) << unit;
     EXPECT_NE(unit.find("\nWorkingDirectory=/var/lib/siltavox\n"), std::string::npos);
+    // What `systemctl status` shows: the service's name and what it does.
+    EXPECT_NE(unit.find("\nDescription=Siltavox Server - Connects to Siltavox network via RS232, USB and Ethernet "
+                        "interfaces. Version 02.21.025. Build 16-08-04-A.\n"),
+              std::string::npos)
+        << unit;
     EXPECT_EQ(unit.find('%'), std::string::npos);
     EXPECT_EQ(test::ReadFileText(log_), "daemon-reload\nenable siltavox-server.service\n");
 

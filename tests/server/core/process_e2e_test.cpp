@@ -25,8 +25,8 @@ constexpr uint8_t kDevice = kAccessDevice;
 // The program on the three-device ring, with the requests these tests build it from.
 class RealServer : public SimulatedServer {
 public:
-    explicit RealServer(std::optional<uint32_t> clientUpdateTimeout = {})
-        : SimulatedServer(kThreeDeviceRing, clientUpdateTimeout) {}
+    explicit RealServer(std::optional<uint32_t> clientUpdateTimeout = {}, const char* ring = kThreeDeviceRing)
+        : SimulatedServer(ring, clientUpdateTimeout) {}
 
     std::unique_ptr<TestClient> Connect() { return std::make_unique<TestClient>(Port()); }
     std::unique_ptr<TestClient> ConnectOnline(const CSiltaUser& user = kAdministrator) {
@@ -250,33 +250,46 @@ bool LevelsMoved(CSiltaNetwork& network, const std::vector<int8_t>& before) {
     return false;
 }
 
-TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
-    RealServer server;
-    ASSERT_NE(server.Port(), 0);
-    server.WriteConfiguration();
-    TestClient watcher(server.Port());
-    const auto online = watcher.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
-    ASSERT_EQ(StatusOf(online), 0);
-    CSiltaNetwork network;
-    SetModeOnlineReply joined{&network};
-    ASSERT_TRUE(Decode(*online, 2, joined));
-
-    TestClient admin(server.Port());
-    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
-
-    // Applies the next notification 4 to `network`; false when none came.
-    auto nextUpdate = [&] {
+// An online connection that keeps the network as its notifications 4 give it.
+class NetworkWatcher {
+public:
+    explicit NetworkWatcher(uint16_t port) : client_(port) {
+        const auto online = client_.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
+        SetModeOnlineReply joined{&network};
+        joined_ = StatusOf(online) == 0 && Decode(*online, 2, joined);
+    }
+    bool Joined() const { return joined_; }
+    // Applies the next notification 4; false when none came.
+    bool NextUpdate() {
         for (;;) {
-            const auto frame = watcher.Receive();
+            const auto frame = client_.Receive();
             if (!frame) return false;
             if (CodeOf(frame) != 4) continue;
             NetworkUpdateNotification update{&network};
             EXPECT_TRUE(Decode(*frame, 1, update));
             return true;
         }
-    };
+    }
+
+    CSiltaNetwork network;
+
+private:
+    TestClient client_;
+    bool joined_ = false;
+};
+
+TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    CSiltaNetwork& network = watcher.network;
+
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
     // The session keeps polling: updates keep coming with nobody asking.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(nextUpdate()) << "update " << i;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(watcher.NextUpdate()) << "update " << i;
 
     std::vector<int8_t> before;
     {
@@ -292,10 +305,50 @@ TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
     });
     bool moved = false;
     for (int i = 0; i < 50 && !moved; ++i) {
-        ASSERT_TRUE(nextUpdate());
+        ASSERT_TRUE(watcher.NextUpdate());
         moved = LevelsMoved(network, before);
     }
     EXPECT_TRUE(moved);
+}
+
+// The three-device ring with the KW57E (ID 3) switched off, its audio input map unlike
+// the one the PC device and the Q2R-8LineIn share.
+constexpr const char* kJoiningMap = "010200000000000000000000000000000000000000000000";
+constexpr const char* kNetworkMap = "000100000000000000000000000000000000000000000000";
+const std::string kLateDeviceRing = std::string("0 5  auto 0064 00DD A01-0005 pc inputmap=") + kNetworkMap +
+                                    "\n1 30 auto 0010 00DD A01-0006 inputmap=" + kNetworkMap +
+                                    "\n2 6  auto 0011 00DD A01-0007 silent inputmap=" + kJoiningMap + "\n";
+
+TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
+    RealServer server({}, kLateDeviceRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+
+    TestClient admin(server.Port());
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep: the switched-off device stays configured
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+
+    const auto lateOnline = [&] {
+        CSiltaNetworkLock lock(watcher.network);
+        const CSiltaDevice* device = watcher.network.GetDevice(2);
+        return device && device->onlineFlag != 0;
+    };
+    ASSERT_TRUE(watcher.NextUpdate());
+    ASSERT_FALSE(lateOnline());
+
+    server.Ring().SetSilent(2, false);
+    // A device that joins comes online within a tick or two; fifty ticks are plenty.
+    bool cameOnline = false;
+    for (int i = 0; i < 50 && !cameOnline; ++i) {
+        ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+        cameOnline = lateOnline();
+    }
+    EXPECT_TRUE(cameOnline);
+    EXPECT_EQ(ToHex(server.Ring().Device(2).input_map), ToHex(Hex(kNetworkMap)));
+    EXPECT_EQ(ToHex(server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
 }
 
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {

@@ -80,7 +80,12 @@ TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceCannotListen) {
 }
 
 TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {
-    const std::string damaged = "QUL\x00\x00\x01\x00\x07\x00 not a users file";
+    // A users file's header with a version no server writes, then text: built from bytes,
+    // as a literal would stop at its first zero.
+    const std::vector<uint8_t> header = Hex("51 55 4C  00 00  01 00  07 00");
+    std::string damaged(header.begin(), header.end());
+    damaged += " not a users file";
+    ASSERT_EQ(damaged.size(), 26u);
     {
         std::ofstream out(data_.Path() / "SiltaUsers.bin", std::ios::binary);
         out << damaged;
@@ -89,6 +94,7 @@ TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {
     ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
     server.Signal(SIGINT);
     server.Wait();
+    EXPECT_NE(server.Stderr().find("The user list could not be read"), std::string::npos) << server.Stderr();
     EXPECT_EQ(test::ReadFileText(data_.Path() / "SiltaUsers.bin"), damaged);
 }
 
