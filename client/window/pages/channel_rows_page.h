@@ -22,7 +22,7 @@
 #include "client/core/pages/inputs_page_rules.h"
 #include "client/core/pages/page_rights.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 
 class QComboBox;

@@ -25,7 +25,7 @@
 
 #include "client/core/pages/page_sets.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 class QFrame;
 class QTabBar;
