@@ -143,6 +143,8 @@ protected:
     bool RunRowKey(uint16_t command);
 
     void paintEvent(QPaintEvent* event) override;
+    // Hidden, the page keeps the row that had the focus for its device and group.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ISiltaViewHost& host_;

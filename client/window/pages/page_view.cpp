@@ -94,6 +94,9 @@ CSiltaView::CSiltaView(ISiltaViewHost& host, QWidget* parent)
     area_->setLineWidth(kFrameBorder);
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
+    // A click on a tab focuses the tabs, as a tab control does; the view itself would hand
+    // the focus on to the control it chose when it was last activated.
+    tabBar_->setFocusPolicy(Qt::StrongFocus);
     connect(tabBar_, &QTabBar::currentChanged, this, &CSiltaView::OnTabBarChanged);
     for (int k = 0; k < kPageKindCount; ++k) {
         auto* page = new CSiltaNamedPage(kPageNames[size_t(k)], host_.Document(), area_);
