@@ -8,7 +8,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta::test {

@@ -30,7 +30,7 @@
 #include "client/core/triggers/macro_triggers.h"
 #include "client/widgets/quitting_prompt.h"
 #include "client/window/frame/document_window.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "platform/post_target.h"
 #include "platform/settings_store.h"
 

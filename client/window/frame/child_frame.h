@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 class QSplitter;
 

@@ -196,7 +196,13 @@ void CSiltaDocumentWindow::UpdateAllViews(ISiltaView* sender, uint32_t hint, con
 }
 
 void CSiltaDocumentWindow::ActivateView(ISiltaView& view) {
-    if (auto* widget = dynamic_cast<QWidget*>(&view)) widget->setFocus(Qt::OtherFocusReason);
+    auto* widget = dynamic_cast<QWidget*>(&view);
+    if (widget == nullptr) return;
+    // The active view keeps the control it has focused: taking the focus itself would hand
+    // it to the control it chose when it was last activated.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus))) return;
+    widget->setFocus(Qt::OtherFocusReason);
 }
 
 bool CSiltaDocumentWindow::SessionRunning() const { return app_.IsOnline(); }

@@ -16,7 +16,7 @@
 #include "client/core/document/kept_window_items.h"
 #include "client/core/document/legacy_document.h"
 #include "client/window/floaters/document_macro_host.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 class QMdiArea;
 

@@ -10,7 +10,7 @@
 #include "client/dialogs/statistics_dialog.h"
 #include "client/core/options/options.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 namespace {

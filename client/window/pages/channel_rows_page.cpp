@@ -221,6 +221,11 @@ void CSiltaChannelRowsPage::SaveRowFocus() {
     lastFocusedRow_ = -1;
 }
 
+void CSiltaChannelRowsPage::hideEvent(QHideEvent* event) {
+    SaveRowFocus();
+    QWidget::hideEvent(event);
+}
+
 void CSiltaChannelRowsPage::RestoreRowFocus(bool onlyIfFocused) {
     if (shownSlot_ == kNoSlot || cache_.rowCount == 0) return;
     if (onlyIfFocused && focusedRow_ < 0) return;

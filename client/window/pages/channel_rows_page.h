@@ -22,7 +22,7 @@
 #include "client/core/pages/inputs_page_rules.h"
 #include "client/core/pages/page_rights.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 
 class QComboBox;
@@ -143,6 +143,8 @@ protected:
     bool RunRowKey(uint16_t command);
 
     void paintEvent(QPaintEvent* event) override;
+    // Hidden, the page keeps the row that had the focus for its device and group.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     ISiltaViewHost& host_;

@@ -2,7 +2,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "client/widgets/patch_panel.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 

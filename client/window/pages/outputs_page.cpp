@@ -11,7 +11,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 #include "model/traits/device_type_traits.h"
 

@@ -90,7 +90,6 @@ protected:
     void ApplyRowGain(int row) override { ApplyGainFromList(row); }
     void ApplyRowName(int row) override { RenameOutput(row); }
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Row {

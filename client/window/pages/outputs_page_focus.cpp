@@ -1,5 +1,4 @@
-// The outputs page's focused row: its band, the page's show and hide, and the keys of
-// table 130.
+// The outputs page's focused row: its band, the page's show, and the keys of table 130.
 #include "client/core/pages/outputs_page_rules.h"
 #include "client/window/pages/outputs_page.h"
 #include "client/window/pages/page_key_commands.h"
@@ -14,11 +13,6 @@ QRect CSiltaOutputsForm::RowHighlight(int row) const {
 void CSiltaOutputsForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     RestoreRowFocus(false);
-}
-
-void CSiltaOutputsForm::hideEvent(QHideEvent* event) {
-    SaveRowFocus();
-    QWidget::hideEvent(event);
 }
 
 void CSiltaOutputsForm::OnKey(uint16_t command) {

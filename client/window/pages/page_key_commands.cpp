@@ -9,7 +9,7 @@
 #include "client/core/app/view_hints.h"
 #include "client/widgets/page_keys.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 namespace {

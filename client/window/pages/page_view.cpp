@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 
@@ -64,18 +66,37 @@ public:
 
 }  // namespace
 
+// The page area's scroll area; the view takes the focus and hands it the scrolling keys.
+class CSiltaPageScroller final : public QScrollArea {
+public:
+    explicit CSiltaPageScroller(QWidget* parent) : QScrollArea(parent) {}
+    void ScrollKey(QKeyEvent* event) { QScrollArea::keyPressEvent(event); }
+};
+
 CSiltaView::CSiltaView(ISiltaViewHost& host, QWidget* parent)
-    : QScrollArea(parent),
+    : QFrame(parent),
       host_(host),
-      content_(new QWidget(this)),
       tabBar_(new QTabBar(this)),
+      scroller_(new CSiltaPageScroller(this)),
+      content_(new QWidget(scroller_)),
       area_(new QFrame(content_)) {
-    setWidgetResizable(false);
-    setWidget(content_);
+    // Framed and focused as a scroll area is; the tabs sit inside the frame.
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    scroller_->setFrameStyle(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(false);
+    scroller_->setWidget(content_);
+    // A scroll bar that comes or goes resizes the viewport: lay out again.
+    scroller_->viewport()->installEventFilter(this);
     area_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     area_->setLineWidth(kFrameBorder);
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
+    // A click on a tab focuses the tabs, as a tab control does; the view itself would hand
+    // the focus on to the control it chose when it was last activated.
+    tabBar_->setFocusPolicy(Qt::StrongFocus);
     connect(tabBar_, &QTabBar::currentChanged, this, &CSiltaView::OnTabBarChanged);
     for (int k = 0; k < kPageKindCount; ++k) {
         auto* page = new CSiltaNamedPage(kPageNames[size_t(k)], host_.Document(), area_);
@@ -346,7 +367,8 @@ std::vector<std::u16string> CSiltaView::TabTexts() const {
 void CSiltaView::SaveDeviceState() {
     if (currentSlot_ >= kSlotCount) return;
     states_[currentSlot_] = SavedDeviceState({pageSet_, pageFlags_, currentTab_, pageCode_},
-                                             horizontalScrollBar()->value(), verticalScrollBar()->value());
+                                             scroller_->horizontalScrollBar()->value(),
+                                             scroller_->verticalScrollBar()->value());
 }
 
 void CSiltaView::ApplySavedPortSelection() {
@@ -363,9 +385,9 @@ void CSiltaView::RestoreDeviceState() {
     pageCode_ = restored.code;
     SelectTab(currentTab_);
     OnPageChanged();
-    const QSize client = viewport()->size();
-    horizontalScrollBar()->setValue(ClampScroll(state.scrollX, content_->width(), client.width()));
-    verticalScrollBar()->setValue(ClampScroll(state.scrollY, content_->height(), client.height()));
+    const QSize client = scroller_->viewport()->size();
+    scroller_->horizontalScrollBar()->setValue(ClampScroll(state.scrollX, content_->width(), client.width()));
+    scroller_->verticalScrollBar()->setValue(ClampScroll(state.scrollY, content_->height(), client.height()));
 }
 
 // ---- Tabs.
@@ -469,7 +491,7 @@ void CSiltaView::FitShownPage() {
     if (pageSet_ == kNoPageSet) {
         tabBar_->hide();
         area_->hide();
-        setViewportMargins(0, 0, 0, 0);
+        scroller_->setGeometry(contentsRect());
         content_->resize(0, 0);
         layingOut_ = false;
         return;
@@ -484,13 +506,13 @@ void CSiltaView::FitShownPage() {
         width = std::max(width, Page(PageKind(k)).ContentWidth());
         height = std::max(height, Page(PageKind(k)).ContentHeight());
     }
-    // The tabs sit above the viewport: only the page area scrolls.
+    // The tabs sit above the scroll area: only the page area scrolls.
     const int tabHeight = tabBar_->sizeHint().height();
-    setViewportMargins(0, kMargin + tabHeight, 0, 0);
     const QRect inside = contentsRect();
     tabBar_->setGeometry(inside.left() + kMargin, inside.top() + kMargin, inside.width() - 2 * kMargin, tabHeight);
-    // At least the viewport: a scroll bar that comes or goes resizes it and lays out again.
-    const QSize client = viewport()->size();
+    scroller_->setGeometry(inside.adjusted(0, kMargin + tabHeight, 0, 0));
+    // At least the viewport.
+    const QSize client = scroller_->viewport()->size();
     const int areaWidth = std::max(width + 2 * kFrameBorder, client.width() - 2 * kMargin);
     const int areaHeight = std::max(height + 2 * kFrameBorder, client.height() - kMargin);
     area_->setGeometry(kMargin, 0, areaWidth, areaHeight);
@@ -503,6 +525,7 @@ void CSiltaView::RunOnEachPage(const std::array<void (ISiltaPage::*)(), kPageKin
     for (int k = 0; k < kPageKindCount; ++k) (Page(PageKind(k)).*operations[size_t(k)])();
 }
 
+QScrollArea& CSiltaView::Scroller() const { return *scroller_; }
 QWidget& CSiltaView::PageArea() const { return *area_; }
 
 void CSiltaView::PlacePages() {
@@ -516,13 +539,20 @@ void CSiltaView::RefreshPages() {
 }
 
 void CSiltaView::resizeEvent(QResizeEvent* event) {
-    QScrollArea::resizeEvent(event);
+    QFrame::resizeEvent(event);
     if (initialized_) LayoutPages();
 }
 
 void CSiltaView::focusInEvent(QFocusEvent* event) {
     if (focusControl_ != nullptr) focusControl_->setFocus(Qt::OtherFocusReason);
-    else QScrollArea::focusInEvent(event);
+    else QFrame::focusInEvent(event);
+}
+
+void CSiltaView::keyPressEvent(QKeyEvent* event) { scroller_->ScrollKey(event); }
+
+bool CSiltaView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroller_->viewport() && event->type() == QEvent::Resize && initialized_) FitShownPage();
+    return QFrame::eventFilter(watched, event);
 }
 
 }  // namespace silta

@@ -1,6 +1,6 @@
 #pragma once
-// The page view: the right-hand pane of a document's frame. A tab bar over one page area
-// in which the eight pages (status, inputs, outputs, matrix, video status, video inputs,
+// The page view: the right-hand pane of a document's frame. A tab bar over one scrolled
+// page area in which the eight pages (status, inputs, outputs, matrix, video status, video inputs,
 // video outputs, video matrix) sit, one shown at a time; several tabs share a page, each
 // naming the port it shows through the document's view selections. It offers the page
 // set of the device selected in the tree, remembers per device the page and scroll
@@ -14,8 +14,8 @@
 // GUI thread only. The view reads the selected device under the network lock and
 // releases it before it calls any page.
 
+#include <QFrame>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <array>
 #include <cstdint>
@@ -25,14 +25,18 @@
 
 #include "client/core/pages/page_sets.h"
 #include "client/window/pages/page.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
-class QFrame;
+class QScrollArea;
 class QTabBar;
 
 namespace silta {
 
-class CSiltaView : public QScrollArea, public ISiltaView, public ISiltaPageView {
+class CSiltaPageScroller;
+
+// A frame, not a scroll area itself: a scroll area shows assistive technology only its
+// viewport and scroll bars, and the tabs must stay within reach.
+class CSiltaView : public QFrame, public ISiltaView, public ISiltaPageView {
     Q_OBJECT
 
 public:
@@ -93,6 +97,8 @@ public:
     const CSiltaDevicePageState& DeviceState(uint8_t slot) const { return states_.at(slot); }
     // The tab bar, above the scrolled page area.
     QTabBar& TabBar() const { return *tabBar_; }
+    // What scrolls below the tabs: the page area inside it.
+    QScrollArea& Scroller() const;
     QWidget& PageArea() const;
     // The control that takes the focus when the view is activated.
     QWidget* FocusControl() const { return focusControl_; }
@@ -100,6 +106,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct PageSlot {
@@ -125,8 +133,9 @@ private:
     void OnTabBarChanged(int index);
 
     ISiltaViewHost& host_;
-    QWidget* content_;
     QTabBar* tabBar_;
+    CSiltaPageScroller* scroller_;
+    QWidget* content_;
     QFrame* area_;
     std::array<PageSlot, kPageKindCount> pages_;
     ISiltaFloaters* floaters_ = nullptr;

@@ -5,7 +5,7 @@
 #include "client/widgets/page_keys.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/pages/page_key_commands.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 

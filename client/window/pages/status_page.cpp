@@ -11,7 +11,7 @@
 #include "client/widgets/page_keys.h"
 #include "client/widgets/paint_plan.h"
 #include "client/window/pages/page_key_commands.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 
 namespace silta {

@@ -1,7 +1,7 @@
 #include "client/window/pages/video_labels.h"
 
 #include "client/core/document/document_tqs.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 

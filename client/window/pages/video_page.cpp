@@ -11,7 +11,7 @@
 #include "client/window/pages/name_edit_rule.h"
 #include "client/window/pages/page_key_commands.h"
 #include "client/window/pages/video_level.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 
 namespace silta {

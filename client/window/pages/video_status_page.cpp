@@ -9,7 +9,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "client/window/pages/video_level.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 #include "model/device/device.h"
 
 namespace silta {

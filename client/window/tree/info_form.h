@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/core/pages/device_tree_info_pane.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 

@@ -18,7 +18,7 @@
 
 #include "client/core/pages/device_tree.h"
 #include "client/core/pages/device_tree_commands.h"
-#include "client/window/frame/view.h"
+#include "client/window/view.h"
 
 namespace silta {
 

@@ -186,6 +186,30 @@ TEST_F(InputsEditTest, RowKeysWrapAndANameWhileUpdatingIsNotWritten) {
     page->OnKey(kCmdPageGainDown);
     EXPECT_EQ(combo.currentIndex(), 1);
     EXPECT_TRUE(host.documentHost.IsModified());
+
+    // A name typed while the page fills its rows (as the rebuild rewrites row 0's name) is
+    // not written: online, no flag and no wake-up either; the rebuild then shows the
+    // stored name.
+    Device(2).SetName(Ch(0), u"Kick");
+    Device(2).SetName(Ch(1), u"Snare");
+    Device(2).ClearFlags(Ch(1), 0xFF);
+    host.sessionRunning = true;
+    host.wakes = 0;
+    host.documentHost.SetModifiedFlag(false);
+    bool typed = false;
+    const QMetaObject::Connection during = QObject::connect(page->NameEdit(0), &QLineEdit::textChanged, [&] {
+        if (typed) return;
+        typed = true;
+        QTest::keyClicks(page->NameEdit(1), QStringLiteral("Vox"));
+    });
+    page->ShowSelection();
+    QObject::disconnect(during);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(Device(2).GetName(Ch(1)), u"Snare");
+    EXPECT_EQ(Device(2).GetFlags(Ch(1)), 0);
+    EXPECT_EQ(host.wakes, 0);
+    EXPECT_FALSE(host.documentHost.IsModified());
+    EXPECT_EQ(page->NameEdit(1)->text(), QStringLiteral("Snare"));
 }
 
 }  // namespace

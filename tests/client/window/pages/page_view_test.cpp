@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -222,7 +223,7 @@ TEST_F(PageViewTest, NoDeviceHidesTheTabBarAndADeviceShowsItsPages) {
     view->InitialUpdate();
     EXPECT_EQ(view->PageSet(), kNoPageSet);
     EXPECT_FALSE(view->TabBar().isVisible());
-    EXPECT_EQ(view->widget()->size(), QSize(0, 0));
+    EXPECT_EQ(view->Scroller().widget()->size(), QSize(0, 0));
     EXPECT_TRUE(view->TabTexts().empty());
 
     AddDevice(0, 3);
@@ -308,29 +309,29 @@ TEST_F(PageViewTest, EachDeviceReopensOnItsTabAndScrollPosition) {
     EXPECT_EQ(view->PageSet(), 7);
     ClickTab(u"Outputs MADI CAT 2");
     EXPECT_EQ(host.document.viewMadiCatPort, 1);
-    view->horizontalScrollBar()->setValue(300);
-    view->verticalScrollBar()->setValue(200);
+    view->Scroller().horizontalScrollBar()->setValue(300);
+    view->Scroller().verticalScrollBar()->setValue(200);
 
     Select(0);
     EXPECT_EQ(view->TabTexts().size(), 3u);
-    EXPECT_EQ(view->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(view->Scroller().horizontalScrollBar()->value(), 0);
 
     Select(1);
     EXPECT_EQ(CurrentTabText(), u"Outputs MADI CAT 2");
     EXPECT_EQ(view->PageCode(), 15);
     EXPECT_EQ(view->ShownPage(), PageKind::kOutputs);
     EXPECT_EQ(host.document.viewMadiCatPort, 1);
-    EXPECT_EQ(view->horizontalScrollBar()->value(), 300);
-    EXPECT_EQ(view->verticalScrollBar()->value(), 200);
+    EXPECT_EQ(view->Scroller().horizontalScrollBar()->value(), 300);
+    EXPECT_EQ(view->Scroller().verticalScrollBar()->value(), 200);
 
     // Saved for larger pages: limited to what the content allows now.
-    view->horizontalScrollBar()->setValue(1000);
+    view->Scroller().horizontalScrollBar()->setValue(1000);
     Select(0);
     for (CRecordingPage* p : pages) p->contentWidth = 500;
     Select(1);
-    const int limit = view->widget()->width() - view->viewport()->width();
+    const int limit = view->Scroller().widget()->width() - view->Scroller().viewport()->width();
     EXPECT_GT(limit, 0);
-    EXPECT_EQ(view->horizontalScrollBar()->value(), limit);
+    EXPECT_EQ(view->Scroller().horizontalScrollBar()->value(), limit);
 
     // The device's pages changed meanwhile: the first tab.
     Select(0);
@@ -507,8 +508,8 @@ TEST_F(PageViewTest, SizeIndexReachesThePanelsAndTheScrollArea) {
     view->OnUpdate(nullptr, kHintGraphicsSize, nullptr);
     QCoreApplication::processEvents();  // the scroll bars settle
     EXPECT_EQ(Calls("matrix.SetPanelSize").back(), "matrix.SetPanelSize(0)");
-    EXPECT_EQ(view->PageArea().size(), view->viewport()->size() - QSize(4, 2));
-    EXPECT_EQ(view->widget()->size(), view->viewport()->size());
+    EXPECT_EQ(view->PageArea().size(), view->Scroller().viewport()->size() - QSize(4, 2));
+    EXPECT_EQ(view->Scroller().widget()->size(), view->Scroller().viewport()->size());
 
     host.sizeIndex = 12;
     view->OnUpdate(nullptr, kHintGraphicsSize, nullptr);
@@ -516,10 +517,10 @@ TEST_F(PageViewTest, SizeIndexReachesThePanelsAndTheScrollArea) {
         EXPECT_EQ(Page(k).sizeIndex, 12);
     const int border = 2 * CSiltaView::kFrameBorder;
     EXPECT_EQ(view->PageArea().size(), QSize(400 + 1200 + border, 300 + 600 + border));
-    EXPECT_EQ(view->widget()->size(), view->PageArea().size() + QSize(4, 2));
+    EXPECT_EQ(view->Scroller().widget()->size(), view->PageArea().size() + QSize(4, 2));
     EXPECT_EQ(view->TabBar().height(), tabHeight);
     EXPECT_EQ(view->PageWidget(PageKind::kInputs)->size(), QSize(1600, 900));
-    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(view->Scroller().horizontalScrollBar()->maximum(), 0);
 }
 
 // Only the page on show sets the scroll size: a page that fits does not scroll, the wheel
@@ -541,10 +542,10 @@ TEST_F(PageViewTest, APageThatFitsDoesNotScrollAndTheTabsNeverDo) {
     // The wheel over the page reaches the viewport (the pages take none themselves).
     const auto wheel = [&](PageKind kind) {
         QWidget& page = *view->PageWidget(kind);
-        const QPoint at = page.mapTo(view->viewport(), page.rect().center());
-        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton,
+        const QPoint at = page.mapTo(view->Scroller().viewport(), page.rect().center());
+        QWheelEvent event(at, view->Scroller().viewport()->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view->viewport(), &event);
+        QApplication::sendEvent(view->Scroller().viewport(), &event);
     };
     for (const char16_t* tab : {u"Status", u"Video inputs", u"Video outputs", u"Video matrix", u"Outputs MADI 1",
                                 u"Matrix MADI 1", u"Inputs MADI 1"}) {
@@ -553,12 +554,12 @@ TEST_F(PageViewTest, APageThatFitsDoesNotScrollAndTheTabsNeverDo) {
         QCoreApplication::processEvents();  // the scroll bars settle
         const PageKind kind = *view->ShownPage();
         const bool fits = kind != PageKind::kInputs;
-        EXPECT_EQ(view->verticalScrollBar()->maximum() == 0, fits);
-        EXPECT_EQ(view->horizontalScrollBar()->maximum() == 0, fits);
+        EXPECT_EQ(view->Scroller().verticalScrollBar()->maximum() == 0, fits);
+        EXPECT_EQ(view->Scroller().horizontalScrollBar()->maximum() == 0, fits);
         const QPoint areaAt = view->PageArea().mapTo(view.get(), QPoint(0, 0));
         wheel(kind);
         QCoreApplication::processEvents();
-        EXPECT_EQ(view->verticalScrollBar()->value() > 0, !fits);
+        EXPECT_EQ(view->Scroller().verticalScrollBar()->value() > 0, !fits);
         EXPECT_EQ(view->PageArea().mapTo(view.get(), QPoint(0, 0)).y() < areaAt.y(), !fits);
         EXPECT_EQ(view->TabBar().mapTo(view.get(), QPoint(0, 0)), tabsAt);
         EXPECT_TRUE(view->TabBar().isVisible());
