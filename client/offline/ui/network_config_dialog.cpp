@@ -199,7 +199,15 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
 
         connect(row.type, &QPushButton::clicked, this, [this, n] { ChooseDeviceType(n); });
         connect(row.name, &QLineEdit::textChanged, this, [this, n](const QString& t) {
-            if (!updating_) plan_.SetRowName(n, t.toStdU16String());
+            if (updating_) return;
+            QLineEdit& edit = *rows_[size_t(n)].name;
+            if (edit.isEnabled()) {
+                plan_.SetRowName(n, t.toStdU16String());
+                return;
+            }
+            // The accessibility interface sets the text of a disabled edit too: show the row's.
+            const QScopedValueRollback updating(updating_, true);
+            edit.setText(Text(plan_.Row(n).name));
         });
         ConnectPick(row.inputs, this, [this, n] { return plan_.Row(n).inputCount; }, [this, n](int count) {
             plan_.SetInputCount(n, count);

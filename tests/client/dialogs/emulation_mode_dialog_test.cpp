@@ -207,7 +207,8 @@ TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeAndOffsetForOkAndWrite
         ASSERT_EQ(dialog->ModeCombo().currentIndex(), -1);
         QTest::mouseClick(&dialog->AutoSetupButton(), Qt::LeftButton);
         QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
-        const CSiltaEmulationModeSetup stored = c.variant == SpecialModeVariant::kOffline ? dialog->Setup() : written_.at(0);
+        const CSiltaEmulationModeSetup stored =
+            c.variant == SpecialModeVariant::kOffline ? dialog->Setup() : written_.at(0);
         EXPECT_EQ(stored.channelGroup, 1);
         EXPECT_EQ(stored.brand, c.unlistedMode);
         EXPECT_EQ(stored.gainOffset, 12);

@@ -218,6 +218,27 @@ TEST_F(NetworkConfigDialogFixture, AccessibleTickAndNameReachTheNetworkOnOk) {
     EXPECT_NE(Script(*network).find(u"Stage left"), std::u16string::npos);
 }
 
+// A screen reader can set the text of a disabled edit: an empty row's name edit takes
+// nothing, and a device chosen there later starts without a name.
+TEST_F(NetworkConfigDialogFixture, DisabledRowNameTakesNoAccessibleEdit) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    ASSERT_TRUE(network->SetDevice(6, 0));
+    auto dialog = Open(*network);
+    QLineEdit& name = *dialog->Row(7).name;
+    ASSERT_FALSE(name.isEnabled());
+    test::AccessibleSetText(name, QStringLiteral("Ghost"));
+    EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
+    pick_ = QStringLiteral("KW57E");
+    QTest::mouseClick(dialog->Row(7).type, Qt::LeftButton);
+    ASSERT_EQ(chosen_, 6);
+    EXPECT_TRUE(name.isEnabled());
+    EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->Result().ok);
+    ASSERT_NE(network->GetDevice(7), nullptr);
+    EXPECT_EQ(network->GetDevice(7)->GetDeviceName(), u"");
+}
+
 // Opens the list and clicks the item it already shows, as a person who changes their mind.
 void PickShownItem(QComboBox& combo) {
     ASSERT_GE(combo.currentIndex(), 0);
