@@ -249,7 +249,8 @@ void CSiltaSpecialModeDlg::OnAutoSetup() {
     if (!services_.autoSetup) return;
     const std::optional<CSiltaEmulationModeSetup> proposed = services_.autoSetup();
     if (!proposed) return;
-    setup_ = *proposed;
+    // Only the twelve rows: the channel, and a mode or offset no item shows, stay as opened.
+    setup_.map = proposed->map;
     EmulationPairs pairs;
     std::copy(setup_.map.begin(), setup_.map.end(), pairs.begin());
     ShowPairs(pairs);

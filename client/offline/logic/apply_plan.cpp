@@ -122,7 +122,9 @@ bool UpdateDevice(CSiltaDevice& device, const CSiltaDeviceDescriptor& row) {
     };
     updateStreams(s.madiStreams, row.madiStreams, GetMadiStreamCount(t), false);
     updateStreams(s.madiCatStreams, row.madiCatStreams, GetMadiCatStreamCount(t), true);
-    if (EthernetSetupDiffers(s.ethernetSetup, row.ethernetSetup)) {
+    // The plan holds the Ethernet setup only of the types that keep it in a script; for
+    // the others the row's is a default that would replace the device's own address.
+    if (IsNewFamilyType(t) && EthernetSetupDiffers(s.ethernetSetup, row.ethernetSetup)) {
         s.ethernetSetup = row.ethernetSetup;
         changed = true;
     }

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
+
 #include "client/offline/logic/apply_plan.h"
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/config_checks.h"
@@ -41,6 +43,16 @@ void ShowPlanCombo(QComboBox& combo, const CSiltaPlanItems& items, int selected)
         same = combo.itemData(i).toInt() == items[size_t(i)].data && combo.itemText(i) == Text(items[size_t(i)].text);
     if (!same) FillPlanCombo(combo, items);
     (void)SelectComboItemByData(combo, selected);
+}
+
+// `activated` also comes when the item already shown is picked again: only a pick of
+// another value than the plan holds reaches `apply`.
+void ConnectPick(QComboBox* combo, QObject* context, std::function<int()> held, std::function<void(int)> apply) {
+    auto picked = [combo, held = std::move(held), apply = std::move(apply)](int i) {
+        const int data = combo->itemData(i).toInt();
+        if (data != held()) apply(data);
+    };
+    QObject::connect(combo, &QComboBox::activated, context, std::move(picked));
 }
 
 void ShowMark(CTextColorButton& button, const std::optional<std::u16string>& tip) {
@@ -116,8 +128,8 @@ void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!updating_) plan_.SetName(t.toStdU16String());
     });
-    connect(kind_, &QComboBox::activated, this, [this](int i) {
-        plan_.SetKind(PlanKind(kind_->itemData(i).toInt()));
+    ConnectPick(kind_, this, [this] { return int(plan_.Kind()); }, [this](int kind) {
+        plan_.SetKind(PlanKind(kind));
         ShowPlan();
     });
     connect(fibre1_, &QRadioButton::toggled, this, [this](bool on) {
@@ -130,12 +142,12 @@ void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
         plan_.SetFibreSpeed(1);
         ShowPlan();
     });
-    connect(rate_, &QComboBox::activated, this, [this](int i) {
-        plan_.SelectSampleRate(rate_->itemData(i).toInt());
+    ConnectPick(rate_, this, [this] { return plan_.SelectedSampleRate(); }, [this](int rate) {
+        plan_.SelectSampleRate(rate);
         ShowPlan();
     });
-    connect(audio_, &QComboBox::activated, this, [this](int i) {
-        plan_.SelectAudioBlocks(audio_->itemData(i).toInt());
+    ConnectPick(audio_, this, [this] { return plan_.SelectedAudioBlocks(); }, [this](int blocks) {
+        plan_.SelectAudioBlocks(blocks);
         ShowPlan();
     });
     connect(ethernet_, &QCheckBox::toggled, this, [this](bool on) {
@@ -187,10 +199,18 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
 
         connect(row.type, &QPushButton::clicked, this, [this, n] { ChooseDeviceType(n); });
         connect(row.name, &QLineEdit::textChanged, this, [this, n](const QString& t) {
-            if (!updating_) plan_.SetRowName(n, t.toStdU16String());
+            if (updating_) return;
+            QLineEdit& edit = *rows_[size_t(n)].name;
+            if (edit.isEnabled()) {
+                plan_.SetRowName(n, t.toStdU16String());
+                return;
+            }
+            // The accessibility interface sets the text of a disabled edit too: show the row's.
+            const QScopedValueRollback updating(updating_, true);
+            edit.setText(Text(plan_.Row(n).name));
         });
-        connect(row.inputs, &QComboBox::activated, this, [this, n](int i) {
-            plan_.SetInputCount(n, rows_[size_t(n)].inputs->itemData(i).toInt());
+        ConnectPick(row.inputs, this, [this, n] { return plan_.Row(n).inputCount; }, [this, n](int count) {
+            plan_.SetInputCount(n, count);
             ShowPlan();
         });
         connect(row.masterPriority, &QCheckBox::toggled, this, [this, n](bool on) {
@@ -198,10 +218,11 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
             plan_.SetMasterPriority(n, on);
             ShowRow(n);
         });
-        connect(row.emulationChannel, &QComboBox::activated, this, [this, n](int i) {
-            plan_.SetEmulationChannel(n, uint8_t(rows_[size_t(n)].emulationChannel->itemData(i).toInt()));
-            ShowEmulationMarks();
-        });
+        ConnectPick(row.emulationChannel, this, [this, n] { return int(plan_.Row(n).emulation.channelGroup); },
+                    [this, n](int channel) {
+                        plan_.SetEmulationChannel(n, uint8_t(channel));
+                        ShowEmulationMarks();
+                    });
         connect(row.setup, &QPushButton::clicked, this, [this, n] {
             if (!services_.editLocalSettings) return;
             services_.editLocalSettings(plan_.Row(n), plan_.Kind() == PlanKind::kTova, this);

@@ -185,5 +185,36 @@ TEST_F(SpecialModeDialogFixture, AutoSetupChangesOnlyTheRows) {
     EXPECT_TRUE(dialog->Changed());
 }
 
+// Auto setup proposes the twelve rows only: the row's channel, and a mode or offset that no
+// item shows, are still the opened setup's when OK or Write stores it.
+TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeAndOffsetForOkAndWrite) {
+    const struct {
+        const char* name;
+        SpecialModeVariant variant;
+        uint8_t unlistedMode;
+    } cases[] = {{"offline OK", SpecialModeVariant::kOffline, 2}, {"online Write", SpecialModeVariant::kOnline, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context_.setup.brand = c.unlistedMode;
+        context_.setup.channelGroup = 1;
+        context_.setup.gainOffset = 12;
+        CSiltaEmulationModeSetup proposed;
+        InitEmulationModeSetup(proposed);
+        proposed.map[0] = {4, 3};
+        proposed_ = proposed;
+        written_.clear();
+        auto dialog = Open(c.variant);
+        ASSERT_EQ(dialog->ModeCombo().currentIndex(), -1);
+        QTest::mouseClick(&dialog->AutoSetupButton(), Qt::LeftButton);
+        QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        const CSiltaEmulationModeSetup stored =
+            c.variant == SpecialModeVariant::kOffline ? dialog->Setup() : written_.at(0);
+        EXPECT_EQ(stored.channelGroup, 1);
+        EXPECT_EQ(stored.brand, c.unlistedMode);
+        EXPECT_EQ(stored.gainOffset, 12);
+        EXPECT_EQ(stored.map[0], (CSiltaEmulationMapEntry{4, 3}));
+    }
+}
+
 }  // namespace
 }  // namespace silta

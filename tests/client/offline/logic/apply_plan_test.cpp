@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/offline/logic/apply_plan.h"
+#include "client/core/document/client_network.h"
+#include "model/wire/buffer.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 
 namespace silta {
@@ -129,6 +131,48 @@ TEST(ApplyPlanTest, GlobalSettingsAreStoredAndRecomputedOnce) {
     CSiltaNetworkPlan again;
     again.Open(*network);
     EXPECT_FALSE(ApplyPlanToNetwork(again, *network));
+}
+
+std::vector<uint8_t> NetworkBytes(const CSiltaNetwork& network) {
+    CSiltaDataBuffer b;
+    EXPECT_TRUE(network.WriteNetworkBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+// Every type that builds a device, planned in the kind its family opens as, without and
+// with a parent: after the first OK, reopening and pressing OK again must find nothing to
+// write, the automatic Ethernet address included.
+TEST(ApplyPlanTest, ReopenedPlanOfEveryTypeWritesNothing) {
+    const struct {
+        uint8_t rate;
+        uint8_t parent;
+    } conditions[] = {{1, 255}, {3, 2}};
+    int planned = 0;
+    for (const auto& c : conditions) {
+        for (int code = 0; code < 256; ++code) {
+            SCOPED_TRACE(testing::Message() << "type " << code << ", rate " << int(c.rate));
+            auto network = plantest::EmptyPlanNetwork(0, c.rate, 32);
+            if (!network->SetDevice(DeviceTypeCode(code), 5)) continue;
+            const auto kind = PlanKind(int(GetLinkFamily(*network)));
+            network->RemoveDevice(5);
+            ++planned;
+            CSiltaNetworkPlan plan;
+            plan.Open(*network);
+            plan.SetKind(kind);
+            plan.Row(5).parentId = c.parent;
+            plan.ChooseDeviceType(5, code);
+            ASSERT_TRUE(ApplyPlanToNetwork(plan, *network));
+            ASSERT_NE(network->GetDevice(5), nullptr);
+            const CSiltaEthernetSetup first = network->GetDevice(5)->ethernetSetup;
+            const std::vector<uint8_t> before = NetworkBytes(*network);
+            CSiltaNetworkPlan again;
+            again.Open(*network);
+            EXPECT_FALSE(ApplyPlanToNetwork(again, *network));
+            EXPECT_TRUE(NetworkBytes(*network) == before);
+            EXPECT_FALSE(EthernetSetupDiffers(network->GetDevice(5)->ethernetSetup, first));
+        }
+    }
+    EXPECT_GT(planned, 200);
 }
 
 }  // namespace

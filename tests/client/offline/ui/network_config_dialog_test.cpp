@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -213,6 +216,73 @@ TEST_F(NetworkConfigDialogFixture, AccessibleTickAndNameReachTheNetworkOnOk) {
     EXPECT_EQ(network->GetDevice(2)->GetDeviceName(), u"Stage left");
     EXPECT_EQ(network->name, u"Tour ring");
     EXPECT_NE(Script(*network).find(u"Stage left"), std::u16string::npos);
+}
+
+// A screen reader can set the text of a disabled edit: an empty row's name edit takes
+// nothing, and a device chosen there later starts without a name.
+TEST_F(NetworkConfigDialogFixture, DisabledRowNameTakesNoAccessibleEdit) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    ASSERT_TRUE(network->SetDevice(6, 0));
+    auto dialog = Open(*network);
+    QLineEdit& name = *dialog->Row(7).name;
+    ASSERT_FALSE(name.isEnabled());
+    test::AccessibleSetText(name, QStringLiteral("Ghost"));
+    EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
+    pick_ = QStringLiteral("KW57E");
+    QTest::mouseClick(dialog->Row(7).type, Qt::LeftButton);
+    ASSERT_EQ(chosen_, 6);
+    EXPECT_TRUE(name.isEnabled());
+    EXPECT_TRUE(name.text().isEmpty()) << name.text().toStdString();
+    QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog->Result().ok);
+    ASSERT_NE(network->GetDevice(7), nullptr);
+    EXPECT_EQ(network->GetDevice(7)->GetDeviceName(), u"");
+}
+
+// Opens the list and clicks the item it already shows, as a person who changes their mind.
+void PickShownItem(QComboBox& combo) {
+    ASSERT_GE(combo.currentIndex(), 0);
+    combo.showPopup();
+    QAbstractItemView& view = *combo.view();
+    const QRect item = view.visualRect(view.model()->index(combo.currentIndex(), 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_FALSE(view.isVisible());
+}
+
+// Picking the item a list already shows changes nothing, even where the devices' own
+// setups disagree with what the globals show (ID 2 at 88.2 kHz with 104 blocks).
+TEST_F(NetworkConfigDialogFixture, PickingTheShownItemChangesNothing) {
+    const struct {
+        const char* name;
+        std::function<QComboBox&(CSiltaNetworkConfigDlg&)> combo;
+    } cases[] = {
+        {"kind", [](CSiltaNetworkConfigDlg& d) -> QComboBox& { return d.KindCombo(); }},
+        {"sample rate", [](CSiltaNetworkConfigDlg& d) -> QComboBox& { return d.SampleRateCombo(); }},
+        {"audio inputs", [](CSiltaNetworkConfigDlg& d) -> QComboBox& { return d.AudioInputsCombo(); }},
+        {"row inputs", [](CSiltaNetworkConfigDlg& d) -> QComboBox& { return *d.Row(3).inputs; }},
+        {"special-mode channel", [](CSiltaNetworkConfigDlg& d) -> QComboBox& { return *d.Row(5).emulationChannel; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto network = plantest::VariedPlanNetwork();
+        CSiltaLocalSettings settings = network->GetDevice(1)->Settings();
+        settings.globalSetup.system.sampleRate = 2;
+        settings.globalSetup.system.audioChannels = 104;
+        AllocateSystemSetupChannels(settings.globalSetup.system);
+        network->GetDevice(1)->ApplyLocalSettings(settings);
+        const std::u16string before = Script(*network);
+        auto dialog = Open(*network);
+        dialog->show();
+        QComboBox& combo = c.combo(*dialog);
+        const int shown = combo.currentIndex();
+        PickShownItem(combo);
+        EXPECT_EQ(combo.currentIndex(), shown);
+        EXPECT_EQ(dialog->Row(0).type->text(), QStringLiteral("KW57R-FX"));
+        QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        ASSERT_TRUE(dialog->Result().ok);
+        EXPECT_FALSE(dialog->Result().changed);
+        EXPECT_TRUE(Script(*network) == before);
+    }
 }
 
 TEST(DeviceTypeChooserTest, HoverSelectsAndOkWithoutSelectionGivesNone) {
