@@ -40,6 +40,7 @@ void CSiltaDeviceChannelMap::Rebuild(const CSiltaDevice& device) {
     madiStreams_ = device.madiStreams;
     madiCatStreams_ = device.madiCatStreams;
     consoleCard_ = device.consoleCard;
+    followsSetup_ = device.CountsFollowRingSetup();
     id_ = device.id;
     globalSetup_ = device.globalSetup;
     built_ = true;

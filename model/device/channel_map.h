@@ -5,10 +5,10 @@
 // pointers rather than a mapping and a route per channel and field. The device checks
 // the tables before each walk against what they were built from and rebuilds them when
 // any of it moved: its layout stamp and its port, stream and console-card records, which
-// the setters and the routes read, and its ring ID and global setup, which a UB5's input
-// count reads (the network, the scan reader and the writer set those straight into the
-// record). Const walks of one device may run on several threads at once, as they always
-// could: the check and the build hold the map's own lock (a flag: almost never
+// the setters and the routes read, and for the models whose counts read them its ring ID
+// and global setup (the network, the scan reader and the writer set those straight into
+// the record). Const walks of one device may run on several threads at once, as they
+// always could: the check and the build hold the map's own lock (a flag: almost never
 // contended, as walks run under the network lock); a layout change is a write and wants
 // the network lock, as before.
 
@@ -50,8 +50,9 @@ private:
                std::memcmp(&s.modules, &modules_, sizeof modules_) == 0 &&
                std::memcmp(&s.madiStreams, &madiStreams_, sizeof madiStreams_) == 0 &&
                std::memcmp(&s.madiCatStreams, &madiCatStreams_, sizeof madiCatStreams_) == 0 &&
-               std::memcmp(&s.consoleCard, &consoleCard_, sizeof consoleCard_) == 0 && s.id == id_ &&
-               std::memcmp(&s.globalSetup, &globalSetup_, sizeof globalSetup_) == 0;
+               std::memcmp(&s.consoleCard, &consoleCard_, sizeof consoleCard_) == 0 &&
+               (!followsSetup_ ||
+                (s.id == id_ && std::memcmp(&s.globalSetup, &globalSetup_, sizeof globalSetup_) == 0));
     }
     // Builds the tables for the device's layout now.
     void Rebuild(const CSiltaDevice& device);
@@ -91,6 +92,7 @@ private:
     CSiltaStreamTable madiStreams_;
     CSiltaStreamTable madiCatStreams_;
     CSiltaConsoleCard consoleCard_;
+    bool followsSetup_ = false;  // the ring ID and global setup below count
     uint8_t id_ = CSiltaLocalSettings::kNoId;
     CSiltaGlobalSetup globalSetup_;
     bool levelComplete_ = false;
