@@ -12,6 +12,7 @@ namespace silta {
 static_assert(std::has_unique_object_representations_v<CSiltaModuleCode>);
 static_assert(std::has_unique_object_representations_v<CSiltaStreamTable>);
 static_assert(std::has_unique_object_representations_v<CSiltaConsoleCard>);
+static_assert(std::has_unique_object_representations_v<CSiltaGlobalSetup>);
 
 void CSiltaDeviceChannelMap::Rebuild(const CSiltaDevice& device) {
     const bool every = device.SendsLevelForEveryChannel();
@@ -39,6 +40,9 @@ void CSiltaDeviceChannelMap::Rebuild(const CSiltaDevice& device) {
     madiStreams_ = device.madiStreams;
     madiCatStreams_ = device.madiCatStreams;
     consoleCard_ = device.consoleCard;
+    followsSetup_ = device.CountsFollowRingSetup();
+    id_ = device.id;
+    globalSetup_ = device.globalSetup;
     built_ = true;
 }
 

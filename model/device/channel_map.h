@@ -3,12 +3,14 @@
 // channels with the records that hold their meters, and the analog section's channels
 // with their routes. Built once per layout, so that a poll update costs a walk over
 // pointers rather than a mapping and a route per channel and field. The device checks
-// the tables before each walk against what they were built from (its layout stamp and
-// its port, stream and console-card records, which the setters and the routes read) and
-// rebuilds them when any of those moved. Const walks of one device may run on several
-// threads at once, as they always could: the check and the build hold the map's own
-// lock (a flag: almost never contended, as walks run under the network lock); a layout
-// change is a write and wants the network lock, as before.
+// the tables before each walk against what they were built from and rebuilds them when
+// any of it moved: its layout stamp and its port, stream and console-card records, which
+// the setters and the routes read, and for the models whose counts read them its ring ID
+// and global setup (the network, the scan reader and the writer set those straight into
+// the record). Const walks of one device may run on several threads at once, as they
+// always could: the check and the build hold the map's own lock (a flag: almost never
+// contended, as walks run under the network lock); a layout change is a write and wants
+// the network lock, as before.
 
 #include <array>
 #include <cstdint>
@@ -42,13 +44,15 @@ public:
     void Refresh(const CSiltaDevice& device, bool channels);
 
 private:
-    // The tables were built for the layout `s` has now.
+    // The tables were built for the layout, ring ID and global setup `s` has now.
     bool Matches(const CSiltaLocalSettings& s) const {
         return built_ && s.layoutStamp.Value() == stamp_ &&
                std::memcmp(&s.modules, &modules_, sizeof modules_) == 0 &&
                std::memcmp(&s.madiStreams, &madiStreams_, sizeof madiStreams_) == 0 &&
                std::memcmp(&s.madiCatStreams, &madiCatStreams_, sizeof madiCatStreams_) == 0 &&
-               std::memcmp(&s.consoleCard, &consoleCard_, sizeof consoleCard_) == 0;
+               std::memcmp(&s.consoleCard, &consoleCard_, sizeof consoleCard_) == 0 &&
+               (!followsSetup_ ||
+                (s.id == id_ && std::memcmp(&s.globalSetup, &globalSetup_, sizeof globalSetup_) == 0));
     }
     // Builds the tables for the device's layout now.
     void Rebuild(const CSiltaDevice& device);
@@ -88,6 +92,9 @@ private:
     CSiltaStreamTable madiStreams_;
     CSiltaStreamTable madiCatStreams_;
     CSiltaConsoleCard consoleCard_;
+    bool followsSetup_ = false;  // the ring ID and global setup below count
+    uint8_t id_ = CSiltaLocalSettings::kNoId;
+    CSiltaGlobalSetup globalSetup_;
     bool levelComplete_ = false;
     std::vector<int> levelChannels_;
     std::vector<CSiltaChannelRecord*> levelRecords_;

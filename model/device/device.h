@@ -150,6 +150,9 @@ public:
     void WriteDeviceNameScript(std::u16string& out) const;
     // The network configuration editor calls it after changing the network setup.
     virtual void OnNetworkSetupChanged();
+    // Whether the channel counts read the ring ID and the global setup (the audio input
+    // map and the sample rate), so that the device's cached layout must follow them.
+    virtual bool CountsFollowRingSetup() const { return false; }
 
     // ---- ISiltaChannelSet: supplied by the model, but for the partner flags.
     uint8_t GetPartnerFlags(int ch) const override;  // 0

@@ -54,6 +54,7 @@ public:
 
     // Inputs I, outputs O as above (the kind is not used); channels I + O.
     uint32_t GetChannelCount(int kind) const override;
+    bool CountsFollowRingSetup() const override { return true; }
     uint32_t GetInputCount(int kind) const override;
     uint32_t GetOutputCount(int kind) const override;
     int InputToChannel(int n) const override;   // -1 past the inputs

@@ -44,6 +44,16 @@ bool ReadShortForm(CSiltaDevice& device, const std::vector<uint8_t>& bytes) {
     return b.ReadByteTriple(head) && device.ReadDevice(b) && b.Remaining() == 0;
 }
 
+// `server`'s short form, a level on every channel, read into `a` and `b` leaves them equal.
+void ExpectEqualAfterReading(CSiltaDevice& server, CSiltaDevice& a, CSiltaDevice& b) {
+    const int channels = int(server.GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < channels; ++ch) server.AddLevelSample(ch, int8_t(-(ch % 50)));
+    const std::vector<uint8_t> update = ShortForm(server);
+    ASSERT_TRUE(ReadShortForm(a, update));
+    ASSERT_TRUE(ReadShortForm(b, update));
+    EXPECT_TRUE(test::DevicesEqual(a, b, {.channelFlags = true, .levels = true}));
+}
+
 // Another layout for whatever ports, streams and console card the type has.
 CSiltaLocalSettings OtherLayout(const CSiltaDevice& device) {
     CSiltaLocalSettings s = device.Settings();
@@ -116,12 +126,7 @@ TEST_P(ChannelMapLayoutTest, AfterEveryLayoutChangeActsAsADeviceThatNeverMapped)
         change.apply(*server, false);
 
         EXPECT_EQ(ShortForm(*mapped), ShortForm(*fresh));
-        const int channels = int(server->GetChannelCount(kAllChannelsKind));
-        for (int ch = 0; ch < channels; ++ch) server->AddLevelSample(ch, int8_t(-(ch % 50)));
-        const std::vector<uint8_t> update = ShortForm(*server);
-        ASSERT_TRUE(ReadShortForm(*mapped, update));
-        ASSERT_TRUE(ReadShortForm(*fresh, update));
-        EXPECT_TRUE(test::DevicesEqual(*mapped, *fresh, {.channelFlags = true, .levels = true}));
+        ExpectEqualAfterReading(*server, *mapped, *fresh);
     }
 }
 
@@ -248,6 +253,115 @@ TEST_P(ReusedNetworkTest, RepeatedBlockReadsEqualAReadIntoAFreshNetwork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ReusedNetworkTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
+                         [](const auto& info) { return "type" + std::to_string(info.param); });
+
+// ---- Changes of what a count reads besides the layout: the ring ID and the global setup.
+
+constexpr uint8_t kOtherSlot = 9;
+
+// Ring ID kSlot holds 2 input blocks at 48 kHz, kOtherSlot 5; a console card of four
+// 16-channel slots leaves the UB5's inputs to the map.
+CSiltaGlobalSetup StartSetup() {
+    CSiltaGlobalSetup g;
+    g.system.sampleRate = 1;
+    g.inputMap.entries[kSlot] = 2;
+    g.inputMap.entries[kOtherSlot] = 5;
+    return g;
+}
+
+// `network` holds the device at `slot`; the device's own record is changed straight, as
+// the scan reader and the writer do, or through the network, as scripts and edits do.
+struct SetupChange {
+    const char* what;
+    std::function<void(CSiltaNetwork& network, CSiltaDevice& device)> apply;
+};
+
+const std::vector<SetupChange>& SetupChanges() {
+    static const std::vector<SetupChange> changes = {
+        {"input map entry from 2 to 4 blocks, applied by the network",
+         [](CSiltaNetwork& n, CSiltaDevice& d) {
+             n.globalSetup.inputMap.entries[d.id] = 4;
+             n.ApplyAudioInputMap();
+         }},
+        {"sample rate from 48 to 96 kHz, applied by the network",
+         [](CSiltaNetwork& n, CSiltaDevice&) {
+             n.globalSetup.system.sampleRate = 3;
+             n.ApplySystemSetup();
+         }},
+        {"input map entry emptied in the device's record",
+         [](CSiltaNetwork&, CSiltaDevice& d) { d.globalSetup.inputMap.entries[d.id] = 0; }},
+        {"sample rate to 192 kHz and more blocks in the device's record",
+         [](CSiltaNetwork&, CSiltaDevice& d) {
+             d.globalSetup.system.sampleRate = 5;
+             d.globalSetup.inputMap.entries[d.id] = 24;
+         }},
+        {"the whole global setup copied in",
+         [](CSiltaNetwork&, CSiltaDevice& d) {
+             CSiltaGlobalSetup g = StartSetup();
+             g.system.sampleRate = 0;
+             g.inputMap.entries[d.id] = 7;
+             CopyGlobalSetup(d.globalSetup, g);
+         }},
+        {"ring ID moved to one with more blocks", [](CSiltaNetwork&, CSiltaDevice& d) { d.SetDeviceId(kOtherSlot); }},
+    };
+    return changes;
+}
+
+// A device of `type` in `slot` of `network`, which holds `setup`, with the console card set.
+CSiltaDevice* Place(CSiltaNetwork& network, DeviceTypeCode type, uint8_t slot, const CSiltaGlobalSetup& setup) {
+    network.globalSetup = setup;
+    if (!network.SetDevice(type, slot)) return nullptr;
+    CSiltaDevice* device = network.GetDevice(slot);
+    device->SetConsoleCard({2, 3});
+    return device;
+}
+
+// The configuration form, the full state form and the short state form (analog values
+// and health marked read), one after another.
+std::vector<uint8_t> EveryForm(CSiltaDevice& device) {
+    device.analogChanged = 1;
+    device.healthRead = 1;
+    CSiltaDataBuffer b;
+    if (!device.WriteDevice(b) || !device.WriteDeviceState(b, true)) return {};
+    std::vector<uint8_t> bytes = test::BytesOf(b);
+    const std::vector<uint8_t> shortForm = ShortForm(device);
+    if (shortForm.empty()) return {};
+    bytes.insert(bytes.end(), shortForm.begin(), shortForm.end());
+    return bytes;
+}
+
+class ChannelMapSetupTest : public ::testing::TestWithParam<DeviceTypeCode> {};
+
+// A device that walked its forms, then had its ring ID or global setup changed, writes
+// and reads every form as a device made fresh with the settings after the change.
+TEST_P(ChannelMapSetupTest, AfterEverySetupChangeActsAsAFreshDevice) {
+    const DeviceTypeCode type = GetParam();
+    const uint32_t seed = 300u + type;
+    for (const SetupChange& change : SetupChanges()) {
+        SCOPED_TRACE(change.what);
+        CSiltaNetwork network;
+        CSiltaDevice* mapped = Place(network, type, kSlot, StartSetup());
+        ASSERT_NE(mapped, nullptr);
+        ASSERT_FALSE(EveryForm(*mapped).empty());  // builds the tables for the old counts
+        change.apply(network, *mapped);
+        test::FillDeviceValues(*mapped, seed);
+
+        CSiltaNetwork freshNetwork;
+        CSiltaDevice* fresh = Place(freshNetwork, type, mapped->id, mapped->globalSetup);
+        ASSERT_NE(fresh, nullptr);
+        test::FillDeviceValues(*fresh, seed);
+        ASSERT_EQ(mapped->GetChannelCount(kAllChannelsKind), fresh->GetChannelCount(kAllChannelsKind));
+        EXPECT_EQ(EveryForm(*mapped), EveryForm(*fresh));
+
+        CSiltaNetwork serverNetwork;
+        CSiltaDevice* server = Place(serverNetwork, type, mapped->id, mapped->globalSetup);
+        ASSERT_NE(server, nullptr);
+        test::FillDeviceValues(*server, seed + 1);
+        ExpectEqualAfterReading(*server, *mapped, *fresh);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ChannelMapSetupTest, ::testing::ValuesIn(test::BuildableDeviceTypes()),
                          [](const auto& info) { return "type" + std::to_string(info.param); });
 
 }  // namespace channel_map_test
