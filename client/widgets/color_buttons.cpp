@@ -60,8 +60,10 @@ void CSiltaOwnerDrawButton::leaveEvent(QEvent* event) {
     QPushButton::leaveEvent(event);
 }
 
-void CSiltaOwnerDrawButton::PaintStyledButton(const std::optional<QColor>& captionColour) {
+void CSiltaOwnerDrawButton::PaintStyledButton(const std::optional<QColor>& captionColour,
+                                              const std::optional<QFont>& captionFont) {
     QStylePainter painter(this);
+    if (captionFont) painter.setFont(*captionFont);
     QStyleOptionButton option;
     initStyleOption(&option);
     if (captionColour && isEnabled()) option.palette.setColor(QPalette::ButtonText, *captionColour);
@@ -100,10 +102,16 @@ void CColorButton::SetDefaultColors() {
     SetThemeLook(true);
 }
 
+QFont CColorButton::CaptionFont() const {
+    QFont font = this->font();
+    if (pointSize_) font.setPointSize(*pointSize_);
+    return font;
+}
+
 void CColorButton::paintEvent(QPaintEvent*) {
     // A disabled button always shows the style's look.
     if (themeLook_ || !isEnabled()) {
-        PaintStyledButton(std::nullopt);
+        PaintStyledButton(std::nullopt, CaptionFont());
     } else {
         PaintCustomLook();
     }
@@ -157,9 +165,7 @@ void CColorButton::PaintCustomLook() {
     painter.setPen(QPen(palette().color(QPalette::Shadow), 1));
     painter.drawPath(innerPath);
 
-    QFont font = this->font();
-    if (pointSize_) font.setPointSize(*pointSize_);
-    painter.setFont(font);
+    painter.setFont(CaptionFont());
     painter.setPen(TextColor());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 

@@ -6,6 +6,7 @@
 // double click counts as a press, so a double click gives two clicks.
 
 #include <QColor>
+#include <QFont>
 #include <QPushButton>
 
 #include <array>
@@ -38,8 +39,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    // The style's push button with the caption in `captionColour` (none: the style's).
-    void PaintStyledButton(const std::optional<QColor>& captionColour);
+    // The style's push button with the caption in `captionColour` and `captionFont` (none:
+    // the style's colour, the widget's font).
+    void PaintStyledButton(const std::optional<QColor>& captionColour,
+                           const std::optional<QFont>& captionFont = std::nullopt);
 
 private:
     QColor textColour_;
@@ -71,6 +74,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The caption's font on both looks: the widget's, at the chosen point size if any.
+    QFont CaptionFont() const;
     void PaintCustomLook();
 
     QColor faceColour_;

@@ -11,6 +11,7 @@ namespace silta {
 
 // The caption of a macro button without a macro.
 inline constexpr std::u16string_view kVoidMacroCaption = u"   Void   ";
+inline bool IsVoidMacroCaption(std::u16string_view caption) { return caption.empty() || caption == kVoidMacroCaption; }
 
 // Destroys every block and empties the list. A command that the online session's queue
 // still holds lives on until the queue lets it go.

@@ -71,7 +71,8 @@ void CSiltaDocTqs::StopMacroRecording() {
     auto block = std::make_unique<CompiledScriptBlock>();
     switch (CreateRecordedMacroCommands(recordingSnapshot, &network, block.get())) {
     case MacroRecordResult::kRecorded: {
-        const auto choice = macros.ChooseMacro(macroButtons, FirstFreeButton(macroButtons), nullptr);
+        const auto choice =
+            macros.ChooseMacro(macroButtons, FirstFreeButton(macroButtons), *block, CSiltaMacroDialogMode::kNewMacro);
         if (!choice || choice->button >= kMacroButtonCount) return;
         block->name = MacroBlockName(choice->button + 1);
         StoreMacroBlock(macroScript, std::move(block));
@@ -104,7 +105,7 @@ void CSiltaDocTqs::EditMacroProperties(uint32_t button) {
     CompiledScriptBlock* block = FindCompiledBlock(macroScript, MacroBlockName(button + 1));
     if (block == nullptr) return;
     ISiltaMacroHost& macros = MacroHost();
-    const auto choice = macros.ChooseMacro(macroButtons, button, block);
+    const auto choice = macros.ChooseMacro(macroButtons, button, *block, CSiltaMacroDialogMode::kProperties);
     if (!choice || choice->button >= kMacroButtonCount) return;
     const uint32_t target = choice->button;
     if (target != button) {

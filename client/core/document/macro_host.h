@@ -43,6 +43,9 @@ struct CSiltaMacroRunState {
 // GUIEnableFlags bit: macros run only while the Alt key is held down.
 inline constexpr uint32_t kGuiEnableAltForMacros = 0x80;
 
+// The new-macro dialog: a macro just recorded, or an existing macro's properties.
+enum class CSiltaMacroDialogMode : uint8_t { kNewMacro, kProperties };
+
 // The operator's choice in the new-macro dialog.
 struct CSiltaNewMacroChoice {
     uint32_t button = 0;  // 0-39
@@ -84,10 +87,11 @@ public:
     virtual std::optional<std::filesystem::path> ChooseMacroFileToOpen() = 0;
     // The same, proposing `name`, with the overwrite prompt.
     virtual std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view name) = 0;
-    // The new-macro dialog over the 40 buttons with `current` chosen; in properties mode
-    // (`commands` given) it lists that macro's commands.
+    // The new-macro dialog over the 40 buttons with `current` chosen, listing the macro's
+    // commands (the recorded ones, or those of the macro whose properties are edited).
     virtual std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons& buttons, uint32_t current,
-                                                            const CompiledScriptBlock* commands) = 0;
+                                                            const CompiledScriptBlock& commands,
+                                                            CSiltaMacroDialogMode mode) = 0;
     // The trigger dialog over the document's trigger setup: false when cancelled.
     [[nodiscard]] virtual bool EditTriggers(CSiltaTriggerSetup& triggers) = 0;
 
@@ -116,8 +120,8 @@ public:
     void AddRecentMacroFile(const std::filesystem::path&) override {}
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override { return std::nullopt; }
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view) override { return std::nullopt; }
-    std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons&, uint32_t,
-                                                    const CompiledScriptBlock*) override {
+    std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons&, uint32_t, const CompiledScriptBlock&,
+                                                    CSiltaMacroDialogMode) override {
         return std::nullopt;
     }
     [[nodiscard]] bool EditTriggers(CSiltaTriggerSetup&) override { return false; }

@@ -90,17 +90,17 @@ void CSiltaMacroDlg::OnMenuCommand(int command) {
     default: return;
     }
     button_->update();
-    list_.SetChanged();
+    list_.SetChanged(owner_);
 }
 
 void CSiltaMacroDlg::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (isVisible()) list_.SetChanged();
+    if (isVisible()) list_.SetChanged(owner_);
 }
 
 void CSiltaMacroDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (isVisible()) list_.SetChanged();
+    if (isVisible()) list_.SetChanged(owner_);
 }
 
 void CSiltaMacroDlg::closeEvent(QCloseEvent* event) {
@@ -122,14 +122,28 @@ std::vector<WindowRect> CSiltaMacroButtonWindows::WorkAreas() const {
     return workAreas ? workAreas() : ScreenWorkAreas();
 }
 
-CSiltaMacroDlg* CSiltaMacroButtonWindows::FindMacroButton(uint32_t index) const {
+bool CSiltaMacroButtonWindows::Changed(CSiltaMacroButtonOwner owner) const {
+    return std::find(changed_.begin(), changed_.end(), owner) != changed_.end();
+}
+
+void CSiltaMacroButtonWindows::SetChanged(CSiltaMacroButtonOwner owner) {
+    if (!Changed(owner)) changed_.push_back(owner);
+}
+
+void CSiltaMacroButtonWindows::ClearChanged(CSiltaMacroButtonOwner owner) {
+    changed_.erase(std::remove(changed_.begin(), changed_.end(), owner), changed_.end());
+}
+
+CSiltaMacroDlg* CSiltaMacroButtonWindows::FindMacroButton(uint32_t index, CSiltaMacroButtonOwner owner) const {
     for (CSiltaMacroDlg* w : list_)
-        if (w->MacroIndex() == index) return w;
+        if (w->MacroIndex() == index && w->Owner() == owner) return w;
     return nullptr;
 }
 
-CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, const QString& name, bool enabled, bool show) {
+CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, const QString& name, bool enabled, bool show,
+                                                            CSiltaMacroButtonOwner owner) {
     auto* window = new CSiltaMacroDlg(*this, index, owner_);
+    window->SetOwner(owner);
     list_.push_back(window);
     window->SetTitle(name, enabled);
     if (topmost_) window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -147,8 +161,8 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
 }
 
 void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& name, bool enabled,
-                                               const CSiltaDocumentWindow* document) {
-    if (CSiltaMacroDlg* window = FindMacroButton(index)) {
+                                               CSiltaMacroButtonOwner owner) {
+    if (CSiltaMacroDlg* window = FindMacroButton(index, owner)) {
         window->ApplyShowCommand(window->PlacementPending() ? window->StoredShowCommand() : show_command::kShow);
         window->SetHiddenByList(false);
         window->SetPlacementPending(false);
@@ -156,28 +170,27 @@ void CSiltaMacroButtonWindows::ShowMacroButton(uint32_t index, const QString& na
         window->activateWindow();
         return;
     }
-    CreateMacroButton(index, name, enabled, true)->SetDocument(document);
-    changed_ = true;
+    CreateMacroButton(index, name, enabled, true, owner);
+    SetChanged(owner);
 }
 
-void CSiltaMacroButtonWindows::SetMacroButtonTitle(uint32_t index, const QString& name, bool enabled) {
-    CSiltaMacroDlg* window = FindMacroButton(index);
+void CSiltaMacroButtonWindows::SetMacroButtonTitle(uint32_t index, const QString& name, bool enabled,
+                                                   CSiltaMacroButtonOwner owner) {
+    CSiltaMacroDlg* window = FindMacroButton(index, owner);
     if (window == nullptr) return;
     window->SetTitle(name, enabled);
-    changed_ = true;
+    SetChanged(owner);
 }
 
 void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFromScript& b,
-                                                           const CSiltaDocumentWindow* document) {
+                                                           CSiltaMacroButtonOwner owner) {
     if (b.macroIndex >= 40) return;
-    // A second line for one macro replaces the first window.
-    if (CSiltaMacroDlg* earlier = FindMacroButton(b.macroIndex)) {
+    if (CSiltaMacroDlg* earlier = FindMacroButton(b.macroIndex, owner)) {
         list_.erase(std::remove(list_.begin(), list_.end(), earlier), list_.end());
         delete earlier;
     }
     if (!b.shown) shown_ = false;
-    CSiltaMacroDlg* window = CreateMacroButton(b.macroIndex, QStringLiteral("Void"), false, false);
-    window->SetDocument(document);
+    CSiltaMacroDlg* window = CreateMacroButton(b.macroIndex, QStringLiteral("Void"), false, false, owner);
     const ScriptWindowPlacement& p = b.placement;
     const WindowRect rect = PlaceFileRect({p.left, p.top, p.right, p.bottom}, window->width(), window->height(),
                                           WorkAreas(), kCaptionHeight);
@@ -195,9 +208,9 @@ void CSiltaMacroButtonWindows::CreateMacroButtonFromScript(const MacroButtonFrom
     if (b.shown) window->ApplyShowCommand(b.showCommand);
 }
 
-void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out, const CSiltaDocumentWindow* document) const {
+void CSiltaMacroButtonWindows::WriteMacroButtonLines(std::u16string& out, CSiltaMacroButtonOwner owner) const {
     for (const CSiltaMacroDlg* w : list_)
-        if (w->Document() == document) AppendMacroButtonScriptLine(out, w->ScriptLine());
+        if (w->Owner() == owner) AppendMacroButtonScriptLine(out, w->ScriptLine());
 }
 
 void CSiltaMacroButtonWindows::ShowAllMacroButtons() {
@@ -222,6 +235,15 @@ void CSiltaMacroButtonWindows::DestroyAllMacroButtons() {
     gone.swap(list_);
     for (CSiltaMacroDlg* w : gone) delete w;
     shown_ = true;
+}
+
+void CSiltaMacroButtonWindows::DestroyMacroButtons(CSiltaMacroButtonOwner owner) {
+    const auto mine = std::stable_partition(list_.begin(), list_.end(),
+                                            [owner](const CSiltaMacroDlg* w) { return w->Owner() != owner; });
+    const std::vector<CSiltaMacroDlg*> gone(mine, list_.end());
+    list_.erase(mine, list_.end());
+    for (CSiltaMacroDlg* w : gone) delete w;
+    if (list_.empty()) shown_ = true;
 }
 
 void CSiltaMacroButtonWindows::SetMacroButtonsTopmost(bool on) {

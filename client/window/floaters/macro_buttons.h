@@ -16,8 +16,10 @@
 namespace silta {
 
 class CSiltaColorButton;
-class CSiltaDocumentWindow;
 class CSiltaMacroButtonWindows;
+// The document a button belongs to, as its macro windows see it (none: no document's).
+class CSiltaDocumentMacroHost;
+using CSiltaMacroButtonOwner = const CSiltaDocumentMacroHost*;
 
 class CSiltaMacroDlg final : public QWidget {
     Q_OBJECT
@@ -34,9 +36,9 @@ public:
     void SetStoredShowCommand(int32_t command) { showCommand_ = command; }
     WindowPoint MinimizedPosition() const { return minimized_; }
     void SetMinimizedPosition(WindowPoint point) { minimized_ = point; }
-    // The document whose macro file holds the button (none: no document's).
-    const CSiltaDocumentWindow* Document() const { return document_; }
-    void SetDocument(const CSiltaDocumentWindow* document) { document_ = document; }
+    // The document whose macro file holds the button.
+    CSiltaMacroButtonOwner Owner() const { return owner_; }
+    void SetOwner(CSiltaMacroButtonOwner owner) { owner_ = owner; }
     // "Macro n name", the button's text and whether it can be pressed.
     void SetTitle(const QString& name, bool enabled);
     // A show command (0 hides).
@@ -60,7 +62,7 @@ private:
     bool pending_ = true;
     int32_t showCommand_ = 0;
     WindowPoint minimized_{-1, -1};
-    const CSiltaDocumentWindow* document_ = nullptr;
+    CSiltaMacroButtonOwner owner_ = nullptr;
 };
 
 class CSiltaMacroButtonWindows final {
@@ -79,27 +81,33 @@ public:
 
     const std::vector<CSiltaMacroDlg*>& List() const { return list_; }
     bool Shown() const { return shown_; }
-    // Set when a button was shown, moved, resized, recoloured or refonted.
-    bool Changed() const { return changed_; }
-    void SetChanged() { changed_ = true; }
-    void ClearChanged() { changed_ = false; }
 
-    CSiltaMacroDlg* CreateMacroButton(uint32_t index, const QString& name, bool enabled, bool show);
-    // "Show As Floating Button" of a macro toolbar button; a new one is `document`'s.
-    void ShowMacroButton(uint32_t index, const QString& name, bool enabled,
-                         const CSiltaDocumentWindow* document = nullptr);
-    void SetMacroButtonTitle(uint32_t index, const QString& name, bool enabled);
-    CSiltaMacroDlg* FindMacroButton(uint32_t index) const;
+    // Each button belongs to one document (`owner`): finding, titling, destroying and the
+    // changed flag go by the owner, so that two documents' macro files may both have a
+    // button for the same macro and one's file never touches the other's.
+    // Set when one of the owner's buttons was shown, moved, resized, recoloured or refonted.
+    bool Changed(CSiltaMacroButtonOwner owner = nullptr) const;
+    void SetChanged(CSiltaMacroButtonOwner owner = nullptr);
+    void ClearChanged(CSiltaMacroButtonOwner owner = nullptr);
+
+    CSiltaMacroDlg* CreateMacroButton(uint32_t index, const QString& name, bool enabled, bool show,
+                                      CSiltaMacroButtonOwner owner = nullptr);
+    // "Show As Floating Button" of a macro toolbar button.
+    void ShowMacroButton(uint32_t index, const QString& name, bool enabled, CSiltaMacroButtonOwner owner = nullptr);
+    void SetMacroButtonTitle(uint32_t index, const QString& name, bool enabled, CSiltaMacroButtonOwner owner = nullptr);
+    CSiltaMacroDlg* FindMacroButton(uint32_t index, CSiltaMacroButtonOwner owner = nullptr) const;
+    // F7 shows and hides every document's buttons.
     void ShowAllMacroButtons();
     void HideAllMacroButtons();
     void DestroyAllMacroButtons();
+    // Closing a macro file or its document: that document's buttons go.
+    void DestroyMacroButtons(CSiltaMacroButtonOwner owner);
     void SetMacroButtonsTopmost(bool on);
 
-    // ---- A macro file's button lines: read into `document`'s buttons; written from the
-    // buttons of `document` only, so that one document's save keeps another's out.
-    void CreateMacroButtonFromScript(const MacroButtonFromScript& button,
-                                     const CSiltaDocumentWindow* document = nullptr);
-    void WriteMacroButtonLines(std::u16string& out, const CSiltaDocumentWindow* document = nullptr) const;
+    // ---- A macro file's button lines: read into the owner's buttons (a second line for
+    // one macro replaces the owner's first window); written from the owner's buttons only.
+    void CreateMacroButtonFromScript(const MacroButtonFromScript& button, CSiltaMacroButtonOwner owner = nullptr);
+    void WriteMacroButtonLines(std::u16string& out, CSiltaMacroButtonOwner owner = nullptr) const;
 
     void OnClosed(CSiltaMacroDlg& window);
 
@@ -110,7 +118,7 @@ private:
     std::vector<CSiltaMacroDlg*> list_;
     bool shown_ = true;
     bool topmost_ = false;
-    bool changed_ = false;
+    std::vector<CSiltaMacroButtonOwner> changed_;  // owners with changed buttons
 };
 
 }  // namespace silta

@@ -185,14 +185,14 @@ bool RunSetMultipleVideo(CSiltaApp& app, uint8_t slot, CSiltaNetwork& network) {
 }
 
 std::optional<CSiltaNewMacroChoice> RunNewMacro(CSiltaApp& app, const CSiltaMacroButtons& buttons, uint32_t current,
-                                               const CompiledScriptBlock* commands) {
+                                               const CompiledScriptBlock& commands, CSiltaMacroDialogMode mode) {
     NewMacroSlots macroSlots;
     for (size_t i = 0; i < macroSlots.size(); ++i) {
         macroSlots[i] = {buttons[i].name, buttons[i].force != 0, buttons[i].defined != 0};
     }
     // The commands' texts name devices of the active document's network.
     CSiltaDocumentWindow* window = app.ActiveDocumentWindow();
-    CSiltaNewMacroDlg dialog(macroSlots, current, commands != nullptr, commands ? &commands->commands : nullptr,
+    CSiltaNewMacroDlg dialog(macroSlots, current, mode == CSiltaMacroDialogMode::kProperties, &commands.commands,
                              window ? &window->Document().network : nullptr, app.Prompt(), &app.Profile(),
                              app.MainFrame());
     if (app.RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
@@ -209,8 +209,8 @@ void PlugInDialogs(CSiltaApp& app) {
     dialogs.specialMode = [&app](CSiltaDocTqs* document) { RunSpecialMode(app, document); };
     dialogs.editTriggers = [&app](CSiltaTriggerSetup& setup) { return RunTriggers(app, setup); };
     dialogs.chooseMacro = [&app](const CSiltaMacroButtons& buttons, uint32_t current,
-                                 const CompiledScriptBlock* commands) {
-        return RunNewMacro(app, buttons, current, commands);
+                                 const CompiledScriptBlock& commands, CSiltaMacroDialogMode mode) {
+        return RunNewMacro(app, buttons, current, commands, mode);
     };
     CSiltaDocumentDialogs& documentDialogs = app.DocumentDialogs();
     documentDialogs.configure = [&app](CSiltaNetwork& network) { return RunNetworkConfig(app, network); };

@@ -29,6 +29,7 @@
 #include "client/core/session/session_online.h"
 #include "client/core/triggers/macro_triggers.h"
 #include "client/widgets/quitting_prompt.h"
+#include "client/window/floaters/app_macro_windows.h"
 #include "client/window/frame/document_window.h"
 #include "client/window/view.h"
 #include "platform/post_target.h"
@@ -65,15 +66,15 @@ struct CSiltaAppDialogs {
     std::function<void(CSiltaDocTqs*)> specialMode;
     // The trigger dialog over a macro file's setup: true after OK.
     std::function<bool(CSiltaTriggerSetup&)> editTriggers;
-    // The new-macro dialog (properties mode when `commands` is given); none when cancelled.
+    // The new-macro dialog listing `commands`; none when cancelled.
     std::function<std::optional<CSiltaNewMacroChoice>(const CSiltaMacroButtons&, uint32_t current,
-                                                      const CompiledScriptBlock* commands)>
+                                                      const CompiledScriptBlock& commands, CSiltaMacroDialogMode)>
         chooseMacro;
 };
 
 // The macro toolbars, floating macro buttons, trigger lines and the new-macro and
 // trigger dialogs come with their windows; until then they show and write nothing.
-class CSiltaApp final : public ISiltaDocumentCommandHost, public CSiltaNullMacroHost {
+class CSiltaApp final : public ISiltaDocumentCommandHost, public CSiltaNullMacroHost, public ISiltaAppMacroWindows {
 public:
     static constexpr size_t kRecentFiles = 4;
 
@@ -120,10 +121,12 @@ public:
     CSiltaRequestRunner& Runner() { return runner_; }
     CSiltaRunnerUiQt& RunnerUi() { return *runnerUi_; }
     CSiltaMainFrame* MainFrame() const { return frame_.get(); }
+    // ---- ISiltaAppMacroWindows.
+    ISiltaMacroHost& AppMacroHost() override { return *this; }
     // The floating level meters (none before the main frame exists).
-    CSiltaFloaters* Floaters() const { return floaters_.get(); }
+    CSiltaFloaters* Floaters() const override { return floaters_.get(); }
     // The floating macro buttons (none before the main frame exists).
-    CSiltaMacroButtonWindows* MacroButtons() const { return macroButtons_.get(); }
+    CSiltaMacroButtonWindows* MacroButtons() const override { return macroButtons_.get(); }
     // A command of a macro toolbar button's menu for macro 0-39.
     void OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex);
     ISiltaPrompt& Prompt() { return quittingPrompt_; }
@@ -175,9 +178,10 @@ public:
     std::optional<std::filesystem::path> ChooseMacroFileToOpen() override;
     std::optional<std::filesystem::path> ChooseMacroFileToSave(std::u16string_view name) override;
     std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons& buttons, uint32_t current,
-                                                    const CompiledScriptBlock* commands) override {
+                                                    const CompiledScriptBlock& commands,
+                                                    CSiltaMacroDialogMode mode) override {
         if (!appDialogs_.chooseMacro) return std::nullopt;
-        return appDialogs_.chooseMacro(buttons, current, commands);
+        return appDialogs_.chooseMacro(buttons, current, commands, mode);
     }
     [[nodiscard]] bool EditTriggers(CSiltaTriggerSetup& triggers) override {
         return appDialogs_.editTriggers && appDialogs_.editTriggers(triggers);

@@ -16,10 +16,6 @@
 
 namespace silta {
 
-namespace {
-bool IsVoidCaption(std::u16string_view caption) { return caption.empty() || caption == kVoidMacroCaption; }
-}  // namespace
-
 void CSiltaApp::MakeMacroButtons() {
     // The one colour dialog: the macro buttons' colours and the info pane's device colours.
     if (!viewDialogs_.chooseColor)
@@ -49,7 +45,7 @@ void CSiltaApp::MakeMacroButtons() {
 void CSiltaApp::SetMacroButtonCaption(uint32_t button, std::u16string_view caption) {
     if (button >= macroCaptions_.size()) return;
     macroCaptions_[button].assign(caption);
-    const bool defined = !IsVoidCaption(caption);
+    const bool defined = !IsVoidMacroCaption(caption);
     if (frame_) {
         frame_->SetMacroCaption(button, ToQString(defined ? caption : kVoidMacroCaption));
         frame_->UpdateCommandUi();
@@ -81,7 +77,7 @@ void CSiltaApp::ShowAllMacroButtons() {
     macroButtons_->ShowAllMacroButtons();
     // The toolbars name the buttons a file created as "Void".
     for (uint32_t n = 0; n < macroCaptions_.size(); ++n)
-        if (!IsVoidCaption(macroCaptions_[n])) macroButtons_->SetMacroButtonTitle(n, ToQString(macroCaptions_[n]), true);
+        if (!IsVoidMacroCaption(macroCaptions_[n])) macroButtons_->SetMacroButtonTitle(n, ToQString(macroCaptions_[n]), true);
 }
 
 bool CSiltaApp::MacroButtonsChanged() const { return macroButtons_ && macroButtons_->Changed(); }
@@ -107,7 +103,8 @@ void CSiltaApp::OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex) {
     switch (command) {
     case kCmdShowAsFloatingButton:
         if (macroButtons_)
-            macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidCaption(caption), document);
+            macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidMacroCaption(caption),
+                                           document != nullptr ? &document->MacroWindows() : nullptr);
         return;
     case kCmdDeleteMacro:
         if (document == nullptr) return;

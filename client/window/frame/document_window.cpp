@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "client/core/dialogs/options_dialog_fields.h"
 #include "client/core/document/legacy_save.h"
 #include "client/widgets/prompt.h"
 #include "client/window/frame/application.h"
@@ -41,7 +42,7 @@ const QString kScriptFilter = QStringLiteral("Siltavox Script Files (*.tqs)|*.tq
 }  // namespace
 
 CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitledNumber)
-    : app_(app), kind_(kind), untitledNumber_(untitledNumber) {
+    : app_(app), macroHost_(app, kept_), kind_(kind), untitledNumber_(untitledNumber) {
     const QPalette palette = QApplication::palette();
     const auto bgr = [](const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; };
     kept_.SetSystemColors(bgr(palette.color(QPalette::Button)), bgr(palette.color(QPalette::ButtonText)));
@@ -50,8 +51,9 @@ CSiltaDocumentWindow::CSiltaDocumentWindow(CSiltaApp& app, Kind kind, int untitl
         floaters->Bind(this, &kept_);
         kept_.SetWindowSink(&macroHost_);
         (void)floaters->SetFloatersSize(GraphicSizeIndex());
-        floaters->SetFloatersTopmost((app.Options().TopmostFlags & 0x01u) != 0);  // bit 0: floaters on top
+        floaters->SetFloatersTopmost((app.Options().TopmostFlags & kTopmostFloaters) != 0);
     }
+    app.SetMacroButtonsTopmost((app.Options().TopmostFlags & kTopmostMacroButtons) != 0);
     CSiltaDocumentLevelOptions levels;
     levels.levelSampling = uint8_t(app.Options().LevelSampling);
     levels.overrangeReadouts = uint8_t(app.Options().OverrangeReadouts);

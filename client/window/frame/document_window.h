@@ -90,6 +90,8 @@ public:
     // The floating meters and macro buttons the document's files open, kept until their
     // windows are shown.
     CSiltaKeptWindowItems& KeptWindowItems() { return kept_; }
+    // The document's side of the macro windows: its floating macro buttons.
+    CSiltaDocumentMacroHost& MacroWindows() { return macroHost_; }
 
     // ---- ISiltaLegacyDocumentHost.
     [[nodiscard]] bool PromptScriptFileName(ScriptSaveTitle title, std::u16string& fileName) override;
@@ -104,8 +106,8 @@ private:
     std::optional<std::filesystem::path> AskScriptPath(const std::filesystem::path& proposed);
 
     CSiltaApp& app_;
-    CSiltaDocumentMacroHost macroHost_{app_, *this};
     CSiltaKeptWindowItems kept_;  // before the document, which reads into it
+    CSiltaDocumentMacroHost macroHost_;
     const Kind kind_;
     const int untitledNumber_;
     bool modified_ = false;

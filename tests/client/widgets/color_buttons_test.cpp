@@ -148,6 +148,39 @@ TEST(TextColour, TheCaptionTakesTheTextColourOnBothLooks) {
     EXPECT_GT(CountPixels(custom, green), 5);
 }
 
+// The height of the caption's ink (pixels darker than the faces) inside the button's frame.
+int CaptionInkHeight(QWidget& button) {
+    const QImage image = button.grab().toImage();
+    constexpr int kInset = 6;
+    int top = -1;
+    int bottom = -1;
+    for (int y = kInset; y < image.height() - kInset; ++y)
+        for (int x = kInset; x < image.width() - kInset; ++x)
+            if (image.pixelColor(x, y).lightness() < 100) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// "Font Size..." shows on the button whichever look it has, default colours included.
+TEST(CaptionFontSize, TheChosenSizeShowsOnBothLooks) {
+    for (const bool themeLook : {true, false}) {
+        SCOPED_TRACE(themeLook ? "theme look" : "custom look");
+        CColorButton button(QStringLiteral("HIH"));
+        button.resize(200, 90);
+        button.SetFaceColor(QColor(255, 255, 255));
+        button.SetThemeLook(themeLook);
+        const int usual = CaptionInkHeight(button);
+        ASSERT_GT(usual, 0);
+        button.SetCaptionPointSize(36);
+        EXPECT_GT(CaptionInkHeight(button), 2 * usual);
+        button.SetCaptionPointSize(std::nullopt);
+        EXPECT_EQ(CaptionInkHeight(button), usual);
+    }
+}
+
 TEST(MacroButtonMenu, ARightClickOffersTheFiveCommandsAndReportsTheChoice) {
     CSiltaColorButton button(QStringLiteral("Macro 1"));
     button.resize(90, 32);

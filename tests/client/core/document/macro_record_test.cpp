@@ -46,7 +46,8 @@ TEST_F(MacroRecord, RecordButtonAndTheNewMacro) {
     EXPECT_EQ(Macros().recordText, u"Record");
     EXPECT_EQ(Macros().dialogCurrent, 1u) << "the first button without a macro is proposed";
     EXPECT_EQ(Macros().dialogButtons[11], (CSiltaMacroButton{1, 1, u"Forced"}));
-    EXPECT_EQ(Macros().dialogCommands, 0u) << "new-macro mode lists no commands";
+    EXPECT_EQ(Macros().dialogMode, CSiltaMacroDialogMode::kNewMacro);
+    EXPECT_EQ(Macros().dialogCommands, 1u) << "the new macro lists the recorded command";
 
     EXPECT_EQ(doc.macroButtons[2], (CSiltaMacroButton{1, 1, u"Recorded"}));
     EXPECT_EQ(Macros().captions[2], u"Recorded");
@@ -118,6 +119,7 @@ TEST_F(MacroRecord, PropertiesMoveAMacroOverAnother) {
     Macros().macroChoice = CSiltaNewMacroChoice{11, u"Moved", false};
     doc.EditMacroProperties(0);
     EXPECT_EQ(Macros().dialogCurrent, 0u);
+    EXPECT_EQ(Macros().dialogMode, CSiltaMacroDialogMode::kProperties);
     EXPECT_EQ(Macros().dialogCommands, 3u) << "properties mode lists the macro's commands";
     EXPECT_EQ(doc.macroButtons[0], CSiltaMacroButton{});
     EXPECT_EQ(Macros().captions[0], u"   Void   ");

@@ -57,10 +57,12 @@ public:
         return saveChoice;
     }
     std::optional<CSiltaNewMacroChoice> ChooseMacro(const CSiltaMacroButtons& buttons, uint32_t current,
-                                                    const CompiledScriptBlock* commands) override {
+                                                    const CompiledScriptBlock& commands,
+                                                    CSiltaMacroDialogMode mode) override {
         dialogButtons = buttons;
         dialogCurrent = current;
-        dialogCommands = commands ? commands->commands.size() : 0;
+        dialogCommands = commands.commands.size();
+        dialogMode = mode;
         ++dialogs;
         return macroChoice;
     }
@@ -88,6 +90,7 @@ public:
     CSiltaMacroButtons dialogButtons{};
     uint32_t dialogCurrent = 0;
     size_t dialogCommands = 0;
+    std::optional<CSiltaMacroDialogMode> dialogMode;
     int dialogs = 0;
     int wakeUps = 0;
     std::vector<CSiltaLogMessage> logs;

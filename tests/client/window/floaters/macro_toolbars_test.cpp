@@ -1,59 +1,26 @@
 // The macro windows of a whole client: a macro file's names on the five toolbars and its
 // floating button, a click that runs the macro and moves the highlight, the View entries
-// that show and hide the bars and buttons, and Delete asking first.
+// that show and hide the bars and buttons, Delete asking first, and the Record button
+// offering the recorded commands as the new macro.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QTest>
 
-#include <fstream>
-
 #include "client/core/app/macro_toolbar_commands.h"
+#include "client/dialogs/new_macro_dialog.h"
 #include "client/widgets/color_buttons.h"
+#include "client/widgets/list_control.h"
 #include "client/window/frame/document_window.h"
 #include "client/window/floaters/macro_buttons.h"
 #include "client/window/floaters/macro_toolbars.h"
 #include "client/window/frame/main_frame.h"
-// GCC 12 sees the scripted prompt's optional names as maybe uninitialized once inlined here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include "tests/client/window/app_fixture.h"
-#pragma GCC diagnostic pop
+#include "tests/client/window/floaters/macro_windows_fixture.h"
 #include "tests/support/text.h"
 
 namespace silta::test {
 namespace {
-
-class MacroWindowsTest : public AppFixture {
-protected:
-    void SetUp() override {
-        CSiltaApp& client = MakeApp();
-        ASSERT_TRUE(client.InitInstance({Q(WriteScript("show.tqs").u16string())}));
-        frame = client.MainFrame();
-        document = client.ActiveDocumentWindow();
-        ASSERT_NE(document, nullptr);
-        ASSERT_TRUE(document->Document().LoadMacroFile(
-            WriteMacroFile("show.tqm", u"12, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", u"Fade", u"12"), true));
-        frame->UpdateCommandUi();
-    }
-    // A macro file of one macro with its floating button, shown.
-    std::filesystem::path WriteMacroFile(std::string_view name, std::u16string_view button, std::u16string_view macro,
-                                         std::u16string_view number) {
-        std::u16string text = u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n"
-                              u"\r\nMacroConfiguration(\"Siltavox\")\r\n{\r\n   SetFloatMacroButton(";
-        text.append(button).append(u", -1, -1, 1, True);\r\n}\r\n\r\nMacro(\"").append(macro).append(u"\", ");
-        text.append(number).append(u", True)\r\n{\r\n}\r\n");
-        const std::filesystem::path path = File(name);
-        std::ofstream out(path, std::ios::binary);
-        for (char16_t c : text) out.put(char(c & 0xFF)).put(char(c >> 8));
-        return path;
-    }
-    static QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
-
-    CSiltaMainFrame* frame = nullptr;
-    CSiltaDocumentWindow* document = nullptr;
-};
 
 TEST_F(MacroWindowsTest, NamesOnTheBarsAndTheButtonAClickRunsAndHighlights) {
     CSiltaMacroToolBar& bank0 = frame->MacroToolBar(1);
@@ -105,6 +72,9 @@ TEST_F(MacroWindowsTest, EachViewEntryTogglesItsBarAndF7TheButtons) {
 // table 160 pressed on the button run the main window's commands, as on a floating meter.
 TEST_F(MacroWindowsTest, TheKeysOfTheFloatingWindowsRunOnAButtonWindow) {
     CSiltaMacroDlg& window = *app->MacroButtons()->List().front();
+    // Moved, the button makes Ctrl+N's closing ask about the macro file first; the scripted
+    // answer cancels, so the document and its button stay for the keys after it.
+    window.move(window.pos() + QPoint(10, 10));
     std::vector<uint32_t> ran;
     for (QAction* action : frame->findChildren<QAction*>())
         if (action->data().toUInt() != 0)
@@ -170,6 +140,37 @@ TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {
     CSiltaMacroDlg& button = *app->MacroButtons()->List().front();
     EXPECT_FALSE(button.Button().isEnabled());
     EXPECT_EQ(button.Button().text(), QStringLiteral("Void"));
+}
+
+// Stopping a recording opens "New Macro" with what was recorded as its summary.
+TEST_F(MacroWindowsTest, TheNewMacroAfterRecordingListsTheRecordedCommands) {
+    // A device whose line outputs take gains (output 1 is channel 8).
+    CSiltaDocumentWindow* recorder = app->OpenDocumentFile(Q(WriteScript("record.tqs", 21).u16string()));
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_EQ(app->ActiveDocumentWindow(), recorder);
+    frame->UpdateCommandUi();
+    QAction* record = frame->Action(kCmdRecordMacro);
+    ASSERT_NE(record, nullptr);
+    record->trigger();
+    ASSERT_EQ(recorder->Document().recording, 1u);
+    {
+        CSiltaNetworkLock lock(recorder->Document().network);
+        recorder->Document().network.GetDevice(0)->SetGain(8, -9);
+    }
+    QString title;
+    std::vector<QString> commands;
+    answerDialog = [&](QDialog& dialog) {
+        auto* newMacro = qobject_cast<CSiltaNewMacroDlg*>(&dialog);
+        if (newMacro == nullptr) return int(QDialog::Rejected);
+        title = dialog.windowTitle();
+        for (int row = 0; row < newMacro->Summary().RowCount(); ++row)
+            commands.push_back(newMacro->Summary().RowText(row, 1));
+        return int(QDialog::Rejected);
+    };
+    record->trigger();
+    EXPECT_EQ(recorder->Document().recording, 0u);
+    EXPECT_EQ(title, QStringLiteral("New Macro"));
+    EXPECT_EQ(commands, std::vector<QString>{QStringLiteral("Set channel analog settings")});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QTextStream>
 
 #include "client/core/document/document_tqs.h"
+#include "client/dialogs/new_macro_dialog.h"
 #include "client/widgets/color_buttons.h"
 #include "client/window/frame/application.h"
 #include "client/window/frame/document_window.h"
@@ -49,6 +50,36 @@ void ShowLive(CSiltaFloatLevel& level, int value, bool over) {
     v.over = over;
     v.warning = 50;
     level.SetValues(v);
+}
+
+// Records two gains and a phantom change; the document hands what it recorded to the
+// new-macro dialog, which is grabbed and cancelled.
+void GrabRecordedNewMacro(CSiltaApp& app, CSiltaDocumentWindow& window, ShotFolder& folder) {
+    CSiltaDocTqs& document = window.Document();
+    const auto chooseMacro = app.AppDialogs().chooseMacro;
+    app.AppDialogs().chooseMacro = [&](const CSiltaMacroButtons& buttons, uint32_t current,
+                                       const CompiledScriptBlock& commands,
+                                       CSiltaMacroDialogMode mode) -> std::optional<CSiltaNewMacroChoice> {
+        NewMacroSlots macroSlots;
+        for (size_t i = 0; i < macroSlots.size(); ++i)
+            macroSlots[i] = {buttons[i].name, buttons[i].force != 0, buttons[i].defined != 0};
+        CSiltaNewMacroDlg dialog(macroSlots, current, mode == CSiltaMacroDialogMode::kProperties, &commands.commands,
+                                 &document.network, app.Prompt(), nullptr, app.MainFrame());
+        dialog.show();
+        ProcessEventsFor(30);
+        folder.Grab(QStringLiteral("dialog-new-macro-recorded"), dialog);
+        return std::nullopt;
+    };
+    document.OnRecordMacro();
+    {
+        CSiltaNetworkLock lock(document.network);
+        CSiltaDevice& device = *document.network.GetDevice(kFloaterShotSlot);
+        device.SetGain(device.InputToChannel(0), 30);
+        device.SetGain(device.InputToChannel(2), 42);
+        device.SetPhantom(device.InputToChannel(1), 1);
+    }
+    document.OnRecordMacro();
+    app.AppDialogs().chooseMacro = chooseMacro;
 }
 
 }  // namespace
@@ -102,10 +133,16 @@ void RunFloaterShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     coloured->Button().SetTextColor(QColor(0xFF, 0xFF, 0x80));
     coloured->Button().SetThemeLook(false);
     coloured->Button().SetCaptionPointSize(16);
+    // The theme look with a chosen font size.
+    CSiltaMacroDlg* plainLarge = buttons->CreateMacroButton(1, QStringLiteral("Band on"), true, true);
+    plainLarge->Button().SetCaptionPointSize(16);
     ProcessEventsFor(30);
     folder.Grab(QStringLiteral("macro-button-default"), *plain);
+    folder.Grab(QStringLiteral("macro-button-default-font16"), *plainLarge);
     folder.Grab(QStringLiteral("macro-button-coloured"), *coloured);
     buttons->DestroyAllMacroButtons();
+
+    GrabRecordedNewMacro(app, *window, folder);
 
     app.MarkLastRunButton(1, 3);
     for (size_t bar = 0; bar < 5; ++bar)
