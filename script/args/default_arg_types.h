@@ -17,6 +17,9 @@ public:
     void Parse(std::u16string_view token) override;
     [[nodiscard]] bool TryParse(std::u16string_view token) override;
 
+    // The colour as a file writes it: 0xRRGGBB.
+    uint32_t FileRgb() const { return (color & 0xFFu) << 16 | (color & 0xFF00u) | (color >> 16 & 0xFFu); }
+
     uint32_t color = 0;
     uint32_t isDefault = 1;
 };

@@ -145,8 +145,8 @@ bool CCmdSetFloatMacroButton::Execute(const ScriptContext& context) {
     if (context.windowServices == nullptr || !IsMacroNumber(macro_->value)) return false;
     MacroButtonFromScript button;
     button.macroIndex = macro_->value - 1;
-    button.firstColor = first_->color;
-    button.secondColor = second_->color;
+    button.firstColor = first_->FileRgb();
+    button.secondColor = second_->FileRgb();
     button.fontSize = fontSize_->value;
     button.placement = PlacementOf(numbers_);
     button.showCommand = numbers_[6]->value;

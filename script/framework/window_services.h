@@ -35,8 +35,8 @@ struct FloatingMeterFromScript {
 
 struct MacroButtonFromScript {
     uint32_t macroIndex = 0;  // 0..39
-    uint32_t firstColor = 0;
-    uint32_t secondColor = 0;
+    uint32_t firstColor = 0;   // text colour, 0xRRGGBB as the line writes it
+    uint32_t secondColor = 0;  // face colour, the same
     int32_t fontSize = 0;
     ScriptWindowPlacement placement;
     int32_t showCommand = 0;

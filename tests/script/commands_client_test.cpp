@@ -82,7 +82,7 @@ TEST_F(ClientCommandsTest, MacroButtonReachesTheWindow) {
               std::optional<bool>(true));
     ASSERT_EQ(window.buttons.size(), 2u);
     EXPECT_EQ(window.buttons[0],
-              (MacroButtonFromScript{2, 0x000080FF, 0x00FF0000, 12, {5, 6, 105, 56, -32000, -32000}, 1, true, false, false}));
+              (MacroButtonFromScript{2, 0xFF8000, 0x0000FF, 12, {5, 6, 105, 56, -32000, -32000}, 1, true, false, false}));
     // "default" first: both colours stay at their defaults, the second colour's own
     // flag is not passed.
     EXPECT_TRUE(window.buttons[1].firstColorDefault);

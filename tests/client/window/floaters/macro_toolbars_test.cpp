@@ -127,6 +127,17 @@ TEST_F(MacroWindowsTest, EachDocumentsMacroFileWritesOnlyItsOwnButtons) {
     EXPECT_EQ(buttonLines(*later), (std::vector<std::string>{"3", "5"}));
 }
 
+// A coloured button from a file shows the file's colours and writes them back unchanged.
+TEST_F(MacroWindowsTest, AButtonsColoursReadFromTheFileShowAndSaveAsTheyWere) {
+    ASSERT_EQ(app->MacroButtons()->List().size(), 1u);
+    const CColorButton& button = app->MacroButtons()->List().front()->Button();
+    EXPECT_EQ(button.TextColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(button.FaceColor(), QColor(0x00, 0xFF, 0x00));
+    std::u16string file;
+    document->Document().StoreMacroFile(file);
+    EXPECT_NE(file.find(u"SetFloatMacroButton(12, 0x123456, 0x00ff00, 14, "), std::u16string::npos) << Narrow(file);
+}
+
 TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {
     prompt.answers.push_back(PromptAnswer::kCancel);
     app->OnMacroToolbarCommand(kCmdDeleteMacro, 11);
