@@ -13,6 +13,9 @@
 #include "client/core/app/app_command_ids.h"
 #include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/document/document_commands_ids.h"
+#include "client/window/floaters/float_level.h"
+#include "client/window/floaters/floaters.h"
+#include "client/window/frame/document_window.h"
 #include "client/window/frame/main_frame.h"
 #include "tests/client/window/app_fixture.h"
 
@@ -71,6 +74,10 @@ TEST_F(MainFrameLayoutTest, BarsAndTheGraphicSizeComeBackAsLeft) {
     EXPECT_TRUE(frame.LogBar().isVisible());
     EXPECT_EQ(frame.SizeCombo().currentText(), QStringLiteral("150%"));
     EXPECT_EQ(frame.GetSizeIndex(), 8);
+    // The document opened at start-up shows its pages and floaters at that size.
+    ASSERT_NE(app->ActiveDocumentWindow(), nullptr);
+    EXPECT_EQ(app->ActiveDocumentWindow()->GraphicSizeIndex(), 8);
+    EXPECT_EQ(app->Floaters()->CreateFloater(0, 0, true, false, false)->Level().SizeIndex(), 8);
     // Docked at the side the size is a button, the selector hidden.
     EXPECT_TRUE(frame.Action(kCmdGraphicsSize)->isVisible());
     EXPECT_FALSE(frame.SizeCombo().isVisible());
