@@ -25,6 +25,14 @@ inline constexpr const char* kRoutingRing =
     " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n";
 
+// The routing ring with a mic device of type 18 at ID 3 (slot 2): inputs with gain,
+// 48V and PAD.
+inline constexpr const char* kMicRoutingRing =
+    "0 5  auto 0064 00DD A01-0005 pc inputmap=000100000000000000000000000000000000000000000000"
+    " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n"
+    "2 18 auto 0011 00DD A01-0007 inputmap=000100000000000000000000000000000000000000000000\n";
+
 // The PC device KW57 at ID 1 and a video device of type 69 at ID 2 whose video
 // status gives it inputs 0-3 (input 1 locked HD, 35 m, -10 dBm) and outputs on channels
 // 40-43: every other channel reads as unused.

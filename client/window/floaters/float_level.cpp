@@ -353,8 +353,17 @@ void CSiltaFloatLevel::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+void CSiltaFloatLevel::EndPress() {
+    if (!dragging_ && !pressedElsewhere_ && !phantomPressed_ && !padPressed_ && !phantomHot_ && !padHot_) return;
+    dragging_ = pressedElsewhere_ = phantomPressed_ = padPressed_ = phantomHot_ = padHot_ = false;
+    update();
+}
+
 void CSiltaFloatLevel::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    // Qt tells no loss of the mouse: a move without the button means the release went elsewhere.
+    const bool pressed = dragging_ || pressedElsewhere_ || phantomPressed_ || padPressed_;
+    if (pressed && !event->buttons().testFlag(Qt::LeftButton)) EndPress();
     if (dragging_) {
         SetGainFromUser(ValueAt(pos));
         return;
@@ -426,6 +435,17 @@ void CSiltaFloatLevel::leaveEvent(QEvent* event) {
         update();
     }
     QWidget::leaveEvent(event);
+}
+
+void CSiltaFloatLevel::hideEvent(QHideEvent* event) {
+    EndPress();
+    QWidget::hideEvent(event);
+}
+
+bool CSiltaFloatLevel::event(QEvent* event) {
+    // The floater passes its deactivation down to the widget; another window took the mouse.
+    if (event->type() == QEvent::WindowDeactivate) EndPress();
+    return QWidget::event(event);
 }
 
 void CSiltaFloatLevel::contextMenuEvent(QContextMenuEvent* event) { emit menuRequested(event->globalPos()); }

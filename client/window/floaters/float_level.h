@@ -73,12 +73,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Geometry;
     Geometry Layout() const;
     void SetGainFromUser(int gain);
+    // The mouse was lost mid-press: the drag ends, nothing pressed or hot is left.
+    void EndPress();
 
     FloatLeverScale scale_;
     FloatLevelValues values_;

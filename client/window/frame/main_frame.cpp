@@ -113,6 +113,9 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
     LoadLogBarSizes();
     if (const auto state = app_.Profile().ReadBinary(ProfileKey(kBarStateSection), "State"))
         restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size())));
+    // The window's own state leaves out the status bar.
+    if (const auto shown = app_.Profile().ReadDword(ProfileKey(kBarStateSection), "StatusBar"))
+        statusBar()->setVisible(*shown != 0);
     ApplyLogBarSize();
     UpdateRecentMenus();
     UpdateCommandUi();
@@ -335,7 +338,14 @@ void CSiltaMainFrame::BuildLogBar() {
     logBar_->setWidget(log_);
     addDockWidget(Qt::BottomDockWidgetArea, logBar_);
     connect(log_, &CSiltaLogDlg::commandRequested, this, &CSiltaMainFrame::OnLogCommand);
-    connect(logBar_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    connect(logBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        // A bar hidden at start-up takes its kept size when first shown.
+        if (visible && !logBarShown_) {
+            logBarShown_ = true;
+            ApplyLogBarSize();
+        }
+        UpdateCommandUi();
+    });
 }
 
 void CSiltaMainFrame::ShowLogBar(bool show) { logBar_->setVisible(show); }
@@ -402,6 +412,7 @@ void CSiltaMainFrame::SaveLayout() {
     const QByteArray state = saveState();
     (void)profile.WriteBinary(ProfileKey(kBarStateSection), "State",
                               std::span(reinterpret_cast<const uint8_t*>(state.constData()), size_t(state.size())));
+    (void)profile.WriteDword(ProfileKey(kBarStateSection), "StatusBar", statusBar()->isHidden() ? 0 : 1);
     if (sizeCombo_->currentIndex() >= 0)
         (void)profile.WriteDword(ProfileKey(kToolBarSection), "GraficSize", uint32_t(GetSizeIndex()));
 }

@@ -123,6 +123,8 @@ private:
     std::array<CSiltaMacroToolBar*, 5> macroBars_{};
     std::array<QLabel*, 3> lockPanes_{};
     CSiltaDlgBarSizes barSizes_;
+    // Whether the log bar was on screen this session: only then is its size its own.
+    bool logBarShown_ = false;
     std::map<uint32_t, QAction*> actions_;
     std::vector<QMenu*> documentMenus_;
     QMenu* fileMenu_ = nullptr;

@@ -142,11 +142,14 @@ void CSiltaMainFrame::ApplyLogBarSize() {
 }
 
 void CSiltaMainFrame::SaveLogBarSizes() {
-    const QSize now = logBar_->size();
-    const Qt::DockWidgetArea area = dockWidgetArea(logBar_);
-    if (logBar_->isFloating()) barSizes_.floating = {now.width(), now.height()};
-    else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) barSizes_.vert = {now.width(), now.height()};
-    else barSizes_.horz = {now.width(), now.height()};
+    // A bar never laid out has a size of no one's choosing: the kept sizes stay.
+    if (logBarShown_) {
+        const QSize now = logBar_->size();
+        const Qt::DockWidgetArea area = dockWidgetArea(logBar_);
+        if (logBar_->isFloating()) barSizes_.floating = {now.width(), now.height()};
+        else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) barSizes_.vert = {now.width(), now.height()};
+        else barSizes_.horz = {now.width(), now.height()};
+    }
     const std::string section = ProfileKey(DlgBarSection("BarState", kLogBarId));
     const int32_t values[] = {barSizes_.horz.cx, barSizes_.horz.cy,     barSizes_.vert.cx,
                               barSizes_.vert.cy, barSizes_.floating.cx, barSizes_.floating.cy};

@@ -224,6 +224,10 @@ void CSiltaGainPanelCtrl::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+// Qt would hand the second press of a double click to the press handler: a switch would
+// toggle back at once. The second click does nothing.
+void CSiltaGainPanelCtrl::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 void CSiltaGainPanelCtrl::hideEvent(QHideEvent* event) {
     m_model.EndDrag();
     QWidget::hideEvent(event);

@@ -226,6 +226,10 @@ void CSiltaPatchPanelCtrl::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+// Qt would hand the second press of a double click to the press handler: the row would be
+// routed and unrouted at once. The second click does nothing.
+void CSiltaPatchPanelCtrl::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 void CSiltaPatchPanelCtrl::hideEvent(QHideEvent* event) {
     CancelDrag();
     QWidget::hideEvent(event);

@@ -22,13 +22,12 @@
 
 namespace silta::test {
 
-// The modules registered once per test program, in a folder of its own.
+// The modules registered once per test program, in a folder of its own. The folder is
+// named again for every test: an application test in between points it at its own.
 inline void RegisterControlModulesOnce() {
     static QTemporaryDir dir;
-    static const bool done = [] {
-        ::setenv("SILTAVOX_SYSTEM_DIR", dir.path().toLocal8Bit().constData(), 1);
-        return EnsureControlModulesRegistered().isEmpty();
-    }();
+    ::setenv("SILTAVOX_SYSTEM_DIR", dir.path().toLocal8Bit().constData(), 1);
+    static const bool done = EnsureControlModulesRegistered().isEmpty();
     ASSERT_TRUE(done);
 }
 

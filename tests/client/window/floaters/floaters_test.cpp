@@ -19,12 +19,10 @@
 #include "client/window/pages/inputs_page.h"
 #include "client/window/floaters/macro_buttons.h"
 #include "client/window/pages/page_view.h"
-#include "tests/client/window/page_session_fixture.h"
+#include "tests/client/window/floaters/floater_fixture.h"
 
 namespace silta::test {
 namespace {
-
-const std::vector<WindowRect> kFloaterScreen{{0, 0, 1920, 1040}};
 
 class FloaterWindowsTest : public PageTest {
 protected:
@@ -118,35 +116,6 @@ TEST_F(FloaterWindowsTest, RefreshClosesFloatersWhoseChannelWentAndLevelsFollowT
     ASSERT_EQ(floaters.List().size(), 1u);
     EXPECT_EQ(floaters.List()[0]->Slot(), 0);
 }
-
-// The floaters beside a page view whose inputs page shows the mic device, the view
-// reached by the hints as the frame's views are.
-class FloaterLeverOnline : public PageSessionTest {
-protected:
-    void SetUp() override {
-        PageSessionTest::SetUp();
-        floaters.SetWorkAreas([] { return kFloaterScreen; });
-        floaters.Bind(&host);
-        inputs = view.SetPage(PageKind::kInputs, new CSiltaInputsForm(host));
-        inputs->SetLevelFloaters(&floaters);
-        view.SetFloaters(&floaters);
-        view.resize(1800, 900);
-        view.show();
-        host.views = {&view};
-        host.forwardHints = true;
-        host.document.SelectDevice(kMicSlot);
-        view.InitialUpdate();
-        view.OnUpdate(nullptr, kHintTreeSelection, nullptr);
-        QTabBar& bar = view.TabBar();
-        for (int i = 0; i < bar.count() && view.ShownPage() != PageKind::kInputs; ++i)
-            QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(i).center());
-        ASSERT_EQ(view.ShownPage(), PageKind::kInputs);
-        ASSERT_EQ(inputs->ShownDeviceSlot(), kMicSlot);
-    }
-    CSiltaFloaters floaters{nullptr};
-    CSiltaView view{host};
-    CSiltaInputsForm* inputs = nullptr;  // owned by the view
-};
 
 TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndTheInputsPageAndSendsAGainFrame) {
     floaters.ShowFloatingMeter(true, kMicSlot, 0);

@@ -276,6 +276,28 @@ TEST(GainPanelMouse, SwitchClicksFireTheNewState) {
     EXPECT_EQ(phantoms.at(1), (QVariantList{qint16{2}, false}));
 }
 
+// A double click as the platform delivers it: press, release, the second press as a double
+// click, release. The second click does nothing: each switch toggles once, the lever is set
+// once and no drag is left running.
+TEST(GainPanelMouse, ADoubleClickCountsAsOneClick) {
+    auto panel = Shown();
+    ASSERT_TRUE(panel->bSetPADEnabled(3, true));
+    QSignalSpy phantoms(panel.get(), &CSiltaGainPanelCtrl::vPhantomChanged);
+    QSignalSpy pads(panel.get(), &CSiltaGainPanelCtrl::vPADChanged);
+    QSignalSpy gains(panel.get(), &CSiltaGainPanelCtrl::vGainChanged);
+    for (const QPoint at : {BallCentre(2, kPhantomRow), BallCentre(3, kPadRow), QPoint(TrackCentre(1), kTop + 1)})
+        QTest::mouseDClick(panel->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(phantoms.count(), 1);
+    EXPECT_EQ(phantoms.at(0), (QVariantList{qint16{2}, true}));
+    EXPECT_TRUE(panel->bGetPhantom(2));
+    ASSERT_EQ(pads.count(), 1);
+    EXPECT_EQ(pads.at(0), (QVariantList{qint16{3}, true}));
+    EXPECT_TRUE(panel->bGetPAD(3));
+    ASSERT_EQ(gains.count(), 1);
+    EXPECT_EQ(gains.at(0), (QVariantList{qint16{1}, qint16{5}}));
+    EXPECT_FALSE(panel->Model().Dragging());
+}
+
 TEST(GainPanelMouse, DisabledPhantomSwitchThatIsOnIgnoresClicks) {
     auto panel = Shown();
     QSignalSpy phantoms(panel.get(), &CSiltaGainPanelCtrl::vPhantomChanged);

@@ -241,6 +241,20 @@ TEST(PatchPanelMouse, ClickRoutesAndEventsFollowTheModel) {
     EXPECT_EQ(panel->Model().Hover().row, -1);
 }
 
+// A double click as the platform delivers it (press, release, the second press as a double
+// click, release) routes the row once: the second click does not unroute it.
+TEST(PatchPanelMouse, ADoubleClickRoutesOnce) {
+    auto panel = Panel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    QSignalSpy spy(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected);
+    QTest::mouseDClick(panel->windowHandle(), Qt::LeftButton, {}, Centre(*panel, 4, 1, 2));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0), (QVariantList{4, 1, 2}));
+    EXPECT_EQ(panel->Model().Rows()[4].targetField, 1);
+    EXPECT_EQ(panel->Model().Rows()[4].targetColumn, 2);
+    EXPECT_FALSE(panel->Model().Drag().active);
+}
+
 TEST(PatchPanelMouse, ProtectionAndEnabledGateThePress) {
     auto panel = Panel();
     QSignalSpy spy(panel.get(), &CSiltaPatchPanelCtrl::vConnectionSelected);

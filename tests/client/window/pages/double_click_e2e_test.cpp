@@ -1,0 +1,90 @@
+// A double click on the real panels of a client online through the real SiltaServer -debug
+// on a simulated ring counts as one click: the route and the 48V it sets reach another
+// client and stay there.
+
+#include "client/widgets/gain_panel.h"
+#include "client/widgets/patch_panel.h"
+#include "client/window/pages/inputs_page.h"
+#include "client/window/pages/matrix_page.h"
+#include "tests/client/widgets/patch_panel_cells.h"
+#include "tests/client/window/client_on_ring.h"
+
+namespace silta::test {
+namespace {
+
+constexpr uint8_t kPc = 0;      // KW57 with a 16-output card
+constexpr uint8_t kLineIn = 1;  // Q2R-8LineIn, its eight inputs on the ring
+constexpr uint8_t kMic = 2;     // inputs with 48V
+constexpr int kWaitMs = 10000;
+
+// A double click as the window system delivers it: press, release, the second press as a
+// double click, release.
+void DoubleClick(QWidget& widget, QPoint at) {
+    ASSERT_TRUE(widget.visibleRegion().contains(at));
+    QTest::mouseDClick(widget.window()->windowHandle(), Qt::LeftButton, {}, widget.mapTo(widget.window(), at));
+}
+
+class DoubleClickOnRing : public ClientOnRing {
+protected:
+    DoubleClickOnRing() : ClientOnRing(kMicRoutingRing) {}
+
+    void SetUp() override {
+        ClientOnRing::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kMic) != nullptr; }, kWaitMs));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(other.session.Stop());
+        CloseAndExpectSaved();
+    }
+
+    CSiltaChildFrame& Frame() { return *app->ActiveDocumentWindow()->Frame(); }
+
+    static CSiltaChannelSource SourceOf(CSiltaNetwork& n, int output) {
+        CSiltaChannelSource source;
+        const CSiltaDevice* d = n.GetDevice(kPc);
+        if (d != nullptr) d->GetSource(d->OutputToChannel(output), source);
+        return source;
+    }
+    static bool PhantomOn(CSiltaNetwork& n, int input) {
+        const CSiltaDevice* d = n.GetDevice(kMic);
+        return d != nullptr && d->GetPhantom(d->InputToChannel(input)) != 0;
+    }
+
+    Client other{ring.Port()};
+};
+
+TEST_F(DoubleClickOnRing, ADoubleClickOnTheMatrixRoutesOnce) {
+    auto* matrix = dynamic_cast<CSiltaMatrixForm*>(ShowTab(Frame().Tree().FindDeviceItem(kPc), PageKind::kMatrix, u"Matrix"));
+    ASSERT_NE(matrix, nullptr);
+    ASSERT_TRUE(matrix->Panel().HasControl()) << matrix->Panel().CreationError().toStdString();
+    ASSERT_EQ(matrix->Layout().fieldOfDevice[kLineIn], 0);
+    QWidget& control = *matrix->Panel().Control();
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(control, PatchCell(3, 0, 5)));
+    // A later route: once it is at the other client, so is all that went before it.
+    QTest::mouseClick(&control, Qt::LeftButton, {}, PatchCell(4, 0, 0));
+    ASSERT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 4) == CSiltaChannelSource{kLineIn, 0}; }))
+        << ring.Stderr();
+    EXPECT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 3) == CSiltaChannelSource{kLineIn, 5}; }));
+}
+
+TEST_F(DoubleClickOnRing, ADoubleClickOnA48VSwitchSwitchesItOnce) {
+    auto* inputs = dynamic_cast<CSiltaInputsForm*>(ShowTab(Frame().Tree().FindDeviceItem(kMic), PageKind::kInputs, u"Inputs"));
+    ASSERT_NE(inputs, nullptr);
+    CSiltaGainPanel& panel = inputs->GainPanel();
+    ASSERT_TRUE(panel.HasControl()) << panel.CreationError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inputs->PhantomBox(1)->isEnabled(); }, kWaitMs));
+    ASSERT_FALSE(panel.bGetPhantom(0));
+    // The phantom row's switches at size 4: 10 pixels apart from x 85, 26 above the bottom.
+    const auto phantom = [&](int lever) { return QPoint(85 + 10 * lever, panel.iGetHeight() - 26); };
+    QWidget& control = *panel.Control();
+    ASSERT_NO_FATAL_FAILURE(DoubleClick(control, phantom(0)));
+    EXPECT_TRUE(panel.bGetPhantom(0));
+    // A later switch: once it is at the other client, so is all that went before it.
+    QTest::mouseClick(&control, Qt::LeftButton, {}, phantom(1));
+    ASSERT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return PhantomOn(n, 1); })) << ring.Stderr();
+    EXPECT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return PhantomOn(n, 0); }));
+}
+
+}  // namespace
+}  // namespace silta::test
