@@ -101,7 +101,8 @@ void CSiltaLsJ47Model::Fill(bool off) {
         r.Normalize();
     }
 
-    rs485_.Fill(systemAsRead, r.rs485);
+    // Offline a "Disabled" port shows (and keeps) the mode it holds.
+    rs485_.Fill(systemAsRead, r.rs485, off);
     UpdateInputsInfo();
     if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
     masterPriority_.checked = r.masterPriority != 0;

@@ -88,7 +88,8 @@ void CSiltaLsRax55Model::FillShared() {
     phaseShift_.Open(clockOutput.SelectedData(), s().clockOutput.phase, s().clockOutput.unit);
     ShowPhase();
 
-    rs485.Fill(s().globalSetup.system, s().rs485);
+    // A "Disabled" port shows the mode it holds: the FX Write and OK keep it as shown.
+    rs485.Fill(s().globalSetup.system, s().rs485, true);
     rs485.RefreshPorts(s().globalSetup.system);
 
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
