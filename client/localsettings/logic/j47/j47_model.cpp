@@ -108,7 +108,6 @@ void CSiltaLsJ47Model::Fill(bool off) {
     masterPriority_.checked = r.masterPriority != 0;
 
     // Offline an unknown mode shows no mode, and the template's locks stay.
-    ethernet_.bytes[3].readOnly = ethernet_.bytes[7].readOnly = true;
     ethernet_.Fill(r.ethernetSetup, off ? 255 : 1);
     typeText.text = std::u16string(GetDeviceTypeName(r.typeCode));
 

@@ -155,7 +155,6 @@ void CSiltaLsFxFamilyModel::UpdateInputsInfo() {
 void CSiltaLsFxFamilyModel::FillEthernet() {
     // Online an unknown mode shows "Auto 24x8"; offline nothing.
     ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
-    if (!ethernet.mode.HasSelection()) ethernet.bytes[3].readOnly = ethernet.bytes[7].readOnly = true;
 }
 
 // ---- Network mode.

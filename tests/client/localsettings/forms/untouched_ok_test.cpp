@@ -1,7 +1,10 @@
 // Every editor opened on a stored record and closed without an edit: offline OK leaves the
 // planned row byte for byte as it was, and online Write sends the RS485 setup as read. The
 // records hold "Disabled" RS485 channels on "RS422", which a refilled mode list would lose.
+// And every offline editor opened on an Ethernet setup mode it does not list.
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +24,7 @@
 #include "model/settings/settings_wire.h"
 #include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -102,6 +106,33 @@ TEST(LsUntouchedOk, EveryOfflineEditorLeavesTheRowAsItWas) {
         EXPECT_EQ(row.rs485, UntouchedRow(type).rs485) << name;
         EXPECT_EQ(UntouchedFirstDifference(UntouchedWire(row), before), -1) << name;
     }
+}
+
+// A mode no list offers shows none, and the address and mask bytes keep the template's locks
+// (the fourth of each) until a mode is chosen.
+TEST(LsUntouchedOk, UnlistedEthernetModeKeepsTheTemplateLocks) {
+    int withEthernet = 0;
+    for (DeviceTypeCode type : UntouchedTypes(true)) {
+        const std::string name = UntouchedName(OfflineEditorKind(type), type);
+        CSiltaDeviceDescriptor row = UntouchedRow(type);
+        row.ethernetSetup.mode = 7;
+        CSiltaScriptedPrompt prompt;
+        EditSoftwareLocalSettings(&row, false, &prompt, nullptr, [&](QDialog& dialog) {
+            dialog.show();
+            auto* mode = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(kLsIdEthernetMode));
+            if (!mode || !mode->isVisible() || !mode->isEnabled()) return int(QDialog::Rejected);
+            ++withEthernet;
+            auto byte = [&](int b) {
+                return dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(kLsIdEthernetBytes[size_t(b)]));
+            };
+            EXPECT_EQ(mode->currentIndex(), -1) << name;
+            for (int b = 0; b < 8; ++b) EXPECT_EQ(byte(b)->isReadOnly(), b == 3 || b == 7) << name << " byte " << b;
+            test::PickListData(dialog, kLsIdEthernetMode, 2);  // "Manual"
+            for (int b = 0; b < 8; ++b) EXPECT_FALSE(byte(b)->isReadOnly()) << name << " byte " << b;
+            return int(QDialog::Rejected);
+        });
+    }
+    EXPECT_GE(withEthernet, 6);
 }
 
 // What each online Write does with a "Disabled" port: the Rax55 FX and the cards write the
