@@ -210,11 +210,10 @@ void CSiltaLsGenericModel::RefreshTips() {
     video.RefreshTips(s().globalSetup.system);
 }
 
+// The configuration gives every row a master priority flag, the analog satellites too: their
+// "BNC" is refused as well, only not marked.
 std::optional<std::u16string> CSiltaLsGenericModel::ValidateOffline() {
-    const DeviceTypeCode t = type();
-    if (HasClockSourceSetup(t) && !IsAnalogSatelliteType(t)) {
-        if (auto refusal = ClockOfflineRefusal(clock, s().masterPriority)) return refusal;
-    }
+    if (auto refusal = ClockOfflineRefusal(clock, s().masterPriority)) return refusal;
     return video.OfflineRefusal(s().globalSetup.system, true);
 }
 
@@ -302,7 +301,8 @@ void CSiltaLsGenericModel::FillClock() {
 
 void CSiltaLsGenericModel::FillRs485() {
     const DeviceTypeCode t = type();
-    rs485.Fill(s().globalSetup.system, s().rs485);
+    // Offline a "Disabled" port shows (and keeps) the mode it holds; online it shows "RS485".
+    rs485.Fill(s().globalSetup.system, s().rs485, mode() == LsMode::kOffline);
     for (int i = 0; i < kGenericPortRows; ++i) {
         if (IsGenericZ4BaseType(t) || (IsGenericTn6Type(t) && i >= 2))
             rs485.channels[size_t(i)].enabled = rs485.modes[size_t(i)].enabled = false;
@@ -319,7 +319,9 @@ void CSiltaLsGenericModel::FillPorts() {
     for (int i = 0; i < kGenericPortRows; ++i) {
         CLsPortRow& row = ports[size_t(i)];
         const CSiltaModuleCode& code = s().modules[size_t(i)];
-        if (IsKw57Type(t)) {
+        // Offline every type with ports of its own shows them (the KW57 family's lists).
+        const bool ownPorts = mode() == LsMode::kOffline && HasLocalAudioPorts(t) && !IsAnalogSatelliteType(t);
+        if (IsKw57Type(t) || ownPorts) {
             row.Fill(GenericKw57Kinds(), code, GenericKw57Layouts());
         } else if (IsGenericZ4BaseType(t) && i < 2) {
             // The model fixes the layouts whatever kind the record holds.

@@ -101,13 +101,13 @@ void CSiltaLsJ47Model::Fill(bool off) {
         r.Normalize();
     }
 
-    rs485_.Fill(systemAsRead, r.rs485);
+    // Offline a "Disabled" port shows (and keeps) the mode it holds.
+    rs485_.Fill(systemAsRead, r.rs485, off);
     UpdateInputsInfo();
     if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
     masterPriority_.checked = r.masterPriority != 0;
 
     // Offline an unknown mode shows no mode, and the template's locks stay.
-    ethernet_.bytes[3].readOnly = ethernet_.bytes[7].readOnly = true;
     ethernet_.Fill(r.ethernetSetup, off ? 255 : 1);
     typeText.text = std::u16string(GetDeviceTypeName(r.typeCode));
 

@@ -62,10 +62,8 @@ void CSiltaLsFxFamilyModel::ShowBoxes() {
 }
 
 void CSiltaLsFxFamilyModel::FillRs485() {
-    rs485.Fill(s().globalSetup.system, s().rs485);
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
-    if (offline())
-        for (int r = 0; r < CLsRs485Group::kPorts; ++r) rs485.modes[size_t(r)].SelectByData(s().rs485.ports[size_t(r)].mode);
+    rs485.Fill(s().globalSetup.system, s().rs485, offline());
     RebuildPortChannelLists();
 }
 
@@ -157,7 +155,6 @@ void CSiltaLsFxFamilyModel::UpdateInputsInfo() {
 void CSiltaLsFxFamilyModel::FillEthernet() {
     // Online an unknown mode shows "Auto 24x8"; offline nothing.
     ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
-    if (!ethernet.mode.HasSelection()) ethernet.bytes[3].readOnly = ethernet.bytes[7].readOnly = true;
 }
 
 // ---- Network mode.

@@ -81,7 +81,6 @@ void CSiltaLsRax55FxModel::PasteFrom(const CSiltaLocalSettings& source, int) {
         for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
         RefreshInputLabel();
         ethernet.Paste(source.ethernetSetup);
-        LockEthernetBytes();
     }
     ApplyClockOutputRule();
 }

@@ -56,7 +56,11 @@ void CSiltaLsRax55MadiModel::FillControls() {
     RefreshInputLabel();
 }
 
-void CSiltaLsRax55MadiModel::ApplyNetworkMode() { masterPriority.visible = false; }
+// The clock source stays as the device has it on a running ring.
+void CSiltaLsRax55MadiModel::ApplyNetworkMode() {
+    masterPriority.visible = false;
+    clockSource.enabled = false;
+}
 
 bool CSiltaLsRax55MadiModel::CheckBeforeWrite() {
     return CheckEthernetBytes(ethernet) && CheckBudget(TovaWording::kPortTova, rates.SelectedData());
@@ -97,7 +101,6 @@ void CSiltaLsRax55MadiModel::PasteFrom(const CSiltaLocalSettings& source, int so
     s().emulation = source.emulation;
     RefreshInputLabel();
     ethernet.Paste(source.ethernetSetup);
-    LockEthernetBytes();
 }
 
 std::optional<std::u16string> CSiltaLsRax55MadiModel::ValidateOffline() {

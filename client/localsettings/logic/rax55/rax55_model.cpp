@@ -88,14 +88,14 @@ void CSiltaLsRax55Model::FillShared() {
     phaseShift_.Open(clockOutput.SelectedData(), s().clockOutput.phase, s().clockOutput.unit);
     ShowPhase();
 
-    rs485.Fill(s().globalSetup.system, s().rs485);
+    // A "Disabled" port shows the mode it holds: the FX Write and OK keep it as shown.
+    rs485.Fill(s().globalSetup.system, s().rs485, true);
     rs485.RefreshPorts(s().globalSetup.system);
 
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
 
     // Offline a mode not listed shows no selection; online "Auto 24x8" stands in.
     ethernet.Fill(s().ethernetSetup, offline ? 255 : 1);
-    LockEthernetBytes();
 }
 
 void CSiltaLsRax55Model::FillCardRows(std::size_t intercomRows) {
@@ -165,12 +165,6 @@ void CSiltaLsRax55Model::RefreshInputLabel() {
     inputLabel.text = InputBudgetText(limit, unsigned(total));
 }
 
-void CSiltaLsRax55Model::LockEthernetBytes() {
-    ethernet.UpdateLocks();
-    ethernet.bytes[3].readOnly = true;
-    ethernet.bytes[7].readOnly = true;
-}
-
 bool CSiltaLsRax55Model::CheckBudget(TovaWording wording, uint8_t rate) {
     const std::optional<std::u16string> refusal =
         PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());
@@ -228,7 +222,7 @@ bool CSiltaLsRax55Model::OnSharedSelect(int id) {
     if (id == ids.id) {
         RefreshInputLabel();
         ethernet.ApplyMode(ids.SelectedData(), s().typeCode);
-        LockEthernetBytes();
+        ethernet.UpdateLocks();
     } else if (id == clockOutput.id) {
         ApplyClockOutputRule();
     } else if (id == phase.id) {
@@ -240,7 +234,7 @@ bool CSiltaLsRax55Model::OnSharedSelect(int id) {
         rs485.OnChannelChanged(rs485.PortOf(id));
     } else if (id == ethernet.mode.id) {
         ethernet.ApplyMode(mode() == LsMode::kOffline ? s().id : ids.SelectedData(), s().typeCode);
-        LockEthernetBytes();
+        ethernet.UpdateLocks();
     } else if (id == cat[0].standard.id || id == cat[1].standard.id) {
         cat[id == cat[0].standard.id ? 0 : 1].OnStandardChanged();
         RefreshInputLabel();

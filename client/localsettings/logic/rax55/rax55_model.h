@@ -58,8 +58,6 @@ protected:
     // The phase box is usable only for an enabled clock output.
     void EnablePhaseBox();
     void RefreshInputLabel();
-    // The fourth address and mask bytes are always derived on these models.
-    void LockEthernetBytes();
     // The budget refusal of the card rows (information icon) and false; true when they fit.
     bool CheckBudget(TovaWording wording, uint8_t rate);
     template <std::size_t N>

@@ -40,9 +40,11 @@ void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMo
     mode.Add(u"Manual", 2);
     if (!mode.SelectByData(setup.mode)) mode.SelectByData(fallbackMode);
     Load(setup);
-    // The last two MAC bytes always follow the IDs.
+    // The last two MAC bytes always follow the IDs. Without a mode the fourth address and
+    // mask bytes keep the locks every template gives them.
     bytes[12].readOnly = true;
     bytes[13].readOnly = true;
+    bytes[3].readOnly = bytes[7].readOnly = true;
     UpdateLocks();
 }
 

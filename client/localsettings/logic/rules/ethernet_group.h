@@ -24,7 +24,8 @@ public:
     explicit CLsEthernetGroup(int modeId = kLsIdEthernetMode, std::array<int, kBytes> byteIds = kLsIdEthernetBytes);
     std::vector<CLsControl*> Controls();
 
-    // The stored mode (else `fallbackMode`), the bytes, the locks.
+    // The stored mode (else `fallbackMode`), the bytes, the locks (the template's when no mode
+    // is selected: the fourth address and mask bytes and the last two MAC bytes).
     void Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode = 1);
     // Read-only bytes by the selected mode; no selection changes nothing.
     void UpdateLocks();

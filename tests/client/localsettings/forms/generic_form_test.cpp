@@ -17,7 +17,27 @@ namespace {
 using gen_z4r_form_test::GenZ4rFormTest;
 using gen_z4r_form_test::Record;
 
-class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsGenericModel> {};
+class GenericForm : public ::testing::Test, public GenZ4rFormTest<CSiltaLsGenericModel> {
+protected:
+    // A row without master priority on "BNC": OK refuses; only a type that is not an analog
+    // satellite marks the item with its tip.
+    void ExpectBncRefused(DeviceTypeCode type, bool tipped) {
+        CSiltaLocalSettings row = Record(type);
+        row.masterPriority = 0;
+        row.clockSource = 0;
+        OpenOffline(row, false);
+        Choose(kLsIdClockSource, 2);
+        EXPECT_EQ(Widget<QComboBox>(kLsIdClockSource)->toolTip().contains(
+                      QStringLiteral("Clock source BNC is not available if 'Master priority' flag is not set.")),
+                  tipped);
+        QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(offline->isVisible());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Clock source BNC is not compatible with not set master priority flag."));
+        EXPECT_EQ(row.clockSource, 0);
+    }
+};
 
 QLabel* gen_CaptionOf(QWidget* window, QWidget* buddy) {
     for (QLabel* label : window->findChildren<QLabel*>())
@@ -96,6 +116,32 @@ TEST_F(GenericForm, OfflineBncIsTippedAndRefusedThenIntIsStored) {
     QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(offline->isVisible());
     EXPECT_EQ(row.clockSource, 1);
+}
+
+// The configuration dialog gives a Z4 base row a master priority flag too.
+TEST_F(GenericForm, OfflineBncIsRefusedOnAnAnalogSatelliteWithoutItsTip) { ExpectBncRefused(12, false); }
+
+// Every type with ports of its own shows them offline and counts their inputs; only the KW57
+// family and the Z4 base models store them.
+TEST_F(GenericForm, OfflineHj6TpShowsItsPortsAndCountsTheirInputs) {
+    CSiltaLocalSettings row = Record(67);
+    row.modules[0] = {0, 0};   // "Generic", "16 In"
+    row.modules[1] = {7, 0};   // "16MicIn", "16 In"
+    row.modules[2] = {254, 2};
+    row.modules[3] = {10, 3};  // "8MicIn/8LineOut", "8/8 Reverse"
+    OpenOffline(row, false);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_TRUE(Widget<QComboBox>(kLsIdPortKinds[size_t(p)])->isEnabled()) << p;
+        EXPECT_EQ(Widget<QComboBox>(kLsIdPortKinds[size_t(p)])->currentData().toInt(), row.modules[size_t(p)].kind) << p;
+    }
+    EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[3])->currentText(), QStringLiteral("8/8 Reverse"));
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortLayouts[2])->isEnabled());
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(), QStringLiteral("Number of inputs restricted to 0, currently selected 40"));
+    Choose(kLsIdPortKinds[1], 254);
+    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(), QStringLiteral("Number of inputs restricted to 0, currently selected 24"));
+    QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
+    EXPECT_FALSE(offline->isVisible());
+    EXPECT_EQ(row.modules[1], (CSiltaModuleCode{7, 0}));
 }
 
 }  // namespace

@@ -55,7 +55,10 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
                              EXPECT_EQ(model.mode(), LsMode::kNetwork);
                              EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(kLsIdMadiStandards[0]))
                                               ->isEnabled());
-                             PickListData(dialog, kLsIdClockSource, 1);  // "Int"
+                             // The clock source stays as the device has it on a running ring.
+                             EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(kLsIdClockSource))
+                                              ->isEnabled());
+                             PickListData(dialog, rax55::kClockOutput, 5);  // "PAL/SECAM"
                              PickListData(dialog, kLsIdRs485Input, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
@@ -66,7 +69,7 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
     EXPECT_EQ(lastKind, LsEditorKind::kRax55MADI);
     back = ReadBack(true, 1);
     ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
-    EXPECT_EQ(back->clockSource, 1);
+    EXPECT_EQ(back->clockOutput.kind, 5);
     EXPECT_EQ(back->rs485.input, 2);
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
@@ -19,6 +21,7 @@
 #include "client/localsettings/logic/rax55/rax55_model.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
+#include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -28,10 +31,11 @@ namespace {
 
 class Rax55FormTest : public ::testing::Test {
 protected:
-    void Open(LsEditorKind kind, CSiltaLocalSettings s) {
+    void Open(LsEditorKind kind, CSiltaLocalSettings s, LsMode mode = LsMode::kDevice) {
+        dialog_.reset();
         model_ = MakeEditorModel(kind);
         host_ = MakeRecordingLsHost(prompt_, written_);
-        model_->Open(*host_, {std::move(s), LsMode::kDevice, nullptr, std::nullopt});
+        model_->Open(*host_, {std::move(s), mode, nullptr, std::nullopt});
         dialog_ = std::make_unique<CSiltaLocalSettingsBaseDlg>(*model_, MakeEditorForm(*model_));
         dialog_->show();
         dialog_->activateWindow();
@@ -133,6 +137,37 @@ TEST_F(Rax55FormTest, AnItemPickedByKeyIsThePick) {
     QTest::mouseClick(&dialog_->WriteButton(), Qt::LeftButton);
     ASSERT_EQ(written_.size(), 1u);
     EXPECT_EQ(written_[0].clockOutput.unit, uint32_t(before + 1));
+}
+
+// "Manual" frees every address and mask byte; the automatic modes lock what they derive.
+TEST_F(Rax55FormTest, ManualLeavesEveryAddressByteEditable) {
+    for (const LsEditorKind kind : {LsEditorKind::kRax55FX, LsEditorKind::kRax55MADI}) {
+        Open(kind, kind == LsEditorKind::kRax55FX ? rax55test::FxRecord() : rax55test::MadiRecord());
+        const struct {
+            uint8_t mode;
+            std::array<bool, 8> readOnly;  // address bytes 1-4, mask bytes 1-4
+        } cases[] = {
+            {2, {false, false, false, false, false, false, false, false}},
+            {1, {false, false, false, true, false, false, false, true}},
+            {0, {false, false, true, true, false, false, true, true}},
+        };
+        for (const auto& c : cases) {
+            test::PickListData(*dialog_, kLsIdEthernetMode, c.mode);
+            for (size_t b = 0; b < c.readOnly.size(); ++b)
+                EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[b])->isReadOnly(), c.readOnly[b])
+                    << int(kind) << " mode " << int(c.mode) << " byte " << b;
+            EXPECT_TRUE(Widget<QLineEdit>(kLsIdEthernetBytes[13])->isReadOnly());
+        }
+    }
+}
+
+// On a running ring the MADI models keep the clock source the device has; the FX models do not.
+TEST_F(Rax55FormTest, NetworkModeLocksTheClockSourceOfTheMadiModelsOnly) {
+    Open(LsEditorKind::kRax55MADI, rax55test::MadiRecord(), LsMode::kNetwork);
+    EXPECT_FALSE(Widget<QComboBox>(kLsIdClockSource)->isEnabled());
+    EXPECT_TRUE(Widget<QComboBox>(rax55::kClockOutput)->isEnabled());
+    Open(LsEditorKind::kRax55FX, rax55test::FxRecord(), LsMode::kNetwork);
+    EXPECT_TRUE(Widget<QComboBox>(kLsIdClockSource)->isEnabled());
 }
 
 TEST(Rax55SoftwareForm, BncIsMarkedAndTheMadiModelsRefuseIt) {

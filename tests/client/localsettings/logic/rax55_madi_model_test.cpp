@@ -158,7 +158,7 @@ TEST_F(Rax55MadiModelTest, PhaseTextStillBeingTypedIsWritten) {
     EXPECT_EQ(WriteOnce().clockOutput, (CSiltaClockOutputSetup{4, 25.0, 3}));
 }
 
-TEST_F(Rax55MadiModelTest, NetworkModeLocksEveryRowButKeepsTheClock) {
+TEST_F(Rax55MadiModelTest, NetworkModeLocksEveryRowAndTheClockSource) {
     Open(MadiRecord(), LsMode::kNetwork);
     for (const CLsMadiRow& row : model_.madi) {
         EXPECT_FALSE(row.standard.enabled);
@@ -168,7 +168,7 @@ TEST_F(Rax55MadiModelTest, NetworkModeLocksEveryRowButKeepsTheClock) {
     EXPECT_FALSE(model_.cardRows[0].module.enabled);
     EXPECT_FALSE(model_.systemEthernet.enabled);
     EXPECT_FALSE(model_.masterPriority.visible);
-    EXPECT_TRUE(model_.clockSource.enabled);
+    EXPECT_FALSE(model_.clockSource.enabled);
     EXPECT_TRUE(model_.clockOutput.enabled);
     EXPECT_TRUE(model_.phase.enabled);
     EXPECT_TRUE(model_.rs485.input.enabled);

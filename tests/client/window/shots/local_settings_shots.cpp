@@ -76,6 +76,20 @@ void GrabLocalSettingsDialogs(QWidget* parent, const std::function<void(const QS
         }
     }
     {
+        // The HJ6-TP is planned in the generic editor, with its own ports.
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(OfflineEditorKind(67));
+        std::unique_ptr<CSiltaLsForm> form = model ? MakeEditorForm(*model) : nullptr;
+        if (form) {
+            CSiltaLsQtHost host({&prompt, {}, {}, {}}, parent);
+            CSiltaLocalSettings row = LsShotSettings(67);
+            row.modules[0] = {7, 0};
+            row.modules[1] = {10, 3};
+            model->OpenOffline(host, row, false, 32);
+            CSiltaSoftwareLocalSettingsBaseDlg dialog(*model, std::move(form), parent);
+            grab(QStringLiteral("dialog-local-settings-generic-hj6-tp-offline"), dialog);
+        }
+    }
+    {
         CSiltaNetworkLock lock(configuration);
         if (configuration.SetDevice(5, 0) && configuration.SetDevice(61, 3)) {
             configuration.GetDevice(0)->SetName(u"Front of house");
