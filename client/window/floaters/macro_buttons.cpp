@@ -36,7 +36,7 @@ CSiltaMacroDlg::CSiltaMacroDlg(CSiltaMacroButtonWindows& list, uint32_t macroInd
     setMinimumHeight(30);
     resize(150, 130);
     connect(button_, &QPushButton::clicked, this, [this] {
-        if (list_.execute) list_.execute(index_);
+        if (list_.execute) list_.execute(index_, owner_);
     });
     connect(button_, &CSiltaColorButton::menuCommand, this, &CSiltaMacroDlg::OnMenuCommand);
 }

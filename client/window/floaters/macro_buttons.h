@@ -74,7 +74,8 @@ public:
 
     // What the windows ask of the client: running a macro of the current document (none:
     // no document), the colour dialog and the font size dialog (none when cancelled).
-    std::function<void(uint32_t macroIndex)> execute;
+    // Runs a button's macro in the document that owns the button.
+    std::function<void(uint32_t macroIndex, CSiltaMacroButtonOwner owner)> execute;
     std::function<std::optional<QColor>(const QColor& initial)> chooseColor;
     std::function<std::optional<int>(int initial)> chooseFontSize;
     std::function<std::vector<WindowRect>()> workAreas;  // none: the screens'

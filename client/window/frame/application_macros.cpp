@@ -26,9 +26,13 @@ void CSiltaApp::MakeMacroButtons() {
             return dialog.selectedColor();
         };
     macroButtons_ = std::make_unique<CSiltaMacroButtonWindows>(frame_.get());
-    macroButtons_->execute = [this](uint32_t index) {
-        // A click runs nothing without a document.
-        if (CSiltaDocumentWindow* document = ActiveDocumentWindow()) document->Document().ExecuteMacro(index, false);
+    macroButtons_->execute = [this](uint32_t index, CSiltaMacroButtonOwner owner) {
+        // The button's own document runs it: the active one may hold another macro under
+        // that number. A click runs nothing without a document.
+        CSiltaDocumentWindow* document = ActiveDocumentWindow();
+        for (const auto& window : documents_)
+            if (&window->MacroWindows() == owner) document = window.get();
+        if (document) document->Document().ExecuteMacro(index, false);
     };
     macroButtons_->chooseColor = [this](const QColor& initial) -> std::optional<QColor> {
         return viewDialogs_.chooseColor ? viewDialogs_.chooseColor(initial) : std::nullopt;

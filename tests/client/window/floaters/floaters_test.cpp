@@ -194,7 +194,7 @@ TEST(MacroButtonWindows, FileLinesColoursDefaultsAndHiddenButtons) {
 
     // The toolbars name it; a click runs its macro.
     std::vector<uint32_t> ran;
-    buttons.execute = [&](uint32_t index) { ran.push_back(index); };
+    buttons.execute = [&](uint32_t index, CSiltaMacroButtonOwner) { ran.push_back(index); };
     buttons.SetMacroButtonTitle(11, QStringLiteral("Fade"), true);
     EXPECT_EQ(first.windowTitle(), QStringLiteral("Macro 12 Fade"));
     QTest::mouseClick(&first.Button(), Qt::LeftButton);

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWindow>
 
 #include <string>
 #include <vector>
 
+#include "client/widgets/color_buttons.h"
 #include "client/window/floaters/macro_buttons.h"
+#include "client/window/frame/document_window.h"
 #include "tests/client/window/floaters/macro_windows_fixture.h"
 #include "tests/support/text.h"
 
@@ -56,6 +59,19 @@ TEST_F(MacroButtonsOfDocuments, LoadingAnotherDocumentsFileKeepsTheFirstDocument
     EXPECT_EQ(Titles(), (std::vector<QString>{"Macro 12 Fade", "Macro 12 Cut"}));
     EXPECT_EQ(ButtonLines(*document), std::vector<std::string>{"12, 14"});
     EXPECT_EQ(ButtonLines(*later), std::vector<std::string>{"12, Default"});
+}
+
+// A click on a button runs the macro of the button's document, not of the active one,
+// which holds another macro under the same number.
+TEST_F(MacroButtonsOfDocuments, AClickRunsTheMacroOfTheButtonsOwnDocument) {
+    ASSERT_EQ(app->ActiveDocumentWindow(), later);
+    ASSERT_FALSE(document->IsModified());
+    ASSERT_FALSE(later->IsModified());
+    CSiltaMacroDlg& fade = *app->MacroButtons()->List().front();
+    ASSERT_EQ(fade.windowTitle(), QStringLiteral("Macro 12 Fade"));
+    QTest::mouseClick(&fade.Button(), Qt::LeftButton);
+    EXPECT_TRUE(document->IsModified()) << "a run marks its document";
+    EXPECT_FALSE(later->IsModified());
 }
 
 // Closing one document's macro file, or the document, takes only its own buttons.
