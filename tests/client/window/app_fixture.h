@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +44,9 @@ protected:
         MachineDword("CheckOnlineModeAtStartup", 0);
     }
     ~AppFixture() override {
+        const bool quit = app && app->Quitting();
         app.reset();
+        if (quit) ClearQuit();
         std::filesystem::remove_all(root_);
     }
 
@@ -100,6 +104,15 @@ protected:
     std::unique_ptr<CSiltaApp> app;
 
 private:
+    // The client's quit ends every event loop of the thread, and new ones end at once,
+    // until QApplication::exec runs: the program exits there, but the tests after this
+    // one share the process and need working loops (dialogs, waits). A run of exec
+    // clears that state.
+    static void ClearQuit() {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        (void)QCoreApplication::exec();
+    }
+
     std::filesystem::path root_;
 };
 
