@@ -2,20 +2,37 @@
 # Builds and starts the product against a simulated ring, all in a temporary folder: the
 # simulator on a pseudo-terminal, SiltaServer -debug, and SiltaClient on the ring's
 # configuration script, in workstation mode, going online at start-up. Closing the client,
-# Ctrl+C or SIGTERM stops all three, each within a few seconds. Without a display the
-# client's command is printed instead and the server runs until Ctrl+C;
-# QT_QPA_PLATFORM=offscreen starts the client without a display all the same.
+# Ctrl+C or SIGTERM stops all three, each within a few seconds, and deletes the folder with
+# everything the server saved in it. Without a display, or with QT_QPA_PLATFORM=offscreen
+# (whose start-up dialog no one could answer), the client is not started: its command is
+# printed instead and the server runs until Ctrl+C.
 #   SILTAVOX_RING=path/to/file.ring   another simulated ring (default: three devices)
 #   SILTAVOX_PORT=27031               another TCP port for clients (default 27030)
 #   SILTAVOX_BUILT=path/to/build      the programs already built there: no install, no build
+# Relative paths are taken from the folder run.sh is started in.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 top=$PWD
 port=${SILTAVOX_PORT:-27030}
-ring=${SILTAVOX_RING:-tests/sim/rings/three_devices.ring}
+
+from_caller() {
+  case $1 in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$caller/$1" ;;
+  esac
+}
+if [ -n "${SILTAVOX_RING:-}" ]; then
+  ring=$(from_caller "$SILTAVOX_RING")
+else
+  ring=$top/tests/sim/rings/three_devices.ring
+fi
+[ -f "$ring" ] || { echo "run.sh: no ring file $ring (SILTAVOX_RING)" >&2; exit 2; }
 
 if [ -n "${SILTAVOX_BUILT:-}" ]; then
-  built=$(cd "$SILTAVOX_BUILT" && pwd)
+  built=$(from_caller "$SILTAVOX_BUILT")
+  [ -d "$built" ] || { echo "run.sh: no build folder $built (SILTAVOX_BUILT)" >&2; exit 2; }
+  built=$(cd "$built" && pwd)
 else
   scripts/install-deps.sh
   cmake -S . -B build -G Ninja >/dev/null
@@ -94,6 +111,7 @@ Simulated ring $ring on $pty.
 Starting SiltaServer -debug in $work/data (clients: 127.0.0.1:$port).
 The Administrator password is generated on first start into
   $work/etc/Software/Siltavox/Accounts.ini
+Everything of this run is in $work, deleted when the run ends.
 MSG
 (cd "$work/data" && exec "$built/server/SiltaServer" -debug) &
 server_pid=$!
@@ -114,14 +132,23 @@ if ! kill -0 "$server_pid" 2>/dev/null; then
 fi
 
 command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $client"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ "${QT_QPA_PLATFORM:-}" = offscreen ]; then
+why=""
+case ${QT_QPA_PLATFORM:-} in
+  offscreen* | minimal*)
+    why="QT_QPA_PLATFORM=$QT_QPA_PLATFORM shows no window, so no one could answer the client's start-up dialog" ;;
+  *)
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      why="No display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+    fi ;;
+esac
+if [ -z "$why" ]; then
   echo "Starting SiltaClient on $work/ring.tqs (OK in the start-up dialog goes online)."
   echo "Closing the client or Ctrl+C stops everything."
   "$client" &
   client_pid=$!
 else
   cat <<MSG
-No display (neither DISPLAY nor WAYLAND_DISPLAY is set): the client is not started.
+$why: the client is not started.
 From a terminal of a desktop session on this machine, start it with
   $command
 MSG

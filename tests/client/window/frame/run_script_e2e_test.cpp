@@ -1,7 +1,8 @@
 // scripts/run.sh on the programs of this build, stopped by SIGTERM as a service manager or
-// `kill` would: it ends within a few seconds and leaves no process of its run behind,
-// without a display (simulator and server only), with the client offscreen, and with a
-// server that no longer reacts (stopped), which it then kills.
+// `kill` would: it ends within a few seconds and leaves no process of its run behind, and
+// no temporary folder, without a display (simulator and server only), with an offscreen
+// client that it refuses to start, and with a server that no longer reacts (stopped), which
+// it then kills. The ring and the build folder may be named relative to the caller's folder.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <sys/socket.h>
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@
 
 // SILTA_CLIENT_EXECUTABLE, SILTA_DIALOG_DRIVER, SILTA_RUN_SCRIPT
 #include "silta_client_programs.h"
+// SILTA_SIM_RINGS_DIR
+#include "silta_sim_rings.h"
 
 namespace silta::test {
 namespace {
@@ -76,56 +81,107 @@ pid_t WaitForProcess(pid_t sid, const std::string& name) {
     return 0;
 }
 
+fs::path BuildFolder() { return fs::path(SILTA_CLIENT_EXECUTABLE).parent_path().parent_path(); }
+
+// run.sh started in `caller` as its own session, with a temporary folder below `home`, no
+// display, and the environment `extra` on top.
+std::unique_ptr<ServerProcess> StartRun(const TempFolder& home, const fs::path& caller,
+                                        std::map<std::string, std::string> extra) {
+    std::map<std::string, std::string> environment = {{"SILTAVOX_BUILT", BuildFolder().string()},
+                                                      {"SILTAVOX_PORT", std::to_string(FreePort())},
+                                                      {"TMPDIR", home.Path().string()},
+                                                      {"XDG_CONFIG_HOME", (home.Path() / "config").string()},
+                                                      {"DISPLAY", ""},
+                                                      {"WAYLAND_DISPLAY", ""},
+                                                      {"DBUS_SESSION_BUS_ADDRESS", ""},
+                                                      {"QT_QPA_PLATFORM", ""}};
+    for (auto& [name, value] : extra) environment[name] = std::move(value);
+    return std::make_unique<ServerProcess>(std::vector<std::string>{"bash", SILTA_RUN_SCRIPT}, caller, environment,
+                                           "/usr/bin/setsid");
+}
+
+// The run's temporary folders left in `home`.
+std::vector<std::string> RunFoldersLeft(const TempFolder& home) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(home.Path()))
+        if (entry.path().filename().string().starts_with("siltavox-")) left.push_back(entry.path().string());
+    return left;
+}
+
 TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
     struct Row {
         const char* what;
-        bool offscreenClient;
-        bool stopServer;  // the server stops reacting: run.sh must kill it
+        const char* platform;  // QT_QPA_PLATFORM
+        bool stopServer;       // the server stops reacting: run.sh must kill it
     };
     const Row rows[] = {
-        {"no display: simulator and server", false, false},
-        {"offscreen client at its start-up question", true, false},
-        {"a server that does not react", false, true},
+        {"no display: simulator and server", "", false},
+        {"offscreen: the client is not started, and the run says why", "offscreen", false},
+        {"a server that does not react", "", true},
     };
-    const fs::path build = fs::path(SILTA_CLIENT_EXECUTABLE).parent_path().parent_path();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TempFolder home;
-        ServerProcess run({"bash", SILTA_RUN_SCRIPT}, home.Path(),
-                          {{"SILTAVOX_BUILT", build.string()},
-                           {"SILTAVOX_PORT", std::to_string(FreePort())},
-                           {"TMPDIR", home.Path().string()},
-                           {"XDG_CONFIG_HOME", (home.Path() / "config").string()},
-                           {"DISPLAY", ""},
-                           {"WAYLAND_DISPLAY", ""},
-                           {"DBUS_SESSION_BUS_ADDRESS", ""},
-                           {"QT_QPA_PLATFORM", row.offscreenClient ? "offscreen" : ""}},
-                          "/usr/bin/setsid");
-        ASSERT_TRUE(run.Started());
-        const pid_t sid = run.Pid();  // setsid runs bash in the same process, as the leader
-        ASSERT_TRUE(run.WaitForOutput("Stop with Ctrl+C.")) << run.Stdout() << run.Stderr();
+        const std::unique_ptr<ServerProcess> run = StartRun(home, home.Path(), {{"QT_QPA_PLATFORM", row.platform}});
+        ASSERT_TRUE(run->Started());
+        const pid_t sid = run->Pid();  // setsid runs bash in the same process, as the leader
+        ASSERT_TRUE(run->WaitForOutput("Stop with Ctrl+C.")) << run->Stdout() << run->Stderr();
         const pid_t server = WaitForProcess(sid, "SiltaServer");
         ASSERT_NE(server, 0);
         ASSERT_NE(WaitForProcess(sid, "silta-sim"), 0);
-        if (row.offscreenClient) {
-            ASSERT_NE(WaitForProcess(sid, "SiltaClient"), 0) << run.Stderr();
+        // Offscreen, the client's start-up dialog would wait where no one can answer it.
+        EXPECT_EQ(FindIn(SessionProcesses(sid), "SiltaClient"), 0);
+        EXPECT_NE(run->Stdout().find("the client is not started"), std::string::npos) << run->Stdout();
+        if (*row.platform) {
+            EXPECT_NE(run->Stdout().find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << run->Stdout();
         }
         if (row.stopServer) ::kill(server, SIGSTOP);
 
         const auto signalled = std::chrono::steady_clock::now();
-        run.Signal(SIGTERM);
-        EXPECT_TRUE(run.Wait().has_value()) << run.Stderr();
+        run->Signal(SIGTERM);
+        EXPECT_TRUE(run->Wait().has_value()) << run->Stderr();
         // Each process gets a few seconds; a stopped server takes them all.
-        EXPECT_LT(std::chrono::steady_clock::now() - signalled, row.stopServer ? 12s : 8s) << run.Stderr();
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, row.stopServer ? 12s : 8s) << run->Stderr();
         const auto left = SessionProcesses(sid);
         for (const auto& [name, pid] : left) {
             ADD_FAILURE() << "left behind: " << name << " " << pid;
             ::kill(pid, SIGKILL);
         }
         if (row.stopServer) {
-            EXPECT_NE(run.Stderr().find("killing it"), std::string::npos) << run.Stderr();
+            EXPECT_NE(run->Stderr().find("killing it"), std::string::npos) << run->Stderr();
         }
+        // The server's saved data goes with the run's folder.
+        EXPECT_EQ(RunFoldersLeft(home), std::vector<std::string>{});
     }
+}
+
+// SILTAVOX_RING and SILTAVOX_BUILT as a person types them, relative to the folder they are in.
+TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
+    TempFolder home;
+    const fs::path caller = home.Path() / "work";
+    fs::create_directories(caller / "rings");
+    fs::copy_file(fs::path(SILTA_SIM_RINGS_DIR) / "pc_alone.ring", caller / "rings" / "mine.ring");
+    const std::string built = fs::relative(BuildFolder(), caller).string();
+    ASSERT_FALSE(built.empty());
+    ASSERT_NE(built.front(), '/');
+
+    const std::unique_ptr<ServerProcess> run =
+        StartRun(home, caller, {{"SILTAVOX_BUILT", built}, {"SILTAVOX_RING", "rings/mine.ring"}});
+    ASSERT_TRUE(run->Started());
+    ASSERT_TRUE(run->WaitForOutput("Stop with Ctrl+C.")) << run->Stdout() << run->Stderr();
+    EXPECT_NE(run->Stdout().find("Simulated ring " + (caller / "rings" / "mine.ring").string() + " on"),
+              std::string::npos)
+        << run->Stdout();
+    EXPECT_NE(WaitForProcess(run->Pid(), "SiltaServer"), 0) << run->Stderr();
+    run->Signal(SIGTERM);
+    EXPECT_TRUE(run->Wait().has_value()) << run->Stderr();
+
+    // A ring that is not there is named, and nothing starts.
+    const std::unique_ptr<ServerProcess> missing = StartRun(home, caller, {{"SILTAVOX_RING", "rings/none.ring"}});
+    ASSERT_TRUE(missing->Started());
+    EXPECT_EQ(missing->Wait(), 2);
+    EXPECT_NE(missing->Stderr().find("no ring file " + (caller / "rings" / "none.ring").string()), std::string::npos)
+        << missing->Stderr();
 }
 
 }  // namespace
