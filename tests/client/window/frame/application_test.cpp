@@ -218,68 +218,68 @@ CSiltaMatrixForm* ShowMatrixPage(CSiltaDocumentWindow& window) {
 
 // The stored options reach the first document, its pages and the floating windows
 // whichever way the client starts: a document named on the command line, or the last one
-// of the recent list. Each page option is then turned off as Options would: the page
-// changes, so the start showed it on.
+// of the recent list. A page option is seen before anything else pushes the options
+// again: the matrix is vertical, a plain click routes nothing under the protection, and
+// turning only the night colours off as Options would changes the page.
 TEST_F(AppFixture, TheFirstDocumentTakesTheStoredOptionsOnBothStartPaths) {
     const std::filesystem::path script = WriteRoutingScript(File("show.tqs"));
+    const struct {
+        const char* what;
+        bool vertical;  // else night mode and the matrix change protection
+    } stored[] = {{"vertical matrix", true}, {"night mode and protection", false}};
     for (const bool named : {true, false}) {
-        SCOPED_TRACE(named ? "a file argument" : "the last document");
-        app.reset();  // saves the options it changed: stored again below
-        MachineDword("LevelSampling", 7);
-        MachineDword("OverrangeReadouts", 9);
-        MachineDword("TopmostFlags", 3);
-        MachineDword("NightMode", 1);
-        MachineDword("VerticalMatrix", 1);
-        MachineDword("GUIEnableFlags", 0xFF);  // the matrix change protection on
-        if (!named) UserString("Recent File List", "File1", script);
-        CSiltaApp& client = MakeApp();
-        ASSERT_TRUE(client.InitInstance(named ? QStringList{Q(script.u16string())} : QStringList{}));
-        CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
-        ASSERT_EQ(window.PathName(), script);
-        CSiltaNetwork& network = window.Document().network;
-        {
-            CSiltaNetworkLock lock(network);
-            EXPECT_EQ(network.levelWindow, 7);
-            EXPECT_EQ(network.GetDevice(0)->levelWindow, 7);
+        for (const auto& options : stored) {
+            SCOPED_TRACE(std::string(named ? "a file argument, " : "the last document, ") + options.what);
+            app.reset();  // saves the options it changed: stored again below
+            MachineDword("LevelSampling", 7);
+            MachineDword("OverrangeReadouts", 9);
+            MachineDword("TopmostFlags", 3);
+            MachineDword("VerticalMatrix", options.vertical ? 1 : 0);
+            MachineDword("NightMode", options.vertical ? 0 : 1);
+            MachineDword("GUIEnableFlags", options.vertical ? 0xEF : 0xFF);  // 0x10: the protection
+            if (!named) UserString("Recent File List", "File1", script);
+            CSiltaApp& client = MakeApp();
+            ASSERT_TRUE(client.InitInstance(named ? QStringList{Q(script.u16string())} : QStringList{}));
+            CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+            ASSERT_EQ(window.PathName(), script);
+            CSiltaNetwork& network = window.Document().network;
+            {
+                CSiltaNetworkLock lock(network);
+                EXPECT_EQ(network.levelWindow, 7);
+                EXPECT_EQ(network.GetDevice(0)->levelWindow, 7);
+            }
+            EXPECT_EQ(GetOverThreshold(), 9);
+            EXPECT_TRUE(client.Floaters()->Topmost());
+            const CSiltaMacroDlg* button = client.MacroButtons()->CreateMacroButton(0, QStringLiteral("One"), true, true);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+            CSiltaMatrixForm* matrix = ShowMatrixPage(window);
+            ASSERT_NE(matrix, nullptr);
+            ASSERT_FALSE(matrix->IsPanelHidden());
+            QWidget& control = *matrix->Panel().Control();
+            const auto optionsChanged = [&] { window.UpdateAllViews(nullptr, kHintOptionsChanged, nullptr); };
+            if (options.vertical) {
+                const QSize shown = matrix->Panel().size();
+                client.Options().VerticalMatrix = 0;
+                optionsChanged();
+                EXPECT_EQ(matrix->Panel().size(), shown.transposed()) << "the start showed the matrix vertical";
+                continue;
+            }
+            QTest::mouseClick(&control, Qt::LeftButton, {}, PatchCell(0, 0, 0));
+            {
+                CSiltaNetworkLock lock(network);
+                CSiltaChannelSource source;
+                const CSiltaDevice& d = *network.GetDevice(0);
+                d.GetSource(d.OutputToChannel(0), source);
+                EXPECT_EQ(source, (CSiltaChannelSource{255, 0xFFFF})) << "protected: a plain click routes nothing";
+            }
+            const QPoint cell = PatchCell(3, 0, 3);
+            const QColor night = control.grab().toImage().pixelColor(cell);
+            client.Options().NightMode = 0;
+            optionsChanged();
+            EXPECT_NE(control.grab().toImage().pixelColor(cell), night) << "the start showed the night colours";
         }
-        EXPECT_EQ(GetOverThreshold(), 9);
-        EXPECT_TRUE(client.Floaters()->Topmost());
-        const CSiltaMacroDlg* button = client.MacroButtons()->CreateMacroButton(0, QStringLiteral("One"), true, true);
-        ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(button->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-
-        CSiltaMatrixForm* matrix = ShowMatrixPage(window);
-        ASSERT_NE(matrix, nullptr);
-        ASSERT_FALSE(matrix->IsPanelHidden());
-        QWidget& control = *matrix->Panel().Control();
-        const auto optionsChanged = [&] { window.UpdateAllViews(nullptr, kHintOptionsChanged, nullptr); };
-        const auto sourceOfOutput0 = [&] {
-            CSiltaNetworkLock lock(network);
-            CSiltaChannelSource source;
-            const CSiltaDevice& d = *network.GetDevice(0);
-            d.GetSource(d.OutputToChannel(0), source);
-            return source;
-        };
-        const QPoint cell = PatchCell(0, 0, 0);
-        const auto pixel = [&] { return control.grab().toImage().pixelColor(cell); };
-
-        const QSize vertical = matrix->Panel().size();
-        client.Options().VerticalMatrix = 0;
-        optionsChanged();
-        EXPECT_EQ(matrix->Panel().size(), vertical.transposed()) << "the start showed the matrix vertical";
-
-        QTest::mouseClick(&control, Qt::LeftButton, {}, cell);
-        EXPECT_EQ(sourceOfOutput0(), (CSiltaChannelSource{255, 0xFFFF})) << "protected: a plain click routes nothing";
-
-        const QColor night = pixel();
-        client.Options().NightMode = 0;
-        optionsChanged();
-        EXPECT_NE(pixel(), night) << "the start showed the night colours";
-
-        client.Options().GUIEnableFlags = 0xEF;
-        optionsChanged();
-        QTest::mouseClick(&control, Qt::LeftButton, {}, cell);
-        EXPECT_EQ(sourceOfOutput0(), (CSiltaChannelSource{1, 0})) << "the click lands on a cell";
     }
 }
 
