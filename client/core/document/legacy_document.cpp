@@ -45,7 +45,7 @@ public:
     }
 
     std::filesystem::path savedPath;
-    bool writeFailed = false;  // false also when the operator cancelled
+    bool writeFailed = false;  // a write was tried and failed (not a cancelled dialog)
 
 private:
     CSiltaDocTqs& document_;
