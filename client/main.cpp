@@ -1,5 +1,6 @@
 // SiltaClient: the console of the Siltavox network.
-//   SiltaClient [FILE]   opens FILE (.tqs, .tqc or .tqm) instead of the last document
+//   SiltaClient [FILE]   opens FILE (.tqs or .tqc) instead of the last document; a macro
+//                        file (.tqm) loads into the last document
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,7 +75,9 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("The console of the Siltavox network."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A .tqs, .tqc or .tqm file to open."));
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("A .tqs or .tqc file to open instead of the last document, or a "
+                                                ".tqm macro file to load into the last document."));
     parser.process(application);
 
     int code = 1;

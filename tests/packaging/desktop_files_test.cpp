@@ -1,6 +1,6 @@
 // The client's menu entry and file types as the install rules put them in place: the
-// entry starts the client on a file of the three types, the types are the ones the entry
-// names, and the desktop's own tools accept both files.
+// entry starts the client on scripts and configuration documents, macro files are text
+// that the desktop's text editor opens, and the desktop's own tools accept both files.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -28,12 +28,14 @@ struct FileType {
     std::string glob;
     std::string type;
     std::string comment;
+    std::string parent;          // sub-class-of; empty for none
+    bool opensInClient = false;  // the client's entry names it
 };
 
 const std::vector<FileType> kFileTypes = {
-    {"*.tqs", "application/x-siltavox-script", "Siltavox Script"},
-    {"*.tqc", "application/x-siltavox-document", "Siltavox Document"},
-    {"*.tqm", "application/x-siltavox-macros", "Siltavox Macros"},
+    {"*.tqs", "application/x-siltavox-script", "Siltavox Script", "text/plain", true},
+    {"*.tqc", "application/x-siltavox-document", "Siltavox Document", "", true},
+    {"*.tqm", "application/x-siltavox-macros", "Siltavox Macros", "text/plain", false},
 };
 
 std::string ReadText(const fs::path& path) {
@@ -109,13 +111,16 @@ TEST_F(DesktopFiles, TheDesktopComponentInstallsTheEntryAndTheTypesOnly) {
     EXPECT_EQ(installed, (std::set<fs::path>{Entry(), Types()}));
 }
 
-TEST_F(DesktopFiles, TheEntryStartsTheClientOnAFileOfTheThreeTypes) {
+// Macro files load only into an open document: the desktop offers its text editor for
+// them, not the client.
+TEST_F(DesktopFiles, TheEntryStartsTheClientOnScriptsAndConfigurationDocuments) {
     const auto keys = EntryKeys();
     EXPECT_EQ(keys.at("Type"), "Application");
     EXPECT_EQ(keys.at("Exec"), "SiltaClient %f");
     EXPECT_EQ(keys.at("Name"), "Siltavox Client");
     std::set<std::string> types;
-    for (const FileType& t : kFileTypes) types.insert(t.type);
+    for (const FileType& t : kFileTypes)
+        if (t.opensInClient) types.insert(t.type);
     EXPECT_EQ(Split(keys.at("MimeType")), types);
     EXPECT_TRUE(keys.at("MimeType").ends_with(';'));
 
@@ -124,7 +129,7 @@ TEST_F(DesktopFiles, TheEntryStartsTheClientOnAFileOfTheThreeTypes) {
     EXPECT_EQ(ReadText(report), "") << "hints and warnings count too";
 }
 
-TEST_F(DesktopFiles, TheTypesFileNamesEachExtensionWithItsTypeAndComment) {
+TEST_F(DesktopFiles, TheTypesFileNamesEachExtensionWithItsTypeCommentAndParent) {
     QFile file(QString::fromStdString(Types().string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&file);
@@ -143,6 +148,10 @@ TEST_F(DesktopFiles, TheTypesFileNamesEachExtensionWithItsTypeAndComment) {
                 xml.skipCurrentElement();
             } else if (xml.name() == u"comment") {
                 type.comment = xml.readElementText().toStdString();
+            } else if (xml.name() == u"sub-class-of") {
+                EXPECT_TRUE(type.parent.empty()) << type.type << " has one parent";
+                type.parent = xml.attributes().value("type").toString().toStdString();
+                xml.skipCurrentElement();
             } else {
                 xml.skipCurrentElement();
             }
@@ -155,10 +164,12 @@ TEST_F(DesktopFiles, TheTypesFileNamesEachExtensionWithItsTypeAndComment) {
         EXPECT_EQ(found[i].glob, kFileTypes[i].glob);
         EXPECT_EQ(found[i].type, kFileTypes[i].type);
         EXPECT_EQ(found[i].comment, kFileTypes[i].comment);
+        EXPECT_EQ(found[i].parent, kFileTypes[i].parent) << kFileTypes[i].type;
     }
 }
 
-// The desktop's own database builder reads the staged file and maps each extension.
+// The desktop's own database builder reads the staged file, maps each extension and
+// knows the text types as text.
 TEST_F(DesktopFiles, TheMimeDatabaseMapsEachExtensionToItsType) {
     // A copy: the builder writes its files beside the package folder.
     const fs::path mime = Scratch("mime");
@@ -168,6 +179,12 @@ TEST_F(DesktopFiles, TheMimeDatabaseMapsEachExtensionToItsType) {
     const std::string globs = ReadText(mime / "globs2");
     for (const FileType& t : kFileTypes)
         EXPECT_NE(globs.find(":" + t.type + ":" + t.glob + "\n"), std::string::npos) << t.glob << "\n" << globs;
+    const std::string subclasses = ReadText(mime / "subclasses");
+    for (const FileType& t : kFileTypes) {
+        if (!t.parent.empty()) {
+            EXPECT_NE(subclasses.find(t.type + " " + t.parent + "\n"), std::string::npos) << t.type << "\n" << subclasses;
+        }
+    }
 }
 
 }  // namespace

@@ -19,8 +19,12 @@ constexpr ScriptFileKind kScriptIoKind = ScriptFileKind::kClientConfiguration;
 
 bool CSiltaDocTqs::OnOpenDocument(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    const BoundedFileRead read = ReadBoundedFile(path, kMaxScriptFileBytes, bytes);
-    if (read == BoundedFileRead::kCannotOpen || read == BoundedFileRead::kCannotRead) return false;
+    std::error_code reason;
+    const BoundedFileRead read = ReadBoundedFile(path, kMaxScriptFileBytes, bytes, &reason);
+    if (read == BoundedFileRead::kCannotOpen || read == BoundedFileRead::kCannotRead) {
+        host_.ShowMessage(CannotOpenFileMessage(path, reason), DocumentMessageIcon::kError);
+        return false;
+    }
     bool loaded = false;
     std::u16string text;
     if (read == BoundedFileRead::kTooLarge || !DecodeScriptText(bytes, text))

@@ -44,6 +44,9 @@ struct CSiltaMacroButton {
     friend bool operator==(const CSiltaMacroButton&, const CSiltaMacroButton&) = default;
 };
 
+// What the operator reads when a document's file could not be written.
+inline constexpr std::u16string_view kDocumentSaveFailed = u"Failed to save document.";
+
 // The client options a new document applies to its network and the level path.
 struct CSiltaDocumentLevelOptions {
     uint8_t levelSampling = CSiltaNetwork::kDefaultLevelWindow;  // LevelSampling
@@ -69,7 +72,8 @@ public:
     // Reads the file, then the fix-ups and the floating meters. A script that does not
     // load shows its message and leaves the document open as far as it was built (true),
     // but without the file's path, so that a save cannot overwrite the refused file.
-    // False when the file cannot be read or the configuration is not valid.
+    // False when the file cannot be read (after a message naming the file and the
+    // reason) or the configuration is not valid.
     [[nodiscard]] virtual bool OnOpenDocument(const std::filesystem::path& path);
     // Writes the configuration script in place of the file, atomically: false leaves the
     // old file as it was. Success takes the path and clears the modified flag.

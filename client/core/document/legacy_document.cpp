@@ -40,10 +40,12 @@ public:
     void ShowWaitCursor(bool on) override { host_.ShowWaitCursor(on); }
     bool WriteScriptFile(const std::filesystem::path& path, std::u16string_view text) override {
         // The document's own save writes the same script atomically and takes the path.
-        return replace_ ? document_.OnSaveDocument(path) : WriteScriptTextFile(path, text);
+        writeFailed = !(replace_ ? document_.OnSaveDocument(path) : WriteScriptTextFile(path, text));
+        return !writeFailed;
     }
 
     std::filesystem::path savedPath;
+    bool writeFailed = false;  // a write was tried and failed (not a cancelled dialog)
 
 private:
     CSiltaDocTqs& document_;
@@ -74,10 +76,7 @@ bool CSiltaDocTqc::OnOpenDocument(const std::filesystem::path& path) {
     CSiltaLegacyConfiguration configuration;
     const LegacyLoadReport report = LoadLegacyConfigurationFile(path, configuration);
     if (!report.Loaded()) {
-        // A file that cannot be read fails the open as for a script, without a message here.
-        if (report.status != LegacyLoadStatus::kUnreadable && !report.message.empty()) {
-            Host().ShowMessage(report.message, ToDocumentIcon(report.icon));
-        }
+        if (!report.message.empty()) Host().ShowMessage(report.message, ToDocumentIcon(report.icon));
         return false;
     }
     fileVersion = configuration.fileVersion;
@@ -94,7 +93,10 @@ bool CSiltaDocTqc::OnOpenDocument(const std::filesystem::path& path) {
 
 bool CSiltaDocTqc::DoSave(std::u16string_view path, bool replace) {
     DocumentSaveHost save(*this, legacyHost_, replace);
-    if (!DoSaveLegacyDocument(save, documentPath_.u16string(), path, replace)) return false;
+    if (!DoSaveLegacyDocument(save, documentPath_.u16string(), path, replace)) {
+        if (save.writeFailed) Host().ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
+        return false;
+    }
     if (replace) documentPath_ = save.savedPath;
     return true;
 }

@@ -38,12 +38,13 @@ public:
                  const CSiltaDocumentLevelOptions& options = {});
 
     // Reads the legacy file; a refused file shows its message (none for a bad device
-    // record, and none for a file that cannot be read, as for a script) and gives false,
-    // so no document opens. Then the fix-ups and the floating meters, as for a script.
+    // record) and gives false, so no document opens. Then the fix-ups and the floating
+    // meters, as for a script.
     [[nodiscard]] bool OnOpenDocument(const std::filesystem::path& path) override;
 
     // Saves as a configuration script at `path`, or at a name asked for (proposing the
-    // document's path with ".tqs"); with `replace` the document takes the new name.
+    // document's path with ".tqs"); with `replace` the document takes the new name. A
+    // file that cannot be written is reported as for a script.
     [[nodiscard]] bool DoSave(std::u16string_view path, bool replace);
     // File > Save: asks for a name while the document still names its legacy file.
     [[nodiscard]] bool OnFileSave();

@@ -31,7 +31,8 @@ std::u16string ProposeScriptFileName(std::u16string_view documentPath) {
 }
 
 bool IsLegacySaveAsPath(std::u16string_view documentPath) {
-    return !documentPath.empty() && documentPath.back() == u'c';
+    // Any case, as the open takes "x.TQC" for a legacy file.
+    return !documentPath.empty() && (documentPath.back() == u'c' || documentPath.back() == u'C');
 }
 
 bool ISiltaLegacySaveHost::WriteScriptFile(const std::filesystem::path& path, std::u16string_view text) {

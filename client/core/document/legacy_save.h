@@ -25,8 +25,8 @@ inline constexpr size_t kMaxScriptFileNameLength = 260;
 // empty for an empty path. The result is cut to kMaxScriptFileNameLength units.
 std::u16string ProposeScriptFileName(std::u16string_view documentPath);
 
-// File > Save of a legacy document asks for a name (Save As) when its path ends in "c",
-// that is while it still names the legacy file.
+// File > Save of a legacy document asks for a name (Save As) when its path ends in "c" or
+// "C", that is while it still names the legacy file.
 bool IsLegacySaveAsPath(std::u16string_view documentPath);
 
 // What the save needs from the document and the window.

@@ -112,13 +112,16 @@ bool CSiltaApp::InitInstance(const QStringList& arguments) {
     logForward_.SetTarget(&frame_->LogWindow());
     runnerUi_->SetStatusBar(frame_.get());
 
-    if (!arguments.isEmpty()) {
-        // A file named on the command line: no reopening, no log-in question.
-        if (!OpenDocumentFile(arguments.front())) return false;
-        frame_->showMaximized();
+    const QString named = arguments.isEmpty() ? QString() : arguments.front();
+    if (!named.isEmpty() && ClassifyDocumentPath(named.toStdU16String()) != DocumentFileKind::kMacros) {
+        // A document named on the command line: no reopening, no log-in question. The
+        // settings come first, as the document's window takes its options when it is made.
         LoadSettings();
+        if (!OpenDocumentFile(named)) return false;
+        frame_->showMaximized();
     } else {
-        OpenStartupDocuments();
+        // A macro file loads into the document a start without a file opens.
+        OpenStartupDocuments(named);
     }
     frame_->UpdateCommandUi();
     startupComplete_ = true;
@@ -134,7 +137,7 @@ void CSiltaApp::LoadSettings() {
     frame_->UpdateRecentMenus();
 }
 
-void CSiltaApp::OpenStartupDocuments() {
+void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
     CSiltaModesDlg modes(frame_.get());
     LoadSettings();
 
@@ -147,7 +150,7 @@ void CSiltaApp::OpenStartupDocuments() {
             document = ShowDocument(std::move(window));
             const std::u16string macros = recentMacros_.Entry(0);
             const uint32_t autoload = profile_.ReadDword(ProfileKey(kSettingsSection), "Autoload").value_or(0);
-            if (!macros.empty() && autoload != 0 &&
+            if (macroFile.isEmpty() && !macros.empty() && autoload != 0 &&
                 !document->Document().LoadMacroFile(std::filesystem::path(macros), true))
                 recentMacros_.Remove(0);
         } else {
@@ -157,6 +160,8 @@ void CSiltaApp::OpenStartupDocuments() {
     } else {
         document = NewDocument(CSiltaDocumentWindow::Kind::kScript);
     }
+    // Offline still: the macro file's own messages say when it cannot be loaded.
+    if (!macroFile.isEmpty()) OpenDocumentFile(macroFile);
     frame_->UpdateRecentMenus();
     frame_->showMaximized();
 

@@ -83,9 +83,10 @@ public:
     CSiltaApp(const CSiltaApp&) = delete;
     CSiltaApp& operator=(const CSiltaApp&) = delete;
 
-    // Start-up: the main frame, then the file named on the command line or the last
-    // document, the log-in and mode question and going online. False when the main
-    // window could not be made or the named file could not be opened.
+    // Start-up: the main frame, then the document named on the command line, or the last
+    // document with the log-in and mode question and going online (a macro file named on
+    // the command line loads into that document first). False when the main window could
+    // not be made or the named file is of a type the client does not open.
     [[nodiscard]] bool InitInstance(const QStringList& arguments);
     // Shutdown: closes the documents (leaving online mode), saves the options after a
     // complete start-up and writes the recent lists. Safe to call twice.
@@ -215,7 +216,8 @@ private:
     };
 
     void LoadSettings();
-    void OpenStartupDocuments();
+    // The last document (or a new one), then `macroFile` loaded into it when given.
+    void OpenStartupDocuments(const QString& macroFile = {});
     void OnFileOpen();
     void OnExport();
     void OnRecentMacroFile(size_t index);

@@ -118,7 +118,7 @@ bool CSiltaDocumentWindow::OnFileSave() {
     }
     if (document_->GetPathName().empty()) return OnFileSaveAs();
     if (document_->OnSaveDocument(document_->GetPathName())) return true;
-    ShowMessage(u"Failed to save document.", DocumentMessageIcon::kError);
+    ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
     return false;
 }
 
@@ -133,7 +133,7 @@ bool CSiltaDocumentWindow::OnFileSaveAs() {
     const std::optional<std::filesystem::path> path = AskScriptPath(proposed);
     if (!path) return false;
     if (!document_->OnSaveDocument(*path)) {
-        ShowMessage(u"Failed to save document.", DocumentMessageIcon::kError);
+        ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
         return false;
     }
     TakeTitleFromPath();

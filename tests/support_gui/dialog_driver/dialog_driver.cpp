@@ -1,10 +1,14 @@
 // Preloaded into the real SiltaClient by process tests (LD_PRELOAD): answers the start-up
-// mode dialog with Online and OK, as a person would, and says on standard error when it
-// did and when a document became modified. Test-only; nothing else loads it.
+// mode dialog with Online and OK, and a message box with its default button, as a person
+// would, and says on standard error when it did (with the message's text), when a
+// document became modified and each title a document window shows. Test-only; nothing
+// else loads it.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -15,6 +19,21 @@ namespace {
 void Drive() {
     static bool chosen = false;
     static bool modified = false;
+    static QString title;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        std::fprintf(stderr, "dialog driver: message %s\n", qUtf8Printable(box->text()));
+        QAbstractButton* answer = box->defaultButton();
+        if (answer == nullptr && !box->buttons().isEmpty()) answer = box->buttons().front();
+        if (answer != nullptr) answer->click();
+        return;
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(widget);
+        if (sub && sub->isVisible() && sub->windowTitle() != title) {
+            title = sub->windowTitle();
+            std::fprintf(stderr, "dialog driver: document %s\n", qUtf8Printable(title));
+        }
+    }
     if (!chosen) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             auto* online = modal->findChild<QRadioButton*>(QStringLiteral("online"));

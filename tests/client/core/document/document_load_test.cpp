@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "client/core/document/document_tqs.h"
 #include "model/traits/device_type_names.h"
@@ -98,10 +99,23 @@ TEST_F(DocumentLoad, BothConfigurationVersionsLoad) {
     }
 }
 
-TEST_F(DocumentLoad, AFileThatCannotBeReadFailsWithoutAMessage) {
-    EXPECT_FALSE(doc_.OnOpenDocument(folder_ / "missing.tqs"));
-    EXPECT_FALSE(doc_.OnOpenDocument(folder_));
-    EXPECT_TRUE(host_.messages.empty());
+TEST_F(DocumentLoad, AFileThatCannotBeReadFailsNamingTheFileAndTheReason) {
+    const struct {
+        fs::path path;
+        std::errc reason;
+    } cases[] = {{folder_ / "missing.tqs", std::errc::no_such_file_or_directory},
+                 {folder_, std::errc::is_a_directory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        test::RecordingDocumentHost host;
+        CSiltaDocTqs doc(host);
+        EXPECT_FALSE(doc.OnOpenDocument(c.path));
+        ASSERT_EQ(host.messages.size(), 1u);
+        const std::string reason = std::make_error_code(c.reason).message();
+        EXPECT_EQ(host.messages[0].text, u"Cannot open file \"" + c.path.u16string() + u"\".\n" +
+                                             std::u16string(reason.begin(), reason.end()) + u".");
+        EXPECT_EQ(host.messages[0].icon, DocumentMessageIcon::kError);
+    }
 }
 
 // The text ends at its first zero unit, so without the bound these would load.

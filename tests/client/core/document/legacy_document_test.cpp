@@ -134,7 +134,9 @@ TEST_F(LegacyDocument, RefusedFilesOpenNothing) {
     test::RecordingDocumentHost h;
     CSiltaDocTqc missing(h, legacy);
     EXPECT_FALSE(missing.OnOpenDocument(dir / "absent.tqc"));
-    EXPECT_TRUE(h.messages.empty());
+    ASSERT_EQ(h.messages.size(), 1u);
+    EXPECT_EQ(h.messages[0].text, kLegacyUnreadableText);
+    EXPECT_EQ(h.messages[0].icon, DocumentMessageIcon::kError);
     EXPECT_EQ(legacy.loads, 0);
 }
 

@@ -70,7 +70,9 @@ TEST(LegacySaveNames, TheLastCharacterBecomesS) {
     };
     for (const auto& [path, proposed] : table) EXPECT_EQ(ProposeScriptFileName(path), proposed);
     EXPECT_TRUE(IsLegacySaveAsPath(u"/d/x.tqc"));
+    EXPECT_TRUE(IsLegacySaveAsPath(u"/d/X.TQC"));
     EXPECT_FALSE(IsLegacySaveAsPath(u"/d/x.tqs"));
+    EXPECT_FALSE(IsLegacySaveAsPath(u"/d/X.TQS"));
     EXPECT_FALSE(IsLegacySaveAsPath(u""));
 }
 

@@ -6,14 +6,25 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <fstream>
+#include <system_error>
 #include <thread>
 
+#include "client/core/app/app_command_ids.h"
+#include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/open_rules.h"
+#include "client/widgets/patch_panel.h"
+#include "client/window/floaters/macro_buttons.h"
+#include "client/window/pages/matrix_page.h"
+#include "model/channels/level_settings.h"
+#include "platform/atomic_file.h"
 #include "client/window/frame/child_frame.h"
 #include "client/window/floaters/floaters.h"
 #include "client/window/log/log_window.h"
@@ -26,6 +37,9 @@
 #include "controls/host/dispatch_interface.h"
 #include "controls/host/plugin_dirs.h"
 #include "tests/client/core/document/document_test_host.h"
+#include "tests/client/core/document/legacy_tqc_writer.h"
+#include "tests/client/core/pages/routing_network_fixture.h"
+#include "tests/client/widgets/patch_panel_cells.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/support_gui/qt_text.h"
 
@@ -51,6 +65,8 @@ TEST_F(AppFixture, MissingLastDocumentLeavesANewOneAndLeavesTheList) {
     UserString("Recent File List", "File1", File("gone.tqs"));
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({}));
+    ASSERT_EQ(prompt.messages.size(), 1u);  // the file and why it did not open
+    EXPECT_TRUE(prompt.messages[0].text.contains(Q(File("gone.tqs").u16string())));
     ASSERT_EQ(client.Documents().size(), 1u);
     EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kScript);
     EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
@@ -121,8 +137,9 @@ TEST_F(AppFixture, ModesDialogClosedWithTheCloseBoxStillApplies) {
 
 TEST_F(AppFixture, FailedStartUpSavesNoOptions) {
     CSiltaApp& client = MakeApp();
-    // A macro file opens into a document, and there is none: the shell command fails.
-    EXPECT_FALSE(client.InitInstance({Q(File("m.tqm").u16string())}));
+    // A file of a type the client does not open: the shell command fails.
+    EXPECT_FALSE(client.InitInstance({Q(File("notes.txt").u16string())}));
+    EXPECT_EQ(prompt.messages.size(), 1u);
     client.ExitInstance();
     EXPECT_FALSE(Machine().ReadDword(kClientKey, "OnlineMode").has_value());
 
@@ -166,11 +183,253 @@ TEST_F(AppFixture, DroppedFilesOpenInTurnAfterOneRefusal) {
     ASSERT_TRUE(client.InitInstance({}));
     client.MainFrame()->OnDropFiles(
         {Q(File("a.txt").u16string()), Q(script.u16string()), Q(File("c.tqc").u16string())});
-    ASSERT_EQ(prompt.messages.size(), 1u);
+    ASSERT_EQ(prompt.messages.size(), 2u);
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot open files of TXT type."));
+    EXPECT_EQ(prompt.messages[1].text, Q(kLegacyUnreadableText));  // c.tqc does not exist
     ASSERT_EQ(client.Documents().size(), 1u);
     EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
     EXPECT_EQ(client.RecentFiles().Entry(0), script.u16string());
+}
+
+// A script of two devices: outputs in slot 0 that the matrix page routes, inputs in slot 1.
+std::filesystem::path WriteRoutingScript(const std::filesystem::path& path) {
+    RecordingDocumentHost host;
+    CSiltaDocTqs document(host);
+    {
+        CSiltaNetworkLock lock(document.network);
+        AddDevice(document.network, 0, 0, 48, u"FOH");
+        AddDevice(document.network, 3, 1, 128, u"Stage");
+    }
+    EXPECT_TRUE(document.OnSaveDocument(path));
+    return path;
+}
+
+// The matrix page of the device in slot 0, shown by its tree item and tab.
+CSiltaMatrixForm* ShowMatrixPage(CSiltaDocumentWindow& window) {
+    CSiltaChildFrame& frame = *window.Frame();
+    frame.Tree().setCurrentItem(frame.Tree().FindDeviceItem(0));
+    const std::vector<std::u16string> tabs = frame.PageView().TabTexts();
+    const auto at = std::find(tabs.begin(), tabs.end(), u"Matrix");
+    if (at == tabs.end()) return nullptr;
+    frame.PageView().TabBar().setCurrentIndex(int(at - tabs.begin()));
+    QCoreApplication::processEvents();
+    return dynamic_cast<CSiltaMatrixForm*>(frame.PageView().PageWidget(PageKind::kMatrix));
+}
+
+// The stored options reach the first document, its pages and the floating windows
+// whichever way the client starts: a document named on the command line, or the last one
+// of the recent list. A page option is seen before anything else pushes the options
+// again: the matrix is vertical, a plain click routes nothing under the protection, and
+// turning only the night colours off as Options would changes the page.
+TEST_F(AppFixture, TheFirstDocumentTakesTheStoredOptionsOnBothStartPaths) {
+    const std::filesystem::path script = WriteRoutingScript(File("show.tqs"));
+    const struct {
+        const char* what;
+        bool vertical;  // else night mode and the matrix change protection
+    } stored[] = {{"vertical matrix", true}, {"night mode and protection", false}};
+    for (const bool named : {true, false}) {
+        for (const auto& options : stored) {
+            SCOPED_TRACE(std::string(named ? "a file argument, " : "the last document, ") + options.what);
+            app.reset();  // saves the options it changed: stored again below
+            MachineDword("LevelSampling", 7);
+            MachineDword("OverrangeReadouts", 9);
+            MachineDword("TopmostFlags", 3);
+            MachineDword("VerticalMatrix", options.vertical ? 1 : 0);
+            MachineDword("NightMode", options.vertical ? 0 : 1);
+            MachineDword("GUIEnableFlags", options.vertical ? 0xEF : 0xFF);  // 0x10: the protection
+            if (!named) UserString("Recent File List", "File1", script);
+            CSiltaApp& client = MakeApp();
+            ASSERT_TRUE(client.InitInstance(named ? QStringList{Q(script.u16string())} : QStringList{}));
+            CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+            ASSERT_EQ(window.PathName(), script);
+            CSiltaNetwork& network = window.Document().network;
+            {
+                CSiltaNetworkLock lock(network);
+                EXPECT_EQ(network.levelWindow, 7);
+                EXPECT_EQ(network.GetDevice(0)->levelWindow, 7);
+            }
+            EXPECT_EQ(GetOverThreshold(), 9);
+            EXPECT_TRUE(client.Floaters()->Topmost());
+            const CSiltaMacroDlg* button = client.MacroButtons()->CreateMacroButton(0, QStringLiteral("One"), true, true);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+            CSiltaMatrixForm* matrix = ShowMatrixPage(window);
+            ASSERT_NE(matrix, nullptr);
+            ASSERT_FALSE(matrix->IsPanelHidden());
+            QWidget& control = *matrix->Panel().Control();
+            const auto optionsChanged = [&] { window.UpdateAllViews(nullptr, kHintOptionsChanged, nullptr); };
+            if (options.vertical) {
+                const QSize shown = matrix->Panel().size();
+                client.Options().VerticalMatrix = 0;
+                optionsChanged();
+                EXPECT_EQ(matrix->Panel().size(), shown.transposed()) << "the start showed the matrix vertical";
+                continue;
+            }
+            QTest::mouseClick(&control, Qt::LeftButton, {}, PatchCell(0, 0, 0));
+            {
+                CSiltaNetworkLock lock(network);
+                CSiltaChannelSource source;
+                const CSiltaDevice& d = *network.GetDevice(0);
+                d.GetSource(d.OutputToChannel(0), source);
+                EXPECT_EQ(source, (CSiltaChannelSource{255, 0xFFFF})) << "protected: a plain click routes nothing";
+            }
+            const QPoint cell = PatchCell(3, 0, 3);
+            const QColor night = control.grab().toImage().pixelColor(cell);
+            client.Options().NightMode = 0;
+            optionsChanged();
+            EXPECT_NE(control.grab().toImage().pixelColor(cell), night) << "the start showed the night colours";
+        }
+    }
+}
+
+enum class OpenRoute { kCommandLine, kFileOpen, kRecentEntry, kDrop };
+
+// A file that cannot be opened says which and why, then leaves a new empty document of
+// its kind, on every way a user opens a file.
+TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
+    const std::filesystem::path last = WriteScript("last.tqs");
+    const std::filesystem::path folder = File("folder.tqs");
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path large = File("large.tqc");
+    { std::ofstream(large) << "TQC"; }
+    std::filesystem::resize_file(large, kMaxLegacyFileSize + 1);
+    const auto why = [](std::errc reason) {
+        return QString::fromStdString(std::make_error_code(reason).message()) + u'.';
+    };
+    const auto cannotOpen = [&](const std::filesystem::path& path, std::errc reason) {
+        return QStringLiteral("Cannot open file \"%1\".\n%2").arg(Q(path.u16string()), why(reason));
+    };
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        QString message;
+        Kind kind;
+    } files[] = {
+        {"a missing script", File("gone.tqs"), cannotOpen(File("gone.tqs"), std::errc::no_such_file_or_directory),
+         Kind::kScript},
+        {"a folder", folder, cannotOpen(folder, std::errc::is_a_directory), Kind::kScript},
+        {"a missing legacy file", File("gone.tqc"), Q(kLegacyUnreadableText), Kind::kConfiguration},
+        {"a legacy file over 64 MB", large, Q(kLegacyUnreadableText), Kind::kConfiguration},
+    };
+    const struct {
+        const char* what;
+        OpenRoute route;
+    } routes[] = {{"command line", OpenRoute::kCommandLine},
+                  {"File > Open", OpenRoute::kFileOpen},
+                  {"recent entry", OpenRoute::kRecentEntry},
+                  {"dropped", OpenRoute::kDrop}};
+    for (const auto& file : files) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(file.what) + ", " + route.what);
+            app.reset();
+            prompt.messages.clear();
+            UserString("Recent File List", "File1", last);
+            UserString("Recent File List", "File2", file.path);
+            CSiltaApp& client = MakeApp();
+            const QString path = Q(file.path.u16string());
+            if (route.route == OpenRoute::kCommandLine) {
+                ASSERT_TRUE(client.InitInstance({path}));
+            } else {
+                ASSERT_TRUE(client.InitInstance({}));
+                ASSERT_TRUE(prompt.messages.empty());
+                ASSERT_EQ(client.ActiveDocumentWindow()->PathName(), last);
+                if (route.route == OpenRoute::kFileOpen) {
+                    prompt.openFileNames.push_back(path);
+                    EXPECT_TRUE(client.OnCommand(kCmdFileOpen));
+                } else if (route.route == OpenRoute::kRecentEntry) {
+                    ASSERT_EQ(client.RecentFiles().Entry(1), file.path.u16string());
+                    EXPECT_TRUE(client.OnCommand(kCmdRecentFileFirst + 1));
+                } else {
+                    QMimeData data;
+                    data.setUrls({QUrl::fromLocalFile(path)});
+                    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                    // Straight to the window: the application delivers drops only during a drag.
+                    static_cast<QObject*>(client.MainFrame())->event(&drop);
+                }
+            }
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text, file.message);
+            EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
+            ASSERT_EQ(client.Documents().size(), 1u);
+            EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), file.kind);
+            EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
+        }
+    }
+}
+
+// A legacy file with one device, as an older client wrote it.
+std::vector<uint8_t> LegacyFileBytes() {
+    TqcFile f;
+    f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
+    return WriteTqc(f);
+}
+
+// "NET.TQC" is a legacy file whatever the case: File > Save, and Yes to "Save changes?",
+// ask for a script's name, and the file itself keeps its bytes.
+TEST_F(AppFixture, SavingAnUpperCaseLegacyFileNeverWritesOverIt) {
+    const std::filesystem::path legacy = File("NET.TQC");
+    const std::vector<uint8_t> bytes = LegacyFileBytes();
+    ASSERT_TRUE(WriteFileAtomic(legacy, bytes));
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(legacy.u16string())}));
+    CSiltaDocumentWindow& window = *client.ActiveDocumentWindow();
+    ASSERT_EQ(window.GetKind(), Kind::kConfiguration);
+    window.SetModifiedFlag(true);
+
+    EXPECT_TRUE(client.OnCommand(kCmdFileSave));  // the name dialog, cancelled
+    ASSERT_EQ(prompt.saveRequests.size(), 1u);
+    EXPECT_EQ(prompt.saveRequests[0].fileName, Q(File("NET.TQs").u16string()));
+    EXPECT_EQ(ReadWholeFile(legacy), bytes);
+    EXPECT_TRUE(window.IsModified());
+
+    const std::filesystem::path script = File("NET.tqs");
+    prompt.answers = {PromptAnswer::kYes};
+    prompt.saveFileNames.push_back(Q(script.u16string()));
+    EXPECT_TRUE(client.OnCommand(kCmdFileNew));
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(prompt.messages.back().text, QStringLiteral("Save changes to NET.TQC?"));
+    EXPECT_EQ(prompt.saveRequests.size(), 2u);
+    EXPECT_EQ(ReadWholeFile(legacy), bytes);
+    RecordingDocumentHost reread;
+    CSiltaDocTqs saved(reread);
+    ASSERT_TRUE(saved.OnOpenDocument(script));
+    EXPECT_TRUE(reread.messages.empty());
+    CSiltaNetworkLock lock(saved.network);
+    EXPECT_NE(saved.network.GetDevice(3), nullptr);
+}
+
+// A legacy document's save that cannot write says so, as a script's does; a cancelled
+// one says nothing.
+TEST_F(AppFixture, AFailedLegacySaveSaysSo) {
+    const std::filesystem::path legacy = File("old.tqc");
+    ASSERT_TRUE(WriteFileAtomic(legacy, LegacyFileBytes()));
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(legacy.u16string())}));
+    const struct {
+        const char* what;
+        uint16_t command;
+        std::optional<QString> name;
+        bool message;
+    } cases[] = {
+        {"Save As into a missing folder", kCmdFileSaveAs, Q(File("no/such/folder/old.tqs").u16string()), true},
+        {"Save into a missing folder", kCmdFileSave, Q(File("no/such/folder/old.tqs").u16string()), true},
+        {"Save, cancelled", kCmdFileSave, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.messages.clear();
+        prompt.saveFileNames.push_back(c.name);
+        EXPECT_TRUE(client.OnCommand(c.command));
+        if (!c.message) {
+            EXPECT_TRUE(prompt.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Failed to save document."));
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
+    }
+    EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), legacy);
 }
 
 // Records what the page view asks of the inputs page, and on which thread.

@@ -1,8 +1,10 @@
-// The real SiltaClient program, offscreen, against the real SiltaServer -debug on a
-// simulated ring: it starts in workstation mode on the ring's script, the preloaded
-// dialog driver answers the start-up question with Online, and once online (its document
-// modified by going online) a signal ends it within 5 s without a question: the server is
-// offline again, the options are saved and the script is as it was on disk.
+// The real SiltaClient program, offscreen, with the preloaded dialog driver answering.
+// Against the real SiltaServer -debug on a simulated ring: it starts in workstation mode
+// on the ring's script, the driver answers the start-up question with Online, and once
+// online (its document modified by going online) a signal ends it within 5 s without a
+// question: the server is offline again, the options are saved and the script is as it
+// was on disk. Without a server: a macro file named on the command line loads into the
+// last document, or says why it cannot.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/core/connection/commands_server.h"
 #include "model/protocol/replies.h"
@@ -25,6 +30,7 @@
 #include "tests/support/sim_rings.h"
 #include "tests/support_ring/ring_script.h"
 #include "tests/support/file_text.h"
+#include "script/writers/script_file_frames.h"
 
 namespace silta::test {
 namespace {
@@ -36,6 +42,24 @@ std::string AsanOptionsWithPreload() {
     const char* options = std::getenv("ASAN_OPTIONS");
     return std::string(options != nullptr && *options != '\0' ? std::string(options) + ":" : "") +
            "verify_asan_link_order=0";
+}
+
+// The client with `arguments`, offscreen, on the settings folders given, the driver preloaded.
+std::unique_ptr<ServerProcess> StartClient(std::vector<std::string> arguments, const fs::path& folder,
+                                           const fs::path& etc, const fs::path& config) {
+    return std::make_unique<ServerProcess>(std::move(arguments), folder,
+                                           std::map<std::string, std::string>{
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"SILTAVOX_SYSTEM_DIR", etc.string()},
+                                               {"XDG_CONFIG_HOME", config.string()},
+                                               {"LD_PRELOAD", SILTA_DIALOG_DRIVER},
+                                               // A sanitizer build's runtime would refuse the preloaded
+                                               // driver ahead of it; the program links that runtime itself.
+                                               {"ASAN_OPTIONS", AsanOptionsWithPreload()},
+                                               {"DISPLAY", ""},
+                                               {"WAYLAND_DISPLAY", ""},
+                                               {"DBUS_SESSION_BUS_ADDRESS", ""}},
+                                           SILTA_CLIENT_EXECUTABLE);
 }
 
 // Whether the server is online, as an administrator's options read says; none when the
@@ -105,18 +129,8 @@ TEST_F(ClientProgram, SignalOnlineWithAModifiedDocumentEndsItWithoutAsking) {
         ASSERT_TRUE(SettingsStore(etc).WriteDword(kClientKey, "OnlineMode", 0));
         fs::remove(config / "siltavox/Software/Siltavox/Client.ini");
         const std::string before = test::ReadFileText(script);
-        ServerProcess client({}, files.Path(),
-                             {{"QT_QPA_PLATFORM", "offscreen"},
-                              {"SILTAVOX_SYSTEM_DIR", etc.string()},
-                              {"XDG_CONFIG_HOME", config.string()},
-                              {"LD_PRELOAD", SILTA_DIALOG_DRIVER},
-                              // A sanitizer build's runtime would refuse the preloaded driver
-                              // ahead of it; the program links that runtime itself.
-                              {"ASAN_OPTIONS", AsanOptionsWithPreload()},
-                              {"DISPLAY", ""},
-                              {"WAYLAND_DISPLAY", ""},
-                              {"DBUS_SESSION_BUS_ADDRESS", ""}},
-                             SILTA_CLIENT_EXECUTABLE);
+        const std::unique_ptr<ServerProcess> process = StartClient({}, files.Path(), etc, config);
+        ServerProcess& client = *process;
         ASSERT_TRUE(client.Started());
         ASSERT_TRUE(client.WaitForOutput("dialog driver: online chosen")) << client.Stderr();
         ASSERT_TRUE(WaitForServerOnline(ring.Port(), true)) << client.Stderr() << ring.Stderr();
@@ -130,6 +144,55 @@ TEST_F(ClientProgram, SignalOnlineWithAModifiedDocumentEndsItWithoutAsking) {
         EXPECT_EQ(ServerOnline(ring.Port()), false) << ring.Stderr();
         EXPECT_EQ(SavedOnlineMode(), 1u);
         EXPECT_EQ(test::ReadFileText(script), before);
+    }
+}
+
+// The client on a macro file, as a user starts it from a shell: the last document opens,
+// then the macro file loads into it, or its message says why not; the client runs on.
+TEST(ClientProgramOnAMacroFile, LoadsIntoTheLastDocumentOrSaysWhyNot) {
+    struct Row {
+        const char* what;
+        std::optional<std::u16string_view> text;  // none: no such file
+        std::string expected;                     // what the driver reports
+        bool loads;
+    };
+    const std::u16string_view good =
+        u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n\r\n"
+        u"MacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Fade\", 1, True)\r\n{\r\n}\r\n";
+    std::u16string broken(good);
+    broken.erase(broken.find(u"Fade") + 4, 1);  // the name's closing quote
+    const Row rows[] = {
+        {"a macro file", good, "dialog driver: document ring.tqs + show.tqm", true},
+        {"a macro file with a syntax error", broken,
+         "dialog driver: message Macro file corrupted or contains syntax error", false},
+        {"no such file", std::nullopt, "dialog driver: message Failed to open macro file", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempFolder files;
+        const fs::path etc = files.Path() / "etc";
+        const fs::path config = files.Path() / "config";
+        const fs::path script = files.Path() / "ring.tqs";
+        const fs::path macros = files.Path() / "show.tqm";
+        ASSERT_TRUE(WriteScriptTextFile(script, u"\uFEFF/* empty */\r\n\r\n#define SCRIPTVERSION 1.1.1\r\n\r\n"
+                                                u"default Configuration(\"Siltavox\")\r\n{\r\n}\r\n"));
+        if (row.text) {
+            ASSERT_TRUE(WriteScriptTextFile(macros, *row.text));
+        }
+        ASSERT_TRUE(SettingsStore(etc).WriteDword(kClientKey, "CheckOnlineModeAtStartup", 0));
+        SettingsStore user(config / "siltavox");
+        ASSERT_TRUE(user.WriteString(std::string(kClientKey) + "\\Recent File List", "File1", script.u16string()));
+
+        const std::unique_ptr<ServerProcess> process = StartClient({macros.string()}, files.Path(), etc, config);
+        ServerProcess& client = *process;
+        ASSERT_TRUE(client.Started());
+        ASSERT_TRUE(client.WaitForOutput(row.expected)) << client.Stderr();
+        ASSERT_TRUE(client.WaitForOutput("dialog driver: document ring.tqs")) << client.Stderr();
+        client.Signal(SIGTERM);
+        EXPECT_EQ(client.Wait(), 0) << client.Stderr();
+        const std::optional<std::u16string> recent =
+            SettingsStore(config / "siltavox").ReadString(std::string(kClientKey) + "\\Recent Macro File List", "MacroFile1");
+        EXPECT_EQ(recent, row.loads ? std::optional(macros.u16string()) : std::nullopt);
     }
 }
 
