@@ -238,7 +238,7 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
 }
 
 void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
-    CSiltaDeviceTypeChooserDlg chooser(ChooserLists(plan_.Kind(), plan_.FibreSpeed(), plan_.SampleRateIndex()), this);
+    CSiltaDeviceTypeChooserDlg chooser(ChooserLists(plan_.Kind(), plan_.FibreSpeed(), uint8_t(plan_.SelectedSampleRate())), this);
     const int answer = services_.runDialog ? services_.runDialog(chooser) : chooser.exec();
     if (answer != QDialog::Accepted) return;
     const int code = chooser.Result();
