@@ -69,8 +69,8 @@ TEST_F(LsFrameworkOnRing, DeviceWritingDialogWritesARowToTheDeviceOnThePort) {
     EmulationModeSetupReadReply special;
     ASSERT_TRUE(ReadSpecialModeSetup(special)) << RunnerMessages() << ring.Stderr();
     CSiltaEmulationModeSetup planned = special.setup;
-    planned.brand = uint8_t(planned.brand == 2 ? 3 : 2);
     planned.gainOffset = int8_t(planned.gainOffset == 5 ? 6 : 5);
+    planned.managePhantom = uint8_t(planned.managePhantom ? 0 : 1);
     {
         CSiltaNetworkLock lock(client.doc.network);
         ASSERT_TRUE(client.doc.network.SetDevice(5, 0));
