@@ -174,7 +174,8 @@ TEST(LsPasteInputLimit, TheLineFollowsThePastedId) {
     const DeviceTypeCode types[] = {6, 9, 17, 15, 32, 106, 46, 61, 62, 118, 119, 104, 103};
     for (DeviceTypeCode type : types) {
         const LsEditorKind kind = OnlineEditorKind(type, LsMode::kDevice);
-        SCOPED_TRACE(std::to_string(int(type)) + " " + std::string(EditorKindName(kind).begin(), EditorKindName(kind).end()));
+        const std::u16string_view name = EditorKindName(kind);
+        SCOPED_TRACE(std::to_string(int(type)) + " " + std::string(name.begin(), name.end()));
         CSiltaNetwork net;
         {
             CSiltaNetworkLock lock(net);
