@@ -34,7 +34,10 @@ bool WriteDeviceRow(const CSiltaNetwork& configuration, uint8_t slot, const CLsD
         if (const CSiltaDevice* device = configuration.GetDevice(slot))
             copy.emplace(static_cast<const CSiltaLocalSettings&>(*device));
     }
-    if (!copy) return false;
+    if (!copy) {
+        (void)services.ask(kLsDeviceAbsentText, kLsOk | kLsIconError);
+        return false;
+    }
     AllocateSystemSetupChannels(copy->globalSetup.system);
     return services.send ? services.send(*copy) : RunLocalSettingsWrite(*copy, nullptr, 1);
 }

@@ -28,7 +28,8 @@ struct CLsDeviceWritingServices {
     std::function<bool(const CSiltaLocalSettings&)> send;
 };
 // "Overwrite existing settings?"; on Yes the slot's settings are copied under the lock, split
-// after its release and sent. False when not sent or the request failed.
+// after its release and sent; a slot emptied meanwhile is reported instead. False when not
+// sent or the request failed.
 bool WriteDeviceRow(const CSiltaNetwork& configuration, uint8_t slot, const CLsDeviceWritingServices& services);
 
 }  // namespace silta

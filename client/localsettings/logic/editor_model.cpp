@@ -269,12 +269,13 @@ void CSiltaLocalSettingsEditorModel::Paste() {
     }
     if (!copy) {
         host_->Message(otherType ? u"Cannot fetch local settings.\nDevice in configuration is of different type."
-                                 : u"Cannot fetch local settings.\nDevice is absent in configuration.",
+                                 : kLsDeviceAbsentText,
                        kLsOk | kLsIconError);
         return;
     }
+    // The pasted ID first: what the family shows for the ID (the input limit) follows it.
+    if (mode_ == LsMode::kDevice && idList_ && idList_->IndexOfData(source) >= 0) idList_->SelectByData(source);
     PasteFrom(*copy, portCount);
-    if (mode_ == LsMode::kDevice && idList_) idList_->SelectByData(source);
     changed_ = true;
 }
 
@@ -350,7 +351,7 @@ void CSiltaLocalSettingsEditorModel::UserSelect(int id, int index) {
     CLsList* list = List(id);
     if (!list || !list->enabled) return;
     list->selected = index >= 0 && index < int(list->items.size()) ? index : -1;
-    MarkChanged();
+    if (list->pickMarksChanged) MarkChanged();
     OnSelect(id);
     if (mode_ == LsMode::kOffline) RefreshTips();
 }

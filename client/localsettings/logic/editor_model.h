@@ -52,7 +52,8 @@ public:
     bool Ok();
 
     // ---- User actions (the binder's only entry points): the control takes the value,
-    // the editor is marked changed, then the family's handler runs.
+    // the editor is marked changed (not by a pick of a list whose pick only changes the view),
+    // then the family's handler runs.
     void UserSelect(int id, int index);
     void UserCheck(int id, bool on);
     void UserEdit(int id, const std::u16string& text);
@@ -112,7 +113,8 @@ protected:
     // Copies the controls into s() (the ID from the ID list is taken by the framework first).
     virtual void GatherControls() = 0;
     // Copies a configuration device's fields into the controls (network mode: only the fields
-    // whose controls stay enabled; use PasteAllowed(field)).
+    // whose controls stay enabled; use PasteAllowed(field)). In device mode the framework has
+    // already selected the pasted ID in the ID list.
     virtual void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
         (void)source;
         (void)sourcePortCount;

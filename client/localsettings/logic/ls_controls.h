@@ -49,6 +49,7 @@ struct CLsList : CLsControl {
     std::vector<CLsItem> items;
     int selected = -1;          // -1: no selection
     bool editable = false;      // a list whose text the person may type
+    bool pickMarksChanged = true;  // false: picking an item only changes how a value is shown
     std::u16string editText;
 
     void Clear();

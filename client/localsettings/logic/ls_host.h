@@ -22,6 +22,10 @@ inline constexpr uint32_t kLsIconQuestion = 0x20;
 inline constexpr uint32_t kLsIconWarning = 0x30;
 inline constexpr uint32_t kLsIconInformation = 0x40;
 
+// A configuration device that left the configuration while its settings were to be taken.
+inline constexpr const char16_t* kLsDeviceAbsentText =
+    u"Cannot fetch local settings.\nDevice is absent in configuration.";
+
 class ISiltaLsHost {
 public:
     virtual ~ISiltaLsHost() = default;

@@ -170,6 +170,8 @@ void CSiltaNetworkPlan::SetGlobalControlsByKind() {
         digicoControl_ = 0;
         break;
     }
+    // The rate list follows console control whichever way it changed.
+    if (rateItems_ != SampleRateItems(digicoControl_ != 0)) FillSampleRates(selectedRate_);
 }
 
 void CSiltaNetworkPlan::FillSampleRates(int wanted) {

@@ -238,7 +238,9 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
 }
 
 void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
-    CSiltaDeviceTypeChooserDlg chooser(ChooserLists(plan_.Kind(), plan_.FibreSpeed(), plan_.SampleRateIndex()), this);
+    // The tip names the rate shown, not the first of its class.
+    const uint8_t rate = uint8_t(plan_.SelectedSampleRate());
+    CSiltaDeviceTypeChooserDlg chooser(ChooserLists(plan_.Kind(), plan_.FibreSpeed(), rate), this);
     const int answer = services_.runDialog ? services_.runDialog(chooser) : chooser.exec();
     if (answer != QDialog::Accepted) return;
     const int code = chooser.Result();

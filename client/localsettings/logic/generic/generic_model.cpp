@@ -132,7 +132,7 @@ void CSiltaLsGenericModel::GatherControls() {
     r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     if (!analog) {
         if (t != kKw1neType) video.Gather(r);
-        rs485.Gather(r.rs485);
+        rs485.Gather(r.rs485, true);  // a "Disabled" port keeps the mode it shows
     }
     GatherPorts(WrittenPortRows());
 }
@@ -145,7 +145,6 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
     if (HasFirstVideoSetting(t)) video.in.SelectByData(source.videoA);
     if (HasSecondVideoSetting(t)) video.out.SelectByData(source.videoB);
     if (mode() == LsMode::kDevice) {
-        if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
         if (!IsAnalogSatelliteType(t)) masterPriority.checked = source.masterPriority != 0;
         if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
             sampleRate.SelectByData(source.globalSetup.system.sampleRate);

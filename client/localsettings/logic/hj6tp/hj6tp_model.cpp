@@ -154,8 +154,6 @@ void CSiltaLsHj6tpModel::GatherControls() {
 
 void CSiltaLsHj6tpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     if (mode() == LsMode::kNetwork) return;  // nothing here is written on a running ring
-    const int id = ids_.selected;
-    if (!ids_.SelectByData(source.id)) ids_.selected = id;
     masterPriority_.checked = source.masterPriority != 0;
     parent_.SelectByData(source.parentId);
     const int rate = rate_.selected;

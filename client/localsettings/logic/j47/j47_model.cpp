@@ -204,8 +204,6 @@ void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     rs485_.Paste(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system);
     if (mode() == LsMode::kNetwork) return;
 
-    const int id = ids_.selected;
-    if (!ids_.SelectByData(source.id)) ids_.selected = id;
     masterPriority_.checked = source.masterPriority != 0;
     const int rate = rate_.selected;
     if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;

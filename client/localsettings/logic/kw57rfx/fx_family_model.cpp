@@ -132,11 +132,7 @@ void CSiltaLsFxFamilyModel::FillCatRows() {
 
 // Offline "Disabled" only locks the count; the list keeps what it offered.
 void CSiltaLsFxFamilyModel::OnMadiStandardChanged(int row) {
-    CLsMadiRow& madi = cat[size_t(row)];
-    if (offline() && madi.standard.HasSelection() && madi.standard.SelectedData() == CSiltaStreamEntry::kDisabled)
-        madi.channels.enabled = false;
-    else
-        madi.OnStandardChanged();
+    cat[size_t(row)].OnStandardChanged(!offline());
     UpdateInputsInfo();
 }
 
@@ -181,7 +177,7 @@ void CSiltaLsFxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
     t.clockSource = clock.SelectedData();
     t.ethernet = localEthernet.checked ? 1 : 0;
-    rs485.Gather(t.rs485, offline());
+    rs485.Gather(t.rs485, true);  // a "Disabled" port keeps the mode it shows
     for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);
     for (size_t r = 0; r < 2; ++r) cat[r].Gather(t.madiCatStreams.entries[2 + r]);
     ethernet.Gather(t.ethernetSetup);

@@ -85,7 +85,6 @@ bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
     rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
     video.Paste(source);
     if (mode() != LsMode::kDevice) return false;
-    if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
     if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
         sampleRate.SelectByData(source.globalSetup.system.sampleRate);
     masterPriority.checked = source.masterPriority != 0;

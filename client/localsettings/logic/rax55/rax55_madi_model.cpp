@@ -121,7 +121,7 @@ void CSiltaLsRax55MadiModel::StoreOffline() {
 void CSiltaLsRax55MadiModel::OnSelect(int id) {
     if (OnSharedSelect(id)) return;
     for (CLsMadiRow& row : madi) {
-        if (id == row.standard.id) row.OnStandardChanged();
+        if (id == row.standard.id) row.OnStandardChanged(mode() != LsMode::kOffline);
         if (id == row.standard.id || id == row.channels.id) RefreshInputLabel();
     }
 }

@@ -34,6 +34,7 @@ void Rax55Fill(CLsList& list, const Rax55Item (&items)[N]) {
 
 CSiltaLsRax55Model::CSiltaLsRax55Model() {
     phase.editable = true;
+    phase.pickMarksChanged = false;  // a unit picked shows the same shift in other words
     Register(ids, rates, clockSource, clockOutput, phase, masterPriority, termination, systemEthernet,
              localEthernet, inputLabel);
     Register(rs485.Controls());
@@ -236,7 +237,8 @@ bool CSiltaLsRax55Model::OnSharedSelect(int id) {
         ethernet.ApplyMode(mode() == LsMode::kOffline ? s().id : ids.SelectedData(), s().typeCode);
         ethernet.UpdateLocks();
     } else if (id == cat[0].standard.id || id == cat[1].standard.id) {
-        cat[id == cat[0].standard.id ? 0 : 1].OnStandardChanged();
+        // Offline "Disabled" only locks the count; the list keeps what it offered.
+        cat[id == cat[0].standard.id ? 0 : 1].OnStandardChanged(mode() != LsMode::kOffline);
         RefreshInputLabel();
     } else if (id == cat[0].channels.id) {
         RefreshInputLabel();

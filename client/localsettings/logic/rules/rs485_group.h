@@ -46,7 +46,7 @@ public:
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
     // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown
-    // mode when `disabledKeepsMode` (the offline editors).
+    // mode when `disabledKeepsMode` (the offline editors and the families that write it so).
     void Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode = false) const;
     // Paste: the input group, the refresh, then the first `portCount` ports.
     void Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system);

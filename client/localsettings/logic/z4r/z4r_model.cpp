@@ -73,7 +73,6 @@ void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     (void)sourcePortCount;
     // A network write carries none of these fields: network mode pastes nothing.
     if (mode() != LsMode::kDevice) return;
-    if (ids.IndexOfData(source.id) >= 0) ids.SelectByData(source.id);
     masterPriority.checked = source.masterPriority != 0;
     parent.SelectByData(source.parentId);
     if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)

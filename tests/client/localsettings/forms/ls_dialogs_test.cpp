@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/dialogs/choose_device_dialog.h"
+#include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/logic/family_registry.h"
+#include "model/device/device.h"
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/forms/ls_binder.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
@@ -146,6 +150,53 @@ TEST(LsSoftwareDialog, MarkedSelectionIsRedTippedAndOkRefusesThenStores) {
     QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(row.rs485.input, 3);
+}
+
+// "Paste" pressed with ID "1" shown, the chooser answered with "6": the input-limit line
+// names what the map grants ID 6 (the editors that showed ID 1's before).
+TEST(LsPasteDialog, TheInputLimitLineFollowsThePastedId) {
+    for (DeviceTypeCode type : {15, 46, 32, 104, 103}) {
+        SCOPED_TRACE(int(type));
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            net.globalSetup.system.sampleRate = 1;
+            net.globalSetup.inputMap.entries[0] = 3;  // 24 inputs for ID 1
+            net.globalSetup.inputMap.entries[5] = 5;  // 40 inputs for ID 6
+            ASSERT_TRUE(net.SetDevice(type, 5));
+        }
+        CSiltaLocalSettings read(type);
+        read.id = 0;
+        read.globalSetup.system.sampleRate = 1;
+        CSiltaScriptedPrompt prompt;
+        int chooserShown = 0;
+        CSiltaLsQtHost host({&prompt, [] { return false; },
+                             [&chooserShown](QDialog& d) {
+                                 auto* chooser = dynamic_cast<CSiltaChooseDeviceDlg*>(&d);
+                                 if (!chooser) return int(QDialog::Rejected);
+                                 ++chooserShown;
+                                 EXPECT_EQ(chooser->Combo().currentText(), QStringLiteral("6"));
+                                 chooser->accept();
+                                 return chooser->result();
+                             },
+                             {}},
+                            nullptr);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+        model->Open(host, {read, LsMode::kDevice, &net, std::nullopt});
+        CSiltaLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
+        host.SetParent(&dialog);
+        dialog.show();
+        auto line = [&dialog]() {
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Number of inputs restricted to "))) return label->text();
+            return QString();
+        };
+        ASSERT_TRUE(line().startsWith(QStringLiteral("Number of inputs restricted to 24"))) << line().toStdString();
+        ASSERT_TRUE(dialog.PasteButton().isEnabled());
+        QTest::mouseClick(&dialog.PasteButton(), Qt::LeftButton);
+        EXPECT_EQ(chooserShown, 1);
+        EXPECT_TRUE(line().startsWith(QStringLiteral("Number of inputs restricted to 40"))) << line().toStdString();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "client/core/dialogs/emulation_mode_requests.h"
 #include "client/localsettings/forms/device_writing_dialog.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
@@ -61,11 +62,20 @@ TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
     EXPECT_EQ(back->rs485.input, 3);
 }
 
+// The row's settings and, through the trailing byte 1, its special mode setup reach the
+// device on the port; a row whose device left the configuration meanwhile says so and sends
+// nothing.
 TEST_F(LsFrameworkOnRing, DeviceWritingDialogWritesARowToTheDeviceOnThePort) {
+    EmulationModeSetupReadReply special;
+    ASSERT_TRUE(ReadSpecialModeSetup(special)) << RunnerMessages() << ring.Stderr();
+    CSiltaEmulationModeSetup planned = special.setup;
+    planned.gainOffset = int8_t(planned.gainOffset == 5 ? 6 : 5);
+    planned.managePhantom = uint8_t(planned.managePhantom ? 0 : 1);
     {
         CSiltaNetworkLock lock(client.doc.network);
         ASSERT_TRUE(client.doc.network.SetDevice(5, 0));
         client.doc.network.GetDevice(0)->rs485.input = 4;
+        client.doc.network.GetDevice(0)->emulation = planned;
     }
     CSiltaWriteDlg dialog(client.doc.network, &prompt);
     dialog.show();
@@ -74,6 +84,24 @@ TEST_F(LsFrameworkOnRing, DeviceWritingDialogWritesARowToTheDeviceOnThePort) {
     prompt.answers = {PromptAnswer::kYes};
     QTest::mouseClick(&dialog.WriteButton(0), Qt::LeftButton);
     std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->rs485.input, 4);
+    ASSERT_TRUE(ReadSpecialModeSetup(special)) << RunnerMessages() << ring.Stderr();
+    EXPECT_FALSE(EmulationModeSetupDiffers(special.setup, planned));
+
+    {
+        CSiltaNetworkLock lock(client.doc.network);
+        client.doc.network.GetDevice(0)->rs485.input = 5;
+        client.doc.network.RemoveDevice(0);
+    }
+    prompt.messages.clear();
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog.WriteButton(0), Qt::LeftButton);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Overwrite existing settings?"));
+    EXPECT_EQ(prompt.messages[1].text, QStringLiteral("Cannot fetch local settings.\nDevice is absent in configuration."));
+    EXPECT_EQ(prompt.messages[1].style, kPromptOk | kPromptIconError);
+    back = ReadBack();
     ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
     EXPECT_EQ(back->rs485.input, 4);
 }

@@ -139,6 +139,24 @@ TEST_F(Rax55FormTest, AnItemPickedByKeyIsThePick) {
     EXPECT_EQ(written_[0].clockOutput.unit, uint32_t(before + 1));
 }
 
+// Picking a unit shows the same shift in other words: no changed mark, so Close does not ask;
+// typing a shift does mark the editor.
+TEST_F(Rax55FormTest, APickedUnitMarksNothingATypedShiftDoes) {
+    for (const LsEditorKind kind : {LsEditorKind::kRax55FX, LsEditorKind::kRax55MADI}) {
+        Open(kind, kind == LsEditorKind::kRax55FX ? rax55test::FxRecord() : rax55test::MadiRecord());
+        const int before = Phase()->currentIndex();
+        ASSERT_GE(before, 0);
+        Phase()->setFocus();
+        QTest::keyClick(Phase(), Qt::Key_Down);
+        EXPECT_EQ(Phase()->currentIndex(), before + 1);
+        EXPECT_FALSE(model_->changed());
+        EXPECT_TRUE(model_->Cancel());
+        EXPECT_TRUE(prompt_.messages.empty());
+        Type(QStringLiteral("2 px"));
+        EXPECT_TRUE(model_->changed());
+    }
+}
+
 // "Manual" frees every address and mask byte; the automatic modes lock what they derive.
 TEST_F(Rax55FormTest, ManualLeavesEveryAddressByteEditable) {
     for (const LsEditorKind kind : {LsEditorKind::kRax55FX, LsEditorKind::kRax55MADI}) {

@@ -58,8 +58,6 @@ CSiltaDeviceDescriptor UntouchedRow(DeviceTypeCode type) {
     CSiltaNetworkPlan plan;
     plan.ChooseDeviceType(kUntouchedRow, type);
     CSiltaDeviceDescriptor row = plan.Row(kUntouchedRow);
-    // A "Disabled" clock output shows (and stores) "0 line".
-    row.clockOutput = {0, 0.0, 1};
     row.rs485.input = 255;
     row.rs485.ports = {CSiltaRs485Port{255, 0}, CSiltaRs485Port{255, 1}, CSiltaRs485Port{255, 1},
                        CSiltaRs485Port{255, 1}};
@@ -135,9 +133,9 @@ TEST(LsUntouchedOk, UnlistedEthernetModeKeepsTheTemplateLocks) {
     EXPECT_GE(withEthernet, 6);
 }
 
-// What each online Write does with a "Disabled" port: the Rax55 FX and the cards write the
-// pair as selected, the generic editor writes no RS485 for an analog satellite; the others
-// write (255, 0).
+// What each online Write does with a "Disabled" port read on "RS422": the Rax55 FX and the
+// cards write the pair as read, the generic editor writes no RS485 for an analog satellite;
+// the others show such a port on "RS485" or write it as (255, 0).
 bool UntouchedOnlineKeepsMode(LsEditorKind kind, DeviceTypeCode type) {
     switch (kind) {
     case LsEditorKind::kGeneric: return IsAnalogSatelliteType(type);

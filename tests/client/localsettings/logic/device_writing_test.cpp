@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include "client/localsettings/logic/ls_host.h"
 #include "model/device/device.h"
 
 namespace silta {
@@ -63,6 +64,29 @@ TEST_F(LsDeviceWritingTest, YesSendsTheWholeSplitRecordWithTheLockReleased) {
     services.ask = [](const std::u16string&, uint32_t) { return RunnerAnswer::kNo; };
     EXPECT_FALSE(WriteDeviceRow(net, 4, services));
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// The slot's device left the configuration while the dialog was open: the question, then
+// the reason, and nothing sent.
+TEST_F(LsDeviceWritingTest, ASlotEmptiedMeanwhileIsReportedAndNothingSent) {
+    std::vector<std::pair<std::u16string, uint32_t>> asked;
+    bool sent = false;
+    CLsDeviceWritingServices services;
+    services.ask = [&](const std::u16string& text, uint32_t style) {
+        asked.emplace_back(text, style);
+        return RunnerAnswer::kYes;
+    };
+    services.send = [&](const CSiltaLocalSettings&) { return sent = true; };
+    {
+        CSiltaNetworkLock lock(net);
+        net.RemoveDevice(4);
+    }
+    EXPECT_FALSE(WriteDeviceRow(net, 4, services));
+    EXPECT_FALSE(sent);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, u"Overwrite existing settings?");
+    EXPECT_EQ(asked[1].first, u"Cannot fetch local settings.\nDevice is absent in configuration.");
+    EXPECT_EQ(asked[1].second, kLsOk | kLsIconError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <future>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
 
@@ -164,6 +165,48 @@ TEST_F(LsPasteTest, NetworkModePastesOnlyTheFieldsItWrites) {
     EXPECT_TRUE(host.offered.empty()) << "network mode pastes from its own slot without asking";
     EXPECT_EQ(model.rs485.SelectedData(), 3);
     EXPECT_EQ(model.madi.SelectedData(), 1) << "the MADI field is locked in network mode";
+}
+
+
+// Every editor with an input-limit line, pasting from the device with ID 6 while "1" is
+// selected: the line names what the map grants ID 6, not ID 1.
+TEST(LsPasteInputLimit, TheLineFollowsThePastedId) {
+    const DeviceTypeCode types[] = {6, 9, 17, 15, 32, 106, 46, 61, 62, 118, 119, 104, 103};
+    for (DeviceTypeCode type : types) {
+        const LsEditorKind kind = OnlineEditorKind(type, LsMode::kDevice);
+        const std::u16string_view name = EditorKindName(kind);
+        SCOPED_TRACE(std::to_string(int(type)) + " " + std::string(name.begin(), name.end()));
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            net.globalSetup.system.sampleRate = 1;
+            net.globalSetup.inputMap.entries[0] = 3;  // 24 inputs for ID 1
+            net.globalSetup.inputMap.entries[5] = 5;  // 40 inputs for ID 6
+            ASSERT_TRUE(net.SetDevice(type, 5));
+        }
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = CSiltaLocalSettings(type);
+        in.settings.id = 0;
+        in.settings.globalSetup.system.sampleRate = 1;
+        in.configuration = &net;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+        ASSERT_EQ(model->kind(), kind);
+        ScriptedLsHost host;
+        model->Open(host, in);
+        auto line = [&]() -> std::u16string {
+            for (CLsControl* c : model->Controls())
+                if (const CLsText* t = model->Text(c->id); t && t->text.rfind(u"Number of inputs restricted to ", 0) == 0)
+                    return t->text;
+            return u"";
+        };
+        ASSERT_EQ(line().rfind(u"Number of inputs restricted to 24", 0), 0u);
+        host.chosen = 5;
+        model->Paste();
+        ASSERT_EQ(host.offered, std::vector<uint8_t>{5});
+        const std::u16string pasted = line();
+        EXPECT_EQ(pasted.rfind(u"Number of inputs restricted to 40", 0), 0u)
+            << std::string(pasted.begin(), pasted.end());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "client/localsettings/logic/ls_requests.h"
 
+#include "client/localsettings/logic/device_writing.h"
+#include "model/device/device.h"
+
 #include <gtest/gtest.h>
 
 #include "client/core/runner/runner_mode.h"
@@ -76,6 +79,33 @@ TEST_F(LsRequestsTest, ReadsFillTheReplyAndAFailureReportsFalse) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].code, 18);
     EXPECT_EQ(sent[1].code, 8);
+}
+
+// The device writing dialog's row: request 9 to whichever device is on the port (no
+// connection point), trailing byte 1 (the emulation-mode setup too), the split record.
+TEST_F(LsRequestsTest, DeviceWritingRowSendsRequest9WithTrailingByteOneAndNoPoint) {
+    CSiltaNetwork net;
+    {
+        CSiltaNetworkLock lock(net);
+        ASSERT_TRUE(net.SetDevice(61, 4));
+        net.GetDevice(4)->rs485.input = 3;
+        net.GetDevice(4)->emulation.brand = 2;
+        net.GetDevice(4)->serialNumber = {'R', 9, 3, 4};
+    }
+    peer.Script({Reply(9, 0)});
+    CLsDeviceWritingServices services;
+    services.ask = [](const std::u16string&, uint32_t) { return RunnerAnswer::kYes; };
+    ASSERT_TRUE(WriteDeviceRow(net, 4, services));
+    const LocalSettingsWriteRequest sent = SentWrite(9, 0);
+    EXPECT_EQ(sent.connectionPoint, std::nullopt);
+    EXPECT_EQ(sent.mode, 1);
+    EXPECT_EQ(sent.settings.typeCode, 61);
+    EXPECT_EQ(sent.settings.id, 4);
+    EXPECT_EQ(sent.settings.rs485.input, 3);
+    EXPECT_EQ(sent.settings.emulation.brand, 2);
+    // Nothing follows the trailing byte.
+    const std::vector<uint8_t> body = peer.Requests().at(0);
+    EXPECT_EQ(body.back(), 1);
 }
 
 }  // namespace

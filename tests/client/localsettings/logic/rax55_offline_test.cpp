@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <vector>
+
 #include "client/localsettings/logic/rax55/rax55_fx_model.h"
 #include "client/localsettings/logic/rax55/rax55_madi_model.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
@@ -125,6 +128,40 @@ TEST(Rax55OfflineClock, MadiModelsKeepTheOffsetUntilTheOutputChanges) {
     EXPECT_TRUE(model.phase.enabled);
     EXPECT_EQ(model.phase.editText, u"0.7500000 frame");
     EXPECT_EQ(model.phase.items[1].text, u"468.7500 line");
+}
+
+// Offline "Disabled" only locks the count list; the list keeps what it offered.
+TYPED_TEST(Rax55OfflineTest, DisabledOnlyDisablesTheCountList) {
+    this->Open(Rax55RecordFor(this->model_));
+    std::vector<CLsMadiRow*> rows{&this->model_.cat[0]};
+    if constexpr (std::is_same_v<TypeParam, CSiltaLsRax55MadiModel>) rows.push_back(&this->model_.madi[2]);
+    for (CLsMadiRow* row : rows) {
+        SCOPED_TRACE(row->standard.id);
+        this->Choose(row->standard, 0);  // AES10-1991: "8" to "56"
+        ASSERT_EQ(row->channels.items.size(), 7u);
+        const int count = row->channels.selected;
+        this->Choose(row->standard, 255);
+        EXPECT_FALSE(row->channels.enabled);
+        EXPECT_EQ(row->channels.items.size(), 7u);
+        EXPECT_EQ(row->channels.selected, count);
+    }
+}
+
+// A row the configuration dialog plans holds a "Disabled" clock output at 0 frame: the
+// dialog shows "0 line", and an untouched OK leaves the row as it was.
+TEST(Rax55OfflineClock, UntouchedOkKeepsAPlannedRowsClockOutput) {
+    for (DeviceTypeCode type : {68, 104, 105, 110, 111, 112}) {
+        SCOPED_TRACE(int(type));
+        test::ScriptedLsHost host;
+        CSiltaLocalSettings row = FxRecord(type);
+        row.clockOutput = {0, 0.0, 0};
+        const CSiltaLocalSettings before = row;
+        CSiltaLsRax55FxModel model;
+        model.OpenOffline(host, row, false, 0);
+        EXPECT_EQ(model.phase.editText, u"0.0000 line");
+        EXPECT_TRUE(model.Ok());
+        EXPECT_EQ(Wire(row), Wire(before));
+    }
 }
 
 }  // namespace

@@ -92,5 +92,52 @@ TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNo
     }
 }
 
+// A port the person turns to "Disabled", and one the input group's fallback turns to it: the
+// families whose write takes the assignments as shown keep the mode ("RS422"), the others
+// write (255, 0).
+TEST(LsRs485Disabled, EachFamilyWritesADisabledPortItsOwnWay) {
+    const struct {
+        DeviceTypeCode type;
+        bool keepsMode;
+    } cases[] = {
+        {6, true},    {8, true},    {32, true},   {106, true},  {46, true},   {70, true},  {104, true},
+        {9, false},   {17, false},  {61, false},  {62, false},  {118, false}, {119, false}, {103, false},
+        {113, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        CSiltaLocalSettings r(c.type);
+        r.id = 0;
+        r.globalSetup.system.audioChannels = 16;
+        AllocateSystemSetupChannels(r.globalSetup.system);
+        r.globalSetup.inputMap.entries.fill(8);
+        r.rs485.input = 255;
+        r.rs485.ports[0] = {2, 1};  // "Channel 3" on "RS422"
+        r.rs485.ports[1] = {5, 1};  // "Channel 6": input group 1 takes it from port 1
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
+        ASSERT_TRUE(m);
+        CGenZ4rHost host;
+        m->Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
+        CLsList* input = m->List(kLsIdRs485Input);
+        CLsList* port0 = m->List(kLsIdRs485Channels[0]);
+        CLsList* port1 = m->List(kLsIdRs485Channels[1]);
+        ASSERT_TRUE(input && port0 && port1);
+        ASSERT_EQ(port0->SelectedData(), 2);
+        ASSERT_EQ(port1->SelectedData(), 5);
+        ASSERT_EQ(m->List(kLsIdRs485Modes[1])->SelectedData(), 1);
+
+        m->UserSelect(port0->id, port0->IndexOfData(255));
+        ASSERT_GE(input->IndexOfData(1), 0);
+        m->UserSelect(input->id, input->IndexOfData(1));
+        ASSERT_EQ(port1->SelectedData(), 255) << "the fallback";
+
+        ASSERT_TRUE(m->Write());
+        ASSERT_TRUE(host.written);
+        const CSiltaRs485Port expected{255, uint8_t(c.keepsMode ? 1 : 0)};
+        EXPECT_EQ(host.written->rs485.ports[0], expected);
+        EXPECT_EQ(host.written->rs485.ports[1], expected);
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -16,9 +16,12 @@
 #include <QTest>
 
 #include "client/offline/ui/device_type_chooser.h"
+#include "client/offline/logic/apply_plan.h"
 #include "client/offline/ui/network_config_dialog.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
+#include "model/settings/system_setup_preset.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 #include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -281,6 +284,119 @@ TEST_F(NetworkConfigDialogFixture, PickingTheShownItemChangesNothing) {
         QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
         ASSERT_TRUE(dialog->Result().ok);
         EXPECT_FALSE(dialog->Result().changed);
+        EXPECT_TRUE(Script(*network) == before);
+    }
+}
+
+// Picks the item with `data` as a person does: the list opened, the item clicked.
+void PickItemData(QComboBox& combo, int data) {
+    const int index = combo.findData(data);
+    ASSERT_GE(index, 0) << "no item with data " << data;
+    combo.showPopup();
+    QAbstractItemView& view = *combo.view();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(index, 0)).center());
+    ASSERT_EQ(combo.currentIndex(), index);
+}
+
+// Console control goes off with the kind as well as with its box: the rate list offers 176.4
+// and 192 kHz again, and they can be chosen; back in a Siltavox plan of that network it goes
+// on again and 192 kHz falls back to 48 kHz.
+TEST_F(NetworkConfigDialogFixture, RateListFollowsConsoleControlThroughTheKind) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    network->globalSetup.system.digicoControl = 1;
+    auto dialog = Open(*network);
+    dialog->show();
+    ASSERT_TRUE(dialog->DigicoBox().isChecked());
+    EXPECT_EQ(dialog->SampleRateCombo().count(), 4);
+    for (int kind : {2, 1}) {
+        SCOPED_TRACE(kind);
+        PickItemData(dialog->KindCombo(), kind);
+        EXPECT_FALSE(dialog->DigicoBox().isChecked());
+        EXPECT_FALSE(dialog->DigicoBox().isEnabled());
+        EXPECT_EQ(dialog->SampleRateCombo().count(), 6);
+        PickItemData(dialog->SampleRateCombo(), 5);
+        EXPECT_EQ(dialog->SampleRateCombo().currentText(), QStringLiteral("192 kHz"));
+    }
+    PickItemData(dialog->KindCombo(), 0);
+    EXPECT_TRUE(dialog->DigicoBox().isChecked());
+    EXPECT_EQ(dialog->SampleRateCombo().count(), 4);
+    EXPECT_EQ(dialog->SampleRateCombo().currentText(), QStringLiteral("48 kHz"));
+}
+
+// The chooser's tip names the rate shown, not the first rate of its class.
+TEST_F(NetworkConfigDialogFixture, ChooserTipNamesTheRateShown) {
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    QString tip;
+    CSiltaNetworkConfigServices services;
+    services.prompt = &prompt_;
+    services.runDialog = [&tip](QDialog& d) {
+        if (auto* chooser = dynamic_cast<CSiltaDeviceTypeChooserDlg*>(&d))
+            if (QListWidgetItem* tn6a = FindTypeItem(*chooser, QStringLiteral("TN6A"))) tip = tn6a->toolTip();
+        return int(QDialog::Rejected);
+    };
+    CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+    dialog.show();
+    PickItemData(dialog.SampleRateCombo(), 2);
+    PickItemData(dialog.SampleRateCombo(), 3);
+    QTest::mouseClick(dialog.Row(0).type, Qt::LeftButton);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Device does not support 96 kHz sample rate."))) << tip.toStdString();
+}
+
+// With the system-setup preset in force the "Audio inputs" combo stays disabled, whatever
+// the other global controls do.
+TEST_F(NetworkConfigDialogFixture, PresetKeepsAudioInputsDisabled) {
+    struct PresetReset {
+        ~PresetReset() { ResetSystemSetupPresetForTesting(); }
+    } reset;
+    ResetSystemSetupPresetForTesting();
+    ASSERT_TRUE(SetSystemSetupPreset({0, 1, 0, 0, 0, 0, 32, 0, 8, 0, 0, 0, 0, 0, 0, 0}));
+    auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+    auto dialog = Open(*network);
+    dialog->show();
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+    QTest::mouseClick(&dialog->Fibre2Gb(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+    QTest::mouseClick(&dialog->DigicoBox(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+    PickItemData(dialog->SampleRateCombo(), 3);
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+    PickItemData(dialog->KindCombo(), 2);
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+    PickItemData(dialog->KindCombo(), 0);
+    EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+}
+
+// A freshly planned Rax55 card row ("Disabled" clock output at 0 frame): its Setup... closed
+// with OK untouched leaves the configuration unmodified.
+TEST_F(NetworkConfigDialogFixture, UntouchedRax55SetupLeavesAPlannedRowUnmodified) {
+    for (int type : {68, 104, 105, 110, 111, 112}) {
+        SCOPED_TRACE(type);
+        auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+        {
+            CSiltaNetworkPlan plan;
+            plan.Open(*network);
+            plan.ChooseDeviceType(3, type);
+            ASSERT_TRUE(ApplyPlanToNetwork(plan, *network));
+        }
+        const std::u16string before = Script(*network);
+        int shown = 0;
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt_;
+        services.editLocalSettings = [this, &shown](CSiltaDeviceDescriptor& row, bool tova, QWidget* parent) {
+            EditSoftwareLocalSettings(&row, tova, &prompt_, parent, [&shown](QDialog& d) {
+                d.show();
+                ++shown;
+                QTest::mouseClick(&static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(d).OkButton(), Qt::LeftButton);
+                return d.result();
+            });
+        };
+        CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+        QTest::mouseClick(dialog.Row(3).setup, Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(prompt_.messages.empty());
+        ASSERT_TRUE(dialog.Result().ok);
+        EXPECT_FALSE(dialog.Result().changed);
         EXPECT_TRUE(Script(*network) == before);
     }
 }
