@@ -49,7 +49,7 @@ std::unique_ptr<TestClient> OnlineClient(uint16_t port, std::u16string name, std
     return client;
 }
 
-TEST(ConnectionBroadcast, NameEchoSkipsItsSenderVideoNameReachesAll) {
+TEST(ConnectionBroadcast, NameEchoesReachEveryOnlineConnectionTheSenderToo) {
     InProcessServer server({});
     RegisterEchoCommands(server.Server());
     const uint16_t port = server.Start();
@@ -64,12 +64,12 @@ TEST(ConnectionBroadcast, NameEchoSkipsItsSenderVideoNameReachesAll) {
     ASSERT_TRUE(b->Send(name));
     ASSERT_TRUE(b->Send(videoName));
 
-    for (auto* other : {a.get(), c.get()}) {
-        EXPECT_EQ(other->Receive(), name);
-        EXPECT_EQ(other->Receive(), videoName);
+    // In the order the commands ran, the sender included: the last echo of an item is
+    // what the server holds, for every online client.
+    for (auto* online : {a.get(), b.get(), c.get()}) {
+        EXPECT_EQ(online->Receive(), name);
+        EXPECT_EQ(online->Receive(), videoName);
     }
-    // The sender's first frame is the 57: the 36 never came to it.
-    EXPECT_EQ(b->Receive(), videoName);
     EXPECT_TRUE(offline.Silent(200ms));
 }
 
