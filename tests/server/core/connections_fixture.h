@@ -86,10 +86,17 @@ public:
     // client that stops reading then fills up fast); `maxSegment` > 0 also makes the
     // server's segments to it that small, which keeps the server's send buffer for it
     // small too (loopback's own segments are 64 KB, and a send buffer grows to hold ten).
-    explicit TestClient(uint16_t port, int receiveBuffer = 0, int maxSegment = 0) {
+    // `from` > 0: the loopback address (host order, e.g. 127.0.0.2) the connection comes from.
+    explicit TestClient(uint16_t port, int receiveBuffer = 0, int maxSegment = 0, uint32_t from = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         if (maxSegment > 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &maxSegment, sizeof maxSegment);
+        if (from != 0) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl(from);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
