@@ -147,12 +147,7 @@ TEST(ConnectionBroadcast, ClientThatDisconnectsIsRemovedWithoutNotification) {
 // after 2000 ms. The member's receive thread waits for the command lock the test holds,
 // so the notification thread's close of it waits too.
 TEST(ConnectionBroadcast, PoolStopWarnsWhileTheNotificationThreadIsStillBusy) {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    StartLog([&](LogLevel, std::string_view text) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(text);
-    });
+    LogCapture log;
     {
         InProcessServer server({});
         const uint16_t port = server.Start();
@@ -170,9 +165,8 @@ TEST(ConnectionBroadcast, PoolStopWarnsWhileTheNotificationThreadIsStillBusy) {
         commands.unlock();
         stopper.join();
     }
-    StartLog(LogWriter{});
     bool warned = false;
-    for (const std::string& line : lines)
+    for (const std::string& line : log.Lines())
         warned = warned || line == "The client pool's notification thread did not stop within 2000 ms; still waiting for it";
     EXPECT_TRUE(warned);
 }

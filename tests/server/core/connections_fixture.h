@@ -22,6 +22,7 @@
 
 #include "model/users/default_administrator.h"
 #include "model/wire/buffer.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "server/core/server_process.h"
 #include "server/core/users_file.h"
@@ -78,6 +79,29 @@ inline std::vector<uint8_t> Framed(const std::vector<uint8_t>& body) {
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }
+
+// ---- What the process logs while a test runs.
+class LogCapture {
+public:
+    LogCapture() {
+        StartLog([this](LogLevel, std::string_view text) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(text);
+        });
+    }
+    ~LogCapture() { StartLog(LogWriter{}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
 
 // ---- A blocking client over loopback.
 class TestClient {

@@ -94,16 +94,7 @@ TEST(ConnectionFrames, ConnectionStaysOpenForFurtherRequests) {
 // that keeps failing gets one turn per refill period, while a connection logged in
 // already and a client from another address are served at once.
 TEST(ConnectionLogIns, FailedLogInsAreLoggedAndPacedPerAddress) {
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    StartLog([&](LogLevel, std::string_view text) {
-        std::lock_guard lock(mutex);
-        lines.emplace_back(text);
-    });
-    const auto logged = [&] {
-        std::lock_guard lock(mutex);
-        return lines;
-    };
+    LogCapture log;
     {
         InProcessServer server({});
         server.Server().Processor().SetLoginLimits({.burst = 3, .refill = 400ms});
@@ -136,10 +127,8 @@ TEST(ConnectionLogIns, FailedLogInsAreLoggedAndPacedPerAddress) {
         EXPECT_LT(Clock::now() - start, 200ms);
         guesser.join();
     }
-    StartLog(LogWriter{});
-
     size_t failures = 0;
-    for (const std::string& line : logged()) {
+    for (const std::string& line : log.Lines()) {
         EXPECT_EQ(line.find("guess"), std::string::npos) << line;
         if (line == "Failed log-in as \"Administrator\" from 127.0.0.1") ++failures;
     }
