@@ -82,7 +82,10 @@ bool CSiltaSCommandProcessor::AwaitLoginTurn(CSiltaClient& connection) {
                    " was refused unchecked: too many failed log-ins from there are waiting");
         return false;
     }
-    return connection.WaitQuietly(*turn);
+    if (connection.WaitQuietly(*turn)) return true;
+    // Never checked: the attempt goes back.
+    logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
+    return false;
 }
 
 bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& connection) {
