@@ -59,9 +59,12 @@ bool CSiltaOptionsServer::Save() {
     return Save(store);
 }
 
-bool CSiltaOptionsServer::Load(SettingsStore& store) {
+bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssue>* issues) {
     if (!OpenOrCreateKey(store, kSettingsKey)) return false;
     const auto key = kSettingsKey;
+    const auto note = [issues](std::string_view name, bool missing) {
+        if (issues) issues->push_back({name, missing});
+    };
 
     // Range corrections of the periods and InternalCommunication happen only while every
     // earlier value was valid; after that such values are kept as read (the run loop
@@ -71,11 +74,15 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     if (!port || port->size() > kMaxInterfacePortUnits) {
         InterfacePort = u"COM1";
         valid = false;
+        note("InterfacePort", true);
     } else {
         valid = SetInterfacePort(*port);
+        if (!valid) note("InterfacePort", false);
     }
 
-    const auto clampWhileValid = [&valid](uint32_t value, uint32_t low, uint32_t high) {
+    // An out-of-range value is reported whether it is corrected or kept as read.
+    const auto clampWhileValid = [&](std::string_view name, uint32_t value, uint32_t low, uint32_t high) {
+        if (value < low || value > high) note(name, false);
         if (!valid) return value;
         if (value < low) {
             valid = false;
@@ -89,17 +96,20 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     };
 
     if (const auto v = store.ReadDword(key, "UpdatePeriod")) {
-        UpdatePeriod = clampWhileValid(*v, kMinUpdatePeriod, kMaxUpdatePeriod);
+        UpdatePeriod = clampWhileValid("UpdatePeriod", *v, kMinUpdatePeriod, kMaxUpdatePeriod);
     } else {
         UpdatePeriod = kDefaultUpdatePeriod;
         valid = false;
+        note("UpdatePeriod", true);
     }
 
     if (const auto v = store.ReadDword(key, "ReconnectionPeriod")) {
-        ReconnectionPeriod = clampWhileValid(*v, kMinReconnectionPeriod, kMaxReconnectionPeriod);
+        ReconnectionPeriod =
+            clampWhileValid("ReconnectionPeriod", *v, kMinReconnectionPeriod, kMaxReconnectionPeriod);
     } else {
         ReconnectionPeriod = kDefaultReconnectionPeriod;
         valid = false;
+        note("ReconnectionPeriod", true);
     }
 
     if (const auto v = store.ReadDword(key, "SocketPort"); v && IsValidSocketPort(*v)) {
@@ -107,6 +117,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     } else {
         SocketPort = kDefaultSocketPort;
         valid = false;
+        note("SocketPort", !v);
     }
 
     if (const auto v = store.ReadDword(key, "RemoteServer")) {
@@ -114,10 +125,12 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     } else {
         RemoteServer = 0;
         valid = false;
+        note("RemoteServer", true);
     }
 
     if (const auto v = store.ReadDword(key, "InternalCommunication")) {
         InternalCommunication = *v;
+        if (*v > 1) note("InternalCommunication", false);
         if (valid && *v > 1) {
             InternalCommunication = 0;
             valid = false;
@@ -125,6 +138,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     } else {
         InternalCommunication = 0;
         valid = false;
+        note("InternalCommunication", true);
     }
 
     if (const auto v = store.ReadDword(key, "AbsentDevices"); v && *v <= kMaxAbsentDevices) {
@@ -132,6 +146,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     } else {
         AbsentDevices = kDefaultAbsentDevices;
         valid = false;
+        note("AbsentDevices", !v);
     }
 
     if (const auto v = store.ReadDword(key, "ClientUpdateTimeout");
@@ -140,6 +155,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store) {
     } else {
         ClientUpdateTimeout = kDefaultClientUpdateTimeout;
         valid = false;
+        note("ClientUpdateTimeout", !v);
     }
     return valid;
 }

@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace silta {
 
 class CSiltaDataBuffer;
 class SettingsStore;
+
+// A value Load did not take as stored: missing (or of another type), or out of range.
+struct OptionsLoadIssue {
+    std::string_view name;
+    bool missing = false;
+
+    friend bool operator==(const OptionsLoadIssue&, const OptionsLoadIssue&) = default;
+};
 
 class CSiltaOptionsServer {
 public:
@@ -47,8 +56,9 @@ public:
     [[nodiscard]] virtual bool Load();
     // To the machine settings; every value is written even after a failed one.
     [[nodiscard]] virtual bool Save();
-    // The same over a given store (tests, tools).
-    [[nodiscard]] bool Load(SettingsStore& store);
+    // The same over a given store (tests, tools); `issues` receives each value that was
+    // missing or out of range, in load order.
+    [[nodiscard]] bool Load(SettingsStore& store, std::vector<OptionsLoadIssue>* issues = nullptr);
     [[nodiscard]] bool Save(SettingsStore& store);
 
     // Stores `name` when it is one of the eleven interface names, else "COM1" (false).

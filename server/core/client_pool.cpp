@@ -1,12 +1,18 @@
 #include "server/core/client_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
 #include "platform/log.h"
 
 namespace silta {
+namespace {
+
+constexpr std::chrono::milliseconds kNotificationStopWarning{2000};
+
+}  // namespace
 
 CSiltaPoolMember::CSiltaPoolMember(CSiltaSocket&& connection, const sockaddr_in& peer,
                                    CSiltaSCommandProcessor& processor, CSiltaClientPool& pool)
@@ -28,6 +34,7 @@ bool CSiltaClientPool::Start() {
     std::lock_guard lock(mutex_);
     if (!running_ || notificationThread_.joinable()) return false;
     wake_.Reset();
+    notificationEnded_.Reset();
     try {
         notificationThread_ = std::thread(&CSiltaClientPool::NotificationThread, this);
     } catch (const std::system_error&) {
@@ -61,7 +68,14 @@ bool CSiltaClientPool::Stop() {
         members.swap(members_);
     }
     wake_.Set();
-    if (notificationThread_.joinable()) notificationThread_.join();
+    if (notificationThread_.joinable()) {
+        // It may be closing members it removed; it is waited for, never abandoned.
+        if (!notificationEnded_.Wait(kNotificationStopWarning)) {
+            LogWarning("The client pool's notification thread did not stop within 2000 ms; still waiting for it");
+            notificationEnded_.Wait();
+        }
+        notificationThread_.join();
+    }
     // Closed outside the lock: a receive thread inside a broadcast must be able to finish.
     members.clear();
     return true;

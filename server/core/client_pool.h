@@ -91,6 +91,7 @@ private:
     std::vector<std::unique_ptr<CSiltaPoolMember>> members_;
     bool running_ = true;  // under mutex_
     Event wake_{EventReset::Auto};
+    Event notificationEnded_{EventReset::Manual};
     std::thread notificationThread_;
 };
 

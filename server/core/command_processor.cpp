@@ -1,10 +1,13 @@
 #include "server/core/command_processor.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "model/protocol/server_frame.h"
 #include "model/users/privileges.h"
+#include "platform/log.h"
+#include "platform/settings_text.h"
 #include "server/core/connection.h"
 #include "server/core/notification_frames.h"
 #include "server/core/users_file.h"
@@ -15,6 +18,18 @@ namespace {
 // 55 is the session command that answers its failures.
 bool AnswersFailures(const CSiltaSCommand& command) {
     return !command.IsSession() || command.code == ToByte(CommandCode::EmulationModeSetupOnlineWrite);
+}
+
+// A user name as a peer sent it, fit for one log line: at most 64 characters, control
+// characters shown as '?'.
+std::string LoggableName(std::u16string_view name) {
+    constexpr size_t kLongest = 64;
+    std::u16string shown(name.substr(0, kLongest));
+    for (char16_t& c : shown)
+        if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) c = u'?';
+    std::string text = settings_text::ToUtf8(shown).value_or("?");
+    if (name.size() > kLongest) text += "...";
+    return text;
 }
 
 }  // namespace
@@ -44,8 +59,9 @@ bool CSiltaSCommand::ReplyStatus(CommandContext& context, ServerStatus status) c
 
 bool CSiltaSCommand::Echo(CommandContext& context, CSiltaBufferCommand& frame) const {
     if (!FinishFrame(frame)) return false;
-    return context.server.Broadcast(frame.Bytes(),
-                                    EchoExcludesSender(code) ? &context.connection : nullptr);
+    // The sender too: echoes go out in the order the commands ran, so two clients that
+    // change one item at once both end with what the server holds.
+    return context.server.Broadcast(frame.Bytes());
 }
 
 CSiltaSCommandProcessor::CSiltaSCommandProcessor(CSiltaServerParts& server) : server_(server) {}
@@ -59,6 +75,19 @@ std::unique_ptr<CSiltaSCommand> CSiltaSCommandProcessor::Create(uint8_t code) co
     return table_[code](server_);
 }
 
+bool CSiltaSCommandProcessor::AwaitLoginTurn(CSiltaClient& connection) {
+    const auto turn = logins_->Admit(connection.PeerAddressValue(), LoginThrottle::Clock::now());
+    if (!turn) {
+        LogWarning("A log-in from " + connection.PeerAddressText() +
+                   " was refused unchecked: too many failed log-ins from there are waiting");
+        return false;
+    }
+    if (connection.WaitQuietly(*turn)) return true;
+    // Never checked: the attempt goes back.
+    logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
+    return false;
+}
+
 bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& connection) {
     uint8_t code = 0;
     if (!ReadFrameCode(body, code)) return false;
@@ -67,17 +96,30 @@ bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& conn
     CSiltaUser sent;
     if (!command->Parse(body, sent)) return false;  // malformed: no reply, nothing applied
 
+    // Only this connection's thread changes its authentication.
+    const bool logsIn = command->CarriesAuthorization() && !connection.authenticated;
+    if (logsIn && !AwaitLoginTurn(connection)) return false;
+
     std::lock_guard lock(lock_);
     // The account keeps the name it authenticated with.
-    if (command->CarriesAuthorization() && !connection.authenticated) connection.user = std::move(sent);
+    if (logsIn) connection.user = std::move(sent);
     CommandContext context{connection, server_};
 
     // Never tested against a right: an ID beyond the ring names no device.
     if (!command->NamesOnlyRingDevices()) {
+        if (logsIn) logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
         if (!AnswersFailures(*command)) return false;
         return command->ReplyStatus(context, ServerStatus::InvalidParameter);
     }
-    if (!CSiltaFireWall::Check(server_.users, connection, *command)) return command->Deny(context);
+    const bool granted = CSiltaFireWall::Check(server_.users, connection, *command);
+    if (logsIn) {
+        if (connection.authenticated)
+            logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
+        else
+            LogWarning("Failed log-in as \"" + LoggableName(connection.user.name) + "\" from " +
+                       connection.PeerAddressText());
+    }
+    if (!granted) return command->Deny(context);
     return command->Execute(context);
 }
 

@@ -13,10 +13,14 @@
 //   1. the code byte selects the command; an unknown code ends the connection unanswered;
 //   2. Parse reads the body outside the lock; a malformed body ends the connection
 //      unanswered and nothing of it takes effect;
-//   3. under the command lock: a device ID above 23 is refused before any right is
+//   3. a request that logs its connection in waits its turn when its peer address has
+//      failed to log in too often (login_throttle.h), with no lock held; one whose turn is
+//      too far off ends the connection unanswered;
+//   4. under the command lock: a device ID above 23 is refused before any right is
 //      tested (status 8; a session command other than 55 ends its connection);
-//   4. the access check (access_check.h);
-//   5. Execute when granted, else Deny (status 1 and no data; session commands other
+//   5. the access check (access_check.h); a failed log-in is logged with the peer's
+//      address and the name it gave (never the password);
+//   6. Execute when granted, else Deny (status 1 and no data; session commands other
 //      than 55 are dropped silently).
 //
 // Lock order: the command lock, then the session's and the port's locks, then the
@@ -27,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "model/protocol/command_codes.h"
@@ -35,6 +40,7 @@
 #include "model/wire/buffer_report.h"
 #include "model/wire/server_status.h"
 #include "server/core/access_check.h"
+#include "server/core/login_throttle.h"
 #include "server/core/server_process_parts.h"
 
 namespace silta {
@@ -84,8 +90,8 @@ public:
     [[nodiscard]] bool ReplyAccessDenied(CommandContext& context) const {
         return ReplyStatus(context, ServerStatus::AccessDenied);
     }
-    // Finishes an echo frame and broadcasts it to the online connections, the sender
-    // included except for 36. True when every send succeeded.
+    // Finishes an echo frame and broadcasts it to every online connection, the sender
+    // included. True when every send succeeded.
     bool Echo(CommandContext& context, CSiltaBufferCommand& frame) const;
 
     // ---- What the access check reads and sets.
@@ -145,10 +151,17 @@ public:
     // The server-wide command lock (held by Process around check and execution).
     std::mutex& CommandLock() { return lock_; }
 
+    // Replaces the log-in limits (before the listener opens; tests).
+    void SetLoginLimits(const LoginThrottle::Limits& limits) { logins_.emplace(limits); }
+
 private:
+    // Waits for the log-in's turn; false ends the connection unanswered.
+    [[nodiscard]] bool AwaitLoginTurn(CSiltaClient& connection);
+
     CSiltaServerParts& server_;
     std::array<Factory, 256> table_;
     std::mutex lock_;
+    std::optional<LoginThrottle> logins_{std::in_place};
 };
 
 }  // namespace silta

@@ -15,9 +15,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "model/users/privileges.h"
 #include "model/users/user.h"
@@ -49,6 +51,13 @@ public:
 
     // The peer's IPv4 address, first number of the dotted form first.
     std::array<uint8_t, 4> PeerAddress() const;
+    // The same in host order, and as "a.b.c.d".
+    uint32_t PeerAddressValue() const;
+    std::string PeerAddressText() const;
+
+    // Waits until `until` on the receive thread without reading; false when the
+    // connection ended meanwhile (the peer hung up, or the server is closing it).
+    [[nodiscard]] bool WaitQuietly(std::chrono::steady_clock::time_point until) const;
 
     // Sends one whole frame (a reply or a notification); false when the send failed or
     // timed out.

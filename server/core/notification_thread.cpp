@@ -25,10 +25,11 @@ void CSiltaClientPool::NotificationThread() {
         wake_.Wait();
         {
             std::lock_guard lock(mutex_);
-            if (!running_) return;
+            if (!running_) break;
         }
         RemoveLostMembers();
     }
+    notificationEnded_.Set();
 }
 
 void CSiltaClientPool::RemoveLostMembers() {

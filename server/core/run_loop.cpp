@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/listen_socket.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "server/core/default_admin_password.h"
+#include "server/core/save_leftovers.h"
 #include "server/core/server_process.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/session/online_session.h"
@@ -24,6 +26,23 @@ SettingsStore MachineSettings(const CSiltaServerSetup& setup) {
 }
 
 bool RunLoopInRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high; }
+
+// Names the values that need an administrator's look. ClientUpdateTimeout is set only by
+// hand (the server never writes it), so its absence is the usual case, not a fault.
+void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
+    std::string missing;
+    std::string outOfRange;
+    for (const OptionsLoadIssue& issue : issues) {
+        if (issue.missing && issue.name == "ClientUpdateTimeout") continue;
+        std::string& list = issue.missing ? missing : outOfRange;
+        list += (list.empty() ? "" : ", ") + std::string(issue.name);
+    }
+    if (missing.empty() && outOfRange.empty()) return;
+    std::string text = "Some server options were missing or out of range; defaults apply (";
+    if (!missing.empty()) text += "missing: " + missing;
+    if (!outOfRange.empty()) text += std::string(missing.empty() ? "" : "; ") + "out of range: " + outOfRange;
+    LogInfo(text + ")");
+}
 
 }  // namespace
 
@@ -38,6 +57,9 @@ bool CSiltaServer::Run() {
     if (!started) LogError("The notification thread could not be started");
     started = started && StartWinsock() && OpenListener();
     if (started) {
+        // Only now: a second server on these folders has failed to listen by this point,
+        // so no save of a running one is in flight.
+        (void)RemoveSaveLeftovers(setup_.dataFolder, MachineSettings(setup_));
         while (WaitForWork() == Wake::Update) (void)parts_.BroadcastNetworkUpdate();
     } else {
         SetListening(0, true);
@@ -49,7 +71,9 @@ bool CSiltaServer::Run() {
 
 void CSiltaServer::LoadState() {
     SettingsStore settings = MachineSettings(setup_);
-    if (!options_.Load(settings)) LogInfo("Some server options were missing or out of range; defaults apply");
+    std::vector<OptionsLoadIssue> issues;
+    (void)options_.Load(settings, &issues);
+    LogOptionIssues(issues);
     clientUpdateTimeout_ = CSiltaOptionsServer::IsValidClientUpdateTimeout(options_.ClientUpdateTimeout)
                                ? options_.ClientUpdateTimeout
                                : CSiltaOptionsServer::kDefaultClientUpdateTimeout;

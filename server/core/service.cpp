@@ -1,6 +1,7 @@
 #include "server/core/service.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,10 +55,11 @@ std::string NoSystemctlText() {
 }
 
 // The signals that stop the server, and SIGUSR1, which ends the thread that waits for them.
+// SIGHUP too: a console run whose terminal closes saves as Ctrl+C does.
 sigset_t StopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
-    for (const int s : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1}) sigaddset(&signals, s);
+    for (const int s : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1}) sigaddset(&signals, s);
     return signals;
 }
 
@@ -79,6 +81,26 @@ std::filesystem::path FolderFromEnvironment(const char* variable, std::string_vi
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(fallback);
 }
 
+// Writes a declaration for a systemd tool and has the tool carry it out; the reason when
+// that failed.
+std::optional<std::string> ApplyDeclaration(const std::filesystem::path& file, const std::string& text,
+                                            const std::string& tool, std::vector<std::string> arguments) {
+    const auto program = FindOnPath(tool);
+    if (!program) return tool + " was not found on PATH";
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    errno = 0;
+    if (!WriteFileAtomic(file, text, 0644)) return file.string() + ": " + ErrorText(errno ? errno : EIO);
+    arguments.push_back(file.string());
+    const auto run = RunProgram(*program, arguments);
+    if (!run.started || run.exitCode != 0) {
+        std::string command = tool;
+        for (const auto& a : arguments) command += " " + a;
+        return command + (run.started ? " exited with status " + std::to_string(run.exitCode) : " could not be run");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
@@ -90,6 +112,7 @@ ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
     if (EqualsNoCase(arg, "remove") || EqualsNoCase(arg, "uninstall")) return ServerAction::Remove;
     if (EqualsNoCase(arg, "resetusers")) return ServerAction::ResetUsers;
     if (EqualsNoCase(arg, "debug")) return ServerAction::Debug;
+    if (EqualsNoCase(arg, "-help") || EqualsNoCase(arg, "h") || arg == "?") return ServerAction::Help;
     return ServerAction::Service;
 }
 
@@ -111,6 +134,9 @@ int CSiltaService::Main(int argc, const char* const* argv) {
             return ResetUsers();
         case ServerAction::Debug:
             return Debug();
+        case ServerAction::Help:
+            PrintUsage(false);
+            return 0;
         case ServerAction::Service:
             break;
     }
@@ -118,20 +144,47 @@ int CSiltaService::Main(int argc, const char* const* argv) {
     return RunService();
 }
 
-void CSiltaService::PrintUsage() {
+void CSiltaService::PrintUsage(bool dispatcher) {
     const std::string p(kProgramName);
     std::fprintf(out_, "%s -install                to install the service\n", p.c_str());
     std::fprintf(out_, "%s -remove or -uninstall   to remove the service\n", p.c_str());
     std::fprintf(out_, "%s -resetusers             to reset user list\n", p.c_str());
     std::fprintf(out_, "%s -debug <params>         to run as a console app for debugging\n", p.c_str());
-    std::fprintf(out_, "\nStartServiceCtrlDispatcher being called.\n");
-    std::fprintf(out_, "This may take several seconds. Please wait.\n");
+    if (dispatcher) {
+        std::fprintf(out_, "\nStartServiceCtrlDispatcher being called.\n");
+        std::fprintf(out_, "This may take several seconds. Please wait.\n");
+    }
     std::fflush(out_);
 }
 
 std::filesystem::path CSiltaService::UnitFolder() { return FolderFromEnvironment("SILTAVOX_SYSTEMD_DIR", kDefaultUnitFolder); }
 
 std::filesystem::path CSiltaService::DataFolder() { return FolderFromEnvironment("SILTAVOX_DATA_DIR", kDefaultDataFolder); }
+
+std::filesystem::path CSiltaService::SysusersFolder() {
+    return FolderFromEnvironment("SILTAVOX_SYSUSERS_DIR", kDefaultSysusersFolder);
+}
+
+std::filesystem::path CSiltaService::TmpfilesFolder() {
+    return FolderFromEnvironment("SILTAVOX_TMPFILES_DIR", kDefaultTmpfilesFolder);
+}
+
+std::string CSiltaService::SysusersText() {
+    const std::string user(kServiceUser);
+    return "# The Siltavox Server's own system user and its group (which the USB rule names),\n"
+           "# written by \"SiltaServer -install\".\n"
+           "u " + user + " - \"Siltavox Server\" " + std::string(kDefaultDataFolder) + " /usr/sbin/nologin\n";
+}
+
+std::string CSiltaService::TmpfilesText() {
+    const std::string owner = std::string(kServiceUser) + " " + std::string(kServiceUser);
+    const std::string folder = "/etc/siltavox/Software/Siltavox";
+    return "# The machine settings the Siltavox Server writes belong to its user, written by\n"
+           "# \"SiltaServer -install\". The clients' settings beside them keep their owner.\n"
+           "d " + folder + " 0755 " + owner + " -\n"
+           "z " + folder + "/Server.ini 0644 " + owner + " -\n"
+           "z " + folder + "/Accounts.ini 0600 " + owner + " -\n";
+}
 
 std::string CSiltaService::UnitText(const std::filesystem::path& executable) {
     std::string text(kServiceUnitTemplate);
@@ -152,6 +205,17 @@ int CSiltaService::Install() {
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) {
         std::fprintf(out_, "Unable to install %s - %s\n", name.c_str(), ErrorText(ec.value()).c_str());
+        return kExitFailed;
+    }
+    // The user first: the unit names it, and its settings folder must be its own.
+    const std::string declarationName(kSystemFileName);
+    if (auto failed = ApplyDeclaration(SysusersFolder() / declarationName, SysusersText(), "systemd-sysusers", {})) {
+        std::fprintf(out_, "CreateService failed - %s\n", failed->c_str());
+        return kExitFailed;
+    }
+    if (auto failed =
+            ApplyDeclaration(TmpfilesFolder() / declarationName, TmpfilesText(), "systemd-tmpfiles", {"--create"})) {
+        std::fprintf(out_, "CreateService failed - %s\n", failed->c_str());
         return kExitFailed;
     }
     const auto unit = UnitFolder() / kUnitName;
@@ -223,6 +287,9 @@ int CSiltaService::Remove() {
         return kExitFailed;
     }
     (void)RunProgram(*systemctl, {"daemon-reload"});
+    // The user stays: the data folder and the settings are still its files.
+    const std::string declarationName(kSystemFileName);
+    for (const auto& folder : {SysusersFolder(), TmpfilesFolder()}) std::filesystem::remove(folder / declarationName, ec);
     std::fprintf(out_, "%s removed.\n", name.c_str());
     return 0;
 }
@@ -233,6 +300,11 @@ int CSiltaService::ResetUsers() {
     const CSiltaServerUserList users(DataFolder());
     const std::string file = users.FilePath().string();
     if (users.Reset()) {
+        // Root's new file would be unreadable to the service user who owns the folder.
+        struct stat folder {};
+        if (::geteuid() == 0 && ::stat(users.FilePath().parent_path().c_str(), &folder) == 0 &&
+            folder.st_uid != 0 && ::chown(file.c_str(), folder.st_uid, folder.st_gid) != 0)
+            std::fprintf(out_, "The file stays root's: %s\n", ErrorText(errno).c_str());
         std::fprintf(out_, "User list is reset\n");
         std::fprintf(out_, "Wrote %s\n", file.c_str());
         return 0;

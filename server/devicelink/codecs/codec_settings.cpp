@@ -65,11 +65,22 @@ ClockSourceRecord DecodeClockSource(uint8_t b) {
             uint8_t((b >> 7) & 1)};
 }
 
+namespace {
+
+uint8_t WithClockFlags(uint8_t source, const ClockSourceRecord& record) {
+    if (record.firstFlag) source |= 0x08;
+    if (record.secondFlag) source |= 0x80;
+    return source;
+}
+
+}  // namespace
+
+uint8_t EncodeClockSource(const ClockSourceRecord& record) {
+    return WithClockFlags((record.source == 1 || record.source == 2) ? record.source : uint8_t(0), record);
+}
+
 uint8_t EncodeClockSourceByte(const ClockSourceRecord& record) {
-    uint8_t b = record.source <= 3 ? record.source : uint8_t(4);
-    if (record.firstFlag) b |= 0x08;
-    if (record.secondFlag) b |= 0x80;
-    return b;
+    return WithClockFlags(record.source <= 3 ? record.source : uint8_t(4), record);
 }
 
 namespace {

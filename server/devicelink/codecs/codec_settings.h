@@ -39,9 +39,12 @@ struct ClockSourceRecord {
 
     friend bool operator==(const ClockSourceRecord&, const ClockSourceRecord&) = default;
 };
-// Source 1 or 2 from bits 0..2 (else 0), first flag bit 3, second flag bit 7.
+// The clock source byte of instructions 8 and 9: source 1 or 2 in bits 0..2 (any other
+// source 0), first flag bit 3, second flag bit 7; the read takes 1 or 2, else 0.
 ClockSourceRecord DecodeClockSource(uint8_t b);
-// Source 0..3 as it is (else 4) in bits 0..2, first flag bit 3, second flag bit 7.
+uint8_t EncodeClockSource(const ClockSourceRecord& record);
+// Byte 5 of the clock setup (instructions 49 and 50): source 0..3 as it is (else 4) in
+// bits 0..2, the flags as above.
 uint8_t EncodeClockSourceByte(const ClockSourceRecord& record);
 
 // Clock reference of a source value 1..10 and video standard of a clock output mode;

@@ -75,7 +75,7 @@ bool CSiltaPCommandClockSourceRead::DecodeReply(const DeviceTarget& target) {
 bool CSiltaPCommandClockSourceWrite::BuildRequest(const DeviceInstruction& in) {
     const CSiltaLocalSettings* s = RecordOf<const CSiltaLocalSettings>(in.source);
     if (!s || !BuildFixedWrite(in, 0x01, 6, kSettingsWriteReply, ClockSelector(in.param1))) return false;
-    RequestBytes()[4] = EncodeClockSourceByte(ClockSourceOf(*s));
+    RequestBytes()[4] = EncodeClockSource(ClockSourceOf(*s));
     return true;
 }
 

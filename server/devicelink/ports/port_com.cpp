@@ -1,6 +1,7 @@
 #include "server/devicelink/ports/port_com.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,12 +43,12 @@ CSiltaPortCOM::CSiltaPortCOM(SettingsStore settings, ComPortTiming timing)
 CSiltaPortCOM::~CSiltaPortCOM() { (void)Close(); }
 
 bool CSiltaPortCOM::Open(PortOpenParameters& params) {
-    if (line_.IsOpen()) (void)Close();
+    if (line_.IsOpen()) (void)line_.Close();
     const std::string name = Narrow(params.comName);
     const std::optional<std::string> path = ComDevicePath(params.comName, settings_);
     auto fail = [&](ServerStatus status, const std::string& why) {
         LogError("Failed to open COM port " + name + (path ? " (" + *path + ")" : "") + ": " + why);
-        (void)Close();
+        (void)line_.Close();  // what Reconnect opens again is kept
         if (params.reply) params.reply->SetStatus(status);
         return false;
     };
@@ -55,10 +56,36 @@ bool CSiltaPortCOM::Open(PortOpenParameters& params) {
     std::string why;
     if (!line_.Open(*path, CSiltaTtyLine::Access::ReadWrite, why)) return fail(ServerStatus::ComOpenFailed, why);
     if (!line_.Configure(params.baudRate)) return fail(ServerStatus::ComConfigureFailed, std::strerror(errno));
+    opened_ = params;
+    opened_->reply = nullptr;
+    opened_->connectionPoint = nullptr;
+    openedPath_ = *path;
     return true;
 }
 
-bool CSiltaPortCOM::Close() { return line_.Close(); }
+bool CSiltaPortCOM::LineSound() const {
+    if (!line_.IsOpen()) return false;
+    pollfd p{line_.Fd(), 0, 0};
+    if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return false;
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(line_.Fd(), &held) != 0 || ::stat(openedPath_.c_str(), &named) != 0) return false;
+    return held.st_rdev == named.st_rdev && held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+}
+
+bool CSiltaPortCOM::Reconnect() {
+    if (!opened_ || LineSound()) return true;
+    PortOpenParameters again = *opened_;
+    const std::string name = Narrow(again.comName);
+    if (!Open(again)) return false;  // Open logged why; the next tick tries again
+    LogInfo("COM port " + name + " (" + openedPath_ + ") was opened again");
+    return true;
+}
+
+bool CSiltaPortCOM::Close() {
+    opened_.reset();
+    return line_.Close();
+}
 
 bool CSiltaPortCOM::WriteAll(const uint8_t* data, size_t n) {
     const Clock::time_point deadline =

@@ -51,7 +51,10 @@ public:
     [[nodiscard]] bool Open(PortOpenParameters& params) override;
     [[nodiscard]] bool Close() override;
     const CSiltaConnectionPoint* GetConnectionPoint() const override { return nullptr; }
-    [[nodiscard]] bool Reconnect() override { return true; }
+    // Opens the port again, with the name and rate of its last open, when the line has
+    // failed: closed, hung up (a USB adapter unplugged), or its path now names another
+    // device (the adapter plugged back). A sound line is left as it is (true).
+    [[nodiscard]] bool Reconnect() override;
     std::u16string_view GetName() const override { return PortKindName(Kind()); }
     // Up to three tries of purge, write and one read of the reply's capacity.
     [[nodiscard]] bool Transfer(CSiltaBuffer& request, CSiltaBuffer& reply, ChecksumForm form) override;
@@ -63,10 +66,15 @@ public:
 private:
     [[nodiscard]] bool WriteAll(const uint8_t* data, size_t n);
     size_t ReadReply(uint8_t* out, size_t capacity);
+    // The open line still reaches the device its path names.
+    bool LineSound() const;
 
     SettingsStore settings_;
     ComPortTiming timing_;
     CSiltaTtyLine line_;
+    // The last open that succeeded: what Reconnect opens again.
+    std::optional<PortOpenParameters> opened_;
+    std::string openedPath_;
 };
 
 }  // namespace silta

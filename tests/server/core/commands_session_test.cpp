@@ -154,7 +154,7 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
     const Row rows[] = {
         {"11 output source", {0x0B, 0x02, output, 0x00, 0x00, 0x00, 0x01, 0x05, 0x00}, true, true},
         {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
-        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), false, false},
+        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), true, false},
         {"56 video source", Hex("38 02  28 00 00 00  03 00 00 00"), true, true},
         {"57 video name", Hex("39 02  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, false},
     };

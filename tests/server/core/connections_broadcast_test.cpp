@@ -5,8 +5,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/protocol/session_messages.h"
+#include "platform/log.h"
 #include "tests/support/bytes.h"
 #include "tests/server/core/connections_fixture.h"
 
@@ -49,7 +53,7 @@ std::unique_ptr<TestClient> OnlineClient(uint16_t port, std::u16string name, std
     return client;
 }
 
-TEST(ConnectionBroadcast, NameEchoSkipsItsSenderVideoNameReachesAll) {
+TEST(ConnectionBroadcast, NameEchoesReachEveryOnlineConnectionTheSenderToo) {
     InProcessServer server({});
     RegisterEchoCommands(server.Server());
     const uint16_t port = server.Start();
@@ -64,12 +68,12 @@ TEST(ConnectionBroadcast, NameEchoSkipsItsSenderVideoNameReachesAll) {
     ASSERT_TRUE(b->Send(name));
     ASSERT_TRUE(b->Send(videoName));
 
-    for (auto* other : {a.get(), c.get()}) {
-        EXPECT_EQ(other->Receive(), name);
-        EXPECT_EQ(other->Receive(), videoName);
+    // In the order the commands ran, the sender included: the last echo of an item is
+    // what the server holds, for every online client.
+    for (auto* online : {a.get(), b.get(), c.get()}) {
+        EXPECT_EQ(online->Receive(), name);
+        EXPECT_EQ(online->Receive(), videoName);
     }
-    // The sender's first frame is the 57: the 36 never came to it.
-    EXPECT_EQ(b->Receive(), videoName);
     EXPECT_TRUE(offline.Silent(200ms));
 }
 
@@ -137,6 +141,34 @@ TEST(ConnectionBroadcast, ClientThatDisconnectsIsRemovedWithoutNotification) {
     const auto next = stays->Receive();
     ASSERT_TRUE(next);
     EXPECT_EQ((*next)[0], 4);  // the update, no 54 before it
+}
+
+// Stop waits for a notification thread that is still closing a lost member and says so
+// after 2000 ms. The member's receive thread waits for the command lock the test holds,
+// so the notification thread's close of it waits too.
+TEST(ConnectionBroadcast, PoolStopWarnsWhileTheNotificationThreadIsStillBusy) {
+    LogCapture log;
+    {
+        InProcessServer server({});
+        const uint16_t port = server.Start();
+        auto member = OnlineClient(port, u"Administrator", kAdminPassword);
+        std::unique_lock commands(server.Server().Processor().CommandLock());
+        ASSERT_TRUE(member->Send(AuthOnly(25, u"Administrator", kAdminPassword)));
+        std::this_thread::sleep_for(100ms);  // its receive thread now waits for the lock
+        member->Close();
+        // A send to the closed peer fails (the first may still go out): the member is lost.
+        const std::vector<uint8_t> frame = Framed({57, 0});
+        for (int i = 0; i < 50 && server.Server().Parts().Broadcast(frame); ++i) std::this_thread::sleep_for(10ms);
+
+        std::thread stopper([&] { (void)server.Stop(); });
+        std::this_thread::sleep_for(2500ms);
+        commands.unlock();
+        stopper.join();
+    }
+    bool warned = false;
+    for (const std::string& line : log.Lines())
+        warned = warned || line == "The client pool's notification thread did not stop within 2000 ms; still waiting for it";
+    EXPECT_TRUE(warned);
 }
 
 }  // namespace

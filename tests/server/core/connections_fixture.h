@@ -22,6 +22,7 @@
 
 #include "model/users/default_administrator.h"
 #include "model/wire/buffer.h"
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "server/core/server_process.h"
 #include "server/core/users_file.h"
@@ -79,6 +80,29 @@ inline std::vector<uint8_t> Framed(const std::vector<uint8_t>& body) {
     return frame;
 }
 
+// ---- What the process logs while a test runs.
+class LogCapture {
+public:
+    LogCapture() {
+        StartLog([this](LogLevel, std::string_view text) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(text);
+        });
+    }
+    ~LogCapture() { StartLog(LogWriter{}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
 // ---- A blocking client over loopback.
 class TestClient {
 public:
@@ -86,10 +110,17 @@ public:
     // client that stops reading then fills up fast); `maxSegment` > 0 also makes the
     // server's segments to it that small, which keeps the server's send buffer for it
     // small too (loopback's own segments are 64 KB, and a send buffer grows to hold ten).
-    explicit TestClient(uint16_t port, int receiveBuffer = 0, int maxSegment = 0) {
+    // `from` > 0: the loopback address (host order, e.g. 127.0.0.2) the connection comes from.
+    explicit TestClient(uint16_t port, int receiveBuffer = 0, int maxSegment = 0, uint32_t from = 0) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         if (maxSegment > 0) ::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &maxSegment, sizeof maxSegment);
+        if (from != 0) {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            local.sin_addr.s_addr = htonl(from);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);

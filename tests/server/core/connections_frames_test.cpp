@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "model/protocol/server_frame.h"
+#include "platform/log.h"
 #include "tests/server/core/connections_fixture.h"
 
 namespace silta::test {
@@ -79,6 +86,53 @@ TEST(ConnectionFrames, ConnectionStaysOpenForFurtherRequests) {
     ASSERT_TRUE(server.WaitForMembers(2));
     idle.Close();
     EXPECT_TRUE(server.WaitForMembers(1));
+}
+
+// ---- Failed log-ins.
+
+// Every failed log-in is logged with the peer's address, never the password; an address
+// that keeps failing gets one turn per refill period, while a connection logged in
+// already and a client from another address are served at once.
+TEST(ConnectionLogIns, FailedLogInsAreLoggedAndPacedPerAddress) {
+    LogCapture log;
+    {
+        InProcessServer server({});
+        server.Server().Processor().SetLoginLimits({.burst = 3, .refill = 400ms});
+        const uint16_t port = server.Start();
+        TestClient loggedIn(port);
+        ASSERT_EQ(StatusOf(loggedIn.Ask(SetModeOnline(u"Administrator", kAdminPassword))), 0);
+
+        using Clock = std::chrono::steady_clock;
+        const auto guess = [&](int i) {
+            TestClient c(port);
+            const auto start = Clock::now();
+            const auto reply = c.Ask(AuthOnly(25, u"Administrator", u"guess-" + std::u16string(1, char16_t(u'a' + i))));
+            EXPECT_EQ(StatusOf(reply), 1) << i;
+            return Clock::now() - start;
+        };
+        // Three at once, then one turn per 400 ms.
+        for (int i = 0; i < 3; ++i) EXPECT_LT(guess(i), 200ms) << i;
+        EXPECT_GE(guess(3), 300ms);
+        // Two more guess in the background, each waiting its turn.
+        std::thread guesser([&] {
+            EXPECT_GE(guess(4), 300ms);
+            EXPECT_GE(guess(5), 300ms);
+        });
+        std::this_thread::sleep_for(100ms);
+        // Meanwhile: the logged-in connection, and a log-in from another address.
+        const auto start = Clock::now();
+        EXPECT_EQ(StatusOf(loggedIn.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
+        TestClient other(port, 0, 0, 0x7F000002);
+        EXPECT_EQ(StatusOf(other.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
+        EXPECT_LT(Clock::now() - start, 200ms);
+        guesser.join();
+    }
+    size_t failures = 0;
+    for (const std::string& line : log.Lines()) {
+        EXPECT_EQ(line.find("guess"), std::string::npos) << line;
+        if (line == "Failed log-in as \"Administrator\" from 127.0.0.1") ++failures;
+    }
+    EXPECT_EQ(failures, 6u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // systemd unit (with a stand-in systemctl, and without one), and the usage text.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -39,6 +41,23 @@ TEST(ServerCommandLine, ResetUsersInAnyLetterCaseAndWithSlash) {
     }
 }
 
+// Root resets the service's list: the file stays readable to the service user who owns the
+// data folder.
+TEST(ServerCommandLine, ResetUsersByRootLeavesTheFileToTheFoldersOwner) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !nobody) GTEST_SKIP() << "needs root and the user nobody";
+    TempFolder home;
+    TempFolder data;
+    ASSERT_EQ(::chown(data.Path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}});
+    EXPECT_EQ(reset.Wait(), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((data.Path() / "SiltaUsers.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody->pw_uid);
+    EXPECT_EQ(st.st_gid, nobody->pw_gid);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(ServerCommandLine, ResetUsersNamesTheFileItCouldNotWrite) {
     TempFolder home;
     const fs::path missing = home.Path() / "no such folder";
@@ -52,7 +71,7 @@ TEST(ServerCommandLine, UnknownSwitchPrintsUsageThenRunsAsTheService) {
     TempFolder data;
     TempFolder settings;
     WriteServerSettings(settings.Path());
-    ServerProcess service({"-help"}, data.Path(),
+    ServerProcess service({"-bogus"}, data.Path(),
                           {{"SILTAVOX_SYSTEM_DIR", settings.Path().string()}, {"SILTAVOX_SERVER_PORT", "0"}});
     const std::string usage =
         "SiltaServer -install                to install the service\n"
@@ -67,6 +86,27 @@ TEST(ServerCommandLine, UnknownSwitchPrintsUsageThenRunsAsTheService) {
     EXPECT_EQ(service.Wait(), 0);
     EXPECT_EQ(service.Stdout(), usage);
     EXPECT_TRUE(fs::exists(data.Path() / "SiltaUsers.bin"));
+}
+
+TEST(ServerCommandLine, HelpPrintsTheUsageAndEnds) {
+    const std::string switches =
+        "SiltaServer -install                to install the service\n"
+        "SiltaServer -remove or -uninstall   to remove the service\n"
+        "SiltaServer -resetusers             to reset user list\n"
+        "SiltaServer -debug <params>         to run as a console app for debugging\n";
+    for (const char* option : {"--help", "-h", "-?", "-H", "/?", "--HELP"}) {
+        SCOPED_TRACE(option);
+        TempFolder data;
+        TempFolder settings;
+        WriteServerSettings(settings.Path());
+        ServerProcess help({option}, data.Path(),
+                           {{"SILTAVOX_SYSTEM_DIR", settings.Path().string()}, {"SILTAVOX_SERVER_PORT", "0"}});
+        EXPECT_EQ(help.Wait(), 0);
+        EXPECT_EQ(help.Stdout(), switches);
+        EXPECT_EQ(help.Stderr(), "");
+        // Nothing ran: no file was written.
+        EXPECT_TRUE(fs::is_empty(data.Path()));
+    }
 }
 
 class ServiceUnit : public ::testing::Test {
@@ -85,17 +125,30 @@ protected:
                         "  exit 3\n"
                         "fi\n"
                         "exit 0\n");
+        // Never the system's own: they would make a user and change /etc here.
+        for (const char* tool : {"systemd-sysusers", "systemd-tmpfiles"})
+            WriteExecutable(bin_ / tool,
+                            std::string("#!/bin/sh\n"
+                                        "echo \"") + tool + " $*\" >> \"$TOOLS_LOG\"\n"
+                            "[ -z \"$TOOLS_FAIL\" ] || [ \"$TOOLS_FAIL\" != \"" + tool + "\" ]\n");
     }
 
     // `path` is searched first, then the system's folders (the stand-in needs sh tools).
     std::map<std::string, std::string> Environment(const fs::path& path, bool systemFolders = true) const {
         return {{"PATH", path.string() + (systemFolders ? ":/usr/bin:/bin" : "")},
                 {"SILTAVOX_SYSTEMD_DIR", units_.string()},
+                {"SILTAVOX_SYSUSERS_DIR", sysusers_.string()},
+                {"SILTAVOX_TMPFILES_DIR", tmpfiles_.string()},
                 {"SYSTEMCTL_LOG", log_.string()},
+                {"TOOLS_LOG", toolsLog_.string()},
                 {"SYSTEMCTL_STATES", states_.string()}};
     }
 
-    ServerProcess Run(const char* option) { return ServerProcess({option}, root_.Path(), Environment(bin_)); }
+    ServerProcess Run(const char* option, const std::map<std::string, std::string>& more = {}) {
+        auto environment = Environment(bin_);
+        for (const auto& [k, v] : more) environment[k] = v;
+        return ServerProcess({option}, root_.Path(), environment);
+    }
 
     TempFolder root_;
     fs::path bin_ = root_.Path() / "bin";
@@ -103,7 +156,59 @@ protected:
     fs::path log_ = root_.Path() / "systemctl.log";
     fs::path states_ = root_.Path() / "states";
     fs::path unit_ = units_ / "siltavox-server.service";
+    fs::path sysusers_ = root_.Path() / "sysusers.d";
+    fs::path tmpfiles_ = root_.Path() / "tmpfiles.d";
+    fs::path toolsLog_ = root_.Path() / "tools.log";
 };
+
+// The service runs as its own user, made before the unit is written, in the groups of the
+// serial lines and of the USB rule, with the sandbox kept; its settings folder is its own.
+TEST_F(ServiceUnit, InstallMakesTheServiceUserAndRunsTheServiceAsIt) {
+    {
+        auto install = Run("-install");
+        EXPECT_EQ(install.Wait(), 0);
+        EXPECT_EQ(install.Stdout(), "Siltavox Server installed.\n");
+    }
+    const fs::path sysusers = sysusers_ / "siltavox.conf";
+    const fs::path tmpfiles = tmpfiles_ / "siltavox.conf";
+    EXPECT_EQ(test::ReadFileText(toolsLog_),
+              "systemd-sysusers " + sysusers.string() + "\nsystemd-tmpfiles --create " + tmpfiles.string() + "\n");
+    const std::string user = test::ReadFileText(sysusers);
+    EXPECT_NE(user.find("\nu siltavox - \"Siltavox Server\" /var/lib/siltavox /usr/sbin/nologin\n"), std::string::npos)
+        << user;
+    const std::string folders = test::ReadFileText(tmpfiles);
+    for (const char* line : {"\nd /etc/siltavox/Software/Siltavox 0755 siltavox siltavox -\n",
+                             "\nz /etc/siltavox/Software/Siltavox/Server.ini 0644 siltavox siltavox -\n",
+                             "\nz /etc/siltavox/Software/Siltavox/Accounts.ini 0600 siltavox siltavox -\n"})
+        EXPECT_NE(folders.find(line), std::string::npos) << line << folders;
+
+    const std::string unit = test::ReadFileText(unit_);
+    for (const char* line :
+         {"\nUser=siltavox\n", "\nGroup=siltavox\n", "\nSupplementaryGroups=dialout\n",
+          "\nStateDirectory=siltavox\n", "\nWorkingDirectory=/var/lib/siltavox\n", "\nReadWritePaths=/etc/siltavox\n",
+          "\nCapabilityBoundingSet=\n", "\nAmbientCapabilities=\n", "\nNoNewPrivileges=yes\n",
+          "\nProtectSystem=strict\n", "\nProtectHome=yes\n", "\nPrivateTmp=yes\n"})
+        EXPECT_NE(unit.find(line), std::string::npos) << line << unit;
+    EXPECT_EQ(unit.find("User=root"), std::string::npos);
+    EXPECT_EQ(unit.find("DynamicUser"), std::string::npos);
+
+    auto remove = Run("-remove");
+    EXPECT_EQ(remove.Wait(), 0);
+    EXPECT_FALSE(fs::exists(unit_));
+    EXPECT_FALSE(fs::exists(sysusers));
+    EXPECT_FALSE(fs::exists(tmpfiles));
+}
+
+TEST_F(ServiceUnit, NoUnitWithoutItsUser) {
+    for (const char* tool : {"systemd-sysusers", "systemd-tmpfiles"}) {
+        SCOPED_TRACE(tool);
+        auto install = Run("-install", {{"TOOLS_FAIL", tool}});
+        EXPECT_EQ(install.Wait(), 1);
+        EXPECT_EQ(install.Stdout().rfind(std::string("CreateService failed - ") + tool, 0), 0u) << install.Stdout();
+        EXPECT_FALSE(fs::exists(unit_));
+    }
+    EXPECT_FALSE(fs::exists(log_));  // systemctl was never asked
+}
 
 TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
     {

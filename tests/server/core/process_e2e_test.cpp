@@ -3,8 +3,13 @@
 // other's edits, and bad frames that end only their own connection.
 
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "model/protocol/server_frame.h"
 #include "tests/server/core/access_cases.h"
 #include "tests/server/core/connections_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test {
@@ -205,7 +211,7 @@ TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
         {"10 gain", {0x0A, 0x01, 0x00, 0x00, 0x00, 0x00, 0x04, heldPad}, true, true},
         {"11 output source", {0x0B, 0x02, output, 0x00, 0x00, 0x00, 0x01, 0x05, 0x00}, true, true},
         {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
-        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), false, true},
+        {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), true, true},
         {"55 emulation mode setup", RequestBody(55, EmulationModeSetupOnlineWriteMessage{1}), true, false},
         {"56 video source", Hex("38 04  28 00 00 00  03 00 00 00"), true, true},
         {"57 video name", Hex("39 04  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, true},
@@ -236,6 +242,60 @@ TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
     EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
     EXPECT_EQ(network.GetDevice(4)->Video().GetSource(40), 3);
     EXPECT_EQ(network.GetDevice(4)->Video().GetName(0), u"Cam");
+}
+
+// The name a client shows for device 1's channel 1 once it has applied, in order, every
+// echo 36 of that channel among `frames` (a client takes every echo of a channel whose
+// own change has gone out); `shown` before them.
+std::u16string ShownName(std::u16string shown, const std::vector<std::vector<uint8_t>>& frames) {
+    for (const auto& frame : frames) {
+        if (frame.empty() || frame[0] != 36) continue;
+        NameWriteMessage echo;
+        if (!Decode(frame, 1, echo)) {
+            ADD_FAILURE() << "a 36 echo that does not read: " << ToHex(frame);
+            continue;
+        }
+        if (echo.deviceId == kDevice && echo.channel == 1) shown = echo.name;
+    }
+    return shown;
+}
+
+TEST(ProcessEndToEnd, TwoClientsRenamingOneChannelAtOnceEndWithTheServersName) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    auto first = server.ConnectOnline();
+    auto second = server.ConnectOnline();
+    auto observer = server.ConnectOnline();
+    for (int trial = 0; trial < 10; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::u16string mine = u"A" + std::u16string(1, char16_t(u'0' + trial));
+        const std::u16string theirs = u"B" + std::u16string(1, char16_t(u'0' + trial));
+        // Both go out before either writer has read anything.
+        ASSERT_TRUE(first->Send(NameMessage(36, kDevice, 1, mine)));
+        ASSERT_TRUE(second->Send(NameMessage(36, kDevice, 1, theirs)));
+        // Each marker's reply follows its own command; a second round follows both.
+        auto firstFrames = UntilMarker(*first, kAdministrator);
+        auto secondFrames = UntilMarker(*second, kAdministrator);
+        for (auto [client, frames] : {std::pair{first.get(), &firstFrames}, std::pair{second.get(), &secondFrames}}) {
+            const auto more = UntilMarker(*client, kAdministrator);
+            frames->insert(frames->end(), more.begin(), more.end());
+        }
+        const auto seen = UntilMarker(*observer, kAdministrator);
+
+        CSiltaNetwork network;
+        ASSERT_TRUE(ReadNetwork(server.Port(), network));
+        std::u16string held;
+        {
+            CSiltaNetworkLock lock(network);
+            ASSERT_TRUE(network.GetDevice(kDevice));
+            held = network.GetDevice(kDevice)->GetName(1);
+        }
+        ASSERT_TRUE(held == mine || held == theirs);
+        EXPECT_EQ(ShownName(mine, firstFrames), held);
+        EXPECT_EQ(ShownName(theirs, secondFrames), held);
+        EXPECT_EQ(ShownName(u"", seen), held);
+    }
 }
 
 // ---- The session on the ring.
@@ -392,6 +452,189 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     EXPECT_EQ(frames.back()[0], 4);
     EXPECT_EQ(LostNotifications(frames).size(), 1u);
     reader->Shutdown();
+}
+
+// ---- The COM port behind a name that outlives its device, and the program as an
+// unprivileged user.
+
+// A ring behind a pseudo-terminal that the program's COM1 reaches through a link, as a USB
+// serial adapter's stable name reaches whichever adapter is plugged in; and the program
+// on it in a data folder of its own.
+class RingBehindLink {
+public:
+    explicit RingBehindLink(const char* ring = kThreeDeviceRing) {
+        sim::SimRingDescription description;
+        std::string error;
+        EXPECT_TRUE(sim::ParseRing(ring, description, error)) << error;
+        ring_ = std::make_unique<sim::SimRing>(std::move(description));
+        PlugIn();
+        // Anyone may follow the link, as anyone may look up a device name.
+        fs::permissions(links_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+        WriteServerSettings(settings_.Path());
+        SettingsStore store(settings_.Path());
+        const std::string link = Link().string();
+        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM1"));
+        EXPECT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "COM1Path", std::u16string(link.begin(), link.end())));
+        EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ReconnectionPeriod", 5000));
+    }
+    ~RingBehindLink() {
+        if (pty_) pty_->Stop();
+    }
+
+    // The adapter goes: its line hangs up and the name names nothing.
+    void Unplug() {
+        pty_->Stop();
+        pty_.reset();
+        fs::remove(Link());
+    }
+    // An adapter comes: a new line behind the same name.
+    void PlugIn() {
+        pty_ = std::make_unique<sim::SimPtyFrontEnd>(*ring_);
+        std::string error;
+        EXPECT_TRUE(pty_->Start(error)) << error;
+        const fs::path next = links_.Path() / "next";
+        fs::create_symlink(pty_->SlavePath(), next);
+        fs::rename(next, Link());
+    }
+
+    fs::path Link() const { return links_.Path() / "ttyAdapter"; }
+    std::string SlavePath() const { return pty_->SlavePath(); }
+    const fs::path& Data() const { return data_.Path(); }
+    const fs::path& Settings() const { return settings_.Path(); }
+    std::map<std::string, std::string> Environment() const {
+        return {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()}, {"SILTAVOX_SERVER_PORT", "0"}};
+    }
+
+private:
+    TempFolder links_;
+    TempFolder data_;
+    TempFolder settings_;
+    std::unique_ptr<sim::SimRing> ring_;
+    std::unique_ptr<sim::SimPtyFrontEnd> pty_;
+};
+
+// Writes the three devices as the configuration and starts the online session.
+void GoOnline(uint16_t port) {
+    CSiltaNetwork network;
+    {
+        CSiltaNetworkLock lock(network);
+        EXPECT_TRUE(network.SetDevice(5, 0) && network.SetDevice(30, 1) && network.SetDevice(6, 2));
+    }
+    TestClient admin(port);
+    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
+              uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+}
+
+bool AllOnline(CSiltaNetwork& network) {
+    CSiltaNetworkLock lock(network);
+    for (uint8_t slot = 0; slot < 3; ++slot)
+        if (!network.GetDevice(slot) || !network.GetDevice(slot)->onlineFlag) return false;
+    return network.online != 0;
+}
+
+// The updates until one shows the three devices online (the write before the start sends
+// one too).
+bool WaitUntilAllOnline(NetworkWatcher& watcher) {
+    for (int i = 0; i < 10; ++i) {
+        if (!watcher.NextUpdate()) return false;
+        if (AllOnline(watcher.network)) return true;
+    }
+    return false;
+}
+
+TEST(ProcessEndToEnd, ASerialAdapterPluggedBackIsOpenedAgainAndTheClientsAreTold) {
+    RingBehindLink ring;
+    ServerProcess server({"-debug"}, ring.Data(), ring.Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    NetworkWatcher watcher(port);
+    ASSERT_TRUE(watcher.Joined());
+    GoOnline(port);
+    ASSERT_TRUE(WaitUntilAllOnline(watcher)) << server.Stderr();
+
+    ring.Unplug();
+    // The tick that finds the ring gone is told; the session then waits to reconnect.
+    for (int i = 0; i < 50 && AllOnline(watcher.network); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+    ring.PlugIn();
+    // Within a reconnection period (5 s here) the port is opened again, the ring read, and
+    // every online client told.
+    bool back = false;
+    for (int i = 0; i < 5 && !back; ++i) {
+        ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+        back = AllOnline(watcher.network);
+    }
+    EXPECT_TRUE(back) << server.Stderr();
+    EXPECT_NE(server.Stderr().find("COM port COM1 (" + ring.Link().string() + ") was opened again"), std::string::npos)
+        << server.Stderr();
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0);
+}
+
+// Hands a folder and everything in it to `uid`:`gid`.
+void GiveTree(const fs::path& folder, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0) << entry.path();
+}
+
+uid_t OwnerOf(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_uid : uid_t(-1);
+}
+
+// As the service runs: an unprivileged user whose only way to the serial line is its
+// group. It starts, goes online on the ring, takes a rename and saves everything.
+TEST(ProcessEndToEnd, RunsOnTheRingAsAnUnprivilegedUserInTheSerialGroup) {
+    const fs::path setpriv = "/usr/bin/setpriv";
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* dialout = ::getgrnam("dialout");
+    if (::geteuid() != 0 || !fs::exists(setpriv) || !nobody || !dialout)
+        GTEST_SKIP() << "needs root, setpriv, the user nobody and the group dialout";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const gid_t serial = dialout->gr_gid;
+
+    RingBehindLink ring;
+    // The line is the serial group's, as a real port is.
+    ASSERT_EQ(::chown(ring.SlavePath().c_str(), 0, serial), 0);
+    ASSERT_EQ(::chmod(ring.SlavePath().c_str(), 0660), 0);
+    GiveTree(ring.Data(), uid, gid);
+    GiveTree(ring.Settings(), uid, gid);
+
+    ServerProcess server({"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+                          "--groups=" + std::to_string(serial), ServerProgram(), "-debug"},
+                         ring.Data(), ring.Environment(), setpriv.string());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    {
+        // Really that user.
+        std::ifstream status("/proc/" + std::to_string(server.Pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line) && line.rfind("Uid:", 0) != 0) {
+        }
+        EXPECT_EQ(line.substr(0, line.find('\t', 5)), "Uid:\t" + std::to_string(uid)) << line;
+    }
+    NetworkWatcher watcher(port);
+    ASSERT_TRUE(watcher.Joined());
+    GoOnline(port);
+    EXPECT_TRUE(WaitUntilAllOnline(watcher)) << server.Stderr();
+
+    TestClient online(port);
+    ASSERT_EQ(StatusOf(online.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))), 0);
+    ASSERT_TRUE(online.Send(NameMessage(36, kDevice, 1, u"Snare")));
+    (void)UntilMarker(online, kAdministrator);
+
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    const fs::path settingsFolder = ring.Settings() / "Software" / "Siltavox";
+    for (const fs::path& file : {ring.Data() / "SiltaUsers.bin", ring.Data() / "Silta.tqs", settingsFolder / "Server.ini"}) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(OwnerOf(file), uid) << file;
+    }
+    const std::string script = test::ReadFileText(ring.Data() / "Silta.tqs");
+    EXPECT_NE(script.find(std::string("S\0n\0a\0r\0e\0", 10)), std::string::npos);
 }
 
 // ---- Bad frames.

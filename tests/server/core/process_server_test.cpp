@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
@@ -62,6 +63,101 @@ TEST_F(ServerProgramRun, DebugRunServesAndSavesEverythingOnInterrupt) {
     const std::string ini = test::ReadFileText(settings_.Path() / "Software" / "Siltavox" / "Server.ini");
     EXPECT_NE(ini.find("SocketPort=dword:27030"), std::string::npos) << ini;  // the override is not saved
     EXPECT_NE(ini.find("InterfacePort=str:COM1"), std::string::npos) << ini;
+}
+
+// A channel renamed by an online client just before the stop is in Silta.tqs afterwards,
+// whichever signal stopped the run (SIGHUP: the console run's terminal closed).
+TEST_F(ServerProgramRun, EveryStopSignalSavesARenameMadeJustBefore) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder data;
+        ServerProcess server({"-debug"}, data.Path(), Environment());
+        const uint16_t port = server.ListeningPort();
+        ASSERT_NE(port, 0) << server.Stderr();
+        {
+            // A KW57A in slot 0, written as the configuration.
+            CSiltaNetwork network;
+            {
+                CSiltaNetworkLock lock(network);
+                ASSERT_TRUE(network.SetDevice(5, 0));
+            }
+            TestClient admin(port);
+            const auto write = RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network});
+            ASSERT_EQ(StatusOf(admin.Ask(write)), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+        }
+        TestClient online(port);
+        ASSERT_EQ(StatusOf(online.Ask(SetModeOnline(u"Administrator", kAdminPassword))), 0);
+        ASSERT_TRUE(online.Send(NameMessage(36, 0, 1, u"Snare")));
+        // The reply of a later request on the connection: the rename has been made.
+        ASSERT_TRUE(online.Send(NetworkRead(u"Administrator", kAdminPassword)));
+        for (auto frame = online.Receive(); frame && (*frame)[0] != 6; frame = online.Receive()) {
+        }
+
+        server.Signal(signal);
+        EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+        const std::string script = test::ReadFileText(data.Path() / "Silta.tqs");
+        EXPECT_NE(script.find(std::string("S\0n\0a\0r\0e\0", 10)), std::string::npos);
+    }
+}
+
+// The start names what it could not take as stored, and a start on the options the
+// server saved itself has nothing to say.
+TEST_F(ServerProgramRun, OptionsWarningNamesWhatWasMissingOrOutOfRange) {
+    const std::string warning = "Some server options were missing or out of range; defaults apply (";
+    const auto run = [&] {
+        ServerProcess server({"-debug"}, data_.Path(), Environment());
+        EXPECT_NE(server.ListeningPort(), 0) << server.Stderr();
+        server.Signal(SIGINT);
+        EXPECT_EQ(server.Wait(), 0);
+        return server.Stderr();
+    };
+    const std::string first = run();
+    EXPECT_NE(first.find(warning + "missing: InterfacePort, UpdatePeriod, ReconnectionPeriod, SocketPort, "
+                                   "RemoteServer, InternalCommunication, AbsentDevices)"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(first.find("ClientUpdateTimeout"), std::string::npos) << first;
+
+    const std::string second = run();
+    EXPECT_EQ(second.find("Some server options"), std::string::npos) << second;
+
+    SettingsStore store(settings_.Path());
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 5000));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ClientUpdateTimeout", 0));
+    ASSERT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM9"));
+    const std::string third = run();
+    EXPECT_NE(third.find(warning + "out of range: InterfacePort, UpdatePeriod, ClientUpdateTimeout)"),
+              std::string::npos)
+        << third;
+}
+
+// What a save cut short leaves behind goes at the next start; nothing else does.
+TEST_F(ServerProgramRun, StartRemovesTheLeftoversOfItsOwnSaves) {
+    const fs::path settingsFolder = settings_.Path() / "Software" / "Siltavox";
+    const std::vector<fs::path> leftovers = {
+        data_.Path() / ".SiltaUsers.bin.Ab12Cd", data_.Path() / ".Silta.tqs.x9Y8z7",
+        data_.Path() / "SiltaUsers.key.QwErTy", settingsFolder / ".Server.ini.ZZZZZZ",
+        settingsFolder / ".Accounts.ini.aaaa00"};
+    const std::vector<fs::path> others = {
+        data_.Path() / ".SiltaUsers.bin.Ab12C",  data_.Path() / ".SiltaUsers.bin.Ab12C-",
+        data_.Path() / ".Silta.tqs.x9Y8z7.old",  data_.Path() / "notes.txt",
+        data_.Path() / ".Macro.tqs.x9Y8z7",      settingsFolder / ".Client.ini.AbCdEf",
+        settingsFolder / "Server.ini.ZZZZZZ"};
+    fs::create_directories(settingsFolder);
+    for (const auto& file : leftovers) std::ofstream(file) << "cut short";
+    for (const auto& file : others) std::ofstream(file) << "kept";
+    // A link named as a leftover is not followed, nor removed.
+    fs::create_symlink(data_.Path() / "notes.txt", data_.Path() / ".Silta.tqs.Link00");
+
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0);
+    for (const auto& file : leftovers) EXPECT_FALSE(fs::exists(file)) << file;
+    for (const auto& file : others) EXPECT_EQ(test::ReadFileText(file), "kept") << file;
+    EXPECT_TRUE(fs::is_symlink(data_.Path() / ".Silta.tqs.Link00"));
+    EXPECT_NE(server.Stderr().find("Removed 5 temporary file(s) left by an interrupted save"), std::string::npos)
+        << server.Stderr();
 }
 
 TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceCannotListen) {

@@ -12,6 +12,7 @@
 #include "server/core/command_processor_basic.h"
 #include "server/core/container.h"
 #include "server/core/connection.h"
+#include "server/core/login_throttle.h"
 #include "server/core/users_file.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/bytes.h"
@@ -274,6 +275,38 @@ TEST_F(Processor, SetModeOnlineRepliesWithThePrivilegesThenJoinsBroadcasts) {
     EXPECT_EQ(ToHex({reply.data() + reply.size() - 21, 21}),
               ToHex(Hex("01  20 00 00 00  60 00 00 00  00 00 00 00  00 00 00 00  00 00 00 00")));
     EXPECT_TRUE(connection_->IsOnlineSession());
+}
+
+// ---- Log-ins that keep failing.
+
+TEST(LoginThrottle, AnAddressThatKeepsFailingWaitsItsTurnOthersDoNot) {
+    using namespace std::chrono_literals;
+    LoginThrottle throttle({.burst = 3, .refill = 1s, .longestWait = 5s, .addresses = 3});
+    const auto t0 = LoginThrottle::Clock::time_point{} + 1h;
+    constexpr uint32_t a = 0x7F000001, b = 0x7F000002, c = 0x7F000003, d = 0x7F000004;
+    // A few at once pass; then one turn a second, however many ask at once.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(a, t0), t0) << i;
+    for (int turn = 1; turn <= 5; ++turn) EXPECT_EQ(throttle.Admit(a, t0), t0 + turn * 1s) << turn;
+    // A turn further off than the longest wait is refused.
+    EXPECT_EQ(throttle.Admit(a, t0), std::nullopt);
+    // Another address is not held up.
+    EXPECT_EQ(throttle.Admit(b, t0), t0);
+    // An attempt that logged in gives its attempt back.
+    EXPECT_EQ(throttle.Admit(b, t0), t0);
+    EXPECT_EQ(throttle.Admit(b, t0), t0);
+    throttle.GiveBack(b, t0);
+    EXPECT_EQ(throttle.Admit(b, t0), t0);
+    EXPECT_EQ(throttle.Admit(b, t0), t0 + 1s);
+    // Time fills the bucket again, up to its size.
+    EXPECT_EQ(throttle.Available(a, t0 + 1h), 3.0);
+    EXPECT_EQ(throttle.Admit(a, t0 + 1h), t0 + 1h);
+    // With the table full of addresses that are all guessing, a new one goes unpaced
+    // rather than pushing one of them out; once a bucket is full again it makes room.
+    EXPECT_EQ(throttle.Admit(c, t0), t0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(throttle.Admit(d, t0), t0) << i;
+    const auto later = t0 + 2h;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(d, later), later) << i;
+    EXPECT_EQ(throttle.Admit(d, later), later + 1s);
 }
 
 }  // namespace

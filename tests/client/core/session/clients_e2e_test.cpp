@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,8 +93,8 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     }
     EXPECT_TRUE(ringTookIt) << "the simulated device never got the gain";
 
-    // ---- Name: to B only. A's phantom edit after it comes back to A after any echo of
-    // the name would have.
+    // ---- Name: to both, the sender too, before A's phantom edit after it comes back; A
+    // keeps its name and has nothing left to send.
     a.posts.Drain();
     a.Edit([](CSiltaNetwork& n) {
         n.GetDevice(kLineIn)->SetName(2, u"Vocal");
@@ -103,8 +105,13 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kLineIn, 2}));
     std::vector<PostedMessage> beforePhantom;
     EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 3}, &beforePhantom));
-    for (const PostedMessage& m : beforePhantom) EXPECT_NE(m.id, PostMessageId::ChannelNameChanged);
-    EXPECT_EQ(b.Read([](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetName(2); }), u"Vocal");
+    EXPECT_NE(std::find(beforePhantom.begin(), beforePhantom.end(),
+                        PostedMessage{PostMessageId::ChannelNameChanged, kLineIn, 2}),
+              beforePhantom.end());
+    for (auto* client : {&a, &b}) {
+        EXPECT_EQ(client->Read([](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetName(2); }), u"Vocal");
+        EXPECT_EQ(client->Read([](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetFlags(2) & kChannelFlagName; }), 0);
+    }
 
     // ---- Routing.
     int output = -1;

@@ -1,10 +1,11 @@
 // Two online sessions on the real server program, its COM port on the simulated ring:
 // a gain, a name and a routing made on one reach the other's model with the right post
-// (the name without an echo to its sender), the simulated device takes the gain, and a
+// (the name echoed to its sender too, which keeps it), the simulated device takes the gain, and a
 // level the simulated device reports reaches both.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -113,8 +114,8 @@ TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
     }
     EXPECT_TRUE(ringTookIt) << "the simulated device never got the gain";
 
-    // ---- Name: to the other client only. A's phantom edit after it comes back to A
-    // after any echo of the name would have.
+    // ---- Name: to both clients, the sender too, before A's phantom edit after it comes
+    // back; A keeps its name and has nothing left to send.
     a.Edit([](CSiltaNetwork& n) {
         n.GetDevice(kSessionLineIn)->SetName(2, u"Vocal");
         n.GetDevice(kSessionLineIn)->SetFlags(2, kChannelFlagName);
@@ -124,10 +125,13 @@ TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
     EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kSessionLineIn, 2}));
     std::vector<PostedMessage> beforePhantom;
     EXPECT_TRUE(a.WaitFor({PostMessageId::ChannelSettingsChanged, kSessionLineIn, 3}, &beforePhantom));
-    for (const PostedMessage& m : beforePhantom) EXPECT_NE(m.id, PostMessageId::ChannelNameChanged);
-    {
-        CSiltaNetworkLock lock(b.network);
-        EXPECT_EQ(b.network.GetDevice(kSessionLineIn)->GetName(2), u"Vocal");
+    EXPECT_NE(std::find(beforePhantom.begin(), beforePhantom.end(),
+                        PostedMessage{PostMessageId::ChannelNameChanged, kSessionLineIn, 2}),
+              beforePhantom.end());
+    for (OnlineClient* client : {&a, &b}) {
+        CSiltaNetworkLock lock(client->network);
+        EXPECT_EQ(client->network.GetDevice(kSessionLineIn)->GetName(2), u"Vocal");
+        EXPECT_EQ(client->network.GetDevice(kSessionLineIn)->GetFlags(2) & kChannelFlagName, 0);
     }
 
     // ---- Routing.

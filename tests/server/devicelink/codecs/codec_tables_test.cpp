@@ -216,6 +216,13 @@ TEST(SettingsCodec, ConnectionBrandRs485AndClock) {
     EXPECT_EQ(DecodeClockSource(0x03), (ClockSourceRecord{0, 0, 0}));
     EXPECT_EQ(EncodeClockSourceByte({3, 1, 0}), 0x0B);
     EXPECT_EQ(EncodeClockSourceByte({9, 0, 1}), 0x84);
+    // The clock source byte of instructions 8 and 9 knows only sources 1 and 2.
+    for (const uint8_t source : {0, 1, 2, 3, 4, 5, 7, 10, 255}) {
+        const uint8_t expected = (source == 1 || source == 2) ? source : 0;
+        EXPECT_EQ(EncodeClockSource({source, 0, 0}), expected) << int(source);
+        EXPECT_EQ(EncodeClockSource({source, 1, 1}), expected | 0x88) << int(source);
+        EXPECT_EQ(DecodeClockSource(EncodeClockSource({source, 1, 0})), (ClockSourceRecord{expected, 1, 0}));
+    }
     for (uint8_t v = 1; v <= 10; ++v) {
         const uint8_t code = EncodeClockReference(v);
         EXPECT_EQ(DecodeClockReference(code), (v == 3 || v == 4) ? 0 : v) << int(v);

@@ -157,6 +157,31 @@ TEST_F(InstructionSet, ClockSourceRs485VideoEthernet) {
     EXPECT_EQ(r.masterPriority, 1);
     EXPECT_EQ(r.termination, 1);
 
+    // Every source value a model holds: the request byte, what the device keeps and what
+    // the read gives back. Only 1 and 2 travel; every other source goes out as 0.
+    struct Case {
+        uint8_t source;
+        const char* request;
+        uint8_t kept;
+    };
+    const Case cases[] = {
+        {0, "05 01 00 01 08 0F", 0x08},  {1, "05 01 00 01 09 10", 0x09}, {2, "05 01 00 01 0A 11", 0x0A},
+        {3, "05 01 00 01 08 0F", 0x08},  {4, "05 01 00 01 08 0F", 0x08}, {5, "05 01 00 01 08 0F", 0x08},
+        {6, "05 01 00 01 08 0F", 0x08},  {7, "05 01 00 01 08 0F", 0x08}, {8, "05 01 00 01 08 0F", 0x08},
+        {9, "05 01 00 01 08 0F", 0x08},  {10, "05 01 00 01 08 0F", 0x08}, {255, "05 01 00 01 08 0F", 0x08},
+    };
+    for (const Case& c : cases) {
+        s.clockSource = c.source;
+        s.termination = 0;
+        EXPECT_EQ(Exchange(clock), c.request) << int(c.source);
+        EXPECT_EQ(ring_.Device(1).clock_source, c.kept) << int(c.source);
+        CSiltaLocalSettings back(25);
+        Exchange(SetInstr(kInstrClockSourceRead, 1), &back);
+        EXPECT_EQ(back.clockSource, c.kept & 0x07) << int(c.source);
+        EXPECT_EQ(back.masterPriority, 1) << int(c.source);
+        EXPECT_EQ(back.termination, 0) << int(c.source);
+    }
+
     CSiltaRs485Setup rs;
     rs.input = 3;
     rs.ports = {{{5, 0}, {5, 1}, {255, 0}, {0x1F, 0}}};

@@ -186,6 +186,57 @@ TEST_F(ComOverPty, WaitsOnceBeforeARequestLongerThan48Bytes) {
     }
 }
 
+// A USB serial adapter unplugged and plugged back: the old line hangs up and the same
+// path names a new device. Reconnect opens the path again; a sound line it leaves alone.
+TEST_F(ComOverPty, ReconnectOpensTheLineAgainOnceItsDeviceWasReplaced) {
+    StartRing(kTwoDevices);
+    const std::filesystem::path link = root_ / "ttyAdapter";
+    const auto pointAt = [&](const std::string& target) {
+        const std::filesystem::path next = root_ / "ttyAdapter.next";
+        std::filesystem::create_symlink(target, next);
+        std::filesystem::rename(next, link);  // replaces the link in one step
+    };
+    pointAt(pty_->SlavePath());
+    SettingsStore settings(root_);
+    ASSERT_TRUE(settings.WriteString(kComPathKey, "COM3Path", U16(link.string())));
+    auto port = MakePort();
+    PortOpenParameters params = Params();
+    ASSERT_TRUE(port->Open(params));
+    DeviceSignature signature;
+    ASSERT_TRUE(RunInstruction({port.get(), &reply_}, Signature(1), &signature));
+
+    // Sound: nothing is reopened, the line goes on answering.
+    const size_t served = pty_->BytesReceived();
+    EXPECT_TRUE(port->Reconnect());
+    ASSERT_TRUE(RunInstruction({port.get(), &reply_}, Signature(1), &signature));
+    EXPECT_GT(pty_->BytesReceived(), served);
+
+    // Unplugged: the line is dead and the path names nothing; reopening fails until the
+    // adapter is back.
+    pty_->Stop();
+    std::filesystem::remove(link);
+    EXPECT_FALSE(RunInstruction({port.get(), &reply_}, Signature(1), &signature));
+    EXPECT_FALSE(port->Reconnect());
+    EXPECT_FALSE(port->Reconnect());
+
+    // Plugged back: a new device behind the same path.
+    sim::SimPtyFrontEnd replaced(*ring_);
+    std::string error;
+    ASSERT_TRUE(replaced.Start(error)) << error;
+    pointAt(replaced.SlavePath());
+    EXPECT_TRUE(port->Reconnect());
+    signature = {};
+    EXPECT_TRUE(RunInstruction({port.get(), &reply_}, Signature(1), &signature));
+    EXPECT_EQ(signature.type, 30);
+    EXPECT_GT(replaced.BytesReceived(), 0u);
+
+    // A port closed on purpose has nothing to open again.
+    ASSERT_TRUE(port->Close());
+    EXPECT_TRUE(port->Reconnect());
+    EXPECT_FALSE(port->IsOpen());
+    replaced.Stop();
+}
+
 // A missing device file is status 17; a file that is no tty is status 18; a line in use
 // by another port is status 17.
 TEST_F(ComOverPty, OpenFailuresReportTheirStatus) {
