@@ -153,7 +153,7 @@ void RunFloaterShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     folder.Grab(QStringLiteral("status-bar-panes"), *frame->statusBar());
     frame->UpdateLockPanes();
 
-    CSiltaFontSizeDlg fontSize(14, frame);
+    CSiltaFontSizeDlg fontSize(14, app.Prompt(), frame);
     fontSize.show();
     ProcessEventsFor(30);
     folder.Grab(QStringLiteral("font-size-dialog"), fontSize);
