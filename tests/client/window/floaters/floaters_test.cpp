@@ -200,12 +200,22 @@ TEST_F(FloaterWindowsTest, AnFxMadiCatInputsFloaterOpensFromThePageAndIsKept) {
     EXPECT_EQ(cat.windowTitle(), QStringLiteral("ID 6 : In %1").arg(ports + 2));
     EXPECT_EQ(cat.Level().Name(), QStringLiteral("CAT two"));
 
-    // Its PFL: the FX's own MADI CAT output.
+    // Its PFL: the FX's own MADI CAT output, online marked for sending and the views told.
+    host.sessionRunning = true;
+    host.options.GUIEnableFlags = 0x7F;
+    host.privileges.category = CSiltaPrivileges::kAdministrator;
+    host.hints.clear();
     ASSERT_TRUE(ChooseFromLeverMenu(floaters, cat, QStringLiteral("PFL")));
+    const int pflChannel = fx.OutputToChannel(catOutput);
     CSiltaChannelSource source;
-    fx.GetSource(fx.OutputToChannel(catOutput), source);
+    fx.GetSource(pflChannel, source);
     EXPECT_EQ(source.device, kFx);
     EXPECT_EQ(source.channel, ports + 1);
+    EXPECT_EQ(fx.GetFlags(pflChannel) & kChannelFlagSource, kChannelFlagSource);
+    EXPECT_EQ(host.wakes, 1);
+    ASSERT_EQ(host.hints.size(), 1u);
+    EXPECT_EQ(host.hints[0].hint, uint32_t(kHintChannelSource));
+    host.sessionRunning = false;
     CGoToRecorder recorder;
     host.views = {&recorder};
     host.forwardHints = true;
