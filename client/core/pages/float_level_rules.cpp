@@ -6,10 +6,19 @@
 #include "client/core/pages/gain_lists.h"
 #include "client/core/pages/level_meter_rules.h"
 #include "client/core/pages/outputs_page_rules.h"
+#include "model/channels/channel_set_interface.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
 
 namespace silta {
+
+int FloaterChannelIndex(const CSiltaDevice& device, int number, bool input) {
+    if (number < 0) return -1;
+    const uint32_t count = input ? device.GetInputCount(kAllChannelsKind) : device.GetOutputCount(kAllChannelsKind);
+    if (uint32_t(number) >= count) return -1;
+    const int ch = input ? device.InputToChannel(number) : device.OutputToChannel(number);
+    return ch < 0 ? -1 : ch;
+}
 
 FloatLeverScale GetFloatLeverScale(int connectorKind, uint32_t guiEnableFlags) {
     FloatLeverScale scale;
@@ -145,9 +154,9 @@ std::vector<PflTarget> CollectPflTargets(const CSiltaNetwork& network, uint8_t s
             if (target->onlineFlag == 0) continue;
             if (!IsPageControlEnabled(PageControl::Matrix, target, uint8_t(id), context)) continue;
         }
-        const int outputs = int(target->GetOutputCount(0));
+        const int outputs = int(target->GetOutputCount(kAllChannelsKind));
         for (int n = 0; n < outputs; ++n) {
-            const int ch = target->OutputToChannel(n);
+            const int ch = FloaterChannelIndex(*target, n, false);
             if (ch < 0) continue;
             std::u16string name = target->GetName(ch);
             if (IsPflName(name)) targets.push_back({std::move(name), uint8_t(id), n});
@@ -164,9 +173,8 @@ bool UpdateFloaterValues(const CSiltaNetwork& network, const FloaterChannel& fc,
                          const CSiltaPageRightsContext& context, int warningLevel, const FloatLeverScale& scale,
                          FloatLevelValues& v) {
     const CSiltaDevice* device = fc.slot < CSiltaNetwork::kSlotCount ? network.GetDevice(fc.slot) : nullptr;
-    if (device == nullptr || fc.channel < 0) return false;
-    if (uint32_t(fc.channel) >= (fc.input ? device->GetInputCount(0) : device->GetOutputCount(0))) return false;
-    const int ch = fc.input ? device->InputToChannel(fc.channel) : device->OutputToChannel(fc.channel);
+    if (device == nullptr) return false;
+    const int ch = FloaterChannelIndex(*device, fc.channel, fc.input);
     if (ch < 0) return false;
     const FloatLevelValues before = v;
     const bool live = device->onlineFlag != 0;

@@ -14,7 +14,13 @@
 
 namespace silta {
 
+class CSiltaDevice;
 class CSiltaNetwork;
+
+// The channel index of a floater's input or output number, counted over the whole device
+// as the pages' meters count it (an FX's MADI CAT inputs follow its own ports); -1 when the
+// device has no such input or output.
+int FloaterChannelIndex(const CSiltaDevice& device, int number, bool input);
 
 // ---- The lever.
 

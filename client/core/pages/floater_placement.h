@@ -25,6 +25,25 @@ struct WindowRect {
     friend bool operator==(const WindowRect&, const WindowRect&) = default;
 };
 
+// How far a window's frame (title bar and borders) reaches beyond its client area on each
+// side. Placement works on whole windows, frames included.
+struct FrameMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+    friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
+};
+// The frame around a client area, and the client area inside a frame.
+inline WindowRect FrameAround(const WindowRect& client, const FrameMargins& m) {
+    return {client.left - m.left, client.top - m.top, client.right + m.right, client.bottom + m.bottom};
+}
+inline WindowRect ClientInside(const WindowRect& frame, const FrameMargins& m) {
+    return {frame.left + m.left, frame.top + m.top, frame.right - m.right, frame.bottom - m.bottom};
+}
+
 // The area two rectangles share (0 when they do not meet).
 int64_t OverlapArea(const WindowRect& a, const WindowRect& b);
 
@@ -66,8 +85,8 @@ std::optional<WindowPoint> AutoPlacePosition(const WindowRect& start, const Wind
 // The group number Group gives: the smallest non-negative number no meter uses.
 int FirstFreeGroup(std::span<const int> groups);
 
-// Stack: the selected meters' new rectangles, in the order given, each W x H (the size of
-// the meter whose menu was used). Rows gather meters whose tops lie within half a cell of
+// Stack: the selected meters' new window rectangles (frames), in the order given, each
+// W x H (the window size of the meter whose menu was used). Rows gather meters whose tops lie within half a cell of
 // a row's first meter; rows go by their first top, each row's meters left to right by
 // their current left; the block is centred on the selection and kept inside the work
 // area nearest its centre. Empty for an empty selection or a cell without area.

@@ -110,11 +110,11 @@ int SelectComboItemByData(const GainItems& items, int value) {
     return it == items.end() ? -1 : int(it - items.begin());
 }
 
-int FindTypedGainItem(std::u16string_view text, const GainItems& items) {
+int FindTypedGainItem(std::u16string_view text, const GainItems& items, TypedGainRule rule) {
     // An emptied field names no gain; it must not pick the second item.
     if (text.empty()) return -1;
     std::u16string prefix(text);
-    if (prefix.size() == 1) prefix += u' ';
+    if (rule == TypedGainRule::Inputs && prefix.size() == 1) prefix += u' ';
     const int n = int(items.size());
     for (int k = 1; k <= n; ++k) {
         const int i = k % n;
@@ -123,8 +123,9 @@ int FindTypedGainItem(std::u16string_view text, const GainItems& items) {
     return -1;
 }
 
-TypedGainCommit CommitTypedGain(std::u16string_view text, const GainItems& items, int savedSelection) {
-    const int found = FindTypedGainItem(text, items);
+TypedGainCommit CommitTypedGain(std::u16string_view text, const GainItems& items, int savedSelection,
+                                TypedGainRule rule) {
+    const int found = FindTypedGainItem(text, items, rule);
     if (found < 0) return {savedSelection, false};
     return {found, found != savedSelection};
 }

@@ -98,10 +98,13 @@ private:
 
 // The first item whose data is `value`; -1 none.
 int SelectComboItemByData(const GainItems& items, int value);
+// Which page's rule a typed gain follows: the inputs page appends a blank to a
+// one-character text first, so "5" finds "5 dB", not "50 dB"; the outputs page searches
+// the text as typed, so "1" on 50..0 finds "10 dB".
+enum class TypedGainRule : uint8_t { Inputs, Outputs };
 // The first item that begins with `text`, ignoring case, searched from item 1 on and item
-// 0 last; a one-character text gets a blank appended first, so "5" finds "5 dB", not
-// "50 dB". -1 none, and for an empty text.
-int FindTypedGainItem(std::u16string_view text, const GainItems& items);
+// 0 last. -1 none, and for an empty text.
+int FindTypedGainItem(std::u16string_view text, const GainItems& items, TypedGainRule rule);
 
 struct TypedGainCommit {
     int selection = -1;  // the item to select: the found one, else the saved selection
@@ -109,7 +112,8 @@ struct TypedGainCommit {
 
     friend bool operator==(const TypedGainCommit&, const TypedGainCommit&) = default;
 };
-TypedGainCommit CommitTypedGain(std::u16string_view text, const GainItems& items, int savedSelection);
+TypedGainCommit CommitTypedGain(std::u16string_view text, const GainItems& items, int savedSelection,
+                                TypedGainRule rule);
 
 // Ctrl+Up (towards the list's first item) and Ctrl+Down: the new selection, -1 none.
 int StepGainSelection(int selection, int count, bool towardsFirst);

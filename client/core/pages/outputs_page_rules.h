@@ -6,7 +6,8 @@
 //
 // The outputs page keeps its focus rows in a CSiltaFocusMemory (by slot and group, every
 // MADI port included), its last layout in an InputsLayoutCache filled with outputs, and
-// selects gains with the inputs page's SelectComboItemByData and CommitTypedGain.
+// selects gains with the inputs page's SelectComboItemByData and CommitTypedGain (by the
+// outputs page's own typed-gain rule).
 
 #include <cstdint>
 #include <optional>

@@ -84,11 +84,25 @@ CSiltaVideoRowUpdate UpdateVideoRow(VideoRowStyle style, const CSiltaVideoChanne
             cache.cable = cable;
         }
     }
-    if (record.level != cache.power) {
+    if (record.level != cache.power || !cache.powerText) {
         update.power = VideoPowerText(record.level);
         update.level = record.level;
         cache.power = record.level;
+        cache.powerText = true;
     }
+    return update;
+}
+
+CSiltaVideoRowUpdate UpdateVideoSourceReading(std::optional<float> sourceLevel, bool readingsShown,
+                                              CSiltaVideoRowCache& cache) {
+    CSiltaVideoRowUpdate update;
+    const bool shown = readingsShown && sourceLevel;
+    const float reading = shown ? *sourceLevel : kVideoNoReading;
+    if (reading == cache.power && shown == cache.powerText) return update;
+    update.power = shown ? VideoPowerText(reading) : std::u16string();
+    update.level = reading;
+    cache.power = reading;
+    cache.powerText = shown;
     return update;
 }
 

@@ -65,6 +65,7 @@ struct CSiltaVideoRowCache {
     uint8_t format = 255;
     uint16_t cable = 0xFFFF;
     float power = -128.0f;
+    bool powerText = true;  // false while the power column shows no text
 
     void Reset() { *this = CSiltaVideoRowCache{}; }
 };
@@ -88,6 +89,14 @@ struct CSiltaVideoRowUpdate {
 };
 CSiltaVideoRowUpdate UpdateVideoRow(VideoRowStyle style, const CSiltaVideoChannelRecord& record,
                                     CSiltaVideoRowCache& cache);
+
+// The outputs page's routing refresh of one row's power: the source input's level while
+// readings are shown (online, the device present, level meters on) and the source is an
+// input of the device; otherwise -127 (an empty bar) and no text. Rewritten only when it
+// differs from the cache.
+inline constexpr float kVideoNoReading = -127.0f;
+CSiltaVideoRowUpdate UpdateVideoSourceReading(std::optional<float> sourceLevel, bool readingsShown,
+                                              CSiltaVideoRowCache& cache);
 
 // ---- The video level bar.
 

@@ -142,7 +142,7 @@ CSiltaFloater* CSiltaFloaters::CreateFloater(uint8_t slot, int channel, bool inp
     if (!autoPlace) return floater;
     std::vector<WindowRect> others;
     for (CSiltaFloater* f : list_)
-        if (f != floater) others.push_back(f->Rect());
+        if (f != floater) others.push_back(FrameRect(*f));
     AutoPlaceWindow(*floater, owner_, others, WorkAreas());
     floater->show();
     return floater;
@@ -153,10 +153,8 @@ bool CSiltaFloaters::ConfigureFloatLevel(CSiltaFloater& floater) {
     const CSiltaNetwork& network = host_->Document().network;
     CSiltaNetworkLock lock(host_->Document().network);
     const CSiltaDevice* device = floater.Slot() < CSiltaNetwork::kSlotCount ? network.GetDevice(floater.Slot()) : nullptr;
-    if (device == nullptr || floater.Channel() < 0) return false;
-    const uint32_t count = floater.Input() ? device->GetInputCount(0) : device->GetOutputCount(0);
-    if (uint32_t(floater.Channel()) >= count) return false;
-    const int ch = floater.Input() ? device->InputToChannel(floater.Channel()) : device->OutputToChannel(floater.Channel());
+    if (device == nullptr) return false;
+    const int ch = FloaterChannelIndex(*device, floater.Channel(), floater.Input());
     if (ch < 0) return false;
     CSiltaFloatLevel& level = floater.Level();
     level.SetScale(GetFloatLeverScale(device->GetConnectorKind(ch), host_->Options().GUIEnableFlags));
@@ -398,16 +396,19 @@ void CSiltaFloaters::UnisizeFloaters(CSiltaFloater& from) {
 }
 
 void CSiltaFloaters::StackFloaters(CSiltaFloater& from) {
+    // Whole windows: cells of the used floater's frame, each window's frame filling one.
     std::vector<CSiltaFloater*> selected;
     std::vector<WindowRect> rects;
     for (CSiltaFloater* f : list_)
         if (f->Level().Selected()) {
             selected.push_back(f);
-            rects.push_back(f->Rect());
+            rects.push_back(FrameRect(*f));
         }
-    const std::vector<WindowRect> placed = StackRects(rects, from.width(), from.height(), WorkAreas());
+    const WindowRect cell = FrameRect(from);
+    const std::vector<WindowRect> placed = StackRects(rects, cell.Width(), cell.Height(), WorkAreas());
     groupMove_ = true;
-    for (size_t i = 0; i < placed.size(); ++i) selected[i]->SetRect(placed[i]);
+    for (size_t i = 0; i < placed.size(); ++i)
+        SetFrameRect(*selected[i], placed[i], WindowFrameMargins(*selected[i], owner_));
     groupMove_ = false;
 }
 
@@ -435,9 +436,7 @@ bool CSiltaFloaters::EditChannel(CSiltaFloater& floater, Write&& write) {
         CSiltaNetworkLock lock(document.network);
         CSiltaDevice* device = document.network.GetDevice(floater.Slot());
         if (device == nullptr) return false;
-        const uint32_t count = floater.Input() ? device->GetInputCount(0) : device->GetOutputCount(0);
-        if (floater.Channel() < 0 || uint32_t(floater.Channel()) >= count) return false;
-        ch = floater.Input() ? device->InputToChannel(floater.Channel()) : device->OutputToChannel(floater.Channel());
+        ch = FloaterChannelIndex(*device, floater.Channel(), floater.Input());
         if (ch < 0) return false;
         const uint8_t bits = write(*device, ch);
         if (host_->SessionRunning()) {
@@ -502,8 +501,8 @@ void CSiltaFloaters::RouteToPfl(CSiltaFloater& floater, size_t target) {
     {
         CSiltaNetworkLock lock(document.network);
         CSiltaDevice* device = document.network.GetDevice(t.deviceId);
-        if (device == nullptr || t.output < 0 || uint32_t(t.output) >= device->GetOutputCount(0)) return;
-        ch = device->OutputToChannel(t.output);
+        if (device == nullptr) return;
+        ch = FloaterChannelIndex(*device, t.output, false);
         if (ch < 0) return;
         device->SetSource(ch, {floater.Slot(), uint16_t(floater.Channel())});
         if (host_->SessionRunning()) {

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "client/widgets/prompt.h"
+
 namespace silta {
 
-CSiltaFontSizeDlg::CSiltaFontSizeDlg(int size, QWidget* parent) : QDialog(parent), combo_(new QComboBox(this)) {
+CSiltaFontSizeDlg::CSiltaFontSizeDlg(int size, ISiltaPrompt& prompt, QWidget* parent)
+    : QDialog(parent), prompt_(prompt), combo_(new QComboBox(this)) {
     setObjectName(QStringLiteral("FontSizeDialog"));
     setWindowTitle(QStringLiteral("Font size"));
     combo_->setObjectName(QStringLiteral("c2534"));
@@ -36,9 +39,11 @@ std::optional<int> CSiltaFontSizeDlg::FontSize() const {
 }
 
 void CSiltaFontSizeDlg::accept() {
-    // The validator lets a partly typed number stand; OK refuses it.
+    // The validator lets a partly typed number stand; OK refuses it with the range.
     if (!FontSize()) {
+        prompt_.Message(this, QString::fromStdU16String(kFontSizeRangeMessage), kPromptOk | kPromptIconWarning);
         combo_->setFocus();
+        combo_->lineEdit()->selectAll();
         return;
     }
     QDialog::accept();

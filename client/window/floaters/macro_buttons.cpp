@@ -151,7 +151,7 @@ CSiltaMacroDlg* CSiltaMacroButtonWindows::CreateMacroButton(uint32_t index, cons
         // Where a new floating meter opens, clear of the other buttons where it can be.
         std::vector<WindowRect> others;
         for (const CSiltaMacroDlg* w : list_)
-            if (w != window) others.push_back(ToWindowRect(w->geometry()));
+            if (w != window) others.push_back(FrameRect(*w));
         AutoPlaceWindow(*window, owner_, others, WorkAreas());
         window->show();
         window->SetHiddenByList(false);

@@ -35,10 +35,27 @@ int32_t CurrentShowCommand(const QWidget& window) {
     return show_command::kShowNormal;
 }
 
+FrameMargins WindowFrameMargins(const QWidget& window, const QWidget* owner) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    const FrameMargins own{client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom()};
+    if (!own.IsNull() || owner == nullptr || owner == &window) return own;
+    return WindowFrameMargins(*owner);
+}
+
+void SetFrameRect(QWidget& window, const WindowRect& frame, const FrameMargins& margins) {
+    const WindowRect client = ClientInside(frame, margins);
+    window.resize(client.Width(), client.Height());
+    // A top-level window's position is its frame's.
+    window.move(frame.left, frame.top);
+}
+
 void AutoPlaceWindow(QWidget& window, const QWidget* owner, std::span<const WindowRect> others,
                      std::span<const WindowRect> workAreas) {
     const QRect around = owner != nullptr ? owner->frameGeometry() : QRect(0, 0, 800, 600);
-    QRect start(QPoint(0, 0), window.size());
+    const FrameMargins margins = WindowFrameMargins(window, owner);
+    QRect start = ToQRect(FrameAround(WindowRect{0, 0, window.width(), window.height()}, margins));
     start.moveCenter(around.center());
     if (const auto work = NearestWorkArea(workAreas, ToWindowRect(start)))
         if (const auto at = AutoPlacePosition(ToWindowRect(start), *work, others)) start.moveTopLeft({at->x, at->y});

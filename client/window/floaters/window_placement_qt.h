@@ -14,6 +14,13 @@ namespace silta {
 
 inline WindowRect ToWindowRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 inline QRect ToQRect(const WindowRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+// A window's rectangle with its frame.
+inline WindowRect FrameRect(const QWidget& window) { return ToWindowRect(window.frameGeometry()); }
+// The frame a top-level window has around its client area. One the window system has not
+// framed yet (not shown) is given its owner's, as it will get one of that kind.
+FrameMargins WindowFrameMargins(const QWidget& window, const QWidget* owner = nullptr);
+// Moves and sizes a top-level window so that its frame fills `frame`.
+void SetFrameRect(QWidget& window, const WindowRect& frame, const FrameMargins& margins);
 // The available geometry of every screen.
 std::vector<WindowRect> ScreenWorkAreas();
 // Shows, minimises, maximises or hides a top-level window by a show command.
@@ -22,7 +29,8 @@ void ApplyShowCommand(QWidget& window, int32_t command);
 int32_t CurrentShowCommand(const QWidget& window);
 // A new floating window opened by the operator: first centred on its owner (the main
 // window; a default area without one), then moved to the cell of the nearest work area
-// that `others` cover least; it stays centred when no cell fits.
+// that `others` (window rectangles, frames included) cover least; it stays centred when
+// no cell fits. The cells are whole windows, frame included.
 void AutoPlaceWindow(QWidget& window, const QWidget* owner, std::span<const WindowRect> others,
                      std::span<const WindowRect> workAreas);
 

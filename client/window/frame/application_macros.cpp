@@ -38,7 +38,7 @@ void CSiltaApp::MakeMacroButtons() {
         return viewDialogs_.chooseColor ? viewDialogs_.chooseColor(initial) : std::nullopt;
     };
     macroButtons_->chooseFontSize = [this](int initial) -> std::optional<int> {
-        CSiltaFontSizeDlg dialog(initial, frame_.get());
+        CSiltaFontSizeDlg dialog(initial, *prompt_, frame_.get());
         if (RunDialog(dialog) != QDialog::Accepted) return std::nullopt;
         return dialog.FontSize();
     };

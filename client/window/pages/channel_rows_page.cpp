@@ -168,7 +168,8 @@ void CSiltaChannelRowsPage::CommitTypedGain() {
     if (row < 0 || row >= cache_.rowCount || updating_) return;
     QComboBox& combo = *RowGain(row);
     const QString text = combo.lineEdit() != nullptr ? combo.lineEdit()->text() : combo.currentText();
-    const TypedGainCommit commit = silta::CommitTypedGain(text.toStdU16String(), ComboGainItems(combo), savedSelection_);
+    const TypedGainCommit commit = silta::CommitTypedGain(text.toStdU16String(), ComboGainItems(combo), savedSelection_,
+                                                          inputs_ ? TypedGainRule::Inputs : TypedGainRule::Outputs);
     {
         const bool updating = updating_;
         updating_ = true;

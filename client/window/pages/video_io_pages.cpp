@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
+#include "client/core/pages/page_rights.h"
 #include "client/window/pages/video_labels.h"
 #include "client/window/pages/video_level.h"
 #include "client/window/view.h"
@@ -227,13 +229,23 @@ void CSiltaVideoOutputForm::RefreshRouting() {
     CSiltaNetworkLock lock(host_.Document().network);
     const CSiltaDevice* device = ShownDevice();
     if (device == nullptr) return;
+    // The power column shows each output's source until the next values refresh.
+    const bool readings = host_.SessionRunning() && device->onlineFlag != 0 &&
+                          (host_.Options().GUIEnableFlags & gui_enable::kLevels) != 0;
     const CSiltaVideoChannelSet& video = device->Video();
     const int count = VideoIoRowCount(video.GetOutputCount());
     for (int r = 0; r < count; ++r) {
         const int32_t s = video.GetSource(video.FindOutput(r));
         const int c = VideoSourceChannel(video, s);
-        if (c >= 0) Label(r).SetSource(video.GetName(c), s);
-        else Label(r).SetSource({}, -1);
+        std::optional<float> level;
+        CSiltaVideoChannelRecord record;
+        if (c >= 0) {
+            Label(r).SetSource(video.GetName(c), s);
+            if (video.GetRecord(c, record)) level = record.level;
+        } else {
+            Label(r).SetSource({}, -1);
+        }
+        ApplyRowUpdate(r, UpdateVideoSourceReading(level, readings, cache_[size_t(r)]));
     }
 }
 

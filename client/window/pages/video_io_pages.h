@@ -2,7 +2,7 @@
 // The video inputs and video outputs pages: a device's video inputs (outputs), up to 40
 // in two groups of 20, the right group and its captions shown only above 20 rows.
 // Each row holds its name (editable) and a routing label; the inputs page adds lock,
-// format, cable and power, the outputs page the output's power. Both publish the slot
+// format, cable and power, the outputs page a power reading (its own, or its source's). Both publish the slot
 // they show for their labels, once they have rows.
 //
 // GUI thread only; every read and write of the model holds the network lock.
@@ -110,7 +110,8 @@ public:
 
     // The power column: each output's own reading.
     void RefreshValues() override;
-    // Every row's source label.
+    // Every row's source label, and its power column the source input's reading while
+    // online with level meters on (empty otherwise) until the next values refresh.
     void RefreshRouting() override;
 
     CSiltaTTStaticVideoInput& Label(int row) const;

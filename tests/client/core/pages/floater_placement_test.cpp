@@ -117,5 +117,34 @@ TEST(FloaterFileForms, ShowCommandsAndColours) {
     EXPECT_EQ(ClampFontSize(100000), 256);
 }
 
+// Windows with a title bar: placed by their frames, auto-placement puts a second window
+// beside the first frame to frame, and Stack fills cells of the whole window, so no title
+// bar or border lies over a neighbour.
+TEST(FloaterPlacementFrames, WholeWindowsAreTiledFrameToFrame) {
+    const FrameMargins titleBar{3, 22, 3, 3};
+    const WindowRect client{103, 122, 183, 422};  // 80 x 300
+    const WindowRect frame = FrameAround(client, titleBar);
+    ASSERT_EQ(frame, (WindowRect{100, 100, 186, 425}));
+    ASSERT_EQ(ClientInside(frame, titleBar), client);
+
+    // A second one first placed over the first goes one frame width to the right.
+    const std::vector<WindowRect> others{frame};
+    const auto at = AutoPlacePosition(frame, kLeftScreen, others);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(*at, (WindowPoint{186, 100}));
+    const WindowRect second = ClientInside(frame.MovedTo(at->x, at->y), titleBar);
+    EXPECT_EQ(second.left - client.right, titleBar.left + titleBar.right);
+
+    // Stack of two frames at tops 100 and 140 (one row): the cells are 86 x 325 frames,
+    // the clients inside them do not reach into the next frame.
+    const std::vector<WindowRect> stacked =
+        StackRects(std::vector<WindowRect>{frame, frame.Moved(300, 40)}, frame.Width(), frame.Height(), kTwoScreens);
+    ASSERT_EQ(stacked.size(), 2u);
+    EXPECT_EQ(stacked[1].left, stacked[0].right);
+    EXPECT_EQ(stacked[0].top, stacked[1].top);
+    EXPECT_EQ(OverlapArea(stacked[0], stacked[1]), 0);
+    EXPECT_EQ(ClientInside(stacked[1], titleBar).left - ClientInside(stacked[0], titleBar).right, 6);
+}
+
 }  // namespace
 }  // namespace silta

@@ -82,32 +82,43 @@ TEST(InputsPagePadCache, BoundsChecked) {
 }
 
 TEST(InputsPageTypedGain, PrefixSearchFromTheSecondItemRoundToTheFirst) {
+    const GainItems kind1 = Kind(1);     // 50 .. 0 by 10
     const GainItems kind3 = Kind(3);     // 66 .. 0
     const GainItems kind5 = Kind(5);     // 66 .. -4
     const GainItems kind7 = Kind(7);     // -10, -6, 0, 4
+    constexpr TypedGainRule kIn = TypedGainRule::Inputs;
+    constexpr TypedGainRule kOut = TypedGainRule::Outputs;
     const struct {
         const char* name;
         const GainItems& items;
         const char16_t* text;
         int saved;
+        TypedGainRule rule;
         TypedGainCommit commit;
     } cases[] = {
-        {"one digit gets a blank", kind3, u"5", 0, {61, true}},          // "5 dB", not "50 dB"
-        {"the first item is tried last", kind3, u"66", 10, {0, true}},
-        {"a prefix", kind3, u"4", 3, {62, true}},
-        {"two digits", kind3, u"50", 3, {16, true}},
-        {"case ignored", kind3, u"12 DB", 3, {54, true}},
-        {"the saved item again", kind3, u"66 dB", 0, {0, false}},
-        {"a letter restores", kind3, u"x", 7, {7, false}},
-        {"an emptied field restores", kind3, u"", 7, {7, false}},
-        {"minus", kind5, u"-4", 0, {70, true}},
-        {"a one-character minus", kind7, u"-", 2, {2, false}},  // "- " begins no item
-        {"upward list", kind7, u"0", 0, {2, true}},
-        {"empty list", GainItems{}, u"5", -1, {-1, false}},
+        {"one digit gets a blank", kind3, u"5", 0, kIn, {61, true}},          // "5 dB", not "50 dB"
+        {"the first item is tried last", kind3, u"66", 10, kIn, {0, true}},
+        {"a prefix", kind3, u"4", 3, kIn, {62, true}},
+        {"two digits", kind3, u"50", 3, kIn, {16, true}},
+        {"case ignored", kind3, u"12 DB", 3, kIn, {54, true}},
+        {"the saved item again", kind3, u"66 dB", 0, kIn, {0, false}},
+        {"a letter restores", kind3, u"x", 7, kIn, {7, false}},
+        {"an emptied field restores", kind3, u"", 7, kIn, {7, false}},
+        {"minus", kind5, u"-4", 0, kIn, {70, true}},
+        {"a one-character minus", kind7, u"-", 2, kIn, {2, false}},  // "- " begins no item
+        {"upward list", kind7, u"0", 0, kIn, {2, true}},
+        {"empty list", GainItems{}, u"5", -1, kIn, {-1, false}},
+        {"inputs: no '1 ' on 50..0", kind1, u"1", 0, kIn, {0, false}},
+        // The outputs page searches the text as typed.
+        {"outputs: '1' on 50..0 is 10 dB", kind1, u"1", 0, kOut, {4, true}},
+        {"outputs: '6' on 66..0 is 65 dB", kind3, u"6", 10, kOut, {1, true}},
+        {"outputs: '5' on 66..0 is 59 dB", kind3, u"5", 0, kOut, {7, true}},
+        {"outputs: a one-character minus", kind7, u"-", 2, kOut, {1, true}},  // "-6 dB" after item 0
+        {"outputs: an emptied field restores", kind3, u"", 7, kOut, {7, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CommitTypedGain(c.text, c.items, c.saved), c.commit);
+        EXPECT_EQ(CommitTypedGain(c.text, c.items, c.saved, c.rule), c.commit);
     }
 }
 

@@ -83,7 +83,8 @@ TEST_F(AppFixture, LegacyConfigurationFloatersOpenWithTheirChannelsValues) {
 }
 
 // The macro button's "Font Size..." runs the dialog: it opens on the button's size, a
-// size outside 1..256 keeps it open, a typed size and OK apply, Cancel keeps the size.
+// size outside 1..256 or none keeps it open after the range message, a typed size and
+// OK apply, Cancel keeps the size.
 TEST_F(AppFixture, MacroButtonFontSizeIsChosenInTheFontSizeDialog) {
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({}));
@@ -99,10 +100,15 @@ TEST_F(AppFixture, MacroButtonFontSizeIsChosenInTheFontSizeDialog) {
         shownSize = sizes->Combo().currentText();
         QLineEdit& edit = *sizes->Combo().lineEdit();
         QPushButton& ok = *dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        // 0 and an emptied field are refused with the range, and the dialog stays open.
         edit.selectAll();
         QTest::keyClicks(&edit, QStringLiteral("0"));
         QTest::mouseClick(&ok, Qt::LeftButton);
         refusedStayedOpen = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        QTest::mouseClick(&ok, Qt::LeftButton);
+        refusedStayedOpen = refusedStayedOpen && dialog.isVisible() && dialog.result() != QDialog::Accepted;
         edit.selectAll();
         QTest::keyClicks(&edit, typed);
         if (typed.isEmpty()) {
@@ -115,6 +121,11 @@ TEST_F(AppFixture, MacroButtonFontSizeIsChosenInTheFontSizeDialog) {
     window.OnMenuCommand(kCmdMacroButtonFontSize);
     EXPECT_EQ(shownSize, QStringLiteral("8"));  // a button without its own size shows 8
     EXPECT_TRUE(refusedStayedOpen);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    for (const auto& message : prompt.messages) {
+        EXPECT_EQ(message.text, QStringLiteral("Please enter an integer between 1 and 256."));
+        EXPECT_EQ(message.style, kPromptOk | kPromptIconWarning);
+    }
     EXPECT_EQ(window.Button().CaptionPointSize(), 14);
     EXPECT_TRUE(client.MacroButtons()->Changed());
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "client/core/pages/float_level_rules.h"
+#include "client/window/floaters/window_placement_qt.h"
 #include "tests/client/window/floaters/floater_fixture.h"
 
 namespace silta::test {
@@ -90,9 +91,11 @@ TEST_F(FloaterArrangeTest, GroupMovesTogetherUnisizeAndStackPlaceTheSelection) {
         EXPECT_EQ(now, (WindowRect{placed[i].left, placed[i].top, placed[i].left + 100, placed[i].top + 360})) << i;
     }
 
-    // Stack the first two in cells of 100 x 360: tops 120 and 160 share a row. The block of
-    // 2 x 1 cells is centred on them: (130 + 430 + 101) / 2 = 330 and (120 + 160 + 361) / 2
-    // = 320 less half the block (100, 180). The third, of their group but not selected, stays.
+    // Stack the first two in cells of the first one's window, frame included: the offscreen
+    // frame adds 2 pixels on every side, so cells of 104 x 364. Tops 118 and 158 share a row.
+    // The block of 2 x 1 cells is centred on them: (128 + 428 + 105) / 2 = 330 and
+    // (118 + 158 + 365) / 2 = 320 less half the block (104, 182); the windows' frames tile it.
+    // The third, of their group but not selected, stays.
     Select(2, {});  // a click flips the selected one off, and the others with it
     Select(0, Qt::ControlModifier);
     Select(1, Qt::ControlModifier);
@@ -100,7 +103,10 @@ TEST_F(FloaterArrangeTest, GroupMovesTogetherUnisizeAndStackPlaceTheSelection) {
     ASSERT_FALSE(At(2).Level().Selected());
     const WindowRect third = At(2).Rect();
     Choose(0, kCmdStackFloaters);
-    EXPECT_EQ(Rects(), (std::vector<WindowRect>{{230, 140, 330, 500}, {330, 140, 430, 500}, third}));
+    ASSERT_EQ(WindowFrameMargins(At(0)), (FrameMargins{2, 2, 2, 2}));
+    EXPECT_EQ(FrameRect(At(0)), (WindowRect{226, 138, 330, 502}));
+    EXPECT_EQ(FrameRect(At(1)), (WindowRect{330, 138, 434, 502}));
+    EXPECT_EQ(Rects(), (std::vector<WindowRect>{{228, 140, 328, 500}, {332, 140, 432, 500}, third}));
 }
 
 }  // namespace

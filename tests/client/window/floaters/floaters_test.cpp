@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 
@@ -19,7 +23,10 @@
 #include "client/window/pages/inputs_page.h"
 #include "client/window/floaters/macro_buttons.h"
 #include "client/window/pages/page_view.h"
+#include "model/channels/channel_set_interface.h"
+#include "model/settings/system_setup.h"
 #include "tests/client/window/floaters/floater_fixture.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 namespace {
@@ -115,6 +122,126 @@ TEST_F(FloaterWindowsTest, RefreshClosesFloatersWhoseChannelWentAndLevelsFollowT
     floaters.RefreshFloaters();
     ASSERT_EQ(floaters.List().size(), 1u);
     EXPECT_EQ(floaters.List()[0]->Slot(), 0);
+}
+
+// What a floater's "Go to Channel" asks of the views.
+class CGoToRecorder final : public ISiltaView {
+public:
+    void OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintInfo* info) override {
+        if (const auto* to = dynamic_cast<const CSiltaSwitchToIOInfo*>(info))
+            calls.push_back({hint, to->slot, to->channel, to->input});
+    }
+    struct Call {
+        uint32_t hint;
+        uint8_t slot;
+        int channel;
+        int input;
+        friend bool operator==(const Call&, const Call&) = default;
+    };
+    std::vector<Call> calls;
+};
+
+// Right-clicks the floater and picks the menu item whose text is `text`; false when the
+// menu lacks it.
+bool ChooseFromLeverMenu(CSiltaFloaters& floaters, CSiltaFloater& floater, const QString& text) {
+    bool offered = false;
+    floaters.SetMenuRunner([&](QMenu& menu, const QPoint&) -> uint16_t {
+        for (const QAction* action : menu.actions())
+            if (action->text() == text) {
+                offered = true;
+                return uint16_t(action->data().toUInt());
+            }
+        return 0;
+    });
+    CSiltaFloatLevel& level = floater.Level();
+    const QPoint at(3, level.height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, level.mapToGlobal(at));
+    QApplication::sendEvent(&level, &event);
+    return offered;
+}
+
+// An FX's MADI CAT inputs come after its own ports, as the inputs page binds their meters:
+// a double click on such a meter opens its floater, which routes to a MADI CAT output
+// named PFL, goes to its channel, survives a refresh and is written back and read again.
+TEST_F(FloaterWindowsTest, AnFxMadiCatInputsFloaterOpensFromThePageAndIsKept) {
+    constexpr uint8_t kFx = 5;
+    CSiltaDevice& fx = AddDevice(32, kFx);
+    int ports = 0;
+    int catOutput = 0;
+    {
+        CSiltaNetworkLock lock(host.document.network);
+        CSiltaLocalSettings s = fx.Settings();
+        s.madiCatStreams.entries[2] = {0, 32};
+        s.madiCatStreams.entries[3] = {0, 32};
+        fx.ApplyLocalSettings(s);
+        ports = int(fx.GetInputCount(0));
+        ASSERT_EQ(fx.GetInputCount(kAllChannelsKind), uint32_t(ports + 32));
+        fx.SetName(fx.GroupInputToChannel(1, 1), u"CAT two");
+        catOutput = fx.GroupOutputToOutput(3, 1);
+        fx.SetName(fx.GroupOutputToChannel(3, 1), u"PFL");
+        // The ring carries all of its inputs.
+        SetAudioInputMapEntry(host.document.network.globalSetup, kFx, fx.GetInputCount(kAllChannelsKind));
+    }
+    CSiltaInputsForm page(host);
+    page.SetPageView(&pageView);
+    page.SetLevelFloaters(&floaters);
+    page.resize(1800, 900);
+    page.show();
+    host.document.SelectDevice(kFx);
+    ASSERT_TRUE(host.document.SelectMadiCatPort(1));
+    page.ShowSelection();
+    ASSERT_EQ(page.RowCount(), 32);
+    CSiltaLevel& meter = *page.Level(1);
+    ASSERT_EQ(meter.Channel(), ports + 1);
+    QTest::mouseDClick(&meter, Qt::LeftButton);
+    ASSERT_EQ(floaters.List().size(), 1u);
+    CSiltaFloater& cat = *floaters.List().front();
+    EXPECT_TRUE(cat.isVisible());
+    EXPECT_EQ(cat.windowTitle(), QStringLiteral("ID 6 : In %1").arg(ports + 2));
+    EXPECT_EQ(cat.Level().Name(), QStringLiteral("CAT two"));
+
+    // Its PFL: the FX's own MADI CAT output, online marked for sending and the views told.
+    host.sessionRunning = true;
+    host.options.GUIEnableFlags = 0x7F;
+    host.privileges.category = CSiltaPrivileges::kAdministrator;
+    host.hints.clear();
+    ASSERT_TRUE(ChooseFromLeverMenu(floaters, cat, QStringLiteral("PFL")));
+    const int pflChannel = fx.OutputToChannel(catOutput);
+    CSiltaChannelSource source;
+    fx.GetSource(pflChannel, source);
+    EXPECT_EQ(source.device, kFx);
+    EXPECT_EQ(source.channel, ports + 1);
+    EXPECT_EQ(fx.GetFlags(pflChannel) & kChannelFlagSource, kChannelFlagSource);
+    EXPECT_EQ(host.wakes, 1);
+    ASSERT_EQ(host.hints.size(), 1u);
+    EXPECT_EQ(host.hints[0].hint, uint32_t(kHintChannelSource));
+    host.sessionRunning = false;
+    CGoToRecorder recorder;
+    host.views = {&recorder};
+    host.forwardHints = true;
+    ASSERT_TRUE(ChooseFromLeverMenu(floaters, cat, QStringLiteral("Go to &Channel")));
+    EXPECT_EQ(recorder.calls, (std::vector<CGoToRecorder::Call>{{kHintGoToDevice, kFx, ports + 1, 1},
+                                                                 {kHintGoToChannel, kFx, ports + 1, 1}}));
+
+    // A refresh keeps it; it is saved; a list reading the lines back keeps it too.
+    floaters.RefreshFloaters();
+    ASSERT_EQ(floaters.List().size(), 1u);
+    std::u16string lines;
+    floaters.WriteFloaterLines(lines);
+    EXPECT_NE(Narrow(lines).find("SetFloatLevelMeter(ID 6, In " + std::to_string(ports + 2) + ","), std::string::npos)
+        << Narrow(lines);
+    const std::vector<FloatingMeterFromScript> saved = floaters.FloaterRecords();
+    floaters.Bind(nullptr);
+    CSiltaFloaters reopened(nullptr);
+    reopened.SetWorkAreas([] { return kFloaterScreen; });
+    reopened.Bind(&host);
+    for (const FloatingMeterFromScript& record : saved) reopened.CreateFloaterFromScript(record);
+    reopened.RefreshFloaters();
+    ASSERT_EQ(reopened.List().size(), 1u);
+    EXPECT_EQ(reopened.List().front()->Level().Name(), QStringLiteral("CAT two"));
+    reopened.ShowFloatingMeter(true, kFx, ports + 1);
+    EXPECT_EQ(reopened.List().size(), 1u);
+    EXPECT_TRUE(reopened.List().front()->isVisible());
 }
 
 TEST_F(FloaterLeverOnline, ALeverDragChangesTheModelAndTheInputsPageAndSendsAGainFrame) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include "client/core/app/macro_toolbar_commands.h"
@@ -136,6 +138,45 @@ TEST_F(MacroWindowsTest, AButtonsColoursReadFromTheFileShowAndSaveAsTheyWere) {
     std::u16string file;
     document->Document().StoreMacroFile(file);
     EXPECT_NE(file.find(u"SetFloatMacroButton(12, 0x123456, 0x00ff00, 14, "), std::u16string::npos) << Narrow(file);
+}
+
+// A right click opens the "MacroCommands" menu only over an enabled macro button: not over
+// a void one, the Record button or the separator. The command chosen goes to the macro
+// of the button clicked.
+TEST_F(MacroWindowsTest, OnlyAnEnabledMacroButtonOpensItsMenu) {
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CSiltaMacroToolBar& first = frame->MacroToolBar(0);
+    CSiltaMacroToolBar& bank0 = frame->MacroToolBar(1);
+    std::vector<std::pair<int, int>> opened;  // bar, place
+    for (CSiltaMacroToolBar* bar : {&first, &bank0})
+        bar->menuRunner = [&opened, bar](int place, const QPoint&) -> uint16_t {
+            opened.push_back({bar->Bank(), place});
+            return kCmdShowAsFloatingButton;
+        };
+    std::vector<uint32_t> chosen;
+    QObject::connect(&bank0, &CSiltaMacroToolBar::macroMenuCommand,
+                     [&](uint16_t, uint32_t macro) { chosen.push_back(macro); });
+    const auto rightClick = [](CSiltaMacroToolBar& bar, QAction* action) {
+        QWidget* button = bar.widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->geometry().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar.mapToGlobal(at));
+        QApplication::sendEvent(&bar, &event);
+    };
+    QAction* record = frame->Action(kCmdRecordMacro);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(first.actions().indexOf(record), 0);
+    QAction* separator = first.actions().at(1);
+    ASSERT_TRUE(separator->isSeparator());
+    rightClick(first, record);
+    rightClick(first, separator);
+    ASSERT_FALSE(first.MacroAction(0)->isEnabled());
+    rightClick(first, first.MacroAction(0));  // void
+    EXPECT_TRUE(opened.empty());
+    rightClick(bank0, bank0.MacroAction(3));  // macro 12 "Fade"
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{0, 3}}));
+    EXPECT_EQ(chosen, std::vector<uint32_t>{11});
 }
 
 TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {

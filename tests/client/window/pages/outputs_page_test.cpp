@@ -291,6 +291,15 @@ TEST_F(OutputsEditTest, TypedGainsMatchByPrefixAndAnUnknownTextRestores) {
     EXPECT_EQ(combo.currentIndex(), other);
     EXPECT_EQ(Device(2).GetGain(Ch(0)), *ComboItemGain(combo, other));
     EXPECT_TRUE(host.documentHost.IsModified());
+    // One character is searched as typed (the inputs page would look for "- "): on
+    // -10, -6, 0, 4 from "4 dB", "-" finds "-6 dB", the first after item 0.
+    ASSERT_EQ(combo.count(), 4);
+    ASSERT_EQ(combo.itemText(1), QStringLiteral("-6 dB"));
+    type(QStringLiteral("4"));
+    ASSERT_EQ(combo.currentIndex(), 3);
+    type(QStringLiteral("-"));
+    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(Device(2).GetGain(Ch(0)), -6);
 }
 
 TEST_F(OutputsEditTest, FocusIsRememberedPerDeviceAndHighlighted) {

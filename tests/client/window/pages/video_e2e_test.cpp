@@ -1,7 +1,8 @@
 // Video between two clients through the real SiltaServer -debug on a simulated ring with
 // a type-69 device: a route clicked in this client's video matrix reaches the other
-// client, the other client's route shows on this video outputs page, the ring's video
-// status shows on the video status page, and the other client's video name shows here.
+// client, the other client's route shows on this video outputs page with its source's
+// power, the ring's video status shows on the video status page, and the other client's
+// video name shows here.
 
 #include <QImage>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include "client/widgets/patch_panel.h"
 #include "client/window/pages/video_io_pages.h"
 #include "client/window/pages/video_labels.h"
+#include "client/window/pages/video_level.h"
 #include "client/window/pages/video_matrix_page.h"
 #include "client/window/pages/video_status_page.h"
 #include "tests/client/widgets/patch_panel_cells.h"
@@ -51,6 +53,23 @@ protected:
         }, kVideoWaitMs)) << ring.Stderr();
     }
 
+    // The other client's copy of video channel `channel` reads as this client's does.
+    void WaitForSameVideoStatus(Client& other, int channel) {
+        CSiltaVideoChannelRecord here;
+        {
+            CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
+            CSiltaNetworkLock lock(n);
+            ASSERT_TRUE(n.GetDevice(kVideoDevice)->Video().GetRecord(channel, here));
+        }
+        ASSERT_TRUE(other.WaitUntil([&](CSiltaNetwork& n) {
+            const CSiltaDevice* d = n.GetDevice(kVideoDevice);
+            CSiltaVideoChannelRecord there;
+            return d != nullptr && d->Video().GetRecord(channel, there) && there.statusCode == here.statusCode &&
+                   there.statusFlag == here.statusFlag && there.statusValue == here.statusValue &&
+                   there.level == here.level;
+        })) << ring.Stderr();
+    }
+
     // The other client routes video output `output` from input `input`.
     static void Route(Client& other, int output, int32_t input) {
         other.Edit([=](CSiltaNetwork& n) {
@@ -87,6 +106,14 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return outputs->Label(3).Source() == 0; }, kVideoWaitMs));
     EXPECT_EQ(outputs->Label(3).text(), QStringLiteral("1 "));
     EXPECT_EQ(outputs->Label(1).Source(), 2);
+    // A routing refresh (as on hint 19) shows the power of the source input as the ring
+    // reports it; an output without a source shows none. The next values refresh puts
+    // back each output's own reading.
+    outputs->RefreshRouting();
+    EXPECT_EQ(outputs->PowerText(3), QStringLiteral("-10.0 dBm"));
+    EXPECT_EQ(outputs->Level(3).Level(), -10.0f);
+    EXPECT_EQ(outputs->Label(0).Source(), -1);
+    EXPECT_EQ(outputs->PowerText(0), QString());
 
     // ---- The ring's video status on the video status page; then a change of it. The
     // device's own page set has no "Video" tab for this type; the view builds and
@@ -107,7 +134,10 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_EQ(status->CableText(1), QStringLiteral("0 m"));
     EXPECT_EQ(status->PowerText(1), QStringLiteral("-20.0 dBm"));
 
-    // ---- A video name from the other client appears here.
+    // ---- A video name from the other client appears here. The other client first takes
+    // the update that carried the status change: an update rewrites the whole video set,
+    // names included, so a name edited just before it arrives, and not yet sent, is lost.
+    ASSERT_NO_FATAL_FAILURE(WaitForSameVideoStatus(other, 1));
     other.Edit([](CSiltaNetwork& n) {
         CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
         (void)video.SetName(0, u"Cam 1");

@@ -204,12 +204,61 @@ TEST_F(VideoIoPagesTest, InputReadingsAndTheOutputsOwnPower) {
     EXPECT_EQ(inputs->FormatText(1), QStringLiteral("HD"));
     EXPECT_EQ(inputs->CableText(1), QStringLiteral("35 m"));
     EXPECT_EQ(inputs->PowerText(1), QStringLiteral("-12.0 dBm"));
-    // The routing refresh sets the label only; the power stays the output's own.
+    // Offline the routing refresh that ends the show leaves the power column empty.
     EXPECT_EQ(outputs->Label(0).text(), QStringLiteral("2 "));
-    EXPECT_EQ(outputs->PowerText(0), QStringLiteral("-3.0 dBm"));
-    outputs->RefreshRouting();
-    EXPECT_EQ(outputs->PowerText(0), QStringLiteral("-3.0 dBm"));
+    EXPECT_EQ(outputs->PowerText(0), QString());
+    EXPECT_EQ(outputs->Level(0).Level(), kVideoLevelMin);
     EXPECT_EQ(outputs->Label(1).text(), QStringLiteral("None"));
+    // The next values refresh shows the output's own reading.
+    outputs->RefreshValues();
+    EXPECT_EQ(outputs->PowerText(0), QStringLiteral("-3.0 dBm"));
+}
+
+// The routing refresh shows the source input's power only while online, with level
+// meters on and the device present; an output without a source, or whose source is no
+// input of the device, shows "None" and no power. The values refresh puts back the
+// output's own reading.
+TEST_F(VideoIoPagesTest, TheRoutingRefreshShowsTheSourcesPowerOnline) {
+    CSiltaDevice& d = AddDevice(69, 0);
+    LayVideo(d, 4, 3);
+    SetReading(d, 2, 1, 0, 0, -12.0f);  // input 3
+    SetReading(d, 4, 1, 0, 0, -3.0f);   // output 1's own reading, routed from input 3
+    SetReading(d, 5, 1, 0, 0, -4.0f);   // output 2, no source
+    SetReading(d, 6, 1, 0, 0, -5.0f);   // output 3, from an input the device lacks
+    ASSERT_TRUE(d.Video().SetSource(4, 2));
+    ASSERT_TRUE(d.Video().SetSource(6, 9));
+    host.privileges.category = CSiltaPrivileges::kAdministrator;
+    const struct {
+        const char* name;
+        bool online;
+        uint32_t flags;
+        uint8_t present;
+        QString routed;
+    } cases[] = {
+        {"online, meters on, present", true, 0x08, 1, QStringLiteral("-12.0 dBm")},
+        {"meters off", true, 0x00, 1, QString()},
+        {"device not present", true, 0x08, 0, QString()},
+        {"offline", false, 0x08, 1, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.sessionRunning = c.online;
+        host.options.GUIEnableFlags = c.flags;
+        d.onlineFlag = c.present;
+        Show(0);
+        outputs->RefreshValues();
+        outputs->RefreshRouting();
+        EXPECT_EQ(outputs->Label(0).text(), QStringLiteral("3 "));
+        EXPECT_EQ(outputs->PowerText(0), c.routed);
+        EXPECT_EQ(outputs->Level(0).Level(), c.routed.isEmpty() ? kVideoLevelMin : -12.0f);
+        EXPECT_EQ(outputs->Label(1).text(), QStringLiteral("None"));
+        EXPECT_EQ(outputs->PowerText(1), QString());
+        EXPECT_EQ(outputs->Label(2).text(), QStringLiteral("None"));
+        EXPECT_EQ(outputs->PowerText(2), QString());
+        outputs->RefreshValues();
+        EXPECT_EQ(outputs->PowerText(0), QStringLiteral("-3.0 dBm"));
+        EXPECT_EQ(outputs->PowerText(2), QStringLiteral("-5.0 dBm"));
+    }
 }
 
 TEST_F(VideoIoPagesTest, DestinationLabelsListTheOutputsAnInputFeeds) {

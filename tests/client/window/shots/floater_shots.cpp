@@ -23,6 +23,8 @@ namespace silta::shots {
 namespace {
 
 constexpr uint8_t kFloaterShotSlot = 3;
+constexpr uint8_t kFxShotSlot = 4;
+constexpr int kFxShotCatInput = 4;  // the fifth input of MADI CAT 2
 
 // A device with eight kind-5 inputs whose levels the meters show as if online.
 void BuildFloaterNetwork(CSiltaDocTqs& document) {
@@ -40,6 +42,15 @@ void BuildFloaterNetwork(CSiltaDocTqs& document) {
         device.SetPhantom(ch, i % 2 == 0 ? 1 : 0);
         device.SetPad(ch, i % 3 == 0 ? 1 : 0);
     }
+    // An FX whose two MADI CAT streams carry 32 channels each.
+    (void)network.SetDevice(32, kFxShotSlot);
+    CSiltaDevice& fx = *network.GetDevice(kFxShotSlot);
+    fx.SetName(u"FX rack");
+    CSiltaLocalSettings s = fx.Settings();
+    s.madiCatStreams.entries[2] = {0, 32};
+    s.madiCatStreams.entries[3] = {0, 32};
+    fx.ApplyLocalSettings(s);
+    fx.SetName(fx.GroupInputToChannel(kFxShotCatInput, 1), u"Broadcast L");
 }
 
 // What a live meter shows: a level past the warning level, rights on.
@@ -123,6 +134,22 @@ void RunFloaterShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
         folder.Grab(QStringLiteral("floater-vertical-size12"), upright);
         (void)floaters->SetFloatersSize(4);
     }
+    // A MADI CAT input of the FX: numbered after the FX's own inputs, no lever.
+    int catInput = -1;
+    {
+        CSiltaNetworkLock lock(window->Document().network);
+        catInput = window->Document().network.GetDevice(kFxShotSlot)->GroupInputToInput(kFxShotCatInput, 1);
+    }
+    const size_t before = floaters->List().size();
+    floaters->ShowFloatingMeter(true, kFxShotSlot, catInput);
+    if (floaters->List().size() == before) {
+        folder.Fail(QStringLiteral("floater-fx-madi-cat"), QStringLiteral("no floater for the MADI CAT input"));
+    } else {
+        CSiltaFloater& cat = *floaters->List().back();
+        ShowLive(cat.Level(), 44, false);
+        ProcessEventsFor(30);
+        folder.Grab(QStringLiteral("floater-fx-madi-cat"), cat);
+    }
     floaters->DestroyAllFloaters();
 
     // Floating macro buttons and the toolbars that name them.
@@ -153,7 +180,7 @@ void RunFloaterShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     folder.Grab(QStringLiteral("status-bar-panes"), *frame->statusBar());
     frame->UpdateLockPanes();
 
-    CSiltaFontSizeDlg fontSize(14, frame);
+    CSiltaFontSizeDlg fontSize(14, app.Prompt(), frame);
     fontSize.show();
     ProcessEventsFor(30);
     folder.Grab(QStringLiteral("font-size-dialog"), fontSize);

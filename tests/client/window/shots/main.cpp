@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -49,6 +50,8 @@
 #include "client/dialogs/about_dialog.h"
 #include "client/window/frame/application.h"
 #include "client/window/frame/child_frame.h"
+#include "client/window/frame/document_window.h"
+#include "model/device/device.h"
 #include "client/dialogs/communication_dialog.h"
 #include "client/window/tree/info_form.h"
 #include "client/window/log/log_window.h"
@@ -56,6 +59,8 @@
 #include "client/window/frame/main_frame.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/pages/page_view.h"
+#include "client/window/pages/video_io_pages.h"
+#include "client/window/pages/video_labels.h"
 #include "client/window/tree/tree_view.h"
 #include "model/options/options_server.h"
 #include "tests/client/core/options/secret_store_fake.h"
@@ -83,14 +88,20 @@ constexpr int kScaledRunMs = 120000;
 // The run of the scale-2 screens alone (the program starts itself with it).
 constexpr const char* kScaledOption = "--scale2";
 
-// The PC device, a card satellite with modules and a MADI CAT device on one fibre.
+// The PC device, a card satellite with modules, a MADI CAT device on one fibre and a
+// video device.
 constexpr const char* kOnlineRing =
     "0 5  auto 0064 00DD A01-0005 pc  inputmap=020100000000000000000000000000000000000000000000\n"
     "1 30 auto 0010 00DD A01-0006 inputmap=020100000000000000000000000000000000000000000000  "
     "ports=0A5502FFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "2 61 auto 0020 00DD B02-0210 one-fibre  inputmap=020100000000000000000000000000000000000000000000  "
-    "map@0=00000001FFFF  level@0=E6CCB6\n";
+    "map@0=00000001FFFF  level@0=E6CCB6\n"
+    "3 69 auto 0030 00DD A01-0007 inputmap=020100000000000000000000000000000000000000000000"
+    " vstatus@0=163803E8100000001000000010000000"
+    " vstatus@40=20000000200000002000000020000000\n";
 constexpr uint8_t kOneFibreSlot = 2;
+// Four video inputs (the first locked, -10 dBm) and four video outputs.
+constexpr uint8_t kOnlineVideoSlot = 3;
 
 QString Text(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 
@@ -183,6 +194,7 @@ private:
     QTreeWidgetItem* Entry(CSiltaChildFrame& child, uint8_t slot, const QString& text) const;
     void GrabDialog(const QString& name, QDialog& dialog);
     void Describe(CSiltaChildFrame& child);
+    void OnlineVideoOutputs(CSiltaDocumentWindow& window, CSiltaChildFrame& child);
 
     CSiltaApp& app_;
     ShotFolder& folder_;
@@ -360,6 +372,53 @@ void Shots::Dialogs() {
                                     [this](const QString& name, QDialog& dialog) { GrabDialog(name, dialog); });
 }
 
+// The video outputs page online: output 2 routed from input 1 as the page's label would,
+// the power column showing input 1's reading after the routing refresh.
+void Shots::OnlineVideoOutputs(CSiltaDocumentWindow& window, CSiltaChildFrame& child) {
+    const QString name = QStringLiteral("online-video-outputs");
+    CSiltaNetwork& network = window.Document().network;
+    const auto laidOut = [&] {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* d = network.GetDevice(kOnlineVideoSlot);
+        return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
+    };
+    if (!ProcessEventsUntil(kOnlineWaitMs, laidOut)) {
+        folder_.Fail(name, QStringLiteral("the video channels did not arrive"));
+        return;
+    }
+    if (!Select(child, Entry(child, kOnlineVideoSlot, QStringLiteral("Video")))) {
+        folder_.Fail(name, QStringLiteral("no Video entry in the tree"));
+        return;
+    }
+    const std::vector<std::u16string> tabs = child.PageView().TabTexts();
+    const auto tab = std::find(tabs.begin(), tabs.end(), u"Video outputs");
+    if (tab == tabs.end()) {
+        folder_.Fail(name, QStringLiteral("no Video outputs tab"));
+        return;
+    }
+    child.PageView().TabBar().setCurrentIndex(int(tab - tabs.begin()));
+    ProcessEventsFor(30);
+    auto* outputs = dynamic_cast<CSiltaVideoOutputForm*>(child.PageView().PageWidget(PageKind::kVideoOutputs));
+    if (outputs == nullptr) {
+        folder_.Fail(name, QStringLiteral("the video outputs page is not shown"));
+        return;
+    }
+    {
+        CSiltaNetworkLock lock(network);
+        CSiltaVideoChannelSet& video = network.GetDevice(kOnlineVideoSlot)->Video();
+        (void)video.SetName(video.FindInput(0), u"Stage cam");
+        const int channel = video.FindOutput(1);
+        (void)video.SetSource(channel, 0);
+        (void)video.SetFlags(channel, kVideoFlagSource);
+    }
+    window.WakeSession();
+    if (!ProcessEventsUntil(kOnlineWaitMs, [&] { return outputs->Label(1).Source() == 0; }))
+        out_ << "online: the routed video output shows no source\n";
+    outputs->RefreshRouting();
+    folder_.Grab(name, Frame());
+    out_ << "  output 2 power: " << outputs->PowerText(1) << '\n';
+}
+
 void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer* server) {
     const QString stage = QStringLiteral("online");
     if (port == 0 || !server) {
@@ -398,6 +457,7 @@ void Shots::Online(uint16_t port, const fs::path& scratch, test::SimulatedServer
     Describe(*child);
     folder_.Grab(QStringLiteral("online-tree"), child->Tree());
     folder_.Grab(QStringLiteral("online-info"), child->Info());
+    OnlineVideoOutputs(*window, *child);
 
     (void)app_.OnCommand(kCmdOnlineMode);
     if (app_.IsOnline()) folder_.Fail(stage, QStringLiteral("did not leave online mode"));
