@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -135,6 +136,10 @@ TEST(SessionLifecycle, AReplacingUpdateDuringALongPassIsSafe) {
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::NetworkChanged);
     }
+    // On a loaded machine the push thread may not have run yet: give it its pass before the stop.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (frames.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(s.session.Stop());
     reading = false;
     reader.join();  // its read ends with the client's close
