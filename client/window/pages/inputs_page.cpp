@@ -13,6 +13,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
+#include "client/window/pages/name_edit_rule.h"
 #include "client/window/view.h"
 #include "model/device/device.h"
 #include "model/traits/device_type_traits.h"
@@ -165,8 +166,7 @@ void CSiltaInputsForm::RefreshRightsAndLevels() {
 void CSiltaInputsForm::RefreshRow(const CSiltaDevice& device, int row, int channel, bool name, bool settings) {
     const Row& r = rows_[size_t(row)];
     if (name) {
-        r.name->setText(QString::fromStdU16String(device.GetName(channel)));
-        r.name->end(false);
+        ShowPushedName(*r.name, QString::fromStdU16String(device.GetName(channel)));
         if (view_ != nullptr) {
             view_->MarkPending(PendingRefresh::kOutputsSources);
             view_->MarkPending(PendingRefresh::kMatrixColumnLabels);

@@ -20,4 +20,13 @@ void ApplyNameOnEveryChange(QLineEdit& edit, QObject& page, const bool& updating
     });
 }
 
+// Shows a name the model took from the server, caret at the end. The server returns a rename
+// to its sender too: an edit that already shows the name is left alone, so the user typing
+// in it keeps the caret and the undo history.
+inline void ShowPushedName(QLineEdit& edit, const QString& name) {
+    if (edit.text() == name) return;
+    edit.setText(name);
+    edit.end(false);
+}
+
 }  // namespace silta

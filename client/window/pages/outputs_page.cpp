@@ -11,6 +11,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
 #include "client/widgets/page_keys.h"
+#include "client/window/pages/name_edit_rule.h"
 #include "client/window/view.h"
 #include "model/device/device.h"
 #include "model/traits/device_type_traits.h"
@@ -153,8 +154,7 @@ void CSiltaOutputsForm::UpdateOutputChannel(int channel) {
     if (row < 0 || row >= cache_.rowCount) return;
     const Row& r = rows_[size_t(row)];
     updating_ = true;
-    r.name->setText(QString::fromStdU16String(device->GetName(channel)));
-    r.name->end(false);
+    ShowPushedName(*r.name, QString::fromStdU16String(device->GetName(channel)));
     const int gain = device->GetGain(channel);
     SelectGain(row, gain);
     (void)panel_->bSetGain(row, gain);

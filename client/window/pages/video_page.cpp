@@ -67,8 +67,10 @@ void CSiltaVideoPage::SetNameText(int row, const std::u16string& name, bool care
     QLineEdit& edit = *names_.at(size_t(row));
     const bool updating = updating_;
     updating_ = true;
-    edit.setText(QString::fromStdU16String(name));
-    if (caretToEnd) edit.end(false);
+    if (caretToEnd)
+        ShowPushedName(edit, QString::fromStdU16String(name));
+    else
+        edit.setText(QString::fromStdU16String(name));
     updating_ = updating;
 }
 

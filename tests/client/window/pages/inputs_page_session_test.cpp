@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "client/window/pages/inputs_page.h"
+#include "tests/client/core/session/post_waits.h"
 #include "tests/client/window/page_session_fixture.h"
 
 namespace silta::test {
@@ -47,6 +48,28 @@ TEST_F(InputsPageOnline, GainPhantomAndNameEditsGoOutAsSessionFrames) {
     QTest::keyClicks(page->NameEdit(0), QStringLiteral("Vox"));
     EXPECT_TRUE(ReadUntil(36, Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Vox"})));
     EXPECT_TRUE(host.documentHost.IsModified());
+}
+
+// The server returns a rename to its sender as well: the echo of what the user typed leaves
+// the edit as the user has it, caret and undo included, so typing on is not disturbed.
+TEST_F(InputsPageOnline, TheEchoOfOnesOwnRenameKeepsTheCaretAndUndo) {
+    QLineEdit& edit = *page->NameEdit(0);
+    QTest::keyClicks(&edit, QStringLiteral("Vox"));
+    ASSERT_TRUE(ReadUntil(36, Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Vox"})));
+    edit.setCursorPosition(1);
+    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Vox"})));
+    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kMicSlot, channel}));
+    page->RefreshChannel(channel, true, false);  // what the page view does with the name hint
+    EXPECT_EQ(edit.text(), QStringLiteral("Vox"));
+    EXPECT_EQ(edit.cursorPosition(), 1);
+    EXPECT_TRUE(edit.isUndoAvailable());
+
+    // Another client's name is shown, caret at its end.
+    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Lead"})));
+    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kMicSlot, channel}));
+    page->RefreshChannel(channel, true, false);
+    EXPECT_EQ(edit.text(), QStringLiteral("Lead"));
+    EXPECT_EQ(edit.cursorPosition(), 4);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "client/widgets/combo_helpers.h"
 #include "client/window/pages/outputs_page.h"
+#include "tests/client/core/session/post_waits.h"
 #include "tests/client/window/page_session_fixture.h"
 
 namespace silta::test {
@@ -36,6 +37,14 @@ TEST_F(PageSessionTest, OutputsGainAndNameEditsGoOutAsSessionFrames) {
     QTest::keyClicks(page.NameEdit(0), QStringLiteral("Mon"));
     EXPECT_TRUE(ReadUntil(36, Body(36, NameWriteMessage{kLineOutSlot, uint32_t(channel), u"Mon"})));
     EXPECT_TRUE(host.documentHost.IsModified());
+
+    // The server's echo of the rename to its sender leaves the caret where the user put it.
+    page.NameEdit(0)->setCursorPosition(1);
+    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kLineOutSlot, uint32_t(channel), u"Mon"})));
+    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kLineOutSlot, channel}));
+    page.UpdateOutputChannel(channel);  // what the page view does with the name hint
+    EXPECT_EQ(page.NameEdit(0)->cursorPosition(), 1);
+    EXPECT_TRUE(page.NameEdit(0)->isUndoAvailable());
 }
 
 }  // namespace
