@@ -41,7 +41,10 @@ public:
     int8_t GetGain(int ch) const override {
         return Analog(ch, neutral::kGain, [](auto& s, int k) { return s.GetGain(k); });
     }
+    // A channel that lives nowhere, or past its set's channels, has no source: the
+    // caller's record never passes for one.
     void GetSource(int ch, CSiltaChannelSource& out) const override {
+        out = CSiltaChannelSource{};
         if (const auto p = At(ch); p.set) p.set->GetSource(p.local, out);
     }
     int8_t GetLevel(int ch) const override {

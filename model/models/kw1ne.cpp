@@ -19,7 +19,6 @@ void CSiltaDeviceKW1NE::WriteDeviceScript(std::u16string& out) const {
 }
 
 uint32_t CSiltaDeviceKW1NE::GetChannelCount(int) const { return 0; }
-void CSiltaDeviceKW1NE::GetSource(int, CSiltaChannelSource& out) const { out = CSiltaChannelSource{}; }
 uint32_t CSiltaDeviceKW1NE::GetAllFlags() const { return 0; }
 uint32_t CSiltaDeviceKW1NE::GetInputCount(int) const { return 0; }
 uint32_t CSiltaDeviceKW1NE::GetOutputCount(int) const { return 0; }

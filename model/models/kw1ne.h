@@ -25,7 +25,6 @@ public:
     // value or does nothing.
     CSiltaChannelPlace<ISiltaChannelSet> Locate(int) const { return {}; }
     uint32_t GetChannelCount(int kind) const override;  // 0
-    void GetSource(int ch, CSiltaChannelSource& out) const override;  // no source
     uint32_t GetAllFlags() const override;
     uint32_t GetInputCount(int kind) const override;
     uint32_t GetOutputCount(int kind) const override;

@@ -5,8 +5,7 @@
 namespace silta {
 
 uint32_t StreamChannelCount(const CSiltaStreamEntry& entry, const CSiltaDevicePortMADI& port) {
-    if (entry.standard == CSiltaStreamEntry::kDisabled) return 0;
-    return std::min<uint32_t>(entry.channels, port.GetChannelCount(kAllChannelsKind));
+    return std::min(AssignedStreamCount(entry), port.GetChannelCount(kAllChannelsKind));
 }
 
 bool AllocateStreamPort(CSiltaDevicePortMADI& port, uint32_t records) {

@@ -16,6 +16,11 @@
 
 namespace silta {
 
+// The channels a stream-table entry gives: its count when assigned, else 0.
+inline uint32_t AssignedStreamCount(const CSiltaStreamEntry& entry) {
+    return entry.standard == CSiltaStreamEntry::kDisabled ? 0 : entry.channels;
+}
+
 // Channels of one stream-table entry that the device really has: the entry's count when
 // it is assigned, held at the records of the stream's port, so that neither a wire
 // value nor a script can promise channels without storage.

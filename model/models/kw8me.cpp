@@ -105,12 +105,18 @@ int CSiltaDeviceKW8ME::MadiStreamOfOutput(int out) const { return MadiPortOf(out
 CSiltaChannelRoute CSiltaDeviceKW8ME::Route(int ch) const { return MadiRoute(ch); }
 
 uint32_t CSiltaDeviceKW8ME::GetChannelCount(int kind) const {
-    if (kind == 0 || kind == kAllChannelsKind) return MadiChannelCount();
-    if (kind >= 5 && kind <= 12) {
-        const int k = kind - 5;
-        return StreamCount(2 * k) + StreamCount(2 * k + 1);
+    const auto cat = [this](int s) { return AssignedStreamCount(madiCatStreams.entries[size_t(s)]); };
+    switch (kind) {
+    case 0: return MadiChannelCount();
+    case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12:
+        return StreamCount(2 * (kind - 5)) + StreamCount(2 * (kind - 5) + 1);
+    case 21: return cat(0) + cat(1);
+    case 22: return cat(2) + cat(3);
+    // A peer walks the MADI CAT streams' channels too: past the MADI channels they find
+    // no stream and answer with the defaults.
+    case kAllChannelsKind: return MadiChannelCount() + cat(0) + cat(1) + cat(2) + cat(3);
+    default: return 0;
     }
-    return 0;
 }
 
 uint32_t CSiltaDeviceKW8ME::GetInputCount(int) const { return MadiInputs(); }

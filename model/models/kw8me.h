@@ -52,8 +52,9 @@ public:
     // streams 0 to 3; the channel lines.
     void WriteDeviceScript(std::u16string& out) const override;
 
-    // Kinds: 0 the MADI streams, 5 to 12 MADI port kind - 5, 26 everything (the MADI
-    // CAT kinds 21 and 22 have no records on this model: 0).
+    // Kinds: 0 the MADI streams, 5 to 12 MADI port kind - 5, 21 MADI CAT streams 0 and 1,
+    // 22 MADI CAT streams 2 and 3, 26 all of them. The MADI CAT channels have no records
+    // on this model: they follow the MADI channels and answer with the defaults.
     uint32_t GetChannelCount(int kind) const override;
     // All IN (OUT) streams; the kind is not used.
     uint32_t GetInputCount(int kind) const override;

@@ -12,7 +12,7 @@ namespace silta {
 void CSiltaNetwork::WriteConnectionPointScript(std::u16string& out) const {
     if (!connectionPointPresent) return;
     out += u"\r\n   //   USB connection point";
-    AppendFormat(out, u"\r\n   SetConnectionPoint(%s);", {Arg(FormatConnectionPoint(connectionPoint))});
+    AppendFormat(out, u"\r\n   SetConnectionPoint(%s);", {Arg(FormatConnectionPointArgument(connectionPoint))});
 }
 
 void CSiltaNetwork::WriteScript(std::u16string& out) const {

@@ -63,6 +63,16 @@ bool CSiltaBuffer::Allocate(uint32_t n) {
 
 bool CSiltaBuffer::Reserve(uint32_t n) { return capacity_ >= n || CSiltaBuffer::Allocate(n); }
 
+CSiltaDataBuffer::CSiltaDataBuffer(CSiltaDataBuffer&& other) noexcept { *this = std::move(other); }
+
+CSiltaDataBuffer& CSiltaDataBuffer::operator=(CSiltaDataBuffer&& other) noexcept {
+    if (this == &other) return *this;
+    CSiltaBuffer::operator=(std::move(other));
+    length_ = std::exchange(other.length_, 0);
+    readPos_ = std::exchange(other.readPos_, 0);
+    return *this;
+}
+
 bool CSiltaDataBuffer::Allocate(uint32_t n) {
     length_ = 0;
     readPos_ = 0;

@@ -46,6 +46,11 @@ protected:
 class CSiltaDataBuffer : public CSiltaBuffer {
 public:
     CSiltaDataBuffer() = default;
+    CSiltaDataBuffer(const CSiltaDataBuffer& other) = default;
+    CSiltaDataBuffer& operator=(const CSiltaDataBuffer& other) = default;
+    // The buffer moved from is left empty and usable, its length and read position 0.
+    CSiltaDataBuffer(CSiltaDataBuffer&& other) noexcept;
+    CSiltaDataBuffer& operator=(CSiltaDataBuffer&& other) noexcept;
 
     [[nodiscard]] bool Allocate(uint32_t n) override;
     [[nodiscard]] bool Reserve(uint32_t n) override;

@@ -1,6 +1,7 @@
 #include "script/commands/network_setup_commands.h"
 
 #include "model/network/network.h"
+#include "model/settings/connection_point.h"
 #include "model/settings/system_setup.h"
 #include "script/commands/command_support.h"
 
@@ -10,18 +11,6 @@ namespace {
 
 constexpr uint32_t kSetupVersion110 = 101000;
 constexpr uint32_t kSetupVersion111 = 101001;
-
-// Reads a decimal number as the C library's atoi does: leading white space, an
-// optional sign, digits up to the first non-digit; 0 when there are none.
-int ReadSetupDecimal(std::u16string_view s) {
-    size_t i = 0;
-    while (i < s.size() && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r'))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
-    int value = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10 + (s[i] - u'0');
-    return negative ? -value : value;
-}
 
 }  // namespace
 
@@ -112,20 +101,7 @@ CCmdSetConnectionPoint::CCmdSetConnectionPoint() { text_ = AddForm().Add<CArgTyp
 
 bool CCmdSetConnectionPoint::Execute(const ScriptContext& context) {
     if (context.network == nullptr) return false;
-    std::u16string text(text_->value);
-    for (char16_t& c : text)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    CSiltaConnectionPoint point;
-    // "U07-1234": letter, two digits, a separator that is not looked at, four digits.
-    if (text.size() == 8) {
-        const std::u16string_view v(text);
-        const int serial = ReadSetupDecimal(v.substr(4, 4));
-        point.letter = static_cast<uint8_t>(text[0]);
-        point.number = static_cast<uint8_t>(ReadSetupDecimal(v.substr(1, 2)));
-        point.serialHigh = static_cast<uint8_t>(serial / 200);
-        point.serialLow = static_cast<uint8_t>(serial % 200);
-    }
-    context.network->connectionPoint = point;
+    context.network->connectionPoint = ParseConnectionPointText(text_->value);
     context.network->connectionPointPresent = 1;
     return true;
 }

@@ -88,13 +88,9 @@ TEST_P(AllModelsMappingTest, KeepsTheInvariants) {
     kConfigurations[configuration].apply(settings);
     device->ApplyLocalSettings(settings);
     device->OnNetworkSetupChanged();
+    EXPECT_TRUE(test::CheckChannelInvariants(*device));
     if (type == kKw1ne) {
-        // No channels; its GetSource answers "no source" for every index by design, where
-        // the out-of-range check wants the caller's record left alone.
-        EXPECT_TRUE(test::CheckChannelMapping(*device));
         EXPECT_EQ(device->GetChannelCount(kAllChannelsKind), 0u);
-    } else {
-        EXPECT_TRUE(test::CheckChannelInvariants(*device));
     }
 }
 
@@ -104,6 +100,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Param>& info) {
         return "Type" + std::to_string(std::get<0>(info.param)) + "_" + kConfigurations[std::get<1>(info.param)].name;
     });
+
+// A channel in no stream or port, inside the count or past it, has no source, whatever
+// the caller's record held: the session's routing echo reads it back.
+TEST(AllModelsNoSourceTest, AChannelInNoStreamOrPortHasNone) {
+    const struct {
+        const char* what;
+        DeviceTypeCode type;
+        Reconfigure apply;
+        int channel;
+    } cases[] = {
+        {"FX channel 140, MADI CAT streams unassigned", 46, [](CSiltaLocalSettings&) {}, 140},
+        {"FX past MADI CAT 2 IN", 46, [](CSiltaLocalSettings& s) { s.madiCatStreams.entries[2] = {0, 8}; }, 136},
+        {"KW57 past its ports", 5, [](CSiltaLocalSettings&) {}, 64},
+        {"KW8ME past its streams", 9, [](CSiltaLocalSettings& s) { s.madiStreams.entries[0] = {0, 8}; }, 8},
+        {"KW8ME MADI CAT channel (counted, no storage)", 9,
+         [](CSiltaLocalSettings& s) {
+             s.madiStreams.entries[0] = {0, 8};
+             s.madiCatStreams.entries[2] = {0, 16};
+         },
+         8},
+        {"KW8MR-FX past the Tova ports, MADI CAT unassigned", 61,
+         [](CSiltaLocalSettings& s) {
+             EveryStream(s.madiStreams, [](int) { return CSiltaStreamEntry{}; });
+             EveryPort(s, [](int i) { return i == 0 ? CSiltaModuleCode{0, 2} : CSiltaModuleCode{254, 2}; });
+         },
+         20},
+        {"Rax55 MADI past everything", 103, [](CSiltaLocalSettings&) {}, 4000},
+        {"Z4 past its channels", 10, [](CSiltaLocalSettings&) {}, 16},
+        {"UB5 a negative channel", 15, [](CSiltaLocalSettings&) {}, -1},
+        {"KW1NE, no channels at all", kKw1ne, [](CSiltaLocalSettings&) {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CSiltaDevice> device = CreateDevice(c.type);
+        ASSERT_NE(device, nullptr);
+        CSiltaLocalSettings settings = device->Settings();
+        c.apply(settings);
+        device->ApplyLocalSettings(settings);
+        device->SetSource(c.channel, {1, 2});  // stores nothing
+        CSiltaChannelSource source{6, 77};     // what the caller held
+        device->GetSource(c.channel, source);
+        EXPECT_EQ(source, CSiltaChannelSource{});
+    }
+}
 
 TEST(AllModelsFactoryTest, EveryBuiltDeviceCarriesItsCode) {
     for (DeviceTypeCode type : BuildableCodes()) {

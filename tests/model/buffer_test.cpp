@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "tests/support/bytes.h"
 
 namespace silta {
@@ -172,6 +174,38 @@ TEST(BufferCopy, CopiesAreIndependent) {
     std::u16string s;
     ASSERT_TRUE(b.ReadString(s));
     EXPECT_EQ(s, u"xy");
+}
+
+// A buffer moved from, by construction or assignment, is empty and can be used again.
+TEST(BufferMove, TheBufferMovedFromIsEmptyAndUsable) {
+    const auto filled = [] {
+        CSiltaBufferCommand b(7);
+        EXPECT_TRUE(b.WriteDword(0x01020304));
+        uint8_t skip = 0;
+        EXPECT_TRUE(b.ReadByte(skip));
+        return b;
+    };
+    for (const bool assign : {false, true}) {
+        SCOPED_TRACE(assign ? "assigned" : "constructed");
+        CSiltaBufferCommand from = filled();
+        std::optional<CSiltaBufferCommand> to;
+        if (assign) {
+            to.emplace();
+            *to = std::move(from);
+        } else {
+            to.emplace(std::move(from));
+        }
+        EXPECT_EQ(Written(*to), "00 00 00 00 07 04 03 02 01");
+        EXPECT_EQ(to->ReadPosition(), 1u);
+        ASSERT_EQ(from.Length(), 0u);  // NOLINT(bugprone-use-after-move): what it is left as
+        ASSERT_EQ(from.ReadPosition(), 0u);
+        uint8_t b = 0;
+        EXPECT_FALSE(from.ReadByte(b));
+        ASSERT_TRUE(from.WriteWord(0xBEEF));
+        EXPECT_EQ(Written(from), "EF BE");
+        ASSERT_TRUE(from.ReadByte(b));
+        EXPECT_EQ(b, 0xEF);
+    }
 }
 
 }  // namespace

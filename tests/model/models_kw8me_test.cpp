@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "model/models/kw8me.h"
+#include "tests/support/bytes.h"
 #include "tests/support/channel_invariants.h"
 #include "tests/support/device_helpers.h"
 #include "tests/support/text.h"
@@ -134,17 +135,105 @@ TEST(ModelsKW8ME, InputStreamsAreTheFirstHalf) {
 TEST(ModelsKW8ME, CountKinds) {
     CSiltaDeviceKW8ME d;
     SetStreams(d, {{0, 10}, {0, 20}, {0, 30}, {0, 40}});
-    // MADI CAT streams have no records on this model: they add no channels.
-    d.SetMadiCatStream(2, {0, 16});
+    // The MADI CAT streams count, assigned or not as the table says, records or none.
     d.SetMadiCatStream(0, {0, 16});
+    d.SetMadiCatStream(1, {kKw8meOff, 8});
+    d.SetMadiCatStream(2, {1, 4});
+    d.SetMadiCatStream(3, {0, 2});
     const struct {
         int kind;
         uint32_t channels;
-    } cases[] = {{0, 100}, {5, 30}, {6, 70}, {7, 0}, {12, 0}, {21, 0}, {22, 0}, {26, 100}, {4, 0}, {13, 0}};
+    } cases[] = {{0, 100}, {5, 30}, {6, 70}, {7, 0}, {12, 0}, {21, 16}, {22, 6}, {26, 122}, {4, 0}, {13, 0}};
     for (const auto& c : cases) EXPECT_EQ(d.GetChannelCount(c.kind), c.channels) << c.kind;
     // The input and output counts do not look at the kind.
     EXPECT_EQ(d.GetInputCount(5), 40u);
     EXPECT_EQ(d.GetOutputCount(0), 60u);
+}
+
+// MADI CAT stream 2 assigned with 16 channels: 16 more channels, in no stream, each with
+// the defaults; nothing written to them stays.
+TEST(ModelsKW8ME, MadiCatChannelsCountAndAnswerTheDefaults) {
+    CSiltaDeviceKW8ME d;
+    SetStreams(d, {{0, 8}, {0, 8}});
+    ASSERT_EQ(d.GetChannelCount(kAllChannelsKind), 16u);
+    d.SetMadiCatStream(2, {0, 16});
+    ASSERT_EQ(d.GetChannelCount(kAllChannelsKind), 32u);
+    EXPECT_EQ(d.GetInputCount(kAllChannelsKind), 8u);
+    EXPECT_EQ(d.GetOutputCount(kAllChannelsKind), 8u);
+    for (int ch = 16; ch < 32; ++ch) {
+        SCOPED_TRACE(ch);
+        d.SetName(ch, u"lost");
+        d.SetSource(ch, {2, 3});
+        d.SetFlags(ch, kChannelFlagName);
+        d.AddLevelSample(ch, -3);
+        CSiltaChannelSource source{4, 9};  // what the caller held
+        d.GetSource(ch, source);
+        EXPECT_EQ(source, CSiltaChannelSource{});
+        EXPECT_EQ(d.GetName(ch), u"");
+        EXPECT_EQ(d.GetFlags(ch), 0);
+        EXPECT_EQ(d.GetLevel(ch), neutral::kLevel);
+        EXPECT_EQ(d.GetPeak(ch), neutral::kPeak);
+        EXPECT_EQ(d.GetIndexInGroup(ch), neutral::kIndexInGroup);
+        EXPECT_EQ(d.GetConnectorKind(ch), neutral::kConnectorKind);
+        EXPECT_FALSE(d.HasGain(ch));
+    }
+    EXPECT_EQ(d.GetAllFlags(), 0u);
+}
+
+// Both wire forms carry a channel entry for every counted channel, as a peer that counts
+// the MADI CAT streams reads them; a fresh device reads them back and writes the same.
+TEST(ModelsKW8ME, WireFormsCarryTheMadiCatChannels) {
+    using Write = bool (*)(const CSiltaDevice&, CSiltaDataBuffer&);
+    const struct {
+        const char* what;
+        Write write;
+        bool (*read)(CSiltaDevice&, CSiltaDataBuffer&);
+    } forms[] = {
+        {"configuration form", [](const CSiltaDevice& d, CSiltaDataBuffer& b) { return d.WriteDevice(b); },
+         [](CSiltaDevice& d, CSiltaDataBuffer& b) {
+             std::u16string name;
+             CSiltaLocalSettings settings;
+             if (!CSiltaDevice::ReadDeviceHeader(b, name, settings)) return false;
+             d.SetName(name);
+             d.ApplyLocalSettings(settings);
+             return d.ReadDeviceChannels(b);
+         }},
+        {"state form", [](const CSiltaDevice& d, CSiltaDataBuffer& b) { return d.WriteDeviceState(b, true); },
+         [](CSiltaDevice& d, CSiltaDataBuffer& b) {
+             uint8_t head[3];
+             return b.ReadByteTriple(head) && d.ReadDevice(b);
+         }},
+    };
+    // An empty name, gain, phantom and PAD: what a channel entry of a channel without
+    // storage is.
+    constexpr uint32_t kEntryBytes = 2 + 2 + 3;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        CSiltaDeviceKW8ME d;
+        d.SetDeviceId(4);
+        test::FillDeviceValues(d, 48);
+        SetStreams(d, {{0, 8}, {0, 8}, {kKw8meOff, 64}, {1, 4}});
+        for (int s = 0; s < 4; ++s) d.SetMadiCatStream(s, {kKw8meOff, 64});
+        CSiltaDataBuffer without;
+        ASSERT_TRUE(form.write(d, without));
+
+        d.SetMadiCatStream(0, {0, 8});
+        d.SetMadiCatStream(2, {1, 16});
+        d.SetMadiCatStream(3, {0, 2});
+        CSiltaDataBuffer with;
+        ASSERT_TRUE(form.write(d, with));
+        EXPECT_EQ(with.Length(), without.Length() + 26 * kEntryBytes);
+
+        CSiltaDeviceKW8ME fresh;
+        fresh.SetDeviceId(4);
+        CSiltaDataBuffer in = test::BufferOf(with.Bytes());
+        ASSERT_TRUE(form.read(fresh, in));
+        EXPECT_EQ(in.Remaining(), 0u);
+        EXPECT_EQ(fresh.GetChannelCount(kAllChannelsKind), d.GetChannelCount(kAllChannelsKind));
+        CSiltaDataBuffer again;
+        ASSERT_TRUE(form.write(fresh, again));
+        EXPECT_EQ(test::BytesOf(again), test::BytesOf(with));
+    }
 }
 
 TEST(ModelsKW8ME, ChannelsCarryNoGain) {

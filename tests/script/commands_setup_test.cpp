@@ -321,6 +321,13 @@ TEST_F(SetupCommandsTest, ConnectionPointReadsAndWritesBack) {
         {u"SetConnectionPoint(u07-1234)", {'U', 7, 6, 34}},       // as the writer's bare form reads
         {u"SetConnectionPoint(\"u7-1234\")", {0, 0, 0, 0}},       // seven characters
         {u"SetConnectionPoint(\"A99x9999\")", {'A', 99, 49, 199}},  // the separator is not looked at
+        // The byte-by-byte form the writer gives points without a plain form; anything
+        // else of its length is just another length.
+        {u"SetConnectionPoint(\"#065.251.006.255\")", {'A', 251, 6, 255}},
+        {u"SetConnectionPoint(#000.000.000.000)", {0, 0, 0, 0}},
+        {u"SetConnectionPoint(\"#256.000.000.001\")", {0, 0, 0, 0}},
+        {u"SetConnectionPoint(\"#065.251.006.25x\")", {0, 0, 0, 0}},
+        {u"SetConnectionPoint(\"#065-251-006-255\")", {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.line));

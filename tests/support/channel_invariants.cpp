@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/channels/channel_set.h"
+
 namespace silta::test {
 namespace {
 
@@ -133,14 +135,18 @@ void CheckDirection(const ISiltaChannelSet& set, bool inputs, uint32_t count, ui
     const ChannelView neutralView{neutral::kGain, neutral::kLevel, neutral::kByte, neutral::kByte, neutral::kByte,
                                   neutral::kByte, neutral::kByte,  neutral::kByte, neutral::kPeak, neutral::kByte,
                                   neutral::kByte, u"",             {}};
+    // A plain record set leaves the caller's record alone; everything built over sets (a
+    // device, a port group) answers "no source", so no caller takes its own record for one.
     const CSiltaChannelSource marker{7, 1234};
+    const bool plainSet = dynamic_cast<const CSiltaChannelSet*>(&set) != nullptr;
+    const CSiltaChannelSource expected = plainSet ? marker : CSiltaChannelSource{};
     for (int ch : bad) {
         ChannelView v = ViewChannel(set, ch);
         v.source = {};
         if (!(v == neutralView)) f.Add("channel ", ch, ": a getter is not neutral");
         CSiltaChannelSource s = marker;
         set.GetSource(ch, s);
-        if (!(s == marker)) f.Add("channel ", ch, ": GetSource wrote its output");
+        if (!(s == expected)) f.Add("channel ", ch, ": GetSource gave ", int{s.device}, ", ", s.channel);
         if (set.IsInput(ch)) f.Add("channel ", ch, ": IsInput is true");
         if (set.HasGain(ch)) f.Add("channel ", ch, ": HasGain is true");
         if (set.GetGainStep(ch) != neutral::kGainStep) f.Add("channel ", ch, ": GetGainStep is ", int{set.GetGainStep(ch)});

@@ -183,6 +183,38 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
     EXPECT_EQ(Device(2).Video().GetName(0), u"Cam");
 }
 
+// A route to a channel that lives in no stream stores nothing, and every client is told
+// so: the echo carries "no source", not the route asked for.
+TEST_F(SessionCommands, ARouteToAChannelInNoStreamEchoesNoSource) {
+    constexpr uint8_t kFxSlot = 5;     // a KW57R-FX, MADI CAT streams unassigned: 128 channels
+    constexpr uint8_t kKw8meSlot = 6;  // a KW8ME, MADI 1 IN 8, MADI CAT 2 IN 16 without storage
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        ASSERT_TRUE(server_.Network().SetDevice(46, kFxSlot));
+        ASSERT_TRUE(server_.Network().SetDevice(9, kKw8meSlot));
+        CSiltaDevice& kw8me = Device(kKw8meSlot);
+        kw8me.SetMadiStream(0, {0, 8});
+        kw8me.SetMadiCatStream(2, {0, 16});
+    }
+    auto sender = server_.ConnectOnline();
+    auto other = server_.ConnectOnline();
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;  // code, device ID, channel, then source device 1, channel 5
+        std::vector<uint8_t> echo;
+    } rows[] = {
+        {"FX channel 140", Hex("0B 05  8C 00 00 00  01 05 00"), Hex("0B 05  8C 00 00 00  FF FF FF")},
+        {"KW8ME channel 12 (MADI CAT)", Hex("0B 06  0C 00 00 00  01 05 00"), Hex("0B 06  0C 00 00 00  FF FF FF")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto own = Run(*sender, row.body);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(ToHex(own[0]), ToHex(row.echo));
+        EXPECT_EQ(ToHex(other->Receive().value_or(std::vector<uint8_t>{})), ToHex(row.echo));
+    }
+}
+
 TEST_F(SessionCommands, ADeviceThatIsNotThereEndsTheConnection) {
     struct Row {
         const char* what;

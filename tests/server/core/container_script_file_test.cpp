@@ -299,6 +299,48 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfi
     EXPECT_NE(log_.find("Silta.tqs"), std::string::npos) << "the refusal names the file";
 }
 
+// A connection point its own file gives, or one set in the configuration, is saved so
+// that the next start reads the same point and every device after it.
+TEST_F(ContainerScriptFile, EveryConnectionPointSavesAndLoadsBack) {
+    const struct {
+        const char* what;
+        std::u16string argument;  // in the file the server starts from, or empty: `point` set
+        CSiltaConnectionPoint point;
+    } cases[] = {
+        {"ordinary", u"U07-1234", {'U', 7, 6, 34}},
+        {"seven characters", u"\"u7-1234\"", {0, 0, 0, 0}},
+        {"semicolon", u"\";12-3456\"", {';', 12, 17, 56}},
+        {"comma", u"\",12-3456\"", {',', 12, 17, 56}},
+        {"no plain form", u"", {'a', 150, 200, 250}},
+    };
+    const std::u16string deviceAfter =
+        u"   SetDevice(ID 5, " + std::u16string(GetDeviceTypeName(test::BuildableDeviceTypes().front())) + u");\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSiltaServerConfiguration config(dir_);
+        if (c.argument.empty()) {
+            ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().front(), 2));
+            ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().front(), 4));
+            config.Network().connectionPoint = c.point;
+            config.Network().connectionPointPresent = 1;
+        } else {
+            const std::u16string lines = u"   SetConnectionPoint(" + c.argument + u");\r\n" + deviceAfter;
+            WriteBytes(ScriptPath(), Utf16Le(GoodScript(u"1.1.1", lines)));
+            ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        }
+        ASSERT_EQ(config.Network().connectionPoint, c.point);
+        ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+
+        CSiltaServerConfiguration reread(dir_);
+        ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        EXPECT_EQ(reread.Network().connectionPoint, c.point);
+        EXPECT_EQ(reread.Network().connectionPointPresent, 1);
+        EXPECT_EQ(reread.Network().GetDeviceCount(), 2u);
+        EXPECT_NE(reread.Network().GetDevice(4), nullptr);
+        fs::remove(ScriptPath());
+    }
+}
+
 // A tool or client that writes the server's script (a prepared Silta.tqs) writes what the
 // server can read, whatever kind of program it is; its own script keeps the visibility.
 TEST_F(ContainerScriptFile, ServerScriptWrittenByAClientLoadsInTheServer) {

@@ -9,6 +9,7 @@
 #include "client/core/document/document_tqs.h"
 #include "model/factory/device_factory.h"
 #include "platform/atomic_file.h"
+#include "script/writers/script_file_frames.h"
 #include "tests/client/core/document/document_test_host.h"
 #include "tests/support/device_helpers.h"
 #include "tests/support/text.h"
@@ -101,6 +102,70 @@ TEST(DocumentRoundTrip, EveryTypeWithHostileNamesSavesOpensAndSavesTheSameBytes)
         const auto b = ReadWholeFile(again);
         ASSERT_TRUE(a && b);
         EXPECT_EQ(*a, *b);
+    }
+}
+
+// A connection point set by a script line, or taken from a device or an older file as
+// four bytes, is saved in a form that opens again as the same point with the devices
+// after it; an ordinary one keeps its plain line.
+TEST(DocumentRoundTrip, EveryConnectionPointReopensAsItWasSet) {
+    const test::TempFolder temp;
+    const struct {
+        const char* what;
+        std::u16string line;  // as written in the opened script, or empty: `point` set
+        CSiltaConnectionPoint point;
+        std::u16string saved;  // the argument the saved line carries
+    } cases[] = {
+        {"ordinary", u"SetConnectionPoint(\"U07-1234\");", {'U', 7, 6, 34}, u"U07-1234"},
+        {"bare, as written", u"SetConnectionPoint(u07-1234);", {'U', 7, 6, 34}, u"U07-1234"},
+        {"a digit for the letter", u"SetConnectionPoint(\"707-1234\");", {'7', 7, 6, 34}, u"707-1234"},
+        {"seven characters", u"SetConnectionPoint(u7-1234);", {0, 0, 0, 0}, u"\"#000.000.000.000\""},
+        {"semicolon", u"SetConnectionPoint(\";12-3456\");", {';', 12, 17, 56}, u"\"#059.012.017.056\""},
+        {"comma", u"SetConnectionPoint(\",12-3456\");", {',', 12, 17, 56}, u"\"#044.012.017.056\""},
+        {"quotation mark", u"SetConnectionPoint(\"\\\"12-3456\");", {'"', 12, 17, 56}, u"\"#034.012.017.056\""},
+        {"a negative number", u"SetConnectionPoint(\"A-5-1234\");", {'A', 251, 6, 34}, u"\"#065.251.006.034\""},
+        {"a negative serial", u"SetConnectionPoint(\"A12--999\");", {'A', 12, 252, 57}, u"\"#065.012.252.057\""},
+        {"a wide character", u"SetConnectionPoint(\"\u016112-3456\");", {0x61, 12, 17, 56}, u"\"#097.012.017.056\""},
+        {"a lower-case letter from a device", u"", {'u', 7, 6, 34}, u"\"#117.007.006.034\""},
+        {"no plain form", u"", {0xFF, 150, 200, 250}, u"\"#255.150.200.250\""},
+        {"the exact form as written", u"SetConnectionPoint(\"#255.150.200.250\");", {0xFF, 150, 200, 250},
+         u"\"#255.150.200.250\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RecordingDocumentHost host;
+        CSiltaDocTqs doc(host);
+        if (c.line.empty()) {
+            ASSERT_TRUE(doc.network.SetDevice(5, 2));
+            doc.network.connectionPoint = c.point;
+            doc.network.connectionPointPresent = 1;
+        } else {
+            const std::u16string text =
+                u"\uFEFF#define SCRIPTVERSION 1.1.1\r\ndefault Configuration(\"x\")\r\n{\r\n   " + c.line +
+                u"\r\n   SetDevice(ID 3, KW57);\r\n}\r\n";
+            const auto opened = temp.Path() / "opened.tqs";
+            ASSERT_TRUE(WriteScriptTextFile(opened, text));
+            ASSERT_TRUE(doc.OnOpenDocument(opened));
+            ASSERT_TRUE(host.messages.empty()) << test::Narrow(host.messages.front().text);
+        }
+        doc.network.GetDevice(2)->SetName(u"after the point");
+        EXPECT_EQ(doc.network.connectionPoint, c.point);
+        const auto saved = temp.Path() / "saved.tqs";
+        ASSERT_TRUE(doc.OnSaveDocument(saved));
+        std::u16string written;
+        doc.network.WriteConnectionPointScript(written);
+        EXPECT_NE(written.find(u"SetConnectionPoint(" + c.saved + u");"), std::u16string::npos)
+            << test::Narrow(written);
+
+        test::RecordingDocumentHost readerHost;
+        CSiltaDocTqs reopened(readerHost);
+        ASSERT_TRUE(reopened.OnOpenDocument(saved));
+        ASSERT_TRUE(readerHost.messages.empty()) << test::Narrow(readerHost.messages.front().text);
+        EXPECT_EQ(reopened.network.connectionPoint, c.point);
+        EXPECT_EQ(reopened.network.connectionPointPresent, 1);
+        ASSERT_EQ(reopened.network.GetDeviceCount(), 1u);
+        ASSERT_NE(reopened.network.GetDevice(2), nullptr);
+        EXPECT_EQ(reopened.network.GetDevice(2)->GetDeviceName(), u"after the point");
     }
 }
 

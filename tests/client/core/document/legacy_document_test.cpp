@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <tuple>
 #include <string>
@@ -174,6 +175,33 @@ TEST_F(LegacyDocument, SavingWritesAScriptThatReadsBackTheSameConfiguration) {
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(reread.autocalibrateSetup, doc.autocalibrateSetup);
     EXPECT_EQ(reread.deviceColors, doc.deviceColors);
+}
+
+// The file's connection point is four bytes taken as they are; whatever they hold, the
+// script the document is saved as opens again with the same point and devices.
+TEST_F(LegacyDocument, EveryConnectionPointOfTheFileReopensFromItsScript) {
+    const std::array<uint8_t, 4> points[] = {
+        {'K', 7, 3, 9}, {0, 0, 0, 0}, {';', 12, 17, 56}, {'"', 1, 2, 3}, {'a', 7, 6, 34}, {'U', 150, 200, 250},
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(test::Narrow(FormatConnectionPointArgument({point[0], point[1], point[2], point[3]})));
+        test::TqcFile f = File();
+        f.connectionPoint = point;
+        Write(test::WriteTqc(f));
+        test::RecordingDocumentHost openHost;
+        CSiltaDocTqc doc(openHost, legacy);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        ASSERT_TRUE(doc.DoSave(u"", false));
+
+        test::RecordingDocumentHost scriptHost;
+        CSiltaDocTqs reread(scriptHost);
+        ASSERT_TRUE(reread.OnOpenDocument(dir / "net.tqs"));
+        ASSERT_TRUE(scriptHost.messages.empty()) << test::Narrow(scriptHost.messages[0].text);
+        EXPECT_EQ(reread.network.connectionPoint, (CSiltaConnectionPoint{point[0], point[1], point[2], point[3]}));
+        EXPECT_EQ(reread.network.connectionPointPresent, 1);
+        ASSERT_EQ(reread.network.GetDeviceCount(), 2u);
+        EXPECT_EQ(reread.network.GetDevice(4)->GetDeviceName(), f.devices[1].name);
+    }
 }
 
 }  // namespace
