@@ -15,6 +15,7 @@
 #include <QTreeWidgetItem>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,7 @@
 #include "model/settings/system_setup.h"
 #include "model/traits/card_module_names.h"
 #include "tests/client/window/shots/shot_folder.h"
+#include "tests/support_gui/no_control_modules.h"
 
 namespace silta::shots {
 namespace {
@@ -188,6 +190,7 @@ public:
 
     void Outputs();
     void Matrix();
+    void MissingModules();
     void Controls();
     void Menus();
     void Scaled();
@@ -296,6 +299,34 @@ void PageShots::Matrix() {
         SetMatrixOptions(false, false);
     }
     SetSize(size);
+}
+
+// The inputs and matrix pages of the shown device made while no panel module can be
+// found, as a desktop user would see them: the panel's place says why and what to do.
+void PageShots::MissingModules() {
+    CSiltaDocumentWindow* window = Window();
+    if (!window || !Show(kMatrixSlot, PageKind::kInputs)) {
+        folder_.Fail(QStringLiteral("page-missing-modules"), QStringLiteral("no inputs page"));
+        return;
+    }
+    const QSize size = Child()->PageView().size();
+    std::unique_ptr<CSiltaInputsForm> inputs;
+    std::unique_ptr<CSiltaMatrixForm> matrix;
+    {
+        const test::CNoControlModules none;
+        inputs = std::make_unique<CSiltaInputsForm>(*window);
+        matrix = std::make_unique<CSiltaMatrixForm>(*window);
+    }
+    inputs->resize(size);
+    inputs->setAutoFillBackground(true);
+    inputs->show();
+    inputs->ShowSelection();
+    folder_.Grab(QStringLiteral("page-inputs-gain-panel-missing"), *inputs);
+    matrix->resize(size);
+    matrix->setAutoFillBackground(true);
+    matrix->show();
+    matrix->BuildMatrix();
+    folder_.Grab(QStringLiteral("page-matrix-patch-panel-missing"), *matrix);
 }
 
 void PageShots::Controls() {
@@ -579,6 +610,7 @@ void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     PageShots shots(app, folder, out);
     shots.Outputs();
     shots.Matrix();
+    shots.MissingModules();
     shots.Menus();
     shots.Controls();
     shots.Video();
