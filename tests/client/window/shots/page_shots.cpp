@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTabBar>
 #include <QTextStream>
@@ -484,6 +485,20 @@ void PageShots::Menus() {
     } else {
         folder_.Fail(QStringLiteral("menu-destination-label"), QStringLiteral("no inputs page"));
     }
+    // The main window's View menu with a document open, ending with "Split".
+    QMenu* view = nullptr;
+    for (QAction* action : Frame().menuBar()->actions())
+        if (action->text() == QStringLiteral("&View")) view = action->menu();
+    if (!view) {
+        folder_.Fail(QStringLiteral("menu-view"), QStringLiteral("no View menu"));
+        return;
+    }
+    Frame().UpdateCommandUi();
+    view->popup(Frame().mapToGlobal(QPoint(40, Frame().menuBar()->height())));
+    ProcessEventsFor(50);
+    folder_.Grab(QStringLiteral("menu-view"), *view);
+    view->hide();
+    ProcessEventsFor(30);
 }
 
 void PageShots::Scaled() {
