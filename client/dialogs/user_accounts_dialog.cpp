@@ -44,8 +44,8 @@ CSiltaUserAccountsDlg::CSiltaUserAccountsDlg(CSiltaUserAccountsModel& model, ISi
     list_->SetColumns({QString(), QStringLiteral("User name"), QStringLiteral("Password"), QStringLiteral("Privileges")},
                       placement.ColumnWidths(*list_, AccountColumns()));
     model_.ResetRows();
+    // No row is chosen until the operator chooses one.
     for (size_t row = 0; row < model_.RowCount(); ++row) ShowRow(int(row));
-    if (list_->RowCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 
     auto* add = new QPushButton(QStringLiteral("Add"), this);
     auto* remove = new QPushButton(QStringLiteral("Remove"), this);
@@ -97,10 +97,15 @@ void CSiltaUserAccountsDlg::OnAdd() {
     }
 }
 
+int CSiltaUserAccountsDlg::SelectedRow() const {
+    // The focus row alone is no choice: the list gives it the first row when tabbed into.
+    const QList<QTreeWidgetItem*> selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->indexOfTopLevelItem(selected.front());
+}
+
 void CSiltaUserAccountsDlg::OnModify() {
-    QTreeWidgetItem* item = list_->currentItem();
-    if (!item) return;
-    const int row = list_->indexOfTopLevelItem(item);
+    const int row = SelectedRow();
+    if (row < 0) return;
     CSiltaUserAccountSettingsDlg edit(model_.RowAccount(size_t(row)), this);
     if (run_(edit) != QDialog::Accepted) return;
     std::u16string message;
@@ -112,9 +117,8 @@ void CSiltaUserAccountsDlg::OnModify() {
 }
 
 void CSiltaUserAccountsDlg::OnRemove() {
-    QTreeWidgetItem* item = list_->currentItem();
-    if (!item) return;
-    const int row = list_->indexOfTopLevelItem(item);
+    const int row = SelectedRow();
+    if (row < 0) return;
     const QString question = QStringLiteral("Remove user \"%1\"?").arg(DialogText(model_.RowKey(size_t(row)).name));
     if (prompt_.Message(this, question, kPromptYesNo) != PromptAnswer::kYes) return;
     if (model_.Remove(requests_, size_t(row)) != AccountEditResult::kDone) return;

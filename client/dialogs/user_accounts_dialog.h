@@ -33,6 +33,8 @@ public:
 
 private:
     void ShowRow(int row);
+    // The chosen row; -1 without one.
+    int SelectedRow() const;
     void ShowMessage(const std::u16string& text);
 
     CSiltaUserAccountsModel& model_;

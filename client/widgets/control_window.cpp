@@ -2,22 +2,53 @@
 
 #include "controls/host/control_loader.h"
 #include "controls/host/dispatch_driver.h"
+#include "controls/host/dispatch_interface.h"
+#include "controls/host/plugin_dirs.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 
 #include <optional>
 
 namespace silta {
+namespace {
 
-CSiltaControlWindow::CSiltaControlWindow(const char* classId, QWidget* parent,
-                                         const controls::ControlLoader* loader)
+// Wide enough for the folder's path on few lines, narrow enough for the smallest page.
+constexpr int kMessageWidth = 440;
+
+QString MissingControlText(const QString& panel, const QString& reason, const char* moduleFile) {
+    const std::vector<std::filesystem::path> dirs = controls::BuiltInPluginDirs();
+    const QString folder = dirs.empty() ? QString() : QString::fromStdString(dirs.front().string());
+    return QStringLiteral("The %1 cannot be shown: %2.\n\n"
+                          "SiltaClient registers its panel modules when it starts. Check that %3 is installed "
+                          "in %4 (install Siltavox again if it is missing), then start SiltaClient again.")
+        .arg(panel, reason, QLatin1String(moduleFile), folder);
+}
+
+}  // namespace
+
+CSiltaControlWindow::CSiltaControlWindow(const controls::DispatchInterfaceTable& table, const QString& panel,
+                                         QWidget* parent, const controls::ControlLoader* loader)
     : QWidget(parent) {
-    const QString id = QString::fromLatin1(classId);
+    const QString id = QString::fromLatin1(table.classId);
     driver_ = loader != nullptr ? loader->Create(id, this, &error_) : controls::ControlLoader().Create(id, this, &error_);
     if (QWidget* control = Control()) {
         control->move(0, 0);
         control->resize(size());
+        return;
     }
+    message_ = new QLabel(MissingControlText(panel, error_, table.moduleFile), this);
+    message_->setObjectName(QStringLiteral("missingControl"));
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    message_->setMargin(8);
+    message_->resize(MissingControlSize());
+}
+
+QSize CSiltaControlWindow::MissingControlSize() const {
+    if (message_ == nullptr) return {0, 0};
+    return {kMessageWidth, message_->heightForWidth(kMessageWidth)};
 }
 
 CSiltaControlWindow::~CSiltaControlWindow() = default;

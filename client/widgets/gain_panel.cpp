@@ -44,7 +44,7 @@ enum GainPanelEventId : int { kGainChanged = 1, kPhantomChanged = 2, kPADChanged
 }  // namespace
 
 CSiltaGainPanel::CSiltaGainPanel(QWidget* parent, const controls::ControlLoader* loader)
-    : CSiltaControlWindow(controls::GainPanelInterface().classId, parent, loader) {
+    : CSiltaControlWindow(controls::GainPanelInterface(), QStringLiteral("gain panel"), parent, loader) {
     if (Driver() != nullptr && Control() != nullptr) ConnectEvents();
 }
 
@@ -64,7 +64,11 @@ void CSiltaGainPanel::ConnectEvents() {
 }
 
 bool CSiltaGainPanel::SetupGainPanel(const GainPanelScope& scope, uint32_t guiEnableFlags, int extraHeight) {
-    if (Control() == nullptr) return false;
+    if (Control() == nullptr) {
+        // Room for the message that says why.
+        resize(ContentSize() + QSize(0, extraHeight));
+        return false;
+    }
     const std::optional<GainPanelPlan> plan = PlanGainPanel(scope, guiEnableFlags);
     if (!plan) return false;
 
@@ -102,12 +106,17 @@ bool CSiltaGainPanel::bSetSliderSet(int levers, int height, bool phantoms, bool 
 }
 bool CSiltaGainPanel::bSetGain(int lever, int value) { return CallBool(GainPanelDisp::kSetGain, {lever, value}); }
 bool CSiltaGainPanel::bSetPhantom(int lever, bool on) { return CallBool(GainPanelDisp::kSetPhantom, {lever, on}); }
-int CSiltaGainPanel::iGetWidth() const { return CallLong(GainPanelDisp::kGetWidth, {}, 0); }
-int CSiltaGainPanel::iGetHeight() const { return CallLong(GainPanelDisp::kGetHeight, {}, 0); }
+int CSiltaGainPanel::iGetWidth() const {
+    return HasControl() ? CallLong(GainPanelDisp::kGetWidth, {}, 0) : MissingControlSize().width();
+}
+int CSiltaGainPanel::iGetHeight() const {
+    return HasControl() ? CallLong(GainPanelDisp::kGetHeight, {}, 0) : MissingControlSize().height();
+}
 void CSiltaGainPanel::vSetGainEnabled(bool enabled) { CallVoid(GainPanelDisp::kSetGainEnabledAll, {enabled}); }
 void CSiltaGainPanel::vSetPhantomEnabled(bool enabled) { CallVoid(GainPanelDisp::kSetPhantomEnabledAll, {enabled}); }
 bool CSiltaGainPanel::bSetSize(int sizeIndex) { return CallBool(GainPanelDisp::kSetSize, {sizeIndex}); }
 int CSiltaGainPanel::iHeight(int sizeIndex, int leverHeight, bool phantoms, bool pads) const {
+    if (!HasControl()) return MissingControlSize().height();
     return CallLong(GainPanelDisp::kHeightOf, {sizeIndex, leverHeight, phantoms, pads}, -1);
 }
 int CSiltaGainPanel::iGetSize() const { return CallLong(GainPanelDisp::kGetSize, {}, -1); }

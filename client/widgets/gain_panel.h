@@ -1,7 +1,8 @@
 #pragma once
 // The window a page holds for its gain panel: the panel control's dispatch methods, a
 // whole panel set up for one device or group, and the control's lever and switch events
-// as its own signals. Without the control's module every call does nothing.
+// as its own signals. Without the control's module every call does nothing, and the
+// sizes are those of the message shown in the control's place.
 
 #include <QSize>
 
@@ -13,7 +14,7 @@ namespace silta {
 class CSiltaGainPanel : public CSiltaControlWindow {
     Q_OBJECT
 public:
-    // `loader` null: the machine's registered controls.
+    // `loader` null: the registered controls.
     explicit CSiltaGainPanel(QWidget* parent = nullptr, const controls::ControlLoader* loader = nullptr);
 
     // Describes every lever of the scope (the caller holds the network lock) and resizes
@@ -25,7 +26,7 @@ public:
     QSize ContentSize() const;
 
     // The control's dispatch methods; a refused call (bad index, missing row, no
-    // control) gives false, 0 or -1.
+    // control) gives false, 0 or -1, except the sizes without a control (see above).
     bool bSetSliderSet(int levers, int height, bool phantoms, bool pads);
     bool bSetGain(int lever, int value);
     bool bSetPhantom(int lever, bool on);

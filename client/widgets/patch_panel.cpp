@@ -42,7 +42,7 @@ enum PatchPanelEventId : int { kConnectionSelected = 1 };
 }  // namespace
 
 CSiltaPatchPanel::CSiltaPatchPanel(QWidget* parent, const controls::ControlLoader* loader)
-    : CSiltaControlWindow(controls::PatchPanelInterface().classId, parent, loader) {
+    : CSiltaControlWindow(controls::PatchPanelInterface(), QStringLiteral("patch panel"), parent, loader) {
     if (Driver() == nullptr || Control() == nullptr) return;
     // Fired from the control's mouse handlers once its own model holds the change; the
     // page may call back into the control from the signal.
@@ -59,7 +59,10 @@ QString CSiltaPatchPanel::Text(std::u16string_view text) {
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QSize CSiltaPatchPanel::PreferredSize() { return {lGetWidth(), lGetHeight()}; }
+QSize CSiltaPatchPanel::PreferredSize() {
+    if (!HasControl()) return MissingControlSize();
+    return {lGetWidth(), lGetHeight()};
+}
 
 bool CSiltaPatchPanel::bSetDimensions(int32_t rows, int32_t fields) {
     return CallBool(PatchPanelDisp::kSetDimensions, {rows, fields});

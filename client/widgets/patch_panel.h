@@ -1,7 +1,8 @@
 #pragma once
 // The window a matrix page holds for its patch panel: the panel control's dispatch
 // methods (texts as QString on the way in), and the control's routing event as its own
-// signal. Without the control's module every call is refused (false, 0 or -1).
+// signal. Without the control's module every call is refused (false, 0 or -1), and the
+// window shows in its place why.
 
 #include <QSize>
 
@@ -16,10 +17,10 @@ namespace silta {
 class CSiltaPatchPanel : public CSiltaControlWindow, public ISiltaPatchPanelCalls {
     Q_OBJECT
 public:
-    // `loader` null: the machine's registered controls.
+    // `loader` null: the registered controls.
     explicit CSiltaPatchPanel(QWidget* parent = nullptr, const controls::ControlLoader* loader = nullptr);
 
-    // The control's preferred size (lGetWidth, lGetHeight).
+    // The control's preferred size (lGetWidth, lGetHeight); without one, the message's.
     QSize PreferredSize();
 
     // ---- The control's dispatch methods.

@@ -74,8 +74,11 @@ QStringList NameFiltersFromSystemFilter(const QString& filter) {
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) break;
-        // Qt separates the patterns with spaces, the system's form with semicolons.
-        const QString name = parts[i].section(u'(', 0, 0).trimmed();
+        // Qt separates the patterns with spaces, the system's form with semicolons. The
+        // shown name's own pattern list is replaced; other brackets are part of the name.
+        QString name = parts[i].trimmed();
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (name.endsWith(u')') && open >= 0 && name.indexOf(u'*', open) > open) name = name.left(open).trimmed();
         const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
         out.push_back(name + QStringLiteral(" (") + patterns + u')');
     }

@@ -36,10 +36,13 @@ bool SafeOwnerAndMode(const std::filesystem::path& path) {
 }  // namespace
 
 ControlLoader::ControlLoader()
-    : ControlLoader(SettingsStore(SettingsScope::Machine), BuiltInPluginDirs()) {}
+    : ControlLoader(SettingsStore(SettingsScope::Machine), SettingsStore(SettingsScope::User), BuiltInPluginDirs()) {}
 
-ControlLoader::ControlLoader(SettingsStore settings, std::vector<std::filesystem::path> pluginDirs)
-    : settings_(std::move(settings)), pluginDirs_(std::move(pluginDirs)) {}
+ControlLoader::ControlLoader(SettingsStore machine, std::vector<std::filesystem::path> pluginDirs)
+    : settings_{std::move(machine)}, pluginDirs_(std::move(pluginDirs)) {}
+
+ControlLoader::ControlLoader(SettingsStore machine, SettingsStore user, std::vector<std::filesystem::path> pluginDirs)
+    : settings_{std::move(machine), std::move(user)}, pluginDirs_(std::move(pluginDirs)) {}
 
 std::optional<std::filesystem::path> ControlLoader::TrustedModule(
     const std::filesystem::path& file, QString* error) const {
@@ -73,28 +76,42 @@ std::optional<std::filesystem::path> ControlLoader::TrustedModule(
 
 std::optional<ControlLoader::Module> ControlLoader::Load(const QString& classOrProgId,
                                                          QString* error) const {
+    // The reason of the first scope that names a module is the one worth telling.
+    std::optional<QString> reason;
+    QString last;
+    for (const SettingsStore& store : settings_) {
+        bool registered = false;
+        QString why;
+        if (auto module = LoadRegistered(store, classOrProgId, &why, &registered)) return module;
+        if (registered && !reason) reason = why;
+        last = why;
+    }
+    SetError(error, reason.value_or(last));
+    return std::nullopt;
+}
+
+std::optional<ControlLoader::Module> ControlLoader::LoadRegistered(const SettingsStore& store,
+                                                                   const QString& classOrProgId, QString* error,
+                                                                   bool* registered) const {
     std::optional<QString> classId = CanonicalGuid(classOrProgId);
-    if (!classId) classId = RegisteredClassOfProgId(settings_, classOrProgId);
+    if (!classId) classId = RegisteredClassOfProgId(store, classOrProgId);
     if (!classId) {
         SetError(error, QStringLiteral("%1 is not a registered class").arg(classOrProgId));
         return std::nullopt;
     }
-    const auto server = RegisteredServer(settings_, *classId);
+    const auto server = RegisteredServer(store, *classId);
     if (!server) {
         SetError(error, QStringLiteral("class %1 is not registered").arg(*classId));
         return std::nullopt;
     }
+    *registered = true;
     const auto file = TrustedModule(*server, error);
     if (!file) return std::nullopt;
 
     QPluginLoader loader(PathText(*file));
-    if (loader.metaData().value(QLatin1String("IID")).toString() !=
-        QLatin1String(ISiltaControlFactory_iid)) {
-        SetError(error, QStringLiteral("%1 is not a control module").arg(PathText(*file)));
-        return std::nullopt;
-    }
-    auto identity = ParseControlIdentity(loader.metaData());
-    if (!identity || identity->classId != *classId) {
+    auto identity = FileIdentity(*file, error);
+    if (!identity) return std::nullopt;
+    if (identity->classId != *classId) {
         SetError(error, QStringLiteral("%1 does not hold class %2").arg(PathText(*file), *classId));
         return std::nullopt;
     }
@@ -168,6 +185,56 @@ std::optional<uint32_t> ControlLoader::RunRegistration(const std::filesystem::pa
         return std::nullopt;
     }
     return entry();
+}
+
+std::optional<ControlIdentity> ControlLoader::FileIdentity(const std::filesystem::path& moduleFile,
+                                                           QString* error) const {
+    const QPluginLoader loader(PathText(moduleFile));
+    if (loader.metaData().value(QLatin1String("IID")).toString() != QLatin1String(ISiltaControlFactory_iid)) {
+        SetError(error, QStringLiteral("%1 is not a control module").arg(PathText(moduleFile)));
+        return std::nullopt;
+    }
+    auto identity = ParseControlIdentity(loader.metaData());
+    if (!identity) SetError(error, QStringLiteral("%1 holds no class").arg(PathText(moduleFile)));
+    return identity;
+}
+
+std::optional<SettingsScope> ControlLoader::RegisterModule(const std::filesystem::path& moduleFile,
+                                                           QString* error) const {
+    const std::optional<uint32_t> result = RunRegistration(moduleFile, true, error);
+    if (!result) return std::nullopt;
+    if (*result == kRegisterOk) return SettingsScope::Machine;
+    const QString machineError = QStringLiteral("registration failed (0x%1)").arg(*result, 8, 16, QLatin1Char('0'));
+    SetError(error, machineError);
+    if (settings_.size() < 2) return std::nullopt;
+    // The export writes only the machine's settings: the same entries, for this user.
+    const auto file = TrustedModule(moduleFile, error);
+    const auto identity = file ? FileIdentity(*file, error) : std::nullopt;
+    if (!identity) return std::nullopt;
+    SettingsStore user = settings_[1];
+    const uint32_t userResult = RegisterControlModule(user, *identity, *file);
+    if (userResult == kRegisterOk) return SettingsScope::User;
+    SetError(error, machineError + QStringLiteral(", in the user's settings too (0x%1)")
+                                       .arg(userResult, 8, 16, QLatin1Char('0')));
+    return std::nullopt;
+}
+
+bool ControlLoader::UnregisterModule(const std::filesystem::path& moduleFile, QString* error) const {
+    const auto file = TrustedModule(moduleFile, error);
+    const auto identity = file ? FileIdentity(*file, error) : std::nullopt;
+    if (!identity) return false;
+    static_cast<void>(RunRegistration(*file, false, error));
+    if (settings_.size() > 1) {
+        SettingsStore user = settings_[1];
+        static_cast<void>(UnregisterControlModule(user, *identity));
+    }
+    for (const SettingsStore& store : settings_) {
+        if (!RegisteredServer(store, identity->classId)) continue;
+        SetError(error, QStringLiteral("class %1 is still registered in %2")
+                            .arg(identity->classId, PathText(store.Root())));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace silta::controls

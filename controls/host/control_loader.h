@@ -1,6 +1,8 @@
 #pragma once
 // Creates panel controls by class ID or ProgID. The class must be registered in the
-// machine settings, and the module file its entry names must lie, once symbolic links
+// machine settings or, where those could not be written, in the user's (looked up after
+// the machine's: the first registration whose module loads wins), and the module file
+// its entry names must lie, once symbolic links
 // are resolved, directly in one of the trusted plugin folders, be a regular file owned by
 // root or this user and not writable by everyone (the folder likewise). The
 // module's own metadata must name the same class, and the control must match its
@@ -26,9 +28,11 @@ namespace silta::controls {
 
 class ControlLoader {
 public:
-    // The machine settings as the environment gives them now; the built-in folders.
+    // The machine and user settings as the environment gives them now; the built-in folders.
     ControlLoader();
-    ControlLoader(SettingsStore settings, std::vector<std::filesystem::path> pluginDirs);
+    // Only `machine`'s registrations.
+    ControlLoader(SettingsStore machine, std::vector<std::filesystem::path> pluginDirs);
+    ControlLoader(SettingsStore machine, SettingsStore user, std::vector<std::filesystem::path> pluginDirs);
 
     // A control of the class (a braced class ID or a ProgID), made with `parent`, behind
     // its driver; none with the reason in `error`.
@@ -45,6 +49,14 @@ public:
     // pass the same folder checks; none when it cannot be loaded or lacks the export.
     std::optional<uint32_t> RunRegistration(const std::filesystem::path& moduleFile, bool add,
                                             QString* error = nullptr) const;
+    // Registers the module through its export, in the machine settings; where those cannot
+    // be written, writes the same entries into the user's settings. The scope that holds
+    // the registration; none with the reason.
+    std::optional<SettingsScope> RegisterModule(const std::filesystem::path& moduleFile,
+                                                QString* error = nullptr) const;
+    // Removes the module's registration from the machine settings through its export and
+    // from the user's; false with the reason when either still holds its class.
+    [[nodiscard]] bool UnregisterModule(const std::filesystem::path& moduleFile, QString* error = nullptr) const;
 
     // The canonical path of `file` when it may be loaded; none with the reason otherwise.
     std::optional<std::filesystem::path> TrustedModule(const std::filesystem::path& file,
@@ -58,8 +70,14 @@ private:
         ControlIdentity identity;
     };
     std::optional<Module> Load(const QString& classOrProgId, QString* error) const;
+    // `registered`: whether `store` names a module for the class at all.
+    std::optional<Module> LoadRegistered(const SettingsStore& store, const QString& classOrProgId,
+                                         QString* error, bool* registered) const;
+    // The identity in a trusted module file's metadata.
+    std::optional<ControlIdentity> FileIdentity(const std::filesystem::path& moduleFile, QString* error) const;
 
-    SettingsStore settings_;
+    // The machine's settings first, then the user's.
+    std::vector<SettingsStore> settings_;
     std::vector<std::filesystem::path> pluginDirs_;
 };
 

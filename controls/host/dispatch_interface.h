@@ -37,6 +37,7 @@ struct DispatchEventEntry {
 struct DispatchInterfaceTable {
     const char* classId;
     const char* progId;
+    const char* moduleFile;  // the module's file name in the plugin folders
     const char* dispatchName;
     const char* dispatchIid;
     const char* eventsName;

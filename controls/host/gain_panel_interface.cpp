@@ -7,6 +7,7 @@ const DispatchInterfaceTable& GainPanelInterface() {
     static const DispatchInterfaceTable table{
         "{2B6F83E1-9D04-4A7C-8C15-F7A39E6D0B28}",
         "SILTAGAINPANEL.SiltaGainPanelCtrl.1",
+        "libSiltaGainPanel.so",
         "_DSiltaGainPanel",
         "{7C3D15A9-E4B2-4D68-B9F0-16A8C53E27D4}",
         "_DSiltaGainPanelEvents",

@@ -7,6 +7,7 @@ const DispatchInterfaceTable& PatchPanelInterface() {
     static const DispatchInterfaceTable table{
         "{6E3B91D4-8A27-4C5F-B3D0-2C9E47A815F6}",
         "SILTAPATCHPANEL.SiltaPatchPanelCtrl.1",
+        "libSiltaPatchPanel.so",
         "_DSiltaPatchPanel",
         "{C2D58A17-6F43-4E9B-8A5C-D13B07E962F4}",
         "_DSiltaPatchPanelEvents",

@@ -63,6 +63,7 @@ inline constexpr uint16_t kCmdPageLastRow = 32802;    // Ctrl+End
 inline constexpr uint16_t kCmdPagePreviousRow = 32803;  // Ctrl+U
 inline constexpr uint16_t kCmdPageNextRow = 32804;    // Ctrl+D
 inline constexpr uint16_t kCmdNextPane = 57680;       // F6
+inline constexpr uint16_t kCmdWindowSplit = 57653;    // View > Split: the splitter by keyboard
 inline constexpr uint16_t kCmdPreviousPane = 57681;   // Shift+F6
 
 }  // namespace silta

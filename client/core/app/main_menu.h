@@ -56,6 +56,8 @@ inline constexpr CSiltaMenuEntry kViewMenu[] = {
     {kCmdToggleLog, u"&Log\tCtrl+L"},
     {kCmdMacroButtons, u"Macro &Buttons\tF7"},
     {kCmdFloatingMeters, u"&Floating Level Meters\tF8", true},
+    {0, u"", true},
+    {kCmdWindowSplit, u"S&plit", true},
 };
 inline constexpr CSiltaMenuEntry kSetMenu[] = {
     {kCmdConfiguration, u"&Configuration...", true},

@@ -72,7 +72,7 @@ AccountEditResult CSiltaUserAccountsModel::Remove(ISiltaAccountRequests& request
     if (!requests.Remove(removed)) return AccountEditResult::kFailed;
     rows_.erase(rows_.begin() + ptrdiff_t(row));
     list_.RemoveAccount(removed);
-    // Adds nothing here: the copy holds no default password.
+    // Without the default password nothing is added; the server still has it.
     if (!list_.HasAdministrator()) (void)list_.AddDefaultAdministrator();
     return AccountEditResult::kDone;
 }

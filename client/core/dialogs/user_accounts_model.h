@@ -3,9 +3,10 @@
 // rows it shows (in the order they were shown, not re-sorted), and Add, Modify and Remove,
 // each of which sends one request and changes the copy only after the server accepted.
 //
-// The copy never knows the default Administrator password, so removing the last
-// Administrator adds no default account to it: the server keeps its own list by the same
-// rules and refuses a clash with its status.
+// The copy follows the server's rules for the default Administrator when its list knows
+// the default password (SetDefaultAdministratorPassword, where this user may read it):
+// removing the last Administrator adds the default account, so a clash with it is
+// refused here. Without the password the server refuses that clash with its status.
 
 #include <array>
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "client/core/dialogs/server_dialog_requests.h"
 #include "client/core/dialogs/emulation_mode_requests.h"
 #include "client/core/dialogs/user_accounts_model.h"
+#include "client/core/options/default_password.h"
 #include "client/dialogs/autocalibrate_dialog.h"
 #include "client/dialogs/health_dialog.h"
 #include "client/dialogs/matrix_visibility_dialog.h"
@@ -27,6 +28,7 @@
 #include "client/window/frame/document_window.h"
 #include "client/window/frame/main_frame.h"
 #include "model/settings/connection_point.h"
+#include "platform/settings_store.h"
 
 namespace silta {
 namespace {
@@ -70,6 +72,9 @@ void RunServerOptions(CSiltaApp& app) {
 
 void RunUserAccounts(CSiltaApp& app) {
     CSiltaUserAccountsModel model;
+    // The copy's default Administrator, as the server's list has it.
+    if (auto password = ReadDefaultAdministratorPassword(SettingsStore(SettingsScope::Machine)))
+        model.List().SetDefaultAdministratorPassword(std::move(*password));
     // A reply that ends early opens nothing.
     if (!ReadUserList(model.List())) return;
     CSiltaRunnerAccountRequests requests;

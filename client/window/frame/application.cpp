@@ -18,6 +18,7 @@
 #include "client/keyring/keychain_secret_store.h"
 #include "client/widgets/prompt_qt.h"
 #include "client/dialogs/about_dialog.h"
+#include "client/window/frame/child_frame.h"
 #include "client/window/frame/control_modules.h"
 #include "client/window/log/log_window.h"
 #include "client/window/floaters/floaters.h"
@@ -330,6 +331,9 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdPutServerOnline: RunServerRequest(true); return true;
     case kCmdPutServerOffline: RunServerRequest(false); return true;
     case kCmdToggleLog: frame_->ShowLogBar(!frame_->LogBar().isVisible()); return true;
+    case kCmdWindowSplit:
+        if (document) document->Frame()->StartKeyboardSplit();
+        return true;
     case kCmdToggleToolBar: frame_->MainToolBar().setVisible(!frame_->MainToolBar().isVisible()); return true;
     case kCmdToggleMatrixBar: frame_->MatrixBar().setVisible(!frame_->MatrixBar().isVisible()); return true;
     case kCmdToggleStatusBar: frame_->statusBar()->setVisible(!frame_->statusBar()->isVisible()); return true;
@@ -394,6 +398,7 @@ std::optional<CSiltaCommandUi> CSiltaApp::OnUpdateCommand(uint32_t id) const {
     case kCmdUserAccounts: return enabled(!workstation && appDialogs_.userAccounts);
     case kCmdPutServerOnline:
     case kCmdPutServerOffline: return enabled(!online && !workstation);
+    case kCmdWindowSplit: return enabled(document != nullptr && document->Frame() != nullptr);
     case kCmdToggleLog: return CSiltaCommandUi{true, frame_ && frame_->LogBar().isVisible()};
     case kCmdToggleToolBar: return CSiltaCommandUi{true, frame_ && frame_->MainToolBar().isVisible()};
     case kCmdToggleMatrixBar: return CSiltaCommandUi{true, frame_ && frame_->MatrixBar().isVisible()};

@@ -1,6 +1,9 @@
 #include "client/window/frame/child_frame.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSplitter>
 
 #include "client/window/floaters/floaters.h"
@@ -80,6 +83,53 @@ void CSiltaChildFrame::showEvent(QShowEvent* event) {
     const int posY = std::max(0, ReadPosition(host_.Profile(), "PosY", kDefaultPosY));
     outer_->setSizes({posX, std::max(1, width() - posX)});
     inner_->setSizes({posY, std::max(1, height() - posY)});
+}
+
+void CSiltaChildFrame::StartKeyboardSplit() {
+    QSplitterHandle* handle = outer_->handle(1);
+    if (handle == nullptr || splitStart_) return;
+    splitStart_ = SplitterPosition();
+    handle->setFocusPolicy(Qt::StrongFocus);
+    handle->installEventFilter(this);
+    handle->setFocus(Qt::ShortcutFocusReason);
+}
+
+int CSiltaChildFrame::SplitterPosition() const { return outer_->sizes().value(0); }
+
+bool CSiltaChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    QSplitterHandle* handle = outer_->handle(1);
+    if (watched != handle || !splitStart_) return QWidget::eventFilter(watched, event);
+    // Enter and Escape give the keyboard back to the pages; a click elsewhere already took it.
+    const auto end = [this, handle](bool keep, bool refocus) {
+        const int start = *splitStart_;
+        splitStart_.reset();
+        handle->removeEventFilter(this);
+        handle->setFocusPolicy(Qt::NoFocus);
+        const int total = outer_->sizes().value(0) + outer_->sizes().value(1);
+        if (!keep) outer_->setSizes({start, std::max(1, total - start)});
+        if (refocus) view_->setFocus(Qt::OtherFocusReason);
+    };
+    if (event->type() == QEvent::FocusOut) {
+        end(true, false);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = (key->modifiers() & Qt::ControlModifier) ? 1 : 16;
+    const QList<int> sizes = outer_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int at = std::clamp(sizes.value(0) + (key->key() == Qt::Key_Left ? -step : step), 0, total);
+        outer_->setSizes({at, total - at});
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: end(true, true); return true;
+    case Qt::Key_Escape: end(false, true); return true;
+    default: return true;
+    }
 }
 
 void CSiltaChildFrame::SaveSplitterPositions() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include "client/window/view.h"
 
@@ -40,8 +41,16 @@ public:
     // Writes the splitter positions to the profile.
     void SaveSplitterPositions();
 
+    // View > Split: the splitter between the tree and the pages takes the keyboard; the
+    // arrow keys move it 16 pixels a press (1 with Ctrl), Enter leaves it there, Escape
+    // puts it back; so does a click elsewhere (the focus leaving it).
+    void StartKeyboardSplit();
+    // The tree column's width.
+    int SplitterPosition() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ISiltaViewHost& host_;
@@ -52,6 +61,8 @@ private:
     CSiltaView* view_;
     std::array<ISiltaView*, 3> views_{};
     bool sized_ = false;
+    // The tree column's width when the keyboard split began; none while not splitting.
+    std::optional<int> splitStart_;
 };
 
 }  // namespace silta

@@ -1,9 +1,9 @@
 #pragma once
-// The panel control modules the pages create by class ID: each must be registered in the
-// machine settings. Start-up registers a module of the trusted plugin folders whose class
-// is not registered yet, as installing it would; where the machine settings cannot be
-// written (a desktop user without rights), the module stays unregistered and the pages
-// that need it say so.
+// The panel control modules the pages create by class ID. Start-up registers a module of
+// the trusted plugin folders whose class is not registered yet, as installing it would:
+// in the machine settings, or, where those cannot be written (a desktop user without
+// rights), in the user's own settings, which the loader reads after the machine's. A page
+// whose control still cannot be made shows why in its place.
 
 #include <QStringList>
 

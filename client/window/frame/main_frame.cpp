@@ -18,6 +18,7 @@
 
 #include "client/core/session/log_window_commands.h"
 #include "client/core/app/main_menu.h"
+#include "client/core/app/recent_file_text.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/document/open_rules.h"
 #include "client/core/app/view_hints.h"
@@ -124,6 +125,7 @@ CSiltaMainFrame::CSiltaMainFrame(CSiltaApp& app) : app_(app), mdi_(new QMdiArea(
 CSiltaMainFrame::~CSiltaMainFrame() {
     // Hiding the children while they go must not update menus that are already gone.
     disconnect(logBar_, nullptr, this, nullptr);
+    logBar_->removeEventFilter(this);
     disconnect(mdi_, nullptr, this, nullptr);
 }
 
@@ -139,7 +141,10 @@ bool CSiltaMainFrame::event(QEvent* event) {
         HandlePost(post.id, post.wparam, post.lparam);
         return true;
     }
-    return QMainWindow::event(event);
+    if (event->type() == QEvent::MouseButtonPress) OnLogBarMouse(*event);
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::MouseButtonRelease) OnLogBarMouse(*event);
+    return handled;
 }
 
 void CSiltaMainFrame::HandlePost(PostMessageId id, intptr_t wparam, intptr_t lparam) {
@@ -253,7 +258,8 @@ void CSiltaMainFrame::UpdateRecentMenus() {
             actions[i]->setVisible(!entry.empty());
             if (entry.empty()) continue;
             any = true;
-            QString shown = ToQString(entry);
+            // Long paths shortened alike in both lists; a cut path opens nothing.
+            QString shown = ToQString(AbbreviateRecentPath(entry));
             shown.replace(u'&', QStringLiteral("&&"));
             actions[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         }
@@ -338,6 +344,10 @@ void CSiltaMainFrame::BuildLogBar() {
     logBar_->setWidget(log_);
     addDockWidget(Qt::BottomDockWidgetArea, logBar_);
     connect(log_, &CSiltaLogDlg::commandRequested, this, &CSiltaMainFrame::OnLogCommand);
+    // Each place the bar goes to gives it the size kept for that place.
+    connect(logBar_, &QDockWidget::topLevelChanged, this, &CSiltaMainFrame::OnLogBarFloating);
+    connect(logBar_, &QDockWidget::dockLocationChanged, this, [this] { ApplyLogBarSize(); });
+    logBar_->installEventFilter(this);
     connect(logBar_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         // A bar hidden at start-up takes its kept size when first shown.
         if (visible && !logBarShown_) {

@@ -7,9 +7,11 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 #include <array>
 #include <map>
+#include <optional>
 
 #include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/app/frame_messages.h"
@@ -103,8 +105,19 @@ private:
     // "BarState-DlgBar141": read (defaults from the log's size, clamped to the screen),
     // applied to the dock, written back.
     void LoadLogBarSizes();
+    // The kept size of the place the bar is in now; called whenever it moves.
     void ApplyLogBarSize();
     void SaveLogBarSizes();
+    // The kept size a place has: floating, docked across the top or bottom, at a side.
+    CSiltaBarSize& KeptLogBarSize();
+    // A size the operator gave the bar where it is: a separator dragged, a floating
+    // bar resized. Sizes that moves and the window give it are not kept.
+    void KeepLogBarSize(QSize size);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A button pressed or released on the window itself, where its separators are: a
+    // release that changed the docked bar's size is the operator sizing it.
+    void OnLogBarMouse(const QEvent& event);
+    void OnLogBarFloating(bool floating);
     QAction* MakeAction(uint32_t id, const QString& text);
     void OnSizeActivated(int index);
     void OnLogCommand(int id);
@@ -125,6 +138,13 @@ private:
     CSiltaDlgBarSizes barSizes_;
     // Whether the log bar was on screen this session: only then is its size its own.
     bool logBarShown_ = false;
+    // The docked bar's size when a mouse button went down on the window's separators.
+    std::optional<QSize> logBarAtPress_;
+    // While floating: the size applied on floating, and the size it has now.
+    std::optional<QSize> floatApplied_;
+    QSize floatNow_;
+    // The kept size waits for the bar to show.
+    bool applyOnShow_ = false;
     std::map<uint32_t, QAction*> actions_;
     std::vector<QMenu*> documentMenus_;
     QMenu* fileMenu_ = nullptr;

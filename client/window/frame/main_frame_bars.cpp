@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 #include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/app/macro_toolbar_commands.h"
 #include "client/core/document/document_commands_ids.h"
@@ -129,26 +131,69 @@ void CSiltaMainFrame::LoadLogBarSizes() {
     barSizes_ = ClampDlgBarSizes(s, screen.width(), screen.height());
 }
 
+CSiltaBarSize& CSiltaMainFrame::KeptLogBarSize() {
+    if (logBar_->isFloating()) return barSizes_.floating;
+    const Qt::DockWidgetArea area = dockWidgetArea(logBar_);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? barSizes_.vert : barSizes_.horz;
+}
+
 void CSiltaMainFrame::ApplyLogBarSize() {
+    const CSiltaBarSize kept = KeptLogBarSize();
     if (logBar_->isFloating()) {
-        logBar_->resize(barSizes_.floating.cx, barSizes_.floating.cy);
+        floatApplied_ = QSize(kept.cx, kept.cy);
+        floatNow_ = *floatApplied_;
+        logBar_->resize(*floatApplied_);
         return;
     }
+    floatApplied_.reset();
+    // A bar the window is taking in is hidden for a moment, and a hidden dock takes no size.
+    applyOnShow_ = logBar_->isHidden();
     const Qt::DockWidgetArea area = dockWidgetArea(logBar_);
     if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
-        resizeDocks({logBar_}, {barSizes_.vert.cx}, Qt::Horizontal);
+        resizeDocks({logBar_}, {kept.cx}, Qt::Horizontal);
     else
-        resizeDocks({logBar_}, {barSizes_.horz.cy}, Qt::Vertical);
+        resizeDocks({logBar_}, {kept.cy}, Qt::Vertical);
+}
+
+void CSiltaMainFrame::KeepLogBarSize(QSize size) {
+    CSiltaBarSize& kept = KeptLogBarSize();
+    kept = {size.width(), size.height()};
+}
+
+bool CSiltaMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A floating bar is resized by the window manager; any size but the one applied on
+    // floating is the operator's.
+    if (watched == logBar_ && event->type() == QEvent::Resize && logBar_->isFloating() && floatApplied_)
+        floatNow_ = logBar_->size();
+    if (watched == logBar_ && event->type() == QEvent::Show && applyOnShow_) ApplyLogBarSize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CSiltaMainFrame::OnLogBarMouse(const QEvent& event) {
+    if (event.type() == QEvent::MouseButtonPress) {
+        if (!logBar_->isFloating() && logBar_->isVisible()) logBarAtPress_ = logBar_->size();
+        return;
+    }
+    const std::optional<QSize> before = std::exchange(logBarAtPress_, std::nullopt);
+    if (before && !logBar_->isFloating() && logBar_->size() != *before) KeepLogBarSize(logBar_->size());
+}
+
+void CSiltaMainFrame::OnLogBarFloating(bool floating) {
+    // Leaving the floating place keeps the size the operator gave it there.
+    if (!floating && floatApplied_ && floatNow_ != *floatApplied_)
+        barSizes_.floating = {floatNow_.width(), floatNow_.height()};
+    if (!floating) floatApplied_.reset();
+    ApplyLogBarSize();
 }
 
 void CSiltaMainFrame::SaveLogBarSizes() {
-    // A bar never laid out has a size of no one's choosing: the kept sizes stay.
-    if (logBarShown_) {
-        const QSize now = logBar_->size();
+    if (logBar_->isFloating() && floatApplied_ && floatNow_ != *floatApplied_) KeepLogBarSize(floatNow_);
+    // Docked, the bar spans the window: that length follows it (a bar never laid out
+    // has a size of no one's choosing).
+    if (logBarShown_ && !logBar_->isFloating()) {
         const Qt::DockWidgetArea area = dockWidgetArea(logBar_);
-        if (logBar_->isFloating()) barSizes_.floating = {now.width(), now.height()};
-        else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) barSizes_.vert = {now.width(), now.height()};
-        else barSizes_.horz = {now.width(), now.height()};
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) barSizes_.vert.cy = logBar_->height();
+        else barSizes_.horz.cx = logBar_->width();
     }
     const std::string section = ProfileKey(DlgBarSection("BarState", kLogBarId));
     const int32_t values[] = {barSizes_.horz.cx, barSizes_.horz.cy,     barSizes_.vert.cx,

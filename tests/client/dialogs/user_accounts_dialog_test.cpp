@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -68,6 +70,31 @@ protected:
     std::function<int(QDialog&)> run;
     std::unique_ptr<CSiltaUserAccountsDlg> dialog;
 };
+
+// No row is chosen when the dialog opens, not even when the list takes the focus: Modify
+// and Remove do nothing until the operator picks a row.
+TEST_F(UserAccountsDialogTest, ModifyAndRemoveActOnlyOnAChosenRow) {
+    bool edited = false;
+    run = [&](QDialog& d) {
+        edited = true;
+        d.reject();
+        return d.result();
+    };
+    Dialog().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+    Dialog().List().setFocus();
+    for (const char* button : {"modify", "remove"})
+        QTest::mouseClick(Dialog().findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    EXPECT_FALSE(edited);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(Dialog().List().selectedItems().isEmpty());
+
+    CSiltaListCtrl& list = Dialog().List();
+    const QRect row = list.visualItemRect(list.topLevelItem(1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseClick(Dialog().findChild<QPushButton*>(QStringLiteral("modify")), Qt::LeftButton);
+    EXPECT_TRUE(edited);
+}
 
 TEST_F(UserAccountsDialogTest, DuplicateAddIsRefusedWithNothingSent) {
     EditAs(u"op", u"Hidden-Pw2");

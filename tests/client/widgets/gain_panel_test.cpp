@@ -229,8 +229,11 @@ TEST_F(GainPanelTest, RefusalsAndAPanelWithoutItsModule) {
     CKindsDevice device(5, {1});
     EXPECT_FALSE(placeholder.SetupGainPanel({{}, &device, true}, 0));
     EXPECT_FALSE(placeholder.bSetGain(0, 10));
-    EXPECT_EQ(placeholder.iGetWidth(), 0);
-    EXPECT_EQ(placeholder.iHeight(4, 6, true, true), -1);
+    // Its sizes are those of the message shown in the control's place.
+    ASSERT_NE(placeholder.MissingControlMessage(), nullptr);
+    EXPECT_GT(placeholder.iGetWidth(), 0);
+    EXPECT_EQ(placeholder.iHeight(4, 6, true, true), placeholder.iGetHeight());
+    EXPECT_EQ(placeholder.height(), placeholder.iGetHeight());
     placeholder.vSetNightMode(true);
 }
 

@@ -6,6 +6,7 @@
 #include "tests/controls/host/host_fixture.h"
 #include "tests/client/widgets/patch_panel_cells.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -145,7 +146,9 @@ TEST_F(PatchPanelTest, WithoutTheModuleEveryCallIsRefused) {
     EXPECT_FALSE(panel.bSetColumnLabel(0, 0, u"x"));
     EXPECT_EQ(panel.lGetFieldData(0), -1);
     EXPECT_EQ(panel.lGetFields(), 0);
-    EXPECT_EQ(panel.PreferredSize(), QSize(0, 0));
+    // The page sizes the window for the message shown in the control's place.
+    ASSERT_NE(panel.MissingControlMessage(), nullptr);
+    EXPECT_EQ(panel.PreferredSize(), panel.MissingControlMessage()->size());
     panel.vSetEnabled(true);
     panel.vSetTTText(u"x");
     panel.resize(100, 50);

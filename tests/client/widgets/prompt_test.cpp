@@ -15,6 +15,8 @@ TEST(PromptFileFilter, SystemFiltersBecomeQtNameFilters) {
         {"Configurations (*.tqs;*.tqc)|*.tqs;*.tqc|All files (*.*)|*.*||",
          {"Configurations (*.tqs *.tqc)", "All files (*.*)"}},
         {"CSV|*.csv||", {"CSV (*.csv)"}},
+        {"CSV (Comma delimited) (*.csv)|*.csv||", {"CSV (Comma delimited) (*.csv)"}},
+        {"Notes (plain)|*.txt||", {"Notes (plain) (*.txt)"}},
         {"", {}},
         {"Dangling name", {}},
     };

@@ -1,5 +1,5 @@
-// Creating controls by class ID or ProgID: only registered classes, only from the
-// plugin folder, only the class the module itself declares.
+// Creating controls by class ID or ProgID: only registered classes (the machine's, then
+// the user's), only from the plugin folder, only the class the module itself declares.
 
 #include "controls/common/module_registration.h"
 #include "host_fixture.h"
@@ -108,6 +108,44 @@ TEST_F(ControlLoading, RefusesAModuleOfAnotherClass) {
     QString error;
     EXPECT_EQ(Loader().Create(QString::fromLatin1(kPatchClassId), nullptr, &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("does not hold"))) << error.toStdString();
+}
+
+// Machine settings that cannot be written (even by root: their folder's parent is a
+// file): the module is registered for the user instead, and found there after the
+// machine's; a stale machine entry does not hide it. Unregistering removes it again.
+TEST_F(ControlLoading, UnwritableMachineSettingsRegisterForTheUser) {
+    {
+        std::ofstream blocker(Temp() / "blocker");
+    }
+    const auto machine = Temp() / "blocker" / "system";
+    const auto user = Temp() / "user";
+    ::setenv("SILTAVOX_SYSTEM_DIR", machine.c_str(), 1);
+    const ControlLoader both(SettingsStore(machine), SettingsStore(user), {BuildPluginDir()});
+    const ControlLoader machineOnly(SettingsStore(machine), {BuildPluginDir()});
+
+    QString error;
+    EXPECT_EQ(both.RegisterModule(ModuleFile("SiltaGainPanel"), &error), SettingsScope::User) << error.toStdString();
+    EXPECT_FALSE(machineOnly.RegisterModule(ModuleFile("SiltaPatchPanel"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("0x80040200"))) << error.toStdString();
+    EXPECT_EQ(both.RegisterModule(ModuleFile("SiltaPatchPanel"), &error), SettingsScope::User) << error.toStdString();
+    for (const char* name : {kGainClassId, kGainProgId, kPatchClassId, kPatchProgId}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(both.Create(QString::fromLatin1(name), nullptr, &error), nullptr) << error.toStdString();
+        EXPECT_EQ(machineOnly.Create(QString::fromLatin1(name), nullptr), nullptr);
+    }
+
+    // A machine entry whose module does not load: the user's registration still serves,
+    // and where there is none the machine's reason is told.
+    SettingsStore readable(root_);
+    ASSERT_TRUE(readable.WriteString(ServerKey(QString::fromLatin1(kGainClassId)), "", u"/nowhere/libSiltaGainPanel.so"));
+    const ControlLoader staleMachine(SettingsStore(root_), SettingsStore(user), {BuildPluginDir()});
+    EXPECT_NE(staleMachine.Create(QString::fromLatin1(kGainClassId), nullptr, &error), nullptr) << error.toStdString();
+
+    EXPECT_TRUE(both.UnregisterModule(ModuleFile("SiltaGainPanel"), &error)) << error.toStdString();
+    EXPECT_EQ(both.Create(QString::fromLatin1(kGainClassId), nullptr), nullptr);
+    EXPECT_EQ(staleMachine.Create(QString::fromLatin1(kGainClassId), nullptr, &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("/nowhere"))) << error.toStdString();
+    EXPECT_NE(both.Create(QString::fromLatin1(kPatchClassId), nullptr), nullptr);
 }
 
 TEST_F(ControlLoading, PropertyPagesAreOneEmptyGeneralPage) {

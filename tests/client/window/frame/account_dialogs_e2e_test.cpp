@@ -195,5 +195,50 @@ TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWh
     }
 }
 
+// The dialog's copy follows the server for the default Administrator: after the last
+// Administrator is removed, adding the default account again is refused here, as the
+// server would; and nothing is chosen until the operator chooses a row.
+TEST_F(AccountDialogsOnRing, TheCopyRegainsTheDefaultAdministratorAndNoRowIsChosenAtFirst) {
+    WriteServerSettings(Machine().Root());  // the default Administrator password, readable here
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const auto editAs = [this](std::u16string name, std::u16string password, bool administrator) {
+        answers.push_back([=](QDialog& d) {
+            auto& edit = static_cast<CSiltaUserAccountSettingsDlg&>(d);
+            Retype(d, "c1696", Q(name));
+            Retype(d, "c1712", Q(password));
+            ClickRadio(administrator ? &edit.AdministratorRadio() : &edit.UserRadio());
+            Click(d, "ok");
+            return d.result();
+        });
+    };
+    prompt.answers = {PromptAnswer::kYes};
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        EXPECT_TRUE(accounts.List().selectedItems().isEmpty());
+        accounts.List().setFocus();
+        Click(d, "modify");  // no dialog
+        Click(d, "remove");  // no question
+        EXPECT_TRUE(prompt.messages.empty());
+        Click(d, "add");     // an Administrator of its own: the server drops its default one
+        CSiltaOptions& options = client.Options();
+        options.name = u"boss";
+        options.password = u"boss-pw";
+        client.Server().SetUser(options);
+        (void)SelectRow(accounts, u"boss");
+        Click(d, "remove");  // the last Administrator: the default one is back
+        Click(d, "add");     // the default account itself
+        Click(d, "close");
+        return d.result();
+    });
+    editAs(u"boss", u"boss-pw", true);
+    editAs(u"Administrator", kAdminPassword, true);
+    RunCommand(kCmdUserAccounts);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].text, "Remove user \"boss\"?");
+    EXPECT_EQ(prompt.messages[1].text, "Cannot create account.\nThe user already exists");
+    EXPECT_EQ(prompt.messages[1].style, kPromptOk | kPromptIconInformation);
+}
+
 }  // namespace
 }  // namespace silta::test

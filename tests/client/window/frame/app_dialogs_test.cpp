@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <filesystem>
+
 #include "client/core/app/app_command_ids.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/dialogs/options_dialog.h"
@@ -18,6 +20,8 @@
 #include "client/dialogs/runner_choice_dialogs.h"
 #include "client/widgets/list_control.h"
 #include "client/window/frame/main_frame.h"
+#include "client/widgets/prompt_qt.h"
+#include "script/writers/script_file_frames.h"
 #include "client/window/frame/runner_ui_qt.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/support_gui/clicks.h"
@@ -120,6 +124,78 @@ TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {
 
 namespace silta::test {
 namespace {
+
+// File > Export offers the CSV filter as the file dialog lists it; a file that cannot be
+// made gives "Cannot export configuration" with the error icon, one that can none.
+TEST_F(AppDialogsTest, ExportOffersTheCsvFilterAndSaysWhenItCannotWrite) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    prompt.saveFileNames = {QString::fromStdString(File("no-such-folder/out.csv").string())};
+    ASSERT_TRUE(client.OnCommand(kCmdExport));
+    ASSERT_EQ(prompt.saveRequests.size(), 1u);
+    EXPECT_EQ(NameFiltersFromSystemFilter(prompt.saveRequests[0].filter),
+              QStringList{QStringLiteral("CSV (Comma delimited) (*.csv)")});
+    EXPECT_EQ(prompt.saveRequests[0].defaultExtension, QStringLiteral("csv"));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot export configuration"));
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
+
+    prompt.saveFileNames = {QString::fromStdString(File("out.csv").string())};
+    ASSERT_TRUE(client.OnCommand(kCmdExport));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(File("out.csv")));
+}
+
+// A recent macro file of another path closes the document's macros, then loads it; the
+// path the document already has does nothing (not even a reload).
+TEST_F(AppDialogsTest, RecentMacroFileLoadsAnotherPathAndLeavesItsOwn) {
+    const std::u16string_view macros =
+        u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n"
+        u"\r\nMacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Fade\", 1, True)\r\n{\r\n}\r\n";
+    const std::filesystem::path first = File("first.tqm");
+    const std::filesystem::path second = File("second.tqm");
+    ASSERT_TRUE(WriteScriptTextFile(first, macros));
+    ASSERT_TRUE(WriteScriptTextFile(second, macros));
+    UserString("Recent Macro File List", "MacroFile1", second);
+    UserString("Recent Macro File List", "MacroFile2", first);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaDocTqs& document = client.ActiveDocumentWindow()->Document();
+    ASSERT_TRUE(document.LoadMacroFile(first, true));
+    ASSERT_EQ(document.GetMacroFilePath(), first.u16string());
+    // After a load the list names the loaded file first.
+    const auto entryOf = [&client](const std::filesystem::path& path) {
+        for (uint32_t i = 0; i < 4; ++i)
+            if (client.RecentMacroFiles().Entry(i) == path.u16string()) return kCmdRecentMacroFirst + i;
+        return 0u;
+    };
+
+    ASSERT_NE(entryOf(second), 0u);
+    ASSERT_TRUE(client.OnCommand(entryOf(second)));
+    EXPECT_EQ(document.GetMacroFilePath(), second.u16string());
+
+    std::filesystem::remove(second);
+    prompt.messages.clear();
+    ASSERT_TRUE(client.OnCommand(entryOf(second)));
+    EXPECT_EQ(document.GetMacroFilePath(), second.u16string());
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// The administration commands: not in workstation mode, and the server's online state
+// not while this client is online (that half runs against the server, in
+// server_options_e2e_test).
+TEST_F(AppDialogsTest, ServerCommandsAreOffInWorkstationMode) {
+    for (const uint32_t workstation : {0u, 1u}) {
+        SCOPED_TRACE(workstation);
+        app.reset();
+        MachineDword("WorkstationMode", workstation);
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        for (const uint32_t id : {kCmdPutServerOnline, kCmdPutServerOffline, kCmdUserAccounts})
+            EXPECT_EQ(Enabled(id), workstation == 0) << id;
+        EXPECT_TRUE(Enabled(kCmdServerOptions));
+    }
+}
 
 // The document's dialogs of the second set, run through their commands as the program runs them.
 class DocumentDialogsCommandsTest : public AppFixture {

@@ -575,6 +575,26 @@ TEST_F(AppFixture, StartUpRegistersThePanelControlModules) {
     }
 }
 
+// A desktop user who cannot write the machine settings (even root cannot: their folder's
+// parent is a file): start-up registers the modules in the user's own settings, and the
+// client makes both panels from there.
+TEST_F(AppFixture, StartUpRegistersThePanelModulesForTheUserWhereTheMachineSettingsAreReadOnly) {
+    {
+        std::ofstream blocker(File("blocker"));
+    }
+    ::setenv("SILTAVOX_SYSTEM_DIR", (File("blocker") / "etc").c_str(), 1);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const controls::ControlLoader userOnly(User(), controls::BuiltInPluginDirs());
+    const controls::ControlLoader asTheClient;
+    for (const auto* table : {&controls::PatchPanelInterface(), &controls::GainPanelInterface()}) {
+        SCOPED_TRACE(table->classId);
+        QString error;
+        EXPECT_NE(userOnly.Create(QLatin1String(table->classId), nullptr, &error), nullptr) << error.toStdString();
+        EXPECT_NE(asTheClient.Create(QLatin1String(table->progId), nullptr, &error), nullptr) << error.toStdString();
+    }
+}
+
 TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {
     {
         SettingsStore user = User();

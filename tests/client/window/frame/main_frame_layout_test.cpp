@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+#include <QSplitter>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QStatusBar>
@@ -11,6 +16,7 @@
 #include <QToolBar>
 
 #include "client/core/app/app_command_ids.h"
+#include "client/window/frame/child_frame.h"
 #include "client/core/app/dlg_bar_sizes.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/window/floaters/float_level.h"
@@ -109,6 +115,135 @@ TEST_F(MainFrameLayoutTest, AHiddenLogBarKeepsItsSizes) {
     shown[0] = uint32_t(frame.LogBar().width());
     Close();
     EXPECT_EQ(KeptLogBarSizes(), shown);
+}
+
+// Each place the bar goes to gives it the size kept for that place, and only sizes the
+// operator gives it are kept: a dragged separator, a floating bar resized.
+TEST_F(MainFrameLayoutTest, TheLogBarTakesTheKeptSizeOfEachPlaceItMovesTo) {
+    Start();
+    Close();
+    const std::vector<uint32_t> kept{700, 221, 420, 400, 500, 200};
+    {
+        SettingsStore user = User();
+        for (size_t i = 0; i < kept.size(); ++i) ASSERT_TRUE(user.WriteDword(LogBarSection(), kDlgBarSizeKeys[i], kept[i]));
+    }
+    {
+        CSiltaMainFrame& frame = Start();
+        QDockWidget& bar = frame.LogBar();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isVisible(); }));
+        const auto settle = [] { QCoreApplication::processEvents(); };
+        settle();
+        EXPECT_EQ(bar.height(), 221);
+        for (const Qt::DockWidgetArea side : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+            frame.addDockWidget(side, &bar);
+            settle();
+            EXPECT_EQ(bar.width(), 420) << side;
+        }
+        bar.setFloating(true);
+        settle();
+        EXPECT_EQ(bar.size(), QSize(500, 200));
+        bar.setFloating(false);
+        settle();
+        EXPECT_EQ(bar.width(), 420);
+        frame.addDockWidget(Qt::TopDockWidgetArea, &bar);
+        settle();
+        EXPECT_EQ(bar.height(), 221);
+        bar.setFloating(true);
+        settle();
+        Close();
+    }
+    // Moved about, never sized: the kept sizes are as they were.
+    EXPECT_EQ(KeptLogBarSizes(), kept);
+
+    CSiltaMainFrame& frame = Start();
+    QDockWidget& bar = frame.LogBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.isVisible(); }));
+    ASSERT_TRUE(bar.isFloating());
+    EXPECT_EQ(bar.size(), QSize(500, 200));
+    bar.resize(520, 240);  // as the window manager does for the operator
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.size(), QSize(520, 240));
+    bar.setFloating(false);
+    frame.addDockWidget(Qt::TopDockWidgetArea, &bar);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.height(), 221);
+    // The operator drags the separator below the bar 30 pixels up.
+    const QPoint edge(frame.width() / 2, bar.geometry().bottom() + 3);
+    QTest::mouseMove(&frame, edge);
+    ASSERT_EQ(frame.cursor().shape(), Qt::SplitVCursor);
+    // Through the window, as the platform delivers the operator's mouse.
+    QWindow* window = frame.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(window, edge + QPoint(0, -15));
+    QTest::mouseMove(window, edge + QPoint(0, -30));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, edge + QPoint(0, -30));
+    QCoreApplication::processEvents();
+    const int sized = bar.height();
+    EXPECT_LT(sized, 221);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, &bar);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.width(), 420);
+    Close();
+    const std::vector<uint32_t> now = KeptLogBarSizes();
+    EXPECT_EQ(now[1], uint32_t(sized));
+    EXPECT_EQ(now[2], 420u);
+    EXPECT_EQ(now[4], 520u);
+    EXPECT_EQ(now[5], 240u);
+}
+
+// View > Split gives the splitter between the tree and the pages the keyboard: the arrows
+// move it, Ctrl for single pixels; Escape puts it back, Enter leaves it.
+TEST_F(MainFrameLayoutTest, ViewSplitMovesTheTreeSplitterByKeyboard) {
+    CSiltaMainFrame& frame = Start();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QMenu* view = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->text() == QStringLiteral("&View")) view = a->menu();
+    ASSERT_NE(view, nullptr);
+    frame.UpdateCommandUi();
+    QList<QAction*> shown;
+    for (QAction* a : view->actions())
+        if (a->isVisible()) shown.push_back(a);
+    ASSERT_EQ(shown.size(), 13);
+    EXPECT_EQ(shown.back()->text(), QStringLiteral("S&plit"));
+    EXPECT_TRUE(shown.back()->isEnabled());
+
+    CSiltaChildFrame& child = *app->ActiveDocumentWindow()->Frame();
+    const int start = child.SplitterPosition();
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+        for (const auto& [key, modifiers] : presses) QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    shown.back()->trigger();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(qobject_cast<QSplitterHandle*>(QApplication::focusWidget()));
+    keys({{Qt::Key_Right, {}}, {Qt::Key_Right, {}}});
+    EXPECT_EQ(child.SplitterPosition(), start + 32);
+    keys({{Qt::Key_Left, Qt::ControlModifier}});
+    EXPECT_EQ(child.SplitterPosition(), start + 31);
+    keys({{Qt::Key_Escape, {}}});
+    EXPECT_EQ(child.SplitterPosition(), start);
+    EXPECT_FALSE(qobject_cast<QSplitterHandle*>(QApplication::focusWidget()));
+
+    shown.back()->trigger();
+    keys({{Qt::Key_Left, {}}, {Qt::Key_Return, {}}});
+    EXPECT_EQ(child.SplitterPosition(), start - 16);
+    keys({{Qt::Key_Right, {}}});  // the keys are the pages' again
+    EXPECT_EQ(child.SplitterPosition(), start - 16);
+}
+
+// Both recent lists shorten long paths alike: the file name whole, the folders cut.
+TEST_F(MainFrameLayoutTest, RecentMenusShortenLongPathsAlike) {
+    std::filesystem::create_directories(File("configurations/hall"));
+    const std::filesystem::path script = WriteScript("configurations/hall/net.tqs");
+    ASSERT_GT(script.native().size(), 40u);
+    UserString("Recent File List", "File1", script);
+    UserString("Recent Macro File List", "MacroFile1", "/home/operator/configurations/hall/show.tqm");
+    UserString("Recent Macro File List", "MacroFile2", "/srv/m.tqm");
+    CSiltaMainFrame& frame = Start();
+    EXPECT_EQ(frame.Action(kCmdRecentFileFirst)->text(), QStringLiteral("&1 /.../hall/net.tqs"));
+    EXPECT_EQ(frame.Action(kCmdRecentMacroFirst)->text(), QStringLiteral("&1 /.../hall/show.tqm"));
+    EXPECT_EQ(frame.Action(kCmdRecentMacroFirst + 1)->text(), QStringLiteral("&2 /srv/m.tqm"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "client/core/document/document_commands_ids.h"
 #include "client/dialogs/runner_choice_dialogs.h"
 #include "client/dialogs/server_options_dialog.h"
+#include "client/core/dialogs/server_dialog_requests.h"
 #include "tests/client/window/frame/server_dialogs_fixture.h"
 
 namespace silta::test {
@@ -127,6 +128,35 @@ TEST_F(ServerOptionsOnRing, APlannedDeviceTheRingLacksIsAskedAboutOnceAndTheAnsw
     });
     RunCommand(kCmdServerOptions);
     prompt.answers = {PromptAnswer::kNo, PromptAnswer::kNo};
+}
+
+// Administration > Put Server Online and Put Server Offline reach the real server: its
+// options read back the network's state; while this client is online both are off.
+TEST_F(ServerOptionsOnRing, PutServerOnlineAndOfflineReachTheServerAndAreOffWhileOnline) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const auto serverOnline = [] {
+        OptionsReadReply reply;
+        EXPECT_TRUE(ReadServerOptions(reply));
+        return reply.online != 0;
+    };
+    ASSERT_FALSE(serverOnline());
+    RunCommand(kCmdPutServerOnline);
+    for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
+    EXPECT_TRUE(serverOnline()) << ring.Stderr();
+
+    RunCommand(kCmdOnlineMode);
+    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    for (const uint32_t id : {kCmdPutServerOnline, kCmdPutServerOffline}) {
+        const auto ui = client.OnUpdateCommand(id);
+        EXPECT_TRUE(ui && !ui->enabled) << id;
+    }
+    RunCommand(kCmdOnlineMode);
+    ASSERT_FALSE(client.IsOnline());
+
+    RunCommand(kCmdPutServerOffline);
+    EXPECT_FALSE(serverOnline()) << ring.Stderr();
+    for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
 }
 
 }  // namespace

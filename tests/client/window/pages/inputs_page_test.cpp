@@ -92,6 +92,28 @@ TEST_F(InputsPageTest, RowsColumnsAndCaptionsFollowTheDeviceType) {
     EXPECT_EQ(page->GainCombo(0)->x(), destinationX);
 }
 
+// Without the gain panel's module the page says in the panel's place why and what to do,
+// and its rows start below that text.
+TEST_F(InputsPageTest, AMissingGainPanelModuleIsToldInThePanelsPlace) {
+    std::unique_ptr<CSiltaInputsForm> bare;
+    {
+        const test::CNoControlModules none;
+        bare = std::make_unique<CSiltaInputsForm>(host);
+    }
+    bare->resize(1800, 900);
+    bare->show();
+    AddDevice(7, 1);
+    host.document.SelectDevice(1);
+    bare->ShowSelection();
+    const CSiltaGainPanel& panel = bare->GainPanel();
+    ASSERT_NO_FATAL_FAILURE(
+        test::ExpectMissingControlMessage(panel, QStringLiteral("gain panel"), QStringLiteral("libSiltaGainPanel.so")));
+    EXPECT_GT(bare->ColumnBox(0)->y(), panel.geometry().bottom());
+    EXPECT_GE(bare->ContentWidth(), panel.MissingControlMessage()->width());
+    // With the module the same page has no such text.
+    EXPECT_EQ(page->GainPanel().MissingControlMessage(), nullptr);
+}
+
 TEST_F(InputsPageTest, MadiStreamRowsShowNoGainAndNoPanel) {
     CSiltaDevice& d = AddDevice(9, 4);
     CSiltaLocalSettings s = d.Settings();

@@ -58,6 +58,23 @@ protected:
     std::unique_ptr<CSiltaMatrixForm> page;
 };
 
+// Without the patch panel's module the page says in the panel's place why and what to do.
+TEST_F(MatrixPageTest, AMissingPatchPanelModuleIsToldInThePanelsPlace) {
+    std::unique_ptr<CSiltaMatrixForm> bare;
+    {
+        const test::CNoControlModules none;
+        bare = std::make_unique<CSiltaMatrixForm>(host);
+    }
+    bare->resize(900, 400);
+    bare->show();
+    bare->BuildMatrix();
+    const CSiltaPatchPanel& panel = bare->Panel();
+    ASSERT_NO_FATAL_FAILURE(
+        test::ExpectMissingControlMessage(panel, QStringLiteral("patch panel"), QStringLiteral("libSiltaPatchPanel.so")));
+    EXPECT_GE(bare->ContentWidth(), panel.width());
+    EXPECT_GE(bare->ContentHeight(), panel.height());
+}
+
 TEST_F(MatrixPageTest, ClicksAndDragsWriteTheRoutingWithItsFlags) {
     const struct {
         const char* what;

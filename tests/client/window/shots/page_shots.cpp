@@ -9,12 +9,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QTabBar>
 #include <QTextStream>
 #include <QTreeWidgetItem>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +50,7 @@
 #include "model/settings/system_setup.h"
 #include "model/traits/card_module_names.h"
 #include "tests/client/window/shots/shot_folder.h"
+#include "tests/support_gui/no_control_modules.h"
 
 namespace silta::shots {
 namespace {
@@ -188,6 +191,7 @@ public:
 
     void Outputs();
     void Matrix();
+    void MissingModules();
     void Controls();
     void Menus();
     void Scaled();
@@ -296,6 +300,34 @@ void PageShots::Matrix() {
         SetMatrixOptions(false, false);
     }
     SetSize(size);
+}
+
+// The inputs and matrix pages of the shown device made while no panel module can be
+// found, as a desktop user would see them: the panel's place says why and what to do.
+void PageShots::MissingModules() {
+    CSiltaDocumentWindow* window = Window();
+    if (!window || !Show(kMatrixSlot, PageKind::kInputs)) {
+        folder_.Fail(QStringLiteral("page-missing-modules"), QStringLiteral("no inputs page"));
+        return;
+    }
+    const QSize size = Child()->PageView().size();
+    std::unique_ptr<CSiltaInputsForm> inputs;
+    std::unique_ptr<CSiltaMatrixForm> matrix;
+    {
+        const test::CNoControlModules none;
+        inputs = std::make_unique<CSiltaInputsForm>(*window);
+        matrix = std::make_unique<CSiltaMatrixForm>(*window);
+    }
+    inputs->resize(size);
+    inputs->setAutoFillBackground(true);
+    inputs->show();
+    inputs->ShowSelection();
+    folder_.Grab(QStringLiteral("page-inputs-gain-panel-missing"), *inputs);
+    matrix->resize(size);
+    matrix->setAutoFillBackground(true);
+    matrix->show();
+    matrix->BuildMatrix();
+    folder_.Grab(QStringLiteral("page-matrix-patch-panel-missing"), *matrix);
 }
 
 void PageShots::Controls() {
@@ -453,6 +485,20 @@ void PageShots::Menus() {
     } else {
         folder_.Fail(QStringLiteral("menu-destination-label"), QStringLiteral("no inputs page"));
     }
+    // The main window's View menu with a document open, ending with "Split".
+    QMenu* view = nullptr;
+    for (QAction* action : Frame().menuBar()->actions())
+        if (action->text() == QStringLiteral("&View")) view = action->menu();
+    if (!view) {
+        folder_.Fail(QStringLiteral("menu-view"), QStringLiteral("no View menu"));
+        return;
+    }
+    Frame().UpdateCommandUi();
+    view->popup(Frame().mapToGlobal(QPoint(40, Frame().menuBar()->height())));
+    ProcessEventsFor(50);
+    folder_.Grab(QStringLiteral("menu-view"), *view);
+    view->hide();
+    ProcessEventsFor(30);
 }
 
 void PageShots::Scaled() {
@@ -579,6 +625,7 @@ void RunPageShots(CSiltaApp& app, ShotFolder& folder, QTextStream& out) {
     PageShots shots(app, folder, out);
     shots.Outputs();
     shots.Matrix();
+    shots.MissingModules();
     shots.Menus();
     shots.Controls();
     shots.Video();

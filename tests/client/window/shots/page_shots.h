@@ -1,7 +1,7 @@
 #pragma once
 // silta-shots' page screens: the outputs page of each row kind, the matrix page of the
 // sources whose fields carry stripes and splitters (at two sizes, upright and at night),
-// the custom controls on a plain background, and the channel labels' routing menus.
+// the inputs and matrix pages without their panel modules, the custom controls on a plain background, and the channel labels' routing menus.
 // Each puts its own small network into the active document; the size selection and the
 // options are as they were afterwards.
 

@@ -7,8 +7,10 @@
 //   silta-controls-host shots FOLDER
 //   silta-controls-host all FOLDER                          (what CI runs)
 //
-// Without $SILTAVOX_SYSTEM_DIR the run uses a temporary machine-settings folder, so it
-// never touches the real one. Exit status 1 on any mismatch, refusal or blank picture.
+// register, unregister, calls and shots work on the settings the client reads: the machine
+// settings, or the user's where the machine's cannot be written (as the client's own
+// start-up registers). all runs in temporary settings folders and never touches the real
+// ones. Exit status 1 on any mismatch, refusal or blank picture.
 
 #include "call_scripts.h"
 #include "controls/common/module_registration.h"
@@ -47,18 +49,25 @@ std::filesystem::path ModulePath(const QString& arg) {
     return BuiltInPluginDirs().back() / ("lib" + arg.toStdString() + ".so");
 }
 
-QString Result(uint32_t code) { return QStringLiteral("0x%1").arg(code, 8, 16, QLatin1Char('0')); }
-
 bool Registration(const ControlLoader& loader, QStringList modules, bool add, QTextStream& out) {
     if (modules.isEmpty())
         for (const Panel& panel : Panels()) modules << QLatin1String(panel.module);
     bool ok = true;
     for (const QString& module : modules) {
         QString error;
-        const auto result = loader.RunRegistration(ModulePath(module), add, &error);
-        out << (add ? "register " : "unregister ") << module << ": "
-            << (result ? Result(*result) : error) << '\n';
-        ok = ok && result == kRegisterOk;
+        if (add) {
+            const auto scope = loader.RegisterModule(ModulePath(module), &error);
+            out << "register " << module << ": "
+                << (!scope                             ? error
+                    : *scope == SettingsScope::Machine ? QStringLiteral("machine settings")
+                                                       : QStringLiteral("user settings"))
+                << '\n';
+            ok = ok && scope;
+        } else {
+            const bool removed = loader.UnregisterModule(ModulePath(module), &error);
+            out << "unregister " << module << ": " << (removed ? QStringLiteral("removed") : error) << '\n';
+            ok = ok && removed;
+        }
     }
     out.flush();
     return ok;
@@ -161,13 +170,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QTextStream out(stdout);
-    std::unique_ptr<QTemporaryDir> settings;
-    const char* root = std::getenv("SILTAVOX_SYSTEM_DIR");
-    if (!root || !*root) {
-        settings = std::make_unique<QTemporaryDir>();
-        if (!settings->isValid()) return 1;
-        setenv("SILTAVOX_SYSTEM_DIR", settings->path().toLocal8Bit().constData(), 1);
-        out << "machine settings in " << settings->path() << '\n';
+    QTemporaryDir settings;
+    if (QApplication::arguments().value(1) == QLatin1String("all")) {
+        if (!settings.isValid()) return 1;
+        const QString machine = settings.filePath(QStringLiteral("machine"));
+        setenv("SILTAVOX_SYSTEM_DIR", machine.toLocal8Bit().constData(), 1);
+        setenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("user")).toLocal8Bit().constData(), 1);
+        out << "settings in " << settings.path() << '\n';
     }
     return silta::controls::tool::Run(QApplication::arguments(), out);
 }
