@@ -81,11 +81,11 @@ bool CSiltaClientPool::Stop() {
     return true;
 }
 
-bool CSiltaClientPool::Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded) {
+bool CSiltaClientPool::Broadcast(std::span<const uint8_t> frame) {
     bool result = true;
     std::lock_guard lock(mutex_);
     for (const auto& member : members_) {
-        if (!member->IsOnlineSession() || member.get() == excluded) continue;
+        if (!member->IsOnlineSession()) continue;
         if (member->SendFrame(frame)) continue;
         if (!member->lost_) {
             member->lost_ = true;

@@ -64,12 +64,12 @@ public:
     // the thread ended (it is always waited for; a warning is logged after 2000 ms).
     bool Stop();
 
-    // Sends the frame to every online member except `excluded`, in the order the
+    // Sends the frame to every online member, in the order the
     // members were accepted. A member whose send fails is marked lost, with notify unless
     // its peer had closed (a disconnect produces no notification), and the notification
     // thread is woken; the result is then false. Members already lost
     // are still offered the frame until they are deleted.
-    bool Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded = nullptr);
+    bool Broadcast(std::span<const uint8_t> frame);
 
     // The number of members, lost ones included (tests and diagnostics).
     size_t MemberCount() const;

@@ -9,8 +9,8 @@ namespace silta {
 
 bool CSiltaServerParts::IsOnline() const { return session && session->IsOnline(); }
 
-bool CSiltaServerParts::Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded) const {
-    return pool ? pool->Broadcast(frame, excluded) : true;
+bool CSiltaServerParts::Broadcast(std::span<const uint8_t> frame) const {
+    return pool ? pool->Broadcast(frame) : true;
 }
 
 bool CSiltaServerParts::BroadcastNetworkUpdate() const {

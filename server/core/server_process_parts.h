@@ -14,7 +14,6 @@
 
 namespace silta {
 
-class CSiltaClient;
 class CSiltaClientPool;
 class CSiltaNetwork;
 class CSiltaOptionsServer;
@@ -37,9 +36,9 @@ struct CSiltaServerParts {
     // True while the online session runs.
     bool IsOnline() const;
 
-    // Sends a finished frame to every online connection but `excluded`; true when every
-    // send succeeded (and when there was no online connection).
-    bool Broadcast(std::span<const uint8_t> frame, const CSiltaClient* excluded = nullptr) const;
+    // Sends a finished frame to every online connection; true when every send succeeded
+    // (and when there was no online connection).
+    bool Broadcast(std::span<const uint8_t> frame) const;
     // Builds notification 4 from the configuration and broadcasts it.
     bool BroadcastNetworkUpdate() const;
 };
