@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 #include "client/offline/logic/apply_plan.h"
@@ -54,6 +55,12 @@ void ConnectPick(QComboBox* combo, QObject* context, std::function<int()> held, 
     };
     QObject::connect(combo, &QComboBox::activated, context, std::move(picked));
 }
+
+// Typing takes a configuration name up to 64 characters. A longer stored name (scripts
+// allow it) is shown whole and can only get shorter: Qt's limit would cut the text it holds.
+constexpr int kConfigNameTypedLimit = 64;
+
+void LimitTypedLength(QLineEdit& edit, int limit) { edit.setMaxLength(std::max(limit, int(edit.text().size()))); }
 
 void ShowMark(CTextColorButton& button, const std::optional<std::u16string>& tip) {
     button.SetTextColor(tip ? kIncompatibleColour : QColor());
@@ -100,8 +107,8 @@ CSiltaNetworkConfigDlg::CSiltaNetworkConfigDlg(CSiltaNetwork& network, CSiltaNet
 void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     auto* grid = new QGridLayout(box);
     name_ = new QLineEdit(box);
-    name_->setMaxLength(64);
     name_->setText(Text(plan_.Name()));
+    LimitTypedLength(*name_, kConfigNameTypedLimit);
     kind_ = new QComboBox(box);
     FillPlanCombo(*kind_, PlanKindItems());
     fibre1_ = new QRadioButton(QStringLiteral("1 Gb"), box);
@@ -126,6 +133,7 @@ void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     // Edits and boxes apply on every change the dialog does not make itself, so a screen
     // reader's edit (no key typed, no click) is kept like a person's.
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        LimitTypedLength(*name_, kConfigNameTypedLimit);
         if (!updating_) plan_.SetName(t.toStdU16String());
     });
     ConnectPick(kind_, this, [this] { return int(plan_.Kind()); }, [this](int kind) {

@@ -52,8 +52,11 @@ void CUb5HaRemote::Fill(const CSiltaLocalSettings& s, bool offline) {
 
 void CUb5HaRemote::SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs485Port& pair) {
     device.SelectByData(pair.channel);
-    port.SelectByData(kUb5Rs422);
-    if (offline_) port.enabled = device.SelectedData() != kUb5Disabled;
+    const bool onChannel = device.SelectedData() != kUb5Disabled;
+    // Offline the port of a row on a channel can be edited: it shows the planned one, so that
+    // an untouched OK keeps it. Elsewhere it shows "RS422".
+    if (!(offline_ && onChannel && port.SelectByData(pair.mode))) port.SelectByData(kUb5Rs422);
+    if (offline_) port.enabled = onChannel;
 }
 
 void CUb5HaRemote::FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup) {
@@ -103,7 +106,10 @@ void CUb5HaRemote::Gather(CSiltaLocalSettings& s, bool offline) const {
     s.rs485.input = input.SelectedData();
     auto row = [&](const CLsList& device, const CLsList& port, CSiltaRs485Port& pair) {
         pair.channel = device.SelectedData();
-        pair.mode = offline || pair.channel != kUb5Disabled ? port.SelectedData() : kUb5Rs422;
+        if (pair.channel != kUb5Disabled) pair.mode = port.SelectedData();
+        // Offline a "Disabled" row's port list is locked, so its port was never chosen: the
+        // pair keeps the planned one.
+        else if (!offline) pair.mode = kUb5Rs422;
     };
     row(slotTransmit, slotTransmitPort, s.rs485.ports[kUb5SlotPair]);
     row(panelTransmit, panelTransmitPort, s.rs485.ports[kUb5PanelPair]);

@@ -27,8 +27,8 @@ public:
 
     // Fills every list from the record: the input filtered by the record's system setup, the
     // device lists with all 33 items, the ports on "RS422"; then the refresh. `offline`
-    // enables a transmit port list while its channel is not "Disabled" (online the template
-    // keeps the port lists disabled).
+    // enables a transmit port list while its channel is not "Disabled" and shows the pair's
+    // port there (online the template keeps the port lists disabled).
     void Fill(const CSiltaLocalSettings& s, bool offline);
     // After an input change (and by Paste): the transmit lists filtered again, each keeping
     // its channel when still offered, else "Disabled"; the receive rows show the group's
@@ -41,8 +41,8 @@ public:
     void Paste(const CSiltaLocalSettings& source, const CSiltaSystemSetup& setup);
     // A transmit device list changed (offline: its port list follows it).
     void OnTransmitChanged();
-    // The input group and pairs 0 and 2: online a "Disabled" row stores (255, 1); offline the
-    // port as shown.
+    // The input group and pairs 0 and 2: online a "Disabled" row stores (255, 1); offline it
+    // keeps the pair's port, and a row on a channel stores the port as shown.
     void Gather(CSiltaLocalSettings& s, bool offline) const;
 
 private:

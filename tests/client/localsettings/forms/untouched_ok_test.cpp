@@ -1,6 +1,7 @@
 // Every editor opened on a stored record and closed without an edit: offline OK leaves the
-// planned row byte for byte as it was, and online Write sends the RS485 setup as read. The
-// records hold "Disabled" RS485 channels on "RS422", which a refilled mode list would lose.
+// row of every type the configuration dialog offers byte for byte as it was planned, and
+// online Write sends the RS485 setup as read. The records hold "Disabled" RS485 channels on
+// "RS422", which a refilled mode list would lose.
 // And every offline editor opened on an Ethernet setup mode it does not list.
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/logic/family_registry.h"
+#include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/network_plan.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "model/settings/settings_wire.h"
@@ -52,10 +55,11 @@ std::string UntouchedName(LsEditorKind kind, DeviceTypeCode type) {
            QString::fromStdU16String(std::u16string(GetDeviceTypeName(type))).toStdString();
 }
 
-// The row the configuration dialog plans for `type`, with every RS485 port "Disabled" and
-// set to "RS422" but the first, which stays "Disabled" on "RS485".
-CSiltaDeviceDescriptor UntouchedRow(DeviceTypeCode type) {
+// The row the configuration dialog plans for `type` in a plan of `kind`, with every RS485
+// port "Disabled" and set to "RS422" but the first, which stays "Disabled" on "RS485".
+CSiltaDeviceDescriptor UntouchedRow(DeviceTypeCode type, PlanKind kind = PlanKind::kSiltavox) {
     CSiltaNetworkPlan plan;
+    plan.SetKind(kind);
     plan.ChooseDeviceType(kUntouchedRow, type);
     CSiltaDeviceDescriptor row = plan.Row(kUntouchedRow);
     row.rs485.input = 255;
@@ -82,17 +86,35 @@ std::vector<DeviceTypeCode> UntouchedTypes(bool offline) {
     return types;
 }
 
+struct UntouchedPlanned {
+    PlanKind kind;
+    DeviceTypeCode type;
+};
+
+// Every type the configuration dialog's choosers offer, with the kind of plan offering it.
+std::vector<UntouchedPlanned> UntouchedOfferedTypes() {
+    std::vector<UntouchedPlanned> offered;
+    for (PlanKind kind : {PlanKind::kSiltavox, PlanKind::kConverter, PlanKind::kTova})
+        for (const CSiltaChooserList& list : ChooserLists(kind, 0, 1))
+            for (const CSiltaChooserItem& item : list.items) offered.push_back({kind, item.code});
+    return offered;
+}
+
 TEST(LsUntouchedOk, EveryOfflineEditorLeavesTheRowAsItWas) {
-    const std::vector<DeviceTypeCode> types = UntouchedTypes(true);
-    ASSERT_GE(types.size(), size_t(kLsEditorKindCount - 3));  // the UF5, U7R-TP and HJ6-TP have no own
-    for (DeviceTypeCode type : types) {
-        const std::string name = UntouchedName(OfflineEditorKind(type), type);
-        CSiltaDeviceDescriptor row = UntouchedRow(type);
+    const std::vector<UntouchedPlanned> offered = UntouchedOfferedTypes();
+    std::set<LsEditorKind> editors;
+    for (const UntouchedPlanned& planned : offered) editors.insert(OfflineEditorKind(planned.type));
+    EXPECT_EQ(editors.size(), size_t(kLsEditorKindCount - 3));  // the UF5, U7R-TP and HJ6-TP have no own
+    EXPECT_TRUE(editors.count(LsEditorKind::kUB5));
+    for (const auto& [kind, type] : offered) {
+        const std::string name = UntouchedName(OfflineEditorKind(type), type) + " in plan kind " +
+                                 std::to_string(int(kind));
+        CSiltaDeviceDescriptor row = UntouchedRow(type, kind);
         ASSERT_EQ(row.typeCode, type) << name;
         const std::vector<uint8_t> before = UntouchedWire(row);
         CSiltaScriptedPrompt prompt;
         bool shown = false;
-        EditSoftwareLocalSettings(&row, false, &prompt, nullptr, [&](QDialog& dialog) {
+        EditSoftwareLocalSettings(&row, kind == PlanKind::kTova, &prompt, nullptr, [&](QDialog& dialog) {
             dialog.show();
             QTest::mouseClick(&static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog).OkButton(), Qt::LeftButton);
             shown = true;
@@ -101,7 +123,7 @@ TEST(LsUntouchedOk, EveryOfflineEditorLeavesTheRowAsItWas) {
         });
         EXPECT_TRUE(shown) << name;
         EXPECT_TRUE(prompt.messages.empty()) << name << ": " << prompt.messages.front().text.toStdString();
-        EXPECT_EQ(row.rs485, UntouchedRow(type).rs485) << name;
+        EXPECT_EQ(row.rs485, UntouchedRow(type, kind).rs485) << name;
         EXPECT_EQ(UntouchedFirstDifference(UntouchedWire(row), before), -1) << name;
     }
 }

@@ -127,6 +127,27 @@ TEST_F(Ub5Offline, OkStoresOnlyTheEditableFields) {
     EXPECT_EQ(row.clockSource, expected.clockSource);
 }
 
+// An untouched OK keeps both HA remote pairs as planned: a row on a channel shows and keeps
+// its "RS485" port, and a "Disabled" row keeps the port it was planned with.
+TEST_F(Ub5Offline, UntouchedOkKeepsTheHaRemotePairsAsPlanned) {
+    for (const CSiltaRs485Port slot : {CSiltaRs485Port{8, 0}, CSiltaRs485Port{8, 1}, CSiltaRs485Port{255, 0},
+                                       CSiltaRs485Port{255, 1}}) {
+        SCOPED_TRACE(testing::Message() << "slot pair " << int(slot.channel) << ", " << int(slot.mode));
+        row = Ub5Row();
+        row.rs485.ports[0] = slot;
+        const CSiltaRs485Setup before = row.rs485;
+        CSiltaLsUb5Model fresh;
+        fresh.OpenOffline(host, row, false, 40);
+        EXPECT_EQ(fresh.ha.slotTransmit.SelectedData(), slot.channel);
+        if (slot.channel != 255) {
+            EXPECT_EQ(fresh.ha.slotTransmitPort.SelectedData(), slot.mode);
+        }
+        ASSERT_TRUE(fresh.Ok());
+        EXPECT_EQ(row.rs485, before);  // pair 2 is (255, 0)
+    }
+    EXPECT_TRUE(host.shown.empty());
+}
+
 TEST_F(Ub5Offline, CancelLeavesTheRowAsOpened) {
     const CSiltaLocalSettings before = row;
     Open();

@@ -192,6 +192,39 @@ TEST_F(NetworkConfigDialogFixture, FillingChangesNothing) {
     EXPECT_EQ(Script(*network), before);
 }
 
+// A stored name longer than the edit takes by typing (scripts allow it) stays whole through
+// an untouched OK; typing never makes a name longer than 64 characters or than it was.
+TEST_F(NetworkConfigDialogFixture, LongNameStaysWholeAndTypingIsLimited) {
+    const std::string longName = std::string("Festival main stage ring ").append(55, 'x');
+    ASSERT_EQ(longName.size(), 80u);
+    auto network = plantest::VariedPlanNetwork();
+    network->name = QString::fromStdString(longName).toStdU16String();
+    const std::u16string before = Script(*network);
+    auto typeInto = [this, &network](const QString& keys, bool backspaceFirst) {
+        auto dialog = Open(*network);
+        dialog->show();
+        QLineEdit& name = dialog->NameEdit();
+        name.setFocus();
+        name.end(false);
+        if (backspaceFirst) QTest::keyClick(&name, Qt::Key_Backspace);
+        QTest::keyClicks(&name, keys);
+        const std::string typed = name.text().toStdString();
+        QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->Result().ok);
+        return std::make_pair(typed, dialog->Result().changed);
+    };
+
+    EXPECT_EQ(typeInto(QString(), false), std::make_pair(longName, false));
+    EXPECT_TRUE(Script(*network) == before);
+    EXPECT_EQ(typeInto(QStringLiteral("xyz"), false), std::make_pair(longName, false));
+    EXPECT_EQ(typeInto(QStringLiteral("xyz"), true), std::make_pair(longName.substr(0, 79), true));
+    EXPECT_EQ(QString::fromStdU16String(network->name).toStdString(), longName.substr(0, 79));
+
+    network->name = u"Ring";
+    EXPECT_EQ(typeInto(QString(70, QLatin1Char('n')), false), std::make_pair("Ring" + std::string(60, 'n'), true));
+    EXPECT_EQ(network->name.size(), 64u);
+}
+
 // A screen reader ticks a box with its toggle action and sets a name as the edit's value:
 // neither is a click or a typed key, and both must stay through redraws and reach the network.
 TEST_F(NetworkConfigDialogFixture, AccessibleTickAndNameReachTheNetworkOnOk) {
@@ -366,10 +399,11 @@ TEST_F(NetworkConfigDialogFixture, PresetKeepsAudioInputsDisabled) {
     EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
 }
 
-// A freshly planned Rax55 card row ("Disabled" clock output at 0 frame): its Setup... closed
-// with OK untouched leaves the configuration unmodified.
-TEST_F(NetworkConfigDialogFixture, UntouchedRax55SetupLeavesAPlannedRowUnmodified) {
-    for (int type : {68, 104, 105, 110, 111, 112}) {
+// A freshly planned Rax55 card row ("Disabled" clock output at 0 frame) or UB5 row (both HA
+// remote pairs "Disabled" on "RS485"): its Setup... closed with OK untouched leaves the
+// configuration unmodified.
+TEST_F(NetworkConfigDialogFixture, UntouchedSetupLeavesAPlannedRowUnmodified) {
+    for (int type : {68, 104, 105, 110, 111, 112, 15}) {
         SCOPED_TRACE(type);
         auto network = plantest::EmptyPlanNetwork(0, 1, 32);
         {
