@@ -57,6 +57,7 @@ constexpr Range kDeviceEthernetSwitch[] = {{8, 8},   {15, 15},   {32, 46}, {61, 
 constexpr Range kEthernetSetup[] = {{32, 46}, {61, 65}, {68, 88}, {103, 119}};
 constexpr Range kKw57[] = {{5, 7}, {46, 46}, {70, 70}};
 constexpr Range kKw57RFx[] = {{46, 46}, {70, 70}};
+constexpr Range kKw8MRFx[] = {{61, 62}, {71, 72}};
 constexpr Range kMadiFx[] = {{61, 62}, {71, 72}, {103, 103}, {113, 113}, {118, 119}};
 constexpr Range kConsoleCard[] = {{15, 16}, {66, 66}};
 constexpr Range kVideoOutputMap[] = {{69, 69}, {110, 113}};
@@ -89,6 +90,7 @@ bool IsTpType(DeviceTypeCode type) { return In(type, kTp); }
 bool IsCardSatelliteType(DeviceTypeCode type) { return In(type, kCardSatellite); }
 bool IsKw57Type(DeviceTypeCode type) { return In(type, kKw57); }
 bool IsKw57RFxType(DeviceTypeCode type) { return In(type, kKw57RFx); }
+bool IsKw8MRFxType(DeviceTypeCode type) { return In(type, kKw8MRFx); }
 bool IsMadiFxType(DeviceTypeCode type) { return In(type, kMadiFx); }
 bool IsRax55Type(DeviceTypeCode type) { return In(type, kRax55); }
 bool IsMorvaneType(DeviceTypeCode type) { return In(type, kMorvane); }

@@ -23,6 +23,8 @@ bool IsCardSatelliteType(DeviceTypeCode type);
 bool IsKw57Type(DeviceTypeCode type);
 // The FX models of the KW57 family: ports A-D and four card ports, two more MADI CAT entries.
 bool IsKw57RFxType(DeviceTypeCode type);
+// The KW8MR-FX and KW9FR-FX models: four MADI ports, seven Tova ports, MADI Cat 2 In and Out.
+bool IsKw8MRFxType(DeviceTypeCode type);
 // The FX models with MADI ports: analog channels in the Tova port group, ahead of any card
 // port, and MADI CAT ports in pairs.
 bool IsMadiFxType(DeviceTypeCode type);

@@ -7,6 +7,8 @@
 #include "client/localsettings/logic/rules/repair_lines.h"
 #include "model/device/device.h"
 #include "model/settings/revision.h"
+#include "model/settings/system_setup.h"
+#include "model/text/script_format.h"
 #include "model/traits/enumeration_names.h"
 
 namespace silta {
@@ -24,6 +26,13 @@ void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuratio
     to.systemEthernet = systemEthernet;
     to.sampleRate = sampleRate;
     s.globalSetup.inputMap = configuration.globalSetup.inputMap;
+}
+
+// Why the split leaves System Ethernet off: the audio takes more than the ring's total minus 24.
+std::u16string LsNoRoomForSystemEthernet(const CSiltaSystemSetup& system) {
+    return u"Audio takes " + Utf16FromAscii(std::to_string(system.audioChannels)) + u" of the ring's " +
+           Utf16FromAscii(std::to_string(GetRingChannelTotal(system))) +
+           u" channels, which leaves no room for System Ethernet.";
 }
 
 bool LsSlotHoldsType(const CSiltaNetwork& network, uint8_t slot, DeviceTypeCode type) {
@@ -109,9 +118,17 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
         }
     }
 
+    const bool systemEthernetRefused = RefuseSystemEthernetWithoutRoom();
+
     pasteButton.enabled = hasPaste;
     pasteButton.visible = hasPaste;
     FillControls();
+    // A device holding System Ethernet on a ring without room for it: the box shows what a
+    // write sends, and the repair box says why.
+    if (const CLsCheck* box = Check(kLsIdSystemEthernet); systemEthernetRefused && box && box->visible) {
+        AddRepairLine(LsNoRoomForSystemEthernet(settings_.globalSetup.system) + u" Switching it off.");
+        changed_ = true;
+    }
     FormatDeviceInfo();
     if (mode_ == LsMode::kNetwork) {
         ApplyNetworkMode();
@@ -123,13 +140,27 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
     if (showRepairs_) host_->Message(repairText_, kLsOk | kLsIconInformation);
 }
 
-void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {
-    for (CLsControl* c : controls_)
-        if (!NetworkWritesField(c->field)) c->enabled = false;
+// Device mode: System Ethernet as read that the split of a write would switch off is off from
+// the start, so that every family fills its box and lists as the write will send them.
+bool CSiltaLocalSettingsEditorModel::RefuseSystemEthernetWithoutRoom() {
+    CSiltaSystemSetup& system = settings_.globalSetup.system;
+    if (mode_ != LsMode::kDevice || !runsSplit || !system.systemEthernet) return false;
+    CSiltaSystemSetup split = system;
+    AllocateSystemSetupChannels(split);
+    if (split.systemEthernet) return false;
+    system.systemEthernet = 0;
+    return true;
 }
 
+void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {
+    for (CLsControl* c : controls_)
+        if (!NetworkWrites(c->field)) c->enabled = false;
+}
+
+bool CSiltaLocalSettingsEditorModel::NetworkWrites(LsField field) const { return NetworkWritesField(field); }
+
 bool CSiltaLocalSettingsEditorModel::PasteAllowed(LsField field) const {
-    return mode_ != LsMode::kNetwork || NetworkWritesField(field);
+    return mode_ != LsMode::kNetwork || NetworkWrites(field);
 }
 
 void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
@@ -196,9 +227,17 @@ std::optional<std::u16string> CSiltaLocalSettingsEditorModel::EthernetBytesRefus
     return std::u16string(kLsByteRangeMessage);
 }
 
-void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(bool on) {
-    settings_.globalSetup.system.systemEthernet = on ? 1 : 0;
+void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
+    settings_.globalSetup.system.systemEthernet = box.checked ? 1 : 0;
     if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
+    ShowSplitSystemEthernet(box);
+}
+
+void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
+    const bool asked = box.checked;
+    box.checked = settings_.globalSetup.system.systemEthernet != 0;
+    if (asked && !box.checked)
+        host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }
 
 void CSiltaLocalSettingsEditorModel::MarkChanged() {

@@ -168,15 +168,22 @@ protected:
     bool CheckEthernetBytes(const CLsEthernetGroup& ethernet);
     // The same check offline: the refusal for ValidateOffline, the focus on the byte.
     std::optional<std::u16string> EthernetBytesRefusal(const CLsEthernetGroup& ethernet);
-    // System Ethernet changed online: the settings copy takes it with the channel split a write
-    // makes, so that the lists filtered by the system setup offer what the write will send.
-    void TakeSystemEthernet(bool on);
+    // System Ethernet changed online: the settings copy takes the box with the channel split a
+    // write makes, so that the lists filtered by the system setup offer what the write will send;
+    // then ShowSplitSystemEthernet.
+    void TakeSystemEthernet(CLsCheck& box);
+    // After the split ran on the person's System Ethernet click: the box shows what it left, and
+    // when it left none the person is told why.
+    void ShowSplitSystemEthernet(CLsCheck& box);
     // Sets changed unless initialising.
     void MarkChanged();
     // Sets changed even while initialising (check boxes that raise no notification while filled).
     void SetChanged() { changed_ = true; }
     // True when network mode writes `field` (always true outside network mode).
     bool PasteAllowed(LsField field) const;
+    // The fields a network write carries for this family (the field table by default); the
+    // controls of the others are disabled in network mode.
+    virtual bool NetworkWrites(LsField field) const;
     CSiltaLocalSettings& s() { return settings_; }
     // Offline: the row itself, for the corrections a family makes to it when it opens.
     CSiltaLocalSettings* offlineRow() const { return row_; }
@@ -190,6 +197,7 @@ protected:
 
 private:
     void DisableNetworkLockedControls();
+    bool RefuseSystemEthernetWithoutRoom();
     void ShowOfflineId();
 
     ISiltaLsHost* host_ = nullptr;

@@ -207,6 +207,10 @@ bool CSiltaPTaskLocalSettingsNetworkWrite::Body(TaskContext& context) {
     if (HasRs485Setup(type) && !run({.number = kInstrRS485SetupWrite, .deviceId = id, .source = &s.rs485}))
         return false;
     if (HasVideoSetup(type) && !run({.number = kInstrVideoSetupWrite, .deviceId = id, .source = &s})) return false;
+    // The KW8MR-FX editor leaves its MADI Cat 2 rows editable on a running ring: they go too
+    // (the block also carries the Tova ports, which the editor sends back as read).
+    if (IsKw8MRFxType(type) && !run({.number = kInstrPortMADICATSetupWrite, .deviceId = id, .source = &s}))
+        return false;
     if (!run(ClockWrite(s, id))) return false;
     TaskSucceeded(context);
     return true;

@@ -147,7 +147,7 @@ void CSiltaLsUb5Model::OnSelect(int id) {
 
 void CSiltaLsUb5Model::OnCheck(int id) {
     if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
-    TakeSystemEthernet(systemEthernet.checked);
+    TakeSystemEthernet(systemEthernet);
     ha.Rebuild(s().globalSetup.system);
 }
 

@@ -100,8 +100,12 @@ void CSiltaLsGenericModel::FillControls() {
         localEthernet.checked = t == kKw1neType && s().ethernet != 0;
         systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
         if (t != kKw1neType) {
-            video.in.SelectByData(s().videoA);
-            video.out.SelectByData(s().videoB);
+            // A channel the ring's setup no longer leaves is shown as it will be written.
+            const CSiltaSystemSetup& system = s().globalSetup.system;
+            if (std::optional<std::u16string> line = video.SelectStored(system, s().videoA, s().videoB)) {
+                AddRepairLine(*line);
+                SetChanged();
+            }
         }
         RebuildPortChannelLists();
         UpdateInputsInfo();
@@ -344,8 +348,8 @@ void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {
 
 void CSiltaLsGenericModel::OnSystemEthernetClicked() {
     video.SystemEthernetStep(s(), systemEthernet.checked);
-    // The split may refuse System Ethernet on a full ring: show what it left.
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    // The split may refuse System Ethernet on a full ring: show what it left, and why.
+    ShowSplitSystemEthernet(systemEthernet);
     // The RS485 lists follow the new split too, so that no channel it leaves out is written.
     if (!gen_FixedPortRows(type()) && rs485.Rebuild(s().globalSetup.system)) MarkChanged();
 }

@@ -274,7 +274,7 @@ void CSiltaLsJ47Model::OnSelect(int id) {
 
 void CSiltaLsJ47Model::OnCheck(int id) {
     if (id != kLsIdSystemEthernet || offline()) return;
-    TakeSystemEthernet(system_.checked);
+    TakeSystemEthernet(system_);
     s().Normalize();
     // The RS485 lists follow the new split, so that no channel it leaves out is written.
     rs485_.Rebuild(settings().globalSetup.system);

@@ -69,7 +69,7 @@ void CSiltaLsFxFamilyModel::FillRs485() {
 
 void CSiltaLsFxFamilyModel::OnCheck(int id) {
     if (id != kLsIdSystemEthernet || offline()) return;
-    TakeSystemEthernet(systemEthernet.checked);
+    TakeSystemEthernet(systemEthernet);
     rs485.Rebuild(s().globalSetup.system);
 }
 

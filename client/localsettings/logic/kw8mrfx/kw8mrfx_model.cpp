@@ -149,6 +149,10 @@ void CSiltaLsKw8mrfxModel::PasteFrom(const CSiltaLocalSettings& source, int sour
     ethernet.Paste(source.ethernetSetup);
 }
 
+bool CSiltaLsKw8mrfxModel::NetworkWrites(LsField field) const {
+    return field == LsField::kMadiCatStreams || CSiltaLocalSettingsEditorModel::NetworkWrites(field);
+}
+
 // ---- Rules shared by the handlers.
 
 void CSiltaLsKw8mrfxModel::UpdateInputsInfo() {

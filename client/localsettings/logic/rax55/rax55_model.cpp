@@ -215,7 +215,7 @@ void CSiltaLsRax55Model::OnCheck(int id) {
     // "System" reshapes the channel split at once and the RS485 lists follow, so that no
     // channel it leaves out is written. Offline the configuration owns it (the box is disabled).
     if (id != systemEthernet.id || mode() == LsMode::kOffline) return;
-    TakeSystemEthernet(systemEthernet.checked);
+    TakeSystemEthernet(systemEthernet);
     rs485.Rebuild(s().globalSetup.system);
 }
 

@@ -6,6 +6,33 @@
 #include "model/text/script_format.h"
 
 namespace silta {
+namespace {
+
+// The 14 bytes in edit order: address 0-3, mask 4-7, MAC 8-13.
+std::array<uint8_t, CLsEthernetGroup::kBytes> EthernetBytesOf(const CSiltaEthernetSetup& setup) {
+    std::array<uint8_t, CLsEthernetGroup::kBytes> out{};
+    for (size_t i = 0; i < 4; ++i) out[i] = setup.address[i];
+    for (size_t i = 0; i < 4; ++i) out[4 + i] = setup.mask[i];
+    for (size_t i = 0; i < 6; ++i) out[8 + i] = setup.mac[i];
+    return out;
+}
+
+// Whether a mode derives byte `index`: every mode the last two MAC bytes, "Auto 24x24" also the
+// third and fourth address and mask bytes, "Auto 24x8" the fourth ones.
+bool EthernetModeDerivesByte(uint8_t mode, int index) {
+    switch (index) {
+    case 12:
+    case 13: return true;
+    case 2:
+    case 6: return mode == 0;
+    case 3:
+    case 7: return mode == 0 || mode == 1;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 std::optional<uint8_t> ParseEthernetByte(const std::u16string& text) {
     if (text.empty() || text.size() > 3) return std::nullopt;
     unsigned v = 0;
@@ -28,9 +55,9 @@ std::vector<CLsControl*> CLsEthernetGroup::Controls() {
 }
 
 void CLsEthernetGroup::Load(const CSiltaEthernetSetup& setup) {
-    for (int i = 0; i < 4; ++i) bytes[size_t(i)].text = Utf16FromAscii(std::to_string(setup.address[size_t(i)]));
-    for (int i = 0; i < 4; ++i) bytes[size_t(4 + i)].text = Utf16FromAscii(std::to_string(setup.mask[size_t(i)]));
-    for (int i = 0; i < 6; ++i) bytes[size_t(8 + i)].text = Utf16FromAscii(std::to_string(setup.mac[size_t(i)]));
+    lastGood_ = setup;
+    const std::array<uint8_t, kBytes> values = EthernetBytesOf(setup);
+    for (size_t i = 0; i < kBytes; ++i) bytes[i].text = Utf16FromAscii(std::to_string(values[i]));
 }
 
 void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode) {
@@ -52,20 +79,26 @@ void CLsEthernetGroup::UpdateLocks() {
     if (!mode.HasSelection()) return;
     const uint8_t m = mode.SelectedData();
     // Address and mask bytes 3 and 4 (indexes 2, 3 and 6, 7).
-    bytes[2].readOnly = bytes[6].readOnly = m == 0;
-    bytes[3].readOnly = bytes[7].readOnly = m == 0 || m == 1;
+    for (int i : {2, 3, 6, 7}) bytes[size_t(i)].readOnly = EthernetModeDerivesByte(m, i);
 }
 
 void CLsEthernetGroup::ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId) {
     if (!mode.HasSelection()) return;
-    CSiltaEthernetSetup buffer;
+    CSiltaEthernetSetup buffer = lastGood_;
     Gather(buffer);
-    switch (mode.SelectedData()) {
+    const uint8_t m = mode.SelectedData();
+    switch (m) {
     case 0: FillAutoEthernetAddress24x24(id, type, parentId, &buffer.address, &buffer.mask, &buffer.mac); break;
     case 1: FillAutoEthernetAddress24x8(id, type, parentId, &buffer.address, &buffer.mask, &buffer.mac); break;
     default: FillAutoEthernetAddress24x24(id, type, parentId, nullptr, nullptr, &buffer.mac); break;
     }
-    Load(buffer);
+    lastGood_ = buffer;
+    const std::array<uint8_t, kBytes> values = EthernetBytesOf(buffer);
+    for (int i = 0; i < kBytes; ++i) {
+        CLsByteEdit& b = bytes[size_t(i)];
+        if (EthernetModeDerivesByte(m, i) || ParseEthernetByte(b.text))
+            b.text = Utf16FromAscii(std::to_string(values[size_t(i)]));
+    }
 }
 
 std::optional<int> CLsEthernetGroup::FirstInvalidByte() const {

@@ -30,7 +30,8 @@ public:
     // Read-only bytes by the selected mode; no selection changes nothing.
     void UpdateLocks();
     // Derives the selected mode's bytes for ring ID `id` (0-23) under `parentId` (255 none);
-    // bytes typed so far are kept where the mode does not derive them.
+    // bytes typed so far are kept where the mode does not derive them, and a text that is not
+    // a byte stays as typed (Write refuses it): the record never takes a byte nobody typed.
     void ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId = 255);
     // The id of the first byte edit whose text is not a number 0-255; none when all are.
     std::optional<int> FirstInvalidByte() const;
@@ -43,6 +44,9 @@ public:
 
 private:
     void Load(const CSiltaEthernetSetup& setup);
+
+    // The bytes last shown or taken: what a byte whose text does not parse stands for.
+    CSiltaEthernetSetup lastGood_;
 };
 
 // A byte as typed: decimal 0-255, digits only.

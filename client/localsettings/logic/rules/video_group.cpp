@@ -1,5 +1,9 @@
 #include "client/localsettings/logic/rules/video_group.h"
 
+#include <string>
+
+#include "model/text/script_format.h"
+
 namespace silta {
 namespace {
 
@@ -25,8 +29,7 @@ std::u16string VideoTip(const CSiltaSystemSetup& system, const CLsList& list) {
                : u"Video channel is not available.";
 }
 
-std::optional<std::u16string> VideoRefusal(const CSiltaSystemSetup& system, const CLsList& list) {
-    const uint8_t d = list.SelectedData();
+std::optional<std::u16string> VideoRefusal(const CSiltaSystemSetup& system, uint8_t d) {
     if (VideoOffered(system, d)) return std::nullopt;
     if (system.systemEthernet && (d == 1 || d == 2))
         return u"Video channels 2 and 3 are disabled if System Ethernet is on.";
@@ -52,6 +55,28 @@ void CLsVideoGroup::Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_
 void CLsVideoGroup::Rebuild(const CSiltaSystemSetup& system) {
     VideoKeep(in, system);
     VideoKeep(out, system);
+}
+
+std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetup& system, uint8_t videoA,
+                                                          uint8_t videoB) {
+    std::u16string named;
+    std::optional<std::u16string> reason;
+    const struct {
+        CLsList& list;
+        uint8_t stored;
+        const char16_t* name;
+    } rows[] = {{in, videoA, u"In"}, {out, videoB, u"Out"}};
+    for (const auto& row : rows) {
+        if (row.list.SelectByData(row.stored) || !row.list.enabled) continue;
+        row.list.SelectByData(255);
+        if (!named.empty()) named += u", ";
+        named += std::u16string(row.name) + u": " +
+                 (row.stored < 3 ? u"Channel " + Utf16FromAscii(std::to_string(row.stored + 1))
+                                 : u"value " + Utf16FromAscii(std::to_string(row.stored)));
+        if (!reason) reason = VideoRefusal(system, row.stored);
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable video channel found (" + named + u"). " + reason.value_or(u"") + u" Using \"Disabled\".";
 }
 
 void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
@@ -89,8 +114,8 @@ void CLsVideoGroup::RefreshTips(const CSiltaSystemSetup& system) {
 std::optional<std::u16string> CLsVideoGroup::OfflineRefusal(const CSiltaSystemSetup& system, bool inFirst) const {
     const CLsList& first = inFirst ? in : out;
     const CLsList& second = inFirst ? out : in;
-    if (auto r = VideoRefusal(system, first)) return r;
-    return VideoRefusal(system, second);
+    if (auto r = VideoRefusal(system, first.SelectedData())) return r;
+    return VideoRefusal(system, second.SelectedData());
 }
 
 }  // namespace silta

@@ -26,6 +26,9 @@ public:
     // else "Disabled" (`keepSelection` false: selected from A and B, none when not offered).
     void Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
     void Rebuild(const CSiltaSystemSetup& system);
+    // Online, after Fill: the stored channels of the lists enabled; a channel the lists do not
+    // offer shows "Disabled" and is named in the returned repair line (none when all are shown).
+    std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
     // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
     void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
     void Gather(CSiltaLocalSettings& s) const;

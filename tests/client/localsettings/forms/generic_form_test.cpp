@@ -88,6 +88,41 @@ TEST_F(GenericForm, FillingMarksNothingAChoiceDoesAndReachesTheWrite) {
     EXPECT_FALSE(model.changed());
 }
 
+// A KW57 holding video channels 2 and 3 with System Ethernet on: the ring's setup leaves only
+// channel 1, so both lists show "Disabled", the repair box names both, and Close asks.
+TEST_F(GenericForm, Kw57VideoTheSetupNoLongerLeavesIsNamedAndShownAsWritten) {
+    CSiltaLocalSettings r = Record(5);
+    r.globalSetup.system.systemEthernet = 1;
+    AllocateSystemSetupChannels(r.globalSetup.system);
+    ASSERT_TRUE(r.globalSetup.system.systemEthernet);
+    r.videoA = 1;
+    r.videoB = 2;
+    Open(r, LsMode::kDevice);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Disabled"));
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->currentText(), QStringLiteral("Disabled"));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text,
+              QStringLiteral("Unavailable video channel found (In: Channel 2, Out: Channel 3). Video channels 2 and 3 "
+                             "are disabled if System Ethernet is on. Using \"Disabled\"."));
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+    EXPECT_TRUE(model.changed());
+    prompt.answers = {PromptAnswer::kYes};
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].videoA, 255);
+    EXPECT_EQ(written[0].videoB, 255);
+
+    // A channel the setup still leaves opens without a line.
+    prompt.messages.clear();
+    written.clear();
+    r.videoA = 0;
+    r.videoB = 255;
+    Open(r, LsMode::kDevice);
+    EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Channel 1"));
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_FALSE(model.changed());
+}
+
 TEST_F(GenericForm, NetworkModeHidesMasterPriorityAndLocksTheId) {
     Open(Record(6), LsMode::kNetwork);
     EXPECT_FALSE(Widget<QCheckBox>(kLsIdMasterPriority)->isVisible());

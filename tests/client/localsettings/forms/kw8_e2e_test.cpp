@@ -53,13 +53,15 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     EXPECT_EQ(back->madiStreams.entries[3].standard, 255);
     EXPECT_EQ(back->rs485.input, 7);
 
-    // The KW8MR-FX in slot 1 through the network read and write: RS485 and video only.
+    // The KW8MR-FX in slot 1 through the network read and write: RS485, video and MADI Cat 2.
     written = false;
     ASSERT_EQ(OpenEditor(true, 1,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("id1431"))->isEnabled());
                              PickListData(dialog, kLsIdRs485Channels[0], 3);
                              PickListData(dialog, kLsIdRs485Modes[0], 1);
+                             PickListData(dialog, kLsIdCatStandards[0], 0);  // MADI Cat 2 In: AES10-1991
+                             PickListData(dialog, kLsIdCatChannels[0], 24);
                              Kw8E2eWrite(prompt, dialog);
                              written = !model.changed();
                          }),
@@ -70,6 +72,7 @@ TEST_F(Kw8meOnRing, DeviceWriteReadsBackThenANetworkWriteOfTheKw8mrfx) {
     back = ReadBack(true, 1);
     ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
     EXPECT_EQ(back->rs485.ports[0], (CSiltaRs485Port{3, 1}));
+    EXPECT_EQ(back->madiCatStreams.entries[2], (CSiltaStreamEntry{0, 24})) << "the network write carries Cat 2";
 }
 
 TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfTheKw8me) {

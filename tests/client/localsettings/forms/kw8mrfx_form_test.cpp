@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
@@ -90,13 +92,47 @@ TEST(Kw8mrfxForm, NetworkModeLeavesRs485VideoAndLocalEditable) {
     CSiltaLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("id1400"))->text(), QStringLiteral("KW9FR-FX"));
-    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdMadiStandards[0], kLsIdCatStandards[0],
-                   kLsIdCatChannels[1], kLsIdPortKinds[0], kLsIdPortLayouts[6], kLsIdEthernetMode})
+    for (int id : {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdMadiStandards[0], kLsIdPortKinds[0],
+                   kLsIdPortLayouts[6], kLsIdEthernetMode})
         EXPECT_FALSE(Kw8mrfxCombo(dialog, id)->isEnabled()) << id;
     EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("id2830"))->isEnabled());
     for (int id : {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut})
         EXPECT_TRUE(Kw8mrfxCombo(dialog, id)->isEnabled()) << id;
     EXPECT_TRUE(dialog.findChild<QWidget*>(QStringLiteral("id1690"))->isEnabled());
+}
+
+// MADI 1 In to MADI 2 Out lock on a running ring; the MADI Cat 2 rows stay editable, as in
+// device mode. A row whose standard is "Disabled" locks its Channels list in both.
+TEST(Kw8mrfxForm, MadiRowsEnabledByModeAndTheCat2RowsStayEditableOnTheRing) {
+    CSiltaLocalSettings r = Kw8mrfxFormRecord();
+    r.madiCatStreams.entries[2] = {1, 32};
+    r.madiCatStreams.entries[3] = {255, 64};
+    const struct {
+        const char* row;
+        int standard, channels;
+        bool device[2], network[2];  // standard, channels
+    } rows[] = {
+        {"MADI 1 In", kLsIdMadiStandards[0], kLsIdMadiChannels[0], {true, true}, {false, false}},
+        {"MADI 1 Out", kLsIdMadiStandards[1], kLsIdMadiChannels[1], {true, true}, {false, false}},
+        {"MADI 2 In", kLsIdMadiStandards[2], kLsIdMadiChannels[2], {true, true}, {false, false}},
+        {"MADI 2 Out", kLsIdMadiStandards[3], kLsIdMadiChannels[3], {true, true}, {false, false}},
+        {"MADI Cat 2 In", kLsIdCatStandards[0], kLsIdCatChannels[0], {true, true}, {true, true}},
+        {"MADI Cat 2 Out", kLsIdCatStandards[1], kLsIdCatChannels[1], {true, false}, {true, false}},
+    };
+    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+        CSiltaScriptedPrompt prompt;
+        CSiltaLsQtHost host({&prompt, [] { return false; }, {}, {}}, nullptr);
+        auto model = MakeEditorModel(LsEditorKind::kKW8MRFX);
+        model->Open(host, {r, mode, nullptr, std::nullopt});
+        CSiltaLocalSettingsBaseDlg dialog(*model, MakeEditorForm(*model));
+        dialog.show();
+        for (const auto& row : rows) {
+            const bool* expected = mode == LsMode::kDevice ? row.device : row.network;
+            SCOPED_TRACE(std::string(row.row) + (mode == LsMode::kDevice ? " device" : " network"));
+            EXPECT_EQ(Kw8mrfxCombo(dialog, row.standard)->isEnabled(), expected[0]);
+            EXPECT_EQ(Kw8mrfxCombo(dialog, row.channels)->isEnabled(), expected[1]);
+        }
+    }
 }
 
 TEST(Kw8mrfxSoftwareForm, RowsAreNamedTpAndTheBudgetRefusesWithTheInformationIcon) {

@@ -8,15 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
+#include "model/settings/system_setup.h"
 #include "client/localsettings/forms/ls_qt_host.h"
 #include "client/localsettings/forms/ls_binder.h"
+#include "client/localsettings/logic/editor_dispatch.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "tests/support_gui/conflict_colour.h"
+#include "tests/client/localsettings/forms/ls_editor_dialog_fixture.h"
 #include "tests/client/localsettings/forms/ls_probe_form.h"
 #include "tests/client/localsettings/forms/ls_recording_host.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -102,6 +107,109 @@ TEST_F(LsDialogTest, ABadByteIsRefusedBeforeTheQuestionAndTakesTheFocus) {
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(dialog->focusWidget(), mac);
+}
+
+// A family's editor in its dialog, opened in device mode, with typing into byte edits.
+class LsFamilyDialogTest : public LsEditorDialogTest {
+protected:
+    static CSiltaLocalSettings Record(DeviceTypeCode type) {
+        CSiltaLocalSettings r(type);
+        r.id = 2;
+        r.globalSetup.system.sampleRate = 1;
+        return r;
+    }
+    // Opens the type's editor on `r`; the messages of the opening are dropped.
+    void OpenDevice(const CSiltaLocalSettings& r) {
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = r;
+        written.clear();
+        OpenEditor(OnlineEditorKind(r.typeCode, LsMode::kDevice), in);
+        prompt.messages.clear();
+    }
+    // Replaces the text of byte edit `id` as typed; empty text empties it.
+    void Type(int id, const QString& text) {
+        QLineEdit* edit = Widget<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+};
+
+// An address byte emptied, then an ID pick: in every editor with the Ethernet group the byte
+// stays as typed (never the record default's 192 or 168), Write refuses it with the range
+// message, and once typed again Write sends what the boxes show.
+TEST_F(LsFamilyDialogTest, AnEmptiedByteSurvivesAnIdPickAndWriteRefusesIt) {
+    for (DeviceTypeCode type : {DeviceTypeCode(46), DeviceTypeCode(32), DeviceTypeCode(104), DeviceTypeCode(103),
+                                DeviceTypeCode(67)}) {
+        SCOPED_TRACE(int(type));
+        CSiltaLocalSettings r = Record(type);
+        r.ethernetSetup = {{10, 20, 30, 40}, {255, 255, 0, 0}, {0x26, 0x61, 0xE5, 1, 3, 0}, 2};  // "Manual"
+        OpenDevice(r);
+        Type(kLsIdEthernetBytes[0], {});
+        Type(kLsIdEthernetBytes[1], {});
+        ChooseText(kLsIdList, QStringLiteral("5"));
+        EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[0])->text(), QString());
+        EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[1])->text(), QString());
+        EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[2])->text(), QStringLiteral("30"));
+        EXPECT_EQ(Widget<QLineEdit>(kLsIdEthernetBytes[12])->text(), QStringLiteral("5")) << "the pick derives";
+
+        QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Please enter an integer between 0 and 255."));
+        EXPECT_TRUE(written.empty());
+
+        Type(kLsIdEthernetBytes[0], QStringLiteral("11"));
+        Type(kLsIdEthernetBytes[1], QStringLiteral("21"));
+        prompt.answers = {PromptAnswer::kYes};
+        QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].ethernetSetup.address, (std::array<uint8_t, 4>{11, 21, 30, 40}));
+        EXPECT_EQ(written[0].ethernetSetup.mac[4], 5);
+        dialog.reset();
+    }
+}
+
+// Audio 56 on a 64-channel ring leaves no room for System Ethernet: a click on the box is
+// refused with the reason and the box shows the write's off; a device read with it on opens
+// with the box off and the reason in the repair box.
+TEST_F(LsFamilyDialogTest, SystemEthernetWithoutRoomShowsWhatTheWriteSendsAndWhy) {
+    const QString why =
+        QStringLiteral("Audio takes 56 of the ring's 64 channels, which leaves no room for System Ethernet.");
+    for (DeviceTypeCode type : {DeviceTypeCode(46), DeviceTypeCode(32), DeviceTypeCode(104), DeviceTypeCode(103),
+                                DeviceTypeCode(5)}) {
+        SCOPED_TRACE(int(type));
+        CSiltaLocalSettings r = Record(type);
+        r.globalSetup.system.systemEthernet = 0;
+        r.globalSetup.system.audioChannels = 56;
+        AllocateSystemSetupChannels(r.globalSetup.system);
+        OpenDevice(r);
+        QCheckBox* box = Widget<QCheckBox>(kLsIdSystemEthernet);
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        EXPECT_FALSE(box->isChecked());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, why);
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+        prompt.answers = {PromptAnswer::kYes};
+        QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].globalSetup.system.systemEthernet, 0);
+        dialog.reset();
+
+        r.globalSetup.system.systemEthernet = 1;
+        CSiltaLocalSettingsEditorModel::Inputs in;
+        in.settings = r;
+        prompt.messages.clear();
+        OpenEditor(OnlineEditorKind(type, LsMode::kDevice), in);
+        EXPECT_FALSE(Widget<QCheckBox>(kLsIdSystemEthernet)->isChecked());
+        ASSERT_FALSE(prompt.messages.empty());
+        EXPECT_TRUE(prompt.messages[0].text.contains(why + QStringLiteral(" Switching it off.")))
+            << prompt.messages[0].text.toStdString();
+        EXPECT_TRUE(model->changed());
+        dialog.reset();
+    }
 }
 
 TEST_F(LsDialogTest, NetworkModeDisablesWhatItCannotWrite) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "model/settings/settings_wire.h"
 #include "tests/client/localsettings/logic/kw57rfx_test_support.h"
 
 namespace silta::test {
@@ -49,6 +52,36 @@ TEST_F(Z4RFxEditorTest, UndefinedIdOpensWithSystemEthernetAndThreeTpPorts) {
     EXPECT_EQ(Kw57FxSelectedText(fx.cat[0].standard), u"Disabled");
     ASSERT_TRUE(fx.Write());
     EXPECT_EQ(Written().modules[5], (CSiltaModuleCode{255, 255}));
+}
+
+// One read, no edit, one write: the record goes back whole, the 75 Ohm flag and the video
+// channels (which the editor neither shows nor writes) as read; only the split recomputes.
+TEST_F(Z4RFxEditorTest, UntouchedWriteSendsTheRecordAsRead) {
+    CSiltaLocalSettings s = Kw57FxRecord(33);
+    s.termination = 1;
+    s.videoA = 2;
+    s.videoB = 1;
+    s.modules[0] = {8, 0};
+    Open(fx, s);
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_FALSE(fx.changed());
+    host.answers = {RunnerAnswer::kYes};
+    ASSERT_TRUE(fx.Write());
+    EXPECT_EQ(host.shown.back().text, u"Overwrite existing settings?");
+    CSiltaLocalSettings expected = s;
+    AllocateSystemSetupChannels(expected.globalSetup.system);
+    const CSiltaLocalSettings& w = Written();
+    CSiltaDataBuffer sent, read;
+    ASSERT_TRUE(WriteLocalSettings(sent, w));
+    ASSERT_TRUE(WriteLocalSettings(read, expected));
+    EXPECT_EQ(std::vector<uint8_t>(sent.Bytes().begin(), sent.Bytes().end()),
+              std::vector<uint8_t>(read.Bytes().begin(), read.Bytes().end()));
+    EXPECT_EQ(w.termination, 1);
+    EXPECT_EQ(w.videoA, 2);
+    EXPECT_EQ(w.videoB, 1);
+    ASSERT_TRUE(host.written[0].point);
+    EXPECT_EQ(*host.written[0].point, s.serialNumber);
+    EXPECT_FALSE(fx.changed());
 }
 
 TEST_F(Z4RFxEditorTest, UndefinedTpPortsTwoToFourOnly) {

@@ -201,10 +201,11 @@ TEST(Kw8mrfxEditor, NetworkModeKeepsOnlyWhatRequest19Writes) {
     EXPECT_FALSE(kw8.m->masterPriority.visible);
     for (int id :
          {kLsIdList, kLsIdSampleRate, kLsIdClockSource, kLsIdTermination, kLsIdSystemEthernet, kLsIdMadiStandards[0],
-          kLsIdMadiChannels[3], kLsIdCatStandards[0], kLsIdCatChannels[0], kLsIdCatStandards[1], kLsIdCatChannels[1],
-          kLsIdPortKinds[0], kLsIdPortLayouts[6], kLsIdEthernetMode, kLsIdEthernetBytes[0], kLsIdEthernetBytes[13]})
+          kLsIdMadiChannels[3], kLsIdPortKinds[0], kLsIdPortLayouts[6], kLsIdEthernetMode, kLsIdEthernetBytes[0],
+          kLsIdEthernetBytes[13]})
         EXPECT_FALSE(kw8.model->Find(id)->enabled) << id;
-    for (int id : {kLsIdLocalEthernet, kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut})
+    for (int id : {kLsIdLocalEthernet, kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdVideoIn, kLsIdVideoOut,
+                   kLsIdCatStandards[0], kLsIdCatChannels[0], kLsIdCatStandards[1]})
         EXPECT_TRUE(kw8.model->Find(id)->enabled) << id;
 }
 

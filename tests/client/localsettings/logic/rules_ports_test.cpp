@@ -3,6 +3,7 @@
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/port_budget.h"
 #include "client/localsettings/logic/rules/port_rows.h"
+#include "model/traits/ethernet_auto_address.h"
 
 namespace silta {
 namespace {
@@ -100,6 +101,36 @@ TEST(LsRulesEthernet, ModesDeriveTheirBytesWithAndWithoutParentAndLock) {
         for (int i : c.readOnly) EXPECT_TRUE(group.bytes[size_t(i)].readOnly) << i;
         for (int i : c.writable) EXPECT_FALSE(group.bytes[size_t(i)].readOnly) << i;
     }
+}
+
+// A byte that does not parse is never replaced by a default on a derivation: it stays as
+// typed for the check to refuse; one the mode derives takes the derived value.
+TEST(LsRulesEthernet, ABadByteStaysAsTypedThroughADerivation) {
+    CLsEthernetGroup group(2829, EthernetIds());
+    CSiltaEthernetSetup stored;
+    stored.address = {10, 20, 30, 40};
+    stored.mode = 2;
+    group.Fill(stored);
+    group.bytes[0].text = u"300";
+    group.bytes[1].text = u"";
+    group.ApplyMode(4, 70);
+    EXPECT_EQ(group.bytes[0].text, u"300");
+    EXPECT_EQ(group.bytes[1].text, u"");
+    EXPECT_EQ(group.bytes[2].text, u"30");
+    EXPECT_EQ(group.FirstInvalidByte(), 2830);
+    group.bytes[0].text = u"11";
+    group.bytes[1].text = u"21";
+    CSiltaEthernetSetup written;
+    group.Gather(written);
+    EXPECT_EQ(written.address, (Ipv4Bytes{11, 21, 30, 40}));
+
+    group.mode.SelectByData(0);
+    group.bytes[2].text = u"";
+    group.bytes[4].text = u"x";
+    group.ApplyMode(4, 70);
+    EXPECT_EQ(group.bytes[2].text, u"205") << "derived";
+    EXPECT_EQ(group.bytes[4].text, u"x");
+    EXPECT_EQ(group.bytes[3].text, u"200");
 }
 
 TEST(LsRulesEthernet, EveryByteIsCheckedAndTheFirstBadOneNamed) {
