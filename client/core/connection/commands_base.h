@@ -10,6 +10,8 @@
 //   commands_factory.h   CreateClientCommand
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <variant>
 
 #include "model/device/health.h"
@@ -53,6 +55,9 @@ public:
         // false without one.
         [[nodiscard]] bool Run(const ReplyTarget& target, int mode);
         uint32_t code;
+        // What the caller adds below the runner's message when this request fails, from the
+        // final status and the instruction a status 9 names (0 otherwise); empty adds nothing.
+        std::function<std::u16string(uint8_t status, uint8_t instruction)> failureNote;
     };
     struct CInAuthorization : CIn {
         using CIn::CIn;

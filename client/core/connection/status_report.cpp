@@ -83,9 +83,10 @@ constexpr InstructionText kInstructionTexts[] = {
     {50, u"Failed to WRITE clock setup for %s."},
 };
 
-bool ReportFailedInstruction(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+bool ReportFailedInstruction(CSiltaDataBuffer& reply, RequestReportData& data, RequestStatusReport& report) {
     uint8_t instruction = 0;
     if (!reply.ReadByte(instruction)) return false;
+    data.failedInstruction = instruction;
     uint8_t slot = 255;
     const bool namesDevice = instruction < 2 || instruction > 5;
     if (namesDevice && !reply.ReadByte(slot)) return false;
@@ -190,17 +191,24 @@ bool ReportAbsentDevices(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 
 RequestReportData::RequestReportData() { InitNetworkScanState(scanState); }
 
+bool InstructionWritesDevice(uint8_t number) {
+    constexpr uint8_t kWrites[] = {4,  5,  7,  9,  11, 13, 15, 17, 19, 21, 23, 26,
+                                   28, 30, 33, 35, 38, 40, 43, 45, 48, 50, 52, 54};
+    return std::ranges::find(kWrites, number) != std::end(kWrites);
+}
+
 bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network, RequestReportData& data,
                          RequestStatusReport& report) {
     report.text.clear();
     report.style = kStyleNone;
+    data.failedInstruction = 0;
     const bool ok = [&] {
         switch (status) {
         case 2:
         case 34: return ReportNetworkDiscrepancy(status, reply, network, data, report);
         case 4: return ReportInvalidDevices(reply, data, report);
         case 5: return ReportUnsupportedFirmware(reply, report);
-        case 9: return ReportFailedInstruction(reply, report);
+        case 9: return ReportFailedInstruction(reply, data, report);
         case 14:
         case 22:
         case 23:

@@ -55,6 +55,8 @@ struct RequestReportData {
     uint8_t inputMapConflict = 0;
     uint8_t multiEmulationConflict = 0;
     uint8_t systemSetupConflict = 0;
+    // The device instruction a status 9 names; 0 after any other status.
+    uint8_t failedInstruction = 0;
     // The scan state of statuses 2, 4 and 34, with the groups and counts status 4 computes
     // in each record's report scratch.
     CSiltaNetworkScanState scanState;
@@ -71,6 +73,10 @@ struct RequestStatusReport {
 // `network` is the active document's network, or none; it is read under its lock.
 [[nodiscard]] bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network,
                                        RequestReportData& data, RequestStatusReport& report);
+
+// Whether device instruction `number` (the one a status 9 names) changes the device; the
+// others read it.
+bool InstructionWritesDevice(uint8_t number);
 
 // ReportRequestStatus, and when that cannot read its data the report of status 26.
 // Returns the status finally reported, which the request keeps as its status.

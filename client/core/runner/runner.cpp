@@ -123,7 +123,13 @@ bool CSiltaRequestRunner::Attempt(Call& call, bool online) {
 }
 
 void CSiltaRequestRunner::ShowCallMessage(const Call& call) {
-    (void)env_.ui->ShowMessage(call.context.messageText, call.context.messageStyle);
+    const std::u16string note =
+        call.record.failureNote ? call.record.failureNote(call.context.status, call.data.failedInstruction) : u"";
+    if (note.empty()) {
+        (void)env_.ui->ShowMessage(call.context.messageText, call.context.messageStyle);
+        return;
+    }
+    (void)env_.ui->ShowMessage(call.context.messageText + u"\n\n" + note, call.context.messageStyle);
 }
 
 void CSiltaRequestRunner::RememberDevice(const CSiltaConnectionPoint& point) {

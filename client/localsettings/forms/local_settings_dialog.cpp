@@ -34,6 +34,11 @@ CSiltaLocalSettingsBaseDlg::~CSiltaLocalSettingsBaseDlg() { form_.reset(); }
 
 void CSiltaLocalSettingsBaseDlg::OnWrite() {
     (void)model_.Write();
+    // The opener shows the editor again on the device's current settings.
+    if (model_.ReloadPending()) {
+        QDialog::accept();
+        return;
+    }
     form_->Refresh();
 }
 

@@ -24,8 +24,13 @@ bool CSiltaLsQtHost::Online() const { return services_.online && services_.onlin
 bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                    const CSiltaConnectionPoint* point) {
     if (services_.write) return services_.write(settings, mode, point);
-    if (mode == LsMode::kNetwork) return RunLocalSettingsNetworkWrite(settings, point);
-    return RunLocalSettingsWrite(settings, point, 0);
+    return RunEditorWrite(settings, mode, point);
+}
+
+ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode,
+                                                          LocalSettingsReply& reply) {
+    if (services_.write) return ReadAgain::kNotAvailable;
+    return RunEditorReadAgain(read, mode, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
 }
 
 }  // namespace silta

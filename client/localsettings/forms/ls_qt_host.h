@@ -20,7 +20,8 @@ public:
         std::function<bool()> online;
         // Runs a dialog modally (tests answer it); empty: exec().
         std::function<int(QDialog&)> runDialog;
-        // Empty: the real requests 9 and 19.
+        // Empty: the real requests 9 and 19, each after the read that finds what changed
+        // meanwhile (which a test's own write leaves out).
         std::function<bool(const CSiltaLocalSettings&, LsMode, const CSiltaConnectionPoint*)> write;
     };
     CSiltaLsQtHost(Services services, QWidget* parent) : services_(std::move(services)), parent_(parent) {}
@@ -31,6 +32,7 @@ public:
     bool Online() const override;
     [[nodiscard]] bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                      const CSiltaConnectionPoint* point) override;
+    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply) override;
 
 private:
     Services services_;

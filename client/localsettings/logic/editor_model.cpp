@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "client/core/dialogs/fibre_speed_rule.h"
 #include "client/localsettings/logic/network_lock_fields.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
+#include "client/localsettings/logic/write_messages.h"
 #include "model/device/device.h"
 #include "model/settings/revision.h"
 #include "model/settings/system_setup.h"
 #include "model/text/script_format.h"
+#include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 
 namespace silta {
@@ -95,6 +98,8 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
     mode_ = in.mode == LsMode::kOffline ? LsMode::kDevice : in.mode;
     configuration_ = in.configuration;
     returnedPoint_ = in.returnedPoint;
+    expected_.emplace(settings_);
+    reload_.reset();
     row_ = nullptr;
     changed_ = false;
     repairText_.clear();
@@ -251,6 +256,7 @@ bool CSiltaLocalSettingsEditorModel::Write() {
         return false;
     }
     if (!CheckBeforeWrite()) return false;
+    if (!CheckRingSettings()) return false;
     if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
         return false;
     // A network write is addressed by the record's ID: it stays the slot that was read.
@@ -264,9 +270,41 @@ bool CSiltaLocalSettingsEditorModel::Write() {
         point = returnedPoint_ ? &*returnedPoint_ : nullptr;
     else
         point = &settings_.serialNumber;
+    std::optional<CSiltaLocalSettings> found;
+    if (!CheckChangedElsewhere(found)) return false;
     if (!host_->WriteSettings(settings_, mode_, point)) return false;
+    if (expected_) expected_->Wrote(settings_, found ? *found : settings_);
     changed_ = false;
     return true;
+}
+
+bool CSiltaLocalSettingsEditorModel::CheckRingSettings() {
+    if (mode_ != LsMode::kDevice || !configuration_) return true;
+    if (CarriesFibreSpeed(settings_.typeCode, settings_.globalSetup.system.fibreSpeed)) return true;
+    host_->Message(FibreSpeedRefusal({std::u16string(GetDeviceTypeName(settings_.typeCode))}),
+                   kLsOk | kLsIconWarning);
+    return false;
+}
+
+bool CSiltaLocalSettingsEditorModel::CheckChangedElsewhere(std::optional<CSiltaLocalSettings>& found) {
+    LocalSettingsReply reply;
+    switch (host_->ReadSettingsAgain(settings_, mode_, reply)) {
+    case ISiltaLsHost::ReadAgain::kNotAvailable: return true;
+    case ISiltaLsHost::ReadAgain::kFailed: return false;
+    case ISiltaLsHost::ReadAgain::kRead: break;
+    }
+    found = reply.settings;
+    if (!expected_) return true;
+    const std::vector<std::u16string> fields = FieldsChangedElsewhere(*expected_, reply.settings, settings_, mode_);
+    if (fields.empty()) return true;
+    const RunnerAnswer answer =
+        host_->Message(LsChangedElsewhereQuestion(LsDeviceName(settings_, mode_), fields), kLsYesNoCancel | kLsIconWarning);
+    if (answer == RunnerAnswer::kNo) {
+        // A device-mode read never carries a port connection point.
+        if (mode_ != LsMode::kNetwork) reply.portConnectionPoint.reset();
+        reload_ = std::move(reply);
+    }
+    return answer == RunnerAnswer::kYes;
 }
 
 void CSiltaLocalSettingsEditorModel::Paste() {
@@ -335,6 +373,8 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     mode_ = LsMode::kOffline;
     configuration_ = nullptr;
     returnedPoint_.reset();
+    expected_.reset();
+    reload_.reset();
     tova_ = tova;
     inputCount_ = inputCount;
     changed_ = false;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/localsettings/logic/changed_elsewhere.h"
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
@@ -38,9 +39,15 @@ public:
     // ---- The online flow.
     // Global setup, repairs, filling, info texts, network locks; the repair box last.
     void Open(ISiltaLsHost& host, Inputs in);
-    // "Set device ID", the family checks, "Overwrite existing settings?", gathering, the
-    // bandwidth split, the request. True when written (changed is then cleared).
+    // "Set device ID", the family checks, the fibre speed a device-mode write carries,
+    // "Overwrite existing settings?", gathering, the bandwidth split, the device read again
+    // (someone else's change is named: overwrite, reload or neither), the request. True when
+    // written (changed is then cleared).
     bool Write();
+    // The device's record when the person chose to reload it at Write: the editor is to close
+    // without asking and open again on it. Taken once.
+    bool ReloadPending() const { return reload_.has_value(); }
+    std::optional<LocalSettingsReply> TakeReload() { return std::exchange(reload_, std::nullopt); }
     // Copies a device of the same type from the configuration into the controls.
     void Paste();
     // Close or Escape: true when the editor may close.
@@ -199,12 +206,20 @@ private:
     void DisableNetworkLockedControls();
     bool RefuseSystemEthernetWithoutRoom();
     void ShowOfflineId();
+    // A device-mode write carries the configuration's ring settings: false after the
+    // configuration checks' refusal when the device's type cannot take its fibre speed.
+    bool CheckRingSettings();
+    // False when the write is not to go on (the read failed, or the person did not choose to
+    // overwrite someone else's change); `found` is what the device held when it was read.
+    bool CheckChangedElsewhere(std::optional<CSiltaLocalSettings>& found);
 
     ISiltaLsHost* host_ = nullptr;
     CSiltaLocalSettings settings_;
     LsMode mode_ = LsMode::kDevice;
     CSiltaNetwork* configuration_ = nullptr;
     std::optional<CSiltaConnectionPoint> returnedPoint_;
+    std::optional<CLsExpectedDevice> expected_;
+    std::optional<LocalSettingsReply> reload_;
     CSiltaLocalSettings* row_ = nullptr;
     bool tova_ = false;
     int inputCount_ = 0;

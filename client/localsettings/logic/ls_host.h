@@ -9,6 +9,7 @@
 
 #include "client/core/runner/runner_ui.h"
 #include "client/localsettings/logic/ls_controls.h"
+#include "model/protocol/replies.h"
 #include "model/settings/connection_point.h"
 #include "model/settings/local_settings.h"
 
@@ -16,6 +17,7 @@ namespace silta {
 
 // Message box styles: the same values as the prompt's kPrompt* codes, below Qt.
 inline constexpr uint32_t kLsOk = 0x00;
+inline constexpr uint32_t kLsYesNoCancel = 0x03;
 inline constexpr uint32_t kLsYesNo = 0x04;
 inline constexpr uint32_t kLsIconError = 0x10;
 inline constexpr uint32_t kLsIconQuestion = 0x20;
@@ -37,6 +39,17 @@ public:
     // the read returned or none), trailing byte 0. False when the runner reported a failure.
     [[nodiscard]] virtual bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                              const CSiltaConnectionPoint* point) = 0;
+
+    enum class ReadAgain : uint8_t { kRead, kFailed, kNotAvailable };
+    // The device's record read again just before a write: request 18 for the ring device
+    // `read.id` in network mode, request 8 to the device `read.serialNumber` names in device
+    // mode. kFailed after the runner's message; kNotAvailable where the host has no server.
+    virtual ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply) {
+        (void)read;
+        (void)mode;
+        (void)reply;
+        return ReadAgain::kNotAvailable;
+    }
 };
 
 }  // namespace silta

@@ -7,19 +7,23 @@
 namespace silta {
 namespace {
 
-int LsShowEditor(CSiltaLsOpenServices& services, LocalSettingsReply& reply, LsMode mode,
-                 CSiltaNetwork* configuration) {
-    const LsEditorKind kind = OnlineEditorKind(reply.settings.typeCode, mode);
-    std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
-        services.makeModel ? services.makeModel(kind) : MakeEditorModel(kind);
-    if (!model || !services.show) return 0;
-    CSiltaLocalSettingsEditorModel::Inputs inputs;
-    inputs.settings = reply.settings;
-    inputs.mode = mode;
-    inputs.configuration = EditorTakesConfiguration(model->kind()) ? configuration : nullptr;
-    inputs.returnedPoint = reply.portConnectionPoint;
-    services.show(*model, std::move(inputs));
-    return 1;
+// Shows the editor; again, on the record read at Write, each time the person chose to reload.
+int LsShowEditor(CSiltaLsOpenServices& services, LocalSettingsReply reply, LsMode mode, CSiltaNetwork* configuration) {
+    for (bool shown = false;; shown = true) {
+        const LsEditorKind kind = OnlineEditorKind(reply.settings.typeCode, mode);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
+            services.makeModel ? services.makeModel(kind) : MakeEditorModel(kind);
+        if (!model || !services.show) return shown ? 1 : 0;
+        CSiltaLocalSettingsEditorModel::Inputs inputs;
+        inputs.settings = reply.settings;
+        inputs.mode = mode;
+        inputs.configuration = EditorTakesConfiguration(model->kind()) ? configuration : nullptr;
+        inputs.returnedPoint = reply.portConnectionPoint;
+        services.show(*model, std::move(inputs));
+        std::optional<LocalSettingsReply> reload = model->TakeReload();
+        if (!reload) return 1;
+        reply = std::move(*reload);
+    }
 }
 
 }  // namespace
@@ -32,7 +36,7 @@ int EditDeviceLocalSettings(CSiltaLsOpenServices& services, const int& network, 
     if (!read) return 0;
     // A device-mode read never carries a port connection point.
     reply.portConnectionPoint.reset();
-    return LsShowEditor(services, reply, LsMode::kDevice, configuration);
+    return LsShowEditor(services, std::move(reply), LsMode::kDevice, configuration);
 }
 
 int EditNetworkDeviceLocalSettings(CSiltaLsOpenServices& services, uint8_t slot) {
@@ -47,7 +51,7 @@ int EditNetworkDeviceLocalSettings(CSiltaLsOpenServices& services, uint8_t slot)
             services.message(u"Failed to read local settings", kLsOk | kLsIconWarning);
         return 0;
     }
-    return LsShowEditor(services, reply, LsMode::kNetwork, configuration);
+    return LsShowEditor(services, std::move(reply), LsMode::kNetwork, configuration);
 }
 
 }  // namespace silta

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/dialogs/fibre_speed_rule.h"
 #include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
@@ -59,7 +60,7 @@ std::optional<std::u16string> RowCompatibilityTip(const CSiltaNetworkPlan& plan,
     const CSiltaDeviceDescriptor& row = plan.Row(index);
     if (!row.present) return std::nullopt;
     if (plan.FibreSpeed() == 1) {
-        if (IsSecondGenerationType(row.typeCode)) return std::nullopt;
+        if (CarriesFibreSpeed(row.typeCode, plan.FibreSpeed())) return std::nullopt;
         return TypeName(row) + u" devices do not support 2 Gb fibre speed.";
     }
     const int rate = plan.SelectedSampleRate();
@@ -87,12 +88,9 @@ std::optional<CSiltaPlanRefusal> ValidatePlan(const CSiltaNetworkPlan& plan) {
             if (row.present && fails(row)) names.push_back(TypeName(row));
         return names;
     };
-    if (plan.FibreSpeed() == 1) {
-        const auto names = presentNames([](const CSiltaDeviceDescriptor& r) { return !IsSecondGenerationType(r.typeCode); });
-        if (!names.empty())
-            return CSiltaPlanRefusal{u"Devices " + JoinPlanList(names) + u" do not support 2 Gb fibre speed.",
-                                     kPlanRefusalWarning};
-    }
+    const uint8_t speed = plan.FibreSpeed();
+    const auto slow = presentNames([speed](const CSiltaDeviceDescriptor& r) { return !CarriesFibreSpeed(r.typeCode, speed); });
+    if (!slow.empty()) return CSiltaPlanRefusal{FibreSpeedRefusal(slow), kPlanRefusalWarning};
     const int rate = plan.SelectedSampleRate();
     for (bool quadOnly : {false, true}) {
         const auto names =

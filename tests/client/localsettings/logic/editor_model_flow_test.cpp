@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "client/localsettings/logic/editor_model.h"
 #include "model/device/device.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
@@ -219,6 +221,140 @@ TEST(LsEditorWrite, NetworkWriteKeepsTheSlotThatWasRead) {
     model.Open(host, ProbeInputs(s, LsMode::kNetwork));
     ASSERT_TRUE(model.Write());
     EXPECT_EQ(host.written.at(0).settings.id, 30);
+}
+
+
+// Another client writes the device while the editor is open: Write reads it again and names
+// the fields it would put back, and the person overwrites, reloads or writes nothing.
+TEST(LsEditorWrite, AnotherWritersChangeIsNamedBeforeWriteUndoesIt) {
+    constexpr RunnerAnswer kNone = RunnerAnswer::kOk;  // no question expected
+    struct Case {
+        const char* name;
+        LsMode mode;
+        std::function<void(CSiltaLocalSettings&)> elsewhere;  // what another client wrote
+        bool editRs485;                                       // the person picked RS485 channel 3
+        RunnerAnswer answer;
+        bool readFails;
+        bool writes, reloads;
+        uint8_t writtenRs485;
+    };
+    const auto theirRs485 = [](CSiltaLocalSettings& d) { d.rs485.ports[1] = {7, 1}; };
+    const Case cases[] = {
+        {"nobody else wrote", LsMode::kNetwork, {}, false, kNone, false, true, false, 1},
+        {"their RS485, overwrite", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kYes, false, true, false, 1},
+        {"their RS485, reload", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kNo, false, false, true, 0},
+        {"their RS485, cancel", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kCancel, false, false, false, 0},
+        {"their RS485, device mode", LsMode::kDevice, theirRs485, false, RunnerAnswer::kYes, false, true, false, 1},
+        {"RS485 edited here too", LsMode::kNetwork, theirRs485, true, kNone, false, true, false, 3},
+        {"a field the network write leaves", LsMode::kNetwork,
+         [](CSiltaLocalSettings& d) { d.madiStreams.entries[0].standard = 0; }, false, kNone, false, true, false, 1},
+        {"the read fails", LsMode::kNetwork, {}, false, kNone, true, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        const CSiltaLocalSettings read = ProbeSettings();
+        host.device = read;
+        host.readSucceeds = !c.readFails;
+        model.Open(host, ProbeInputs(read, c.mode));
+        if (c.elsewhere) c.elsewhere(*host.device);
+        const CSiltaLocalSettings theirs = *host.device;
+        if (c.editRs485) model.UserSelect(kProbeRs485List, model.rs485.IndexOfData(3));
+        host.answers = {RunnerAnswer::kYes, c.answer};
+        EXPECT_EQ(model.Write(), c.writes);
+        ASSERT_EQ(host.written.size(), c.writes ? 1u : 0u);
+        if (c.answer == kNone) {
+            EXPECT_EQ(host.shown.size(), 1u) << "only the overwrite question";
+        } else {
+            ASSERT_EQ(host.shown.size(), 2u);
+            const std::u16string device = c.mode == LsMode::kNetwork ? u"ID 3 (KW8ME)" : u"KW8ME R09-0604";
+            EXPECT_EQ(host.shown[1].text, u"The local settings of " + device +
+                                              u" were changed elsewhere after this editor read them: RS485 setup.\n"
+                                              u"Writing now would undo that change.\n\n"
+                                              u"Yes: overwrite them with the settings shown here.\n"
+                                              u"No: reload the device's current settings into the editor.\n"
+                                              u"Cancel: write nothing.");
+            EXPECT_EQ(host.shown[1].style, kLsYesNoCancel | kLsIconWarning);
+        }
+        if (c.writes) {
+            EXPECT_EQ(host.written[0].settings.rs485.input, c.writtenRs485);
+            EXPECT_EQ(host.written[0].settings.rs485.ports, read.rs485.ports);
+        }
+        EXPECT_EQ(model.ReloadPending(), c.reloads);
+        std::optional<LocalSettingsReply> reload = model.TakeReload();
+        if (c.reloads) {
+            ASSERT_TRUE(reload);
+            EXPECT_EQ(reload->settings.rs485, theirs.rs485);
+        }
+        EXPECT_FALSE(model.ReloadPending());
+    }
+}
+
+// After its own write the editor expects what it wrote, or what the device held before for a
+// field the device does not keep (here the configuration's input map a device does not store):
+// a later Write asks only about someone else's change.
+TEST(LsEditorWrite, AfterItsOwnWriteOnlyAnotherWritersChangeAsks) {
+    CSiltaNetwork net;
+    net.globalSetup.inputMap.entries[3] = 7;
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    const CSiltaLocalSettings read = ProbeSettings(5);
+    host.device = read;
+    model.Open(host, ProbeInputs(read, LsMode::kDevice, &net));
+    const auto writeKeepingNoMap = [&] {
+        const bool ok = model.Write();
+        host.device->globalSetup.inputMap = read.globalSetup.inputMap;
+        return ok;
+    };
+    ASSERT_TRUE(writeKeepingNoMap());
+    model.UserSelect(kProbeRs485List, model.rs485.IndexOfData(2));
+    ASSERT_TRUE(writeKeepingNoMap());
+    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?", u"Overwrite existing settings?"}));
+
+    host.device->clockSource = 1;
+    host.answers = {RunnerAnswer::kYes, RunnerAnswer::kCancel};
+    EXPECT_FALSE(model.Write());
+    ASSERT_EQ(host.shown.size(), 4u);
+    EXPECT_NE(host.shown[3].text.find(u"read them: clock source.\n"), std::u16string::npos);
+    EXPECT_EQ(host.written.size(), 2u);
+}
+
+// A device-mode write carries the configuration's ring settings: a type that cannot carry
+// its fibre speed gets the configuration checks' refusal and nothing is sent.
+TEST(LsEditorWrite, DeviceModeRefusesAFibreSpeedTheTypeCannotCarry) {
+    struct Case {
+        const char* name;
+        DeviceTypeCode type;
+        uint8_t fibreSpeed;
+        LsMode mode;
+        bool configuration;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"KW57 at 2 Gb", 5, 1, LsMode::kDevice, true, false},
+        {"KW57 at 1 Gb", 5, 0, LsMode::kDevice, true, true},
+        {"KW57R-FX at 2 Gb", 46, 1, LsMode::kDevice, true, true},
+        {"KW57 at 2 Gb, network write carries no system setup", 5, 1, LsMode::kNetwork, true, true},
+        {"KW57 reading 2 Gb itself, no configuration", 5, 1, LsMode::kDevice, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaNetwork net;
+        net.globalSetup.system.fibreSpeed = c.fibreSpeed;
+        net.globalSetup.system.audioChannels = 96;
+        net.globalSetup.inputMap.entries[0] = 4;
+        CSiltaLocalSettings s = ProbeSettings(c.type);
+        s.globalSetup.system.fibreSpeed = c.configuration ? 0 : c.fibreSpeed;
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        model.Open(host, ProbeInputs(s, c.mode, c.configuration ? &net : nullptr));
+        EXPECT_EQ(model.Write(), c.writes);
+        EXPECT_EQ(host.written.size(), c.writes ? 1u : 0u);
+        if (c.writes) continue;
+        EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Devices KW57 do not support 2 Gb fibre speed."}));
+        EXPECT_EQ(host.shown[0].style, kLsOk | kLsIconWarning);
+    }
 }
 
 }  // namespace

@@ -108,7 +108,15 @@ public:
     bool Online() const override { return online; }
     bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
         written.push_back({s, mode, point ? std::optional(*point) : std::nullopt});
+        if (writeSucceeds && device) *device = s;
         return writeSucceeds;
+    }
+    // With a `device`, Write reads it again first (and a write that succeeds stores into it).
+    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings&, LsMode, LocalSettingsReply& reply) override {
+        if (!device) return ReadAgain::kNotAvailable;
+        if (!readSucceeds) return ReadAgain::kFailed;
+        reply.settings = *device;
+        return ReadAgain::kRead;
     }
     std::vector<std::u16string> Texts() const {
         std::vector<std::u16string> out;
@@ -126,6 +134,8 @@ public:
     std::function<void()> onMessage;
     bool online = false;
     bool writeSucceeds = true;
+    std::optional<CSiltaLocalSettings> device;
+    bool readSucceeds = true;
 };
 
 // A record the probe opens without any repair: ID 2, 48 kHz, defined MADI entries.

@@ -7,6 +7,7 @@
 
 #include "client/core/runner/runner_mode.h"
 #include "model/protocol/requests.h"
+#include "model/traits/error_message.h"
 #include "tests/client/core/runner/runner_fixture.h"
 
 namespace silta::test {
@@ -106,6 +107,65 @@ TEST_F(LsRequestsTest, DeviceWritingRowSendsRequest9WithTrailingByteOneAndNoPoin
     // Nothing follows the trailing byte.
     const std::vector<uint8_t> body = peer.Requests().at(0);
     EXPECT_EQ(body.back(), 1);
+}
+
+
+// The editors' write and the read before it: a failed step that writes says the device may
+// hold part of the new settings; a device that did not answer before anything was sent is
+// named with the write that failed; other failures keep the runner's own message.
+TEST_F(LsRequestsTest, EditorWriteFailuresSayWhatTheDeviceNowHolds) {
+    const std::u16string partly = u"\n\nID 3 (KW8ME) may now hold some of the new settings. Write again to complete it.";
+    const std::u16string nothing = u"\n\nFailed to write local settings to ID 3 (KW8ME): nothing was written.";
+    struct Case {
+        const char* name;
+        LsMode mode;
+        bool readAgain;
+        ScriptedPeer::Answer reply;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"a write step", LsMode::kNetwork, false, Reply(19, 9, {23, 2}),
+         u"Failed to write audio input map for ID 3." + partly},
+        {"the signature read", LsMode::kNetwork, false, Reply(19, 9, {1, 2}),
+         u"Failed to read device signature for ID 3." + nothing},
+        {"the device left the ring", LsMode::kNetwork, false, Reply(19, 12), u"Cannot detect Siltavox." + nothing},
+        {"the device on the port left", LsMode::kDevice, false, Reply(9, 12),
+         u"Cannot detect Siltavox.\n\nFailed to write local settings to KW8ME R09-0604: nothing was written."},
+        {"another type", LsMode::kNetwork, false, Reply(19, 11), std::u16string(GetErrorMessage(11))},
+        {"the read before the write", LsMode::kNetwork, true, Reply(18, 12), u"Cannot detect Siltavox." + nothing},
+        {"the read before a device-mode write", LsMode::kDevice, true, Reply(8, 9, {3}),
+         u"Failed to read device ID.\n\nFailed to write local settings to KW8ME R09-0604: nothing was written."},
+    };
+    size_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        peer.Script({c.reply});
+        CSiltaLocalSettings s(9);
+        s.id = 2;
+        s.serialNumber = kOwnPoint;
+        LocalSettingsReply reply;
+        EXPECT_FALSE(c.readAgain ? RunEditorReadAgain(s, c.mode, reply)
+                                 : RunEditorWrite(s, c.mode, c.mode == LsMode::kDevice ? &s.serialNumber : nullptr));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+        ASSERT_TRUE(peer.WaitForAnswered(++index));
+        if (!c.readAgain) continue;
+        // The read goes to the very device: the ring slot, or the device's own point.
+        const std::vector<uint8_t> body = peer.Requests().at(index - 1);
+        CSiltaDataBuffer b = BufferOf(std::span(body).subspan(1));
+        if (c.mode == LsMode::kNetwork) {
+            EXPECT_EQ(body.at(0), 18);
+            DeviceRequest read;
+            ASSERT_TRUE(read.Read(b));
+            EXPECT_EQ(read.deviceId, 2);
+        } else {
+            EXPECT_EQ(body.at(0), 8);
+            PortRequest read;
+            ASSERT_TRUE(read.Read(b));
+            EXPECT_EQ(read.connectionPoint, kOwnPoint);
+        }
+    }
 }
 
 }  // namespace
