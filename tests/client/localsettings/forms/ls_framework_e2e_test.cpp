@@ -135,15 +135,19 @@ TEST_F(LsFrameworkOnRing, WriteAsksBeforeUndoingAnotherClientsChange) {
         u"Writing now would undo that change.\n\nYes: overwrite them with the settings shown here.\n"
         u"No: reload the device's current settings into the editor.\nCancel: write nothing.";
     int shown = 0;
+    // Opening repairs (a video channel the ring's setup does not offer) mark the editor changed.
+    bool changedWhenOpened = false;
     ASSERT_EQ(OpenEditor(true, 2,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              ++shown;
                              prompt.messages.clear();
+                             if (shown == 1) changedWhenOpened = model.changed();
                              if (shown == 2) {
-                                 // Reopened on the device's settings: the other client's ports.
+                                 // Reopened on the device's settings: the other client's ports,
+                                 // nothing of this editor's own.
                                  ASSERT_EQ(theirs.size(), 1u);
                                  EXPECT_EQ(model.settings().rs485.ports[0], theirs[0]);
-                                 EXPECT_FALSE(model.changed());
+                                 EXPECT_EQ(model.changed(), changedWhenOpened);
                              }
                              ASSERT_TRUE(otherChangesPorts()) << other.ui.messages.size() << ring.Stderr();
                              prompt.answers = {PromptAnswer::kYes, shown == 1 ? PromptAnswer::kNo : PromptAnswer::kYes};
