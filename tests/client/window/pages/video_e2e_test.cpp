@@ -53,23 +53,6 @@ protected:
         }, kVideoWaitMs)) << ring.Stderr();
     }
 
-    // The other client's copy of video channel `channel` reads as this client's does.
-    void WaitForSameVideoStatus(Client& other, int channel) {
-        CSiltaVideoChannelRecord here;
-        {
-            CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
-            CSiltaNetworkLock lock(n);
-            ASSERT_TRUE(n.GetDevice(kVideoDevice)->Video().GetRecord(channel, here));
-        }
-        ASSERT_TRUE(other.WaitUntil([&](CSiltaNetwork& n) {
-            const CSiltaDevice* d = n.GetDevice(kVideoDevice);
-            CSiltaVideoChannelRecord there;
-            return d != nullptr && d->Video().GetRecord(channel, there) && there.statusCode == here.statusCode &&
-                   there.statusFlag == here.statusFlag && there.statusValue == here.statusValue &&
-                   there.level == here.level;
-        })) << ring.Stderr();
-    }
-
     // The other client routes video output `output` from input `input`.
     static void Route(Client& other, int output, int32_t input) {
         other.Edit([=](CSiltaNetwork& n) {
@@ -134,10 +117,8 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_EQ(status->CableText(1), QStringLiteral("0 m"));
     EXPECT_EQ(status->PowerText(1), QStringLiteral("-20.0 dBm"));
 
-    // ---- A video name from the other client appears here. The other client first takes
-    // the update that carried the status change: an update rewrites the whole video set,
-    // names included, so a name edited just before it arrives, and not yet sent, is lost.
-    ASSERT_NO_FATAL_FAILURE(WaitForSameVideoStatus(other, 1));
+    // ---- A video name from the other client appears here, edited while the updates of the
+    // status change may still be on their way to it: they leave its unsent name alone.
     other.Edit([](CSiltaNetwork& n) {
         CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
         (void)video.SetName(0, u"Cam 1");
