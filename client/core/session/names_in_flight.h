@@ -2,13 +2,17 @@
 // The channel names this client sent to the server and whose echoes have not come back.
 // The server returns every rename to all online clients, its sender included, in the
 // order it ran them, and one connection keeps its order: this client's own echoes come
-// back in the order it sent them, with other clients' renames of the same channel
-// between them. While one of its own is still out, an echo is older than the name being
-// typed: its own older ones and another client's that the server ran before the newest of
-// its own. The echo of the last one sent lands, and a later rename by another client
-// arrives with none out, so every client ends with the server's name.
+// back in the order it sent them, with other clients' renames of the same channel among
+// them. While one of its own is still out, an echo is older than the name being typed
+// (an older one of its own, or another client's that the server ran before the newest
+// of its own) and is not taken. The echo of the last one sent is, and so is a later
+// rename by another client, which arrives with none out: every client ends with the
+// server's name. Another client's rename to the very text of the oldest one out is taken
+// for this client's own; the names shown end the same.
 //
-// Guarded by the network lock: the push thread records, the receive thread answers.
+// Only renames the server runs for this account are recorded: it drops the others
+// without an echo. Guarded by the network lock: the push thread records, the receive
+// thread asks.
 
 #include <cstdint>
 #include <deque>

@@ -11,7 +11,8 @@
 // threads joined outside it.
 //
 // Files: session_online.cpp (start, stop), session_push.cpp (the push thread),
-// session_notifications.cpp (Process).
+// session_notifications.cpp (Process), names_in_flight.h (renames whose echoes are still
+// to come).
 
 #include <atomic>
 #include <cstdint>

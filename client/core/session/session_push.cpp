@@ -171,7 +171,8 @@ CSiltaSSessionOnline::SendResult CSiltaSSessionOnline::PushItemOf(int slot, cons
         // same way on every pass: it is dropped.
         if (!WriteItem(*device, uint8_t(slot), item.code, item.channel, frame)) return SendResult::Skipped;
         if (renames && IsRename(item.code)) {
-            std::u16string name = IsVideo(item.code) ? device->Video().GetName(item.channel) : device->GetName(item.channel);
+            std::u16string name =
+                IsVideo(item.code) ? device->Video().GetName(item.channel) : device->GetName(item.channel);
             namesInFlight_.Sent(uint8_t(slot), NameKindOf(item.code), item.channel, std::move(name));
         }
     }
