@@ -426,7 +426,8 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor) {
                 if (!(pending & kChannelFlagPhantom)) set->SetPhantom(r.local, values[1]);
             }
         }
-        if (videoChanged && !Video().Read(b)) return false;
+        // Unsent video names and routes stay too.
+        if (videoChanged && !Video().ReadUpdate(b)) return false;
         if (healthRead && !ReadHealth(b, Health())) return false;
     }
     return ReadLevelSection(b, map);

@@ -184,7 +184,7 @@ bool CSiltaVideoChannelSet::WriteUsed(CSiltaDataBuffer& b) const {
     return WriteRange(b, first, GetUsedEnd() - first);
 }
 
-bool CSiltaVideoChannelSet::Read(CSiltaDataBuffer& b) {
+bool CSiltaVideoChannelSet::ReadSet(CSiltaDataBuffer& b, bool keepUnsent) {
     uint8_t tag = 0;
     int32_t first = 0;
     int32_t count = 0;
@@ -193,19 +193,27 @@ bool CSiltaVideoChannelSet::Read(CSiltaDataBuffer& b) {
     // be written outside the set.
     if (count < 0) return false;
     if (first != -1 && (first < 0 || int64_t(first) + int64_t(count) > kChannelCount)) return false;
-    Reset();
+    const auto keeps = [&](const CSiltaVideoChannelRecord& rec, int32_t flag) {
+        return keepUnsent && (rec.flags & flag) != 0;
+    };
+    for (auto& rec : videoChannels_) {
+        rec.kind = kVideoKindAbsent;
+        if (!keeps(rec, kVideoFlagName)) rec.name.clear();
+    }
     if (first < 0) return true;
     for (int32_t ch = first; ch < first + count; ++ch) {
         auto& rec = videoChannels_[size_t(ch)];
         uint32_t level = 0;
         uint32_t source = 0;
+        std::u16string name;
         if (!b.ReadDword(level) || !b.ReadDword(source) || !b.ReadWord(rec.statusValue) ||
             !b.ReadByte(rec.kind) || !b.ReadByte(rec.statusCode) || !b.ReadByte(rec.statusFlag) ||
-            !b.ReadString(rec.name)) {
+            !b.ReadString(name)) {
             return false;
         }
         rec.level = std::bit_cast<float>(level);
-        rec.source = int32_t(source);
+        if (!keeps(rec, kVideoFlagSource)) rec.source = int32_t(source);
+        if (!keeps(rec, kVideoFlagName)) rec.name = std::move(name);
     }
     return true;
 }

@@ -329,6 +329,48 @@ TEST_F(ShortUpdate, MarksTheDeviceAsApplyingWhileSettingAndClearsItOnFailure) {
     EXPECT_FALSE(device.IsApplyingUpdate());
 }
 
+// The video set of a short update: a name or route the client changed and has not sent
+// stays (the update would otherwise go back to the server as the user's edit); the other
+// channels take the server's values.
+TEST(ShortUpdateVideo, UnsentNamesAndRoutesSurviveTheRestTakesTheUpdate) {
+    const ModelShape shape{69, 3, 5};
+    auto server = MakeModel(shape);
+    CSiltaVideoChannelSet& sent = server->Video();
+    for (int ch = 0; ch < 4; ++ch) {
+        ASSERT_TRUE(sent.SetKind(ch, kVideoKindInput) && sent.SetName(ch, u"Server in"));
+        ASSERT_TRUE(sent.SetLevel(ch, -12.5f));
+    }
+    for (int ch : {10, 11})
+        ASSERT_TRUE(sent.SetKind(ch, kVideoKindOutput) && sent.SetSource(ch, 2) && sent.SetName(ch, u"Server out"));
+    server->videoChanged = 1;
+    CSiltaDataBuffer b;
+    ASSERT_TRUE(server->WriteDeviceState(b, false));
+
+    auto client = MakeModel(shape);
+    CSiltaVideoChannelSet& video = client->Video();
+    ASSERT_TRUE(video.SetName(0, u"Typed") && video.SetFlags(0, kVideoFlagName));
+    ASSERT_TRUE(video.SetSource(10, 1) && video.SetFlags(10, kVideoFlagSource));
+    ASSERT_TRUE(video.SetName(30, u"Beyond") && video.SetFlags(30, kVideoFlagName));  // outside the span sent
+    ASSERT_TRUE(video.SetName(1, u"Old") && video.SetSource(11, 3));
+    client = ReadState(b, shape, std::move(client));
+    ASSERT_TRUE(client);
+    EXPECT_EQ(b.Remaining(), 0u);
+    const CSiltaVideoChannelSet& got = client->Video();
+
+    EXPECT_EQ(got.GetName(0), u"Typed");
+    EXPECT_EQ(got.GetKind(0), kVideoKindInput) << "the status of a channel with an unsent name is taken";
+    EXPECT_EQ(got.GetLevel(0), -12.5f);
+    EXPECT_EQ(got.GetSource(10), 1);
+    EXPECT_EQ(got.GetName(10), u"Server out") << "an unsent route keeps only the route";
+    EXPECT_EQ(got.GetName(30), u"Beyond");
+    EXPECT_EQ(got.GetFlags(0), kVideoFlagName) << "still to be sent";
+    EXPECT_EQ(got.GetFlags(10), kVideoFlagSource);
+
+    EXPECT_EQ(got.GetName(1), u"Server in");
+    EXPECT_EQ(got.GetSource(11), 2);
+    EXPECT_EQ(got.GetName(11), u"Server out");
+}
+
 TEST(StateFormLevels, PerInputOrPerChannelByType) {
     struct Case {
         DeviceTypeCode type;

@@ -2,7 +2,8 @@
 // model changes, then the main window is told after the lock is released.
 //
 // An echo of an edit whose change flag is set here is older than that edit: the model
-// keeps the pending value, which the push thread sends next.
+// keeps the pending value, which the push thread sends next. So is a rename's echo while
+// a rename this client sent is still to come back (names_in_flight.h).
 
 #include "client/core/session/session_online.h"
 #include "model/protocol/command_codes.h"
@@ -59,8 +60,9 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
             });
     case CommandCode::NameWrite:
         return ProcessEcho<NameWriteMessage>(
-            body, PostMessageId::ChannelNameChanged, [](CSiltaDevice& d, const NameWriteMessage& m) {
+            body, PostMessageId::ChannelNameChanged, [this](CSiltaDevice& d, const NameWriteMessage& m) {
                 const int ch = int(m.channel);
+                if (!namesInFlight_.TakesEcho(m.deviceId, CSiltaNamesInFlight::Kind::kAudio, ch, m.name)) return;
                 if (!(d.GetFlags(ch) & kChannelFlagName)) d.SetName(ch, m.name);
             });
     case CommandCode::VideoOutputMapWrite:
@@ -72,9 +74,10 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
             });
     case CommandCode::VideoNameWrite:
         return ProcessEcho<VideoNameWriteMessage>(
-            body, PostMessageId::VideoNameChanged, [](CSiltaDevice& d, const VideoNameWriteMessage& m) {
+            body, PostMessageId::VideoNameChanged, [this](CSiltaDevice& d, const VideoNameWriteMessage& m) {
                 CSiltaVideoChannelSet& video = d.Video();
                 const int ch = int(m.channel);
+                if (!namesInFlight_.TakesEcho(m.deviceId, CSiltaNamesInFlight::Kind::kVideo, ch, m.name)) return;
                 if (!(video.GetFlags(ch) & kVideoFlagName)) (void)video.SetName(ch, m.name);
             });
     default:
@@ -105,6 +108,8 @@ bool CSiltaSSessionOnline::ProcessUpdate(CSiltaDataBuffer& body) {
         CSiltaNetworkLock lock(*network_);
         const bool wasOnline = network_->online != 0;
         if (!network_->ReadUpdate(body, &changed)) return false;
+        // New devices with the server's names: the renames still out land as they come.
+        if (network_->structureChanged) namesInFlight_.Clear();
         const bool isOnline = network_->online != 0;
         if (wasOnline && isOnline)
             Compare();

@@ -73,6 +73,7 @@ bool CSiltaSSessionOnline::Stop() {
         SetOffline(*network_);
     }
     network_->commandQueue.clear();
+    namesInFlight_.Clear();
     return true;
 }
 

@@ -11,7 +11,8 @@
 // threads joined outside it.
 //
 // Files: session_online.cpp (start, stop), session_push.cpp (the push thread),
-// session_notifications.cpp (Process).
+// session_notifications.cpp (Process), names_in_flight.h (renames whose echoes are still
+// to come).
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "client/core/session/change_tracker.h"
 #include "client/core/session/log_message.h"
+#include "client/core/session/names_in_flight.h"
 #include "client/core/session/session_control.h"
 #include "client/core/connection/session_socket.h"
 #include "model/network/network.h"
@@ -78,7 +80,9 @@ private:
     // One pass: false when a send failed (the pass ends there).
     [[nodiscard]] bool PushPass();
     [[nodiscard]] bool PushSlot(int slot);
-    SendResult PushItemOf(int slot, const CSiltaDevice* device, const PushItem& item);
+    // `renames`: whether the server runs this account's renames on the slot (it drops the
+    // others without an echo).
+    SendResult PushItemOf(int slot, const CSiltaDevice* device, const PushItem& item, bool renames);
     [[nodiscard]] bool PushQueue();
     [[nodiscard]] bool Send(const CSiltaDataBuffer& frame);
 
@@ -110,6 +114,9 @@ private:
     // the push thread has been joined.
     CSiltaSocket pushSocket_;
     std::thread pushThread_;
+
+    // The renames sent and not echoed yet (under the network lock).
+    CSiltaNamesInFlight namesInFlight_;
 
     // Reads the echo or refusal of message 55 (receive thread only).
     CCmdWriteDeviceEmulationMode emulationReader_;

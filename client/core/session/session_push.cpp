@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/core/connection/server_connection.h"
 #include "client/core/session/session_online.h"
 #include "model/protocol/command_codes.h"
 #include "model/protocol/session_messages.h"
@@ -35,6 +36,11 @@ int32_t FlagOf(uint8_t code) {
 }
 
 bool IsVideo(uint8_t code) { return code == kVideoSourceCode || code == kVideoNameCode; }
+bool IsRename(uint8_t code) { return code == kNameCode || code == kVideoNameCode; }
+
+CSiltaNamesInFlight::Kind NameKindOf(uint8_t code) {
+    return IsVideo(code) ? CSiltaNamesInFlight::Kind::kVideo : CSiltaNamesInFlight::Kind::kAudio;
+}
 
 int32_t ItemFlags(const CSiltaDevice& device, uint8_t code, int channel) {
     return IsVideo(code) ? device.Video().GetFlags(channel) : int32_t(device.GetFlags(channel));
@@ -97,6 +103,7 @@ bool CSiltaSSessionOnline::PushPass() {
 }
 
 bool CSiltaSSessionOnline::PushSlot(int slot) {
+    const bool renames = CSiltaPrivileges::HasRights(uint32_t(slot), server_->Privileges(), kRightLocalSettings);
     std::vector<PushItem> items;
     const CSiltaDevice* identity = nullptr;
     {
@@ -140,7 +147,7 @@ bool CSiltaSSessionOnline::PushSlot(int slot) {
     }
     for (const PushItem& item : items) {
         if (!sendingAllowed_.load(std::memory_order_acquire)) return true;
-        switch (PushItemOf(slot, identity, item)) {
+        switch (PushItemOf(slot, identity, item, renames)) {
         case SendResult::Failed: return false;
         case SendResult::SlotGone: return true;
         case SendResult::Sent:
@@ -151,7 +158,7 @@ bool CSiltaSSessionOnline::PushSlot(int slot) {
 }
 
 CSiltaSSessionOnline::SendResult CSiltaSSessionOnline::PushItemOf(int slot, const CSiltaDevice* identity,
-                                                                   const PushItem& item) {
+                                                                   const PushItem& item, bool renames) {
     CSiltaBufferCommand frame(item.code);
     {
         CSiltaNetworkLock lock(*network_);
@@ -163,10 +170,16 @@ CSiltaSSessionOnline::SendResult CSiltaSSessionOnline::PushItemOf(int slot, cons
         // A value the wire cannot carry (a name too long for its count) would fail the
         // same way on every pass: it is dropped.
         if (!WriteItem(*device, uint8_t(slot), item.code, item.channel, frame)) return SendResult::Skipped;
+        if (renames && IsRename(item.code)) {
+            std::u16string name =
+                IsVideo(item.code) ? device->Video().GetName(item.channel) : device->GetName(item.channel);
+            namesInFlight_.Sent(uint8_t(slot), NameKindOf(item.code), item.channel, std::move(name));
+        }
     }
     frame.SetFrameLength();
     if (Send(frame)) return SendResult::Sent;
     CSiltaNetworkLock lock(*network_);
+    if (renames && IsRename(item.code)) namesInFlight_.Unsent(uint8_t(slot), NameKindOf(item.code), item.channel);
     if (CSiltaDevice* device = network_->GetDevice(slot); device == identity) {
         SetItemFlag(*device, item.code, item.channel);
     }

@@ -185,9 +185,14 @@ private:
                     return;
                 }
             }
+            // Kept before the answer goes out: a client holding its answer finds its request
+            // in Requests() (the woken client may run on while this thread waits for a core).
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(std::move(body));
+            }
             Send(fd, answer);
             std::lock_guard lock(mutex_);
-            requests_.push_back(std::move(body));
             ++answered_;
             if (!answer.keepOpen) ::close(fd);
             changed_.notify_all();

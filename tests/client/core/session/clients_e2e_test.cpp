@@ -38,6 +38,28 @@ class ClientsEndToEnd : public ::testing::Test {
 protected:
     void TearDown() override { SetProcessRequestRunner(nullptr); }
 
+    // Workstation mode: the client's document's network goes to the server first (50).
+    void GoOnlineAsWorkstation(Client& client) {
+        client.options.WorkstationMode = 1;
+        client.options.name = kAdministrator;
+        client.options.password = kAdminPassword;
+        client.options.CredentialsKnown = true;
+        client.server.SetUser(client.options);
+        client.Read([](CSiltaNetwork& n) {
+            ASSERT_TRUE(n.SetDevice(5, 0) && n.SetDevice(30, 1) && n.SetDevice(31, 2));
+        });
+        client.GoOnline();
+        ASSERT_TRUE(client.session.IsRunning()) << ring.Stderr();
+    }
+    // Not logged in yet: the runner asks, then sends 2.
+    void GoOnlineWithLogIn(Client& client) {
+        client.options.WorkstationMode = 0;
+        client.options.CredentialsKnown = false;
+        client.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
+        client.GoOnline();
+        ASSERT_TRUE(client.session.IsRunning()) << ring.Stderr();
+    }
+
     SimulatedServer ring{kLineInOutRing};
     Client a{ring.Port()};
     Client b{ring.Port()};
@@ -47,25 +69,12 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
     ASSERT_NE(ring.Port(), 0);
 
     // ---- B: workstation mode, its document's network goes to the server first (50).
-    b.options.WorkstationMode = 1;
-    b.options.name = kAdministrator;
-    b.options.password = kAdminPassword;
-    b.options.CredentialsKnown = true;
-    b.server.SetUser(b.options);
-    b.Read([](CSiltaNetwork& n) {
-        ASSERT_TRUE(n.SetDevice(5, 0) && n.SetDevice(30, 1) && n.SetDevice(31, 2));
-    });
-    b.GoOnline();
-    ASSERT_TRUE(b.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
     // 50 and 2, each behind the progress run; no prompt, no message.
     EXPECT_EQ(b.ui.events, (std::vector<std::string>{"progress", "progress"}));
 
     // ---- A: not logged in yet; the runner asks, then sends 2.
-    a.options.WorkstationMode = 0;
-    a.options.CredentialsKnown = false;
-    a.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
-    a.GoOnline();
-    ASSERT_TRUE(a.session.IsRunning()) << ring.Stderr();
+    ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(a));
     EXPECT_EQ(a.ui.events, (std::vector<std::string>{"login", "progress"}));
     EXPECT_EQ(a.options.name, kAdministrator);
     EXPECT_EQ(a.docHost.hints, std::vector<uint32_t>{kHintStructureChanged});
@@ -165,6 +174,55 @@ TEST_F(ClientsEndToEnd, TwoClientsShareEditsLevelsAndStayOnlineThroughARingFailu
 
     EXPECT_TRUE(a.session.Stop());
     EXPECT_TRUE(b.session.Stop());
+}
+
+// Both clients rename one channel at once, several renames each still out while the
+// other's cross them, as typing does. Each then renames another channel last: once both
+// clients have the echoes of both, every rename of the channel has come back to both,
+// and each shows the name the server ended with, the name a client going online then
+// gets.
+TEST_F(ClientsEndToEnd, TwoClientsRenamingOneChannelAtOnceEndWithTheServersName) {
+    ASSERT_NE(ring.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
+    ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(a));
+
+    constexpr int kChannel = 2;
+    const auto rename = [](Client& client, int channel, std::u16string name) {
+        client.Edit([&](CSiltaNetwork& n) {
+            n.GetDevice(kLineIn)->SetName(channel, name);
+            n.GetDevice(kLineIn)->SetFlags(channel, kChannelFlagName);
+        });
+    };
+    const auto nameOf = [](Client& client, int channel) {
+        return client.Read([&](CSiltaNetwork& n) { return n.GetDevice(kLineIn)->GetName(channel); });
+    };
+    std::u16string typedA, typedB;
+    for (const char16_t key : std::u16string(u"Vocals")) {
+        typedA += key;
+        typedB += char16_t(key == u'V' ? u'K' : key);
+        rename(a, kChannel, typedA);
+        rename(b, kChannel, typedB);
+    }
+    rename(a, 5, u"A done");
+    rename(b, 6, u"B done");
+    for (Client* client : {&a, &b}) {
+        bool fromA = false, fromB = false;
+        EXPECT_TRUE(WaitForPost(client->posts, [&](const PostedMessage& m) {
+            if (m.id == PostMessageId::ChannelNameChanged && m.wparam == kLineIn) {
+                fromA = fromA || m.lparam == 5;
+                fromB = fromB || m.lparam == 6;
+            }
+            return fromA && fromB;
+        })) << ring.Stderr();
+    }
+    const std::u16string shownA = nameOf(a, kChannel);
+    EXPECT_EQ(nameOf(b, kChannel), shownA);
+    EXPECT_TRUE(shownA == typedA || shownA == typedB) << std::string(shownA.begin(), shownA.end());
+
+    Client c(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(c));
+    EXPECT_EQ(nameOf(c, kChannel), shownA) << "the server's name";
+    for (Client* client : {&a, &b, &c}) EXPECT_TRUE(client->session.Stop());
 }
 
 }  // namespace

@@ -112,15 +112,19 @@ std::vector<uint8_t> ReplacingUpdate(bool swapped) {
     return {b.Bytes().begin(), b.Bytes().end()};
 }
 
+// Each update goes out once the round's pass is sending: an update that came first would
+// replace the devices, and their change flags with them, before the pass took any.
 TEST(SessionLifecycle, AReplacingUpdateDuringALongPassIsSafe) {
     OnlineSession s;
     std::atomic<bool> reading{true};
     std::atomic<int> frames{0};
-    std::thread reader([&] {
+    // A failed assertion leaves through the reader's join: its read ends at the hang guard.
+    std::jthread reader([&] {
         while (reading.load() && s.peer.Read()) ++frames;
     });
     const std::u16string name(2000, u'a');
     for (int round = 0; round < 20; ++round) {
+        const int before = frames.load();
         s.Edit([&](CSiltaNetwork& n) {
             for (uint8_t slot : {kLineInSlot, kMicSlot, kLineOutSlot}) {
                 CSiltaDevice* d = n.GetDevice(slot);
@@ -131,19 +135,18 @@ TEST(SessionLifecycle, AReplacingUpdateDuringALongPassIsSafe) {
                 }
             }
         });
+        const auto deadline = std::chrono::steady_clock::now() + kPeerHangGuard;
+        while (frames.load() == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GT(frames.load(), before) << "round " << round << ": the pass sent nothing";
         ASSERT_TRUE(s.peer.Push(ReplacingUpdate(round % 2 == 0)));
         const auto post = s.NextPost();
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::NetworkChanged);
     }
-    // On a loaded machine the push thread may not have run yet: give it its pass before the stop.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (frames.load() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(s.session.Stop());
     reading = false;
     reader.join();  // its read ends with the client's close
-    EXPECT_GT(frames.load(), 0);
     CSiltaNetworkLock lock(s.network);
     EXPECT_EQ(s.Device(kMicSlot).typeCode, 29);  // the last update, round 19, not swapped
 }

@@ -121,6 +121,102 @@ TEST(SessionProcess, EchoesApplyAndPostButNeverOverAnEditNotYetSent) {
     }
 }
 
+// A NetworkUpdateBlock of `source`.
+std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    EXPECT_TRUE(b.WriteByte(4) && source.WriteUpdateBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+// A rename typed key by key goes out once per key, and the server returns each to every
+// client, its sender too, in the order it ran them. Echoes that come back late, older
+// ones of this client's and another client's run before its newest, leave the name being
+// typed; the last of its own lands, and so does a later rename by another client.
+// Steps: "+name" an edit to name, read off the wire; "=name" an echo of a rename to
+// name; then the model's name after it.
+struct RenameStep {
+    std::u16string step;
+    std::u16string model;
+};
+struct RenameRow {
+    const char* what;
+    bool video;
+    bool mayRename;  // the account's local-settings right on the slot
+    bool replaced;   // a replacing update arrives after the edits
+    std::vector<RenameStep> steps;
+};
+
+TEST(SessionProcess, EchoesOfRenamesStillOutLeaveTheNameBeingTyped) {
+    const RenameRow rows[] = {
+        {"three out, then another client's later rename", false, true, false,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"+Vox", u"Vox"}, {u"=V", u"Vox"}, {u"=Vo", u"Vox"}, {u"=Vox", u"Vox"},
+          {u"=Keys", u"Keys"}}},
+        {"another client's run between this client's", false, true, false,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Lead", u"Vo"}, {u"+Vox", u"Vox"}, {u"=Vo", u"Vox"},
+          {u"=Vox", u"Vox"}}},
+        {"another client's with the text of this client's oldest", false, true, false,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}}},
+        {"video names", true, true, false,
+         {{u"+C", u"C"}, {u"+Ca", u"Ca"}, {u"=C", u"Ca"}, {u"+Cam", u"Cam"}, {u"=Lead", u"Cam"}, {u"=Ca", u"Cam"},
+          {u"=Cam", u"Cam"}, {u"=Keys", u"Keys"}}},
+        {"an account the server drops renames of counts none out", false, false, false,
+         {{u"+V", u"V"}, {u"=Lead", u"Lead"}}},
+        {"a replacing update brings the server's names: the echoes land as they come", false, true, true,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+    };
+    constexpr int kChannel = 2;
+    for (const RenameRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        OnlineSession s;
+        CSiltaPrivileges account;
+        account.category = CSiltaPrivileges::kUser;
+        if (row.mayRename) account.localSettingsMask = 1u << kMicSlot | 1u << kVideoSlot;
+        s.server.SetPrivileges(account);
+        const uint8_t slot = row.video ? kVideoSlot : kMicSlot;
+        const uint8_t code = row.video ? 57 : 36;
+        const PostedMessage hint{row.video ? PostMessageId::VideoNameChanged : PostMessageId::ChannelNameChanged,
+                                 slot, kChannel};
+        const auto name = [&](CSiltaNetwork& n) {
+            const CSiltaDevice& d = *n.GetDevice(slot);
+            return row.video ? d.Video().GetName(kChannel) : d.GetName(kChannel);
+        };
+        bool edited = false;
+        for (const RenameStep& step : row.steps) {
+            SCOPED_TRACE(std::string(step.step.begin(), step.step.end()));
+            const std::u16string text = step.step.substr(1);
+            if (step.step[0] == u'+') {
+                s.Edit([&](CSiltaNetwork& n) {
+                    CSiltaDevice& d = *n.GetDevice(slot);
+                    if (row.video) {
+                        ASSERT_TRUE(d.Video().SetName(kChannel, text) && d.Video().SetFlags(kChannel, kVideoFlagName));
+                    } else {
+                        d.SetName(kChannel, text);
+                        d.SetFlags(kChannel, kChannelFlagName);
+                    }
+                });
+                ASSERT_EQ(s.peer.Read(), Body(code, NameWriteMessage{slot, kChannel, text}));
+                edited = true;
+            } else {
+                if (row.replaced && edited) {
+                    CSiltaNetwork server;
+                    FillSessionNetwork(server, true);
+                    server.structureChanged = 1;
+                    const auto post = s.Deliver(UpdateBody(server));
+                    ASSERT_TRUE(post);
+                    ASSERT_EQ(post->id, PostMessageId::NetworkChanged);
+                    edited = false;
+                }
+                const auto post = s.Deliver(Body(code, NameWriteMessage{slot, kChannel, text}));
+                ASSERT_TRUE(post);
+                EXPECT_EQ(*post, hint);
+            }
+            CSiltaNetworkLock lock(s.network);
+            EXPECT_EQ(name(s.network), step.model);
+        }
+    }
+}
+
 TEST(SessionProcess, ABodyThatCannotBeUsedEndsTheReceiveLoopWithOneConnectionLost) {
     std::vector<uint8_t> cut = Body(36, NameWriteMessage{kMicSlot, 0, u"Name"});
     cut.pop_back();
@@ -149,14 +245,6 @@ TEST(SessionProcess, ABodyThatCannotBeUsedEndsTheReceiveLoopWithOneConnectionLos
         EXPECT_TRUE(s.posts.Drain().empty());
         EXPECT_EQ(s.network.GetDevice(kMicSlot)->GetName(0), u"");
     }
-}
-
-// A NetworkUpdateBlock of `source`.
-std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
-    CSiltaDataBuffer b;
-    CSiltaNetworkLock lock(source);
-    EXPECT_TRUE(b.WriteByte(4) && source.WriteUpdateBlock(b));
-    return {b.Bytes().begin(), b.Bytes().end()};
 }
 
 TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong) {

@@ -1,6 +1,7 @@
 // Edits on the inputs page while online reach the server: the page's edit frame wakes the
 // real online session, whose push thread sends gain (10), phantom (31) and name (36)
-// frames to a scripted server end.
+// frames to a scripted server end. A name typed while the server's echoes of it come
+// back late stays as typed.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,17 @@ protected:
 
     std::unique_ptr<CSiltaInputsForm> page;
     int channel = 0;
+
+    PageNameRows NameRows() {
+        return {.code = 36,
+                .slot = kMicSlot,
+                .hint = PostMessageId::ChannelNameChanged,
+                .edit = [this](int row) -> QLineEdit& { return *page->NameEdit(row); },
+                .channel = [this](int row) { return Device(kMicSlot).InputToChannel(row); },
+                // What the page view does with the name hint.
+                .refresh = [this](int ch) { page->RefreshChannel(ch, true, false); },
+                .modelName = [this](int ch) { return Device(kMicSlot).GetName(ch); }};
+    }
 };
 
 TEST_F(InputsPageOnline, GainPhantomAndNameEditsGoOutAsSessionFrames) {
@@ -50,26 +62,27 @@ TEST_F(InputsPageOnline, GainPhantomAndNameEditsGoOutAsSessionFrames) {
     EXPECT_TRUE(host.documentHost.IsModified());
 }
 
-// The server returns a rename to its sender as well: the echo of what the user typed leaves
-// the edit as the user has it, caret and undo included, so typing on is not disturbed.
+// The server returns a rename to its sender as well: the echoes of what the user typed
+// leave the edit as the user has it, caret and undo included, so typing on is not disturbed.
 TEST_F(InputsPageOnline, TheEchoOfOnesOwnRenameKeepsTheCaretAndUndo) {
+    const PageNameRows rows = NameRows();
     QLineEdit& edit = *page->NameEdit(0);
     QTest::keyClicks(&edit, QStringLiteral("Vox"));
     ASSERT_TRUE(ReadUntil(36, Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Vox"})));
     edit.setCursorPosition(1);
-    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Vox"})));
-    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kMicSlot, channel}));
-    page->RefreshChannel(channel, true, false);  // what the page view does with the name hint
+    ASSERT_TRUE(EchoSent(rows, channel));
     EXPECT_EQ(edit.text(), QStringLiteral("Vox"));
     EXPECT_EQ(edit.cursorPosition(), 1);
     EXPECT_TRUE(edit.isUndoAvailable());
 
     // Another client's name is shown, caret at its end.
-    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kMicSlot, uint32_t(channel), u"Lead"})));
-    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kMicSlot, channel}));
-    page->RefreshChannel(channel, true, false);
+    ASSERT_TRUE(EchoRename(rows, channel, u"Lead"));
     EXPECT_EQ(edit.text(), QStringLiteral("Lead"));
     EXPECT_EQ(edit.cursorPosition(), 4);
+}
+
+TEST_F(InputsPageOnline, NamesTypedWhileEchoesComeBackLateStayAsTyped) {
+    ExpectTypedNamesSurviveLateEchoes(NameRows());
 }
 
 }  // namespace

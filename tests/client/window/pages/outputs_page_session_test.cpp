@@ -1,7 +1,10 @@
 // Edits on the outputs page while online reach the server: gain (10) and name (36)
-// frames from the real online session's push thread.
+// frames from the real online session's push thread. A name typed while the server's
+// echoes of it come back late stays as typed.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,17 +18,37 @@
 namespace silta::test {
 namespace {
 
-TEST_F(PageSessionTest, OutputsGainAndNameEditsGoOutAsSessionFrames) {
-    CSiltaOutputsForm page(host);
-    page.SetPageView(&pageView);
-    page.resize(1800, 900);
-    page.show();
-    host.document.SelectDevice(kLineOutSlot);
-    page.RebuildOutputs();
-    ASSERT_GT(page.RowCount(), 0);
-    const int channel = Device(kLineOutSlot).OutputToChannel(0);
+class OutputsPageOnline : public PageSessionTest {
+protected:
+    void SetUp() override {
+        PageSessionTest::SetUp();
+        page = std::make_unique<CSiltaOutputsForm>(host);
+        page->SetPageView(&pageView);
+        page->resize(1800, 900);
+        page->show();
+        host.document.SelectDevice(kLineOutSlot);
+        page->RebuildOutputs();
+        ASSERT_GT(page->RowCount(), 1);
+        channel = Device(kLineOutSlot).OutputToChannel(0);
+    }
 
-    QComboBox& gains = *page.GainCombo(0);
+    PageNameRows NameRows() {
+        return {.code = 36,
+                .slot = kLineOutSlot,
+                .hint = PostMessageId::ChannelNameChanged,
+                .edit = [this](int row) -> QLineEdit& { return *page->NameEdit(row); },
+                .channel = [this](int row) { return Device(kLineOutSlot).OutputToChannel(row); },
+                // What the page view does with the name hint.
+                .refresh = [this](int ch) { page->UpdateOutputChannel(ch); },
+                .modelName = [this](int ch) { return Device(kLineOutSlot).GetName(ch); }};
+    }
+
+    std::unique_ptr<CSiltaOutputsForm> page;
+    int channel = 0;
+};
+
+TEST_F(OutputsPageOnline, GainAndNameEditsGoOutAsSessionFrames) {
+    QComboBox& gains = *page->GainCombo(0);
     ASSERT_TRUE(gains.isEnabled());
     const int item = gains.currentIndex() == 0 ? 1 : 0;
     const int gain = *ComboItemGain(gains, item);
@@ -34,17 +57,21 @@ TEST_F(PageSessionTest, OutputsGainAndNameEditsGoOutAsSessionFrames) {
     const uint8_t pad = uint8_t(Device(kLineOutSlot).GetPad(channel));
     EXPECT_EQ(peer.Read(), Body(10, GainWriteMessage{kLineOutSlot, uint32_t(channel), uint8_t(gain), pad}));
 
-    QTest::keyClicks(page.NameEdit(0), QStringLiteral("Mon"));
+    QLineEdit& edit = *page->NameEdit(0);
+    QTest::keyClicks(&edit, QStringLiteral("Mon"));
     EXPECT_TRUE(ReadUntil(36, Body(36, NameWriteMessage{kLineOutSlot, uint32_t(channel), u"Mon"})));
     EXPECT_TRUE(host.documentHost.IsModified());
 
-    // The server's echo of the rename to its sender leaves the caret where the user put it.
-    page.NameEdit(0)->setCursorPosition(1);
-    ASSERT_TRUE(peer.Push(Body(36, NameWriteMessage{kLineOutSlot, uint32_t(channel), u"Mon"})));
-    ASSERT_TRUE(WaitForPost(posts, PostedMessage{PostMessageId::ChannelNameChanged, kLineOutSlot, channel}));
-    page.UpdateOutputChannel(channel);  // what the page view does with the name hint
-    EXPECT_EQ(page.NameEdit(0)->cursorPosition(), 1);
-    EXPECT_TRUE(page.NameEdit(0)->isUndoAvailable());
+    // The server's echoes of the renames to their sender leave the caret where the user put it.
+    edit.setCursorPosition(1);
+    ASSERT_TRUE(EchoSent(NameRows(), channel));
+    EXPECT_EQ(edit.text(), QStringLiteral("Mon"));
+    EXPECT_EQ(edit.cursorPosition(), 1);
+    EXPECT_TRUE(edit.isUndoAvailable());
+}
+
+TEST_F(OutputsPageOnline, NamesTypedWhileEchoesComeBackLateStayAsTyped) {
+    ExpectTypedNamesSurviveLateEchoes(NameRows());
 }
 
 }  // namespace

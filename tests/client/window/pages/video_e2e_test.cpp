@@ -2,7 +2,8 @@
 // a type-69 device: a route clicked in this client's video matrix reaches the other
 // client, the other client's route shows on this video outputs page with its source's
 // power, the ring's video status shows on the video status page, and the other client's
-// video name shows here.
+// video name shows here. A name typed here while the other client renames the same
+// channel ends as the server's name on both and in the edit.
 
 #include <QImage>
 #include <QLineEdit>
@@ -51,23 +52,6 @@ protected:
             const CSiltaDevice* d = n.GetDevice(kVideoDevice);
             return d != nullptr && d->Video().GetInputCount() == 4 && d->Video().GetOutputCount() == 4;
         }, kVideoWaitMs)) << ring.Stderr();
-    }
-
-    // The other client's copy of video channel `channel` reads as this client's does.
-    void WaitForSameVideoStatus(Client& other, int channel) {
-        CSiltaVideoChannelRecord here;
-        {
-            CSiltaNetwork& n = app->ActiveDocumentWindow()->Document().network;
-            CSiltaNetworkLock lock(n);
-            ASSERT_TRUE(n.GetDevice(kVideoDevice)->Video().GetRecord(channel, here));
-        }
-        ASSERT_TRUE(other.WaitUntil([&](CSiltaNetwork& n) {
-            const CSiltaDevice* d = n.GetDevice(kVideoDevice);
-            CSiltaVideoChannelRecord there;
-            return d != nullptr && d->Video().GetRecord(channel, there) && there.statusCode == here.statusCode &&
-                   there.statusFlag == here.statusFlag && there.statusValue == here.statusValue &&
-                   there.level == here.level;
-        })) << ring.Stderr();
     }
 
     // The other client routes video output `output` from input `input`.
@@ -134,10 +118,8 @@ TEST_F(VideoOnRing, RoutesStatusAndNamesTravelBothWays) {
     EXPECT_EQ(status->CableText(1), QStringLiteral("0 m"));
     EXPECT_EQ(status->PowerText(1), QStringLiteral("-20.0 dBm"));
 
-    // ---- A video name from the other client appears here. The other client first takes
-    // the update that carried the status change: an update rewrites the whole video set,
-    // names included, so a name edited just before it arrives, and not yet sent, is lost.
-    ASSERT_NO_FATAL_FAILURE(WaitForSameVideoStatus(other, 1));
+    // ---- A video name from the other client appears here, edited while the updates of the
+    // status change may still be on their way to it: they leave its unsent name alone.
     other.Edit([](CSiltaNetwork& n) {
         CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
         (void)video.SetName(0, u"Cam 1");
@@ -189,6 +171,59 @@ TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
     ASSERT_EQ(ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs"), inputs);
     EXPECT_EQ(inputs->Label(2).text(), QStringLiteral("2 Mon 2"));
 
+    EXPECT_TRUE(other.session.Stop());
+    CloseAndExpectSaved();
+}
+
+// This client types a video input's name key by key while the other client renames the
+// same channel at once: the echoes of both cross. Once every rename has come back (each
+// client renames a channel of its own last, this one before the other), the name edit,
+// both clients and a client going online then all show the server's name.
+TEST_F(VideoOnRing, ANameTypedWhileAnotherClientRenamesItEndsAsTheServersEverywhere) {
+    Client other(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
+    auto* inputs = ShowVideoPage<CSiltaVideoInputForm>(true, PageKind::kVideoInputs, u"Video inputs");
+    ASSERT_NE(inputs, nullptr);
+    const auto rename = [&](int channel, std::u16string name) {
+        other.Edit([=](CSiltaNetwork& n) {
+            CSiltaVideoChannelSet& video = n.GetDevice(kVideoDevice)->Video();
+            (void)video.SetName(channel, name);
+            (void)video.SetFlags(channel, kVideoFlagName);
+        });
+    };
+    const auto nameIn = [](CSiltaNetwork& n, int channel) {
+        CSiltaNetworkLock lock(n);
+        const CSiltaDevice* d = n.GetDevice(kVideoDevice);
+        return d == nullptr ? std::u16string(u"(none)") : d->Video().GetName(channel);
+    };
+    CSiltaNetwork& here = app->ActiveDocumentWindow()->Document().network;
+
+    QLineEdit& edit = inputs->NameEdit(0);  // channel 0
+    std::u16string theirs = u"Deck";
+    for (const char key : std::string("Camera")) {
+        QTest::keyClick(&edit, key);
+        theirs += char16_t(key);
+        rename(0, theirs);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(&inputs->NameEdit(1), 'M');
+    ASSERT_TRUE(other.WaitUntil([&](CSiltaNetwork& n) { return n.GetDevice(kVideoDevice)->Video().GetName(1) == u"M"; }))
+        << ring.Stderr();
+    other.posts.Drain();
+    rename(2, u"End");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inputs->NameEdit(2).text() == QStringLiteral("End"); }, kVideoWaitMs));
+    EXPECT_TRUE(other.WaitFor({PostMessageId::VideoNameChanged, kVideoDevice, 2}));
+
+    const std::u16string shown = edit.text().toStdU16String();
+    EXPECT_TRUE(shown == u"Camera" || shown == theirs) << edit.text().toStdString();
+    EXPECT_EQ(nameIn(here, 0), shown);
+    EXPECT_EQ(nameIn(other.doc.network, 0), shown);
+    Client late(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsAdministrator(late));
+    EXPECT_EQ(nameIn(late.doc.network, 0), shown) << "the server's name";
+
+    EXPECT_TRUE(late.session.Stop());
     EXPECT_TRUE(other.session.Stop());
     CloseAndExpectSaved();
 }

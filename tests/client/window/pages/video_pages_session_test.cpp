@@ -1,6 +1,7 @@
 // Video edits while online reach the server: a name typed on the video inputs page goes
 // out as frame 57, the page's rewrite after hint 25 does not, and a route clicked in the
-// video matrix goes out as frame 56 (a disconnect with source -1).
+// video matrix goes out as frame 56 (a disconnect with source -1). A name typed on the
+// video status page while the echoes of it come back late stays as typed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "client/widgets/patch_panel.h"
 #include "client/window/pages/video_io_pages.h"
 #include "client/window/pages/video_matrix_page.h"
+#include "client/window/pages/video_status_page.h"
 #include "tests/client/widgets/patch_panel_cells.h"
 #include "tests/client/window/page_session_fixture.h"
 
@@ -63,6 +65,24 @@ TEST_F(VideoPagesOnline, TypedNamesAndRoutesGoOutTheRewriteDoesNot) {
     QTest::mouseClick(matrix->Panel().Control(), Qt::LeftButton, {}, PatchCell(kOutput, 0, kInput));
     EXPECT_EQ(peer.Read(), Body(56, VideoOutputMapWriteMessage{kVideoSlot, 11, uint32_t(-1)}));
     EXPECT_EQ(Video().GetFlags(0), 0);
+}
+
+// The video status page: a rename is frame 57, and its echoes come back as video name
+// hints (25), on which the page view has the page refresh the name.
+TEST_F(VideoPagesOnline, StatusPageNamesTypedWhileEchoesComeBackLateStayAsTyped) {
+    CSiltaVideoForm status(host);
+    status.SetPageView(&pageView);
+    status.resize(900, 600);
+    status.show();
+    status.ShowDevice();
+    ASSERT_TRUE(status.NameEdit(1).isEnabled());
+    ExpectTypedNamesSurviveLateEchoes({.code = 57,
+                                       .slot = kVideoSlot,
+                                       .hint = PostMessageId::VideoNameChanged,
+                                       .edit = [&](int row) -> QLineEdit& { return status.NameEdit(row); },
+                                       .channel = [](int row) { return row; },
+                                       .refresh = [&](int ch) { status.RefreshName(ch); },
+                                       .modelName = [&](int ch) { return Video().GetName(ch); }});
 }
 
 }  // namespace
