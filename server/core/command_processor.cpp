@@ -105,12 +105,8 @@ bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& conn
     if (logsIn) connection.user = std::move(sent);
     CommandContext context{connection, server_};
 
-    // Never tested against a right: an ID beyond the ring names no device.
-    if (!command->NamesOnlyRingDevices()) {
-        if (logsIn) logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
-        if (!AnswersFailures(*command)) return false;
-        return command->ReplyStatus(context, ServerStatus::InvalidParameter);
-    }
+    // The credentials first, whatever else is wrong with the request: a failed log-in is
+    // answered, logged and paced alike. A device ID beyond the ring carries no right bit.
     const bool granted = CSiltaFireWall::Check(server_.users, connection, *command);
     if (logsIn) {
         if (connection.authenticated)
@@ -118,6 +114,12 @@ bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& conn
         else
             LogWarning("Failed log-in as \"" + LoggableName(connection.user.name) + "\" from " +
                        connection.PeerAddressText());
+    }
+    if (logsIn && !connection.authenticated) return command->Deny(context);
+    // An ID beyond the ring names no device.
+    if (!command->NamesOnlyRingDevices()) {
+        if (!AnswersFailures(*command)) return false;
+        return command->ReplyStatus(context, ServerStatus::InvalidParameter);
     }
     if (!granted) return command->Deny(context);
     return command->Execute(context);

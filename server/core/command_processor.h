@@ -16,10 +16,11 @@
 //   3. a request that logs its connection in waits its turn when its peer address has
 //      failed to log in too often (login_throttle.h), with no lock held; one whose turn is
 //      too far off ends the connection unanswered;
-//   4. under the command lock: a device ID above 23 is refused before any right is
-//      tested (status 8; a session command other than 55 ends its connection);
-//   5. the access check (access_check.h); a failed log-in is logged with the peer's
-//      address and the name it gave (never the password);
+//   4. under the command lock, the access check (access_check.h); a failed log-in is
+//      logged with the peer's address and the name it gave (never the password) and
+//      denied, whatever else the request holds;
+//   5. a device ID above 23 is refused whatever the rights (status 8; a session command
+//      other than 55 ends its connection);
 //   6. Execute when granted, else Deny (status 1 and no data; session commands other
 //      than 55 are dropped silently).
 //

@@ -164,6 +164,9 @@ TEST_F(Processor, AccessTable) {
         {"User, a command that applies rights itself", kOperator, {1, 1, false, true}, {}, kGranted},
         {"ID 37 is refused, not read as 5", kOperator, {1, 1}, {37}, kBadDevice},
         {"ID 24 is refused even for an Administrator", kAdmin, {1, 1}, {24}, kBadDevice},
+        // The credentials are checked before the IDs: a failed log-in is a failed log-in.
+        {"ID 24 with a wrong password", stranger, {1, 1}, {24}, kDenied},
+        {"ID 200 from an unknown user", CSiltaUser{u"nobody", u"pw"}, {0, 0}, {200}, kDenied},
         {"wrong password, command created granted", stranger, {1, 0, true}, {}, kDenied},
         {"unknown user", CSiltaUser{u"nobody", u"pw"}, {1, 0}, {5}, kDenied},
     };
