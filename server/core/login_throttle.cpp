@@ -92,8 +92,10 @@ void LoginThrottle::WriteSummary(const Key& key, Entry& e) {
 }
 
 void LoginThrottle::WriteSummaries(Clock::time_point now, bool all) {
-    if (!all && now < nextSweep_) return;
-    nextSweep_ = now + kSweepPeriod;
+    if (!all) {
+        if (now < nextSweep_) return;
+        nextSweep_ = now + kSweepPeriod;
+    }
     for (auto& [key, e] : entries_) {
         if (!e.logUntil || (!all && now < *e.logUntil)) continue;
         WriteSummary(key, e);
