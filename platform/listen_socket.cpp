@@ -14,7 +14,10 @@ bool ListenTcp(CSiltaSocket& socket, uint16_t port, bool anyAddress, int backlog
     if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, backlog) != 0) {
+        // The caller reports why: closing must not replace the reason.
+        const int error = errno;
         socket.Close();
+        errno = error;
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 namespace silta {
 
 // Opens `socket` afresh, binds it to 127.0.0.1 (or every address) and `port` (0 picks a
-// free one) with address reuse, and listens.
+// free one) with address reuse, and listens. On failure errno tells why.
 [[nodiscard]] bool ListenTcp(CSiltaSocket& socket, uint16_t port, bool anyAddress,
                              int backlog = SOMAXCONN);
 // The local port of a bound socket; 0 when there is none.

@@ -62,8 +62,9 @@ bool CSiltaOptionsServer::Save() {
 bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssue>* issues) {
     if (!OpenOrCreateKey(store, kSettingsKey)) return false;
     const auto key = kSettingsKey;
-    const auto note = [issues](std::string_view name, bool missing) {
-        if (issues) issues->push_back({name, missing});
+    using Outcome = OptionsLoadIssue::Outcome;
+    const auto note = [issues](std::string_view name, bool missing, Outcome outcome = Outcome::Default) {
+        if (issues) issues->push_back({name, missing, outcome});
     };
 
     // Range corrections of the periods and InternalCommunication happen only while every
@@ -82,7 +83,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssu
 
     // An out-of-range value is reported whether it is corrected or kept as read.
     const auto clampWhileValid = [&](std::string_view name, uint32_t value, uint32_t low, uint32_t high) {
-        if (value < low || value > high) note(name, false);
+        if (value < low || value > high) note(name, false, valid ? Outcome::Limited : Outcome::Kept);
         if (!valid) return value;
         if (value < low) {
             valid = false;
@@ -130,7 +131,7 @@ bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssu
 
     if (const auto v = store.ReadDword(key, "InternalCommunication")) {
         InternalCommunication = *v;
-        if (*v > 1) note("InternalCommunication", false);
+        if (*v > 1) note("InternalCommunication", false, valid ? Outcome::Default : Outcome::Kept);
         if (valid && *v > 1) {
             InternalCommunication = 0;
             valid = false;

@@ -13,10 +13,17 @@ namespace silta {
 class CSiltaDataBuffer;
 class SettingsStore;
 
-// A value Load did not take as stored: missing (or of another type), or out of range.
+// A value Load did not take as stored: missing (or of another type), or out of range;
+// and what it holds now.
 struct OptionsLoadIssue {
+    enum class Outcome {
+        Default,  // the option's default
+        Limited,  // the nearest end of its range
+        Kept,     // the value as read, out of range (an earlier value was not valid)
+    };
     std::string_view name;
     bool missing = false;
+    Outcome outcome = Outcome::Default;
 
     friend bool operator==(const OptionsLoadIssue&, const OptionsLoadIssue&) = default;
 };

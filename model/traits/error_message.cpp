@@ -9,7 +9,7 @@ constexpr std::u16string_view kUnknown = u"Unknown error.";
 
 // Indexed by status; an empty entry has no text of its own. The texts are shown to
 // users and compared by peers as they stand, spelling included.
-constexpr std::array<std::u16string_view, 39> kTexts = {
+constexpr std::array<std::u16string_view, 40> kTexts = {
     /*  0 */ u"",
     /*  1 */ u"Access denied - not enough priveleges.",
     /*  2 */ u"",
@@ -56,6 +56,8 @@ constexpr std::array<std::u16string_view, 39> kTexts = {
              u"Please, restart the Server PC.\n\nIf you are getting this message for the "
              u"first time, check the system for virus infection or/and\nnewly installed "
              u"applications for memory management efficiency.",
+    /* 39 */ u"Too many failed log-ins with this user name from this computer.\n"
+             u"The server takes one more every 5 seconds: try again then.",
 };
 
 }  // namespace

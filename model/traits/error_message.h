@@ -5,7 +5,7 @@
 
 namespace silta {
 
-// The text of a status code 1-38; "Unknown error." for a code without one (0 included)
+// The text of a status code 1-39; "Unknown error." for a code without one (0 included)
 // and for every other value. The text is a constant, zero-terminated behind the view.
 std::u16string_view GetErrorMessage(int status);
 

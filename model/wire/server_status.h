@@ -42,6 +42,8 @@ enum class ServerStatus : uint8_t {
     EthernetOpenFailed = 36,
     EthernetFailed = 37,
     OutOfMemory = 38,
+    // A log-in refused unchecked: too many failed ones from that address with that name.
+    LogInsPaced = 39,
 };
 
 }  // namespace silta

@@ -6,8 +6,6 @@
 
 #include "model/protocol/server_frame.h"
 #include "model/users/privileges.h"
-#include "platform/log.h"
-#include "platform/settings_text.h"
 #include "server/core/connection.h"
 #include "server/core/notification_frames.h"
 #include "server/core/users_file.h"
@@ -18,18 +16,6 @@ namespace {
 // 55 is the session command that answers its failures.
 bool AnswersFailures(const CSiltaSCommand& command) {
     return !command.IsSession() || command.code == ToByte(CommandCode::EmulationModeSetupOnlineWrite);
-}
-
-// A user name as a peer sent it, fit for one log line: at most 64 characters, control
-// characters shown as '?'.
-std::string LoggableName(std::u16string_view name) {
-    constexpr size_t kLongest = 64;
-    std::u16string shown(name.substr(0, kLongest));
-    for (char16_t& c : shown)
-        if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF)) c = u'?';
-    std::string text = settings_text::ToUtf8(shown).value_or("?");
-    if (name.size() > kLongest) text += "...";
-    return text;
 }
 
 }  // namespace
@@ -75,19 +61,6 @@ std::unique_ptr<CSiltaSCommand> CSiltaSCommandProcessor::Create(uint8_t code) co
     return table_[code](server_);
 }
 
-bool CSiltaSCommandProcessor::AwaitLoginTurn(CSiltaClient& connection) {
-    const auto turn = logins_->Admit(connection.PeerAddressValue(), LoginThrottle::Clock::now());
-    if (!turn) {
-        LogWarning("A log-in from " + connection.PeerAddressText() +
-                   " was refused unchecked: too many failed log-ins from there are waiting");
-        return false;
-    }
-    if (connection.WaitQuietly(*turn)) return true;
-    // Never checked: the attempt goes back.
-    logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
-    return false;
-}
-
 bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& connection) {
     uint8_t code = 0;
     if (!ReadFrameCode(body, code)) return false;
@@ -98,26 +71,34 @@ bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& conn
 
     // Only this connection's thread changes its authentication.
     const bool logsIn = command->CarriesAuthorization() && !connection.authenticated;
-    if (logsIn && !AwaitLoginTurn(connection)) return false;
+    const uint32_t address = connection.PeerAddressValue();
+    if (logsIn) {
+        // Paced: answered at once, unchecked, and the connection stays for a later try.
+        if (logins_->Admit(address, sent.name, LoginThrottle::Clock::now())) {
+            CommandContext context{connection, server_};
+            return command->ReplyStatus(context, ServerStatus::LogInsPaced);
+        }
+    }
 
     std::lock_guard lock(lock_);
     // The account keeps the name it authenticated with.
     if (logsIn) connection.user = std::move(sent);
     CommandContext context{connection, server_};
 
-    // Never tested against a right: an ID beyond the ring names no device.
-    if (!command->NamesOnlyRingDevices()) {
-        if (logsIn) logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
-        if (!AnswersFailures(*command)) return false;
-        return command->ReplyStatus(context, ServerStatus::InvalidParameter);
-    }
+    // The credentials first, whatever else is wrong with the request: a failed log-in is
+    // answered, logged and paced alike. A device ID beyond the ring carries no right bit.
     const bool granted = CSiltaFireWall::Check(server_.users, connection, *command);
     if (logsIn) {
         if (connection.authenticated)
-            logins_->GiveBack(connection.PeerAddressValue(), LoginThrottle::Clock::now());
+            logins_->Succeeded(address, connection.user.name, LoginThrottle::Clock::now());
         else
-            LogWarning("Failed log-in as \"" + LoggableName(connection.user.name) + "\" from " +
-                       connection.PeerAddressText());
+            logins_->Failed(address, connection.user.name, LoginThrottle::Clock::now());
+    }
+    if (logsIn && !connection.authenticated) return command->Deny(context);
+    // An ID beyond the ring names no device.
+    if (!command->NamesOnlyRingDevices()) {
+        if (!AnswersFailures(*command)) return false;
+        return command->ReplyStatus(context, ServerStatus::InvalidParameter);
     }
     if (!granted) return command->Deny(context);
     return command->Execute(context);

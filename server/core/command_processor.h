@@ -13,13 +13,14 @@
 //   1. the code byte selects the command; an unknown code ends the connection unanswered;
 //   2. Parse reads the body outside the lock; a malformed body ends the connection
 //      unanswered and nothing of it takes effect;
-//   3. a request that logs its connection in waits its turn when its peer address has
-//      failed to log in too often (login_throttle.h), with no lock held; one whose turn is
-//      too far off ends the connection unanswered;
-//   4. under the command lock: a device ID above 23 is refused before any right is
-//      tested (status 8; a session command other than 55 ends its connection);
-//   5. the access check (access_check.h); a failed log-in is logged with the peer's
-//      address and the name it gave (never the password);
+//   3. a request that logs its connection in after its peer address failed too often
+//      with that name (login_throttle.h) is answered at once, unchecked, with status 39;
+//      the connection stays;
+//   4. under the command lock, the access check (access_check.h); a failed log-in is
+//      logged with the peer's address and the name it gave (never the password) and
+//      denied, whatever else the request holds;
+//   5. a device ID above 23 is refused whatever the rights (status 8; a session command
+//      other than 55 ends its connection);
 //   6. Execute when granted, else Deny (status 1 and no data; session commands other
 //      than 55 are dropped silently).
 //
@@ -155,9 +156,6 @@ public:
     void SetLoginLimits(const LoginThrottle::Limits& limits) { logins_.emplace(limits); }
 
 private:
-    // Waits for the log-in's turn; false ends the connection unanswered.
-    [[nodiscard]] bool AwaitLoginTurn(CSiltaClient& connection);
-
     CSiltaServerParts& server_;
     std::array<Factory, 256> table_;
     std::mutex lock_;

@@ -1,5 +1,8 @@
 #include "server/core/commands_accounts.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/log.h"
 #include "server/core/users_file.h"
 
@@ -11,6 +14,20 @@ namespace {
 bool SaveAndReply(const CSiltaSCommand& command, CommandContext& context, bool done, ServerStatus failure) {
     if (!context.server.users->Save()) LogError("The user list could not be saved");
     return command.ReplyStatus(context, done ? ServerStatus::Success : failure);
+}
+
+// A reason to refuse a new account, before the list is asked: a category the access
+// check does not know (it would list as an Administrator and be refused everything), or
+// a name that shows as a blank row or holds characters no log-in can type.
+std::optional<ServerStatus> RefusedAccount(const CSiltaUserAccount& account, ServerStatus badCategory) {
+    const std::u16string& name = account.user.name;
+    const bool blank = name.find_first_not_of(u' ') == std::u16string::npos;
+    const bool control = std::any_of(name.begin(), name.end(),
+                                     [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+    if (blank || control) return ServerStatus::InvalidParameter;
+    const uint8_t category = account.privileges.category;
+    if (category != CSiltaPrivileges::kAdministrator && category != CSiltaPrivileges::kUser) return badCategory;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -33,6 +50,8 @@ CSiltaSCommandUserAccountWrite::CSiltaSCommandUserAccountWrite(CSiltaServerParts
 bool CSiltaSCommandUserAccountWrite::Execute(CommandContext& context) {
     CSiltaServerUserList* users = context.server.users;
     if (!users) return ReplyStatus(context, ServerStatus::AccountAddFailed);
+    if (const auto refused = RefusedAccount(request.account, ServerStatus::AccountAddFailed))
+        return ReplyStatus(context, *refused);
     const bool added = users->StoreAccount(request.account.privileges, request.account.user);
     return SaveAndReply(*this, context, added, ServerStatus::AccountAddFailed);
 }
@@ -44,6 +63,8 @@ CSiltaSCommandUserAccountSet::CSiltaSCommandUserAccountSet(CSiltaServerParts&)
 bool CSiltaSCommandUserAccountSet::Execute(CommandContext& context) {
     CSiltaServerUserList* users = context.server.users;
     if (!users) return ReplyStatus(context, ServerStatus::AccountModifyFailed);
+    if (const auto refused = RefusedAccount(request.account, ServerStatus::AccountModifyFailed))
+        return ReplyStatus(context, *refused);
     const bool replaced = users->ReplaceAccount(request.oldUser, request.account);
     return SaveAndReply(*this, context, replaced, ServerStatus::AccountModifyFailed);
 }

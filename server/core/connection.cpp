@@ -1,6 +1,5 @@
 #include "server/core/connection.h"
 
-#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,19 +33,6 @@ uint32_t CSiltaClient::PeerAddressValue() const { return ntohl(peer_.sin_addr.s_
 std::string CSiltaClient::PeerAddressText() const {
     const auto a = PeerAddress();
     return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
-}
-
-bool CSiltaClient::WaitQuietly(std::chrono::steady_clock::time_point until) const {
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return true;
-        // Only the end of the connection wakes it: a next request waits its turn unread.
-        pollfd p{Handle(), POLLRDHUP, 0};
-        const int r = ::poll(&p, 1, int(std::min<int64_t>(left.count() + 1, 1000)));
-        if (r < 0 && errno != EINTR) return false;
-        if (r > 0) return false;
-        if (!IsRunning()) return false;
-    }
 }
 
 bool CSiltaClient::SendFrame(std::span<const uint8_t> frame) {

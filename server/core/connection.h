@@ -55,10 +55,6 @@ public:
     uint32_t PeerAddressValue() const;
     std::string PeerAddressText() const;
 
-    // Waits until `until` on the receive thread without reading; false when the
-    // connection ended meanwhile (the peer hung up, or the server is closing it).
-    [[nodiscard]] bool WaitQuietly(std::chrono::steady_clock::time_point until) const;
-
     // Sends one whole frame (a reply or a notification); false when the send failed or
     // timed out.
     [[nodiscard]] bool SendFrame(std::span<const uint8_t> frame);

@@ -27,26 +27,42 @@ SettingsStore MachineSettings(const CSiltaServerSetup& setup) {
 
 bool RunLoopInRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low && v <= high; }
 
-// Names the values that need an administrator's look. ClientUpdateTimeout is set only by
-// hand (the server never writes it), so its absence is the usual case, not a fault.
+// Names the values that need an administrator's look, and what each holds now.
+// ClientUpdateTimeout is set only by hand (the server never writes it), so its absence
+// is the usual case, not a fault.
 void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
-    std::string missing;
-    std::string outOfRange;
+    using Outcome = OptionsLoadIssue::Outcome;
+    struct Group {
+        const char* what;
+        std::string names;
+    };
+    Group groups[] = {{"missing, defaults apply: ", {}},
+                      {"out of range, defaults apply: ", {}},
+                      {"out of range, the nearest allowed value applies: ", {}},
+                      {"out of range, kept as read (such a period leaves the session timer at its own; "
+                       "InternalCommunication above 1 counts as 1): ",
+                       {}}};
     for (const OptionsLoadIssue& issue : issues) {
         if (issue.missing && issue.name == "ClientUpdateTimeout") continue;
-        std::string& list = issue.missing ? missing : outOfRange;
-        list += (list.empty() ? "" : ", ") + std::string(issue.name);
+        Group& group = issue.missing                        ? groups[0]
+                       : issue.outcome == Outcome::Default  ? groups[1]
+                       : issue.outcome == Outcome::Limited  ? groups[2]
+                                                            : groups[3];
+        group.names += (group.names.empty() ? "" : ", ") + std::string(issue.name);
     }
-    if (missing.empty() && outOfRange.empty()) return;
-    std::string text = "Some server options were missing or out of range; defaults apply (";
-    if (!missing.empty()) text += "missing: " + missing;
-    if (!outOfRange.empty()) text += std::string(missing.empty() ? "" : "; ") + "out of range: " + outOfRange;
-    LogInfo(text + ")");
+    std::string text;
+    for (const Group& group : groups)
+        if (!group.names.empty()) text += (text.empty() ? "" : "; ") + std::string(group.what) + group.names;
+    if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
 }
 
 }  // namespace
 
 bool CSiltaServer::Run() {
+    if (!TakeDataFolder()) {
+        SetListening(0, true);
+        return false;
+    }
     LoadState();
     ApplySessionPeriods();
     if (parts_.ports && !parts_.ports->SelectInterfacePort(options_.InterfacePort))
@@ -56,17 +72,47 @@ bool CSiltaServer::Run() {
     bool started = pool_.Start();
     if (!started) LogError("The notification thread could not be started");
     started = started && StartWinsock() && OpenListener();
-    if (started) {
-        // Only now: a second server on these folders has failed to listen by this point,
-        // so no save of a running one is in flight.
-        (void)RemoveSaveLeftovers(setup_.dataFolder, MachineSettings(setup_));
-        while (WaitForWork() == Wake::Update) (void)parts_.BroadcastNetworkUpdate();
-    } else {
+    if (!started) {
+        // Nothing was served, so nothing changed: the files stay as they are, which
+        // matters most when another server on the same settings holds the port.
+        StopWithoutSaving();
         SetListening(0, true);
+        return false;
     }
+    // Only now: a second server on these folders has failed to listen by this point,
+    // so no save of a running one is in flight.
+    (void)RemoveSaveLeftovers(setup_.dataFolder, MachineSettings(setup_));
+    while (WaitForWork() == Wake::Update) (void)parts_.BroadcastNetworkUpdate();
     const bool saved = Shutdown();
     SetListening(0, true);
-    return started && saved;
+    return saved;
+}
+
+bool CSiltaServer::TakeDataFolder() {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(
+        setup_.dataFolder.empty() ? std::filesystem::path(".") : setup_.dataFolder, ec).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    switch (dataFolderLock_.Take(setup_.dataFolder)) {
+        case DataFolderLock::Result::Taken:
+            return true;
+        case DataFolderLock::Result::InUse:
+            LogError("Another server is running on the data folder " + folder.string() +
+                     "; this one stops and leaves its files as they are");
+            return false;
+        case DataFolderLock::Result::Failed:
+            LogWarning("The data folder " + folder.string() + " could not be locked (" + std::strerror(errno) +
+                       "); a second server on it would not be noticed");
+            return true;
+    }
+    return true;
+}
+
+void CSiltaServer::StopWithoutSaving() {
+    listener_.Close();
+    (void)pool_.Stop();
+    if (parts_.session) parts_.session->SetUpdateReceiver(nullptr);
+    CleanupWinsock();
 }
 
 void CSiltaServer::LoadState() {

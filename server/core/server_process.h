@@ -29,6 +29,7 @@
 #include "server/core/client_pool.h"
 #include "server/core/command_processor.h"
 #include "server/core/container.h"
+#include "server/core/data_folder_lock.h"
 #include "server/core/server_process_parts.h"
 #include "server/core/users_file.h"
 #include "server/devicelink/session/session_update.h"
@@ -71,10 +72,11 @@ public:
     CSiltaServer(const CSiltaServer&) = delete;
     CSiltaServer& operator=(const CSiltaServer&) = delete;
 
-    // The run loop: loads the options, the users and the configuration, opens the
-    // listener, broadcasts notification 4 whenever the network changed, and after Stop
-    // shuts down and saves. False when the start failed (it still shuts down and saves)
-    // or a save failed.
+    // The run loop: takes the data folder (data_folder_lock.h), loads the options, the
+    // users and the configuration, opens the listener, broadcasts notification 4 whenever
+    // the network changed, and after Stop shuts down and saves. False when the start
+    // failed (another server holds the folder, the listener could not open: nothing is
+    // saved then) or a save failed.
     bool Run();
     // Asks Run to end.
     void Stop();
@@ -103,14 +105,17 @@ private:
     enum class Wake { Update, Stop };
 
     // Run's pieces (run_loop.cpp).
+    [[nodiscard]] bool TakeDataFolder();
     void LoadState();
     void ApplySessionPeriods();
     [[nodiscard]] bool OpenListener();
     Wake WaitForWork();
     bool Shutdown();
+    void StopWithoutSaving();
     void SetListening(uint16_t port, bool done);
 
     CSiltaServerSetup setup_;
+    DataFolderLock dataFolderLock_;  // held from the start of Run to the end of the server
     CSiltaServerConfiguration configuration_;
     CSiltaOptionsServer options_;
     CSiltaServerUserList users_;

@@ -17,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/process_kind.h"
+#include "server/core/data_folder_lock.h"
 #include "server/core/server_process.h"
 #include "server/core/server_process_ports.h"
 #include "server/core/service_systemctl.h"
@@ -101,6 +102,12 @@ std::optional<std::string> ApplyDeclaration(const std::filesystem::path& file, c
     return std::nullopt;
 }
 
+// systemd gives every process it starts for a unit the unit's invocation ID.
+bool StartedBySystemd() {
+    const char* id = std::getenv("INVOCATION_ID");
+    return id && *id;
+}
+
 }  // namespace
 
 ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
@@ -139,6 +146,12 @@ int CSiltaService::Main(int argc, const char* const* argv) {
             return 0;
         case ServerAction::Service:
             break;
+    }
+    // A mistyped switch typed at a console must not start a server in the folder it was
+    // typed in, as whoever typed it.
+    if (!StartedBySystemd()) {
+        PrintUsage(false);
+        return 0;
     }
     PrintUsage();
     return RunService();
@@ -186,11 +199,24 @@ std::string CSiltaService::TmpfilesText() {
            "z " + folder + "/Accounts.ini 0600 " + owner + " -\n";
 }
 
+std::string CSiltaService::UnitCommandWord(const std::string& word) {
+    // Quoted, so a space does not end the word; a backslash and a quote are escaped inside
+    // the quotes, and "%" and "$" doubled so systemd takes no specifier or variable from them.
+    std::string quoted = "\"";
+    for (const char c : word) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        if (c == '%' || c == '$') quoted += c;
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 std::string CSiltaService::UnitText(const std::filesystem::path& executable) {
     std::string text(kServiceUnitTemplate);
     constexpr std::string_view kPlaceholder = "%EXECUTABLE%";
-    for (size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at))
-        text.replace(at, kPlaceholder.size(), executable.string());
+    const std::string command = UnitCommandWord(executable.string());
+    for (size_t at = text.find(kPlaceholder); at != std::string::npos; at = text.find(kPlaceholder, at + command.size()))
+        text.replace(at, kPlaceholder.size(), command);
     return text;
 }
 
@@ -231,6 +257,9 @@ int CSiltaService::Install() {
         const auto run = RunProgram(*systemctl, args);
         if (!run.started || run.exitCode != 0) {
             std::fprintf(out_, "CreateService failed - %s\n", FailedText(args, run).c_str());
+            // Not installed, so no unit is left for a later boot or reload to find.
+            std::filesystem::remove(unit, ec);
+            if (args.front() != "daemon-reload") (void)RunProgram(*systemctl, {"daemon-reload"});
             return kExitFailed;
         }
     }
@@ -256,23 +285,31 @@ int CSiltaService::Remove() {
     const auto state = [&] { return Trimmed(RunProgram(*systemctl, {"is-active", unitName}).output); };
     const std::string before = state();
     if (before == "active" || before == "activating" || before == "reloading" || before == "deactivating") {
-        const auto stop = RunProgram(*systemctl, {"stop", "--no-block", unitName});
-        if (stop.started && stop.exitCode == 0) {
-            std::fprintf(out_, "Stopping %s.", name.c_str());
-            std::fflush(out_);
-            std::string now;
-            for (;;) {
-                std::this_thread::sleep_for(kStopPollPeriod);
-                now = state();
-                if (now != "deactivating") break;
-                std::fprintf(out_, ".");
-                std::fflush(out_);
-            }
-            if (now == "inactive" || now == "failed")
-                std::fprintf(out_, "\n%s stopped.\n", name.c_str());
-            else
-                std::fprintf(out_, "\n%s failed to stop.\n", name.c_str());
+        // A service that did not stop keeps running from a unit that would be gone: it
+        // stays installed, and the operator is told.
+        const std::vector<std::string> stopArguments{"stop", "--no-block", unitName};
+        const auto stop = RunProgram(*systemctl, stopArguments);
+        if (!stop.started || stop.exitCode != 0) {
+            std::fprintf(out_, "Stopping %s failed - %s\n", name.c_str(), FailedText(stopArguments, stop).c_str());
+            std::fprintf(out_, "%s is still installed.\n", name.c_str());
+            return kExitFailed;
         }
+        std::fprintf(out_, "Stopping %s.", name.c_str());
+        std::fflush(out_);
+        std::string now;
+        for (;;) {
+            std::this_thread::sleep_for(kStopPollPeriod);
+            now = state();
+            if (now != "deactivating") break;
+            std::fprintf(out_, ".");
+            std::fflush(out_);
+        }
+        if (now != "inactive" && now != "failed") {
+            std::fprintf(out_, "\n%s failed to stop (it is %s).\n", name.c_str(), now.c_str());
+            std::fprintf(out_, "%s is still installed.\n", name.c_str());
+            return kExitFailed;
+        }
+        std::fprintf(out_, "\n%s stopped.\n", name.c_str());
     }
 
     const std::vector<std::string> disable{"disable", unitName};
@@ -299,6 +336,15 @@ int CSiltaService::ResetUsers() {
     // never read that one.
     const CSiltaServerUserList users(DataFolder());
     const std::string file = users.FilePath().string();
+    // A running server would write its own list back when it stops. Held until the reset
+    // is written, so no server starts on the folder in between.
+    DataFolderLock claim;
+    if (claim.Take(DataFolder()) == DataFolderLock::Result::InUse) {
+        std::fprintf(out_, "The user list was not reset: a server is running on %s\n", DataFolder().c_str());
+        std::fprintf(out_, "Stop it first (\"systemctl stop %s\", or Ctrl+C where it runs with -debug), "
+                           "then reset again.\n", std::string(kUnitName).c_str());
+        return kExitFailed;
+    }
     if (users.Reset()) {
         // Root's new file would be unreadable to the service user who owns the folder.
         struct stat folder {};

@@ -7,7 +7,9 @@
 //
 // Switches: "-install", "-remove" or "-uninstall", "-resetusers", "-debug", each also with
 // a leading "/" and in any letter case; "--help", "-h" and "-?" print the usage text and
-// end. Anything else prints the usage text and runs as the service. The service logs to
+// end. Anything else (no switch included) runs as the service when systemd started the
+// program (INVOCATION_ID is set), after the usage text; otherwise it prints the switches
+// and ends. The service logs to
 // syslog, the console run to standard error; SIGINT, SIGTERM, SIGQUIT and SIGHUP (the
 // console run's terminal closed) stop either cleanly, saving everything.
 //
@@ -60,7 +62,8 @@ public:
     // enables the unit.
     int Install();
     // Stops the service when it runs, disables it and deletes the unit and the two
-    // declarations; the user stays, with the files it owns.
+    // declarations; the user stays, with the files it owns. A service that does not stop
+    // stays installed.
     int Remove();
     // The declarations -install writes.
     static std::string SysusersText();
@@ -69,7 +72,7 @@ public:
     static std::filesystem::path TmpfilesFolder();
     // Writes an empty users file in the service's data folder, wherever it is run from,
     // and names the file; run by root, the file goes to the folder's owner (the service
-    // user).
+    // user). Refused while a server runs on that folder (data_folder_lock.h).
     int ResetUsers();
     // The console run and the service run of the server.
     int Debug();
@@ -77,6 +80,8 @@ public:
 
     // The switches; with `dispatcher` also the lines of a start as the service.
     void PrintUsage(bool dispatcher = true);
+    // A word of a unit's command line (ExecStart=) as systemd reads it back unchanged.
+    static std::string UnitCommandWord(const std::string& word);
     // The unit text for a program at `executable`.
     static std::string UnitText(const std::filesystem::path& executable);
     static std::filesystem::path UnitFolder();

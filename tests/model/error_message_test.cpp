@@ -64,8 +64,15 @@ TEST(ErrorMessage, EveryStatusUpTo38HasItsText) {
     }
 }
 
+// The server's answer to a log-in it paced says what happened and when to try again.
+TEST(ErrorMessage, PacedLogInSaysWhenToTryAgain) {
+    EXPECT_TRUE(GetErrorMessage(39) ==
+                u"Too many failed log-ins with this user name from this computer.\n"
+                u"The server takes one more every 5 seconds: try again then.");
+}
+
 TEST(ErrorMessage, CodesBeyondTheTableAreUnknown) {
-    for (int status : {39, 40, 100, 254, 255, 256, 1000, -1}) {
+    for (int status : {40, 100, 254, 255, 256, 1000, -1}) {
         EXPECT_TRUE(GetErrorMessage(status) == kUnknown) << "status " << status;
     }
 }

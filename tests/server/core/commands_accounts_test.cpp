@@ -28,6 +28,16 @@ TEST(AccountCommands, AddReplaceRemoveAnswerTheirStatusesAndSave) {
         {"add", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"new")}), Hex("1C 00")},
         {"add it again", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"new")}), Hex("1C 1C")},
         {"add an empty name", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"")}),
+         Hex("1C 08")},
+        {"add a name of spaces", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"   ")}),
+         Hex("1C 08")},
+        {"add a name with a line feed",
+         RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"op\nx")}), Hex("1C 08")},
+        {"add a name with a C1 control",
+         RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"op\u0085")}), Hex("1C 08")},
+        {"add category 7", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"cat", 7)}),
+         Hex("1C 1C")},
+        {"add category 2", RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"cat", 2)}),
          Hex("1C 1C")},
         {"replace", RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), oldOp, Named(u"op2")}), Hex("1D 00")},
         {"replace one that is gone", RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), oldOp, Named(u"x")}),
@@ -35,7 +45,16 @@ TEST(AccountCommands, AddReplaceRemoveAnswerTheirStatusesAndSave) {
         {"replace onto a taken key",
          RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u"new")}), Hex("1D 1E")},
         {"replace with an empty name",
-         RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u"")}), Hex("1D 1E")},
+         RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u"")}), Hex("1D 08")},
+        {"replace with a name of spaces",
+         RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u" ")}), Hex("1D 08")},
+        {"replace with a tab in the name",
+         RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u"a\tb")}), Hex("1D 08")},
+        {"replace with category 7",
+         RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), {u"op2", u"pw"}, Named(u"op2", 7)}),
+         Hex("1D 1E")},
+        {"a name with inner spaces is fine",
+         RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u" stage left ")}), Hex("1C 00")},
         {"remove", RequestBody(30, UserAccountRemoveRequest{Auth(kAdministrator), {u"new", u"pw"}}), Hex("1E 00")},
         {"remove with the wrong password", RequestBody(30, UserAccountRemoveRequest{Auth(kAdministrator), {u"op2", u"x"}}),
          Hex("1E 1D")},
@@ -52,6 +71,11 @@ TEST(AccountCommands, AddReplaceRemoveAnswerTheirStatusesAndSave) {
     EXPECT_TRUE(reloaded.FindPrivileges({u"op2", u"pw"}, p));
     EXPECT_FALSE(reloaded.FindPrivileges({u"op", u"pw"}, p));
     EXPECT_FALSE(reloaded.FindPrivileges({u"new", u"pw"}, p));
+    // None of the refused accounts went in.
+    for (const CSiltaUser& refused : std::vector<CSiltaUser>{{u"cat", u"pw"}, {u"   ", u"pw"}, {u"op\nx", u"pw"}})
+        EXPECT_FALSE(reloaded.FindPrivileges(refused, p));
+    EXPECT_TRUE(reloaded.FindPrivileges({u" stage left ", u"pw"}, p));
+    EXPECT_EQ(p.category, CSiltaPrivileges::kUser);
     EXPECT_EQ(server.Users().GetAccounts().size(), reloaded.GetAccounts().size());
 
     // The list read: word count, then each account in list order, as the list writes it.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "model/protocol/server_frame.h"
 #include "platform/log.h"
+#include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/connections_fixture.h"
 
 namespace silta::test {
@@ -90,49 +92,79 @@ TEST(ConnectionFrames, ConnectionStaysOpenForFurtherRequests) {
 
 // ---- Failed log-ins.
 
-// Every failed log-in is logged with the peer's address, never the password; an address
-// that keeps failing gets one turn per refill period, while a connection logged in
-// already and a client from another address are served at once.
-TEST(ConnectionLogIns, FailedLogInsAreLoggedAndPacedPerAddress) {
+// Log-ins are paced per peer address and user name: guessing the Administrator's
+// password from one address holds up neither another account from there nor the
+// Administrator from elsewhere, nor a connection logged in already. A paced attempt is
+// answered (status 39) and its connection stays. A success gives the name its whole
+// allowance back. The log holds the first failure at once and a count of the rest, never
+// a password.
+TEST(ConnectionLogIns, FailedLogInsArePacedPerAddressAndNameAndAnswered) {
     LogCapture log;
+    const CSiltaUser op{u"op", u"pw"};
     {
-        InProcessServer server({});
-        server.Server().Processor().SetLoginLimits({.burst = 3, .refill = 400ms});
+        CSiltaUserAccount account;
+        account.user = op;
+        account.privileges.category = CSiltaPrivileges::kUser;
+        InProcessServer server({account});
+        // No refill within the test: what is paced stays paced.
+        server.Server().Processor().SetLoginLimits({.burst = 3, .refill = 1h, .logPeriod = 1h});
         const uint16_t port = server.Start();
         TestClient loggedIn(port);
         ASSERT_EQ(StatusOf(loggedIn.Ask(SetModeOnline(u"Administrator", kAdminPassword))), 0);
 
-        using Clock = std::chrono::steady_clock;
-        const auto guess = [&](int i) {
-            TestClient c(port);
-            const auto start = Clock::now();
-            const auto reply = c.Ask(AuthOnly(25, u"Administrator", u"guess-" + std::u16string(1, char16_t(u'a' + i))));
-            EXPECT_EQ(StatusOf(reply), 1) << i;
-            return Clock::now() - start;
+        const auto ask = [&](TestClient& client, const CSiltaUser& user) {
+            return StatusOf(client.Ask(NetworkRead(user.name, user.password)));
         };
-        // Three at once, then one turn per 400 ms.
-        for (int i = 0; i < 3; ++i) EXPECT_LT(guess(i), 200ms) << i;
-        EXPECT_GE(guess(3), 300ms);
-        // Two more guess in the background, each waiting its turn.
-        std::thread guesser([&] {
-            EXPECT_GE(guess(4), 300ms);
-            EXPECT_GE(guess(5), 300ms);
-        });
-        std::this_thread::sleep_for(100ms);
-        // Meanwhile: the logged-in connection, and a log-in from another address.
-        const auto start = Clock::now();
+        const auto once = [&](const CSiltaUser& user, uint32_t from = 0) {
+            TestClient client(port, 0, 0, from);
+            return ask(client, user);
+        };
+        const auto guess = [](int i) { return CSiltaUser{u"Administrator", u"guess-" + std::u16string(1, char16_t(u'a' + i))}; };
+
+        // Three guesses are checked, one of them naming a device beyond the ring: the
+        // credentials come first, so it is a failed log-in like the others.
+        EXPECT_EQ(once(guess(0)), 1);
+        EXPECT_EQ(once(guess(1)), 1);
+        {
+            TestClient client(port);
+            const auto reply = client.Ask(RequestBody(53, DeviceRequest{Auth(guess(2)), 0, 200}));
+            EXPECT_EQ(StatusOf(reply), 1);
+        }
+        // Then the name is paced from this address: answered unchecked, even with the
+        // right password, and the connection stays for a later try.
+        TestClient paced(port);
+        EXPECT_EQ(ask(paced, guess(3)), 39);
+        EXPECT_EQ(ask(paced, CSiltaUser{u"Administrator", kAdminPassword}), 39);
+        EXPECT_EQ(ask(paced, op), 0);
+
+        // Not paced: another name from here (above), the name from elsewhere, a
+        // connection that logged in before.
+        EXPECT_EQ(once(CSiltaUser{u"Administrator", kAdminPassword}, 0x7F000002), 0);
         EXPECT_EQ(StatusOf(loggedIn.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
-        TestClient other(port, 0, 0, 0x7F000002);
-        EXPECT_EQ(StatusOf(other.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
-        EXPECT_LT(Clock::now() - start, 200ms);
-        guesser.join();
+
+        // Two slips and a success: the whole allowance is back, so three more slips are
+        // checked before pacing starts.
+        const CSiltaUser slip{op.name, u"typo"};
+        EXPECT_EQ(once(slip), 1);
+        EXPECT_EQ(once(slip), 1);
+        EXPECT_EQ(once(op), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(once(slip), 1) << i;
+        EXPECT_EQ(once(slip), 39);
     }
-    size_t failures = 0;
+    std::vector<std::string> paced;
     for (const std::string& line : log.Lines()) {
         EXPECT_EQ(line.find("guess"), std::string::npos) << line;
-        if (line == "Failed log-in as \"Administrator\" from 127.0.0.1") ++failures;
+        EXPECT_EQ(line.find("typo"), std::string::npos) << line;
+        if (line.find("log-in") != std::string::npos || line.find("Log-in") != std::string::npos) paced.push_back(line);
     }
-    EXPECT_EQ(failures, 6u);
+    // At once the first of each; the rest counted, written when the server stopped.
+    std::sort(paced.begin() + 2, paced.end());
+    EXPECT_EQ(paced, (std::vector<std::string>{
+                         "Failed log-in as \"Administrator\" from 127.0.0.1",
+                         "Failed log-in as \"op\" from 127.0.0.1",
+                         "More log-ins as \"Administrator\" from 127.0.0.1 in 3600 s: 2 failed, 2 refused unchecked",
+                         "More log-ins as \"op\" from 127.0.0.1 in 3600 s: 4 failed, 1 refused unchecked",
+                     }));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "server/core/service.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
@@ -67,17 +68,42 @@ TEST(ServerCommandLine, ResetUsersNamesTheFileItCouldNotWrite) {
                                   (missing / "SiltaUsers.bin").string() + "\n");
 }
 
-TEST(ServerCommandLine, UnknownSwitchPrintsUsageThenRunsAsTheService) {
+const std::string kSwitches =
+    "SiltaServer -install                to install the service\n"
+    "SiltaServer -remove or -uninstall   to remove the service\n"
+    "SiltaServer -resetusers             to reset user list\n"
+    "SiltaServer -debug <params>         to run as a console app for debugging\n";
+
+// Typed at a console, a mistyped switch (or none) starts nothing: no server runs in the
+// folder it was typed in.
+TEST(ServerCommandLine, UnknownSwitchFromAConsolePrintsTheUsageAndEnds) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-help"}, {"-x"}, {"/bogus"}, {}, {"debug"}}) {
+        SCOPED_TRACE(arguments.empty() ? std::string("no switch") : arguments.front());
+        TempFolder data;
+        TempFolder settings;
+        WriteServerSettings(settings.Path());
+        ServerProcess console(arguments, data.Path(),
+                              {{"SILTAVOX_SYSTEM_DIR", settings.Path().string()},
+                               {"SILTAVOX_SERVER_PORT", "0"},
+                               {"INVOCATION_ID", ""}});
+        EXPECT_EQ(console.Wait(), 0);
+        EXPECT_EQ(console.Stdout(), kSwitches);
+        EXPECT_EQ(console.Stderr(), "");
+        EXPECT_TRUE(fs::is_empty(data.Path()));
+    }
+}
+
+// Started by systemd (which names the run), anything but a switch runs as the service.
+TEST(ServerCommandLine, UnknownSwitchFromSystemdPrintsUsageThenRunsAsTheService) {
     TempFolder data;
     TempFolder settings;
     WriteServerSettings(settings.Path());
     ServerProcess service({"-bogus"}, data.Path(),
-                          {{"SILTAVOX_SYSTEM_DIR", settings.Path().string()}, {"SILTAVOX_SERVER_PORT", "0"}});
-    const std::string usage =
-        "SiltaServer -install                to install the service\n"
-        "SiltaServer -remove or -uninstall   to remove the service\n"
-        "SiltaServer -resetusers             to reset user list\n"
-        "SiltaServer -debug <params>         to run as a console app for debugging\n"
+                          {{"SILTAVOX_SYSTEM_DIR", settings.Path().string()},
+                           {"SILTAVOX_SERVER_PORT", "0"},
+                           {"INVOCATION_ID", "0123456789abcdef0123456789abcdef"}});
+    const std::string usage = kSwitches +
         "\nStartServiceCtrlDispatcher being called.\n"
         "This may take several seconds. Please wait.\n";
     ASSERT_TRUE(service.WaitForOutput("Please wait.\n"));
@@ -89,11 +115,7 @@ TEST(ServerCommandLine, UnknownSwitchPrintsUsageThenRunsAsTheService) {
 }
 
 TEST(ServerCommandLine, HelpPrintsTheUsageAndEnds) {
-    const std::string switches =
-        "SiltaServer -install                to install the service\n"
-        "SiltaServer -remove or -uninstall   to remove the service\n"
-        "SiltaServer -resetusers             to reset user list\n"
-        "SiltaServer -debug <params>         to run as a console app for debugging\n";
+    const std::string& switches = kSwitches;
     for (const char* option : {"--help", "-h", "-?", "-H", "/?", "--HELP"}) {
         SCOPED_TRACE(option);
         TempFolder data;
@@ -117,6 +139,7 @@ protected:
         WriteExecutable(bin_ / "systemctl",
                         "#!/bin/sh\n"
                         "echo \"$*\" >> \"$SYSTEMCTL_LOG\"\n"
+                        "[ -n \"$SYSTEMCTL_FAIL\" ] && [ \"$1\" = \"$SYSTEMCTL_FAIL\" ] && exit 1\n"
                         "if [ \"$1\" = is-active ]; then\n"
                         "  state=$(head -n 1 \"$SYSTEMCTL_STATES\" 2>/dev/null)\n"
                         "  sed -i 1d \"$SYSTEMCTL_STATES\" 2>/dev/null\n"
@@ -217,7 +240,8 @@ TEST_F(ServiceUnit, InstallWritesAndEnablesTheUnitRemoveTakesItAway) {
         EXPECT_EQ(install.Stdout(), "Siltavox Server installed.\n");
     }
     const std::string unit = test::ReadFileText(unit_);
-    EXPECT_NE(unit.find("\nExecStart=" + fs::canonical(ServerProgram()).string() + "\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("\nExecStart=\"" + fs::canonical(ServerProgram()).string() + "\"\n"), std::string::npos)
+        << unit;
     EXPECT_NE(unit.find("\nWorkingDirectory=/var/lib/siltavox\n"), std::string::npos);
     // What `systemctl status` shows: the service's name and what it does.
     EXPECT_NE(unit.find("\nDescription=Siltavox Server - Connects to Siltavox network via RS232, USB and Ethernet "
@@ -252,6 +276,79 @@ TEST_F(ServiceUnit, RemoveStopsARunningServiceFirst) {
               "Stopping Siltavox Server..\nSiltavox Server stopped.\nSiltavox Server removed.\n");
     const std::string log = test::ReadFileText(log_);
     EXPECT_NE(log.find("stop --no-block siltavox-server.service\n"), std::string::npos) << log;
+}
+
+// systemd reads the quoted word back as the path it was made from.
+TEST(ServiceUnitText, ProgramPathIsOneWordOfTheCommandLine) {
+    const struct {
+        const char* path;
+        const char* word;
+    } rows[] = {
+        {"/usr/bin/SiltaServer", R"("/usr/bin/SiltaServer")"},
+        {"/opt/Silta vox/bin/SiltaServer", R"("/opt/Silta vox/bin/SiltaServer")"},
+        {R"(/opt/a"b\c/SiltaServer)", R"("/opt/a\"b\\c/SiltaServer")"},
+        {"/opt/100%/$HOME/SiltaServer", R"("/opt/100%%/$$HOME/SiltaServer")"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(CSiltaService::UnitCommandWord(row.path), row.word) << row.path;
+}
+
+TEST_F(ServiceUnit, InstallFromAFolderWithASpaceQuotesTheProgram) {
+    const fs::path folder = root_.Path() / "Siltavox tools";
+    fs::create_directories(folder);
+    const fs::path program = folder / "SiltaServer";
+    fs::copy_file(ServerProgram(), program);
+    fs::permissions(program, fs::perms::owner_all);
+    ServerProcess install({"-install"}, root_.Path(), Environment(bin_), program.string());
+    EXPECT_EQ(install.Wait(), 0);
+    EXPECT_EQ(install.Stdout(), "Siltavox Server installed.\n");
+    const std::string unit = test::ReadFileText(unit_);
+    EXPECT_NE(unit.find("\nExecStart=\"" + fs::canonical(program).string() + "\"\n"), std::string::npos) << unit;
+}
+
+// An install that systemd did not take leaves no unit behind for a later boot to find.
+TEST_F(ServiceUnit, InstallThatSystemdRefusesLeavesNoUnit) {
+    const struct {
+        const char* failing;
+        const char* log;
+    } rows[] = {
+        {"daemon-reload", "daemon-reload\n"},
+        {"enable", "daemon-reload\nenable siltavox-server.service\ndaemon-reload\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.failing);
+        fs::remove(log_);
+        auto install = Run("-install", {{"SYSTEMCTL_FAIL", row.failing}});
+        EXPECT_EQ(install.Wait(), 1);
+        EXPECT_EQ(install.Stdout(), std::string("CreateService failed - systemctl ") + row.failing +
+                                        (std::string(row.failing) == "enable" ? " siltavox-server.service" : "") +
+                                        " exited with status 1\n");
+        EXPECT_FALSE(fs::exists(unit_));
+        EXPECT_EQ(test::ReadFileText(log_), row.log);
+    }
+}
+
+// A service that does not stop is not reported removed: it stays installed, and the
+// operator reads why.
+TEST_F(ServiceUnit, RemoveSaysWhenTheServiceDidNotStop) {
+    fs::create_directories(units_);
+    std::ofstream(unit_) << "[Unit]\n";
+    {
+        std::ofstream(states_) << "active\ndeactivating\nactive\n";
+        auto remove = Run("-remove");
+        EXPECT_EQ(remove.Wait(), 1);
+        EXPECT_EQ(remove.Stdout(), "Stopping Siltavox Server..\nSiltavox Server failed to stop (it is active).\n"
+                                   "Siltavox Server is still installed.\n");
+    }
+    {
+        std::ofstream(states_) << "active\n";
+        auto remove = Run("-remove", {{"SYSTEMCTL_FAIL", "stop"}});
+        EXPECT_EQ(remove.Wait(), 1);
+        EXPECT_EQ(remove.Stdout(), "Stopping Siltavox Server failed - systemctl stop --no-block "
+                                   "siltavox-server.service exited with status 1\n"
+                                   "Siltavox Server is still installed.\n");
+    }
+    EXPECT_TRUE(fs::exists(unit_));
+    EXPECT_EQ(test::ReadFileText(log_).find("disable"), std::string::npos);
 }
 
 TEST_F(ServiceUnit, WithoutSystemctlBothSayWhyAndFail) {

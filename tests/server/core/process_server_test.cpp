@@ -100,10 +100,10 @@ TEST_F(ServerProgramRun, EveryStopSignalSavesARenameMadeJustBefore) {
     }
 }
 
-// The start names what it could not take as stored, and a start on the options the
-// server saved itself has nothing to say.
+// The start names what it could not take as stored and what each value holds now, and
+// a start on the options the server saved itself has nothing to say.
 TEST_F(ServerProgramRun, OptionsWarningNamesWhatWasMissingOrOutOfRange) {
-    const std::string warning = "Some server options were missing or out of range; defaults apply (";
+    const std::string warning = "Some server options were missing or out of range (";
     const auto run = [&] {
         ServerProcess server({"-debug"}, data_.Path(), Environment());
         EXPECT_NE(server.ListeningPort(), 0) << server.Stderr();
@@ -112,8 +112,8 @@ TEST_F(ServerProgramRun, OptionsWarningNamesWhatWasMissingOrOutOfRange) {
         return server.Stderr();
     };
     const std::string first = run();
-    EXPECT_NE(first.find(warning + "missing: InterfacePort, UpdatePeriod, ReconnectionPeriod, SocketPort, "
-                                   "RemoteServer, InternalCommunication, AbsentDevices)"),
+    EXPECT_NE(first.find(warning + "missing, defaults apply: InterfacePort, UpdatePeriod, ReconnectionPeriod, "
+                                   "SocketPort, RemoteServer, InternalCommunication, AbsentDevices)"),
               std::string::npos)
         << first;
     EXPECT_EQ(first.find("ClientUpdateTimeout"), std::string::npos) << first;
@@ -121,14 +121,35 @@ TEST_F(ServerProgramRun, OptionsWarningNamesWhatWasMissingOrOutOfRange) {
     const std::string second = run();
     EXPECT_EQ(second.find("Some server options"), std::string::npos) << second;
 
+    // After a bad InterfacePort the periods and InternalCommunication are kept as read:
+    // the message says so rather than "defaults apply".
     SettingsStore store(settings_.Path());
-    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 5000));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 5));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "InternalCommunication", 9));
     ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ClientUpdateTimeout", 0));
     ASSERT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM9"));
     const std::string third = run();
-    EXPECT_NE(third.find(warning + "out of range: InterfacePort, UpdatePeriod, ClientUpdateTimeout)"),
+    EXPECT_NE(third.find(warning + "out of range, defaults apply: InterfacePort, ClientUpdateTimeout; "
+                                   "out of range, kept as read (such a period leaves the session timer at its "
+                                   "own; InternalCommunication above 1 counts as 1): UpdatePeriod, "
+                                   "InternalCommunication)"),
               std::string::npos)
         << third;
+
+    // With every earlier value valid they are corrected: the period to the nearest end
+    // of its range, InternalCommunication to its default.
+    ASSERT_TRUE(store.WriteString(CSiltaOptionsServer::kSettingsKey, "InterfacePort", u"COM2"));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ClientUpdateTimeout", 5000));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 500));
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "InternalCommunication", 9));
+    const std::string fourth = run();
+    EXPECT_NE(fourth.find(warning + "out of range, defaults apply: InternalCommunication)"), std::string::npos)
+        << fourth;
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 5000));
+    const std::string fifth = run();
+    EXPECT_NE(fifth.find(warning + "out of range, the nearest allowed value applies: UpdatePeriod)"),
+              std::string::npos)
+        << fifth;
 }
 
 // What a save cut short leaves behind goes at the next start; nothing else does.
@@ -160,19 +181,93 @@ TEST_F(ServerProgramRun, StartRemovesTheLeftoversOfItsOwnSaves) {
         << server.Stderr();
 }
 
-TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceCannotListen) {
+// A second server stops at once and leaves the first one's files alone, whether it
+// shares the data folder or only the settings and the port; it says why.
+TEST_F(ServerProgramRun, TerminateStopsTheRunAndASecondInstanceStopsAtOnceWithoutSaving) {
     ServerProcess first({"/DEBUG"}, data_.Path(), Environment());
     const uint16_t port = first.ListeningPort();
     ASSERT_NE(port, 0) << first.Stderr();
+    // A line no save writes: still there means the file was not rewritten.
+    const fs::path ini = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    std::ofstream(ini, std::ios::app) << "; kept by hand\n";
+    const std::string iniBefore = test::ReadFileText(ini);
 
-    TempFolder otherData;
-    ServerProcess second({"-debug"}, otherData.Path(), Environment(port));
-    EXPECT_EQ(second.Wait(), 1);
-    EXPECT_NE(second.Stderr().find("Could not listen on 127.0.0.1 port " + std::to_string(port)), std::string::npos)
-        << second.Stderr();
+    {
+        ServerProcess same({"-debug"}, data_.Path(), Environment());
+        EXPECT_EQ(same.Wait(), 1);
+        EXPECT_NE(same.Stderr().find("Another server is running on the data folder " +
+                                     data_.Path().string() +
+                                     "; this one stops and leaves its files as they are"),
+                  std::string::npos)
+            << same.Stderr();
+        EXPECT_TRUE(fs::is_empty(data_.Path())) << "the first server has saved nothing yet";
+    }
+    {
+        TempFolder otherData;
+        ServerProcess second({"-debug"}, otherData.Path(), Environment(port));
+        EXPECT_EQ(second.Wait(), 1);
+        EXPECT_NE(second.Stderr().find("Could not listen on 127.0.0.1 port " + std::to_string(port) +
+                                       ": Address already in use"),
+                  std::string::npos)
+            << second.Stderr();
+        EXPECT_TRUE(fs::is_empty(otherData.Path()));
+    }
+    EXPECT_EQ(test::ReadFileText(ini), iniBefore);
 
     first.Signal(SIGTERM);
     EXPECT_EQ(first.Wait(), 0) << first.Stderr();
+    EXPECT_TRUE(fs::exists(data_.Path() / "SiltaUsers.bin"));
+}
+
+// -resetusers while a server runs on the folder is refused, as the running server would
+// write its own list back when it stops; a reset made while none runs is what the next
+// start reads.
+TEST_F(ServerProgramRun, ResetUsersWaitsForTheServerToStop) {
+    const CSiltaUser boss{u"boss", u"pw"};
+    {
+        CSiltaServerUserList users(data_.Path(), kAdminPassword);
+        CSiltaPrivileges administrator;
+        administrator.category = CSiltaPrivileges::kAdministrator;
+        ASSERT_TRUE(users.StoreAccount(administrator, boss));
+        ASSERT_TRUE(users.Save());
+    }
+    const auto logsIn = [](uint16_t port, const CSiltaUser& user) {
+        TestClient client(port);
+        return StatusOf(client.Ask(AuthOnly(25, user.name, user.password)));
+    };
+    const auto reset = [&] {
+        auto environment = Environment();
+        environment["SILTAVOX_DATA_DIR"] = data_.Path().string();
+        TempFolder home;
+        return std::make_unique<ServerProcess>(std::vector<std::string>{"-resetusers"}, home.Path(), environment);
+    };
+    {
+        ServerProcess server({"-debug"}, data_.Path(), Environment());
+        const uint16_t port = server.ListeningPort();
+        ASSERT_NE(port, 0) << server.Stderr();
+        const std::string before = test::ReadFileText(data_.Path() / "SiltaUsers.bin");
+        auto refused = reset();
+        EXPECT_EQ(refused->Wait(), 1);
+        EXPECT_EQ(refused->Stdout(), "The user list was not reset: a server is running on " +
+                                         data_.Path().string() +
+                                         "\nStop it first (\"systemctl stop siltavox-server.service\", or Ctrl+C "
+                                         "where it runs with -debug), then reset again.\n");
+        EXPECT_EQ(test::ReadFileText(data_.Path() / "SiltaUsers.bin"), before);
+        EXPECT_EQ(logsIn(port, boss), 0);
+        server.Signal(SIGINT);
+        EXPECT_EQ(server.Wait(), 0);
+    }
+    auto done = reset();
+    EXPECT_EQ(done->Wait(), 0);
+    EXPECT_EQ(done->Stdout().rfind("User list is reset\n", 0), 0u) << done->Stdout();
+
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    EXPECT_EQ(logsIn(port, boss), 1);
+    EXPECT_EQ(logsIn(port, CSiltaUser{u"Administrator", kAdminPassword}), 0);
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0);
 }
 
 TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {

@@ -164,6 +164,9 @@ TEST_F(Processor, AccessTable) {
         {"User, a command that applies rights itself", kOperator, {1, 1, false, true}, {}, kGranted},
         {"ID 37 is refused, not read as 5", kOperator, {1, 1}, {37}, kBadDevice},
         {"ID 24 is refused even for an Administrator", kAdmin, {1, 1}, {24}, kBadDevice},
+        // The credentials are checked before the IDs: a failed log-in is a failed log-in.
+        {"ID 24 with a wrong password", stranger, {1, 1}, {24}, kDenied},
+        {"ID 200 from an unknown user", CSiltaUser{u"nobody", u"pw"}, {0, 0}, {200}, kDenied},
         {"wrong password, command created granted", stranger, {1, 0, true}, {}, kDenied},
         {"unknown user", CSiltaUser{u"nobody", u"pw"}, {1, 0}, {5}, kDenied},
     };
@@ -279,34 +282,70 @@ TEST_F(Processor, SetModeOnlineRepliesWithThePrivilegesThenJoinsBroadcasts) {
 
 // ---- Log-ins that keep failing.
 
-TEST(LoginThrottle, AnAddressThatKeepsFailingWaitsItsTurnOthersDoNot) {
+TEST(LoginThrottle, EachAddressAndNameIsPacedOnItsOwnAndASuccessRestoresIt) {
     using namespace std::chrono_literals;
-    LoginThrottle throttle({.burst = 3, .refill = 1s, .longestWait = 5s, .addresses = 3});
+    LoginThrottle throttle({.burst = 3, .refill = 1s, .keys = 4}, [](const std::string&) {});
     const auto t0 = LoginThrottle::Clock::time_point{} + 1h;
-    constexpr uint32_t a = 0x7F000001, b = 0x7F000002, c = 0x7F000003, d = 0x7F000004;
-    // A few at once pass; then one turn a second, however many ask at once.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(a, t0), t0) << i;
-    for (int turn = 1; turn <= 5; ++turn) EXPECT_EQ(throttle.Admit(a, t0), t0 + turn * 1s) << turn;
-    // A turn further off than the longest wait is refused.
-    EXPECT_EQ(throttle.Admit(a, t0), std::nullopt);
-    // Another address is not held up.
-    EXPECT_EQ(throttle.Admit(b, t0), t0);
-    // An attempt that logged in gives its attempt back.
-    EXPECT_EQ(throttle.Admit(b, t0), t0);
-    EXPECT_EQ(throttle.Admit(b, t0), t0);
-    throttle.GiveBack(b, t0);
-    EXPECT_EQ(throttle.Admit(b, t0), t0);
-    EXPECT_EQ(throttle.Admit(b, t0), t0 + 1s);
-    // Time fills the bucket again, up to its size.
-    EXPECT_EQ(throttle.Available(a, t0 + 1h), 3.0);
-    EXPECT_EQ(throttle.Admit(a, t0 + 1h), t0 + 1h);
-    // With the table full of addresses that are all guessing, a new one goes unpaced
-    // rather than pushing one of them out; once a bucket is full again it makes room.
-    EXPECT_EQ(throttle.Admit(c, t0), t0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(throttle.Admit(d, t0), t0) << i;
+    constexpr uint32_t a = 0x7F000001, b = 0x7F000002;
+    const std::u16string admin = u"Administrator", op = u"op";
+    // A few at once pass; then refused, with the time until the next.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(a, admin, t0), std::nullopt) << i;
+    EXPECT_EQ(throttle.Admit(a, admin, t0), std::optional(LoginThrottle::Clock::duration(1s)));
+    EXPECT_EQ(throttle.Admit(a, admin, t0 + 400ms), std::optional(LoginThrottle::Clock::duration(600ms)));
+    // A refused attempt takes nothing: the next one is due a period after the last.
+    EXPECT_EQ(throttle.Admit(a, admin, t0 + 1s), std::nullopt);
+    // Another name from there, and the name from elsewhere, are not held up.
+    EXPECT_EQ(throttle.Admit(a, op, t0), std::nullopt);
+    EXPECT_EQ(throttle.Admit(b, admin, t0), std::nullopt);
+    // A success gives the whole allowance back.
+    throttle.Succeeded(a, admin, t0 + 1s);
+    EXPECT_EQ(throttle.Available(a, admin, t0 + 1s), 3.0);
+    // Time fills it again, up to its size.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(throttle.Admit(a, op, t0), std::nullopt) << i;
+    EXPECT_NE(throttle.Admit(a, op, t0), std::nullopt);
+    EXPECT_EQ(throttle.Available(a, op, t0 + 1h), 3.0);
+    // Names past their first 128 characters share their pacing; the key stays small.
+    const std::u16string longName(100000, u'x');
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(b, longName + u"1", t0), std::nullopt) << i;
+    EXPECT_NE(throttle.Admit(b, longName + u"2", t0), std::nullopt);
+    // With the table full of names that are all paced, a new one goes unpaced rather
+    // than pushing one of them out; once one is idle again it makes room.
+    constexpr uint32_t c = 0x7F000003;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(throttle.Admit(c, op, t0), std::nullopt) << i;
     const auto later = t0 + 2h;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(d, later), later) << i;
-    EXPECT_EQ(throttle.Admit(d, later), later + 1s);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(throttle.Admit(c, op, later), std::nullopt) << i;
+    EXPECT_NE(throttle.Admit(c, op, later), std::nullopt);
+}
+
+// One line at once for the first failure, then one per log period with the count of what
+// followed, for as long as it goes on; a quiet period starts afresh.
+TEST(LoginThrottle, TheLogCountsWhatFollowsTheFirstFailure) {
+    using namespace std::chrono_literals;
+    std::vector<std::string> lines;
+    const auto t0 = LoginThrottle::Clock::time_point{} + 1h;
+    constexpr uint32_t a = 0x0A000105;  // 10.0.1.5
+    const std::u16string name = u"Adm\nin";
+    {
+        LoginThrottle throttle({.burst = 2, .refill = 1h, .logPeriod = 60s},
+                               [&](const std::string& line) { lines.push_back(line); });
+        const auto attempt = [&](LoginThrottle::Clock::time_point at) {
+            if (!throttle.Admit(a, name, at)) throttle.Failed(a, name, at);
+        };
+        for (int i = 0; i < 1000; ++i) attempt(t0 + i * 10ms);  // 2 failed, 998 refused
+        EXPECT_EQ(lines.size(), 1u);
+        for (int i = 0; i < 1000; ++i) attempt(t0 + 61s + i * 10ms);
+        attempt(t0 + 200s);  // after a quiet period
+        EXPECT_EQ(lines.size(), 4u);
+        throttle.Succeeded(a, name, t0 + 201s);
+        attempt(t0 + 202s);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Failed log-in as \"Adm?in\" from 10.0.1.5",
+                         "More log-ins as \"Adm?in\" from 10.0.1.5 in 60 s: 1 failed, 998 refused unchecked",
+                         "More log-ins as \"Adm?in\" from 10.0.1.5 in 60 s: 0 failed, 1000 refused unchecked",
+                         "Log-in as \"Adm?in\" from 10.0.1.5 refused unchecked: too many failed log-ins",
+                         "More log-ins as \"Adm?in\" from 10.0.1.5 in 60 s: 1 failed, 0 refused unchecked",
+                     }));
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ const ReplyCase kCases[] = {
     {"configuration only", 32, "", 32, u"Server is found offline. Only server configuration was updated.",
      kStyleInformation},
     {"out of memory", 38, "", 38, nullptr, kStyleWarning},
+    {"log-ins paced", 39, "", 39,
+     u"Too many failed log-ins with this user name from this computer.\n"
+     u"The server takes one more every 5 seconds: try again then.",
+     kStyleWarning},
     // Not a failure the client knows: shown as a bad reply.
     {"success", 0, "", 26, u"Invalid buffer content.", kStyleError},
-    {"status 39", 39, "", 26, u"Invalid buffer content.", kStyleError},
+    {"status 40", 40, "", 26, u"Invalid buffer content.", kStyleError},
     {"status 255", 255, "", 26, u"Invalid buffer content.", kStyleError},
     // Failed device instructions: 2 to 5 carry no slot.
     {"instruction 4", 9, "04", 9, u"Failed to write device ID.", kStyleError},
