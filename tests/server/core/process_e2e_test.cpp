@@ -244,6 +244,45 @@ TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
     EXPECT_EQ(network.GetDevice(4)->Video().GetName(0), u"Cam");
 }
 
+// Names and video edits of a channel that the device does not have: nothing is stored,
+// so nothing is echoed, and the connection carries on.
+TEST(ProcessEndToEnd, SessionEditsOfChannelsNoDeviceHasAreNotEchoed) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration({{69, 4}});  // Canal44: 80 video channels
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+    CSiltaNetwork before;
+    ASSERT_TRUE(ReadNetwork(server.Port(), before));
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    const Row rows[] = {
+        {"36 name of channel 5000", NameMessage(36, 1, 5000, u"Kick")},
+        {"56 video source of output 80", Hex("38 04  50 00 00 00  03 00 00 00")},
+        {"57 video name of channel 80", NameMessage(57, 4, 80, u"Cam")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(sender->Send(row.body));
+        EXPECT_FALSE(HasCode(UntilMarker(*sender, kAdministrator), row.body[0]));
+        EXPECT_FALSE(HasCode(UntilMarker(*other, kAdministrator), row.body[0]));
+    }
+    // Nothing changed in the configuration either.
+    CSiltaNetwork after;
+    ASSERT_TRUE(ReadNetwork(server.Port(), after));
+    CSiltaDataBuffer a;
+    CSiltaDataBuffer b;
+    {
+        CSiltaNetworkLock l1(before);
+        CSiltaNetworkLock l2(after);
+        ASSERT_TRUE(before.WriteNetworkBlock(a) && after.WriteNetworkBlock(b));
+    }
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(a.Bytes().begin(), a.Bytes().end())),
+              ToHex(std::vector<uint8_t>(b.Bytes().begin(), b.Bytes().end())));
+}
+
 // The name a client shows for device 1's channel 1 once it has applied, in order, every
 // echo 36 of that channel among `frames` (a client takes every echo of a channel whose
 // own change has gone out); `shown` before them.
@@ -369,6 +408,75 @@ TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
         moved = LevelsMoved(network, before);
     }
     EXPECT_TRUE(moved);
+}
+
+// The gain of `channel` of the device in `slot`; -128 when there is no such device.
+int GainOf(CSiltaNetwork& network, uint8_t slot, int channel) {
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice* device = network.GetDevice(slot);
+    return device ? device->GetGain(channel) : -128;
+}
+
+// Gains the device cannot hold as sent, and values the device's own panel sets: what the
+// echo says, what a NetworkRead says and what an online client's updates say agree.
+TEST(ProcessEndToEnd, GainEchoesAndUpdatesCarryWhatTheDeviceHolds) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+    auto sender = server.ConnectOnline();
+
+    struct Row {
+        const char* what;
+        uint8_t device;
+        uint8_t channel;
+        int8_t sent;
+        int8_t held;
+    };
+    const Row rows[] = {
+        {"an output above the +6 dB its value carries", 0, 8, 7, 6},
+        {"a line input below its lowest step", 1, 0, -8, -9},
+        {"a line input gain it holds", 1, 1, 4, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(sender->Send({0x0A, row.device, row.channel, 0, 0, 0, uint8_t(row.sent), 1}));
+        const auto own = UntilMarker(*sender, kAdministrator);
+        const auto echo = std::find_if(own.begin(), own.end(), [](const auto& f) { return f[0] == 10; });
+        ASSERT_NE(echo, own.end());
+        GainWriteMessage told;
+        ASSERT_TRUE(Decode(*echo, 1, told));
+        EXPECT_EQ(int8_t(told.gain), row.held);
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        EXPECT_EQ(GainOf(read, row.device, row.channel), row.held);
+    }
+    // The device took each write, and its read-back leaves the configuration as echoed.
+    const auto written = [&] {
+        CSiltaNetwork read;
+        if (!ReadNetwork(server.Port(), read)) return false;
+        bool all = true;
+        for (const Row& row : rows) all = all && GainOf(read, row.device, row.channel) == row.held;
+        return all && server.Ring().Device(0).analog.count(8) && server.Ring().Device(1).analog.count(0);
+    };
+    for (int i = 0; i < 50 && !written(); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(written());
+
+    // The device's own panel moves an output and an input: every online client is told.
+    server.EditDevice(0, [](sim::SimDevice& d) { d.analog[8] = 0x02; });   // output at +4 dB
+    server.EditDevice(1, [](sim::SimDevice& d) { d.analog[2] = 0x10; });   // input at +10 dB
+    const auto told = [&] {
+        return GainOf(watcher.network, 0, 8) == 4 && GainOf(watcher.network, 1, 2) == 10;
+    };
+    for (int i = 0; i < 50 && !told(); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(told()) << GainOf(watcher.network, 0, 8) << " " << GainOf(watcher.network, 1, 2);
+    CSiltaNetwork read;
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_EQ(GainOf(read, 0, 8), 4);
+    EXPECT_EQ(GainOf(read, 1, 2), 10);
 }
 
 // The three-device ring with the KW57E (ID 3) switched off, its audio input map unlike

@@ -299,6 +299,41 @@ TEST_F(OnlineSession, PollKeepsAPendingChangeAgainstTheDevicesOlderValue) {
     EXPECT_EQ(device->analogChanged, 1);
 }
 
+// A value the device changed on its own is marked for the clients until an update has
+// carried it (nothing here sends one): the device's later polls, which find nothing new,
+// leave the mark. A changed output, which the short update form does not carry, asks for
+// the full form.
+TEST_F(OnlineSession, APollsChangeStaysMarkedUntilAnUpdateCarriesIt) {
+    GoOnline();
+    {
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id) {
+            network_.GetDevice(id)->analogChanged = 0;
+            network_.GetDevice(id)->settingsReread = 0;
+        }
+    }
+    constexpr int kOutput = 8;  // the PC device's first output
+    const int input = FirstAnalogChannel(kSatelliteId);
+    ASSERT_GE(input, 0);
+    ring_->Edit(kPcIndex, [](sim::SimDevice& d) { d.analog[kOutput] = 0x02; });  // +4 dB
+    ring_->Edit(kSatelliteIndex, [](sim::SimDevice& d) { d.analog[0] = 0x10; });  // +10 dB
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    const auto polled = [&](uint8_t id, int ch, int gain) {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(id)->GetGain(ch) == gain;
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return polled(0, kOutput, 4) && polled(kSatelliteId, input, 10); }));
+    // One device a tick: six more ticks poll each device again at least once.
+    ASSERT_TRUE(receiver_.WaitForTicks(6));
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(0)->analogChanged, 1);
+    EXPECT_EQ(network_.GetDevice(0)->settingsReread, 1);
+    EXPECT_EQ(network_.GetDevice(kSatelliteId)->analogChanged, 1);
+    EXPECT_EQ(network_.GetDevice(kSatelliteId)->settingsReread, 0);  // its inputs go in the short form
+    EXPECT_EQ(network_.GetDevice(2)->analogChanged, 0);
+}
+
 TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     GoOnline();
     const int ch = FirstAnalogChannel(kSatelliteId);
