@@ -19,6 +19,8 @@
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
+#include "server/devicelink/writer/network_copy.h"
+#include "server/devicelink/writer/writer.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
 
@@ -80,10 +82,14 @@ private:
 
 class OnlineSession : public ::testing::Test {
 protected:
+    // The ring and the number of devices on it.
+    virtual const char* RingText() const { return kRing; }
+    virtual size_t RingDevices() const { return 3; }
+
     void SetUp() override {
         sim::SimRingDescription description;
         std::string error;
-        ASSERT_TRUE(sim::ParseRing(kRing, description, error)) << error;
+        ASSERT_TRUE(sim::ParseRing(RingText(), description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
         session_ = std::make_unique<CSiltaPSessionOnline>(holder_, SessionTimerLimits{.minReconnectionPeriod = 1});
@@ -103,7 +109,7 @@ protected:
         params.configuration = &network_;
         params.reply = &reply;
         ASSERT_TRUE(session_->Start(params)) << "status " << int(reply.GetStatus());
-        ASSERT_EQ(network_.GetDeviceCount(), 3u);
+        ASSERT_EQ(network_.GetDeviceCount(), RingDevices());
     }
 
     // The first analog channel of the device in `slot` (number 0 in the analog
@@ -349,6 +355,66 @@ TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     EXPECT_FALSE(Requests(kAnalogWriteCode, kSatelliteId).empty());  // the flush tried
     CSiltaNetworkLock lock(network_);
     EXPECT_EQ(network_.online, 0);
+}
+
+// The PC device and a Z4-16In box, whose channels are its one card's.
+class OnlineSessionWithZ4 : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 10 auto 0010 00DD A01-0006\n";
+    }
+    size_t RingDevices() const override { return 2; }
+};
+
+// A client's whole-network write that changes a Z4 box's gain: the writer sends it, the
+// dirty word clears, and the next poll of the box reads back what was written.
+TEST_F(OnlineSessionWithZ4, AWholeNetworkWriteReachesTheBoxAndSurvivesThePoll) {
+    constexpr uint8_t kBox = 1;
+    constexpr int kChannel = 3;
+    GoOnline();
+    CSiltaNetwork client;
+    {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock own(client);
+        ASSERT_TRUE(CopyTo(network_, client));
+        client.GetDevice(kBox)->SetGain(kChannel, 20);
+    }
+    ring_->ClearLog();
+    CSiltaBufferReport reply(7);
+    OnlineWriteParameters write;
+    write.client = &client;
+    write.configuration = &network_;
+    write.reply = &reply;
+    write.privileges.category = CSiltaPrivileges::kAdministrator;
+    write.online = 1;
+    write.link = {holder_.CurrentPort(), &reply, false};
+    write.holder = &holder_;
+    ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(write)) << int(reply.GetStatus());
+    session_->ChangeEvent().Set();
+
+    const auto deviceGain = [&] {
+        const auto& analog = ring_->Device(kBox).analog;
+        const auto at = analog.find(kChannel);
+        if (at == analog.end()) return -128;
+        AnalogChannelSetting held{.connectorKind = 1, .input = 1};
+        DecodeAnalogSetting(at->second, held);
+        return int(held.gain);
+    };
+    const auto clean = [&] {
+        CSiltaNetworkLock lock(network_);
+        return (network_.GetDevice(kBox)->GetAllFlags() & 0x50) == 0;
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return deviceGain() == 20 && clean(); }));
+    EXPECT_FALSE(Requests(kAnalogWriteCode, kBox).empty());
+    // Every tick polls one of the two devices: four ticks read the box at least once.
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitForTicks(4));
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !Requests(kAnalogReadCode, kBox).empty(); }));
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(kBox)->GetGain(kChannel), 20);
+    EXPECT_EQ(network_.GetDevice(kBox)->dirtyWord & 0x50, 0);
 }
 
 }  // namespace
