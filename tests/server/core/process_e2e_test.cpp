@@ -519,6 +519,58 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
     EXPECT_EQ(ToHex(server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
 }
 
+// The KW57E (ID 3) joins late with settings of its own: console emulation on
+// connection 7, channel group 1, and word clock from input 2.
+const std::string kLateSetDeviceRing = std::string("0 5  auto 0064 00DD A01-0005 pc\n") +
+                                       "1 30 auto 0010 00DD A01-0006\n"
+                                       "2 6  auto 0011 00DD A01-0007 silent clock=02 "
+                                       "emulation=FFFFFFFFFFFFFFFFFFFFFFFF07014600\n";
+
+// A device that joins while online is held as it is, whether its slot was configured or
+// empty: a client reading the network gets its own settings, and sending that network
+// back unchanged leaves the device as it was.
+TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
+    for (const bool configured : {true, false}) {
+        SCOPED_TRACE(configured ? "slot configured" : "slot empty");
+        RealServer server({}, kLateSetDeviceRing.c_str());
+        ASSERT_NE(server.Port(), 0);
+        if (configured) server.WriteConfiguration();
+        const auto ownEmulation = server.Ring().Device(2).emulation;
+        const uint8_t ownClock = server.Ring().Device(2).clock_source;
+        NetworkWatcher watcher(server.Port());
+        ASSERT_TRUE(watcher.Joined());
+        TestClient admin(server.Port());
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // keep: a configured slot stays while its device is off
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+
+        server.Ring().SetSilent(2, false);
+        // Joined once the server holds the device's own hardware revision.
+        CSiltaNetwork network;
+        const auto joined = [&] {
+            if (!ReadNetwork(server.Port(), network)) return false;
+            CSiltaNetworkLock lock(network);
+            const CSiltaDevice* device = network.GetDevice(2);
+            return device && device->onlineFlag != 0 && device->hardwareRevision == 0x0011;
+        };
+        for (int i = 0; i < 50 && !joined(); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+        ASSERT_TRUE(joined()) << "the device never joined";
+        {
+            CSiltaNetworkLock lock(network);
+            const CSiltaDevice* device = network.GetDevice(2);
+            ASSERT_TRUE(device);
+            EXPECT_EQ(device->emulation.brand, 5);
+            EXPECT_EQ(device->emulation.channelGroup, 1);
+            EXPECT_EQ(device->clockSource, 2);
+        }
+        // An ordinary Send of what was read changes nothing on the device.
+        const auto sent = admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
+        ASSERT_EQ(StatusOf(sent), 0);
+        EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+        EXPECT_EQ(server.Ring().Device(2).clock_source, ownClock);
+    }
+}
+
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     RealServer server(200);  // ClientUpdateTimeout, ms
     ASSERT_NE(server.Port(), 0);
