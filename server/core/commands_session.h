@@ -16,9 +16,9 @@
 // Each echo goes to every online connection, the sender included. A gain is held as the
 // device will hold it (its analog value byte), so the echo says what a later read says.
 // A denied edit is dropped, and so is a name or video edit of a channel the device does
-// not have (nothing is stored, nothing echoed). An ID above 23 (refused by the processor) or an
-// empty slot ends the connection, and with it the client's session; 55 answers status 8
-// instead.
+// not have (nothing is stored, nothing echoed). An ID above 23 (refused by the processor)
+// or an empty slot ends the connection, and with it the client's session; 55 answers
+// status 8 instead.
 
 #include "model/protocol/session_messages.h"
 #include "server/core/command_processor.h"

@@ -394,7 +394,7 @@ TEST_F(OnlineSessionWithZ4, AWholeNetworkWriteReachesTheBoxAndSurvivesThePoll) {
     session_->ChangeEvent().Set();
 
     const auto deviceGain = [&] {
-        const auto& analog = ring_->Device(kBox).analog;
+        const auto analog = ring_->Device(kBox).analog;
         const auto at = analog.find(kChannel);
         if (at == analog.end()) return -128;
         AnalogChannelSetting held{.connectorKind = 1, .input = 1};
@@ -415,6 +415,39 @@ TEST_F(OnlineSessionWithZ4, AWholeNetworkWriteReachesTheBoxAndSurvivesThePoll) {
     CSiltaNetworkLock lock(network_);
     EXPECT_EQ(network_.GetDevice(kBox)->GetGain(kChannel), 20);
     EXPECT_EQ(network_.GetDevice(kBox)->dirtyWord & 0x50, 0);
+}
+
+// The PC device and a Canal44, whose video status the poll reads.
+class OnlineSessionWithVideo : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 69 auto 0010 00DD A01-0006\n";
+    }
+    size_t RingDevices() const override { return 2; }
+};
+
+// As for the analog values: a video status the device changed stays marked until an
+// update has carried it, whatever the later polls find.
+TEST_F(OnlineSessionWithVideo, APollsVideoChangeStaysMarkedUntilAnUpdateCarriesIt) {
+    constexpr uint8_t kCanal = 1;
+    GoOnline();
+    float before = 0;
+    {
+        CSiltaNetworkLock lock(network_);
+        network_.GetDevice(kCanal)->videoChanged = 0;
+        before = network_.GetDevice(kCanal)->Video().GetLevel(0);
+    }
+    ring_->Edit(kCanal, [](sim::SimDevice& d) { d.video_status[0] = {0x40, 0x20, 0x01, 0x01}; });
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(kCanal)->Video().GetLevel(0) != before;
+    }));
+    ASSERT_TRUE(receiver_.WaitForTicks(4));  // the Canal44 is read again at least once
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(kCanal)->videoChanged, 1);
 }
 
 }  // namespace
