@@ -454,6 +454,35 @@ TEST(ProcessEndToEnd, GainEchoesAndUpdatesCarryWhatTheDeviceHolds) {
         ASSERT_TRUE(ReadNetwork(server.Port(), read));
         EXPECT_EQ(GainOf(read, row.device, row.channel), row.held);
     }
+    // Two gains for one output in flight at once, one of them past what it holds: each
+    // client's last echo is what the server holds.
+    auto second = server.ConnectOnline();
+    ASSERT_TRUE(sender->Send({0x0A, 0, 9, 0, 0, 0, 7, 1}));
+    ASSERT_TRUE(second->Send({0x0A, 0, 9, 0, 0, 0, uint8_t(-3), 1}));
+    const auto lastEcho = [](const std::vector<std::vector<uint8_t>>& frames) {
+        int gain = -128;
+        for (const auto& f : frames) {
+            GainWriteMessage m;
+            if (!f.empty() && f[0] == 10 && Decode(f, 1, m) && m.deviceId == 0 && m.channel == 9) gain = int8_t(m.gain);
+        }
+        return gain;
+    };
+    // Each marker follows its own command; a second round follows the other's too.
+    auto senderFrames = UntilMarker(*sender, kAdministrator);
+    auto secondFrames = UntilMarker(*second, kAdministrator);
+    for (auto [client, frames] : {std::pair{sender.get(), &senderFrames}, std::pair{second.get(), &secondFrames}}) {
+        const auto more = UntilMarker(*client, kAdministrator);
+        frames->insert(frames->end(), more.begin(), more.end());
+    }
+    {
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        const int held = GainOf(read, 0, 9);
+        EXPECT_TRUE(held == 6 || held == -3) << held;
+        EXPECT_EQ(lastEcho(senderFrames), held);
+        EXPECT_EQ(lastEcho(secondFrames), held);
+    }
+
     // The device took each write, and its read-back leaves the configuration as echoed.
     const auto written = [&] {
         CSiltaNetwork read;
