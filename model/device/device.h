@@ -234,12 +234,12 @@ private:
 public:
     // The plain record of ch through its route, or null.
     CSiltaChannelRecord* PlainRecordOf(int ch) const;
+    // The inputs the short state form's analog section walks, as channel indexes.
+    std::vector<int> AnalogSectionChannels() const;
 
 private:
     // The map of the level and analog sections for the layout the device has now.
     const CSiltaDeviceChannelMap& ChannelMap() const;
-    // The inputs the short state form's analog section walks, as channel indexes.
-    std::vector<int> AnalogSectionChannels() const;
     [[nodiscard]] bool WriteChannelSection(CSiltaDataBuffer& b) const;  // names, analog, sources
     [[nodiscard]] bool ReadChannelSection(CSiltaDataBuffer& b, CSiltaDevice* donor = nullptr);
     // `map` is the device's own, for the layout it has now.

@@ -21,7 +21,8 @@ int CSiltaDeviceZ4::GetPortCount() const { return 2; }
 
 // A box whose records could not be made shows no channels rather than 16 empty ones.
 uint32_t CSiltaDeviceZ4::GetChannelCount(int) const { return valid ? kChannels : 0; }
-uint32_t CSiltaDeviceZ4::GetAllFlags() const { return port_.GetAllFlags(); }
+// The dirty word too: the session writer finds a whole-device write only through it.
+uint32_t CSiltaDeviceZ4::GetAllFlags() const { return port_.GetAllFlags() | dirtyWord; }
 uint32_t CSiltaDeviceZ4::GetInputCount(int) const { return port_.GetInputCount(kAllChannelsKind); }
 uint32_t CSiltaDeviceZ4::GetOutputCount(int) const { return port_.GetOutputCount(kAllChannelsKind); }
 int CSiltaDeviceZ4::InputToChannel(int n) const { return port_.InputToChannel(n); }

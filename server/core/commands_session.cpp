@@ -9,6 +9,7 @@
 #include "server/core/commands_common.h"
 #include "server/core/connection.h"
 #include "server/devicelink/codecs/codec_types.h"
+#include "server/devicelink/session/session_channels.h"
 #include "server/devicelink/tasks/device_task_emulation.h"
 
 namespace silta {
@@ -18,17 +19,27 @@ namespace {
 constexpr int kPadConnectorKind = 5;
 constexpr int kPadGainCompensation = 15;
 
-// Runs `change` on the device in slot `id` under the network lock. False when there is
-// no configuration or the slot is empty.
-template <class Change>
-bool ChangeDevice(const CommandContext& context, uint8_t id, Change&& change) {
+struct Change {
+    bool found = false;  // the slot holds a device
+    bool held = false;   // the device took the edit: there is something to echo
+};
+
+// Runs `change` on the device in slot `id` under the network lock; `change` tells
+// whether the device holds what it was given. Not found when there is no configuration
+// or the slot is empty.
+template <class Apply>
+Change ChangeDevice(const CommandContext& context, uint8_t id, Apply&& change) {
     CSiltaNetwork* network = context.server.configuration;
-    if (!network) return false;
+    if (!network) return {};
     CSiltaNetworkLock lock(*network);
     CSiltaDevice* device = network->GetDevice(id);
-    if (!device) return false;
-    change(*device);
-    return true;
+    if (!device) return {};
+    return {true, change(*device)};
+}
+
+// An audio channel the device has; a name for any other is not stored.
+bool HasChannel(const CSiltaDevice& device, uint32_t channel) {
+    return channel < device.GetChannelCount(kAllChannelsKind);
 }
 
 // The echo goes out after the network lock was released. A failed send marks that
@@ -37,6 +48,19 @@ template <class Message>
 void EchoMessage(const CSiltaSCommand& command, CommandContext& context, const Message& message) {
     CSiltaBufferCommand frame(command.code);
     if (message.Write(frame)) (void)command.Echo(context, frame);
+}
+
+// The end of a channel command: an empty slot ends the connection; an edit the device
+// took wakes the session's writer (`toDevices`) and is echoed with what is held; an
+// edit of a channel the device does not have is dropped without a word.
+template <class Message>
+bool Finish(const CSiltaSCommand& command, CommandContext& context, const Change& change, const Message& held,
+            bool toDevices) {
+    if (!change.found) return false;
+    if (!change.held) return true;
+    if (toDevices) WakeSessionWriter(context.server);
+    EchoMessage(command, context, held);
+    return true;
 }
 
 bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
@@ -65,20 +89,21 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
 
     const int ch = int(message.channel);
     GainWriteMessage held = message;
-    const bool found = ChangeDevice(context, id, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, id, [&](CSiltaDevice& d) {
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
             d.SetPad(ch, message.pad);
             if (!gainRight) d.SetGain(ch, PadCompensatedGain(d, ch, message.pad != 0));
         }
+        // What the device will hold and read back, so that the echo, the configuration
+        // and the next poll agree.
+        d.SetGain(ch, GainTheDeviceHolds(d, ch));
         d.SetFlags(ch, kChannelFlagGainPad);
         held.gain = uint8_t(d.GetGain(ch));
         held.pad = d.GetPad(ch);
+        return true;
     });
-    if (!found) return false;
-    WakeSessionWriter(context.server);
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, true);
 }
 
 // ---- 11
@@ -88,15 +113,13 @@ CSiltaSCommandAudioOutputMapWrite::CSiltaSCommandAudioOutputMapWrite(CSiltaServe
 bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
-    const bool found = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
         d.GetSource(ch, held.source);
+        return true;
     });
-    if (!found) return false;
-    WakeSessionWriter(context.server);
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, true);
 }
 
 // ---- 31
@@ -106,15 +129,13 @@ CSiltaSCommandPhantomWrite::CSiltaSCommandPhantomWrite(CSiltaServerParts&)
 bool CSiltaSCommandPhantomWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     PhantomWriteMessage held = message;
-    const bool found = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
         d.SetPhantom(ch, message.phantom);
         d.SetFlags(ch, kChannelFlagPhantom);
         held.phantom = d.GetPhantom(ch);
+        return true;
     });
-    if (!found) return false;
-    WakeSessionWriter(context.server);
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, true);
 }
 
 // ---- 36: names are not sent to the devices.
@@ -124,13 +145,13 @@ CSiltaSCommandNameWrite::CSiltaSCommandNameWrite(CSiltaServerParts&)
 bool CSiltaSCommandNameWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     NameWriteMessage held = message;
-    const bool found = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+        if (!HasChannel(d, message.channel)) return false;
         d.SetName(ch, message.name);
         held.name = d.GetName(ch);
+        return true;
     });
-    if (!found) return false;
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, false);
 }
 
 // ---- 56
@@ -140,17 +161,14 @@ CSiltaSCommandVideoOutputMapWrite::CSiltaSCommandVideoOutputMapWrite(CSiltaServe
 bool CSiltaSCommandVideoOutputMapWrite::Execute(CommandContext& context) {
     const int output = int(message.output);
     VideoOutputMapWriteMessage held = message;
-    const bool found = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
-        if (video.SetSource(output, int32_t(message.source))) {
-            (void)video.SetFlags(output, kVideoFlagSource);
-            held.source = uint32_t(video.GetSource(output));
-        }
+        if (!video.SetSource(output, int32_t(message.source))) return false;
+        (void)video.SetFlags(output, kVideoFlagSource);
+        held.source = uint32_t(video.GetSource(output));
+        return true;
     });
-    if (!found) return false;
-    WakeSessionWriter(context.server);
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, true);
 }
 
 // ---- 57: names are not sent to the devices.
@@ -160,13 +178,13 @@ CSiltaSCommandVideoNameWrite::CSiltaSCommandVideoNameWrite(CSiltaServerParts&)
 bool CSiltaSCommandVideoNameWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     VideoNameWriteMessage held = message;
-    const bool found = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
-        if (video.SetName(ch, message.name)) held.name = video.GetName(ch);
+        if (!video.SetName(ch, message.name)) return false;
+        held.name = video.GetName(ch);
+        return true;
     });
-    if (!found) return false;
-    EchoMessage(*this, context, held);
-    return true;
+    return Finish(*this, context, change, held, false);
 }
 
 // ---- 55

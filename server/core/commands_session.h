@@ -5,8 +5,7 @@
 //   10  GainWrite                gain and PAD, by the gain and PAD rights of the account
 //   11  AudioOutputMapWrite      an output's routing source              (matrix right)
 //   31  PhantomWrite             an input's phantom power                (phantom right)
-//   36  NameWrite                an audio channel's name; not echoed to its sender
-//                                                                        (local-settings right)
+//   36  NameWrite                an audio channel's name                 (local-settings right)
 //   56  VideoOutputMapWrite      a video output's source                 (matrix right)
 //   57  VideoNameWrite           a video channel's name                  (local-settings right)
 //   55  EmulationModeSetupOnlineWrite  (Administrators) a device's emulation-mode setup,
@@ -14,8 +13,12 @@
 //                                command that answers its failures (statuses 1, 8, 14, or
 //                                the task's)
 //
-// A denied edit is dropped. An ID above 23 (refused by the processor) or an empty slot
-// ends the connection, and with it the client's session; 55 answers status 8 instead.
+// Each echo goes to every online connection, the sender included. A gain is held as the
+// device will hold it (its analog value byte), so the echo says what a later read says.
+// A denied edit is dropped, and so is a name or video edit of a channel the device does
+// not have (nothing is stored, nothing echoed). An ID above 23 (refused by the processor)
+// or an empty slot ends the connection, and with it the client's session; 55 answers
+// status 8 instead.
 
 #include "model/protocol/session_messages.h"
 #include "server/core/command_processor.h"

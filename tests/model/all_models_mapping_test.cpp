@@ -155,5 +155,18 @@ TEST(AllModelsFactoryTest, EveryBuiltDeviceCarriesItsCode) {
     }
 }
 
+// The session's writer finds a whole-device write only through the combined flags: every
+// model with channels carries the dirty word in them.
+TEST(AllModelsFactoryTest, CombinedFlagsCarryTheDirtyWord) {
+    constexpr uint16_t kDirty = kDirtyAnalog | kDirtyOutputMaps | kDirtyAnalog2 | kDirtyVideoMap;
+    for (DeviceTypeCode type : BuildableCodes()) {
+        if (type == kKw1ne) continue;  // no channels: nothing to write
+        std::unique_ptr<CSiltaDevice> device = CreateDevice(type);
+        ASSERT_NE(device, nullptr) << int(type);
+        device->dirtyWord = kDirty;
+        EXPECT_EQ(device->GetAllFlags() & kDirty, kDirty) << int(type);
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -131,6 +131,9 @@ TEST(Z4ModelTest, DualMicPartnersShareAndReportTheirFlags) {
     d.SetFlags(3, kChannelFlagGainPad);
     EXPECT_EQ(d.GetPartnerFlags(11), kChannelFlagGainPad);
     EXPECT_EQ(d.GetPartnerFlags(3), 0);
+    // The combined flags carry the device's dirty word besides the channels' flags.
+    d.dirtyWord = kDirtyAnalog | kDirtyAnalog2;
+    EXPECT_EQ(d.GetAllFlags(), uint32_t(kChannelFlagGainPad | kDirtyAnalog | kDirtyAnalog2));
 }
 
 // A short state update from the server must not undo, through the partner channel, a PAD

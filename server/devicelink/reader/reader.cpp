@@ -7,9 +7,8 @@
 #include "server/devicelink/codecs/codec_ring_channel.h"
 
 namespace silta {
-namespace {
 
-void ApplyRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
+void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
     device.onlineFlag = 1;
     device.linkState = record.linkState;
     device.alertFlag = 0;
@@ -34,8 +33,6 @@ void ApplyRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, con
     device.ethernet = record.ethernet;
     device.srcMask = record.srcMask;
 }
-
-}  // namespace
 
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot) {
     // SetDevice empties the slot before it finds that no device has type 255.
@@ -90,7 +87,7 @@ bool CSiltaNetworkReader::ApplyScan(ScanParameters& p) {
                 if (p.link.reply) p.link.reply->SetStatus(ServerStatus::NetworkBuildFailed);
                 return false;
             }
-            ApplyRecord(*network.GetDevice(id), record, p);
+            ApplyScanRecord(*network.GetDevice(id), record, p);
         } else if (CSiltaDevice* device = network.GetDevice(id)) {
             if (p.absentDevices == kAbsentKeep) {
                 device->onlineFlag = 0;

@@ -31,6 +31,12 @@ public:
     [[nodiscard]] bool ReadDeviceSettings(ScanParameters& p, uint8_t id);
 };
 
+// A device found by the scan as its record shows it: online with no alert, revisions,
+// link state, port, MADI and MADI CAT tables, clocks, console card, emulation-mode setup,
+// global setup (unless the parameters skip it), Ethernet byte and SRC mask. The caller
+// holds the network lock.
+void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
+
 // Deletes the device in `slot` (the count goes down); nothing for an empty slot.
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot);
 

@@ -96,24 +96,15 @@ void CSiltaNetworkVerifier::ApplyLinkChanges(ScanParameters& p) {
     }
 }
 
-void CSiltaNetworkVerifier::RefreshDeviceState(CSiltaDevice& device, const CSiltaDeviceScanRecord& record) {
-    device.firmwareRevision = record.firmwareRevision;
-    device.hardwareRevision = record.hardwareRevision;
-    device.linkState = record.linkState;
-    const int ports = std::min(GetPortSlotCount(record.typeCode), CSiltaDeviceScanRecord::kPortCount);
-    for (int i = 0; i < ports; ++i) device.SetPortModule(i, record.ports[size_t(i)]);
-}
-
 bool CSiltaNetworkVerifier::BringDeviceOnline(ScanParameters& p, uint8_t id) {
     if (id >= kIds) return false;
     const CSiltaDeviceScanRecord& record = p.state->records[id];
     {
         CSiltaNetworkLock lock(*p.configuration);
         if (!p.configuration->SetDevice(record.typeCode, id)) return false;
-        CSiltaDevice& d = *p.configuration->GetDevice(id);
-        d.onlineFlag = 1;
-        d.alertFlag = 0;
-        RefreshDeviceState(d, record);
+        // The device as it is, as at Start: what the configuration held for the slot was
+        // never written to it, and its channel settings are read back below anyway.
+        ApplyScanRecord(*p.configuration->GetDevice(id), record, p);
     }
     if (!IsRunning()) return true;
     const bool read = ReadDeviceSettings(p, id);

@@ -33,13 +33,11 @@ public:
     // When a device present in both polls changed its second-mask flag: every configured
     // ID whose second-mask flag changed gets a fresh link state and alert := that flag.
     void ApplyLinkChanges(ScanParameters& p);
-    // Creates or retypes the slot from the scan record, online with no alert, then reads
-    // its settings while the session runs: re-read 1 on success; on failure offline with
-    // the alert set and its first-mask flag cleared.
+    // Creates or retypes the slot and takes the whole scan record into it, as Start does
+    // (online with no alert, local settings as the device holds them), then reads its
+    // settings while the session runs: re-read 1 on success; on failure offline with the
+    // alert set and its first-mask flag cleared.
     [[nodiscard]] bool BringDeviceOnline(ScanParameters& p, uint8_t id);
-    // Firmware and hardware revision, link state and port pairs from the scan record.
-    // The caller holds the network lock.
-    static void RefreshDeviceState(CSiltaDevice& device, const CSiltaDeviceScanRecord& record);
 
     // The masks of the poll before the last one.
     const std::array<uint8_t, CSiltaNetworkScanState::kIdCount>& PreviousFirstMask() const { return previousFirst_; }

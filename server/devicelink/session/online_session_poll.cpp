@@ -3,6 +3,7 @@
 // under the network lock, sent with only the holder's transfer lock held, and its reply
 // applied under the network lock to the same device, if it is still there.
 
+#include <algorithm>
 #include <vector>
 
 #include "model/traits/device_type_traits.h"
@@ -106,28 +107,42 @@ bool CSiltaPSessionOnline::PollAnalog(uint8_t slot) {
     CSiltaNetworkLock lock(network);
     CSiltaDevice* device = OnlineDevice(network, slot, type);
     if (!device) return true;
-    bool changed = false;
+    std::vector<int> changed;
     for (size_t i = 0; i < items.size(); ++i) {
         const int ch = block.channels[i];
         // A change a client made that is not sent yet wins over the device's value.
         const uint8_t pending = uint8_t(device->GetFlags(ch) | device->GetPartnerFlags(ch));
         const AnalogChannelSetting& got = items[i];
+        bool moved = false;
         if (!(pending & kPendingGainPad)) {
             if (device->GetGain(ch) != got.gain) {
                 device->SetGain(ch, got.gain);
-                changed = true;
+                moved = true;
             }
             if (device->GetPad(ch) != got.pad) {
                 device->SetPad(ch, got.pad);
-                changed = true;
+                moved = true;
             }
         }
         if (!(pending & kPendingPhantom) && device->GetPhantom(ch) != got.phantom) {
             device->SetPhantom(ch, got.phantom);
-            changed = true;
+            moved = true;
+        }
+        if (moved) changed.push_back(ch);
+    }
+    if (changed.empty()) return true;
+    // Only the update that carries the change clears the flag: a later poll that finds
+    // nothing new must not take back one that no update has carried yet.
+    device->analogChanged = 1;
+    // The short update form carries the inputs' values only; a change anywhere else goes
+    // out in the full form.
+    const std::vector<int> section = device->AnalogSectionChannels();
+    for (int ch : changed) {
+        if (std::find(section.begin(), section.end(), ch) == section.end()) {
+            device->settingsReread = 1;
+            break;
         }
     }
-    device->analogChanged = changed ? 1 : 0;
     return true;
 }
 
@@ -173,7 +188,8 @@ bool CSiltaPSessionOnline::PollVideoStatus(uint8_t slot) {
         }
     }
     CSiltaNetworkLock lock(network);
-    if (CSiltaDevice* device = OnlineDevice(network, slot, type)) device->videoChanged = changed ? 1 : 0;
+    // As for the analog values: cleared only by the update that carries the change.
+    if (CSiltaDevice* device = OnlineDevice(network, slot, type); device && changed) device->videoChanged = 1;
     return true;
 }
 

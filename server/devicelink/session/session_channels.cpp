@@ -41,6 +41,14 @@ AnalogChannelSetting AnalogEntryOf(const CSiltaDevice& device, int channel) {
     return s;
 }
 
+int8_t GainTheDeviceHolds(const CSiltaDevice& device, int channel) {
+    const std::vector<int> analog = AnalogChannels(device);
+    if (std::find(analog.begin(), analog.end(), channel) == analog.end()) return device.GetGain(channel);
+    AnalogChannelSetting held = AnalogEntryOf(device, channel);
+    DecodeAnalogSetting(EncodeAnalogSetting(held), held);
+    return held.gain;
+}
+
 std::vector<LevelBlock> LevelBlocks(const CSiltaDevice& device) {
     std::vector<LevelBlock> out;
     const DeviceTypeCode type = device.typeCode;

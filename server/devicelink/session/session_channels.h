@@ -15,6 +15,10 @@ namespace silta {
 // The analog instruction item of a model channel: connector kind, input flag, gain,
 // phantom, PAD.
 AnalogChannelSetting AnalogEntryOf(const CSiltaDevice& device, int channel);
+// The gain the device holds, and reads back, once the channel's analog item is written:
+// the held gain carried through the analog value byte of its connector kind. A channel
+// the analog instructions do not cover keeps its gain.
+int8_t GainTheDeviceHolds(const CSiltaDevice& device, int channel);
 
 // One level read: AudioLevelRead (24) or AudioLevelMADICATRead (36, param1 the group).
 struct LevelBlock {

@@ -244,6 +244,45 @@ TEST(ProcessEndToEnd, SessionEditsApplyAndEchoToOtherOnlineClients) {
     EXPECT_EQ(network.GetDevice(4)->Video().GetName(0), u"Cam");
 }
 
+// Names and video edits of a channel that the device does not have: nothing is stored,
+// so nothing is echoed, and the connection carries on.
+TEST(ProcessEndToEnd, SessionEditsOfChannelsNoDeviceHasAreNotEchoed) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration({{69, 4}});  // Canal44: 80 video channels
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+    CSiltaNetwork before;
+    ASSERT_TRUE(ReadNetwork(server.Port(), before));
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> body;
+    };
+    const Row rows[] = {
+        {"36 name of channel 5000", NameMessage(36, 1, 5000, u"Kick")},
+        {"56 video source of output 80", Hex("38 04  50 00 00 00  03 00 00 00")},
+        {"57 video name of channel 80", NameMessage(57, 4, 80, u"Cam")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(sender->Send(row.body));
+        EXPECT_FALSE(HasCode(UntilMarker(*sender, kAdministrator), row.body[0]));
+        EXPECT_FALSE(HasCode(UntilMarker(*other, kAdministrator), row.body[0]));
+    }
+    // Nothing changed in the configuration either.
+    CSiltaNetwork after;
+    ASSERT_TRUE(ReadNetwork(server.Port(), after));
+    CSiltaDataBuffer a;
+    CSiltaDataBuffer b;
+    {
+        CSiltaNetworkLock l1(before);
+        CSiltaNetworkLock l2(after);
+        ASSERT_TRUE(before.WriteNetworkBlock(a) && after.WriteNetworkBlock(b));
+    }
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(a.Bytes().begin(), a.Bytes().end())),
+              ToHex(std::vector<uint8_t>(b.Bytes().begin(), b.Bytes().end())));
+}
+
 // The name a client shows for device 1's channel 1 once it has applied, in order, every
 // echo 36 of that channel among `frames` (a client takes every echo of a channel whose
 // own change has gone out); `shown` before them.
@@ -371,6 +410,104 @@ TEST(ProcessEndToEnd, NetworkUpdatesFollowEveryPollTick) {
     EXPECT_TRUE(moved);
 }
 
+// The gain of `channel` of the device in `slot`; -128 when there is no such device.
+int GainOf(CSiltaNetwork& network, uint8_t slot, int channel) {
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice* device = network.GetDevice(slot);
+    return device ? device->GetGain(channel) : -128;
+}
+
+// Gains the device cannot hold as sent, and values the device's own panel sets: what the
+// echo says, what a NetworkRead says and what an online client's updates say agree.
+TEST(ProcessEndToEnd, GainEchoesAndUpdatesCarryWhatTheDeviceHolds) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+    auto sender = server.ConnectOnline();
+
+    struct Row {
+        const char* what;
+        uint8_t device;
+        uint8_t channel;
+        int8_t sent;
+        int8_t held;
+    };
+    const Row rows[] = {
+        {"an output above the +6 dB its value carries", 0, 8, 7, 6},
+        {"a line input below its lowest step", 1, 0, -8, -9},
+        {"a line input gain it holds", 1, 1, 4, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(sender->Send({0x0A, row.device, row.channel, 0, 0, 0, uint8_t(row.sent), 1}));
+        const auto own = UntilMarker(*sender, kAdministrator);
+        const auto echo = std::find_if(own.begin(), own.end(), [](const auto& f) { return f[0] == 10; });
+        ASSERT_NE(echo, own.end());
+        GainWriteMessage told;
+        ASSERT_TRUE(Decode(*echo, 1, told));
+        EXPECT_EQ(int8_t(told.gain), row.held);
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        EXPECT_EQ(GainOf(read, row.device, row.channel), row.held);
+    }
+    // Two gains for one output in flight at once, one of them past what it holds: each
+    // client's last echo is what the server holds.
+    auto second = server.ConnectOnline();
+    ASSERT_TRUE(sender->Send({0x0A, 0, 9, 0, 0, 0, 7, 1}));
+    ASSERT_TRUE(second->Send({0x0A, 0, 9, 0, 0, 0, uint8_t(-3), 1}));
+    const auto lastEcho = [](const std::vector<std::vector<uint8_t>>& frames) {
+        int gain = -128;
+        for (const auto& f : frames) {
+            GainWriteMessage m;
+            if (!f.empty() && f[0] == 10 && Decode(f, 1, m) && m.deviceId == 0 && m.channel == 9) gain = int8_t(m.gain);
+        }
+        return gain;
+    };
+    // Each marker follows its own command; a second round follows the other's too.
+    auto senderFrames = UntilMarker(*sender, kAdministrator);
+    auto secondFrames = UntilMarker(*second, kAdministrator);
+    for (auto [client, frames] : {std::pair{sender.get(), &senderFrames}, std::pair{second.get(), &secondFrames}}) {
+        const auto more = UntilMarker(*client, kAdministrator);
+        frames->insert(frames->end(), more.begin(), more.end());
+    }
+    {
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        const int held = GainOf(read, 0, 9);
+        EXPECT_TRUE(held == 6 || held == -3) << held;
+        EXPECT_EQ(lastEcho(senderFrames), held);
+        EXPECT_EQ(lastEcho(secondFrames), held);
+    }
+
+    // The device took each write, and its read-back leaves the configuration as echoed.
+    const auto written = [&] {
+        CSiltaNetwork read;
+        if (!ReadNetwork(server.Port(), read)) return false;
+        bool all = true;
+        for (const Row& row : rows) all = all && GainOf(read, row.device, row.channel) == row.held;
+        return all && server.Ring().Device(0).analog.count(8) && server.Ring().Device(1).analog.count(0);
+    };
+    for (int i = 0; i < 50 && !written(); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(written());
+
+    // The device's own panel moves an output and an input: every online client is told.
+    server.EditDevice(0, [](sim::SimDevice& d) { d.analog[8] = 0x02; });   // output at +4 dB
+    server.EditDevice(1, [](sim::SimDevice& d) { d.analog[2] = 0x10; });   // input at +10 dB
+    const auto told = [&] {
+        return GainOf(watcher.network, 0, 8) == 4 && GainOf(watcher.network, 1, 2) == 10;
+    };
+    for (int i = 0; i < 50 && !told(); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(told()) << GainOf(watcher.network, 0, 8) << " " << GainOf(watcher.network, 1, 2);
+    CSiltaNetwork read;
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_EQ(GainOf(read, 0, 8), 4);
+    EXPECT_EQ(GainOf(read, 1, 2), 10);
+}
+
 // The three-device ring with the KW57E (ID 3) switched off, its audio input map unlike
 // the one the PC device and the Q2R-8LineIn share.
 constexpr const char* kJoiningMap = "010200000000000000000000000000000000000000000000";
@@ -409,6 +546,58 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
     EXPECT_TRUE(cameOnline);
     EXPECT_EQ(ToHex(server.Ring().Device(2).input_map), ToHex(Hex(kNetworkMap)));
     EXPECT_EQ(ToHex(server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
+}
+
+// The KW57E (ID 3) joins late with settings of its own: console emulation on
+// connection 7, channel group 1, and word clock from input 2.
+const std::string kLateSetDeviceRing = std::string("0 5  auto 0064 00DD A01-0005 pc\n") +
+                                       "1 30 auto 0010 00DD A01-0006\n"
+                                       "2 6  auto 0011 00DD A01-0007 silent clock=02 "
+                                       "emulation=FFFFFFFFFFFFFFFFFFFFFFFF07014600\n";
+
+// A device that joins while online is held as it is, whether its slot was configured or
+// empty: a client reading the network gets its own settings, and sending that network
+// back unchanged leaves the device as it was.
+TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
+    for (const bool configured : {true, false}) {
+        SCOPED_TRACE(configured ? "slot configured" : "slot empty");
+        RealServer server({}, kLateSetDeviceRing.c_str());
+        ASSERT_NE(server.Port(), 0);
+        if (configured) server.WriteConfiguration();
+        const auto ownEmulation = server.Ring().Device(2).emulation;
+        const uint8_t ownClock = server.Ring().Device(2).clock_source;
+        NetworkWatcher watcher(server.Port());
+        ASSERT_TRUE(watcher.Joined());
+        TestClient admin(server.Port());
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // keep: a configured slot stays while its device is off
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+
+        server.Ring().SetSilent(2, false);
+        // Joined once the server holds the device's own hardware revision.
+        CSiltaNetwork network;
+        const auto joined = [&] {
+            if (!ReadNetwork(server.Port(), network)) return false;
+            CSiltaNetworkLock lock(network);
+            const CSiltaDevice* device = network.GetDevice(2);
+            return device && device->onlineFlag != 0 && device->hardwareRevision == 0x0011;
+        };
+        for (int i = 0; i < 50 && !joined(); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+        ASSERT_TRUE(joined()) << "the device never joined";
+        {
+            CSiltaNetworkLock lock(network);
+            const CSiltaDevice* device = network.GetDevice(2);
+            ASSERT_TRUE(device);
+            EXPECT_EQ(device->emulation.brand, 5);
+            EXPECT_EQ(device->emulation.channelGroup, 1);
+            EXPECT_EQ(device->clockSource, 2);
+        }
+        // An ordinary Send of what was read changes nothing on the device.
+        const auto sent = admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
+        ASSERT_EQ(StatusOf(sent), 0);
+        EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+        EXPECT_EQ(server.Ring().Device(2).clock_source, ownClock);
+    }
 }
 
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {

@@ -19,6 +19,8 @@
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
+#include "server/devicelink/writer/network_copy.h"
+#include "server/devicelink/writer/writer.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
 
@@ -80,10 +82,14 @@ private:
 
 class OnlineSession : public ::testing::Test {
 protected:
+    // The ring and the number of devices on it.
+    virtual const char* RingText() const { return kRing; }
+    virtual size_t RingDevices() const { return 3; }
+
     void SetUp() override {
         sim::SimRingDescription description;
         std::string error;
-        ASSERT_TRUE(sim::ParseRing(kRing, description, error)) << error;
+        ASSERT_TRUE(sim::ParseRing(RingText(), description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
         session_ = std::make_unique<CSiltaPSessionOnline>(holder_, SessionTimerLimits{.minReconnectionPeriod = 1});
@@ -103,7 +109,7 @@ protected:
         params.configuration = &network_;
         params.reply = &reply;
         ASSERT_TRUE(session_->Start(params)) << "status " << int(reply.GetStatus());
-        ASSERT_EQ(network_.GetDeviceCount(), 3u);
+        ASSERT_EQ(network_.GetDeviceCount(), RingDevices());
     }
 
     // The first analog channel of the device in `slot` (number 0 in the analog
@@ -299,6 +305,41 @@ TEST_F(OnlineSession, PollKeepsAPendingChangeAgainstTheDevicesOlderValue) {
     EXPECT_EQ(device->analogChanged, 1);
 }
 
+// A value the device changed on its own is marked for the clients until an update has
+// carried it (nothing here sends one): the device's later polls, which find nothing new,
+// leave the mark. A changed output, which the short update form does not carry, asks for
+// the full form.
+TEST_F(OnlineSession, APollsChangeStaysMarkedUntilAnUpdateCarriesIt) {
+    GoOnline();
+    {
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id) {
+            network_.GetDevice(id)->analogChanged = 0;
+            network_.GetDevice(id)->settingsReread = 0;
+        }
+    }
+    constexpr int kOutput = 8;  // the PC device's first output
+    const int input = FirstAnalogChannel(kSatelliteId);
+    ASSERT_GE(input, 0);
+    ring_->Edit(kPcIndex, [](sim::SimDevice& d) { d.analog[kOutput] = 0x02; });  // +4 dB
+    ring_->Edit(kSatelliteIndex, [](sim::SimDevice& d) { d.analog[0] = 0x10; });  // +10 dB
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    const auto polled = [&](uint8_t id, int ch, int gain) {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(id)->GetGain(ch) == gain;
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return polled(0, kOutput, 4) && polled(kSatelliteId, input, 10); }));
+    // One device a tick: six more ticks poll each device again at least once.
+    ASSERT_TRUE(receiver_.WaitForTicks(6));
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(0)->analogChanged, 1);
+    EXPECT_EQ(network_.GetDevice(0)->settingsReread, 1);
+    EXPECT_EQ(network_.GetDevice(kSatelliteId)->analogChanged, 1);
+    EXPECT_EQ(network_.GetDevice(kSatelliteId)->settingsReread, 0);  // its inputs go in the short form
+    EXPECT_EQ(network_.GetDevice(2)->analogChanged, 0);
+}
+
 TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     GoOnline();
     const int ch = FirstAnalogChannel(kSatelliteId);
@@ -314,6 +355,99 @@ TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     EXPECT_FALSE(Requests(kAnalogWriteCode, kSatelliteId).empty());  // the flush tried
     CSiltaNetworkLock lock(network_);
     EXPECT_EQ(network_.online, 0);
+}
+
+// The PC device and a Z4-16In box, whose channels are its one card's.
+class OnlineSessionWithZ4 : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 10 auto 0010 00DD A01-0006\n";
+    }
+    size_t RingDevices() const override { return 2; }
+};
+
+// A client's whole-network write that changes a Z4 box's gain: the writer sends it, the
+// dirty word clears, and the next poll of the box reads back what was written.
+TEST_F(OnlineSessionWithZ4, AWholeNetworkWriteReachesTheBoxAndSurvivesThePoll) {
+    constexpr uint8_t kBox = 1;
+    constexpr int kChannel = 3;
+    GoOnline();
+    CSiltaNetwork client;
+    {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock own(client);
+        ASSERT_TRUE(CopyTo(network_, client));
+        client.GetDevice(kBox)->SetGain(kChannel, 20);
+    }
+    ring_->ClearLog();
+    CSiltaBufferReport reply(7);
+    OnlineWriteParameters write;
+    write.client = &client;
+    write.configuration = &network_;
+    write.reply = &reply;
+    write.privileges.category = CSiltaPrivileges::kAdministrator;
+    write.online = 1;
+    write.link = {holder_.CurrentPort(), &reply, false};
+    write.holder = &holder_;
+    ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(write)) << int(reply.GetStatus());
+    session_->ChangeEvent().Set();
+
+    const auto deviceGain = [&] {
+        const auto analog = ring_->Device(kBox).analog;
+        const auto at = analog.find(kChannel);
+        if (at == analog.end()) return -128;
+        AnalogChannelSetting held{.connectorKind = 1, .input = 1};
+        DecodeAnalogSetting(at->second, held);
+        return int(held.gain);
+    };
+    const auto clean = [&] {
+        CSiltaNetworkLock lock(network_);
+        return (network_.GetDevice(kBox)->GetAllFlags() & 0x50) == 0;
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return deviceGain() == 20 && clean(); }));
+    EXPECT_FALSE(Requests(kAnalogWriteCode, kBox).empty());
+    // Every tick polls one of the two devices: four ticks read the box at least once.
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitForTicks(4));
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !Requests(kAnalogReadCode, kBox).empty(); }));
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(kBox)->GetGain(kChannel), 20);
+    EXPECT_EQ(network_.GetDevice(kBox)->dirtyWord & 0x50, 0);
+}
+
+// The PC device and a Canal44, whose video status the poll reads.
+class OnlineSessionWithVideo : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 69 auto 0010 00DD A01-0006\n";
+    }
+    size_t RingDevices() const override { return 2; }
+};
+
+// As for the analog values: a video status the device changed stays marked until an
+// update has carried it, whatever the later polls find.
+TEST_F(OnlineSessionWithVideo, APollsVideoChangeStaysMarkedUntilAnUpdateCarriesIt) {
+    constexpr uint8_t kCanal = 1;
+    GoOnline();
+    float before = 0;
+    {
+        CSiltaNetworkLock lock(network_);
+        network_.GetDevice(kCanal)->videoChanged = 0;
+        before = network_.GetDevice(kCanal)->Video().GetLevel(0);
+    }
+    ring_->Edit(kCanal, [](sim::SimDevice& d) { d.video_status[0] = {0x40, 0x20, 0x01, 0x01}; });
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(kCanal)->Video().GetLevel(0) != before;
+    }));
+    ASSERT_TRUE(receiver_.WaitForTicks(4));  // the Canal44 is read again at least once
+    CSiltaNetworkLock lock(network_);
+    EXPECT_EQ(network_.GetDevice(kCanal)->videoChanged, 1);
 }
 
 }  // namespace
