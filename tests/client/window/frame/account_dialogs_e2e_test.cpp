@@ -120,13 +120,13 @@ TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWh
             return (n.GetDevice(device)->GetFlags(channel) & kChannelFlagGainPad) == 0;
         }));
     };
-    setGain(user, kGainDevice, 0, 20);
+    setGain(user, kGainDevice, 0, 4);  // within the channel's range: the server holds what the device can
     EXPECT_TRUE(watcher.WaitFor({PostMessageId::ChannelSettingsChanged, kGainDevice, 0})) << ring.Stderr();
-    EXPECT_EQ(gainOf(watcher, kGainDevice, 0), 20);
+    EXPECT_EQ(gainOf(watcher, kGainDevice, 0), 4);
 
     const int8_t untouched = gainOf(watcher, kNoRightDevice, 0);
     setGain(user, kNoRightDevice, 0, int8_t(untouched + 6));
-    setGain(user, kGainDevice, 1, 12);
+    setGain(user, kGainDevice, 1, 2);
     std::vector<PostedMessage> before;
     EXPECT_TRUE(watcher.WaitFor({PostMessageId::ChannelSettingsChanged, kGainDevice, 1}, &before));
     for (const PostedMessage& m : before) EXPECT_NE(m.wparam, intptr_t(kNoRightDevice)) << "a refused change was echoed";
