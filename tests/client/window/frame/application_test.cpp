@@ -29,6 +29,7 @@
 #include "client/window/floaters/floaters.h"
 #include "client/window/log/log_window.h"
 #include "client/window/frame/main_frame.h"
+#include "client/dialogs/login_dialog.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/pages/page_view.h"
 #include "client/window/tree/tree_view.h"
@@ -481,6 +482,26 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
     EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+// Set > Online Mode is checked only while online: not while the log-in asks, nor after
+// the log-in was cancelled.
+TEST_F(AppFixture, OnlineModeIsCheckedOnlyWhileOnline) {
+    MachineDword("WorkstationMode", 0);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    QAction& online = *client.MainFrame()->Action(kCmdOnlineMode);
+    ASSERT_TRUE(online.isCheckable());
+    std::optional<bool> checkedWhileAsked;
+    answerDialog = [&](QDialog& dialog) {
+        if (qobject_cast<CSiltaLoginDlg*>(&dialog)) checkedWhileAsked = online.isChecked();
+        return int(QDialog::Rejected);
+    };
+    online.trigger();
+    ASSERT_TRUE(checkedWhileAsked.has_value()) << "the log-in asked";
+    EXPECT_FALSE(*checkedWhileAsked);
+    EXPECT_FALSE(client.IsOnline());
+    EXPECT_FALSE(online.isChecked());
 }
 
 // Floating meters a script opens become windows, shown once the document is open, and
