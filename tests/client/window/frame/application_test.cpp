@@ -484,6 +484,54 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
 }
 
+// A file named relatively on the command line is kept by its whole path: a later start
+// from another folder reopens that file, not the other folder's file of the same name.
+TEST_F(AppFixture, RelativeCommandLineNamesAreStoredWhole) {
+    const std::filesystem::path first = File("first");
+    const std::filesystem::path second = File("second");
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    std::filesystem::copy_file(WriteScript("one.tqs", 5), first / "show.tqs");
+    std::filesystem::copy_file(WriteScript("two.tqs", 29), second / "show.tqs");
+    {
+        std::u16string macros = u"\uFEFFMacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Fade\", 1, True)\r\n{\r\n}\r\n";
+        std::ofstream out(first / "show.tqm", std::ios::binary);
+        for (char16_t c : macros) out.put(char(c & 0xFF)).put(char(c >> 8));
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\Settings", "Autoload", 1));
+    }
+
+    std::filesystem::current_path(first);
+    ASSERT_TRUE(MakeApp().InitInstance({QStringLiteral("show.tqs")}));
+    EXPECT_EQ(app->ActiveDocumentWindow()->PathName(), first / "show.tqs");
+    app->ExitInstance();
+    EXPECT_EQ(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1"),
+              (first / "show.tqs").u16string());
+    ASSERT_TRUE(MakeApp().InitInstance({QStringLiteral("show.tqm")}));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text.toStdString();
+    app->ExitInstance();
+    EXPECT_EQ(User().ReadString("Software\\Siltavox\\Client\\Recent Macro File List", "MacroFile1"),
+              (first / "show.tqm").u16string());
+
+    // From the other folder: the first folder's files, under their whole names.
+    std::filesystem::current_path(second);
+    ASSERT_TRUE(MakeApp().InitInstance({}));
+    CSiltaDocumentWindow& reopened = *app->ActiveDocumentWindow();
+    EXPECT_EQ(reopened.PathName(), first / "show.tqs");
+    const CSiltaNetwork& network = reopened.Document().network;
+    ASSERT_NE(network.GetDevice(0), nullptr);
+    EXPECT_EQ(network.GetDevice(0)->typeCode, 5);
+    EXPECT_EQ(reopened.Document().macroFileName, u"show.tqm");
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
 // Set > Online Mode is checked only while online: not while the log-in asks, nor after
 // the log-in was cancelled.
 TEST_F(AppFixture, OnlineModeIsCheckedOnlyWhileOnline) {
