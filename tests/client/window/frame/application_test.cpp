@@ -400,6 +400,38 @@ TEST_F(AppFixture, SavingAnUpperCaseLegacyFileNeverWritesOverIt) {
     EXPECT_NE(saved.network.GetDevice(3), nullptr);
 }
 
+// Save As never writes a script under a legacy file's name, which the open would refuse:
+// the name is refused with a message and the dialog asks again, proposing ".tqs".
+TEST_F(AppFixture, SaveAsRefusesALegacyFileName) {
+    const std::filesystem::path legacy = File("old.tqc");
+    ASSERT_TRUE(WriteFileAtomic(legacy, LegacyFileBytes()));
+    const std::filesystem::path script = WriteScript("plan.tqs");
+    for (const std::filesystem::path& opened : {script, legacy}) {
+        SCOPED_TRACE(opened.filename().string());
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({Q(opened.u16string())}));
+        prompt.messages.clear();
+        prompt.saveRequests.clear();
+        const std::filesystem::path typed = File("show.TQC");
+        const std::filesystem::path chosen = File("show.tqs");
+        prompt.saveFileNames = {Q(typed.u16string()), Q(chosen.u16string())};
+        EXPECT_TRUE(client.OnCommand(kCmdFileSaveAs));
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc."));
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+        ASSERT_EQ(prompt.saveRequests.size(), 2u);
+        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File("show.TQs").u16string()));
+        EXPECT_FALSE(std::filesystem::exists(typed));
+        EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), chosen);
+        RecordingDocumentHost reread;
+        CSiltaDocTqs saved(reread);
+        EXPECT_TRUE(saved.OnOpenDocument(chosen));
+        std::filesystem::remove(chosen);
+        app.reset();
+    }
+}
+
 // A legacy document's save that cannot write says so, as a script's does; a cancelled
 // one says nothing.
 TEST_F(AppFixture, AFailedLegacySaveSaysSo) {
