@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -295,6 +296,21 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
     const std::filesystem::path large = File("large.tqc");
     { std::ofstream(large) << "TQC"; }
     std::filesystem::resize_file(large, kMaxLegacyFileSize + 1);
+    // Names the network cannot carry: one unit over a wire string's 65,534.
+    const std::u16string tooLong(65535, u'n');
+    const auto legacyWith = [&](const char* name, const std::function<void(TqcFile&)>& edit) {
+        TqcFile f;
+        f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
+        edit(f);
+        const std::filesystem::path path = File(name);
+        EXPECT_TRUE(WriteFileAtomic(path, WriteTqc(f)));
+        return path;
+    };
+    const std::filesystem::path longConfiguration = legacyWith("long1.tqc", [&](TqcFile& f) { f.name = tooLong; });
+    const std::filesystem::path longDevice =
+        legacyWith("long2.tqc", [&](TqcFile& f) { f.devices[0].name = tooLong; });
+    const std::filesystem::path longChannel =
+        legacyWith("long3.tqc", [&](TqcFile& f) { f.devices[0].channels[1].name = tooLong; });
     const auto why = [](std::errc reason) {
         return QString::fromStdString(std::make_error_code(reason).message()) + u'.';
     };
@@ -312,6 +328,9 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
         {"a folder", folder, cannotOpen(folder, std::errc::is_a_directory), Kind::kScript},
         {"a missing legacy file", File("gone.tqc"), Q(kLegacyUnreadableText), Kind::kConfiguration},
         {"a legacy file over 64 MB", large, Q(kLegacyUnreadableText), Kind::kConfiguration},
+        {"a legacy configuration name too long", longConfiguration, Q(kLegacyNameTooLongText), Kind::kConfiguration},
+        {"a legacy device name too long", longDevice, Q(kLegacyNameTooLongText), Kind::kConfiguration},
+        {"a legacy channel name too long", longChannel, Q(kLegacyNameTooLongText), Kind::kConfiguration},
     };
     const struct {
         const char* what;
