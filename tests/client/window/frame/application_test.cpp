@@ -8,6 +8,8 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QTreeWidget>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QThread>
@@ -21,6 +23,7 @@
 #include "client/core/app/app_command_ids.h"
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/open_rules.h"
+#include "client/widgets/gain_panel.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/floaters/macro_buttons.h"
 #include "client/window/pages/matrix_page.h"
@@ -33,6 +36,8 @@
 #include "client/dialogs/login_dialog.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/pages/page_view.h"
+#include "client/window/frame/control_modules.h"
+#include "client/window/pages/inputs_page.h"
 #include "client/window/tree/tree_view.h"
 #include "client/widgets/list_control.h"
 #include "controls/host/control_loader.h"
@@ -713,6 +718,44 @@ TEST_F(AppFixture, StartUpRegistersThePanelModulesForTheUserWhereTheMachineSetti
         EXPECT_NE(userOnly.Create(QLatin1String(table->classId), nullptr, &error), nullptr) << error.toStdString();
         EXPECT_NE(asTheClient.Create(QLatin1String(table->progId), nullptr, &error), nullptr) << error.toStdString();
     }
+}
+
+// Where neither the machine's nor the user's settings can be written, the modules cannot
+// be registered: the page says so in the panel's place, naming both folders.
+TEST_F(AppFixture, APanelThatCouldNotBeRegisteredSaysWhyInItsPlace) {
+    const std::filesystem::path script = WriteScript("one.tqs", 5);
+    {
+        std::ofstream blocker(File("blocker"));
+    }
+    const std::filesystem::path machine = File("blocker") / "etc";
+    const std::filesystem::path user = File("blocker") / "config";
+    ::setenv("SILTAVOX_SYSTEM_DIR", machine.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(script.u16string())}));
+    CSiltaChildFrame& frame = *client.ActiveDocumentWindow()->Frame();
+    QTreeWidget& tree = frame.Tree();
+    ASSERT_GT(tree.topLevelItem(0)->childCount(), 0);
+    tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.PageView().ShownPage(), PageKind::kInputs);
+    auto* inputs = dynamic_cast<CSiltaInputsForm*>(frame.PageView().PageWidget(PageKind::kInputs));
+    ASSERT_NE(inputs, nullptr);
+    const QLabel* message = inputs->GainPanel().MissingControlMessage();
+    ASSERT_NE(message, nullptr);
+    const QString text = message->text();
+    for (const QString& part : {QStringLiteral("The gain panel cannot be shown: SiltaClient could not register "
+                                               "libSiltaGainPanel.so when it started: the machine's settings in "),
+                                Q(machine.u16string()), QStringLiteral(" cannot be written"),
+                                QStringLiteral("nor the user's settings in "), Q(user.u16string()),
+                                QStringLiteral("start SiltaClient again")})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("missing"))) << text.toStdString();
+    app.reset();
+    // Registered again for the tests that follow, which forgets the failure.
+    ::setenv("SILTAVOX_SYSTEM_DIR", Machine().Root().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", User().Root().parent_path().c_str(), 1);
+    EXPECT_TRUE(EnsureControlModulesRegistered().isEmpty());
 }
 
 TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {
