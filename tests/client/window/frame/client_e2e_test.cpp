@@ -4,6 +4,8 @@
 // ring; closing the window leaves online mode and saves the options.
 
 #include "client/core/document/document_commands_ids.h"
+#include "client/core/pages/device_tree.h"
+#include "client/core/pages/device_tree_commands.h"
 #include "client/dialogs/login_dialog.h"
 #include "tests/client/window/client_on_ring.h"
 
@@ -39,6 +41,59 @@ TEST_F(ClientOnRing, WorkstationModeSendsTheNetworkAndGoesOnline) {
     for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
     ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
     ExpectRingInTree();
+    CloseAndExpectSaved();
+}
+
+// A device taken off the ring shows the crossed image in the tree (blinking between the
+// two while its alarm is unacknowledged), and the present image when it returns; the same
+// while another device's local settings editor is open.
+TEST_F(ClientOnRing, ADeviceOffTheRingIsCrossedInTheTreeUntilItReturns) {
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    ASSERT_NO_FATAL_FAILURE(ExpectRingInTree());
+    CSiltaTreeView& tree = app->ActiveDocumentWindow()->Frame()->Tree();
+    QTreeWidgetItem* item = tree.topLevelItem(0)->child(1);
+    ASSERT_TRUE(item->text(0).startsWith(QStringLiteral("ID 2 - ")));
+    const auto crossed = [&] {
+        const int image = CSiltaTreeView::ItemImage(item);
+        return image >= kTreeImageAbsent && image < kTreeImageAbsent + 3;
+    };
+    const auto present = [&] {
+        const int image = CSiltaTreeView::ItemImage(item);
+        return image >= kTreeImagePresent && image < kTreeImagePresent + 3;
+    };
+    const auto offAndBack = [&] {
+        ASSERT_TRUE(present());
+        ring.Ring().SetSilent(1, true);
+        EXPECT_TRUE(QTest::qWaitFor(crossed, 30000)) << ring.Stderr();
+        // Its alarm blinks it between the two images.
+        EXPECT_TRUE(QTest::qWaitFor(present, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(crossed, 5000));
+        ring.Ring().SetSilent(1, false);
+        // Steady again: present on every tick for a while.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (int i = 0; i < 4; ++i) {
+                if (!present()) return false;
+                QTest::qWait(CSiltaTreeView::kBlinkIntervalMs);
+            }
+            return true;
+        }, 30000)) << ring.Stderr();
+    };
+    {
+        SCOPED_TRACE("no editor");
+        offAndBack();
+    }
+    SCOPED_TRACE("the local settings editor of ID 1 open");
+    bool edited = false;
+    answerDialog = [&](QDialog& dialog) {
+        dialog.show();
+        edited = true;
+        offAndBack();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_FALSE(tree.PrepareContextMenu(tree.topLevelItem(0)->child(0)).empty());
+    tree.OnCommand(kCmdTreeLocalSettings);
+    EXPECT_TRUE(edited) << ring.Stderr();
+    answerDialog = nullptr;
     CloseAndExpectSaved();
 }
 
