@@ -7,6 +7,8 @@
 #include "client/core/pages/device_tree.h"
 #include "client/core/pages/device_tree_commands.h"
 #include "client/dialogs/login_dialog.h"
+#include "client/widgets/list_control.h"
+#include "client/window/log/log_window.h"
 #include "tests/client/window/client_on_ring.h"
 
 namespace silta::test {
@@ -94,6 +96,33 @@ TEST_F(ClientOnRing, ADeviceOffTheRingIsCrossedInTheTreeUntilItReturns) {
     tree.OnCommand(kCmdTreeLocalSettings);
     EXPECT_TRUE(edited) << ring.Stderr();
     answerDialog = nullptr;
+    CloseAndExpectSaved();
+}
+
+// Going online while the server's network is offline: the log says so and what to do;
+// Administration > Server Online then brings "Online mode enabled." and the devices.
+TEST_F(ClientOnRing, OnlineWhileTheServersNetworkIsOfflineSaysWhatToDo) {
+    MachineDword("WorkstationMode", 0);
+    AnswerDialogs(Q(kAdminPassword));
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    CSiltaListCtrl& log = client.MainFrame()->LogWindow().List();
+    const auto logged = [&](const QString& text) {
+        for (int i = 0; i < log.topLevelItemCount(); ++i)
+            for (int c = 0; c < log.columnCount(); ++c)
+                if (log.topLevelItem(i)->text(c) == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return logged(QStringLiteral("The server's network is offline. Use Administration > Server Online to "
+                                           "put it online.")); },
+        5000));
+    EXPECT_FALSE(logged(QStringLiteral("Online mode enabled.")));
+    EXPECT_TRUE(client.OnCommand(kCmdServerOnline));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("Online mode enabled.")); }, 20000))
+        << ring.Stderr();
+    ExpectRingInTree();
     CloseAndExpectSaved();
 }
 
