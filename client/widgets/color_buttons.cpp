@@ -91,7 +91,8 @@ void CColorButton::SetThemeLook(bool themeLook) {
 }
 
 void CColorButton::SetCaptionPointSize(std::optional<int> points) {
-    pointSize_ = points && *points > 0 ? points : std::nullopt;
+    if (points && *points > 0) pointSize_ = *points;
+    dialogFontHeight_ = !points || *points <= 0;
     update();
 }
 
@@ -104,7 +105,7 @@ void CColorButton::SetDefaultColors() {
 
 QFont CColorButton::CaptionFont() const {
     QFont font = this->font();
-    if (pointSize_) font.setPointSize(*pointSize_);
+    if (!dialogFontHeight_) font.setPointSize(pointSize_);
     return font;
 }
 

@@ -64,9 +64,11 @@ public:
     // True: the style's push button; false: the custom gradient in the derived colour.
     void SetThemeLook(bool themeLook);
     bool ThemeLook() const { return themeLook_; }
-    // Caption font: the widget's own height (default) or a size in points.
+    // Caption font: the widget's own height (none) or a size in points. Going back to the
+    // widget's height keeps the size last chosen, which the next choice starts from.
     void SetCaptionPointSize(std::optional<int> points);
-    std::optional<int> CaptionPointSize() const { return pointSize_; }
+    std::optional<int> CaptionPointSize() const { return dialogFontHeight_ ? std::nullopt : std::optional(pointSize_); }
+    int ChosenPointSize() const { return pointSize_; }
     // The face and text colours of the palette, and the theme look again.
     void SetDefaultColors();
 
@@ -81,7 +83,8 @@ private:
     QColor faceColour_;
     QColor derivedColour_;
     bool themeLook_ = true;
-    std::optional<int> pointSize_;
+    int pointSize_ = 8;
+    bool dialogFontHeight_ = true;
 };
 
 // The macro buttons' commands of the right-click menu, as the parent receives them.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
+#include <map>
 #include <optional>
 
 namespace silta {
@@ -15,6 +16,11 @@ namespace {
 
 // Wide enough for the folder's path on few lines, narrow enough for the smallest page.
 constexpr int kMessageWidth = 440;
+
+std::map<QString, QString>& RegistrationFailures() {
+    static std::map<QString, QString> failures;
+    return failures;
+}
 
 QString MissingControlText(const QString& panel, const QString& reason, const char* moduleFile) {
     const std::vector<std::filesystem::path> dirs = controls::BuiltInPluginDirs();
@@ -25,7 +31,19 @@ QString MissingControlText(const QString& panel, const QString& reason, const ch
         .arg(panel, reason, QLatin1String(moduleFile), folder);
 }
 
+// The module is installed, but could not be registered: that is what to mend.
+QString UnregisteredControlText(const QString& panel, const QString& failure, const char* moduleFile) {
+    return QStringLiteral("The %1 cannot be shown: SiltaClient could not register %2 when it started: %3.\n\n"
+                          "Let this user write one of these settings folders, then start SiltaClient again.")
+        .arg(panel, QLatin1String(moduleFile), failure);
+}
+
 }  // namespace
+
+void SetControlRegistrationFailure(const QString& classId, const QString& reason) {
+    if (reason.isEmpty()) RegistrationFailures().erase(classId);
+    else RegistrationFailures()[classId] = reason;
+}
 
 CSiltaControlWindow::CSiltaControlWindow(const controls::DispatchInterfaceTable& table, const QString& panel,
                                          QWidget* parent, const controls::ControlLoader* loader)
@@ -37,7 +55,11 @@ CSiltaControlWindow::CSiltaControlWindow(const controls::DispatchInterfaceTable&
         control->resize(size());
         return;
     }
-    message_ = new QLabel(MissingControlText(panel, error_, table.moduleFile), this);
+    const auto failure = RegistrationFailures().find(id);
+    message_ = new QLabel(failure != RegistrationFailures().end()
+                              ? UnregisteredControlText(panel, failure->second, table.moduleFile)
+                              : MissingControlText(panel, error_, table.moduleFile),
+                          this);
     message_->setObjectName(QStringLiteral("missingControl"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);

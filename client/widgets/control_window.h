@@ -22,6 +22,11 @@ struct DispatchInterfaceTable;
 
 namespace silta {
 
+// Why a control's module could not be registered when the client started, by class ID;
+// an empty reason clears it. A window that cannot make that control shows the reason.
+// GUI thread only.
+void SetControlRegistrationFailure(const QString& classId, const QString& reason);
+
 class CSiltaControlWindow : public QWidget {
     Q_OBJECT
 public:

@@ -204,7 +204,10 @@ std::optional<SettingsScope> ControlLoader::RegisterModule(const std::filesystem
     const std::optional<uint32_t> result = RunRegistration(moduleFile, true, error);
     if (!result) return std::nullopt;
     if (*result == kRegisterOk) return SettingsScope::Machine;
-    const QString machineError = QStringLiteral("registration failed (0x%1)").arg(*result, 8, 16, QLatin1Char('0'));
+    // The module's export fails only where it cannot write the settings.
+    const QString machineError = QStringLiteral("the machine's settings in %1 cannot be written (0x%2)")
+                                     .arg(PathText(settings_[0].Root()))
+                                     .arg(*result, 8, 16, QLatin1Char('0'));
     SetError(error, machineError);
     if (settings_.size() < 2) return std::nullopt;
     // The export writes only the machine's settings: the same entries, for this user.
@@ -214,7 +217,8 @@ std::optional<SettingsScope> ControlLoader::RegisterModule(const std::filesystem
     SettingsStore user = settings_[1];
     const uint32_t userResult = RegisterControlModule(user, *identity, *file);
     if (userResult == kRegisterOk) return SettingsScope::User;
-    SetError(error, machineError + QStringLiteral(", in the user's settings too (0x%1)")
+    SetError(error, machineError + QStringLiteral(", nor the user's settings in %1 (0x%2)")
+                                       .arg(PathText(user.Root()))
                                        .arg(userResult, 8, 16, QLatin1Char('0')));
     return std::nullopt;
 }

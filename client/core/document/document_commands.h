@@ -31,6 +31,12 @@ inline constexpr std::u16string_view kBothTriggersFailed = u"Failed to activate 
 inline constexpr std::u16string_view kRs232TriggersFailed = u"Failed to activate RS232 macro triggers.";
 inline constexpr std::u16string_view kMidiTriggersFailed = u"Failed to activate MIDI macro triggers.";
 inline constexpr std::u16string_view kConnectionLostLog = u"Connection to server lost.";
+// Online with the server's network offline shows no device and logs nothing more until the
+// network goes online: the log says so and how.
+inline constexpr std::u16string_view kServerNetworkOfflineLog =
+    u"The server's network is offline. Use Administration > Server Online to put it online.";
+inline constexpr std::u16string_view kServerNetworkOfflineWorkstationLog =
+    u"The server's network is offline. Set Online Mode off and on again to put it online.";
 inline constexpr std::u16string_view kConnectionLostMessage = u"Connection to server was lost";
 
 class CSiltaDocumentCommands {

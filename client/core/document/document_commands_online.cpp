@@ -67,7 +67,18 @@ void CSiltaDocumentCommands::GoOnline() {
     ISiltaDocumentHost& views = document_.Host();
     views.SetModifiedFlag(true);
     views.UpdateAllViews(kHintStructureChanged, nullptr);
-    if (host_.IsOnline()) ReportTriggerFailures();
+    if (!host_.IsOnline()) return;
+    bool networkOnline = false;
+    {
+        CSiltaNetworkLock lock(document_.network);
+        networkOnline = document_.network.online != 0;
+    }
+    if (!networkOnline) {
+        const std::u16string_view text =
+            WorkstationMode() ? kServerNetworkOfflineWorkstationLog : kServerNetworkOfflineLog;
+        host_.Log({std::u16string(text), std::u16string(kLogWarning), 1});
+    }
+    ReportTriggerFailures();
 }
 
 void CSiltaDocumentCommands::ReportTriggerFailures() {

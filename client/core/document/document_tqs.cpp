@@ -35,12 +35,14 @@ void CSiltaDocTqs::SetTitle(std::u16string_view text) {
     UpdateTitle();
 }
 
-void CSiltaDocTqs::UpdateTitle() {
+std::u16string CSiltaDocTqs::ShownTitle() const {
     std::u16string shown;
     if (macroFileName.empty()) shown = title;
     else AppendFormat(shown, u"%s + %s", {Arg(title), Arg(macroFileName)});
-    host_.SetShownTitle(shown);
+    return shown;
 }
+
+void CSiltaDocTqs::UpdateTitle() { host_.SetShownTitle(ShownTitle()); }
 
 std::u16string CSiltaDocTqs::PromptName() const {
     if (!pathName_.empty()) return pathName_.filename().u16string();

@@ -96,6 +96,8 @@ public:
     void SetTitle(std::u16string_view title);
     void UpdateTitle();
     const std::u16string& GetTitle() const { return title; }
+    // The title with the macro file's name: "%s + %s" while a macro file is open.
+    std::u16string ShownTitle() const;
     const std::filesystem::path& GetPathName() const { return pathName_; }
 
     // Whether the document may close; may ask and save.

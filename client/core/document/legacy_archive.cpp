@@ -1,6 +1,7 @@
 #include "client/core/document/legacy_archive.h"
 
 #include "client/core/document/legacy_code_page.h"
+#include "model/wire/buffer.h"
 
 namespace silta {
 namespace {
@@ -110,6 +111,13 @@ bool CSiltaLegacyArchive::ReadString(std::u16string& value) {
     CutAtZero(text);
     value = std::move(text);
     return true;
+}
+
+bool CSiltaLegacyArchive::ReadName(std::u16string& value) {
+    if (!ReadString(value)) return false;
+    if (value.size() <= CSiltaDataBuffer::kMaxStringUnits) return true;
+    nameTooLong_ = true;
+    return false;
 }
 
 }  // namespace silta

@@ -25,9 +25,14 @@ public:
     // widened from Windows-1252. The text ends at its first zero unit, as the system's
     // strings did when used.
     [[nodiscard]] bool ReadString(std::u16string& value);
+    // A string the network carries as a name: refused, and remembered, when longer than
+    // a wire string holds (65,534 units).
+    [[nodiscard]] bool ReadName(std::u16string& value);
 
     // A read ran past the end of the bytes.
     bool Ended() const { return ended_; }
+    // A name was too long for the network.
+    bool NameTooLong() const { return nameTooLong_; }
     size_t Remaining() const { return bytes_.size() - pos_; }
 
 private:
@@ -37,6 +42,7 @@ private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
     bool ended_ = false;
+    bool nameTooLong_ = false;
 };
 
 }  // namespace silta

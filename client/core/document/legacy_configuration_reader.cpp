@@ -31,6 +31,7 @@ LegacyLoadReport Report(LegacyLoadStatus status, std::u16string_view message = {
 // What a failed read means: the file ended, or the reader refused what it found.
 LegacyLoadReport Failure(const CSiltaLegacyArchive& ar) {
     if (ar.Ended()) return Report(LegacyLoadStatus::kFileEnded, kLegacyFileEndedText, LegacyMessageIcon::kError);
+    if (ar.NameTooLong()) return Report(LegacyLoadStatus::kNameTooLong, kLegacyNameTooLongText, LegacyMessageIcon::kError);
     return Report(LegacyLoadStatus::kInvalidDevice);
 }
 
@@ -60,7 +61,7 @@ bool ReadLayout(CSiltaLegacyArchive& ar, CSiltaLegacyConfiguration& c) {
     CSiltaNetwork& network = *c.network;
     if (v > kEarlyMapAfter && !ReadInputMapPairs(ar, 3, network)) return false;
     int32_t count = 0;
-    if (!ar.ReadString(network.name) || !ar.ReadInt(count)) return false;
+    if (!ar.ReadName(network.name) || !ar.ReadInt(count)) return false;
     for (int32_t i = 0; i < count; ++i) {
         if (!ReadLegacyDeviceRecord(ar, v, network)) return false;
     }

@@ -21,6 +21,7 @@ enum class LegacyLoadStatus {
     kInvalidDevice,     // a slot above 23 or a code that places no device; no message
     kFileEnded,         // the file ends before the reader does
     kUnreadable,        // the file cannot be read
+    kNameTooLong,       // a configuration, device or channel name the network cannot carry
 };
 
 // Message box icons, valued as the system's message box styles.
@@ -35,6 +36,8 @@ inline constexpr std::u16string_view kLegacyWrongMagicText =
     u"Cannot open file.\nThe file is not of Siltavox configuration type.";
 inline constexpr std::u16string_view kLegacyFileEndedText = u"Cannot open file.\nUnexpected end of file.";
 inline constexpr std::u16string_view kLegacyUnreadableText = u"Cannot open file.\nThe file cannot be read.";
+inline constexpr std::u16string_view kLegacyNameTooLongText =
+    u"Cannot open file.\nA name in the file is longer than 65534 characters.";
 
 // Files larger than this are not legacy configurations (the largest possible is far
 // smaller) and are refused as unreadable rather than read into memory.

@@ -38,7 +38,7 @@ bool ReadChannels(CSiltaLegacyArchive& ar, CSiltaDevice& device) {
         int32_t phantom = 0;
         int32_t sourceDevice = 0;
         int32_t sourceChannel = 0;
-        if (!ar.ReadInt(ignored) || !ar.ReadString(name) || !ar.ReadInt(gain) || !ar.ReadInt(phantom) ||
+        if (!ar.ReadInt(ignored) || !ar.ReadName(name) || !ar.ReadInt(gain) || !ar.ReadInt(phantom) ||
             !ar.ReadInt(sourceDevice) || !ar.ReadInt(sourceChannel)) {
             return false;
         }
@@ -121,7 +121,7 @@ bool ReadLegacyDeviceRecord(CSiltaLegacyArchive& ar, int32_t version, CSiltaNetw
         device.SetMadiStream(i, entry);
     }
     std::u16string name;
-    if (!ar.ReadString(name)) return false;
+    if (!ar.ReadName(name)) return false;
     device.SetName(name);
     if (!ReadChannels(ar, device)) return false;
     for (int i = 0; i < GetPortSlotCount(type); ++i) {

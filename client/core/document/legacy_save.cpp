@@ -1,5 +1,6 @@
 #include "client/core/document/legacy_save.h"
 
+#include "client/core/document/open_rules.h"
 #include "model/text/utf16.h"
 #include "script/writers/script_file_frames.h"
 
@@ -33,6 +34,10 @@ std::u16string ProposeScriptFileName(std::u16string_view documentPath) {
 bool IsLegacySaveAsPath(std::u16string_view documentPath) {
     // Any case, as the open takes "x.TQC" for a legacy file.
     return !documentPath.empty() && (documentPath.back() == u'c' || documentPath.back() == u'C');
+}
+
+bool IsRefusedScriptFileName(std::u16string_view fileName) {
+    return ClassifyDocumentPath(fileName) == DocumentFileKind::kConfiguration;
 }
 
 bool ISiltaLegacySaveHost::WriteScriptFile(const std::filesystem::path& path, std::u16string_view text) {

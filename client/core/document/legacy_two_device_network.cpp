@@ -34,10 +34,10 @@ struct LegacyDeviceRecord {
 bool ReadRecord(CSiltaLegacyArchive& ar, LegacyDeviceRecord& r) {
     uint16_t skipped = 0;
     std::u16string ignored;
-    return ar.ReadString(r.firstInputName) && ar.ReadWord(r.firstInputGain) && ar.ReadWord(r.secondOutputGain) &&
+    return ar.ReadName(r.firstInputName) && ar.ReadWord(r.firstInputGain) && ar.ReadWord(r.secondOutputGain) &&
            ar.ReadWord(r.firstInputPhantom) && ar.ReadWord(r.secondOutputSource) && ar.ReadWord(r.groupWord) &&
            ar.ReadWord(skipped) && ar.ReadWord(skipped) && ar.ReadWord(skipped) && ar.SkipInts(4) &&
-           ar.ReadString(r.secondInputName) && ar.ReadString(ignored) && ar.ReadString(ignored) &&
+           ar.ReadName(r.secondInputName) && ar.ReadString(ignored) && ar.ReadString(ignored) &&
            ar.ReadString(ignored);
 }
 

@@ -159,7 +159,8 @@ bool CSiltaFloaters::ConfigureFloatLevel(CSiltaFloater& floater) {
     CSiltaFloatLevel& level = floater.Level();
     level.SetScale(GetFloatLeverScale(device->GetConnectorKind(ch), host_->Options().GUIEnableFlags));
     FloatLevelValues values = level.Values();
-    if (level.Scale().Contains(device->GetGain(ch))) values.gain = device->GetGain(ch);
+    // The model's gain even outside the lever: the widget shows what the channel holds.
+    values.gain = level.Scale().lever ? device->GetGain(ch) : -1;
     if (floater.Input() && HasPhantomSwitch(device->typeCode)) values.phantom = device->GetPhantom(ch) != 0;
     if (floater.Input() && HasPadSwitch(device->typeCode)) values.pad = device->GetPad(ch) != 0;
     level.SetValues(values);
@@ -203,6 +204,8 @@ void CSiltaFloaters::CreateFloaterFromScript(const FloatingMeterFromScript& m) {
     floater->SetGroup(m.lastValue);
     (void)ConfigureFloatLevel(*floater);
     placementPending_ = true;
+    // Rights and warning level as an opened floater has them.
+    UpdateFloaterLevels();
 }
 
 void CSiltaFloaters::LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater> floaters) {
@@ -219,6 +222,7 @@ void CSiltaFloaters::LoadFloatersFromArchive(std::span<const CSiltaLegacyFloater
         (void)ConfigureFloatLevel(*floater);
     }
     placementPending_ = true;
+    UpdateFloaterLevels();
 }
 
 std::vector<FloatingMeterFromScript> CSiltaFloaters::FloaterRecords() const {

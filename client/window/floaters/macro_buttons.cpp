@@ -56,7 +56,7 @@ MacroButtonFromScript CSiltaMacroDlg::ScriptLine() const {
     line.firstColor = FileRgbFromQColor(button_->TextColor());
     line.secondColor = FileRgbFromQColor(button_->FaceColor());
     line.fontSizeDefault = !button_->CaptionPointSize().has_value();
-    line.fontSize = button_->CaptionPointSize().value_or(8);
+    line.fontSize = button_->ChosenPointSize();
     const WindowRect r = ToWindowRect(geometry());
     line.placement = {r.left, r.top, r.right, r.bottom, minimized_.x, minimized_.y};
     const int32_t command = pending_ ? showCommand_ : CurrentShowCommand(*this);
@@ -81,7 +81,7 @@ void CSiltaMacroDlg::OnMenuCommand(int command) {
     case kCmdMacroButtonDefaultColors: button_->SetDefaultColors(); break;
     case kCmdMacroButtonFontSize: {
         if (!list_.chooseFontSize) return;
-        const std::optional<int> size = list_.chooseFontSize(button_->CaptionPointSize().value_or(8));
+        const std::optional<int> size = list_.chooseFontSize(button_->ChosenPointSize());
         if (!size) return;
         button_->SetCaptionPointSize(ClampFontSize(*size));
         break;

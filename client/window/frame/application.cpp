@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -113,7 +114,11 @@ bool CSiltaApp::InitInstance(const QStringList& arguments) {
     logForward_.SetTarget(&frame_->LogWindow());
     runnerUi_->SetStatusBar(frame_.get());
 
-    const QString named = arguments.isEmpty() ? QString() : arguments.front();
+    // Stored as the recent file or macro file, a relative name would later name a file of
+    // whatever folder the client starts in.
+    const QString named = arguments.isEmpty() || arguments.front().isEmpty()
+                              ? QString()
+                              : QFileInfo(arguments.front()).absoluteFilePath();
     if (!named.isEmpty() && ClassifyDocumentPath(named.toStdU16String()) != DocumentFileKind::kMacros) {
         // A document named on the command line: no reopening, no log-in question. The
         // settings come first, as the document's window takes its options when it is made.

@@ -145,9 +145,14 @@ std::optional<std::filesystem::path> CSiltaDocumentWindow::AskScriptPath(const s
     request.defaultExtension = ToQString(kScriptFileDefaultExtension);
     request.fileName = ToQString(proposed.u16string());
     request.filter = kScriptFilter;
-    const std::optional<QString> chosen = app_.Prompt().SaveFileName(app_.MainFrame(), request);
-    if (!chosen) return std::nullopt;
-    return std::filesystem::path(chosen->toStdU16String());
+    for (;;) {
+        const std::optional<QString> chosen = app_.Prompt().SaveFileName(app_.MainFrame(), request);
+        if (!chosen) return std::nullopt;
+        const std::u16string name = chosen->toStdU16String();
+        if (!IsRefusedScriptFileName(name)) return std::filesystem::path(name);
+        app_.Prompt().Message(app_.MainFrame(), ToQString(kLegacyFileNameRefusedText), kPromptOk | kPromptIconWarning);
+        request.fileName = ToQString(ProposeScriptFileName(name));
+    }
 }
 
 // ---- ISiltaDocumentHost

@@ -188,7 +188,10 @@ QAction* CSiltaMainFrame::MakeAction(uint32_t id, const QString& text) {
     action->setCheckable(IsCheckCommand(id));
     action->setIcon(ToolBarIcon(id));
     action->setIconVisibleInMenu(false);
-    connect(action, &QAction::triggered, this, [this, id] {
+    connect(action, &QAction::triggered, this, [this, action, id] {
+        // A check shows the state, not the click: Online Mode stays clear while going online asks.
+        if (action->isCheckable())
+            if (const std::optional<CSiltaCommandUi> ui = app_.OnUpdateCommand(id)) action->setChecked(ui->checked);
         app_.OnCommand(id);
         UpdateCommandUi();
     });
@@ -382,7 +385,8 @@ void CSiltaMainFrame::UpdateTitle() {
         setWindowTitle(QStringLiteral("Siltavox"));
         return;
     }
-    setWindowTitle(QStringLiteral("Siltavox - ") + ToQString(document->Document().GetTitle()));
+    // The sub-window is maximised without a frame: its caption, with the macro file, shows here.
+    setWindowTitle(QStringLiteral("Siltavox - ") + ToQString(document->Document().ShownTitle()));
 }
 
 void CSiltaMainFrame::OnDropFiles(const QStringList& paths) {

@@ -18,7 +18,10 @@
 #include "client/window/floaters/floaters.h"
 #include "client/window/floaters/font_size_dialog.h"
 #include "client/window/floaters/macro_buttons.h"
+#include "client/core/document/legacy_configuration_reader.h"
+#include "client/core/document/legacy_document.h"
 #include "platform/atomic_file.h"
+#include "tests/client/core/document/document_test_host.h"
 #include "tests/client/core/document/legacy_tqc_writer.h"
 #include "tests/client/window/app_fixture.h"
 #include "tests/support/text.h"
@@ -82,6 +85,60 @@ TEST_F(AppFixture, LegacyConfigurationFloatersOpenWithTheirChannelsValues) {
         << Narrow(lines);
 }
 
+// A floater that a script line or a legacy file brings is configured as an opened one:
+// offline its lever, 48V and PAD take the mouse, and its warning mark is WarningLevel.
+TEST_F(AppFixture, FloatersFromFilesTakeTheMouseOfflineAndTheWarningLevel) {
+    MachineDword("WarningLevel", 45);
+    const std::filesystem::path legacy = File("legacy.tqc");
+    ASSERT_TRUE(WriteFileAtomic(legacy, WriteTqc(LegacyFileWithFloaters())));
+    // The same network as a script, with the floater as a SetFloatLevelMeter line.
+    const std::filesystem::path script = File("meters.tqs");
+    {
+        CSiltaLegacyConfiguration configuration;
+        ASSERT_TRUE(LoadLegacyConfigurationFile(legacy, configuration).Loaded());
+        configuration.floaters.clear();
+        RecordingDocumentHost host;
+        host.window.meters.push_back({uint8_t(kLegacyFloaterSlot), 1, true, {100, 50, 400, 130, -1, -1}, 1, -1});
+        CSiltaDocTqs document(host);
+        ISiltaLegacyWindows noWindows;
+        ASSERT_TRUE(TakeLegacyConfiguration(configuration, document, noWindows));
+        ASSERT_TRUE(document.OnSaveDocument(script));
+    }
+    for (const std::filesystem::path& path : {script, legacy}) {
+        SCOPED_TRACE(path.filename().string());
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({Q(path.u16string())}));
+        ASSERT_FALSE(client.Floaters()->List().empty());
+        CSiltaFloater& floater = *client.Floaters()->List()[0];
+        ASSERT_TRUE(floater.isVisible());
+        CSiltaFloatLevel& level = floater.Level();
+        EXPECT_EQ(level.Values().warning, 45);
+        ASSERT_TRUE(level.Scale().phantomBadge);
+        EXPECT_TRUE(level.Values().gainEnabled);
+        EXPECT_TRUE(level.Values().phantomEnabled);
+        EXPECT_EQ(level.Values().padEnabled, level.Scale().padBadge);
+
+        // A drag on the lever reaches the model, as on any floater.
+        (void)level.ToggleLever();
+        ASSERT_TRUE(level.LeverShown());
+        QCoreApplication::processEvents();
+        const QRect track = level.TrackRect();
+        ASSERT_FALSE(track.isEmpty());
+        // From the low end to the high end: left to right on a lying lever.
+        const bool lying = level.Horizontal();
+        const QPoint low = lying ? QPoint(track.left() + 1, track.center().y())
+                                 : QPoint(track.center().x(), track.bottom() - 1);
+        const QPoint high = lying ? QPoint(track.right(), track.center().y()) : QPoint(track.center().x(), track.top());
+        QTest::mousePress(&level, Qt::LeftButton, {}, low);
+        QTest::mouseMove(&level, high);
+        QTest::mouseRelease(&level, Qt::LeftButton, {}, high);
+        const CSiltaDevice& device = *client.ActiveDocumentWindow()->Document().network.GetDevice(kLegacyFloaterSlot);
+        EXPECT_EQ(level.Values().gain, level.Scale().Maximum());
+        EXPECT_EQ(device.GetGain(device.InputToChannel(1)), level.Values().gain);
+        app.reset();
+    }
+}
+
 // The macro button's "Font Size..." runs the dialog: it opens on the button's size, a
 // size outside 1..256 or none keeps it open after the range message, a typed size and
 // OK apply, Cancel keeps the size.
@@ -135,6 +192,13 @@ TEST_F(AppFixture, MacroButtonFontSizeIsChosenInTheFontSizeDialog) {
     EXPECT_EQ(shownSize, QStringLiteral("14"));
     EXPECT_EQ(window.Button().CaptionPointSize(), 14);
     EXPECT_EQ(std::count(dialogs.begin(), dialogs.end(), std::string("silta::CSiltaFontSizeDlg")), 2);
+
+    // "Set Default Font Size" goes back to the dialog font and keeps 14 for the next choice.
+    window.OnMenuCommand(kCmdMacroButtonDefaultFontSize);
+    EXPECT_FALSE(window.Button().CaptionPointSize().has_value());
+    window.OnMenuCommand(kCmdMacroButtonFontSize);
+    EXPECT_EQ(shownSize, QStringLiteral("14"));
+    EXPECT_FALSE(window.Button().CaptionPointSize().has_value());
 }
 
 }  // namespace

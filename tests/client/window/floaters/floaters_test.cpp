@@ -100,6 +100,23 @@ TEST_F(FloaterWindowsTest, ScriptLinesBecomeHiddenWindowsAndAreWrittenBack) {
     EXPECT_EQ(floaters.List()[0]->pos(), alone);
 }
 
+// Configured from the channel, a floater shows the model's gain even where its lever
+// cannot go (kind 5 reaches 66); a lever value stays as the pages report it.
+TEST_F(FloaterWindowsTest, ConfiguringTakesTheModelsGainEvenOutsideTheLever) {
+    floaters.CreateFloaterFromScript({3, 0, true, {100, 100, 190, 400, -1, -1}, 1, -1});
+    ASSERT_EQ(floaters.List().size(), 1u);
+    const CSiltaFloatLevel& level = floaters.List().front()->Level();
+    const int channel = Device(3).InputToChannel(0);
+    for (const int gain : {20, 80, -10, 66}) {
+        {
+            CSiltaNetworkLock lock(host.document.network);
+            Device(3).SetGain(channel, int8_t(gain));
+        }
+        floaters.RefreshFloaters();
+        EXPECT_EQ(level.Values().gain, gain);
+    }
+}
+
 TEST_F(FloaterWindowsTest, RefreshClosesFloatersWhoseChannelWentAndLevelsFollowTheModel) {
     floaters.CreateFloaterFromScript({3, 7, true, {100, 100, 190, 400, -1, -1}, 1, -1});
     floaters.CreateFloaterFromScript({0, 1, false, {300, 100, 390, 400, -1, -1}, 1, -1});

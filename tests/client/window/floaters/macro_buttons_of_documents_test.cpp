@@ -61,6 +61,15 @@ TEST_F(MacroButtonsOfDocuments, LoadingAnotherDocumentsFileKeepsTheFirstDocument
     EXPECT_EQ(ButtonLines(*later), std::vector<std::string>{"12, Default"});
 }
 
+// The main window's caption names the active document and its macro file; the maximised
+// document window has no caption of its own to show them.
+TEST_F(MacroButtonsOfDocuments, TheMainWindowsCaptionNamesTheMacroFile) {
+    const QString title = QString::fromStdU16String(later->Document().GetTitle());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Siltavox - ") + title + QStringLiteral(" + later.tqm"));
+    later->Document().OnCloseMacroFile();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Siltavox - ") + title);
+}
+
 // A click on a button runs the macro of the button's document, not of the active one,
 // which holds another macro under the same number.
 TEST_F(MacroButtonsOfDocuments, AClickRunsTheMacroOfTheButtonsOwnDocument) {

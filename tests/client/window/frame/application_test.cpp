@@ -8,18 +8,22 @@
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QTreeWidget>
+#include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QThread>
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 #include <system_error>
 #include <thread>
 
 #include "client/core/app/app_command_ids.h"
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/open_rules.h"
+#include "client/widgets/gain_panel.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/floaters/macro_buttons.h"
 #include "client/window/pages/matrix_page.h"
@@ -29,8 +33,11 @@
 #include "client/window/floaters/floaters.h"
 #include "client/window/log/log_window.h"
 #include "client/window/frame/main_frame.h"
+#include "client/dialogs/login_dialog.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/window/pages/page_view.h"
+#include "client/window/frame/control_modules.h"
+#include "client/window/pages/inputs_page.h"
 #include "client/window/tree/tree_view.h"
 #include "client/widgets/list_control.h"
 #include "controls/host/control_loader.h"
@@ -294,6 +301,21 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
     const std::filesystem::path large = File("large.tqc");
     { std::ofstream(large) << "TQC"; }
     std::filesystem::resize_file(large, kMaxLegacyFileSize + 1);
+    // Names the network cannot carry: one unit over a wire string's 65,534.
+    const std::u16string tooLong(65535, u'n');
+    const auto legacyWith = [&](const char* name, const std::function<void(TqcFile&)>& edit) {
+        TqcFile f;
+        f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
+        edit(f);
+        const std::filesystem::path path = File(name);
+        EXPECT_TRUE(WriteFileAtomic(path, WriteTqc(f)));
+        return path;
+    };
+    const std::filesystem::path longConfiguration = legacyWith("long1.tqc", [&](TqcFile& f) { f.name = tooLong; });
+    const std::filesystem::path longDevice =
+        legacyWith("long2.tqc", [&](TqcFile& f) { f.devices[0].name = tooLong; });
+    const std::filesystem::path longChannel =
+        legacyWith("long3.tqc", [&](TqcFile& f) { f.devices[0].channels[1].name = tooLong; });
     const auto why = [](std::errc reason) {
         return QString::fromStdString(std::make_error_code(reason).message()) + u'.';
     };
@@ -311,6 +333,9 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
         {"a folder", folder, cannotOpen(folder, std::errc::is_a_directory), Kind::kScript},
         {"a missing legacy file", File("gone.tqc"), Q(kLegacyUnreadableText), Kind::kConfiguration},
         {"a legacy file over 64 MB", large, Q(kLegacyUnreadableText), Kind::kConfiguration},
+        {"a legacy configuration name too long", longConfiguration, Q(kLegacyNameTooLongText), Kind::kConfiguration},
+        {"a legacy device name too long", longDevice, Q(kLegacyNameTooLongText), Kind::kConfiguration},
+        {"a legacy channel name too long", longChannel, Q(kLegacyNameTooLongText), Kind::kConfiguration},
     };
     const struct {
         const char* what;
@@ -399,6 +424,38 @@ TEST_F(AppFixture, SavingAnUpperCaseLegacyFileNeverWritesOverIt) {
     EXPECT_NE(saved.network.GetDevice(3), nullptr);
 }
 
+// Save As never writes a script under a legacy file's name, which the open would refuse:
+// the name is refused with a message and the dialog asks again, proposing ".tqs".
+TEST_F(AppFixture, SaveAsRefusesALegacyFileName) {
+    const std::filesystem::path legacy = File("old.tqc");
+    ASSERT_TRUE(WriteFileAtomic(legacy, LegacyFileBytes()));
+    const std::filesystem::path script = WriteScript("plan.tqs");
+    for (const std::filesystem::path& opened : {script, legacy}) {
+        SCOPED_TRACE(opened.filename().string());
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({Q(opened.u16string())}));
+        prompt.messages.clear();
+        prompt.saveRequests.clear();
+        const std::filesystem::path typed = File("show.TQC");
+        const std::filesystem::path chosen = File("show.tqs");
+        prompt.saveFileNames = {Q(typed.u16string()), Q(chosen.u16string())};
+        EXPECT_TRUE(client.OnCommand(kCmdFileSaveAs));
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc."));
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+        ASSERT_EQ(prompt.saveRequests.size(), 2u);
+        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File("show.TQs").u16string()));
+        EXPECT_FALSE(std::filesystem::exists(typed));
+        EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), chosen);
+        RecordingDocumentHost reread;
+        CSiltaDocTqs saved(reread);
+        EXPECT_TRUE(saved.OnOpenDocument(chosen));
+        std::filesystem::remove(chosen);
+        app.reset();
+    }
+}
+
 // A legacy document's save that cannot write says so, as a script's does; a cancelled
 // one says nothing.
 TEST_F(AppFixture, AFailedLegacySaveSaysSo) {
@@ -481,6 +538,74 @@ TEST_F(AppFixture, MessagesPostedFromAThreadReachTheViewsOnTheGuiThread) {
     // The log filled; the pop-up request did not show the hidden bar (AutoPopUpLog 0).
     EXPECT_EQ(client.MainFrame()->LogWindow().List().topLevelItemCount(), 1);
     EXPECT_FALSE(client.MainFrame()->LogBar().isVisible());
+}
+
+// A file named relatively on the command line is kept by its whole path: a later start
+// from another folder reopens that file, not the other folder's file of the same name.
+TEST_F(AppFixture, RelativeCommandLineNamesAreStoredWhole) {
+    const std::filesystem::path first = File("first");
+    const std::filesystem::path second = File("second");
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    std::filesystem::copy_file(WriteScript("one.tqs", 5), first / "show.tqs");
+    std::filesystem::copy_file(WriteScript("two.tqs", 29), second / "show.tqs");
+    {
+        std::u16string macros = u"\uFEFFMacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Fade\", 1, True)\r\n{\r\n}\r\n";
+        std::ofstream out(first / "show.tqm", std::ios::binary);
+        for (char16_t c : macros) out.put(char(c & 0xFF)).put(char(c >> 8));
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    struct Back {
+        std::filesystem::path to;
+        ~Back() { std::filesystem::current_path(to); }
+    } back{before};
+    {
+        SettingsStore user = User();
+        ASSERT_TRUE(user.WriteDword("Software\\Siltavox\\Client\\Settings", "Autoload", 1));
+    }
+
+    std::filesystem::current_path(first);
+    ASSERT_TRUE(MakeApp().InitInstance({QStringLiteral("show.tqs")}));
+    EXPECT_EQ(app->ActiveDocumentWindow()->PathName(), first / "show.tqs");
+    app->ExitInstance();
+    EXPECT_EQ(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1"),
+              (first / "show.tqs").u16string());
+    ASSERT_TRUE(MakeApp().InitInstance({QStringLiteral("show.tqm")}));
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front().text.toStdString();
+    app->ExitInstance();
+    EXPECT_EQ(User().ReadString("Software\\Siltavox\\Client\\Recent Macro File List", "MacroFile1"),
+              (first / "show.tqm").u16string());
+
+    // From the other folder: the first folder's files, under their whole names.
+    std::filesystem::current_path(second);
+    ASSERT_TRUE(MakeApp().InitInstance({}));
+    CSiltaDocumentWindow& reopened = *app->ActiveDocumentWindow();
+    EXPECT_EQ(reopened.PathName(), first / "show.tqs");
+    const CSiltaNetwork& network = reopened.Document().network;
+    ASSERT_NE(network.GetDevice(0), nullptr);
+    EXPECT_EQ(network.GetDevice(0)->typeCode, 5);
+    EXPECT_EQ(reopened.Document().macroFileName, u"show.tqm");
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// Set > Online Mode is checked only while online: not while the log-in asks, nor after
+// the log-in was cancelled.
+TEST_F(AppFixture, OnlineModeIsCheckedOnlyWhileOnline) {
+    MachineDword("WorkstationMode", 0);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    QAction& online = *client.MainFrame()->Action(kCmdOnlineMode);
+    ASSERT_TRUE(online.isCheckable());
+    std::optional<bool> checkedWhileAsked;
+    answerDialog = [&](QDialog& dialog) {
+        if (qobject_cast<CSiltaLoginDlg*>(&dialog)) checkedWhileAsked = online.isChecked();
+        return int(QDialog::Rejected);
+    };
+    online.trigger();
+    ASSERT_TRUE(checkedWhileAsked.has_value()) << "the log-in asked";
+    EXPECT_FALSE(*checkedWhileAsked);
+    EXPECT_FALSE(client.IsOnline());
+    EXPECT_FALSE(online.isChecked());
 }
 
 // Floating meters a script opens become windows, shown once the document is open, and
@@ -593,6 +718,44 @@ TEST_F(AppFixture, StartUpRegistersThePanelModulesForTheUserWhereTheMachineSetti
         EXPECT_NE(userOnly.Create(QLatin1String(table->classId), nullptr, &error), nullptr) << error.toStdString();
         EXPECT_NE(asTheClient.Create(QLatin1String(table->progId), nullptr, &error), nullptr) << error.toStdString();
     }
+}
+
+// Where neither the machine's nor the user's settings can be written, the modules cannot
+// be registered: the page says so in the panel's place, naming both folders.
+TEST_F(AppFixture, APanelThatCouldNotBeRegisteredSaysWhyInItsPlace) {
+    const std::filesystem::path script = WriteScript("one.tqs", 5);
+    {
+        std::ofstream blocker(File("blocker"));
+    }
+    const std::filesystem::path machine = File("blocker") / "etc";
+    const std::filesystem::path user = File("blocker") / "config";
+    ::setenv("SILTAVOX_SYSTEM_DIR", machine.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", user.c_str(), 1);
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({Q(script.u16string())}));
+    CSiltaChildFrame& frame = *client.ActiveDocumentWindow()->Frame();
+    QTreeWidget& tree = frame.Tree();
+    ASSERT_GT(tree.topLevelItem(0)->childCount(), 0);
+    tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.PageView().ShownPage(), PageKind::kInputs);
+    auto* inputs = dynamic_cast<CSiltaInputsForm*>(frame.PageView().PageWidget(PageKind::kInputs));
+    ASSERT_NE(inputs, nullptr);
+    const QLabel* message = inputs->GainPanel().MissingControlMessage();
+    ASSERT_NE(message, nullptr);
+    const QString text = message->text();
+    for (const QString& part : {QStringLiteral("The gain panel cannot be shown: SiltaClient could not register "
+                                               "libSiltaGainPanel.so when it started: the machine's settings in "),
+                                Q(machine.u16string()), QStringLiteral(" cannot be written"),
+                                QStringLiteral("nor the user's settings in "), Q(user.u16string()),
+                                QStringLiteral("start SiltaClient again")})
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("missing"))) << text.toStdString();
+    app.reset();
+    // Registered again for the tests that follow, which forgets the failure.
+    ::setenv("SILTAVOX_SYSTEM_DIR", Machine().Root().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", User().Root().parent_path().c_str(), 1);
+    EXPECT_TRUE(EnsureControlModulesRegistered().isEmpty());
 }
 
 TEST_F(AppFixture, SizeSelectorHoldsThirteenSizesAndAStoredSizeOutsideSelectsNothing) {

@@ -51,6 +51,8 @@
 #include "model/traits/card_module_names.h"
 #include "tests/client/window/shots/shot_folder.h"
 #include "tests/support_gui/no_control_modules.h"
+#include "client/widgets/control_window.h"
+#include "controls/host/dispatch_interface.h"
 
 namespace silta::shots {
 namespace {
@@ -328,6 +330,23 @@ void PageShots::MissingModules() {
     matrix->show();
     matrix->BuildMatrix();
     folder_.Grab(QStringLiteral("page-matrix-patch-panel-missing"), *matrix);
+
+    // Installed, but neither settings folder could take its registration.
+    const QString gainPanel = QLatin1String(controls::GainPanelInterface().classId);
+    std::unique_ptr<CSiltaInputsForm> unregistered;
+    {
+        const test::CNoControlModules none;
+        SetControlRegistrationFailure(
+            gainPanel, QStringLiteral("the machine's settings in /etc/siltavox cannot be written (0x80040200), nor "
+                                      "the user's settings in /home/operator/.config/siltavox (0x80040200)"));
+        unregistered = std::make_unique<CSiltaInputsForm>(*window);
+        SetControlRegistrationFailure(gainPanel, {});
+    }
+    unregistered->resize(size);
+    unregistered->setAutoFillBackground(true);
+    unregistered->show();
+    unregistered->ShowSelection();
+    folder_.Grab(QStringLiteral("page-inputs-gain-panel-unregistered"), *unregistered);
 }
 
 void PageShots::Controls() {
