@@ -153,7 +153,7 @@ void CSiltaServer::ApplySessionPeriods() {
 bool CSiltaServer::OpenListener() {
     const bool anyAddress = options_.RemoteServer != 0;
     const uint16_t port = setup_.portOverride ? *setup_.portOverride : uint16_t(options_.SocketPort);
-    const char* where = anyAddress ? "all addresses" : "127.0.0.1";
+    const char* where = anyAddress ? "all IPv4 addresses" : "127.0.0.1";
     if (!ListenTcp(listener_, port, anyAddress)) {
         LogError(std::string("Could not listen on ") + where + " port " + std::to_string(port) + ": " +
                  std::strerror(errno));
