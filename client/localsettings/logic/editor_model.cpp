@@ -174,6 +174,12 @@ void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
     showRepairs_ = true;
 }
 
+void CSiltaLocalSettingsEditorModel::AddRepair(const std::optional<std::u16string>& line) {
+    if (!line) return;
+    AddRepairLine(*line);
+    changed_ = true;
+}
+
 void CSiltaLocalSettingsEditorModel::SelectDeviceId(CLsList& ids) {
     if (ids.SelectByData(settings_.id)) return;
     if (!ids.items.empty()) {

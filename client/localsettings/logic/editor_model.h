@@ -164,6 +164,9 @@ protected:
     void UseIdList(CLsList& ids) { idList_ = &ids; }
     CLsList* idList() const { return idList_; }
     void AddRepairLine(const std::u16string& line);
+    // A value replaced while filling, when there is one: its line is added and the editor
+    // counts as changed, so that Close asks and the shown value is what Write sends.
+    void AddRepair(const std::optional<std::u16string>& line);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");

@@ -212,6 +212,60 @@ TEST_F(LsFamilyDialogTest, SystemEthernetWithoutRoomShowsWhatTheWriteSendsAndWhy
     }
 }
 
+// Video channels 2 and 3 held with System Ethernet on: the ring's setup leaves only channel 1.
+// Every editor with video lists shows both as "Disabled", names them in the repair box and
+// counts as changed, so an untouched Write sends what the person was shown; a channel the
+// setup leaves opens without a word.
+TEST_F(LsFamilyDialogTest, VideoTheSetupDoesNotLeaveIsNamedOnOpeningAndWrittenAsShown) {
+    const QString line = QStringLiteral(
+        "Unavailable video channel found (In: Channel 2, Out: Channel 3). Video channels 2 and 3 are disabled if "
+        "System Ethernet is on. Using \"Disabled\".");
+    for (DeviceTypeCode type : {DeviceTypeCode(5), DeviceTypeCode(46), DeviceTypeCode(9), DeviceTypeCode(17),
+                                DeviceTypeCode(61), DeviceTypeCode(62)}) {
+        for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+            SCOPED_TRACE(testing::Message() << int(type) << (mode == LsMode::kDevice ? " device" : " network"));
+            CSiltaLocalSettings r = Record(type);
+            r.globalSetup.system.systemEthernet = 1;
+            AllocateSystemSetupChannels(r.globalSetup.system);
+            ASSERT_TRUE(r.globalSetup.system.systemEthernet);
+            r.videoA = 1;
+            r.videoB = 2;
+            CSiltaLocalSettingsEditorModel::Inputs in;
+            in.settings = r;
+            in.mode = mode;
+            prompt.messages.clear();
+            written.clear();
+            OpenEditor(OnlineEditorKind(type, mode), in);
+            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Disabled"));
+            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->currentText(), QStringLiteral("Disabled"));
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_TRUE(prompt.messages[0].text.split(QLatin1Char('\n')).contains(line))
+                << prompt.messages[0].text.toStdString();
+            EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+            EXPECT_TRUE(model->changed());
+            prompt.messages.clear();
+            prompt.answers = {PromptAnswer::kYes};
+            QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+            ASSERT_EQ(written.size(), 1u);
+            EXPECT_EQ(written[0].videoA, 255);
+            EXPECT_EQ(written[0].videoB, 255);
+            EXPECT_EQ(written[0].globalSetup.system.systemEthernet, 1);
+            dialog.reset();
+
+            r.videoA = 0;
+            r.videoB = 255;
+            in.settings = r;
+            prompt.messages.clear();
+            written.clear();
+            OpenEditor(OnlineEditorKind(type, mode), in);
+            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Channel 1"));
+            EXPECT_TRUE(prompt.messages.empty()) << prompt.messages[0].text.toStdString();
+            EXPECT_FALSE(model->changed());
+            dialog.reset();
+        }
+    }
+}
+
 TEST_F(LsDialogTest, NetworkModeDisablesWhatItCannotWrite) {
     Open(LsMode::kNetwork);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Network local settings"));
