@@ -127,6 +127,7 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
 
     pasteButton.enabled = hasPaste;
     pasteButton.visible = hasPaste;
+    opened_ = settings_;
     FillControls();
     // A device holding System Ethernet on a ring without room for it: the box shows what a
     // write sends, and the repair box says why.

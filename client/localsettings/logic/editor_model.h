@@ -195,6 +195,9 @@ protected:
     // controls of the others are disabled in network mode.
     virtual bool NetworkWrites(LsField field) const;
     CSiltaLocalSettings& s() { return settings_; }
+    // Online: the record as the filling started (global setup taken, undefined values
+    // repaired), for naming what the lists cannot show.
+    const CSiltaLocalSettings& opened() const { return opened_; }
     // Offline: the row itself, for the corrections a family makes to it when it opens.
     CSiltaLocalSettings* offlineRow() const { return row_; }
     ISiltaLsHost& host() { return *host_; }
@@ -218,6 +221,7 @@ private:
 
     ISiltaLsHost* host_ = nullptr;
     CSiltaLocalSettings settings_;
+    CSiltaLocalSettings opened_;
     LsMode mode_ = LsMode::kDevice;
     CSiltaNetwork* configuration_ = nullptr;
     std::optional<CSiltaConnectionPoint> returnedPoint_;

@@ -104,6 +104,7 @@ void CSiltaLsGenericModel::FillControls() {
             AddRepair(video.SelectStored(s().globalSetup.system, s().videoA, s().videoB));
         }
         RebuildPortChannelLists();
+        AddRepair(rs485.NameUnoffered(opened().rs485));
         UpdateInputsInfo();
         masterPriority.checked = s().masterPriority != 0;
     }

@@ -62,6 +62,8 @@ void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     AddRepair(video.OpeningSystemEthernetStep(s(), systemEthernet.checked));
     rs485.Fill(s().globalSetup.system, s().rs485, disabledShowsMode);
+    RefreshRs485Ports();
+    AddRepair(rs485.NameUnoffered(opened().rs485));
 }
 
 void CSiltaLsKw8Model::ApplyNetworkMode() {

@@ -19,13 +19,18 @@ bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t chan
     return 4 * system.serialChannels >= 32 - channel;
 }
 
+namespace {
+
+std::u16string Rs485GroupText(uint8_t g) {
+    return u"Channel " + Utf16FromAscii(std::to_string(4 * g + 1)) + u"-" + Utf16FromAscii(std::to_string(4 * g + 4));
+}
+
+}  // namespace
+
 void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
     input.Clear();
     for (uint8_t g = 0; g < 8; ++g)
-        if (Rs485InputOffered(system, g))
-            input.Add(u"Channel " + Utf16FromAscii(std::to_string(4 * g + 1)) + u"-" +
-                          Utf16FromAscii(std::to_string(4 * g + 4)),
-                      g);
+        if (Rs485InputOffered(system, g)) input.Add(Rs485GroupText(g), g);
     input.Add(u"Disabled", 255);
 }
 
@@ -106,6 +111,26 @@ bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
 bool CLsRs485Group::Rebuild(const CSiltaSystemSetup& system) {
     const bool inputFellBack = RefillRs485InputList(input, system);
     return RefreshPorts(system) || inputFellBack;
+}
+
+std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setup& stored) {
+    auto number = [](int n) { return Utf16FromAscii(std::to_string(n)); };
+    std::u16string named;
+    auto name = [&](const std::u16string& row, const std::u16string& value) {
+        if (!named.empty()) named += u", ";
+        named += row + u": " + value;
+    };
+    if (stored.input != 255 && input.SelectedData() != stored.input) {
+        input.SelectByData(255);
+        name(u"In", stored.input <= 7 ? Rs485GroupText(stored.input) : u"value " + number(stored.input));
+    }
+    for (int i = 0; i < kPorts; ++i) {
+        const uint8_t channel = stored.ports[size_t(i)].channel;
+        if (channel == 255 || channels[size_t(i)].SelectedData() == channel) continue;
+        name(u"Port " + number(i + 1), channel <= 31 ? u"Channel " + number(channel + 1) : u"value " + number(channel));
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable RS485 channel found (" + named + u"). Using \"Disabled\".";
 }
 
 void CLsRs485Group::OnChannelChanged(int port) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "client/localsettings/logic/ls_control_ids.h"
@@ -43,6 +45,10 @@ public:
     // System Ethernet or the split changed: the input list filled again (RefillRs485InputList),
     // then RefreshPorts. True when the input or any port fell back.
     bool Rebuild(const CSiltaSystemSetup& system);
+    // Online, after filling and the port refresh: the stored input group and port channels the
+    // lists do not offer show "Disabled" and are named in the returned repair line (none when
+    // all are shown).
+    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
     // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown

@@ -212,56 +212,90 @@ TEST_F(LsFamilyDialogTest, SystemEthernetWithoutRoomShowsWhatTheWriteSendsAndWhy
     }
 }
 
-// Video channels 2 and 3 held with System Ethernet on: the ring's setup leaves only channel 1.
-// Every editor with video lists shows both as "Disabled", names them in the repair box and
-// counts as changed, so an untouched Write sends what the person was shown; a channel the
-// setup leaves opens without a word.
-TEST_F(LsFamilyDialogTest, VideoTheSetupDoesNotLeaveIsNamedOnOpeningAndWrittenAsShown) {
-    const QString line = QStringLiteral(
-        "Unavailable video channel found (In: Channel 2, Out: Channel 3). Video channels 2 and 3 are disabled if "
-        "System Ethernet is on. Using \"Disabled\".");
-    for (DeviceTypeCode type : {DeviceTypeCode(5), DeviceTypeCode(46), DeviceTypeCode(9), DeviceTypeCode(17),
-                                DeviceTypeCode(61), DeviceTypeCode(62)}) {
-        for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
-            SCOPED_TRACE(testing::Message() << int(type) << (mode == LsMode::kDevice ? " device" : " network"));
-            CSiltaLocalSettings r = Record(type);
-            r.globalSetup.system.systemEthernet = 1;
-            AllocateSystemSetupChannels(r.globalSetup.system);
-            ASSERT_TRUE(r.globalSetup.system.systemEthernet);
-            r.videoA = 1;
-            r.videoB = 2;
-            CSiltaLocalSettingsEditorModel::Inputs in;
-            in.settings = r;
-            in.mode = mode;
-            prompt.messages.clear();
-            written.clear();
-            OpenEditor(OnlineEditorKind(type, mode), in);
-            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Disabled"));
-            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoOut)->currentText(), QStringLiteral("Disabled"));
-            ASSERT_EQ(prompt.messages.size(), 1u);
-            EXPECT_TRUE(prompt.messages[0].text.split(QLatin1Char('\n')).contains(line))
-                << prompt.messages[0].text.toStdString();
-            EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
-            EXPECT_TRUE(model->changed());
-            prompt.messages.clear();
-            prompt.answers = {PromptAnswer::kYes};
-            QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
-            ASSERT_EQ(written.size(), 1u);
-            EXPECT_EQ(written[0].videoA, 255);
-            EXPECT_EQ(written[0].videoB, 255);
-            EXPECT_EQ(written[0].globalSetup.system.systemEthernet, 1);
-            dialog.reset();
+// A channel the ring's setup does not offer, held by the device: every editor with such lists
+// shows it "Disabled", names it in the repair box and counts as changed, so an untouched Write
+// sends what the person was shown; a record the lists can show opens without a word.
+TEST_F(LsFamilyDialogTest, AChannelTheSetupDoesNotOfferIsNamedOnOpeningAndWrittenAsShown) {
+    struct Case {
+        const char* what;
+        std::vector<int> types;
+        void (*hold)(CSiltaLocalSettings&);   // the channels the setup does not offer
+        void (*shown)(CSiltaLocalSettings&);  // channels it offers
+        std::vector<int> disabledLists;
+        QString line;
+        bool (*wroteDisabled)(const CSiltaLocalSettings&);
+    };
+    const Case cases[] = {
+        {"video 2 and 3 with System Ethernet on",
+         {5, 46, 9, 17, 61, 62},
+         [](CSiltaLocalSettings& r) {
+             r.globalSetup.system.systemEthernet = 1;
+             AllocateSystemSetupChannels(r.globalSetup.system);
+             r.videoA = 1;
+             r.videoB = 2;
+         },
+         [](CSiltaLocalSettings& r) {
+             r.videoA = 0;
+             r.videoB = 255;
+         },
+         {kLsIdVideoIn, kLsIdVideoOut},
+         QStringLiteral("Unavailable video channel found (In: Channel 2, Out: Channel 3). Video channels 2 and 3 are "
+                        "disabled if System Ethernet is on. Using \"Disabled\"."),
+         [](const CSiltaLocalSettings& w) { return w.videoA == 255 && w.videoB == 255 && w.globalSetup.system.systemEthernet; }},
+        {"RS485 under DiGiCo control without System Ethernet",
+         {5, 46, 32, 106, 9, 17, 61, 62, 118, 119, 104, 103},
+         [](CSiltaLocalSettings& r) {
+             r.globalSetup.system.digicoControl = 1;
+             r.globalSetup.system.systemEthernet = 0;
+             r.rs485.input = 1;
+             r.rs485.ports[0] = {4, 1};
+             r.rs485.ports[2] = {30, 0};
+         },
+         [](CSiltaLocalSettings& r) {
+             r.rs485.input = 255;
+             r.rs485.ports.fill(CSiltaRs485Port{255, 0});
+         },
+         {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdRs485Channels[2]},
+         QStringLiteral("Unavailable RS485 channel found (In: Channel 5-8, Port 1: Channel 5, Port 3: Channel 31). "
+                        "Using \"Disabled\"."),
+         [](const CSiltaLocalSettings& w) {
+             return w.rs485.input == 255 && w.rs485.ports[0].channel == 255 && w.rs485.ports[2].channel == 255;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int type : c.types) {
+            for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", type " << type
+                                                << (mode == LsMode::kDevice ? ", device" : ", network"));
+                CSiltaLocalSettings r = Record(DeviceTypeCode(type));
+                c.hold(r);
+                CSiltaLocalSettingsEditorModel::Inputs in;
+                in.settings = r;
+                in.mode = mode;
+                prompt.messages.clear();
+                written.clear();
+                OpenEditor(OnlineEditorKind(DeviceTypeCode(type), mode), in);
+                for (int id : c.disabledLists) EXPECT_EQ(Widget<QComboBox>(id)->currentText(), QStringLiteral("Disabled")) << id;
+                ASSERT_EQ(prompt.messages.size(), 1u);
+                EXPECT_TRUE(prompt.messages[0].text.split(QLatin1Char('\n')).contains(c.line))
+                    << prompt.messages[0].text.toStdString();
+                EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+                EXPECT_TRUE(model->changed());
+                prompt.messages.clear();
+                prompt.answers = {PromptAnswer::kYes};
+                QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+                ASSERT_EQ(written.size(), 1u);
+                EXPECT_TRUE(c.wroteDisabled(written[0]));
+                dialog.reset();
 
-            r.videoA = 0;
-            r.videoB = 255;
-            in.settings = r;
-            prompt.messages.clear();
-            written.clear();
-            OpenEditor(OnlineEditorKind(type, mode), in);
-            EXPECT_EQ(Widget<QComboBox>(kLsIdVideoIn)->currentText(), QStringLiteral("Channel 1"));
-            EXPECT_TRUE(prompt.messages.empty()) << prompt.messages[0].text.toStdString();
-            EXPECT_FALSE(model->changed());
-            dialog.reset();
+                c.shown(r);
+                in.settings = r;
+                prompt.messages.clear();
+                OpenEditor(OnlineEditorKind(DeviceTypeCode(type), mode), in);
+                EXPECT_TRUE(prompt.messages.empty()) << prompt.messages[0].text.toStdString();
+                EXPECT_FALSE(model->changed());
+                dialog.reset();
+            }
         }
     }
 }
