@@ -13,6 +13,7 @@
 #include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "model/settings/system_setup.h"
@@ -212,6 +213,27 @@ TEST_F(LsFamilyDialogTest, SystemEthernetWithoutRoomShowsWhatTheWriteSendsAndWhy
     }
 }
 
+namespace {
+
+// RS485 input group 1 and channels 5 (pair 0) and 31 (pair 2) on a ring under DiGiCo control
+// without System Ethernet, which offers no RS485 channel at all.
+void ls_HoldRs485UnderDigico(CSiltaLocalSettings& r) {
+    r.globalSetup.system.digicoControl = 1;
+    r.globalSetup.system.systemEthernet = 0;
+    r.rs485.input = 1;
+    r.rs485.ports[0] = {4, 1};
+    r.rs485.ports[2] = {30, 0};
+}
+void ls_ShowRs485Disabled(CSiltaLocalSettings& r) {
+    r.rs485.input = 255;
+    r.rs485.ports.fill(CSiltaRs485Port{255, 0});
+}
+bool ls_WroteRs485Disabled(const CSiltaLocalSettings& w) {
+    return w.rs485.input == 255 && w.rs485.ports[0].channel == 255 && w.rs485.ports[2].channel == 255;
+}
+
+}  // namespace
+
 // A channel the ring's setup does not offer, held by the device: every editor with such lists
 // shows it "Disabled", names it in the repair box and counts as changed, so an untouched Write
 // sends what the person was shown; a record the lists can show opens without a word.
@@ -244,23 +266,23 @@ TEST_F(LsFamilyDialogTest, AChannelTheSetupDoesNotOfferIsNamedOnOpeningAndWritte
          [](const CSiltaLocalSettings& w) { return w.videoA == 255 && w.videoB == 255 && w.globalSetup.system.systemEthernet; }},
         {"RS485 under DiGiCo control without System Ethernet",
          {5, 46, 32, 106, 9, 17, 61, 62, 118, 119, 104, 103},
-         [](CSiltaLocalSettings& r) {
-             r.globalSetup.system.digicoControl = 1;
-             r.globalSetup.system.systemEthernet = 0;
-             r.rs485.input = 1;
-             r.rs485.ports[0] = {4, 1};
-             r.rs485.ports[2] = {30, 0};
-         },
-         [](CSiltaLocalSettings& r) {
-             r.rs485.input = 255;
-             r.rs485.ports.fill(CSiltaRs485Port{255, 0});
-         },
+         ls_HoldRs485UnderDigico, ls_ShowRs485Disabled,
          {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdRs485Channels[2]},
          QStringLiteral("Unavailable RS485 channel found (In: Channel 5-8, Port 1: Channel 5, Port 3: Channel 31). "
                         "Using \"Disabled\"."),
-         [](const CSiltaLocalSettings& w) {
-             return w.rs485.input == 255 && w.rs485.ports[0].channel == 255 && w.rs485.ports[2].channel == 255;
-         }},
+         ls_WroteRs485Disabled},
+        {"UB5 HA remote under DiGiCo control without System Ethernet",
+         {15},
+         [](CSiltaLocalSettings& r) {
+             r.consoleCard = {0, 0};
+             r.clockSource = 1;  // "Int"
+             ls_HoldRs485UnderDigico(r);
+         },
+         ls_ShowRs485Disabled,
+         {kCardIdHaInput, kCardIdSlotTransmit, kCardIdPanelTransmit},
+         QStringLiteral("Unavailable RS485 channel found (In: Channel 5-8, HA remote via slot: Channel 5, HA remote "
+                        "via front-panel RS422: Channel 31). Using \"Disabled\"."),
+         ls_WroteRs485Disabled},
     };
     for (const Case& c : cases) {
         for (int type : c.types) {
