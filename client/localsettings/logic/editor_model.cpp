@@ -127,6 +127,7 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
 
     pasteButton.enabled = hasPaste;
     pasteButton.visible = hasPaste;
+    opened_ = settings_;
     FillControls();
     // A device holding System Ethernet on a ring without room for it: the box shows what a
     // write sends, and the repair box says why.
@@ -172,6 +173,12 @@ void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
     if (!repairText_.empty()) repairText_ += u'\n';
     repairText_ += line;
     showRepairs_ = true;
+}
+
+void CSiltaLocalSettingsEditorModel::AddRepair(const std::optional<std::u16string>& line) {
+    if (!line) return;
+    AddRepairLine(*line);
+    changed_ = true;
 }
 
 void CSiltaLocalSettingsEditorModel::SelectDeviceId(CLsList& ids) {

@@ -164,6 +164,9 @@ protected:
     void UseIdList(CLsList& ids) { idList_ = &ids; }
     CLsList* idList() const { return idList_; }
     void AddRepairLine(const std::u16string& line);
+    // A value replaced while filling, when there is one: its line is added and the editor
+    // counts as changed, so that Close asks and the shown value is what Write sends.
+    void AddRepair(const std::optional<std::u16string>& line);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
@@ -192,6 +195,9 @@ protected:
     // controls of the others are disabled in network mode.
     virtual bool NetworkWrites(LsField field) const;
     CSiltaLocalSettings& s() { return settings_; }
+    // Online: the record as the filling started (global setup taken, undefined values
+    // repaired), for naming what the lists cannot show.
+    const CSiltaLocalSettings& opened() const { return opened_; }
     // Offline: the row itself, for the corrections a family makes to it when it opens.
     CSiltaLocalSettings* offlineRow() const { return row_; }
     ISiltaLsHost& host() { return *host_; }
@@ -215,6 +221,7 @@ private:
 
     ISiltaLsHost* host_ = nullptr;
     CSiltaLocalSettings settings_;
+    CSiltaLocalSettings opened_;
     LsMode mode_ = LsMode::kDevice;
     CSiltaNetwork* configuration_ = nullptr;
     std::optional<CSiltaConnectionPoint> returnedPoint_;

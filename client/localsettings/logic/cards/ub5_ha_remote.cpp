@@ -102,6 +102,12 @@ void CUb5HaRemote::Paste(const CSiltaLocalSettings& source, const CSiltaSystemSe
     panelTransmitPort.SelectByData(source.rs485.ports[kUb5PanelPair].mode);
 }
 
+std::optional<std::u16string> CUb5HaRemote::NameUnoffered(const CSiltaRs485Setup& stored) {
+    return NameUnofferedRs485(input, stored.input,
+                              {{u"HA remote via slot", &slotTransmit, stored.ports[kUb5SlotPair].channel},
+                               {u"HA remote via front-panel RS422", &panelTransmit, stored.ports[kUb5PanelPair].channel}});
+}
+
 void CUb5HaRemote::Gather(CSiltaLocalSettings& s, bool offline) const {
     s.rs485.input = input.SelectedData();
     auto row = [&](const CLsList& device, const CLsList& port, CSiltaRs485Port& pair) {

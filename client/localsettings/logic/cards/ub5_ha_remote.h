@@ -4,6 +4,9 @@
 // (front panel) and a "Receive" row that only shows the first channel of the input group.
 // Pairs 1 and 3 are never touched.
 
+#include <optional>
+#include <string>
+
 #include "client/localsettings/logic/ls_controls.h"
 #include "model/settings/local_settings.h"
 
@@ -41,6 +44,9 @@ public:
     void Paste(const CSiltaLocalSettings& source, const CSiltaSystemSetup& setup);
     // A transmit device list changed (offline: its port list follows it).
     void OnTransmitChanged();
+    // Online, after Fill: the stored input group and transmit channels the lists do not offer,
+    // named by their rows (NameUnofferedRs485).
+    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
     // The input group and pairs 0 and 2: online a "Disabled" row stores (255, 1); offline it
     // keeps the pair's port, and a row on a channel stores the port as shown.
     void Gather(CSiltaLocalSettings& s, bool offline) const;

@@ -75,6 +75,7 @@ void CSiltaLsUb5Model::FillControls() {
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     ShowBudget();
     ha.Refresh(s().globalSetup.system);
+    AddRepair(ha.NameUnoffered(opened().rs485));
     ApplySubCardRule();
 }
 

@@ -101,13 +101,10 @@ void CSiltaLsGenericModel::FillControls() {
         systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
         if (t != kKw1neType) {
             // A channel the ring's setup no longer leaves is shown as it will be written.
-            const CSiltaSystemSetup& system = s().globalSetup.system;
-            if (std::optional<std::u16string> line = video.SelectStored(system, s().videoA, s().videoB)) {
-                AddRepairLine(*line);
-                SetChanged();
-            }
+            AddRepair(video.SelectStored(s().globalSetup.system, s().videoA, s().videoB));
         }
         RebuildPortChannelLists();
+        AddRepair(rs485.NameUnoffered(opened().rs485));
         UpdateInputsInfo();
         masterPriority.checked = s().masterPriority != 0;
     }

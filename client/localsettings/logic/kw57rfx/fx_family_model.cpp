@@ -65,6 +65,7 @@ void CSiltaLsFxFamilyModel::FillRs485() {
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     rs485.Fill(s().globalSetup.system, s().rs485, offline());
     RebuildPortChannelLists();
+    if (!offline()) AddRepair(rs485.NameUnoffered(opened().rs485));
 }
 
 void CSiltaLsFxFamilyModel::OnCheck(int id) {

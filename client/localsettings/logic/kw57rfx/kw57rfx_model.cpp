@@ -52,8 +52,9 @@ void CSiltaLsKw57rfxModel::FillControls() {
     }
     ShowBoxes();
     UpdateInputsInfo();
-    // The ring's budget as the boxes show it: the video lists may shrink, the record with them.
-    if (!offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    // The ring's budget as the boxes show it: the video lists may shrink, the record with them;
+    // a channel they no longer offer is named.
+    if (!offline()) AddRepair(video.OpeningSystemEthernetStep(s(), systemEthernet.checked));
     FillEthernet();
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
 }

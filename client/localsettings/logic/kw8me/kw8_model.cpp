@@ -58,10 +58,12 @@ void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
     SelectDeviceId(ids);
     SelectSampleRate(sampleRate);
     // The System Ethernet step runs at opening too: the lists below show what fits the split.
+    // A video channel the split no longer leaves is named.
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
-    video.SystemEthernetStep(s(), systemEthernet.checked);
+    AddRepair(video.OpeningSystemEthernetStep(s(), systemEthernet.checked));
     rs485.Fill(s().globalSetup.system, s().rs485, disabledShowsMode);
-    video.Fill(s().globalSetup.system, s().videoA, s().videoB);
+    RefreshRs485Ports();
+    AddRepair(rs485.NameUnoffered(opened().rs485));
 }
 
 void CSiltaLsKw8Model::ApplyNetworkMode() {

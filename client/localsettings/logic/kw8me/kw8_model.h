@@ -36,8 +36,8 @@ protected:
     void CollectUndefinedMadi(std::vector<std::u16string>& items);
     // The ID list, Paste availability, the sample-rate and clock lists and 75 Ohm.
     void FillDeviceControls(bool withNoId);
-    // The ID and sample-rate checks, the System Ethernet step, then RS485 and video as the
-    // split leaves them.
+    // The ID and sample-rate checks, the System Ethernet step, then RS485 (with the port
+    // refresh) and video as the split leaves them; what they cannot show is named.
     void FinishOnlineFill(bool disabledShowsMode);
     void ApplyNetworkMode() override;
     void GatherDevice();

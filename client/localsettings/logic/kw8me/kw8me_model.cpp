@@ -39,7 +39,6 @@ void CSiltaLsKw8meModel::FillControls() {
     // A disabled RS485 channel shows its stored mode, as the offline editor stores it.
     FinishOnlineFill(true);
     RefreshBudget();
-    RefreshRs485Ports();
     masterPriority.checked = s().masterPriority != 0;
 }
 

@@ -97,7 +97,6 @@ void CSiltaLsKw8mrfxModel::FillControls() {
     localEthernet.checked = s().ethernet != 0;
     FinishOnlineFill(false);
     UpdateInputsInfo();
-    RefreshRs485Ports();
     masterPriority.checked = s().masterPriority != 0;
     ethernet.Fill(s().ethernetSetup, 1);
     typeText.text = GetDeviceTypeName(s().typeCode);

@@ -19,13 +19,38 @@ bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t chan
     return 4 * system.serialChannels >= 32 - channel;
 }
 
+namespace {
+
+std::u16string Rs485GroupText(uint8_t g) {
+    return u"Channel " + Utf16FromAscii(std::to_string(4 * g + 1)) + u"-" + Utf16FromAscii(std::to_string(4 * g + 4));
+}
+
+}  // namespace
+
+std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedInput,
+                                                 const std::vector<CLsRs485StoredRow>& rows) {
+    auto number = [](int n) { return Utf16FromAscii(std::to_string(n)); };
+    std::u16string named;
+    auto name = [&](const std::u16string& row, const std::u16string& value) {
+        if (!named.empty()) named += u", ";
+        named += row + u": " + value;
+    };
+    if (storedInput != 255 && input.SelectedData() != storedInput) {
+        input.SelectByData(255);
+        name(u"In", storedInput <= 7 ? Rs485GroupText(storedInput) : u"value " + number(storedInput));
+    }
+    for (const CLsRs485StoredRow& row : rows) {
+        if (row.stored == 255 || row.channels->SelectedData() == row.stored) continue;
+        name(row.caption, row.stored <= 31 ? u"Channel " + number(row.stored + 1) : u"value " + number(row.stored));
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable RS485 channel found (" + named + u"). Using \"Disabled\".";
+}
+
 void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
     input.Clear();
     for (uint8_t g = 0; g < 8; ++g)
-        if (Rs485InputOffered(system, g))
-            input.Add(u"Channel " + Utf16FromAscii(std::to_string(4 * g + 1)) + u"-" +
-                          Utf16FromAscii(std::to_string(4 * g + 4)),
-                      g);
+        if (Rs485InputOffered(system, g)) input.Add(Rs485GroupText(g), g);
     input.Add(u"Disabled", 255);
 }
 
@@ -106,6 +131,14 @@ bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
 bool CLsRs485Group::Rebuild(const CSiltaSystemSetup& system) {
     const bool inputFellBack = RefillRs485InputList(input, system);
     return RefreshPorts(system) || inputFellBack;
+}
+
+std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setup& stored) {
+    std::vector<CLsRs485StoredRow> rows;
+    for (int i = 0; i < kPorts; ++i)
+        rows.push_back({u"Port " + Utf16FromAscii(std::to_string(i + 1)), &channels[size_t(i)],
+                        stored.ports[size_t(i)].channel});
+    return NameUnofferedRs485(input, stored.input, rows);
 }
 
 void CLsRs485Group::OnChannelChanged(int port) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "client/localsettings/logic/ls_control_ids.h"
@@ -26,6 +28,18 @@ bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
 // offered ones; then "Disabled" (255).
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup);
 
+// A row whose channel list shows a stored RS485 channel, by its caption.
+struct CLsRs485StoredRow {
+    std::u16string caption;
+    const CLsList* channels;
+    uint8_t stored;
+};
+// Online, after filling and the refresh: the stored input group and row channels the lists do
+// not offer are named in the returned repair line (none when all are shown); an input list
+// that cannot show its group shows "Disabled", as the refresh does for a row.
+std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedInput,
+                                                 const std::vector<CLsRs485StoredRow>& rows);
+
 class CLsRs485Group {
 public:
     static constexpr int kPorts = CSiltaRs485Setup::kPortCount;
@@ -43,6 +57,8 @@ public:
     // System Ethernet or the split changed: the input list filled again (RefillRs485InputList),
     // then RefreshPorts. True when the input or any port fell back.
     bool Rebuild(const CSiltaSystemSetup& system);
+    // NameUnofferedRs485 over the input and the four ports ("Port 1" ...).
+    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
     // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown

@@ -86,6 +86,13 @@ void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
     Rebuild(s.globalSetup.system);
 }
 
+std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on) {
+    const uint8_t videoA = s.videoA;
+    const uint8_t videoB = s.videoB;
+    SystemEthernetStep(s, on);
+    return SelectStored(s.globalSetup.system, videoA, videoB);
+}
+
 void CLsVideoGroup::Gather(CSiltaLocalSettings& s) const {
     s.videoA = in.SelectedData();
     s.videoB = out.SelectedData();

@@ -31,6 +31,9 @@ public:
     std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
     // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
     void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
+    // The step as an editor opens: the lists show the channels as read where the new split
+    // leaves them; the returned repair line names those it does not (SelectStored).
+    std::optional<std::u16string> OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on);
     void Gather(CSiltaLocalSettings& s) const;
     void Paste(const CSiltaLocalSettings& source);
 

@@ -13,6 +13,7 @@
 #include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "model/settings/system_setup.h"
@@ -209,6 +210,115 @@ TEST_F(LsFamilyDialogTest, SystemEthernetWithoutRoomShowsWhatTheWriteSendsAndWhy
             << prompt.messages[0].text.toStdString();
         EXPECT_TRUE(model->changed());
         dialog.reset();
+    }
+}
+
+namespace {
+
+// RS485 input group 1 and channels 5 (pair 0) and 31 (pair 2) on a ring under DiGiCo control
+// without System Ethernet, which offers no RS485 channel at all.
+void ls_HoldRs485UnderDigico(CSiltaLocalSettings& r) {
+    r.globalSetup.system.digicoControl = 1;
+    r.globalSetup.system.systemEthernet = 0;
+    r.rs485.input = 1;
+    r.rs485.ports[0] = {4, 1};
+    r.rs485.ports[2] = {30, 0};
+}
+void ls_ShowRs485Disabled(CSiltaLocalSettings& r) {
+    r.rs485.input = 255;
+    r.rs485.ports.fill(CSiltaRs485Port{255, 0});
+}
+bool ls_WroteRs485Disabled(const CSiltaLocalSettings& w) {
+    return w.rs485.input == 255 && w.rs485.ports[0].channel == 255 && w.rs485.ports[2].channel == 255;
+}
+
+}  // namespace
+
+// A channel the ring's setup does not offer, held by the device: every editor with such lists
+// shows it "Disabled", names it in the repair box and counts as changed, so an untouched Write
+// sends what the person was shown; a record the lists can show opens without a word.
+TEST_F(LsFamilyDialogTest, AChannelTheSetupDoesNotOfferIsNamedOnOpeningAndWrittenAsShown) {
+    struct Case {
+        const char* what;
+        std::vector<int> types;
+        void (*hold)(CSiltaLocalSettings&);   // the channels the setup does not offer
+        void (*shown)(CSiltaLocalSettings&);  // channels it offers
+        std::vector<int> disabledLists;
+        QString line;
+        bool (*wroteDisabled)(const CSiltaLocalSettings&);
+    };
+    const Case cases[] = {
+        {"video 2 and 3 with System Ethernet on",
+         {5, 46, 9, 17, 61, 62},
+         [](CSiltaLocalSettings& r) {
+             r.globalSetup.system.systemEthernet = 1;
+             AllocateSystemSetupChannels(r.globalSetup.system);
+             r.videoA = 1;
+             r.videoB = 2;
+         },
+         [](CSiltaLocalSettings& r) {
+             r.videoA = 0;
+             r.videoB = 255;
+         },
+         {kLsIdVideoIn, kLsIdVideoOut},
+         QStringLiteral("Unavailable video channel found (In: Channel 2, Out: Channel 3). Video channels 2 and 3 are "
+                        "disabled if System Ethernet is on. Using \"Disabled\"."),
+         [](const CSiltaLocalSettings& w) { return w.videoA == 255 && w.videoB == 255 && w.globalSetup.system.systemEthernet; }},
+        {"RS485 under DiGiCo control without System Ethernet",
+         {5, 46, 32, 106, 9, 17, 61, 62, 118, 119, 104, 103},
+         ls_HoldRs485UnderDigico, ls_ShowRs485Disabled,
+         {kLsIdRs485Input, kLsIdRs485Channels[0], kLsIdRs485Channels[2]},
+         QStringLiteral("Unavailable RS485 channel found (In: Channel 5-8, Port 1: Channel 5, Port 3: Channel 31). "
+                        "Using \"Disabled\"."),
+         ls_WroteRs485Disabled},
+        {"UB5 HA remote under DiGiCo control without System Ethernet",
+         {15},
+         [](CSiltaLocalSettings& r) {
+             r.consoleCard = {0, 0};
+             r.clockSource = 1;  // "Int"
+             ls_HoldRs485UnderDigico(r);
+         },
+         ls_ShowRs485Disabled,
+         {kCardIdHaInput, kCardIdSlotTransmit, kCardIdPanelTransmit},
+         QStringLiteral("Unavailable RS485 channel found (In: Channel 5-8, HA remote via slot: Channel 5, HA remote "
+                        "via front-panel RS422: Channel 31). Using \"Disabled\"."),
+         ls_WroteRs485Disabled},
+    };
+    for (const Case& c : cases) {
+        for (int type : c.types) {
+            for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", type " << type
+                                                << (mode == LsMode::kDevice ? ", device" : ", network"));
+                CSiltaLocalSettings r = Record(DeviceTypeCode(type));
+                c.hold(r);
+                CSiltaLocalSettingsEditorModel::Inputs in;
+                in.settings = r;
+                in.mode = mode;
+                prompt.messages.clear();
+                written.clear();
+                OpenEditor(OnlineEditorKind(DeviceTypeCode(type), mode), in);
+                for (int id : c.disabledLists) EXPECT_EQ(Widget<QComboBox>(id)->currentText(), QStringLiteral("Disabled")) << id;
+                ASSERT_EQ(prompt.messages.size(), 1u);
+                EXPECT_TRUE(prompt.messages[0].text.split(QLatin1Char('\n')).contains(c.line))
+                    << prompt.messages[0].text.toStdString();
+                EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
+                EXPECT_TRUE(model->changed());
+                prompt.messages.clear();
+                prompt.answers = {PromptAnswer::kYes};
+                QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+                ASSERT_EQ(written.size(), 1u);
+                EXPECT_TRUE(c.wroteDisabled(written[0]));
+                dialog.reset();
+
+                c.shown(r);
+                in.settings = r;
+                prompt.messages.clear();
+                OpenEditor(OnlineEditorKind(DeviceTypeCode(type), mode), in);
+                EXPECT_TRUE(prompt.messages.empty()) << prompt.messages[0].text.toStdString();
+                EXPECT_FALSE(model->changed());
+                dialog.reset();
+            }
+        }
     }
 }
 
