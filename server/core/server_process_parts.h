@@ -39,7 +39,8 @@ struct CSiltaServerParts {
     // Sends a finished frame to every online connection; true when every send succeeded
     // (and when there was no online connection).
     bool Broadcast(std::span<const uint8_t> frame) const;
-    // Builds notification 4 from the configuration and broadcasts it.
+    // Builds notification 4 from the configuration and broadcasts it; after an update that
+    // replaced the devices, notification 41 (the whole network) follows it.
     bool BroadcastNetworkUpdate() const;
 };
 
