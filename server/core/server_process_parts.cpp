@@ -17,6 +17,7 @@ bool CSiltaServerParts::Broadcast(std::span<const uint8_t> frame) const {
 
 bool CSiltaServerParts::BroadcastNetworkUpdate() const {
     if (!container) return false;
+    std::lock_guard order(updateOrder_);
     CSiltaBufferCommand frame(ToByte(CommandCode::NetworkUpdate));
     std::optional<CSiltaBufferCommand> whole;
     if (!container->FillUpdate(frame, &whole)) return false;

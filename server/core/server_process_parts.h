@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -42,6 +43,13 @@ struct CSiltaServerParts {
     // Builds notification 4 from the configuration and broadcasts it; after an update that
     // replaced the devices, notification 41 (the whole network) follows it.
     bool BroadcastNetworkUpdate() const;
+
+private:
+    // One update at a time, from its build to its last send (taken before the network
+    // and pool locks): the clients get the updates in the order they were built, each
+    // whole network right behind its update, and no value one carried is overwritten
+    // by an older one.
+    mutable std::mutex updateOrder_;
 };
 
 }  // namespace silta

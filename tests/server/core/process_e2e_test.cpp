@@ -651,7 +651,7 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     while (drain.Frames().size() == seen && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     const auto frames = drain.Frames();
     ASSERT_GT(frames.size(), seen);
-    EXPECT_EQ(frames.back()[0], 4);
+    EXPECT_TRUE(HasCode({frames.begin() + std::ptrdiff_t(seen), frames.end()}, 4));
     EXPECT_EQ(LostNotifications(frames).size(), 1u);
     reader->Shutdown();
 }
