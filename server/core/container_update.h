@@ -22,10 +22,10 @@ void SetOnline(CSiltaNetwork& network, bool online);
 // threads change the record concurrently.
 //
 // An update that replaces the clients' devices (structure changed) carries none of their
-// local settings (emulation setup, clocks, ports' neighbours...): a client would hold
-// defaults, and its next Send would write them into the devices. When `fullNetwork` is
-// given, such an update also gets the whole network in it (notification 41), built under
-// the same lock, for the clients to take after the update; it stays empty otherwise.
+// local settings (emulation setup, clock, termination, ...): a client would hold defaults,
+// and its next Send would write them into the devices. After such an update `fullNetwork`,
+// when given, gets the whole network (a notification 41 frame), built under the same lock
+// for the clients to take after the update; otherwise it stays empty.
 [[nodiscard]] bool FillUpdate(CSiltaNetwork& network, CSiltaBufferCommand& notification,
                               std::optional<CSiltaBufferCommand>* fullNetwork = nullptr);
 
