@@ -38,6 +38,7 @@ bool IsRequestCode(uint8_t code) {
         case CommandCode::VideoNameWrite:
             return true;
         case CommandCode::NetworkUpdate:
+        case CommandCode::FullNetwork:
         case CommandCode::LostConnectionEvent:
             return false;
     }
@@ -61,7 +62,8 @@ bool IsSessionCommand(uint8_t code) {
 
 bool IsNotificationCode(uint8_t code) {
     return IsSessionCommand(code) || code == ToByte(CommandCode::SetModeOffline) ||
-           code == ToByte(CommandCode::NetworkUpdate) || code == ToByte(CommandCode::LostConnectionEvent);
+           code == ToByte(CommandCode::NetworkUpdate) || code == ToByte(CommandCode::FullNetwork) ||
+           code == ToByte(CommandCode::LostConnectionEvent);
 }
 
 }  // namespace silta

@@ -31,6 +31,7 @@ enum class CommandCode : uint8_t {
     SetServerOffline = 35,
     NameWrite = 36,
     NetworkWriteAll = 40,
+    FullNetwork = 41,  // notification only: the whole network after an update that replaced the devices
     NetworkWriteWS = 48,
     NetworkReadWS = 49,
     SetServerOnlineWS = 50,
@@ -44,7 +45,7 @@ enum class CommandCode : uint8_t {
 
 constexpr uint8_t ToByte(CommandCode code) { return static_cast<uint8_t>(code); }
 
-// A code a client may send (4 and 54 are the server's own).
+// A code a client may send (4, 41 and 54 are the server's own).
 bool IsRequestCode(uint8_t code);
 // The live edits of an online connection: no authorization block, no reply (55 answers
 // its failures), echoed to the online connections.

@@ -5,6 +5,8 @@
 //   3   StatusNotification            (the reply of request 3, copied to every online
 //                                      connection: code 3, status)
 //   4   NetworkUpdateNotification
+//   41  the whole network after an update that replaced the devices (a NetworkBlock, as
+//       NetworkReply in replies.h reads it)
 //   54  LostConnectionNotification
 
 #include <array>

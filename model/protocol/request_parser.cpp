@@ -77,6 +77,7 @@ bool MakeRequestBody(uint8_t code, CSiltaNetwork& network, RequestBody& body) {
             body = VideoOutputMapWriteMessage{};
             return true;
         case CommandCode::NetworkUpdate:
+        case CommandCode::FullNetwork:
         case CommandCode::LostConnectionEvent:
             return false;
     }

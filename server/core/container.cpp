@@ -41,8 +41,9 @@ bool CSiltaServerConfiguration::WriteUpdateBlock(CSiltaDataBuffer& b) const {
     return network_.WriteUpdateBlock(b);
 }
 
-bool CSiltaServerConfiguration::FillUpdate(CSiltaBufferCommand& notification) {
-    return silta::FillUpdate(network_, notification);
+bool CSiltaServerConfiguration::FillUpdate(CSiltaBufferCommand& notification,
+                                           std::optional<CSiltaBufferCommand>* fullNetwork) {
+    return silta::FillUpdate(network_, notification, fullNetwork);
 }
 
 bool CSiltaServerConfiguration::ReadNetworkBlock(CSiltaDataBuffer& b) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -56,7 +57,10 @@ public:
     [[nodiscard]] bool WriteNetworkBlock(CSiltaDataBuffer& b) const;
     [[nodiscard]] bool WriteUpdateBlock(CSiltaDataBuffer& b) const;
     // Notification 4 into a frame started with code 4; clears the change marks on success.
-    [[nodiscard]] bool FillUpdate(CSiltaBufferCommand& notification);
+    // After an update that replaced the devices, `fullNetwork` (when given) gets
+    // notification 41, the whole network (container_update.h).
+    [[nodiscard]] bool FillUpdate(CSiltaBufferCommand& notification,
+                                  std::optional<CSiltaBufferCommand>* fullNetwork = nullptr);
 
     // ---- Receiving.
     // Replaces the whole configuration by a NetworkBlock. A block that ends early, has a

@@ -1,6 +1,7 @@
 #include "server/core/container_update.h"
 
 #include "model/device/network_online_flag.h"
+#include "model/protocol/command_codes.h"
 #include "model/protocol/server_frame.h"
 
 namespace silta {
@@ -17,9 +18,17 @@ void SetOnline(CSiltaNetwork& network, bool online) {
     }
 }
 
-bool FillUpdate(CSiltaNetwork& network, CSiltaBufferCommand& notification) {
+bool FillUpdate(CSiltaNetwork& network, CSiltaBufferCommand& notification,
+                std::optional<CSiltaBufferCommand>* fullNetwork) {
     CSiltaNetworkLock lock(network);
     if (!network.WriteUpdateBlock(notification) || !FinishFrame(notification)) return false;
+    if (fullNetwork && network.structureChanged) {
+        fullNetwork->emplace(ToByte(CommandCode::FullNetwork));
+        if (!network.WriteNetworkBlock(**fullNetwork) || !FinishFrame(**fullNetwork)) {
+            fullNetwork->reset();
+            return false;
+        }
+    }
     network.structureChanged = 0;
     for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
         CSiltaDevice* device = network.GetDevice(slot);

@@ -1,5 +1,7 @@
 #include "server/core/server_process_parts.h"
 
+#include <optional>
+
 #include "model/protocol/command_codes.h"
 #include "server/core/client_pool.h"
 #include "server/core/container.h"
@@ -15,9 +17,14 @@ bool CSiltaServerParts::Broadcast(std::span<const uint8_t> frame) const {
 
 bool CSiltaServerParts::BroadcastNetworkUpdate() const {
     if (!container) return false;
+    std::lock_guard order(updateOrder_);
     CSiltaBufferCommand frame(ToByte(CommandCode::NetworkUpdate));
-    if (!container->FillUpdate(frame)) return false;
-    return Broadcast(frame.Bytes());
+    std::optional<CSiltaBufferCommand> whole;
+    if (!container->FillUpdate(frame, &whole)) return false;
+    bool sent = Broadcast(frame.Bytes());
+    // After the update that replaced the devices: their local settings.
+    if (whole) sent = Broadcast(whole->Bytes()) && sent;
+    return sent;
 }
 
 }  // namespace silta

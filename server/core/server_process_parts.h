@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -39,8 +40,16 @@ struct CSiltaServerParts {
     // Sends a finished frame to every online connection; true when every send succeeded
     // (and when there was no online connection).
     bool Broadcast(std::span<const uint8_t> frame) const;
-    // Builds notification 4 from the configuration and broadcasts it.
+    // Builds notification 4 from the configuration and broadcasts it; after an update that
+    // replaced the devices, notification 41 (the whole network) follows it.
     bool BroadcastNetworkUpdate() const;
+
+private:
+    // One update at a time, from its build to its last send (taken before the network
+    // and pool locks): the clients get the updates in the order they were built, each
+    // whole network right behind its update, and no value one carried is overwritten
+    // by an older one.
+    mutable std::mutex updateOrder_;
 };
 
 }  // namespace silta

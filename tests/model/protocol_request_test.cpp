@@ -290,6 +290,8 @@ TEST(RequestTable, SessionCommandsAreTheSevenWithoutAuthorization) {
     EXPECT_TRUE(IsNotificationCode(4));
     EXPECT_TRUE(IsNotificationCode(54));
     EXPECT_TRUE(IsNotificationCode(3));
+    EXPECT_TRUE(IsNotificationCode(41));
+    EXPECT_FALSE(IsRequestCode(41));
     EXPECT_FALSE(IsNotificationCode(2));
 }
 

@@ -10,6 +10,16 @@ inline constexpr const char* kThreeDeviceRing =
     "1 30 auto 0010 00DD A01-0006\n"
     "2 6  auto 0011 00DD A01-0007\n";
 
+// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2 and two KW57Es with settings of
+// their own, console emulation on connection 7 and word clock from an input: at ID 3 on
+// channel group 1 and switched off until a test switches it on (ring index 2), at ID 4
+// on channel group 2 (ring index 3).
+inline constexpr const char* kOwnSettingsRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 30 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007 silent clock=02 emulation=FFFFFFFFFFFFFFFFFFFFFFFF07014600\n"
+    "3 6  auto 0012 00DD A01-0008 clock=01 emulation=FFFFFFFFFFFFFFFFFFFFFFFF07024600\n";
+
 // The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a Q2R-8LineOut at ID 3: inputs to
 // set and outputs to route.
 inline constexpr const char* kLineInOutRing =

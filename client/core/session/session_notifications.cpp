@@ -16,7 +16,6 @@ namespace silta {
 namespace {
 
 constexpr int kPadConnectorKind = 5;
-constexpr uint8_t kFullNetworkCode = 41;
 constexpr uint32_t kDamagedContent = 2;
 
 template <class Message>
@@ -80,9 +79,8 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
                 if (!namesInFlight_.TakesEcho(m.deviceId, CSiltaNamesInFlight::Kind::kVideo, ch, m.name)) return;
                 if (!(video.GetFlags(ch) & kVideoFlagName)) (void)video.SetName(ch, m.name);
             });
-    default:
-        // A full network, which the server never sends but the client takes.
-        return code == kFullNetworkCode && ProcessFullNetwork(body);
+    case CommandCode::FullNetwork: return ProcessFullNetwork(body);
+    default: return false;
     }
 }
 
@@ -123,10 +121,14 @@ bool CSiltaSSessionOnline::ProcessUpdate(CSiltaDataBuffer& body) {
     return true;
 }
 
+// The server sends the whole network after an update that replaced the devices: the
+// update form carries none of their local settings.
 bool CSiltaSSessionOnline::ProcessFullNetwork(CSiltaDataBuffer& body) {
     {
         CSiltaNetworkLock lock(*network_);
         if (!network_->ReadNetworkBlock(body)) return false;
+        // New devices with the server's names, as after a replacing update.
+        namesInFlight_.Clear();
     }
     PostMessage(PostMessageId::NetworkChanged, 1, 0);
     return true;

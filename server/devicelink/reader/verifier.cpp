@@ -111,7 +111,11 @@ bool CSiltaNetworkVerifier::BringDeviceOnline(ScanParameters& p, uint8_t id) {
     CSiltaNetworkLock lock(*p.configuration);
     CSiltaDevice* d = p.configuration->GetDevice(id);
     if (read) {
-        if (d) d->settingsReread = 1;
+        if (!d) return true;
+        d->settingsReread = 1;
+        // The clients rebuild the slot with the device's own local settings, which only the
+        // whole network carries (the update form has none of them).
+        p.configuration->structureChanged = 1;
         return true;
     }
     if (d) MarkOffline(*d);

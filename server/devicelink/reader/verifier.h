@@ -35,8 +35,9 @@ public:
     void ApplyLinkChanges(ScanParameters& p);
     // Creates or retypes the slot and takes the whole scan record into it, as Start does
     // (online with no alert, local settings as the device holds them), then reads its
-    // settings while the session runs: re-read 1 on success; on failure offline with the
-    // alert set and its first-mask flag cleared.
+    // settings while the session runs: on success re-read 1 and the network's structure
+    // changed, so that the clients get the whole network with its local settings; on
+    // failure offline with the alert set and its first-mask flag cleared.
     [[nodiscard]] bool BringDeviceOnline(ScanParameters& p, uint8_t id);
 
     // The masks of the poll before the last one.

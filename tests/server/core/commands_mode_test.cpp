@@ -33,6 +33,14 @@ TEST_F(ModeCommands, SetServerOnlineStartsTheSessionAndTellsEveryOnlineClient) {
     EXPECT_EQ(n.structureChanged, 1);
     EXPECT_EQ(seen.online, 1);
     EXPECT_EQ(seen.GetDeviceCount(), 3u);
+    // Then the whole network, which carries the local settings the update form lacks.
+    const auto whole = watcher->Receive();
+    ASSERT_EQ(CodeOf(whole), 41);
+    CSiltaNetwork wholeSeen;
+    NetworkReply w{&wholeSeen};
+    ASSERT_TRUE(Decode(*whole, 1, w));
+    EXPECT_EQ(wholeSeen.online, 1);
+    EXPECT_EQ(wholeSeen.GetDeviceCount(), 3u);
 
     // Already online: status 0 at once, even for a User, and nothing else.
     auto user = server_.Connect();

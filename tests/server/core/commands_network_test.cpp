@@ -73,6 +73,7 @@ TEST_F(NetworkCommands, NetworkWriteOnlineComparesThenWritesWhenForced) {
     const auto update = watcher->Receive();
     ASSERT_EQ(CodeOf(update), 4);
     EXPECT_EQ((*update)[1], 1);  // structure changed: the whole network
+    EXPECT_EQ(CodeOf(watcher->Receive()), 41);  // with the devices' local settings
 
     server_.Session().ChangeEvent().Reset();
     EXPECT_EQ(ToHex(peer->Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), kFlagForce, &sent_}))

@@ -358,11 +358,17 @@ public:
         joined_ = StatusOf(online) == 0 && Decode(*online, 2, joined);
     }
     bool Joined() const { return joined_; }
-    // Applies the next notification 4; false when none came.
+    // Applies the next notification 4, and any whole network (41) before it; false when
+    // no update came.
     bool NextUpdate() {
         for (;;) {
             const auto frame = client_.Receive();
             if (!frame) return false;
+            if (CodeOf(frame) == 41) {
+                ++wholeNetworks;
+                NetworkReply whole{&network};
+                EXPECT_TRUE(Decode(*frame, 1, whole));
+            }
             if (CodeOf(frame) != 4) continue;
             NetworkUpdateNotification update{&network};
             EXPECT_TRUE(Decode(*frame, 1, update));
@@ -371,6 +377,7 @@ public:
     }
 
     CSiltaNetwork network;
+    int wholeNetworks = 0;  // notifications 41 applied
 
 private:
     TestClient client_;
@@ -556,8 +563,8 @@ const std::string kLateSetDeviceRing = std::string("0 5  auto 0064 00DD A01-0005
                                        "emulation=FFFFFFFFFFFFFFFFFFFFFFFF07014600\n";
 
 // A device that joins while online is held as it is, whether its slot was configured or
-// empty: a client reading the network gets its own settings, and sending that network
-// back unchanged leaves the device as it was.
+// empty: a client reading the network and every online client get its own settings, and
+// sending that network back unchanged leaves the device as it was.
 TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
     for (const bool configured : {true, false}) {
         SCOPED_TRACE(configured ? "slot configured" : "slot empty");
@@ -584,14 +591,20 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
         };
         for (int i = 0; i < 50 && !joined(); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
         ASSERT_TRUE(joined()) << "the device never joined";
-        {
-            CSiltaNetworkLock lock(network);
-            const CSiltaDevice* device = network.GetDevice(2);
-            ASSERT_TRUE(device);
-            EXPECT_EQ(device->emulation.brand, 5);
-            EXPECT_EQ(device->emulation.channelGroup, 1);
-            EXPECT_EQ(device->clockSource, 2);
-        }
+        const auto holdsOwn = [](CSiltaNetwork& n) {
+            CSiltaNetworkLock lock(n);
+            const CSiltaDevice* device = n.GetDevice(2);
+            return device && device->onlineFlag && device->emulation.brand == 5 &&
+                   device->emulation.channelGroup == 1 && device->clockSource == 2;
+        };
+        EXPECT_TRUE(holdsOwn(network));
+        // An online client is told: the update that announces the device is followed by
+        // the whole network, which carries its local settings; ordinary ticks send none.
+        for (int i = 0; i < 50 && !holdsOwn(watcher.network); ++i) ASSERT_TRUE(watcher.NextUpdate());
+        EXPECT_TRUE(holdsOwn(watcher.network)) << "the online client holds defaults";
+        const int wholeNetworks = watcher.wholeNetworks;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(watcher.NextUpdate());
+        EXPECT_EQ(watcher.wholeNetworks, wholeNetworks);
         // An ordinary Send of what was read changes nothing on the device.
         const auto sent = admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
         ASSERT_EQ(StatusOf(sent), 0);
@@ -638,7 +651,7 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     while (drain.Frames().size() == seen && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     const auto frames = drain.Frames();
     ASSERT_GT(frames.size(), seen);
-    EXPECT_EQ(frames.back()[0], 4);
+    EXPECT_TRUE(HasCode({frames.begin() + std::ptrdiff_t(seen), frames.end()}, 4));
     EXPECT_EQ(LostNotifications(frames).size(), 1u);
     reader->Shutdown();
 }

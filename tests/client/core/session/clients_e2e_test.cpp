@@ -3,7 +3,8 @@
 // session. A goes online with a log-in; B, in workstation mode, through the document
 // command that sends its network first. Edits made on A as a page makes them reach B,
 // the ring takes the gain, a ring level reaches both, and a 55 the ring fails is logged
-// on A while both stay online.
+// on A while both stay online. Devices with settings of their own keep them through the
+// clients' models and Sends.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,22 @@ constexpr uint8_t kLineOut = 2;  // outputs to route
 constexpr int kEmulationWriteInstruction = 0x0A;
 const std::u16string kAdministrator = u"Administrator";
 
+// Not logged in yet: the runner asks, then sends 2.
+void LogInAndGoOnline(Client& client, SimulatedServer& ring) {
+    client.options.WorkstationMode = 0;
+    client.options.CredentialsKnown = false;
+    client.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
+    client.GoOnline();
+    ASSERT_TRUE(client.session.IsRunning()) << ring.Stderr();
+}
+
+// One of the client's document commands, as its menu runs it.
+void RunCommand(Client& client, void (CSiltaDocumentCommands::*command)()) {
+    SetProcessRequestRunner(&client.runner());
+    (client.commands.*command)();
+    SetProcessRequestRunner(nullptr);
+}
+
 class ClientsEndToEnd : public ::testing::Test {
 protected:
     void TearDown() override { SetProcessRequestRunner(nullptr); }
@@ -51,14 +68,7 @@ protected:
         client.GoOnline();
         ASSERT_TRUE(client.session.IsRunning()) << ring.Stderr();
     }
-    // Not logged in yet: the runner asks, then sends 2.
-    void GoOnlineWithLogIn(Client& client) {
-        client.options.WorkstationMode = 0;
-        client.options.CredentialsKnown = false;
-        client.ui.logins.push_back(CSiltaLoginFields{kAdministrator, kAdminPassword, false});
-        client.GoOnline();
-        ASSERT_TRUE(client.session.IsRunning()) << ring.Stderr();
-    }
+    void GoOnlineWithLogIn(Client& client) { LogInAndGoOnline(client, ring); }
 
     SimulatedServer ring{kLineInOutRing};
     Client a{ring.Port()};
@@ -223,6 +233,86 @@ TEST_F(ClientsEndToEnd, TwoClientsRenamingOneChannelAtOnceEndWithTheServersName)
     ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(c));
     EXPECT_EQ(nameOf(c, kChannel), shownA) << "the server's name";
     for (Client* client : {&a, &b, &c}) EXPECT_TRUE(client->session.Stop());
+}
+
+// Two KW57Es with settings of their own, one on the ring when the server goes online and
+// one that joins later, with their slots planned in the configuration or not: each online
+// client holds what the devices hold once the server is online, once the device joined
+// and after a Send, and the client's own unchanged Send, which writes every device's
+// emulation setup from its model, leaves both devices as they were.
+TEST(DeviceSettingsEndToEnd, ClientsHoldWhatTheDevicesHoldAndAnUnchangedSendKeepsIt) {
+    constexpr size_t kJoining = 2;  // ring index and ring ID
+    constexpr size_t kThere = 3;
+    constexpr uint8_t kEmulationBrandOfConnection7 = 5;
+    for (const bool planned : {true, false}) {
+        SCOPED_TRACE(planned ? "slots planned" : "slots empty");
+        SimulatedServer ring(kOwnSettingsRing, {}, [](SettingsStore& store) {
+            // Keep: a planned device that is switched off stays in the configuration.
+            EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "AbsentDevices", 1));
+        });
+        ASSERT_NE(ring.Port(), 0);
+        const sim::SimDevice joining = ring.Ring().Device(kJoining);
+        const sim::SimDevice there = ring.Ring().Device(kThere);
+        Client a(ring.Port()), b(ring.Port());
+        if (planned) {
+            // Planned offline as the ring is, with default settings; the server is offline.
+            a.Read([](CSiltaNetwork& n) {
+                ASSERT_TRUE(n.SetDevice(5, 0) && n.SetDevice(30, 1) && n.SetDevice(6, uint8_t(kJoining)) &&
+                            n.SetDevice(6, uint8_t(kThere)));
+            });
+            a.options.name = kAdministrator;
+            a.options.password = kAdminPassword;
+            a.options.CredentialsKnown = true;
+            a.server.SetUser(a.options);
+            RunCommand(a, &CSiltaDocumentCommands::OnSend);
+        }
+        ASSERT_NO_FATAL_FAILURE(LogInAndGoOnline(a, ring));
+        ASSERT_NO_FATAL_FAILURE(LogInAndGoOnline(b, ring));
+        RunCommand(a, &CSiltaDocumentCommands::OnServerOnline);
+
+        const auto holdsOwn = [](size_t slot, const sim::SimDevice& own) {
+            return [=](CSiltaNetwork& n) {
+                const CSiltaDevice* d = n.GetDevice(int(slot));
+                return d && d->onlineFlag && d->emulation.brand == kEmulationBrandOfConnection7 &&
+                       d->emulation.channelGroup == own.EmulationChannelGroup() && d->clockSource == own.clock_source;
+            };
+        };
+        const auto holdBoth = [&](CSiltaNetwork& n) {
+            return holdsOwn(kJoining, joining)(n) && holdsOwn(kThere, there)(n);
+        };
+        for (Client* client : {&a, &b})
+            ASSERT_TRUE(client->WaitUntil(holdsOwn(kThere, there))) << "the server went online";
+
+        ring.Ring().SetSilent(kJoining, false);
+        for (Client* client : {&a, &b}) ASSERT_TRUE(client->WaitUntil(holdBoth)) << "the device joined";
+
+        // Twice: the second Send is made from what the clients hold after the first.
+        for (int send = 1; send <= 2; ++send) {
+            SCOPED_TRACE("Send " + std::to_string(send));
+            ring.Ring().ClearLog();
+            a.posts.Drain();
+            b.posts.Drain();
+            const size_t shown = a.ui.messages.size();
+            RunCommand(a, &CSiltaDocumentCommands::OnSend);
+            EXPECT_EQ(a.ui.messages.size(), shown) << "the Send failed";
+            const auto log = ring.Ring().Log();
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const sim::SimLogEntry& e) {
+                return e.target == kJoining && e.request.size() > 1 && e.request[1] == kEmulationWriteInstruction;
+            })) << "the Send wrote no emulation setup";
+            const sim::SimDevice nowJoining = ring.Ring().Device(kJoining);
+            const sim::SimDevice nowThere = ring.Ring().Device(kThere);
+            EXPECT_EQ(nowJoining.emulation, joining.emulation);
+            EXPECT_EQ(nowThere.emulation, there.emulation);
+            EXPECT_EQ(nowJoining.clock_source, joining.clock_source);
+            EXPECT_EQ(nowThere.clock_source, there.clock_source);
+            // The whole network that follows the Send's update reaches both clients.
+            for (Client* client : {&a, &b}) {
+                ASSERT_TRUE(client->WaitFor({PostMessageId::NetworkChanged, 1, 0}));
+                ASSERT_TRUE(client->WaitUntil(holdBoth)) << "after the Send";
+            }
+        }
+        for (Client* client : {&a, &b}) EXPECT_TRUE(client->session.Stop());
+    }
 }
 
 }  // namespace

@@ -129,6 +129,14 @@ std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
     return {b.Bytes().begin(), b.Bytes().end()};
 }
 
+// A NetworkBlock of `source` under the code the client takes a whole network with (41).
+std::vector<uint8_t> FullNetworkBody(const CSiltaNetwork& source) {
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
 // A rename typed key by key goes out once per key, and the server returns each to every
 // client, its sender too, in the order it ran them. Echoes that come back late, older
 // ones of this client's and another client's run before its newest, leave the name being
@@ -139,30 +147,34 @@ struct RenameStep {
     std::u16string step;
     std::u16string model;
 };
+// What arrives after the edits and before the first echo.
+enum class Replacing { kNothing, kUpdate, kFullNetwork };
 struct RenameRow {
     const char* what;
     bool video;
     bool mayRename;  // the account's local-settings right on the slot
-    bool replaced;   // a replacing update arrives after the edits
+    Replacing replaced;
     std::vector<RenameStep> steps;
 };
 
 TEST(SessionProcess, EchoesOfRenamesStillOutLeaveTheNameBeingTyped) {
     const RenameRow rows[] = {
-        {"three out, then another client's later rename", false, true, false,
+        {"three out, then another client's later rename", false, true, Replacing::kNothing,
          {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"+Vox", u"Vox"}, {u"=V", u"Vox"}, {u"=Vo", u"Vox"}, {u"=Vox", u"Vox"},
           {u"=Keys", u"Keys"}}},
-        {"another client's run between this client's", false, true, false,
+        {"another client's run between this client's", false, true, Replacing::kNothing,
          {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Lead", u"Vo"}, {u"+Vox", u"Vox"}, {u"=Vo", u"Vox"},
           {u"=Vox", u"Vox"}}},
-        {"another client's with the text of this client's oldest", false, true, false,
+        {"another client's with the text of this client's oldest", false, true, Replacing::kNothing,
          {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}}},
-        {"video names", true, true, false,
+        {"video names", true, true, Replacing::kNothing,
          {{u"+C", u"C"}, {u"+Ca", u"Ca"}, {u"=C", u"Ca"}, {u"+Cam", u"Cam"}, {u"=Lead", u"Cam"}, {u"=Ca", u"Cam"},
           {u"=Cam", u"Cam"}, {u"=Keys", u"Keys"}}},
-        {"an account the server drops renames of counts none out", false, false, false,
+        {"an account the server drops renames of counts none out", false, false, Replacing::kNothing,
          {{u"+V", u"V"}, {u"=Lead", u"Lead"}}},
-        {"a replacing update brings the server's names: the echoes land as they come", false, true, true,
+        {"a replacing update brings the server's names: the echoes land as they come", false, true,
+         Replacing::kUpdate, {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+        {"so does the whole network", false, true, Replacing::kFullNetwork,
          {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
     };
     constexpr int kChannel = 2;
@@ -198,13 +210,14 @@ TEST(SessionProcess, EchoesOfRenamesStillOutLeaveTheNameBeingTyped) {
                 ASSERT_EQ(s.peer.Read(), Body(code, NameWriteMessage{slot, kChannel, text}));
                 edited = true;
             } else {
-                if (row.replaced && edited) {
+                if (row.replaced != Replacing::kNothing && edited) {
                     CSiltaNetwork server;
                     FillSessionNetwork(server, true);
                     server.structureChanged = 1;
-                    const auto post = s.Deliver(UpdateBody(server));
+                    const auto post = s.Deliver(row.replaced == Replacing::kUpdate ? UpdateBody(server)
+                                                                                   : FullNetworkBody(server));
                     ASSERT_TRUE(post);
-                    ASSERT_EQ(post->id, PostMessageId::NetworkChanged);
+                    ASSERT_EQ(*post, (PostedMessage{PostMessageId::NetworkChanged, 1, 0}));
                     edited = false;
                 }
                 const auto post = s.Deliver(Body(code, NameWriteMessage{slot, kChannel, text}));
@@ -280,16 +293,16 @@ TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong)
     }
 }
 
-// A NetworkBlock under the code the client takes a whole network with.
+// The session network named `name`, with a device in slot 0 besides, as notification 41.
 std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
     CSiltaNetwork source;
     FillSessionNetwork(source, true);
-    CSiltaDataBuffer b;
-    CSiltaNetworkLock lock(source);
-    source.name = name;
-    EXPECT_TRUE(source.SetDevice(5, 0));
-    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
-    return {b.Bytes().begin(), b.Bytes().end()};
+    {
+        CSiltaNetworkLock lock(source);
+        source.name = name;
+        EXPECT_TRUE(source.SetDevice(5, 0));
+    }
+    return FullNetworkBody(source);
 }
 
 TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
