@@ -644,14 +644,18 @@ TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     ASSERT_TRUE(Decode(lost[0], 1, announced));
     EXPECT_EQ(announced, (LostConnectionNotification{u"alice", {127, 0, 0, 1}}));
 
-    // The reader carries on: the next write still reaches it, and nobody else is lost.
+    // The reader carries on: the next write still reaches it, and nobody else is lost. The
+    // whole network that followed the last write may still be arriving: wait for an update.
     const size_t seen = drain.Frames().size();
     ASSERT_EQ(StatusOf(admin.Ask(write)), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    const auto updateSince = [&] {
+        const auto frames = drain.Frames();
+        return HasCode({frames.begin() + std::ptrdiff_t(seen), frames.end()}, 4);
+    };
     const auto until = std::chrono::steady_clock::now() + kHangGuard;
-    while (drain.Frames().size() == seen && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    while (!updateSince() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
     const auto frames = drain.Frames();
-    ASSERT_GT(frames.size(), seen);
-    EXPECT_TRUE(HasCode({frames.begin() + std::ptrdiff_t(seen), frames.end()}, 4));
+    EXPECT_TRUE(updateSince());
     EXPECT_EQ(LostNotifications(frames).size(), 1u);
     reader->Shutdown();
 }
