@@ -925,14 +925,23 @@ constexpr BoxChannel kBoxChannels[] = {
     {"KW57E reversed Z4 card output 1", 7, false, 16, 24, 2},
 };
 
-// The gain and phantom a round sets on a channel: inputs 20 dB with 48V, then 30 dB
-// without; outputs -4 dB, then -10 dB.
+// The gain and phantom a round sets on a channel: inputs 20, 30, 40 and 50 dB with 48V
+// on, off, on and off; outputs -4, -10, -16 and -22 dB.
 AnalogChannelSetting RoundValue(const BoxChannel& b, int round) {
     AnalogChannelSetting s{.connectorKind = b.connectorKind, .input = uint8_t(b.input)};
     s.gain = int8_t(b.input ? 20 + 10 * round : -4 - 6 * round);
-    s.phantom = uint8_t(b.input && round == 0);
+    s.phantom = uint8_t(b.input && round % 2 == 0);
     s.pad = 1;
     return s;
+}
+
+// Sets the round's values on every channel of the table (the caller holds the lock).
+void SetRound(CSiltaNetwork& network, int round) {
+    for (const BoxChannel& b : kBoxChannels) {
+        const AnalogChannelSetting v = RoundValue(b, round);
+        network.GetDevice(b.slot)->SetGain(b.channel, v.gain);
+        network.GetDevice(b.slot)->SetPhantom(b.channel, v.phantom);
+    }
 }
 
 // The device holds the round's value: its analog byte reads back as the gain and phantom.
@@ -954,11 +963,12 @@ bool NetworkHolds(CSiltaNetwork& network, const BoxChannel& b, int round) {
            d->GetGain(b.channel) == want.gain && d->GetPhantom(b.channel) == want.phantom;
 }
 
-// Session edits and a whole-network write of the first input and output of every Z4 box
-// and Z4 card reach the channel of the device that the model means, whichever layout the
-// plan and the boxes gave their ports: the echo carries what is held, and after the polls
-// the device and a NetworkRead say the same (after the write, an online client's view
-// too, and after a restart the configuration the server saved).
+// The first input and output of every Z4 box and Z4 card, written by an offline Send All,
+// session edits, an online Send and Send All, reach the channel of the device that the
+// model means, whichever layout the plan and the boxes gave their ports: the echo carries
+// what is held, and after the polls the device and a NetworkRead say the same (after a
+// whole-network write, an online client's view too, and after a restart the configuration
+// the server saved).
 TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
     for (const uint8_t planLayout : {uint8_t(2), uint8_t(3)}) {
         SCOPED_TRACE("plan layout " + std::to_string(planLayout));
@@ -966,7 +976,8 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
         RealServer server({}, ring.c_str());
         ASSERT_NE(server.Port(), 0);
         {
-            // The plan: every box's ports with the box's card kind and the layout under test.
+            // The plan: every box's ports with the box's card kind and the layout under test,
+            // and the values of round 3, sent to the devices while the server is offline.
             CSiltaNetwork plan;
             {
                 CSiltaNetworkLock lock(plan);
@@ -981,8 +992,11 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
                         plan.GetDevice(slot)->SetPortModule(p, {GetModuleKindOfType(type), planLayout});
                 }
                 plan.GetDevice(6)->parentId = 0;
+                SetRound(plan, 3);
             }
             TestClient admin(server.Port());
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(51, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))), 0);
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(RingHolds(server.Ring(), b, 3)) << b.what;
             ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
                       uint8_t(ServerStatus::ConfigurationOnlyUpdated));
         }
@@ -995,6 +1009,7 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
             ASSERT_TRUE(ReadNetwork(server.Port(), read));
             CSiltaNetworkLock lock(read);
             ASSERT_EQ(read.GetDeviceCount(), kZ4RingDevices);
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(read, b, 3)) << b.what;
         }
 
         // The device and a NetworkRead hold the round's values once the writer has sent
@@ -1046,20 +1061,20 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
         }
         EXPECT_TRUE(settled(0));
 
-        // A whole-network write of the next values; the updates that follow it carry them.
-        CSiltaNetwork client;
-        ASSERT_TRUE(ReadNetwork(server.Port(), client));
-        {
-            CSiltaNetworkLock lock(client);
-            for (const BoxChannel& b : kBoxChannels) {
-                const AnalogChannelSetting v = RoundValue(b, 1);
-                client.GetDevice(b.slot)->SetGain(b.channel, v.gain);
-                client.GetDevice(b.slot)->SetPhantom(b.channel, v.phantom);
+        // A whole-network write (Send, then Send All) of the next values; the updates that
+        // follow each carry them.
+        for (const auto& [round, code] : {std::pair{1, uint8_t(7)}, std::pair{2, uint8_t(40)}}) {
+            SCOPED_TRACE("whole-network write " + std::to_string(code));
+            CSiltaNetwork client;
+            ASSERT_TRUE(ReadNetwork(server.Port(), client));
+            {
+                CSiltaNetworkLock lock(client);
+                SetRound(client, round);
             }
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &client}))), 0);
+            EXPECT_TRUE(settled(round));
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(watcher.network, b, round)) << b.what;
         }
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &client}))), 0);
-        EXPECT_TRUE(settled(1));
-        for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(watcher.network, b, 1)) << b.what;
 
         // The configuration script the server saved names the Z4-8/8's ports as the box
         // reported them, and reads back with every value on its channel.
@@ -1073,7 +1088,7 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
         EXPECT_NE(test::ReadFileText(server.DataFolder() / "Silta.tqs").find(portLine), std::string::npos);
         CSiltaNetwork saved;
         ASSERT_TRUE(ReadNetwork(server.Port(), saved));
-        for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(saved, b, 1)) << b.what;
+        for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(saved, b, 2)) << b.what;
     }
 }
 
