@@ -18,6 +18,8 @@
 
 #include "model/protocol/notifications.h"
 #include "model/protocol/server_frame.h"
+#include "model/traits/device_type_traits.h"
+#include "server/devicelink/codecs/codec_analog.h"
 #include "tests/server/core/access_cases.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/file_text.h"
@@ -874,6 +876,219 @@ TEST(ProcessEndToEnd, BadFramesEndOnlyTheirOwnConnection) {
         ASSERT_TRUE(client.SendRaw(row.bytes));
         EXPECT_TRUE(client.ClosedWithoutReply());
         EXPECT_EQ(StatusOf(bystander->Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
+    }
+}
+
+// ---- The Z4 boxes.
+
+// The PC device KW57 with a Z4R-8MicIn/8LineOut card in its first port, the five Z4 boxes
+// at IDs 2 to 6 reporting their two ports with their card's kind and `layout` (2 or 3), a
+// Z4R-8MicIn/8LineOut satellite of the PC device at ID 7, and a KW57E at ID 8 with a Z4
+// card in each of its first two ports, "8/8 Standard" and "8/8 Reverse".
+std::string Z4Ring(uint8_t layout) {
+    const std::string pair = layout == 2 ? "50" : "05";
+    const auto box = [&](const char* line, const char* kind) {
+        return std::string(line) + " ports=" + kind + pair + kind + pair + "FFFFFFFFFFFFFFFFFFFFFFFF\n";
+    };
+    return "0 5  auto 0064 00DD A01-0005 pc ports=0A50FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n" +
+           box("1 10 auto 0010 00DD A01-0006", "01") + box("2 11 auto 0011 00DD A01-0007", "02") +
+           box("3 12 auto 0012 00DD A01-0008", "01") + box("4 13 auto 0013 00DD A01-0009", "02") +
+           box("5 14 auto 0014 00DD A01-0010", "01") + "6 21 auto 0015 00DD A01-0011\n" +
+           "7 6  auto 0016 00DD A01-0012 ports=01500105FFFFFFFFFFFFFFFFFFFFFFFF\n";
+}
+constexpr uint8_t kZ4RingDevices = 8;
+
+// The first input or output of a device (of a port of the KW57E) on the Z4 ring: the
+// model's channel, and the channel of the device that holds it (a reversed Z4 card in a
+// KW57 port swaps its halves; a box keeps its own numbering).
+struct BoxChannel {
+    const char* what;
+    uint8_t slot;
+    bool input;
+    int channel;
+    uint16_t deviceChannel;
+    int connectorKind;
+};
+constexpr BoxChannel kBoxChannels[] = {
+    {"Z4-16In input 1", 1, true, 0, 0, 1},
+    {"Z4P-16In input 1", 2, true, 0, 0, 3},
+    {"Z4-8/8 input 1", 3, true, 8, 8, 1},
+    {"Z4-8/8 output 1", 3, false, 0, 0, 2},
+    {"Z4P-8/8 input 1", 4, true, 8, 8, 3},
+    {"Z4P-8/8 output 1", 4, false, 0, 0, 2},
+    {"Z4-16Out output 1", 5, false, 0, 0, 2},
+    {"Z4R-8MicIn/8LineOut input 1", 6, true, 0, 0, 5},
+    {"Z4R-8MicIn/8LineOut output 1", 6, false, 8, 8, 7},
+    {"KW57E standard Z4 card input 1", 7, true, 0, 0, 1},
+    {"KW57E standard Z4 card output 1", 7, false, 8, 8, 2},
+    {"KW57E reversed Z4 card input 1", 7, true, 24, 16, 1},
+    {"KW57E reversed Z4 card output 1", 7, false, 16, 24, 2},
+};
+
+// The gain and phantom a round sets on a channel: inputs 20, 30, 40 and 50 dB with 48V
+// on, off, on and off; outputs -4, -10, -16 and -22 dB.
+AnalogChannelSetting RoundValue(const BoxChannel& b, int round) {
+    AnalogChannelSetting s{.connectorKind = b.connectorKind, .input = uint8_t(b.input)};
+    s.gain = int8_t(b.input ? 20 + 10 * round : -4 - 6 * round);
+    s.phantom = uint8_t(b.input && round % 2 == 0);
+    s.pad = 1;
+    return s;
+}
+
+// Sets the round's values on every channel of the table (the caller holds the lock).
+void SetRound(CSiltaNetwork& network, int round) {
+    for (const BoxChannel& b : kBoxChannels) {
+        const AnalogChannelSetting v = RoundValue(b, round);
+        network.GetDevice(b.slot)->SetGain(b.channel, v.gain);
+        network.GetDevice(b.slot)->SetPhantom(b.channel, v.phantom);
+    }
+}
+
+// The device holds the round's value: its analog byte reads back as the gain and phantom.
+bool RingHolds(sim::SimRing& ring, const BoxChannel& b, int round) {
+    const auto& analog = ring.Device(b.slot).analog;
+    const auto at = analog.find(b.deviceChannel);
+    if (at == analog.end()) return false;
+    const AnalogChannelSetting want = RoundValue(b, round);
+    AnalogChannelSetting read{.connectorKind = b.connectorKind, .input = uint8_t(b.input)};
+    DecodeAnalogSetting(at->second, read);
+    return read.gain == want.gain && read.phantom == want.phantom;
+}
+
+bool NetworkHolds(CSiltaNetwork& network, const BoxChannel& b, int round) {
+    const AnalogChannelSetting want = RoundValue(b, round);
+    CSiltaNetworkLock lock(network);
+    const CSiltaDevice* d = network.GetDevice(b.slot);
+    return d && d->IsInput(b.channel) == b.input && d->GetConnectorKind(b.channel) == b.connectorKind &&
+           d->GetGain(b.channel) == want.gain && d->GetPhantom(b.channel) == want.phantom;
+}
+
+// The first input and output of every Z4 box and Z4 card, written by an offline Send All,
+// session edits, an online Send and Send All, reach the channel of the device that the
+// model means, whichever layout the plan and the boxes gave their ports: the echo carries
+// what is held, and after the polls the device and a NetworkRead say the same (after a
+// whole-network write, an online client's view too, and after a restart the configuration
+// the server saved).
+TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
+    for (const uint8_t planLayout : {uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE("plan layout " + std::to_string(planLayout));
+        const std::string ring = Z4Ring(planLayout);
+        RealServer server({}, ring.c_str());
+        ASSERT_NE(server.Port(), 0);
+        {
+            // The plan: every box's ports with the box's card kind and the layout under test,
+            // and the values of round 3, sent to the devices while the server is offline.
+            CSiltaNetwork plan;
+            {
+                CSiltaNetworkLock lock(plan);
+                ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(6, 7));
+                plan.GetDevice(0)->SetPortModule(0, {10, 2});
+                plan.GetDevice(7)->SetPortModule(0, {1, 2});
+                plan.GetDevice(7)->SetPortModule(1, {1, 3});
+                for (uint8_t slot = 1; slot <= 6; ++slot) {
+                    const DeviceTypeCode type = slot == 6 ? 21 : DeviceTypeCode(9 + slot);
+                    ASSERT_TRUE(plan.SetDevice(type, slot));
+                    for (int p = 0; p < 2; ++p)
+                        plan.GetDevice(slot)->SetPortModule(p, {GetModuleKindOfType(type), planLayout});
+                }
+                plan.GetDevice(6)->parentId = 0;
+                SetRound(plan, 3);
+            }
+            TestClient admin(server.Port());
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(51, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))), 0);
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(RingHolds(server.Ring(), b, 3)) << b.what;
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                      uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+        }
+        NetworkWatcher watcher(server.Port());
+        ASSERT_TRUE(watcher.Joined());
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        {
+            CSiltaNetwork read;
+            ASSERT_TRUE(ReadNetwork(server.Port(), read));
+            CSiltaNetworkLock lock(read);
+            ASSERT_EQ(read.GetDeviceCount(), kZ4RingDevices);
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(read, b, 3)) << b.what;
+        }
+
+        // The device and a NetworkRead hold the round's values once the writer has sent
+        // them, and still hold them after the polls have read every device again.
+        const auto settled = [&](int round) {
+            const auto everywhere = [&] {
+                CSiltaNetwork read;
+                if (!ReadNetwork(server.Port(), read)) return false;
+                return std::all_of(std::begin(kBoxChannels), std::end(kBoxChannels), [&](const BoxChannel& b) {
+                    return RingHolds(server.Ring(), b, round) && NetworkHolds(read, b, round);
+                });
+            };
+            // Held once, then again after enough ticks to poll every device.
+            int polled = -1;
+            for (int tick = 0; tick < 100; ++tick) {
+                if (!everywhere()) {
+                    polled = -1;
+                } else if (polled < 0) {
+                    polled = 0;
+                } else if (++polled > kZ4RingDevices) {
+                    return true;
+                }
+                if (!watcher.NextUpdate()) return false;
+            }
+            CSiltaNetwork read;
+            EXPECT_TRUE(ReadNetwork(server.Port(), read));
+            for (const BoxChannel& b : kBoxChannels)
+                ADD_FAILURE() << b.what << ": the device " << (RingHolds(server.Ring(), b, round) ? "holds" : "lacks")
+                              << " it, a NetworkRead " << (NetworkHolds(read, b, round) ? "holds" : "lacks") << " it";
+            return false;
+        };
+
+        // Session edits, each echoed to its sender with the value as held.
+        auto sender = server.ConnectOnline();
+        for (const BoxChannel& b : kBoxChannels) {
+            SCOPED_TRACE(b.what);
+            const AnalogChannelSetting v = RoundValue(b, 0);
+            ASSERT_TRUE(sender->Send(RequestBody(10, GainWriteMessage{b.slot, uint32_t(b.channel), uint8_t(v.gain), v.pad})));
+            if (b.input) {
+                ASSERT_TRUE(sender->Send(RequestBody(31, PhantomWriteMessage{b.slot, uint32_t(b.channel), v.phantom})));
+            }
+            const auto own = UntilMarker(*sender, kAdministrator);
+            const auto echo = std::find_if(own.begin(), own.end(), [](const auto& f) { return f[0] == 10; });
+            ASSERT_NE(echo, own.end());
+            GainWriteMessage told;
+            ASSERT_TRUE(Decode(*echo, 1, told));
+            EXPECT_EQ(told.channel, uint32_t(b.channel));
+            EXPECT_EQ(int8_t(told.gain), v.gain);
+        }
+        EXPECT_TRUE(settled(0));
+
+        // A whole-network write (Send, then Send All) of the next values; the updates that
+        // follow each carry them.
+        for (const auto& [round, code] : {std::pair{1, uint8_t(7)}, std::pair{2, uint8_t(40)}}) {
+            SCOPED_TRACE("whole-network write " + std::to_string(code));
+            CSiltaNetwork client;
+            ASSERT_TRUE(ReadNetwork(server.Port(), client));
+            {
+                CSiltaNetworkLock lock(client);
+                SetRound(client, round);
+            }
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &client}))), 0);
+            EXPECT_TRUE(settled(round));
+            for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(watcher.network, b, round)) << b.what;
+        }
+
+        // The configuration script the server saved names the Z4-8/8's ports as the box
+        // reported them, and reads back with every value on its channel.
+        sender.reset();
+        server.Restart();
+        std::string portLine;
+        for (const char16_t c : u"SetDevicePort(ID 4, Port 1, Z4, " +
+                                    std::u16string(planLayout == 2 ? u"8/8 Standard" : u"8/8 Reverse") + u");") {
+            portLine += {char(c & 0xFF), char(c >> 8)};
+        }
+        EXPECT_NE(test::ReadFileText(server.DataFolder() / "Silta.tqs").find(portLine), std::string::npos);
+        CSiltaNetwork saved;
+        ASSERT_TRUE(ReadNetwork(server.Port(), saved));
+        for (const BoxChannel& b : kBoxChannels) EXPECT_TRUE(NetworkHolds(saved, b, 2)) << b.what;
     }
 }
 
