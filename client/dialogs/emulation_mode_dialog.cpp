@@ -167,6 +167,7 @@ void CSiltaSpecialModeDlg::ShowSetup(const CSiltaEmulationModeSetup& setup, int 
     FillConnectionList();
     UpdateMappingLabels();
     (void)SelectComboItemByData(*connection_, setup.connection);
+    shownConnection_ = setup.connection;
     EmulationPairs pairs;
     std::copy(setup.map.begin(), setup.map.end(), pairs.begin());
     ShowPairs(pairs);
@@ -191,6 +192,7 @@ void CSiltaSpecialModeDlg::FillConnectionList() {
     connection_->setCurrentIndex(connection_->count() > 0 ? 0 : -1);
     connection_->setEnabled(connection_->count() > 0);
     listMode_ = mode;
+    shownConnection_ = 255;
 }
 
 void CSiltaSpecialModeDlg::UpdateMappingLabels() {
@@ -228,7 +230,7 @@ CSiltaEmulationModeSetup CSiltaSpecialModeDlg::Gather() const {
     CSiltaEmulationModeSetup setup = setup_;
     setup.brand = uint8_t(ComboData(*mode_, setup_.brand));
     setup.channelGroup = uint8_t(ComboData(*channel_, 255));
-    setup.connection = listMode_ != 0 ? uint8_t(ComboData(*connection_, 255)) : 0;
+    setup.connection = listMode_ != 0 ? uint8_t(ComboData(*connection_, shownConnection_)) : 0;
     setup.gainOffset = int8_t(ComboData(*gain_, setup_.gainOffset));
     setup.managePad = pad_->isChecked() ? 1 : 0;
     setup.managePhantom = phantom_->isChecked() ? 1 : 0;

@@ -37,6 +37,8 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
     for (int i = 1; i <= 8; ++i) port_->addItem(QStringLiteral("COM%1").arg(i));
     port_->setCurrentIndex(port_->findText(DialogText(fields.rs232Port)));
     baud_->setEditable(true);
+    // A typed rate never becomes an item: an item without a rate would store rate 0.
+    baud_->setInsertPolicy(QComboBox::NoInsert);
     for (uint32_t rate : kTriggerBaudRates) baud_->addItem(QString::number(rate), rate);
     baud_->setCurrentIndex(fields.baudRate ? baud_->findData(*fields.baudRate) : -1);
     rs232Enabled_->setChecked(fields.rs232Enabled);
@@ -103,9 +105,17 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
 void CSiltaTriggerDlg::accept() {
     TriggerDialogFields fields;
     fields.rs232Port = port_->currentText().toStdU16String();
-    // A typed rate matching no item gives no selection: the previous rate stays.
-    const int baud = baud_->findText(baud_->currentText());
-    if (baud >= 0) fields.baudRate = baud_->itemData(baud).toUInt();
+    // An empty box (a stored rate the list lacks) keeps the rate; typed text must name an item.
+    const QString typed = baud_->currentText().trimmed();
+    if (!typed.isEmpty()) {
+        const int baud = baud_->findText(typed);
+        if (baud < 0) {
+            (void)prompt_.Message(this, QStringLiteral("Baudrate %1 is not in the list.").arg(typed),
+                                  kPromptOk | kPromptIconWarning);
+            return;
+        }
+        fields.baudRate = baud_->itemData(baud).toUInt();
+    }
     fields.rs232Enabled = rs232Enabled_->isChecked();
     if (hasMidi_ && midi_->currentIndex() >= 0) fields.midiDevice = midi_->currentText().toStdU16String();
     fields.midiChannel = uint32_t(std::max(0, channel_->currentData().toInt()));

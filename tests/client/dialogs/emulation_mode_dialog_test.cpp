@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -156,6 +158,7 @@ TEST_F(SpecialModeDialogFixture, OfflineOkKeepsTheChannelAndStoresWhatTheListsLa
     context_.setup.brand = 1;
     context_.setup.channelGroup = 2;
     context_.setup.gainOffset = 12;  // a script's offset no item carries
+    context_.setup.connection = 2;   // offered online only: the row keeps it
     context_.rowName = u"Desk";
     auto dialog = Open(SpecialModeVariant::kOffline);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Software sepcial mode for ID 3 - Desk - ") +
@@ -167,7 +170,7 @@ TEST_F(SpecialModeDialogFixture, OfflineOkKeepsTheChannelAndStoresWhatTheListsLa
     QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->Setup().channelGroup, 2);
-    EXPECT_EQ(dialog->Setup().connection, 255);
+    EXPECT_EQ(dialog->Setup().connection, 2);
     EXPECT_EQ(dialog->Setup().gainOffset, 12);
     EXPECT_EQ(dialog->Setup().map[0].device, 4);
 }
@@ -185,9 +188,9 @@ TEST_F(SpecialModeDialogFixture, AutoSetupChangesOnlyTheRows) {
     EXPECT_TRUE(dialog->Changed());
 }
 
-// Auto setup proposes the twelve rows only: the row's channel, and a mode or offset that no
-// item shows, are still the opened setup's when OK or Write stores it.
-TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeAndOffsetForOkAndWrite) {
+// Auto setup proposes the twelve rows only: the row's channel, and a mode, connection or
+// offset that no item shows, are still the opened setup's when OK or Write stores it.
+TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeConnectionAndOffsetForOkAndWrite) {
     const struct {
         const char* name;
         SpecialModeVariant variant;
@@ -198,6 +201,7 @@ TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeAndOffsetForOkAndWrite
         context_.setup.brand = c.unlistedMode;
         context_.setup.channelGroup = 1;
         context_.setup.gainOffset = 12;
+        context_.setup.connection = 5;
         CSiltaEmulationModeSetup proposed;
         InitEmulationModeSetup(proposed);
         proposed.map[0] = {4, 3};
@@ -212,8 +216,47 @@ TEST_F(SpecialModeDialogFixture, AutoSetupKeepsChannelModeAndOffsetForOkAndWrite
         EXPECT_EQ(stored.channelGroup, 1);
         EXPECT_EQ(stored.brand, c.unlistedMode);
         EXPECT_EQ(stored.gainOffset, 12);
+        EXPECT_EQ(stored.connection, 5);
         EXPECT_EQ(stored.map[0], (CSiltaEmulationMapEntry{4, 3}));
     }
+}
+
+// A device reporting a mode the list lacks (3, on connection 5): whatever the person edits,
+// Write sends the mode and its connection as read. A mode picked anew offers its own list.
+TEST_F(SpecialModeDialogFixture, AnyEditThenWriteKeepsAnUnlistedModeAndItsConnection) {
+    context_.type = 103;
+    context_.interfaceKind = 1;
+    context_.setup.brand = 3;
+    context_.setup.connection = 5;
+    const struct {
+        const char* name;
+        std::function<void(CSiltaSpecialModeDlg&)> edit;
+    } cases[] = {
+        {"row", [](CSiltaSpecialModeDlg& d) { PickItem(d.DeviceCombo(2), 6); }},
+        {"offset", [](CSiltaSpecialModeDlg& d) { PickItem(d.GainCombo(), -2); }},
+        {"channel", [](CSiltaSpecialModeDlg& d) { PickItem(d.ChannelCombo(), 1); }},
+        {"phantom", [](CSiltaSpecialModeDlg& d) { QTest::mouseClick(&d.ManagePhantom(), Qt::LeftButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        written_.clear();
+        auto dialog = Open(SpecialModeVariant::kOnline);
+        ASSERT_EQ(dialog->ModeCombo().currentIndex(), -1);
+        EXPECT_EQ(dialog->ConnectionCombo().count(), 0);
+        c.edit(*dialog);
+        EXPECT_TRUE(dialog->Changed());
+        QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+        ASSERT_EQ(written_.size(), 1u);
+        EXPECT_EQ(written_[0].brand, 3);
+        EXPECT_EQ(written_[0].connection, 5);
+    }
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    PickItem(dialog->ModeCombo(), 5);  // Lawo: its first port
+    written_.clear();
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written_.size(), 1u);
+    EXPECT_EQ(written_[0].brand, 5);
+    EXPECT_EQ(written_[0].connection, 7);
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ TEST(TriggerDialog, ShowsTheSetupAndStoresOnOk) {
     dialog.Sequence(0).clear();
     dialog.Sequence(39).setText(QStringLiteral("0X1B 0X5b"));
     dialog.Program(1).setCurrentIndex(4);
-    dialog.BaudList().setEditText(QStringLiteral("12345"));  // matches no item
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(setup.entries[0].count, 0u);
@@ -37,6 +36,58 @@ TEST(TriggerDialog, ShowsTheSetupAndStoresOnOk) {
     EXPECT_EQ(setup.entries[1].program, 4);
     EXPECT_EQ(setup.baudRate, 19200u);
     EXPECT_EQ(setup.changed, 1);
+}
+
+// A rate typed into the box and confirmed with Enter: the key press also accepts the dialog.
+// A listed rate is stored; any other text is refused and the rate stays as it was.
+TEST(TriggerDialog, ATypedBaudRateConfirmedWithEnterIsStoredOnlyWhenListed) {
+    const struct {
+        const char* typed;
+        bool accepted;
+        uint32_t stored;
+    } cases[] = {{"57600", true, 57600}, {"12345", false, 19200}, {"fast", false, 19200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CSiltaTriggerSetup setup;
+        setup.baudRate = 19200;
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaTriggerDlg dialog(setup, {}, prompt);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = dialog.BaudList().lineEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        EXPECT_EQ(setup.baudRate, c.stored);
+        EXPECT_EQ(setup.changed, c.accepted ? 1 : 0);
+        if (c.accepted) {
+            EXPECT_TRUE(prompt.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Baudrate %1 is not in the list.").arg(QLatin1String(c.typed)));
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+        for (int i = 0; i < dialog.BaudList().count(); ++i)
+            EXPECT_TRUE(dialog.BaudList().itemData(i).isValid()) << "no item without a rate";
+    }
+}
+
+// A rate stored in the setup that the list lacks shows an empty box, and OK keeps it.
+TEST(TriggerDialog, AnUnlistedStoredRateIsKeptWhenNothingIsTyped) {
+    CSiltaTriggerSetup setup;
+    setup.baudRate = 4800;
+    test::CSiltaScriptedPrompt prompt;
+    CSiltaTriggerDlg dialog(setup, {}, prompt);
+    dialog.show();
+    EXPECT_TRUE(dialog.BaudList().currentText().isEmpty());
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(setup.baudRate, 4800u);
 }
 
 TEST(TriggerDialog, ABadSequenceNamesItsMacroAndStoresNothing) {

@@ -53,9 +53,9 @@ void CUb5HaRemote::Fill(const CSiltaLocalSettings& s, bool offline) {
 void CUb5HaRemote::SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs485Port& pair) {
     device.SelectByData(pair.channel);
     const bool onChannel = device.SelectedData() != kUb5Disabled;
-    // Offline the port of a row on a channel can be edited: it shows the planned one, so that
-    // an untouched OK keeps it. Elsewhere it shows "RS422".
-    if (!(offline_ && onChannel && port.SelectByData(pair.mode))) port.SelectByData(kUb5Rs422);
+    // A row on a channel shows the port the pair holds (or plans), so that an untouched Write or
+    // OK keeps it; offline it can be edited. A "Disabled" row shows "RS422".
+    if (!(onChannel && port.SelectByData(pair.mode))) port.SelectByData(kUb5Rs422);
     if (offline_) port.enabled = onChannel;
 }
 

@@ -29,9 +29,9 @@ public:
     }
 
     // Fills every list from the record: the input filtered by the record's system setup, the
-    // device lists with all 33 items, the ports on "RS422"; then the refresh. `offline`
-    // enables a transmit port list while its channel is not "Disabled" and shows the pair's
-    // port there (online the template keeps the port lists disabled).
+    // device lists with all 33 items, a transmit row on a channel with the pair's port and every
+    // other port list on "RS422"; then the refresh. `offline` enables a transmit port list while
+    // its channel is not "Disabled" (online the template keeps the port lists disabled).
     void Fill(const CSiltaLocalSettings& s, bool offline);
     // After an input change (and by Paste): the transmit lists filtered again, each keeping
     // its channel when still offered, else "Disabled"; the receive rows show the group's

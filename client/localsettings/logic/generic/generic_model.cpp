@@ -335,6 +335,9 @@ void CSiltaLsGenericModel::FillPorts() {
             row.module.enabled = row.layout.enabled = false;
         }
     }
+    if (mode() == LsMode::kDevice && IsKw57Type(t))
+        AddRepair(NameUnofferedLayouts({{u"Port A", &ports[0]}, {u"Port B", &ports[1]}, {u"Port C", &ports[2]},
+                                        {u"Port D", &ports[3]}}));
 }
 
 void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {

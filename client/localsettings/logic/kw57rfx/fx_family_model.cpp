@@ -94,7 +94,14 @@ void CSiltaLsFxFamilyModel::FillPorts() {
             row.layout.Add(std::u16string(GetPortLayoutName(kKw57FxQuadLayout)), kKw57FxQuadLayout);
             row.layout.SelectByData(stored.layout);
         }
-        if (variant_.reselectStoredLayout) row.layout.SelectByData(stored.layout);
+        // Online a layout the kind does not offer keeps the rules' choice, which the note names.
+        if (variant_.reselectStoredLayout && (offline() || row.layout.IndexOfData(stored.layout) >= 0))
+            row.layout.SelectByData(stored.layout);
+    }
+    if (mode() == LsMode::kDevice) {
+        std::vector<CLsNamedPortRow> named;
+        for (int p = 0; p < kKw57FxPortCount; ++p) named.push_back({PortCaption(p), &ports[size_t(p)]});
+        AddRepair(NameUnofferedLayouts(named));
     }
     UpdateInputsInfo();
 }

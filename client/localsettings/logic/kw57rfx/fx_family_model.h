@@ -58,6 +58,8 @@ protected:
     virtual std::vector<CLsModuleItem> PortKinds(int port) const = 0;
     virtual bool PortKindEditable(int port) const { (void)port; return true; }
     virtual bool PortLayoutEditable(int port) const { (void)port; return true; }
+    // The row's caption in the repair note ("Port A", "FX", "TP - ID 5").
+    virtual std::u16string PortCaption(int port) const = 0;
     // After the person changed port `port`'s kind or layout.
     virtual void OnPortChanged(int port) { (void)port; }
 

@@ -25,6 +25,10 @@ CSiltaLsKw57rfxModel::CSiltaLsKw57rfxModel() : CSiltaLsFxFamilyModel(kw57Variant
 
 std::vector<CLsModuleItem> CSiltaLsKw57rfxModel::PortKinds(int port) const { return Kw57RFxModuleKinds(port); }
 
+std::u16string CSiltaLsKw57rfxModel::PortCaption(int port) const {
+    return port < 4 ? u"Port " + std::u16string(1, char16_t(u'A' + port)) : TovaPortCaption(port);
+}
+
 void CSiltaLsKw57rfxModel::SetUndefinedIdDefaults() {
     SetCommonIdDefaults(0);
     for (size_t p = 0; p < kKw57FxPortCount; ++p) s().modules[p] = {uint8_t(p < 4 ? 0 : CSiltaModuleCode::kNoCard), 2};

@@ -15,6 +15,7 @@ public:
 
 protected:
     std::vector<CLsModuleItem> PortKinds(int port) const override;
+    std::u16string PortCaption(int port) const override;
 
     void SetUndefinedIdDefaults() override;
     void CollectUndefinedPorts(std::vector<std::u16string>& items) override;

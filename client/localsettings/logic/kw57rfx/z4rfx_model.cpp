@@ -38,6 +38,8 @@ std::vector<CLsModuleItem> CSiltaLsZ4rfxModel::PortKinds(int port) const {
     return Z4RFxTpModuleKinds(!src_);
 }
 
+std::u16string CSiltaLsZ4rfxModel::PortCaption(int port) const { return port == 0 ? u"FX" : TovaPortCaption(port); }
+
 bool CSiltaLsZ4rfxModel::PortKindEditable(int port) const {
     return port != 0 || Z4RFxPortFxKindEditable(settings().typeCode);
 }

@@ -24,6 +24,7 @@ public:
 
 protected:
     std::vector<CLsModuleItem> PortKinds(int port) const override;
+    std::u16string PortCaption(int port) const override;
     bool PortKindEditable(int port) const override;
     bool PortLayoutEditable(int port) const override;
     void OnPortChanged(int port) override;

@@ -87,8 +87,17 @@ void CSiltaLsKw8mrfxModel::SetUndefinedIdDefaults() {
 
 void CSiltaLsKw8mrfxModel::FillRows() {
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Fill(Entry(r));
-    for (CLsPortRow& row : ports)
+    for (CLsPortRow& row : ports) {
         row.Fill(Kw8mrfxModuleKinds(), s().modules[size_t(row.port())], Kw8mrfxLayoutPolicy());
+        // A running ring's Tova rows are locked, yet the network write carries them with the
+        // MADI Cat 2 rows: they show and send the codes as read.
+        if (mode() == LsMode::kNetwork) row.ShowAsFilled();
+    }
+    if (mode() == LsMode::kDevice) {
+        std::vector<CLsNamedPortRow> named;
+        for (CLsPortRow& row : ports) named.push_back({TovaPortCaption(row.port() + 1), &row});
+        AddRepair(NameUnofferedLayouts(named));
+    }
 }
 
 void CSiltaLsKw8mrfxModel::FillControls() {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+
+#include "model/text/script_format.h"
+#include "model/traits/card_module_names.h"
 
 namespace silta {
 namespace {
@@ -15,6 +19,18 @@ const CLsLayoutRule* PortRuleFor(const CLsLayoutPolicy& policy, std::optional<ui
              (kind && std::find(rule.kinds.begin(), rule.kinds.end(), *kind) != rule.kinds.end())))
             return &rule;
     return nullptr;
+}
+
+// A kind's or layout's name, "value 9" for one without a name.
+std::u16string PortValueText(std::u16string_view name, uint8_t value) {
+    return name.empty() ? u"value " + Utf16FromAscii(std::to_string(value)) : std::u16string(name);
+}
+
+// Selects `value`, adding an item for it when the list lacks it.
+void SelectAddingItem(CLsList& list, uint8_t value, std::u16string_view name) {
+    if (list.SelectByData(value)) return;
+    list.Add(PortValueText(name, value), value);
+    list.SelectByData(value);
 }
 
 }  // namespace
@@ -42,6 +58,7 @@ CLsPortIo LayoutIo(uint8_t layout) {
 
 void CLsPortRow::Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModuleCode& code,
                       const CLsLayoutPolicy& policy) {
+    filled_ = code;
     module.Clear();
     for (const CLsModuleItem& item : kinds) module.Add(item.text, item.kind);
     module.SelectByData(code.kind);
@@ -74,6 +91,30 @@ void CLsPortRow::Rebuild(const CLsLayoutPolicy& policy) {
         break;
     case LayoutSelect::kFixed: layout.SelectByData(rule->layout); break;
     }
+}
+
+void CLsPortRow::ShowAsFilled() {
+    SelectAddingItem(module, filled_.kind, GetModuleKindShortName(filled_.kind));
+    SelectAddingItem(layout, filled_.layout, LayoutName(filled_.layout));
+}
+
+std::u16string TovaPortCaption(int port) { return u"TP - ID " + Utf16FromAscii(std::to_string(port + 1)); }
+
+std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPortRow>& rows) {
+    std::u16string named;
+    for (const CLsNamedPortRow& r : rows) {
+        const CLsPortRow& row = *r.row;
+        const CSiltaModuleCode& read = row.filled();
+        if (!row.module.HasSelection() || row.module.SelectedData() != read.kind || !row.layout.HasSelection() ||
+            row.layout.IndexOfData(read.layout) >= 0)
+            continue;
+        const uint8_t shown = row.layout.SelectedData();
+        if (!named.empty()) named += u"; ";
+        named += r.caption + u": " + PortValueText(LayoutName(read.layout), read.layout) + u", using \"" +
+                 PortValueText(LayoutName(shown), shown) + u"\"";
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable I/O configuration found (" + named + u").";
 }
 
 void CLsPortRow::Gather(CSiltaModuleCode& code) const {

@@ -5,6 +5,7 @@
 // family's table of rules (first rule matching kind and port wins).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
 
     // The kind list from `kinds`, the layout list by the policy (the stored layout remembered).
     void Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModuleCode& code, const CLsLayoutPolicy& policy);
+    // A row nobody may edit whose code a write still carries: the lists show the code as filled,
+    // with an item for a kind or layout they lack, so that the row shows and writes it as read.
+    void ShowAsFilled();
+    // The code the row was filled with.
+    const CSiltaModuleCode& filled() const { return filled_; }
     // After a kind change: "Disabled" (254) disables the layout list; otherwise it is enabled
     // and refilled by the policy, the layout selected before remembered.
     void Rebuild(const CLsLayoutPolicy& policy);
@@ -62,6 +68,20 @@ public:
 
 private:
     int port_;
+    CSiltaModuleCode filled_{};
 };
+
+struct CLsNamedPortRow {
+    std::u16string caption;  // "Port A", "TP - ID 5"
+    const CLsPortRow* row;
+};
+
+// "TP - ID n" of card port `port`, where card port 0 is the device's own: port p is ID p + 1.
+std::u16string TovaPortCaption(int port);
+
+// Online, after filling: the rows that show the kind as read but another layout, because the
+// kind does not offer the layout as read, named with the layout each shows instead (none when
+// every row shows its layout as read). The layout shown is what a write sends.
+std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPortRow>& rows);
 
 }  // namespace silta

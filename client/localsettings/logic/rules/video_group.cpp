@@ -89,7 +89,17 @@ void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
 std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on) {
     const uint8_t videoA = s.videoA;
     const uint8_t videoB = s.videoB;
-    SystemEthernetStep(s, on);
+    CSiltaSystemSetup split = s.globalSetup.system;
+    split.systemEthernet = on ? 1 : 0;
+    AllocateSystemSetupChannels(split);
+    // A split that would switch the box off is not made: the box is locked on (a running
+    // ring's device; a device-mode editor has switched it off before), and the lists follow it
+    // with the ring's split as read.
+    if (bool(split.systemEthernet) == on) {
+        s.globalSetup.system = split;
+        s.Normalize();
+    }
+    Rebuild(s.globalSetup.system);
     return SelectStored(s.globalSetup.system, videoA, videoB);
 }
 

@@ -32,7 +32,8 @@ public:
     // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
     void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
     // The step as an editor opens: the lists show the channels as read where the new split
-    // leaves them; the returned repair line names those it does not (SelectStored).
+    // leaves them; the returned repair line names those it does not (SelectStored). A box on
+    // that the split has no room for keeps the ring's split as read: the lists follow the box.
     std::optional<std::u16string> OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on);
     void Gather(CSiltaLocalSettings& s) const;
     void Paste(const CSiltaLocalSettings& source);

@@ -224,6 +224,31 @@ TEST_F(Ub5Model, WriteStoresTheFamilyFieldsAndKeepsPairsOneAndThree) {
     EXPECT_FALSE(model.changed());
 }
 
+// The port lists are locked online: a row on a channel shows the port the pair holds, and a
+// Write sends it, in both modes; a channel the person picks keeps that port too.
+TEST_F(Ub5Model, TransmitRowsShowAndWriteTheHeldPort) {
+    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+        SCOPED_TRACE(mode == LsMode::kDevice ? "device" : "network");
+        CSiltaLocalSettings read = Ub5Record();
+        read.rs485.ports[0] = {.channel = 8, .mode = 0};
+        read.rs485.ports[2] = {.channel = 12, .mode = 1};
+        CSiltaLsUb5Model ub5;
+        ScriptedLsHost quiet;
+        OpenOnline(ub5, quiet, read, mode);
+        EXPECT_TRUE(quiet.shown.empty());
+        EXPECT_FALSE(ub5.changed());
+        EXPECT_EQ(ub5.ha.slotTransmitPort.SelectedData(), 0);
+        EXPECT_EQ(ub5.ha.panelTransmitPort.SelectedData(), 1);
+        ASSERT_TRUE(ub5.Write());
+        EXPECT_EQ(quiet.written.at(0).settings.rs485, read.rs485);
+
+        quiet.written.clear();
+        Choose(ub5, ub5.ha.slotTransmit, 9);
+        ASSERT_TRUE(ub5.Write());
+        EXPECT_EQ(quiet.written.at(0).settings.rs485.ports[0], (CSiltaRs485Port{.channel = 9, .mode = 0}));
+    }
+}
+
 TEST_F(Ub5Model, NetworkModeLeavesOnlyTheFieldsANetworkWriteCarries) {
     CSiltaLocalSettings s = Ub5Record();
     s.id = 255;  // no repair in network mode

@@ -77,7 +77,8 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
 }
 
 // A TP port holding a "Generic" or "16AES" card goes back to "8/8 Standard" at every rebuild,
-// the opening included, without a repair line; ports A-D keep their layout.
+// the opening included, without a repair line; ports A-D keep their layout. A layout the kind
+// does not offer at all ("8/8 Reverse" of an "8Intercom" on a TP port) is named.
 TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
     CSiltaLocalSettings s = Kw57FxRecord(46);
     s.modules[0] = {0, 0};
@@ -85,8 +86,10 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
     s.modules[6] = {3, 5};
     s.modules[7] = {17, 3};
     Open(s);
-    EXPECT_TRUE(host.shown.empty());
-    EXPECT_FALSE(model.changed());
+    EXPECT_EQ(host.Texts(),
+              (std::vector<std::u16string>{u"Unavailable I/O configuration found (TP - ID 8: 8/8 Reverse, using "
+                                           u"\"8/8 Standard\")."}));
+    EXPECT_TRUE(model.changed());
     EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"16 In");
     EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"8/8 Standard");
     EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8/8 Standard");

@@ -141,3 +141,48 @@ TEST(LsRs485Disabled, EachFamilyWritesADisabledPortItsOwnWay) {
 
 }  // namespace
 }  // namespace silta
+
+namespace silta {
+namespace {
+
+// A running ring's device holding System Ethernet on where the ring's audio leaves it no room
+// (the configuration's split gave video 8 with System Ethernet off). Network mode locks the
+// box on: the video lists follow the box as shown, so "Channel 1" stays offered and an
+// untouched Write sends it, in every editor with a video pair, as in the generic one.
+TEST(LsVideoNetworkMode, TheListsFollowTheLockedSystemEthernetBox) {
+    for (DeviceTypeCode type : {DeviceTypeCode(5), DeviceTypeCode(9), DeviceTypeCode(17), DeviceTypeCode(61),
+                                DeviceTypeCode(62), DeviceTypeCode(46), DeviceTypeCode(70)}) {
+        SCOPED_TRACE(int(type));
+        CSiltaLocalSettings r(type);
+        r.id = 3;
+        CSiltaSystemSetup& system = r.globalSetup.system;
+        system.audioChannels = 48;
+        AllocateSystemSetupChannels(system);
+        ASSERT_EQ(system.videoChannels, 8);
+        system.systemEthernet = 1;
+        r.globalSetup.inputMap.entries.fill(6);
+        r.videoA = 0;
+        r.videoB = 255;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(type, LsMode::kNetwork));
+        ASSERT_TRUE(m);
+        CGenZ4rHost host;
+        m->Open(host, {r, LsMode::kNetwork, nullptr, std::nullopt});
+        EXPECT_EQ(host.messages, std::vector<std::u16string>{});
+        EXPECT_FALSE(m->changed());
+        const CLsCheck* box = m->Check(kLsIdSystemEthernet);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->checked);
+        EXPECT_FALSE(box->enabled);
+        const CLsList* in = m->List(kLsIdVideoIn);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(ItemData(*in), (std::vector<uint8_t>{0, 255}));
+        EXPECT_EQ(in->SelectedData(), 0);
+        ASSERT_TRUE(m->Write());
+        ASSERT_TRUE(host.written);
+        EXPECT_EQ(host.written->videoA, 0);
+        EXPECT_EQ(host.written->videoB, 255);
+    }
+}
+
+}  // namespace
+}  // namespace silta
