@@ -670,6 +670,51 @@ TEST(ProcessEndToEnd, ALocalSettingsReadAnswersTheHeldEmulationSetup) {
     }
 }
 
+// The whole ring on the server's port: the PC device KW57 at ID 1 with a mic card in its
+// first port, and another KW57 at ID 2.
+constexpr const char* kTwoKw57Ring =
+    "0 5  auto 0064 00DD A01-0005 pc clock=02 ports=0A00FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 5  auto 0010 00DD A01-0006\n";
+
+// What a local-settings write may change in a simulated device.
+std::string SettingsOf(const sim::SimDevice& d) {
+    return std::to_string(d.id) + " " + ToHex(d.ports) + " " + std::to_string(d.clock_source) + " " +
+           ToHex(d.rs485) + " " + ToHex(d.system_setup) + " " + ToHex(d.input_map) + " " + ToHex(d.emulation);
+}
+
+// The device writing dialog's write of a planned row (request 9, the emulation setup too)
+// to the device on the port gives it the row's ID only when no other device of the ring
+// holds that ID; otherwise it writes nothing and says which ID is held.
+TEST(ProcessEndToEnd, ADeviceWriteWhoseIdAnotherDeviceHoldsWritesNothing) {
+    const struct {
+        const char* what;
+        uint8_t slot;
+        std::vector<uint8_t> reply;
+    } rows[] = {
+        {"ID 2, held by the other KW57", 1, Hex("09 28 01")},
+        {"ID 3, free", 2, Hex("09 00")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RealServer server({}, kTwoKw57Ring);
+        ASSERT_NE(server.Port(), 0);
+        CSiltaLocalSettings plan(5);
+        plan.SetDeviceId(row.slot);
+        plan.clockSource = 1;
+        const std::string before = SettingsOf(server.Ring().Device(0));
+        const std::string other = SettingsOf(server.Ring().Device(1));
+        TestClient admin(server.Port());
+        const auto reply = admin.Ask(RequestBody(9, LocalSettingsWriteRequest{Auth(kAdministrator), 0, plan, 1}));
+        EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})), ToHex(row.reply)) << server.Stderr();
+        if (row.reply[1] == 0) {
+            EXPECT_EQ(server.Ring().Device(0).id, row.slot);
+        } else {
+            EXPECT_EQ(SettingsOf(server.Ring().Device(0)), before) << "the device on the port was written";
+        }
+        EXPECT_EQ(SettingsOf(server.Ring().Device(1)), other);
+    }
+}
+
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     RealServer server(200);  // ClientUpdateTimeout, ms
     ASSERT_NE(server.Port(), 0);
