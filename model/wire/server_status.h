@@ -2,7 +2,8 @@
 // The status byte of every server reply (byte 5 of a ReplyFrame). 0 is success; the
 // texts are those of GetErrorMessage. Some statuses carry data behind the byte: 2 and 34
 // a scan state, 4 the scan state, 5 the firmware revision word, 9 the instruction number
-// and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs.
+// and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs,
+// 40 the ring ID asked for.
 
 #include <cstdint>
 
@@ -44,6 +45,9 @@ enum class ServerStatus : uint8_t {
     OutOfMemory = 38,
     // A log-in refused unchecked: too many failed ones from that address with that name.
     LogInsPaced = 39,
+    // A local-settings write refused before anything was written: the ID it would give the
+    // device on the port is held by another device of the ring.
+    IdHeld = 40,
 };
 
 }  // namespace silta

@@ -1,5 +1,6 @@
 #include "server/core/commands_local_settings.h"
 
+#include "model/device/device.h"
 #include "model/protocol/replies.h"
 #include "server/core/commands_common.h"
 #include "server/devicelink/tasks/device_task_local_settings.h"
@@ -7,19 +8,30 @@
 namespace silta {
 namespace {
 
-// Runs a read task into `reply.settings` and, on success, appends the record and the
-// port's connection point to the reply frame.
-template <class Task>
+// Runs a read task into `reply.settings` and, on success, completes the record with
+// `complete` and appends it and the port's connection point to the reply frame.
+template <class Task, class Complete>
 bool ReadAndReply(CSiltaSCommand& command, CommandContext& context, const PortRequest& request,
-                  LocalSettingsReply& data) {
+                  LocalSettingsReply& data, Complete complete) {
     CSiltaBufferReport reply(command.code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     Task task(data.settings);
     if (task.Run(params)) {
+        complete(data.settings);
         data.portConnectionPoint = PortConnectionPoint(context.server);
         if (!data.Write(reply)) return false;
     }
     return command.SendReply(context, reply);
+}
+
+// A ring device's read asks the device for no emulation-mode setup: the record carries the
+// one the server holds for that device (kept from the scans, joins and writes), so a reader
+// sees the real setup, never the record's default.
+void TakeHeldEmulationSetup(const CSiltaNetwork* configuration, CSiltaLocalSettings& settings) {
+    if (!configuration) return;
+    CSiltaNetworkLock lock(*configuration);
+    const CSiltaDevice* held = configuration->GetDevice(settings.id);
+    if (held && held->typeCode == settings.typeCode) settings.emulation = held->emulation;
 }
 
 }  // namespace
@@ -30,7 +42,7 @@ CSiltaSCommandLocalSettingsRead::CSiltaSCommandLocalSettingsRead(CSiltaServerPar
 
 bool CSiltaSCommandLocalSettingsRead::Execute(CommandContext& context) {
     LocalSettingsReply data;
-    return ReadAndReply<CSiltaPTaskLocalSettingsRead>(*this, context, request, data);
+    return ReadAndReply<CSiltaPTaskLocalSettingsRead>(*this, context, request, data, [](CSiltaLocalSettings&) {});
 }
 
 // ---- 9
@@ -58,7 +70,10 @@ bool CSiltaSCommandNetworkLocalSettingsRead::Execute(CommandContext& context) {
     LocalSettingsReply data;
     data.settings.SetDeviceId(request.deviceId);
     const PortRequest port{request.auth, request.flags, request.connectionPoint};
-    return ReadAndReply<CSiltaPTaskLocalSettingsNetworkRead>(*this, context, port, data);
+    const CSiltaNetwork* configuration = context.server.configuration;
+    return ReadAndReply<CSiltaPTaskLocalSettingsNetworkRead>(
+        *this, context, port, data,
+        [configuration](CSiltaLocalSettings& settings) { TakeHeldEmulationSetup(configuration, settings); });
 }
 
 // ---- 19

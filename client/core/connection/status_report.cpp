@@ -152,6 +152,18 @@ bool ReportEmulationNotSupported(uint8_t status, CSiltaDataBuffer& reply, Reques
     return false;
 }
 
+bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    uint8_t slot = 255;
+    if (!reply.ReadByte(slot)) return false;
+    report.text.clear();
+    AppendFormat(report.text,
+                 u"The device on the server's port cannot be given %s: another device on the network has it.\n"
+                 u"Nothing was written.",
+                 {Arg(GetDeviceIdName(slot))});
+    report.style = kStyleWarning;
+    return true;
+}
+
 bool ReportMultipleDevices(CSiltaDataBuffer& reply, RequestReportData& data, RequestStatusReport& report) {
     data.foundDevices.clear();
     uint8_t count = 0;
@@ -216,6 +228,7 @@ bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNe
         case 25: return ReportEmulationNotSupported(status, reply, report);
         case 15: return ReportMultipleDevices(reply, data, report);
         case 33: return ReportAbsentDevices(reply, report);
+        case 40: return ReportIdHeld(reply, report);
         default: return ReportDefault(status, report);
         }
     }();

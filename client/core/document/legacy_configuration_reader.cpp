@@ -28,11 +28,26 @@ LegacyLoadReport Report(LegacyLoadStatus status, std::u16string_view message = {
     return LegacyLoadReport{status, std::u16string(message), icon};
 }
 
-// What a failed read means: the file ended, or the reader refused what it found.
-LegacyLoadReport Failure(const CSiltaLegacyArchive& ar) {
+// The device record the layout's reader stopped at: its place in the file (from 1) and
+// what it named; place 0 until a record failed.
+struct RefusedDevice {
+    int32_t place = 0;
+    CSiltaLegacyDeviceHead head;
+};
+
+// What a failed read means: the file ended, a name was too long, or the reader refused
+// the device record `refused` names.
+LegacyLoadReport Failure(const CSiltaLegacyArchive& ar, const RefusedDevice& refused = {}) {
     if (ar.Ended()) return Report(LegacyLoadStatus::kFileEnded, kLegacyFileEndedText, LegacyMessageIcon::kError);
     if (ar.NameTooLong()) return Report(LegacyLoadStatus::kNameTooLong, kLegacyNameTooLongText, LegacyMessageIcon::kError);
-    return Report(LegacyLoadStatus::kInvalidDevice);
+    const CSiltaLegacyDeviceHead& head = refused.head;
+    std::u16string text;
+    if (head.slot < 0 || head.slot >= CSiltaNetwork::kSlotCount) {
+        AppendFormat(text, kLegacyDeviceSlotFormat, {Arg(refused.place), Arg(head.slot)});
+    } else {
+        AppendFormat(text, kLegacyDeviceTypeFormat, {Arg(refused.place), Arg(head.slot + 1), Arg(head.legacyType)});
+    }
+    return Report(LegacyLoadStatus::kInvalidDevice, text, LegacyMessageIcon::kError);
 }
 
 // Eight pairs of ints, the second of each shifted right into map byte i, the map applied
@@ -55,15 +70,17 @@ bool ReadConnectionPoint(CSiltaLegacyArchive& ar, CSiltaNetwork& network) {
     return ar.ReadByte(p.letter) && ar.ReadByte(p.number) && ar.ReadByte(p.serialHigh) && ar.ReadByte(p.serialLow);
 }
 
-// Fields 3 to 13 of a file from version 2001 on.
-bool ReadLayout(CSiltaLegacyArchive& ar, CSiltaLegacyConfiguration& c) {
+// Fields 3 to 13 of a file from version 2001 on; `refused` names the device record a
+// failure stopped at.
+bool ReadLayout(CSiltaLegacyArchive& ar, CSiltaLegacyConfiguration& c, RefusedDevice& refused) {
     const int32_t v = c.version;
     CSiltaNetwork& network = *c.network;
     if (v > kEarlyMapAfter && !ReadInputMapPairs(ar, 3, network)) return false;
     int32_t count = 0;
     if (!ar.ReadName(network.name) || !ar.ReadInt(count)) return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!ReadLegacyDeviceRecord(ar, v, network)) return false;
+        refused.place = i + 1;
+        if (!ReadLegacyDeviceRecord(ar, v, network, refused.head)) return false;
     }
     for (int i = 0; i < kLegacySlotCount; ++i) {
         int32_t mask = 0;
@@ -121,7 +138,8 @@ LegacyLoadReport ReadLegacyConfiguration(std::span<const uint8_t> bytes, CSiltaL
                 return Report(LegacyLoadStatus::kWrongMagic, kLegacyWrongMagicText, LegacyMessageIcon::kError);
             }
         }
-        if (!ReadLayout(ar, scratch)) return Failure(ar);
+        RefusedDevice refused;
+        if (!ReadLayout(ar, scratch, refused)) return Failure(ar, refused);
     }
     out = std::move(scratch);
     return Report(LegacyLoadStatus::kLoaded);

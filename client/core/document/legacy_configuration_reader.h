@@ -18,7 +18,7 @@ enum class LegacyLoadStatus {
     kNotConfiguration,  // unknown version
     kFutureGeneration,  // a newer version with the magic
     kWrongMagic,
-    kInvalidDevice,     // a slot above 23 or a code that places no device; no message
+    kInvalidDevice,     // a slot outside 0 to 23 or a code that places no device
     kFileEnded,         // the file ends before the reader does
     kUnreadable,        // the file cannot be read
     kNameTooLong,       // a configuration, device or channel name the network cannot carry
@@ -34,6 +34,13 @@ inline constexpr std::u16string_view kLegacyFutureGenerationFormat =
     u"version to open it.\nCreating default configuration.";
 inline constexpr std::u16string_view kLegacyWrongMagicText =
     u"Cannot open file.\nThe file is not of Siltavox configuration type.";
+// A refused device record: its place in the file (from 1), then its slot; or its place,
+// its ID and its legacy type code.
+inline constexpr std::u16string_view kLegacyDeviceSlotFormat =
+    u"Cannot open file.\nDevice %d of the file is in ring slot %d, outside the slots 0 to 23 of a network.";
+inline constexpr std::u16string_view kLegacyDeviceTypeFormat =
+    u"Cannot open file.\nDevice %d of the file (ID %d) has legacy type code %d, which names no device this "
+    u"version can open.";
 inline constexpr std::u16string_view kLegacyFileEndedText = u"Cannot open file.\nUnexpected end of file.";
 inline constexpr std::u16string_view kLegacyUnreadableText = u"Cannot open file.\nThe file cannot be read.";
 inline constexpr std::u16string_view kLegacyNameTooLongText =
@@ -45,7 +52,7 @@ inline constexpr uintmax_t kMaxLegacyFileSize = 64u << 20;
 
 struct LegacyLoadReport {
     LegacyLoadStatus status = LegacyLoadStatus::kLoaded;
-    std::u16string message;  // empty for kLoaded and kInvalidDevice
+    std::u16string message;  // empty for kLoaded
     LegacyMessageIcon icon = LegacyMessageIcon::kNone;
 
     bool Loaded() const { return status == LegacyLoadStatus::kLoaded; }

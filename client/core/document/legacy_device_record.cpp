@@ -102,11 +102,11 @@ bool ReadDeviceSetup(CSiltaLegacyArchive& ar, int32_t version, uint8_t slot, CSi
 
 }  // namespace
 
-bool ReadLegacyDeviceRecord(CSiltaLegacyArchive& ar, int32_t version, CSiltaNetwork& network) {
-    int32_t legacyType = 0;
-    int32_t slot = 0;
-    if (!ar.ReadInt(legacyType) || !ar.ReadInt(slot)) return false;
-    const DeviceTypeCode type = MapLegacyTypeCode(legacyType);
+bool ReadLegacyDeviceRecord(CSiltaLegacyArchive& ar, int32_t version, CSiltaNetwork& network,
+                            CSiltaLegacyDeviceHead& head) {
+    if (!ar.ReadInt(head.legacyType) || !ar.ReadInt(head.slot)) return false;
+    const int32_t slot = head.slot;
+    const DeviceTypeCode type = MapLegacyTypeCode(head.legacyType);
     if (slot < 0 || slot >= CSiltaNetwork::kSlotCount || !network.SetDevice(type, uint8_t(slot))) return false;
     CSiltaDevice& device = *network.GetDevice(slot);
 

@@ -10,6 +10,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <filesystem>
+#include <system_error>
+
 #include "client/core/connection/commands_server.h"
 #include "client/core/connection/commands_network.h"
 #include "client/core/document/csv_export.h"
@@ -160,7 +163,10 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
                 !document->Document().LoadMacroFile(std::filesystem::path(macros), true))
                 recentMacros_.Remove(0);
         } else {
-            recentFiles_.Remove(0);
+            // Only a file that is gone leaves the list: one that is there but could not be
+            // read said why, and stays to be opened again once mended.
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::path(last), error) && !error) recentFiles_.Remove(0);
             document = NewDocument(kind);
         }
     } else {

@@ -47,6 +47,21 @@ bool CheckSignatureForWrite(TaskContext& context, uint8_t address, const CSiltaL
     return TaskCheckFirmware(context, signature);
 }
 
+// The ID a write to the device on the port gives it must be free: a device elsewhere on
+// the ring that holds it would make the ID write fail after every other setting had gone
+// to the device on the port. Status 40 with the ID, and nothing written, when it is held.
+bool NewIdIsFree(TaskContext& context, uint8_t current, uint8_t newId) {
+    if (newId == current || newId > kLocalSettingsLastRingId) return true;
+    DeviceStatusMasks masks;
+    if (!TaskRun(context, {.number = kInstrStatusRead, .deviceId = kPortDeviceAddress}, &masks)) return false;
+    if (!masks.first[newId]) return true;
+    if (CSiltaBufferReport* reply = context.link.reply) {
+        reply->SetStatus(ServerStatus::IdHeld);
+        if (!reply->WriteByte(newId)) reply->CutBackToStatus();
+    }
+    return false;
+}
+
 bool ValidRingId(TaskContext& context, uint8_t id) {
     if (id <= kLocalSettingsLastRingId) return true;
     if (context.link.reply) context.link.reply->SetStatus(ServerStatus::InvalidParameter);
@@ -135,7 +150,7 @@ bool CSiltaPTaskLocalSettingsWrite::Body(TaskContext& context) {
     const DeviceTypeCode type = s.typeCode;
     if (!CheckSignatureForWrite(context, kPortDeviceAddress, s)) return false;
     uint8_t current = kPortDeviceAddress;
-    if (!TaskReadDeviceId(context, current)) return false;
+    if (!TaskReadDeviceId(context, current) || !NewIdIsFree(context, current, s.id)) return false;
 
     auto run = [&](const DeviceInstruction& in) { return TaskRun(context, in); };
     if (HasDeviceEthernetSwitch(type) &&

@@ -557,6 +557,26 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
     EXPECT_EQ(ToHex(server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
 }
 
+// Takes the server online, a configured device that is off kept, switches on the device of
+// ring slot `slot` and waits until the server holds it as it joined (its own hardware
+// revision), `network` then as a NetworkRead gives it.
+void GoOnlineAndJoin(RealServer& server, NetworkWatcher& watcher, TestClient& admin, uint8_t slot,
+                     CSiltaNetwork& network) {
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep: a configured slot stays while its device is off
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+    const uint16_t hardwareRevision = server.Ring().Device(slot).hardware_revision;
+    server.Ring().SetSilent(slot, false);
+    const auto joined = [&] {
+        if (!ReadNetwork(server.Port(), network)) return false;
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* device = network.GetDevice(slot);
+        return device && device->onlineFlag != 0 && device->hardwareRevision == hardwareRevision;
+    };
+    for (int i = 0; i < 50 && !joined(); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
+    ASSERT_TRUE(joined()) << "the device never joined";
+}
+
 // The KW57E (ID 3) joins late with settings of its own: console emulation on
 // connection 7, channel group 1, and word clock from input 2.
 const std::string kLateSetDeviceRing = std::string("0 5  auto 0064 00DD A01-0005 pc\n") +
@@ -578,21 +598,8 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
         NetworkWatcher watcher(server.Port());
         ASSERT_TRUE(watcher.Joined());
         TestClient admin(server.Port());
-        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
-        goOnline.absentDevices = 1;  // keep: a configured slot stays while its device is off
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
-
-        server.Ring().SetSilent(2, false);
-        // Joined once the server holds the device's own hardware revision.
         CSiltaNetwork network;
-        const auto joined = [&] {
-            if (!ReadNetwork(server.Port(), network)) return false;
-            CSiltaNetworkLock lock(network);
-            const CSiltaDevice* device = network.GetDevice(2);
-            return device && device->onlineFlag != 0 && device->hardwareRevision == 0x0011;
-        };
-        for (int i = 0; i < 50 && !joined(); ++i) ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
-        ASSERT_TRUE(joined()) << "the device never joined";
+        ASSERT_NO_FATAL_FAILURE(GoOnlineAndJoin(server, watcher, admin, 2, network));
         const auto holdsOwn = [](CSiltaNetwork& n) {
             CSiltaNetworkLock lock(n);
             const CSiltaDevice* device = n.GetDevice(2);
@@ -612,6 +619,101 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
         ASSERT_EQ(StatusOf(sent), 0);
         EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
         EXPECT_EQ(server.Ring().Device(2).clock_source, ownClock);
+    }
+}
+
+// Two KW57Es in console emulation on connection 7: at ID 3 on channel group 1 with a
+// gain offset of +4 dB, and at ID 4, switched off until it joins, on group 2 with -3 dB.
+const std::string kConsoleEmulationRing = std::string("0 5  auto 0064 00DD A01-0005 pc\n") +
+                                          "1 30 auto 0010 00DD A01-0006\n"
+                                          "2 6  auto 0011 00DD A01-0007 emulation=FFFFFFFFFFFFFFFFFFFFFFFF07014A00\n"
+                                          "3 6  auto 0012 00DD A01-0008 silent "
+                                          "emulation=FFFFFFFFFFFFFFFFFFFFFFFF07024300\n";
+
+// A ring device's local-settings read answers the emulation-mode setup the server holds
+// (what a NetworkRead gives), for a device there from the start and for one that joined;
+// writing back what was read leaves the device's console emulation as it was.
+TEST(ProcessEndToEnd, ALocalSettingsReadAnswersTheHeldEmulationSetup) {
+    RealServer server({}, kConsoleEmulationRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration({{6, 3}});
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    CSiltaNetwork network;
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAndJoin(server, watcher, admin, 3, network));
+
+    const struct {
+        const char* what;
+        uint8_t slot;
+        uint8_t group;
+        int8_t gainOffset;
+    } devices[] = {{"there from the start", 2, 1, 4}, {"joined", 3, 2, -3}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.what);
+        const auto own = server.Ring().Device(device.slot).emulation;
+        const auto reply = admin.Ask(RequestBody(18, DeviceRequest{Auth(kAdministrator), 0, device.slot}));
+        ASSERT_EQ(StatusOf(reply), 0);
+        LocalSettingsReply read;
+        ASSERT_TRUE(Decode(*reply, 2, read));
+        const CSiltaEmulationModeSetup& setup = read.settings.emulation;
+        EXPECT_EQ(setup.channelGroup, device.group);
+        EXPECT_EQ(setup.connection, 7);
+        EXPECT_EQ(setup.brand, 5);
+        EXPECT_EQ(setup.gainOffset, device.gainOffset);
+        {
+            CSiltaNetworkLock lock(network);
+            EXPECT_FALSE(EmulationModeSetupDiffers(setup, network.GetDevice(device.slot)->emulation));
+        }
+        const auto written =
+            admin.Ask(RequestBody(19, LocalSettingsWriteRequest{Auth(kAdministrator), 0, read.settings}));
+        ASSERT_EQ(StatusOf(written), 0);
+        EXPECT_EQ(ToHex(server.Ring().Device(device.slot).emulation), ToHex(own));
+    }
+}
+
+// The whole ring on the server's port: the PC device KW57 at ID 1 with a mic card in its
+// first port, and another KW57 at ID 2.
+constexpr const char* kTwoKw57Ring =
+    "0 5  auto 0064 00DD A01-0005 pc clock=02 ports=0A00FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 5  auto 0010 00DD A01-0006\n";
+
+// What a local-settings write may change in a simulated device.
+std::string SettingsOf(const sim::SimDevice& d) {
+    return std::to_string(d.id) + " " + ToHex(d.ports) + " " + std::to_string(d.clock_source) + " " +
+           ToHex(d.rs485) + " " + ToHex(d.system_setup) + " " + ToHex(d.input_map) + " " + ToHex(d.emulation);
+}
+
+// The device writing dialog's write of a planned row (request 9, the emulation setup too)
+// to the device on the port gives it the row's ID only when no other device of the ring
+// holds that ID; otherwise it writes nothing and says which ID is held.
+TEST(ProcessEndToEnd, ADeviceWriteWhoseIdAnotherDeviceHoldsWritesNothing) {
+    const struct {
+        const char* what;
+        uint8_t slot;
+        std::vector<uint8_t> reply;
+    } rows[] = {
+        {"ID 2, held by the other KW57", 1, Hex("09 28 01")},
+        {"ID 3, free", 2, Hex("09 00")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RealServer server({}, kTwoKw57Ring);
+        ASSERT_NE(server.Port(), 0);
+        CSiltaLocalSettings plan(5);
+        plan.SetDeviceId(row.slot);
+        plan.clockSource = 1;
+        const std::string before = SettingsOf(server.Ring().Device(0));
+        const std::string other = SettingsOf(server.Ring().Device(1));
+        TestClient admin(server.Port());
+        const auto reply = admin.Ask(RequestBody(9, LocalSettingsWriteRequest{Auth(kAdministrator), 0, plan, 1}));
+        EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})), ToHex(row.reply)) << server.Stderr();
+        if (row.reply[1] == 0) {
+            EXPECT_EQ(server.Ring().Device(0).id, row.slot);
+        } else {
+            EXPECT_EQ(SettingsOf(server.Ring().Device(0)), before) << "the device on the port was written";
+        }
+        EXPECT_EQ(SettingsOf(server.Ring().Device(1)), other);
     }
 }
 

@@ -62,7 +62,7 @@ const ReplyCase kCases[] = {
      kStyleWarning},
     // Not a failure the client knows: shown as a bad reply.
     {"success", 0, "", 26, u"Invalid buffer content.", kStyleError},
-    {"status 40", 40, "", 26, u"Invalid buffer content.", kStyleError},
+    {"status 41", 41, "", 26, u"Invalid buffer content.", kStyleError},
     {"status 255", 255, "", 26, u"Invalid buffer content.", kStyleError},
     // Failed device instructions: 2 to 5 carry no slot.
     {"instruction 4", 9, "04", 9, u"Failed to write device ID.", kStyleError},
@@ -87,6 +87,12 @@ const ReplyCase kCases[] = {
      u"Devices ID 1, ID 2, ID 3 are absent in the physical network.\n\nDiscard missed devices?", kStyleNone},
     {"no absent", 33, "00", 26, u"Invalid buffer content.", kStyleError},
     {"absent list short", 33, "02 05", 26, u"Invalid buffer content.", kStyleError},
+    // A device write whose new ID another device holds names the ID.
+    {"ID held", 40, "01", 40,
+     u"The device on the server's port cannot be given ID 2: another device on the network has it.\n"
+     u"Nothing was written.",
+     kStyleWarning},
+    {"ID held, no ID", 40, "", 26, u"Invalid buffer content.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
@@ -165,6 +171,7 @@ TEST(StatusReport, EveryTruncatedReplyIsABadReply) {
         {22, "20", {}},
         {15, "02 08 04 20 01 02 41 07 00 05 08 00 2E 03 02 42 08 01 02", {}},
         {33, "03 00 01 02", {}},
+        {40, "01", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.status));

@@ -11,6 +11,7 @@
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/legacy_type_codes.h"
 #include "model/factory/device_factory.h"
+#include "model/text/script_format.h"
 #include "legacy_tqc_writer.h"
 #include "tests/support/text.h"
 
@@ -306,6 +307,15 @@ std::vector<RefusalCase> Refusals() {
         u"Siltavox version to open it.\nCreating default configuration.";
     const std::u16string foreign =
         u"Cannot open file.\nThe file is not of Siltavox configuration type.\nCreating default configuration.";
+    const std::u16string deviceType = u"Cannot open file.\nDevice %d of the file (ID %d) has legacy type code %d, "
+                                      u"which names no device this version can open.";
+    const std::u16string deviceSlot =
+        u"Cannot open file.\nDevice %d of the file is in ring slot %d, outside the slots 0 to 23 of a network.";
+    auto format = [](const std::u16string& f, std::initializer_list<FormatArg> args) {
+        std::u16string text;
+        AppendFormat(text, f, args);
+        return text;
+    };
     return {
         {"future_with_magic", future(true), LegacyLoadStatus::kFutureGeneration, futureText,
          LegacyMessageIcon::kInformation},
@@ -316,16 +326,17 @@ std::vector<RefusalCase> Refusals() {
          LegacyMessageIcon::kError},
         {"wrong_magic", file([](TqcFile& f) { f.magic = u"TQD"; }), LegacyLoadStatus::kWrongMagic,
          u"Cannot open file.\nThe file is not of Siltavox configuration type.", LegacyMessageIcon::kError},
+        // A refused device record says which, and what it names.
         {"legacy_type_18", file([](TqcFile& f) { f.devices[2].legacyType = 18; }), LegacyLoadStatus::kInvalidDevice,
-         u"", LegacyMessageIcon::kNone},
+         format(deviceType, {Arg(3), Arg(10), Arg(18)}), LegacyMessageIcon::kError},
         {"legacy_type_negative", file([](TqcFile& f) { f.devices[0].legacyType = -1; }),
-         LegacyLoadStatus::kInvalidDevice, u"", LegacyMessageIcon::kNone},
+         LegacyLoadStatus::kInvalidDevice, format(deviceType, {Arg(1), Arg(1), Arg(-1)}), LegacyMessageIcon::kError},
         {"type_without_model", file([](TqcFile& f) { f.devices[0] = MakeTqcDevice(13, 16, 1); }),
-         LegacyLoadStatus::kInvalidDevice, u"", LegacyMessageIcon::kNone},
-        {"slot_24", file([](TqcFile& f) { f.devices[4].slot = 24; }), LegacyLoadStatus::kInvalidDevice, u"",
-         LegacyMessageIcon::kNone},
-        {"slot_negative", file([](TqcFile& f) { f.devices[4].slot = -1; }), LegacyLoadStatus::kInvalidDevice, u"",
-         LegacyMessageIcon::kNone},
+         LegacyLoadStatus::kInvalidDevice, format(deviceType, {Arg(1), Arg(2), Arg(13)}), LegacyMessageIcon::kError},
+        {"slot_24", file([](TqcFile& f) { f.devices[4].slot = 24; }), LegacyLoadStatus::kInvalidDevice,
+         format(deviceSlot, {Arg(5), Arg(24)}), LegacyMessageIcon::kError},
+        {"slot_negative", file([](TqcFile& f) { f.devices[4].slot = -1; }), LegacyLoadStatus::kInvalidDevice,
+         format(deviceSlot, {Arg(5), Arg(-1)}), LegacyMessageIcon::kError},
         {"device_count_beyond_file", file([](TqcFile& f) { f.deviceCount = 0x7FFFFFFF; }),
          LegacyLoadStatus::kFileEnded, u"Cannot open file.\nUnexpected end of file.", LegacyMessageIcon::kError},
         {"empty", {}, LegacyLoadStatus::kFileEnded, u"Cannot open file.\nUnexpected end of file.",

@@ -113,7 +113,10 @@ TEST_F(LegacyDocument, RefusedFilesOpenNothing) {
         {"foreign", test::TqcBytes().Text(u"1.2.3").bytes, std::u16string(kLegacyNotConfigurationText),
          DocumentMessageIcon::kError},
         {"cut", cut, std::u16string(kLegacyFileEndedText), DocumentMessageIcon::kError},
-        {"legacy_type_18", test::WriteTqc(typeEighteen), u"", DocumentMessageIcon::kError},
+        {"legacy_type_18", test::WriteTqc(typeEighteen),
+         u"Cannot open file.\nDevice 2 of the file (ID 5) has legacy type code 18, which names no device this "
+         u"version can open.",
+         DocumentMessageIcon::kError},
     };
     for (const auto& [label, bytes, text, icon] : cases) {
         SCOPED_TRACE(label);
@@ -123,13 +126,9 @@ TEST_F(LegacyDocument, RefusedFilesOpenNothing) {
         EXPECT_FALSE(doc.OnOpenDocument(path));
         EXPECT_EQ(doc.configurationValid, 0u);
         EXPECT_EQ(doc.network.GetDeviceCount(), 0u);
-        if (text.empty()) {
-            EXPECT_TRUE(h.messages.empty());
-        } else {
-            ASSERT_EQ(h.messages.size(), 1u);
-            EXPECT_EQ(h.messages[0].text, text);
-            EXPECT_EQ(h.messages[0].icon, icon);
-        }
+        ASSERT_EQ(h.messages.size(), 1u);
+        EXPECT_EQ(h.messages[0].text, text);
+        EXPECT_EQ(h.messages[0].icon, icon);
         EXPECT_EQ(h.floaterShows, 0);
     }
     test::RecordingDocumentHost h;

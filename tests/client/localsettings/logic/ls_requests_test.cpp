@@ -109,6 +109,47 @@ TEST_F(LsRequestsTest, DeviceWritingRowSendsRequest9WithTrailingByteOneAndNoPoin
     EXPECT_EQ(body.back(), 1);
 }
 
+// A row's write that fails says what the device on the port now holds: nothing when the
+// failing step wrote nothing or the new ID was held, else the row's settings before that
+// step, and whether the device may already have the row's ID.
+TEST_F(LsRequestsTest, DeviceWritingFailuresSayWhatTheDeviceOnThePortHolds) {
+    const std::u16string before = u"\n\nThe device on the server's port now holds the settings planned for ID 5 "
+                                  u"written before this step, and none after it; ";
+    const std::u16string again = u". Write the row again to complete it.";
+    const struct {
+        const char* name;
+        ScriptedPeer::Answer reply;
+        std::u16string message;
+    } cases[] = {
+        {"the ID write", Reply(9, 9, {4}), u"Failed to write device ID." + before + u"it keeps its own ID" + again},
+        {"the port setup", Reply(9, 9, {15, 0}), u"Failed to write port setup for ID 1." + before + u"it keeps its own ID" + again},
+        {"the emulation setup, last over RS232", Reply(9, 9, {7, 4}),
+         u"Failed to write emulation mode setup for ID 5." + before + u"it may already have ID 5" + again},
+        {"the ID read", Reply(9, 9, {3}),
+         u"Failed to read device ID.\n\nNothing was written to the device on the server's port."},
+        {"the new ID held", Reply(9, 40, {4}),
+         u"The device on the server's port cannot be given ID 5: another device on the network has it.\n"
+         u"Nothing was written."},
+    };
+    CSiltaNetwork net;
+    {
+        CSiltaNetworkLock lock(net);
+        ASSERT_TRUE(net.SetDevice(5, 4));
+    }
+    CLsDeviceWritingServices services;
+    services.ask = [](const std::u16string&, uint32_t) { return RunnerAnswer::kYes; };
+    size_t index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        peer.Script({c.reply});
+        EXPECT_FALSE(WriteDeviceRow(net, 4, services));
+        ASSERT_TRUE(peer.WaitForAnswered(++index));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.message);
+    }
+}
+
 
 // The editors' write and the read before it: a failed step that writes says the device may
 // hold part of the new settings; a device that did not answer before anything was sent is

@@ -56,6 +56,24 @@ namespace {
 
 using Kind = CSiltaDocumentWindow::Kind;
 
+// A legacy file with one device (a KW57 at ID 4), as an older client wrote it, after `edit`.
+std::vector<uint8_t> LegacyFileBytes(const std::function<void(TqcFile&)>& edit = {}) {
+    TqcFile f;
+    f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
+    if (edit) edit(f);
+    return WriteTqc(f);
+}
+std::filesystem::path WriteLegacyFile(const std::filesystem::path& path, const std::function<void(TqcFile&)>& edit) {
+    EXPECT_TRUE(WriteFileAtomic(path, LegacyFileBytes(edit)));
+    return path;
+}
+// What opening it says when its device is of legacy type 18, or in ring slot 24.
+const QString kLegacyType18Message = QStringLiteral(
+    "Cannot open file.\nDevice 1 of the file (ID 4) has legacy type code 18, which names no device this version can "
+    "open.");
+const QString kLegacySlot24Message = QStringLiteral(
+    "Cannot open file.\nDevice 1 of the file is in ring slot 24, outside the slots 0 to 23 of a network.");
+
 // A configuration script of one device in slot 0 holding one floating meter line.
 void WriteScriptWithMeter(const std::filesystem::path& path, const FloatingMeterFromScript& meter) {
     RecordingDocumentHost host;
@@ -101,14 +119,40 @@ TEST_F(AppFixture, LastDocumentReopensAndAFailedAutoloadLeavesTheMacroList) {
     EXPECT_FALSE(prompt.messages.empty());
 }
 
-TEST_F(AppFixture, LegacyLastDocumentThatFailsLeavesANewLegacyDocument) {
-    const std::filesystem::path broken = File("old.TQC");
-    { std::ofstream(broken) << "not a configuration"; }
-    UserString("Recent File List", "File1", broken);
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
-    EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
-    EXPECT_TRUE(client.RecentFiles().Entries().empty());
+// A legacy last document that is there but cannot be read says why, leaves a new legacy
+// document, and stays in the recent list to be opened again.
+TEST_F(AppFixture, LegacyLastDocumentThatFailsLeavesANewLegacyDocumentAndStaysListed) {
+    const std::filesystem::path foreign = File("old.TQC");
+    { std::ofstream(foreign) << "not a configuration"; }
+    const std::filesystem::path typeEighteen =
+        WriteLegacyFile(File("type18.tqc"), [](TqcFile& f) { f.devices[0].legacyType = 18; });
+    const std::filesystem::path slot24 =
+        WriteLegacyFile(File("slot24.tqc"), [](TqcFile& f) { f.devices[0].slot = 24; });
+    const struct {
+        const char* what;
+        std::filesystem::path path;
+        QString message;
+    } files[] = {
+        {"not a configuration", foreign, QStringLiteral("Cannot open file.\nUnexpected end of file.")},
+        {"a device of legacy type 18", typeEighteen, kLegacyType18Message},
+        {"a device in ring slot 24", slot24, kLegacySlot24Message},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        app.reset();
+        prompt.messages.clear();
+        UserString("Recent File List", "File1", file.path);
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, file.message);
+        EXPECT_EQ(client.ActiveDocumentWindow()->GetKind(), Kind::kConfiguration);
+        EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
+        EXPECT_EQ(client.RecentFiles().Entries(), std::vector<std::u16string>{file.path.u16string()});
+        client.ExitInstance();
+        EXPECT_EQ(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1"),
+                  file.path.u16string());
+    }
 }
 
 // OnlineMode 2 shows as online; the close box keeps what the dialog showed, which is then
@@ -304,18 +348,16 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
     // Names the network cannot carry: one unit over a wire string's 65,534.
     const std::u16string tooLong(65535, u'n');
     const auto legacyWith = [&](const char* name, const std::function<void(TqcFile&)>& edit) {
-        TqcFile f;
-        f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
-        edit(f);
-        const std::filesystem::path path = File(name);
-        EXPECT_TRUE(WriteFileAtomic(path, WriteTqc(f)));
-        return path;
+        return WriteLegacyFile(File(name), edit);
     };
     const std::filesystem::path longConfiguration = legacyWith("long1.tqc", [&](TqcFile& f) { f.name = tooLong; });
     const std::filesystem::path longDevice =
         legacyWith("long2.tqc", [&](TqcFile& f) { f.devices[0].name = tooLong; });
     const std::filesystem::path longChannel =
         legacyWith("long3.tqc", [&](TqcFile& f) { f.devices[0].channels[1].name = tooLong; });
+    const std::filesystem::path typeEighteen =
+        legacyWith("type18.tqc", [](TqcFile& f) { f.devices[0].legacyType = 18; });
+    const std::filesystem::path slot24 = legacyWith("slot24.tqc", [](TqcFile& f) { f.devices[0].slot = 24; });
     const auto why = [](std::errc reason) {
         return QString::fromStdString(std::make_error_code(reason).message()) + u'.';
     };
@@ -336,6 +378,8 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
         {"a legacy configuration name too long", longConfiguration, Q(kLegacyNameTooLongText), Kind::kConfiguration},
         {"a legacy device name too long", longDevice, Q(kLegacyNameTooLongText), Kind::kConfiguration},
         {"a legacy channel name too long", longChannel, Q(kLegacyNameTooLongText), Kind::kConfiguration},
+        {"a legacy device of type 18", typeEighteen, kLegacyType18Message, Kind::kConfiguration},
+        {"a legacy device in ring slot 24", slot24, kLegacySlot24Message, Kind::kConfiguration},
     };
     const struct {
         const char* what;
@@ -381,13 +425,6 @@ TEST_F(AppFixture, AFileThatCannotBeOpenedSaysWhyThenLeavesANewDocument) {
             EXPECT_TRUE(client.ActiveDocumentWindow()->PathName().empty());
         }
     }
-}
-
-// A legacy file with one device, as an older client wrote it.
-std::vector<uint8_t> LegacyFileBytes() {
-    TqcFile f;
-    f.devices = {MakeTqcDevice(2, 5, 3, 1, f.MapBeforeDevices())};
-    return WriteTqc(f);
 }
 
 // "NET.TQC" is a legacy file whatever the case: File > Save, and Yes to "Save changes?",
