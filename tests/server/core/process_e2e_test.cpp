@@ -515,6 +515,59 @@ TEST(ProcessEndToEnd, GainEchoesAndUpdatesCarryWhatTheDeviceHolds) {
     EXPECT_EQ(GainOf(read, 1, 2), 10);
 }
 
+// Video channel names typed into a document and sent, by a User while the server is
+// offline (merged, status 32) and by an Administrator online (status 0): a NetworkRead
+// and an online client's whole network then hold them.
+TEST(ProcessEndToEnd, VideoNamesSentOfflineAndOnlineAreHeld) {
+    constexpr uint8_t kVideo = 1;
+    RealServer server({}, kVideoRing);
+    ASSERT_NE(server.Port(), 0);
+    const CSiltaUserAccount editor = RightsAccount(u"editor", 1u << kVideo);
+    server.AddAccounts({editor});
+    {
+        CSiltaNetwork plan;
+        CSiltaNetworkLock lock(plan);
+        ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(69, kVideo));
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    // Names on video input 0 and video output 40 of the network as read, sent back.
+    const auto send = [&](const CSiltaUser& who, std::u16string_view input, std::u16string_view output) {
+        CSiltaNetwork network;
+        if (!ReadNetwork(server.Port(), network)) return uint8_t(255);
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice* device = network.GetDevice(kVideo);
+            if (!device || !device->Video().SetName(0, input) || !device->Video().SetName(40, output))
+                return uint8_t(255);
+        }
+        TestClient client(server.Port());
+        return StatusOf(client.Ask(RequestBody(7, NetworkWriteRequest{Auth(who), 0, &network})));
+    };
+    const auto holds = [&](CSiltaNetwork& network, std::u16string_view input, std::u16string_view output) {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* device = network.GetDevice(kVideo);
+        return device && device->Video().GetName(0) == input && device->Video().GetName(40) == output;
+    };
+
+    ASSERT_EQ(send(editor.user, u"CamA", u"MonB"), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    CSiltaNetwork read;
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_TRUE(holds(read, u"CamA", u"MonB"));
+
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+    ASSERT_EQ(send(kAdministrator, u"CamC", u"MonD"), 0) << server.Stderr();
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_TRUE(holds(read, u"CamC", u"MonD"));
+    // The Send's whole network reaches the online client within a few updates.
+    for (int i = 0; i < 20 && !holds(watcher.network, u"CamC", u"MonD"); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(holds(watcher.network, u"CamC", u"MonD"));
+}
+
 // The three-device ring with the KW57E (ID 3) switched off, its audio input map unlike
 // the one the PC device and the Q2R-8LineIn share.
 constexpr const char* kJoiningMap = "010200000000000000000000000000000000000000000000";

@@ -17,6 +17,7 @@
 #include "server/devicelink/writer/writer_merge.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/sim_rings.h"
 
 namespace silta {
 namespace {
@@ -61,10 +62,12 @@ int PadChannel(CSiltaDevice& d) {
 
 class Online : public ::testing::Test {
 protected:
+    virtual const char* RingText() const { return kOnlineTwo; }
+
     void SetUp() override {
         sim::SimRingDescription description;
         std::string error;
-        ASSERT_TRUE(sim::ParseRing(kOnlineTwo, description, error)) << error;
+        ASSERT_TRUE(sim::ParseRing(RingText(), description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         reply_ = CSiltaBufferReport(7);
         holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
@@ -213,6 +216,45 @@ TEST_F(Online, NamesMergeOnlyWithTheLocalSettingsRight) {
         ASSERT_TRUE(CSiltaNetworkWriter::MergeIntoConfig(params_));
         EXPECT_EQ(config_.GetDevice(1)->GetDeviceName() == u"Stage left", c.merged);
         EXPECT_EQ(config_.GetDevice(1)->GetName(0) == u"Kick", c.merged);
+    }
+}
+
+// The PC device and a video device (ID 2) with inputs 0-3 and outputs 40-43.
+class OnlineWithVideo : public Online {
+protected:
+    const char* RingText() const override { return test::kVideoRing; }
+};
+
+// Video channel names take the same way as audio names: the online Send and the merge
+// through the command, with the local-settings right.
+TEST_F(OnlineWithVideo, VideoNamesMergeOnlineAndOffline) {
+    constexpr uint8_t kVideo = 1;
+    struct Case {
+        const char* what;
+        bool online;
+        CSiltaPrivileges who;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"online, Administrator", true, Admin(), true},
+        {"online, local-settings right", true, User(Bit(kVideo), Bit(kVideo), 0, 0, 0), true},
+        {"offline merge, local-settings right", false, User(Bit(kVideo), 0, 0, 0, 0), true},
+        {"offline merge, gain right only", false, User(0, Bit(kVideo), 0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        CSiltaVideoChannelSet& sent = client_.GetDevice(kVideo)->Video();
+        ASSERT_TRUE(sent.SetName(0, u"CamA"));
+        ASSERT_TRUE(sent.SetName(40, u"MonB"));
+        params_.privileges = c.who;
+        params_.online = c.online ? 1 : 0;
+        const bool written = c.online ? CSiltaNetworkWriter::WriteNetwork(params_)
+                                      : CSiltaNetworkWriter::MergeIntoConfig(params_);
+        ASSERT_TRUE(written) << int(reply_.GetStatus());
+        const CSiltaVideoChannelSet& held = config_.GetDevice(kVideo)->Video();
+        EXPECT_EQ(held.GetName(0) == u"CamA", c.merged);
+        EXPECT_EQ(held.GetName(40) == u"MonB", c.merged);
     }
 }
 
