@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/scan/scan_wire.h"
+#include "platform/log.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader.h"
 #include "server/devicelink/writer/write_all.h"
@@ -270,6 +271,39 @@ TEST_F(Online, AdministratorsSendWritesMapAndEmulationAtOnce) {
     EXPECT_EQ(config_.GetDevice(1)->emulation.gainOffset, 5);
     EXPECT_EQ(config_.globalSetup.inputMap.entries[0], 4);
     EXPECT_EQ(config_.name, u"Hall");
+}
+
+// A configured device that is off the ring (kept by AbsentDevices) is not written: the
+// Send succeeds, writes the devices on the ring, merges the channels and names the
+// device it left alone; once the device is back, the same Send writes it too.
+TEST_F(Online, AdministratorsSendWritesOnlyTheDevicesOnTheRing) {
+    constexpr uint8_t kOff = 1;
+    std::string log;
+    StartLog([&log](LogLevel, std::string_view message) { log += std::string(message) + "\n"; });
+    const int8_t heldGain = config_.GetDevice(0)->GetGain(0);
+    using Offset = decltype(CSiltaEmulationModeSetup::gainOffset);
+    const Offset heldOffset = config_.GetDevice(kOff)->emulation.gainOffset;
+    const Offset sentOffset = Offset(heldOffset + 5);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back on the ring" : "off the ring");
+        ring_->SetSilent(kOff, !back);
+        config_.GetDevice(kOff)->onlineFlag = back ? 1 : 0;  // as the session's poll finds it
+        ring_->ClearLog();
+        log.clear();
+        reply_ = CSiltaBufferReport(7);
+        client_.GetDevice(0)->SetGain(0, int8_t(heldGain + (back ? 2 : 1)));
+        client_.GetDevice(kOff)->emulation.gainOffset = sentOffset;
+        ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(params_)) << int(reply_.GetStatus());
+        EXPECT_EQ(reply_.GetStatus(), 0);
+        EXPECT_EQ(WriteCodesTo(0), (std::vector<uint8_t>{0x64, 0x0A}));
+        EXPECT_EQ(WriteCodesTo(kOff), back ? (std::vector<uint8_t>{0x64, 0x0A}) : std::vector<uint8_t>{});
+        // The gain waits for the session's writer; a setup is held once written.
+        EXPECT_EQ(config_.GetDevice(0)->GetGain(0), heldGain + (back ? 2 : 1));
+        EXPECT_EQ(config_.GetDevice(0)->dirtyWord & 0x50, 0x50);
+        EXPECT_EQ(config_.GetDevice(kOff)->emulation.gainOffset, back ? sentOffset : heldOffset);
+        EXPECT_EQ(log.find("ID 2") != std::string::npos, !back) << log;
+    }
+    StartLog(LogWriter{});
 }
 
 TEST_F(Online, SendWithoutTheSessionsPortFailsWithAStatus) {
