@@ -30,11 +30,12 @@ bool CSiltaUserList::StoreAccount(const CSiltaPrivileges& privileges, const CSil
     if (user.name.empty() || user.name.size() > kMaxTextUnits ||
         user.password.size() > kMaxTextUnits)
         return false;
-    const bool replacesDefault = !defaultPassword_.empty() && user == DefaultAdministrator();
-    // A refused Administrator must not take the default account with it: the list
-    // would be left without any Administrator.
-    if (accounts_.contains(user) && !(privileges.IsAdministrator() && replacesDefault))
-        return false;
+    const bool defaultKey = !defaultPassword_.empty() && user == DefaultAdministrator();
+    const bool replacesDefault = defaultKey && privileges.IsAdministrator() && accounts_.contains(user);
+    // A taken key is refused, so a refused Administrator never takes the default account
+    // with it. The default key is the default account's alone: a save erases whatever
+    // holds it, and a User under it would keep the default account from coming back.
+    if ((accounts_.contains(user) || defaultKey) && !replacesDefault) return false;
     if (privileges.IsAdministrator()) RemoveDefaultAdministrator();
     if (accounts_.size() >= kMaxAccounts) {
         if (!HasAdministrator()) AddDefaultAdministrator();

@@ -46,8 +46,9 @@ public:
     // Copies the privileges of the account with exactly this name and password.
     [[nodiscard]] bool FindPrivileges(const CSiltaUser& user, CSiltaPrivileges& privileges) const;
     // Adds an account; an Administrator account replaces the default one. False, with
-    // nothing changed, when the key exists, the name is empty, a text is too long or the
-    // list is full.
+    // nothing changed, when the key exists, the name is empty, a text is too long, the
+    // list is full, or the account takes the default Administrator's name and password
+    // other than as an Administrator in the default account's place.
     [[nodiscard]] bool StoreAccount(const CSiltaPrivileges& privileges, const CSiltaUser& user);
     // True when `oldUser` is in the list and the new key is either the old one or free.
     bool CanReplaceAccount(const CSiltaUser& oldUser, const CSiltaUserAccount& account) const;

@@ -127,8 +127,7 @@ void CSiltaServer::LoadState() {
     // The default Administrator account needs its password before the list is read.
     if (auto password = ObtainDefaultAdministratorPassword(settings))
         users_.SetDefaultAdministratorPassword(std::move(*password));
-    usersUnreadable_ = !users_.Load() && users_.Count() == 0;
-    if (usersUnreadable_)
+    if (!users_.Load() && users_.Count() == 0)
         LogError("The user list could not be read; no one can log in until it is reset with -resetusers");
 
     (void)configuration_.LoadScript();
@@ -195,8 +194,8 @@ bool CSiltaServer::Shutdown() {
         ok = false;
     }
     CleanupWinsock();
-    // A users file that could not be read is kept for repair unless accounts were added since.
-    if (usersUnreadable_ && users_.Count() == 0) {
+    // A users file that could not be read is kept for repair.
+    if (users_.IsKeepingUnreadableFile()) {
         LogInfo("The unreadable user list was left as it is");
     } else if (!users_.Save()) {
         LogError("The user list could not be saved");

@@ -119,7 +119,6 @@ private:
     CSiltaServerConfiguration configuration_;
     CSiltaOptionsServer options_;
     CSiltaServerUserList users_;
-    bool usersUnreadable_ = false;  // loaded from a damaged file: never overwritten by an empty list
     CSiltaServerParts parts_;
     CSiltaSCommandProcessor processor_;  // outlives the pool: members call it
     CSiltaClientPool pool_;              // outlives the listener: accepts add to it

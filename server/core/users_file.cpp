@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "platform/atomic_file.h"
@@ -218,22 +221,42 @@ CSiltaServerUserList::CSiltaServerUserList(std::filesystem::path folder,
 
 bool CSiltaServerUserList::Load() {
     Clear();
-    auto bytes = ReadWholeFile(FilePath());
-    if (!bytes) {
+    keepFile_ = false;
+    const std::filesystem::path path = FilePath();
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
         AddDefaultAdministrator();
+        return false;
+    }
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        const std::string why = type == std::filesystem::file_type::regular ? std::strerror(errno)
+                                : error                                      ? error.message()
+                                                                             : "not a regular file";
+        keepFile_ = true;
+        AddDefaultAdministrator();
+        LogError("The user accounts file " + path.string() + " cannot be read (" + why +
+                 "); only the default Administrator can log in, and the file is kept as it is until it is "
+                 "repaired or reset with -resetusers");
         return false;
     }
     const auto key = LoadMachineKey(KeyFilePath());
     auto accounts = users_file::Decode(*bytes, key ? &*key : nullptr);
     sodium_memzero(bytes->data(), bytes->size());
     if (!accounts) {
-        LogError("The user accounts file " + FilePath().string() +
+        keepFile_ = true;
+        LogError("The user accounts file " + path.string() +
                  " cannot be read; no account can log in until it is reset");
         return false;
     }
     for (auto& account : *accounts) {
-        if (!StoreAccount(account.privileges, account.user) && account.user.name.empty())
-            LogWarning("An account without a name in " + FilePath().string() + " was ignored");
+        const bool stored = StoreAccount(account.privileges, account.user);
+        if (!stored && account.user.name.empty())
+            LogWarning("An account without a name in " + path.string() + " was ignored");
+        else if (!stored && account.user == DefaultAdministrator())
+            LogWarning("An account in " + path.string() +
+                       " with the default Administrator's name and password was ignored");
         sodium_memzero(account.user.password.data(),
                        account.user.password.size() * sizeof(char16_t));
     }
@@ -242,6 +265,11 @@ bool CSiltaServerUserList::Load() {
 }
 
 bool CSiltaServerUserList::Save() {
+    if (keepFile_) {
+        LogError("The user accounts were not saved: " + FilePath().string() +
+                 " could not be read at start and is kept as it is");
+        return false;
+    }
     RemoveDefaultAdministrator();
     // An empty list needs no key: the file is the header alone.
     std::optional<MachineKey> key;

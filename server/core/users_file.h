@@ -11,6 +11,9 @@
 // A file that is not sound anywhere (header, truncation, a text without its zero
 // within its count, a password that does not open under this machine's key) gives an
 // empty list: no account is taken from it, and no one can log in until the file is reset.
+// A file that is there but cannot be read (its permissions, not a regular file, a read
+// error) gives the default Administrator account, as a missing one does. Neither file is
+// ever saved over: its accounts are still in it for whoever repairs it.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,17 +43,21 @@ public:
     std::filesystem::path KeyFilePath() const { return folder_ / kUsersKeyFileName; }
 
     // Replaces the list by the file's accounts. A missing file gives the default
-    // Administrator account and false; an unsound file gives an empty list and false.
+    // Administrator account and false; a file that cannot be read gives the same, and an
+    // unsound file an empty list, both with false, the reason logged and the file kept.
     [[nodiscard]] bool Load();
     // Writes every account but the default one (atomically, mode 0600); the default
     // Administrator account is back in the list afterwards whenever no other is, whether
-    // the save succeeded or not.
+    // the save succeeded or not. False, with the file untouched, while it is kept.
     [[nodiscard]] bool Save();
+    // The last Load found a file it could not take: no Save writes over it.
+    bool IsKeepingUnreadableFile() const { return keepFile_; }
     // Writes an empty version-1 file; the list in memory is not touched.
     [[nodiscard]] bool Reset() const;
 
 private:
     std::filesystem::path folder_;
+    bool keepFile_ = false;
 };
 
 // The byte forms, apart from the file system.

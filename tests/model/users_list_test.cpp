@@ -123,6 +123,25 @@ TEST_F(UserList, AnAdministratorStoredUnderTheDefaultKeyTakesItsPlace) {
     EXPECT_FALSE(list.StoreAccount(UserWithGain(0), kDefault));
 }
 
+// Once a real Administrator has replaced the default account, its name and password are
+// not free: a save would erase any account under them, and a User there would keep the
+// default account from coming back when the last Administrator goes.
+TEST_F(UserList, TheDefaultKeyIsRefusedWhileARealAdministratorHoldsTheList) {
+    ASSERT_TRUE(list.StoreAccount(Admin(), {u"boss", u"secret"}));
+    ASSERT_TRUE(list.StoreAccount(UserWithGain(1), {u"op", u"x"}));
+    const auto before = list.GetAccounts();
+    for (const CSiltaPrivileges& p : {UserWithGain(1), Admin()}) {
+        EXPECT_FALSE(list.StoreAccount(p, kDefault)) << int(p.category);
+        EXPECT_FALSE(list.ReplaceAccount({u"op", u"x"}, {kDefault, p})) << int(p.category);
+        EXPECT_EQ(list.GetAccounts(), before);
+    }
+    EXPECT_EQ(list.RemoveAccount({u"boss", u"secret"}), 1u);
+    KeepAdministrable();
+    CSiltaPrivileges p;
+    ASSERT_TRUE(list.FindPrivileges(kDefault, p));
+    EXPECT_EQ(p, Admin());
+}
+
 TEST_F(UserList, ReplaceAccount) {
     ASSERT_TRUE(list.StoreAccount(Admin(), {u"boss", u"a"}));
     ASSERT_TRUE(list.StoreAccount(UserWithGain(1), {u"op", u"x"}));

@@ -1,8 +1,10 @@
 #include "server/devicelink/writer/writer.h"
 
 #include <mutex>
+#include <string>
 
 #include "model/traits/device_type_traits.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_device_exchange.h"
@@ -86,7 +88,11 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
         if (!CheckPcEmulationHazard(p.reply, kind, pcType, pcId, client, false)) return false;
         if (!StoreCodecSetup(client.globalSetup, p.reply)) return false;
 
-        std::vector<DeviceRef> both;
+        // Only devices on the ring are written. One that is off keeps the configuration's
+        // setup (a setup is held once written) and takes the network's input map from the
+        // session when it joins; its channels are merged below like every other device's.
+        std::vector<DeviceRef> online;
+        std::string absent;
         CSiltaAudioInputMap map;
         {
             CSiltaNetworkLock lock(config);
@@ -95,10 +101,16 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
             map = config.globalSetup.inputMap;
             for (uint8_t id = 0; id < kWriterIds; ++id) {
                 const CSiltaDevice* d = config.GetDevice(id);
-                if (d && client.GetDevice(id)) both.push_back(DeviceRef::Of(*d, id));
+                if (!d || !client.GetDevice(id)) continue;
+                if (d->onlineFlag)
+                    online.push_back(DeviceRef::Of(*d, id));
+                else
+                    absent += (absent.empty() ? "ID " : ", ID ") + std::to_string(id + 1);
             }
         }
-        for (const DeviceRef& ref : both) {
+        if (!absent.empty())
+            LogWarning("The Send wrote no input map or emulation setup to the devices not on the ring: " + absent);
+        for (const DeviceRef& ref : online) {
             if (!p.holder || !p.holder->IsSessionOpen()) {
                 SetWriterStatus(p.reply, ServerStatus::ServerOffline);
                 return false;

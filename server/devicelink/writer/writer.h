@@ -4,8 +4,9 @@
 //    scan, check the RS232 emulation hazard, then WriteDevices.
 //  - Online (the NetworkWrite command while the session runs): compare with the
 //    configuration under the account's rights; an Administrator's input map and
-//    emulation setups go to the devices at once; channel settings are merged into the
-//    configuration and marked dirty for the session's writer thread.
+//    emulation setups go at once to the devices on the ring (the log names those that
+//    are not); channel settings are merged into the configuration and marked dirty for
+//    the session's writer thread.
 //  - Offline through the command (MergeIntoConfig): the configuration alone changes.
 // Every path leaves status 0 in the reply on success, or the failure's status.
 

@@ -76,6 +76,9 @@ void MergeNames(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPr
     config.SetName(client.GetDeviceName());
     const int channels = std::min(ChannelCount(config), ChannelCount(client));
     for (int ch = 0; ch < channels; ++ch) config.SetName(ch, client.GetName(ch));
+    // Both devices are of one type (the comparison held), so one count serves both.
+    const int video = GetVideoChannelCount(config.typeCode);
+    for (int ch = 0; ch < video; ++ch) (void)config.Video().SetName(ch, client.Video().GetName(ch));
 }
 
 void MergeDevice(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty) {

@@ -19,8 +19,8 @@ void MergeOutputMaps(CSiltaDevice& config, const CSiltaDevice& client, const CSi
                      bool markDirty);
 // Sources of video channels 40-79 (matrix right).
 void MergeVideoMap(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty);
-// Device name and channel names: an Administrator, or the local-settings right that the
-// name commands require.
+// Device name, audio and video channel names: an Administrator, or the local-settings
+// right that the name commands require.
 void MergeNames(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who);
 // All four.
 void MergeDevice(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty);

@@ -517,6 +517,59 @@ TEST(ProcessEndToEnd, GainEchoesAndUpdatesCarryWhatTheDeviceHolds) {
     EXPECT_EQ(GainOf(read, 1, 2), 10);
 }
 
+// Video channel names typed into a document and sent, by a User while the server is
+// offline (merged, status 32) and by an Administrator online (status 0): a NetworkRead
+// and an online client's whole network then hold them.
+TEST(ProcessEndToEnd, VideoNamesSentOfflineAndOnlineAreHeld) {
+    constexpr uint8_t kVideo = 1;
+    RealServer server({}, kVideoRing);
+    ASSERT_NE(server.Port(), 0);
+    const CSiltaUserAccount editor = RightsAccount(u"editor", 1u << kVideo);
+    server.AddAccounts({editor});
+    {
+        CSiltaNetwork plan;
+        CSiltaNetworkLock lock(plan);
+        ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(69, kVideo));
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    // Names on video input 0 and video output 40 of the network as read, sent back.
+    const auto send = [&](const CSiltaUser& who, std::u16string_view input, std::u16string_view output) {
+        CSiltaNetwork network;
+        if (!ReadNetwork(server.Port(), network)) return uint8_t(255);
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice* device = network.GetDevice(kVideo);
+            if (!device || !device->Video().SetName(0, input) || !device->Video().SetName(40, output))
+                return uint8_t(255);
+        }
+        TestClient client(server.Port());
+        return StatusOf(client.Ask(RequestBody(7, NetworkWriteRequest{Auth(who), 0, &network})));
+    };
+    const auto holds = [&](CSiltaNetwork& network, std::u16string_view input, std::u16string_view output) {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* device = network.GetDevice(kVideo);
+        return device && device->Video().GetName(0) == input && device->Video().GetName(40) == output;
+    };
+
+    ASSERT_EQ(send(editor.user, u"CamA", u"MonB"), uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    CSiltaNetwork read;
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_TRUE(holds(read, u"CamA", u"MonB"));
+
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+    ASSERT_EQ(send(kAdministrator, u"CamC", u"MonD"), 0) << server.Stderr();
+    ASSERT_TRUE(ReadNetwork(server.Port(), read));
+    EXPECT_TRUE(holds(read, u"CamC", u"MonD"));
+    // The Send's whole network reaches the online client within a few updates.
+    for (int i = 0; i < 20 && !holds(watcher.network, u"CamC", u"MonD"); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(holds(watcher.network, u"CamC", u"MonD"));
+}
+
 // The three-device ring with the KW57E (ID 3) switched off, its audio input map unlike
 // the one the PC device and the Q2R-8LineIn share.
 constexpr const char* kJoiningMap = "010200000000000000000000000000000000000000000000";
@@ -525,36 +578,96 @@ const std::string kLateDeviceRing = std::string("0 5  auto 0064 00DD A01-0005 pc
                                     "\n1 30 auto 0010 00DD A01-0006 inputmap=" + kNetworkMap +
                                     "\n2 6  auto 0011 00DD A01-0007 silent inputmap=" + kJoiningMap + "\n";
 
-TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
-    RealServer server({}, kLateDeviceRing.c_str());
-    ASSERT_NE(server.Port(), 0);
-    server.WriteConfiguration();
-    NetworkWatcher watcher(server.Port());
-    ASSERT_TRUE(watcher.Joined());
-
-    TestClient admin(server.Port());
-    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
-    goOnline.absentDevices = 1;  // keep: the switched-off device stays configured
-    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
-
-    const auto lateOnline = [&] {
-        CSiltaNetworkLock lock(watcher.network);
-        const CSiltaDevice* device = watcher.network.GetDevice(2);
-        return device && device->onlineFlag != 0;
-    };
-    ASSERT_TRUE(watcher.NextUpdate());
-    ASSERT_FALSE(lateOnline());
-
-    server.Ring().SetSilent(2, false);
-    // A device that joins comes online within a tick or two; fifty ticks are plenty.
-    bool cameOnline = false;
-    for (int i = 0; i < 50 && !cameOnline; ++i) {
-        ASSERT_TRUE(watcher.NextUpdate()) << server.Stderr();
-        cameOnline = lateOnline();
+// The server on that ring, configured with the three devices and online with the
+// switched-off one kept; an online client that watches the updates.
+class LateDeviceOnline {
+public:
+    LateDeviceOnline() : server({}, kLateDeviceRing.c_str()) {
+        EXPECT_NE(server.Port(), 0);
+        server.WriteConfiguration();
+        watcher = std::make_unique<NetworkWatcher>(server.Port());
+        EXPECT_TRUE(watcher->Joined());
+        admin = server.Connect();
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // keep: the switched-off device stays configured
+        EXPECT_EQ(StatusOf(admin->Ask(RequestBody(34, goOnline))), 0);
     }
-    EXPECT_TRUE(cameOnline);
-    EXPECT_EQ(ToHex(server.Ring().Device(2).input_map), ToHex(Hex(kNetworkMap)));
-    EXPECT_EQ(ToHex(server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
+    bool LateOnline() {
+        CSiltaNetworkLock lock(watcher->network);
+        const CSiltaDevice* device = watcher->network.GetDevice(kLate);
+        return device && device->onlineFlag != 0;
+    }
+    // Switches the device on; true once the watcher sees it online. A device that joins
+    // comes online within a tick or two; fifty ticks are plenty.
+    bool Join() {
+        server.Ring().SetSilent(kLate, false);
+        for (int i = 0; i < 50 && !LateOnline(); ++i)
+            if (!watcher->NextUpdate()) return false;
+        return LateOnline();
+    }
+
+    static constexpr uint8_t kLate = 2;
+    RealServer server;
+    std::unique_ptr<NetworkWatcher> watcher;
+    std::unique_ptr<TestClient> admin;
+};
+
+TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineTakesTheNetworksInputMap) {
+    LateDeviceOnline ring;
+    ASSERT_TRUE(ring.watcher->NextUpdate());
+    ASSERT_FALSE(ring.LateOnline());
+    EXPECT_TRUE(ring.Join()) << ring.server.Stderr();
+    EXPECT_EQ(ToHex(ring.server.Ring().Device(2).input_map), ToHex(Hex(kNetworkMap)));
+    EXPECT_EQ(ToHex(ring.server.Ring().Device(1).input_map), ToHex(Hex(kNetworkMap)));
+}
+
+// Codes of the write instructions (reads have bit 7 set) the ring took for `slot`.
+std::vector<uint8_t> RingWritesTo(sim::SimRing& ring, uint8_t slot) {
+    std::vector<uint8_t> codes;
+    for (const sim::SimLogEntry& e : ring.Log())
+        if (e.request.size() > 3 && e.request[3] == slot && !(e.request[1] & 0x80)) codes.push_back(e.request[1]);
+    return codes;
+}
+
+// The KW57E (ID 3) off the ring and kept in the configuration: an Administrator's Send of
+// a gain change succeeds, the gain reaches its device, and nothing is sent to the absent
+// one, which the log names; once it has joined, the same Send writes it too.
+TEST(ProcessEndToEnd, AnAdministratorsSendWritesTheDevicesOnTheRing) {
+    constexpr uint8_t kLine = 1, kLate = LateDeviceOnline::kLate, kChannel = 2;
+    LateDeviceOnline ring;
+    RealServer& server = ring.server;
+    const auto deviceGain = [&] {
+        const auto& analog = server.Ring().Device(kLine).analog;
+        const auto at = analog.find(kChannel);
+        if (at == analog.end()) return -128;
+        AnalogChannelSetting held{.connectorKind = 1, .input = 1};
+        DecodeAnalogSetting(at->second, held);
+        return int(held.gain);
+    };
+    for (const int8_t gain : {4, 2}) {
+        const bool back = gain == 2;
+        SCOPED_TRACE(back ? "the device back" : "the device off");
+        if (back) {
+            ASSERT_TRUE(ring.Join()) << server.Stderr();
+        }
+        CSiltaNetwork network;
+        ASSERT_TRUE(ReadNetwork(server.Port(), network));
+        {
+            CSiltaNetworkLock lock(network);
+            network.GetDevice(kLine)->SetGain(kChannel, gain);
+        }
+        server.Ring().ClearLog();
+        ASSERT_EQ(StatusOf(ring.admin->Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+            << server.Stderr();
+        EXPECT_FALSE(RingWritesTo(server.Ring(), 0).empty());
+        EXPECT_EQ(RingWritesTo(server.Ring(), kLate).empty(), !back);
+        for (int i = 0; i < 50 && deviceGain() != gain; ++i) ASSERT_TRUE(ring.watcher->NextUpdate());
+        EXPECT_EQ(deviceGain(), gain);
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        EXPECT_EQ(GainOf(read, kLine, kChannel), gain);
+    }
+    EXPECT_NE(server.Stderr().find("not on the ring: ID 3"), std::string::npos) << server.Stderr();
 }
 
 // Takes the server online, a configured device that is off kept, switches on the device of

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -287,6 +290,59 @@ TEST_F(ServerProgramRun, DamagedUsersFileIsKeptForRepair) {
     server.Wait();
     EXPECT_NE(server.Stderr().find("The user list could not be read"), std::string::npos) << server.Stderr();
     EXPECT_EQ(test::ReadFileText(data_.Path() / "SiltaUsers.bin"), damaged);
+}
+
+// A users file the server's user may not read (a restore that kept root's ownership):
+// the server says why, runs with the default Administrator account, and leaves the file
+// as it was, accounts added meanwhile or not. Root reads any file, so as root the
+// program runs as the user nobody.
+TEST_F(ServerProgramRun, UnreadableUsersFileIsKeptAndTheDefaultAdministratorRuns) {
+    const fs::path file = data_.Path() / "SiltaUsers.bin";
+    {
+        CSiltaServerUserList users(data_.Path(), kAdminPassword);
+        CSiltaPrivileges administrator;
+        administrator.category = CSiltaPrivileges::kAdministrator;
+        ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
+        ASSERT_TRUE(users.Save());
+    }
+    const std::string before = test::ReadFileText(file);
+    fs::permissions(file, fs::perms::none);
+
+    std::vector<std::string> arguments{"-debug"};
+    std::string program = ServerProgram();
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
+        // Everything but the users file becomes that user's.
+        for (const fs::path& folder : {data_.Path(), settings_.Path()}) {
+            ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+                if (entry.path() != file) {
+                    ASSERT_EQ(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+                }
+            }
+        }
+        arguments = {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
+                     "--clear-groups", program, "-debug"};
+        program = "/usr/bin/setpriv";
+    }
+    ServerProcess server(arguments, data_.Path(), Environment(), program);
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    TestClient admin(port);
+    EXPECT_EQ(StatusOf(admin.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
+    CSiltaUserAccount added;
+    added.user = {u"desk", u"d"};
+    added.privileges.category = CSiltaPrivileges::kUser;
+    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), added}))), 0);
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+
+    EXPECT_NE(server.Stderr().find("SiltaUsers.bin cannot be read (Permission denied)"), std::string::npos)
+        << server.Stderr();
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::ReadFileText(file), before);
 }
 
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {

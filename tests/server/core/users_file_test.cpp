@@ -5,10 +5,13 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -219,7 +222,73 @@ TEST_F(UsersFile, AnUnsoundFileGivesAnEmptyList) {
         auto list = NewList();
         EXPECT_FALSE(list.Load());
         EXPECT_EQ(list.Count(), 0u);
+        // Kept for repair: nothing is saved over it.
+        EXPECT_FALSE(list.Save());
+        EXPECT_EQ(UsersBytes(), c.file);
     }
+}
+
+// A users file that is there but cannot be read: the server runs with the default
+// Administrator account (as with no file), says why, and never saves over it, whatever
+// accounts are added meanwhile. Root reads a file of mode 000, so that case needs
+// another user (the program's own test runs it as one).
+TEST_F(UsersFile, AFileThatCannotBeReadIsKeptAndTheDefaultAdministratorRuns) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"mode 000",
+         [&] {
+             SavedList();
+             fs::permissions(UsersPath(), fs::perms::none);
+         }},
+        {"a folder in its place", [&] { fs::create_directories(UsersPath() / "inside"); }},
+        {"a link to itself", [&] { fs::create_symlink(UsersPath().filename(), UsersPath()); }},
+    };
+    const auto snapshot = [&] {
+        const auto status = fs::symlink_status(UsersPath());
+        std::string s = std::to_string(int(status.type())) + " " + std::to_string(int(status.permissions()));
+        if (status.type() == fs::file_type::regular) s += " " + std::to_string(fs::file_size(UsersPath()));
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(UsersPath());
+        fs::remove(KeyPath());
+        c.make();
+        if (::geteuid() == 0 && std::string_view(c.what) == "mode 000") {
+            std::cout << "[ NOTE     ] " << c.what << " left out: root reads the file anyway\n";
+            continue;
+        }
+        const std::string before = snapshot();
+        log_.clear();
+        auto list = NewList();
+        EXPECT_FALSE(list.Load());
+        EXPECT_EQ(list.GetAccounts(), (CSiltaUserList::Accounts{{kDefault, Privileges(0, 0, 0, 0, 0, 0)}}));
+        EXPECT_TRUE(list.IsKeepingUnreadableFile());
+        EXPECT_NE(log_.find(UsersPath().string() + " cannot be read ("), std::string::npos) << log_;
+
+        ASSERT_TRUE(list.StoreAccount(Privileges(0, 0, 0, 0, 0, 0), {u"new", u"n"}));
+        EXPECT_FALSE(list.Save());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_NE(log_.find("not saved"), std::string::npos) << log_;
+    }
+}
+
+// An account under the default Administrator's name and password, in a file written
+// while the setting held another password, is not taken: a save would erase it.
+TEST_F(UsersFile, AnAccountUnderTheDefaultKeyInTheFileIsIgnoredAndSaid) {
+    const auto key = LoadOrCreateMachineKey(KeyPath());
+    ASSERT_TRUE(key.has_value());
+    const CSiltaUserList::Accounts written{{{u"Boss", u"pw1"}, Privileges(0, 0, 0, 0, 0, 0)},
+                                           {kDefault, Privileges(1, 1, 1, 1, 1, 1)}};
+    const auto bytes = users_file::Encode(written, &*key);
+    ASSERT_TRUE(bytes.has_value());
+    WriteUsers(*bytes);
+    auto list = NewList();
+    EXPECT_TRUE(list.Load());
+    EXPECT_EQ(list.GetAccounts(), (CSiltaUserList::Accounts{{{u"Boss", u"pw1"}, Privileges(0, 0, 0, 0, 0, 0)}}));
+    EXPECT_NE(log_.find("default Administrator's name and password was ignored"), std::string::npos) << log_;
 }
 
 TEST_F(UsersFile, EveryTruncationGivesAnEmptyList) {

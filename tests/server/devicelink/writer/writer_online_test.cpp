@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/scan/scan_wire.h"
+#include "platform/log.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader.h"
 #include "server/devicelink/writer/write_all.h"
@@ -17,6 +18,7 @@
 #include "server/devicelink/writer/writer_merge.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/sim_rings.h"
 
 namespace silta {
 namespace {
@@ -61,10 +63,12 @@ int PadChannel(CSiltaDevice& d) {
 
 class Online : public ::testing::Test {
 protected:
+    virtual const char* RingText() const { return kOnlineTwo; }
+
     void SetUp() override {
         sim::SimRingDescription description;
         std::string error;
-        ASSERT_TRUE(sim::ParseRing(kOnlineTwo, description, error)) << error;
+        ASSERT_TRUE(sim::ParseRing(RingText(), description, error)) << error;
         ring_ = std::make_unique<sim::SimRing>(std::move(description));
         reply_ = CSiltaBufferReport(7);
         holder_.InstallPort(test::MakeSimPort(*ring_, PortKind::Com));
@@ -216,6 +220,45 @@ TEST_F(Online, NamesMergeOnlyWithTheLocalSettingsRight) {
     }
 }
 
+// The PC device and a video device (ID 2) with inputs 0-3 and outputs 40-43.
+class OnlineWithVideo : public Online {
+protected:
+    const char* RingText() const override { return test::kVideoRing; }
+};
+
+// Video channel names take the same way as audio names: the online Send and the merge
+// through the command, with the local-settings right.
+TEST_F(OnlineWithVideo, VideoNamesMergeOnlineAndOffline) {
+    constexpr uint8_t kVideo = 1;
+    struct Case {
+        const char* what;
+        bool online;
+        CSiltaPrivileges who;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"online, Administrator", true, Admin(), true},
+        {"online, local-settings right", true, User(Bit(kVideo), Bit(kVideo), 0, 0, 0), true},
+        {"offline merge, local-settings right", false, User(Bit(kVideo), 0, 0, 0, 0), true},
+        {"offline merge, gain right only", false, User(0, Bit(kVideo), 0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Again();
+        CSiltaVideoChannelSet& sent = client_.GetDevice(kVideo)->Video();
+        ASSERT_TRUE(sent.SetName(0, u"CamA"));
+        ASSERT_TRUE(sent.SetName(40, u"MonB"));
+        params_.privileges = c.who;
+        params_.online = c.online ? 1 : 0;
+        const bool written = c.online ? CSiltaNetworkWriter::WriteNetwork(params_)
+                                      : CSiltaNetworkWriter::MergeIntoConfig(params_);
+        ASSERT_TRUE(written) << int(reply_.GetStatus());
+        const CSiltaVideoChannelSet& held = config_.GetDevice(kVideo)->Video();
+        EXPECT_EQ(held.GetName(0) == u"CamA", c.merged);
+        EXPECT_EQ(held.GetName(40) == u"MonB", c.merged);
+    }
+}
+
 TEST_F(Online, AdministratorsSendWritesMapAndEmulationAtOnce) {
     client_.globalSetup.inputMap.entries[0] = 4;
     client_.GetDevice(1)->emulation.gainOffset = 5;
@@ -228,6 +271,39 @@ TEST_F(Online, AdministratorsSendWritesMapAndEmulationAtOnce) {
     EXPECT_EQ(config_.GetDevice(1)->emulation.gainOffset, 5);
     EXPECT_EQ(config_.globalSetup.inputMap.entries[0], 4);
     EXPECT_EQ(config_.name, u"Hall");
+}
+
+// A configured device that is off the ring (kept by AbsentDevices) is not written: the
+// Send succeeds, writes the devices on the ring, merges the channels and names the
+// device it left alone; once the device is back, the same Send writes it too.
+TEST_F(Online, AdministratorsSendWritesOnlyTheDevicesOnTheRing) {
+    constexpr uint8_t kOff = 1;
+    std::string log;
+    StartLog([&log](LogLevel, std::string_view message) { log += std::string(message) + "\n"; });
+    const int8_t heldGain = config_.GetDevice(0)->GetGain(0);
+    using Offset = decltype(CSiltaEmulationModeSetup::gainOffset);
+    const Offset heldOffset = config_.GetDevice(kOff)->emulation.gainOffset;
+    const Offset sentOffset = Offset(heldOffset + 5);
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back on the ring" : "off the ring");
+        ring_->SetSilent(kOff, !back);
+        config_.GetDevice(kOff)->onlineFlag = back ? 1 : 0;  // as the session's poll finds it
+        ring_->ClearLog();
+        log.clear();
+        reply_ = CSiltaBufferReport(7);
+        client_.GetDevice(0)->SetGain(0, int8_t(heldGain + (back ? 2 : 1)));
+        client_.GetDevice(kOff)->emulation.gainOffset = sentOffset;
+        ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(params_)) << int(reply_.GetStatus());
+        EXPECT_EQ(reply_.GetStatus(), 0);
+        EXPECT_EQ(WriteCodesTo(0), (std::vector<uint8_t>{0x64, 0x0A}));
+        EXPECT_EQ(WriteCodesTo(kOff), back ? (std::vector<uint8_t>{0x64, 0x0A}) : std::vector<uint8_t>{});
+        // The gain waits for the session's writer; a setup is held once written.
+        EXPECT_EQ(config_.GetDevice(0)->GetGain(0), heldGain + (back ? 2 : 1));
+        EXPECT_EQ(config_.GetDevice(0)->dirtyWord & 0x50, 0x50);
+        EXPECT_EQ(config_.GetDevice(kOff)->emulation.gainOffset, back ? sentOffset : heldOffset);
+        EXPECT_EQ(log.find("ID 2") != std::string::npos, !back) << log;
+    }
+    StartLog(LogWriter{});
 }
 
 TEST_F(Online, SendWithoutTheSessionsPortFailsWithAStatus) {
