@@ -126,7 +126,9 @@ void ForEachCarried(const CLsWriteValues& values, F&& f) {
 // The person changed value i: its field is theirs to change, and it differs from what the
 // editor showed.
 bool Mine(const CLsWriteValues& values, const CLsValueKind& kind, int i, const Record& ours) {
-    return values.table.Editable(kind.field, values.mode) && !kind.same(ours, values.base.shown, i);
+    if (!values.table.Editable(kind.field, values.mode)) return false;
+    if (values.mode == LsMode::kNetwork && !values.enabled.test(size_t(kind.field))) return false;
+    return !kind.same(ours, values.base.shown, i);
 }
 
 }  // namespace

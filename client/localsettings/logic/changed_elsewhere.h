@@ -6,6 +6,7 @@
 // device since the editor read it is asked about. After the write the device is read back
 // once, and a change that crossed the write is named.
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,14 @@ struct CLsWriteBase {
     explicit CLsWriteBase(const CSiltaLocalSettings& read) : shown(read), device(read) {}
 };
 
-// The values of a write in `mode` under `table`, with what the editor knows of them.
+// The values of a write in `mode` under `table`, with what the editor knows of them. In
+// network mode (where nothing undefined is repaired) a value is the person's only through an
+// enabled control: `enabled` holds the fields that have one.
 struct CLsWriteValues {
     const CLsWriteBase& base;
     const CLsWriteTable& table;
     LsMode mode;
+    std::bitset<kLsFieldCount> enabled;
 };
 
 struct CLsMerged {

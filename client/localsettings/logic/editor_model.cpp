@@ -299,7 +299,7 @@ bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,
     case ISiltaLsHost::ReadAgain::kRead: break;
     }
     found = reply.settings;
-    CLsMerged merged = MergeOntoDevice({*base_, writeTable, mode_}, settings_, reply.settings);
+    CLsMerged merged = MergeOntoDevice(WriteValues(*base_), settings_, reply.settings);
     if (!merged.conflicts.empty()) {
         const RunnerAnswer answer = host_->Message(
             LsChangedElsewhereQuestion(LsDeviceName(settings_, mode_), merged.conflicts), kLsYesNoCancel | kLsIconWarning);
@@ -312,6 +312,13 @@ bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,
     }
     record = std::move(merged.record);
     return true;
+}
+
+CLsWriteValues CSiltaLocalSettingsEditorModel::WriteValues(const CLsWriteBase& base) const {
+    CLsWriteValues values{base, writeTable, mode_, {}};
+    for (const CLsControl* c : controls_)
+        if (c->enabled && c->visible) values.enabled.set(size_t(c->field));
+    return values;
 }
 
 void CSiltaLocalSettingsEditorModel::ReadBack(const CSiltaLocalSettings& written,
@@ -327,7 +334,7 @@ void CSiltaLocalSettingsEditorModel::ReadBack(const CSiltaLocalSettings& written
         return;
     base_->device = reply.settings;
     const std::vector<std::u16string> crossed =
-        ValuesCrossingWrite({measured, writeTable, mode_}, settings_, written, *found, reply.settings);
+        ValuesCrossingWrite(WriteValues(measured), settings_, written, *found, reply.settings);
     if (!crossed.empty())
         host_->Message(LsChangedWhileWritingNote(LsDeviceName(written, mode_), crossed), kLsOk | kLsIconWarning);
 }

@@ -224,6 +224,8 @@ private:
     // The device read once after writing `written` over `found`: a change that crossed the
     // write is named. The base follows what the editor now shows and the device holds.
     void ReadBack(const CSiltaLocalSettings& written, const std::optional<CSiltaLocalSettings>& found);
+    // The values a write carries, measured against `base`.
+    CLsWriteValues WriteValues(const CLsWriteBase& base) const;
 
     ISiltaLsHost* host_ = nullptr;
     CSiltaLocalSettings settings_;

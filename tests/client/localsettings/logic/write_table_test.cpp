@@ -102,5 +102,35 @@ TEST(LsWriteTable, ANetworkWriteCarriesWhatTheFamilysTableSaysAsTheDeviceHoldsIt
     }
 }
 
+// In network mode a value is the person's only through a control they can use: a list the
+// family locks, which cannot show what the device holds, writes the device's value and not
+// the list's empty selection.
+TEST(LsWriteTable, ALockedControlGoesOutAsTheDeviceHoldsIt) {
+    struct Case {
+        const char* name;
+        LsEditorKind kind;
+        DeviceTypeCode type;
+        void (*odd)(CSiltaLocalSettings&);  // a value the locked list does not offer
+        bool (*kept)(const CSiltaLocalSettings& sent, const CSiltaLocalSettings& device);
+    };
+    const Case cases[] = {
+        {"KW8ME clock source", LsEditorKind::kKW8ME, 9, [](CSiltaLocalSettings& d) { d.clockSource = 7; },
+         [](const CSiltaLocalSettings& a, const CSiltaLocalSettings& b) { return a.clockSource == b.clockSource; }},
+        {"KW8MR-FX Tova port", LsEditorKind::kKW8MRFX, 61, [](CSiltaLocalSettings& d) { d.modules[2] = {13, 9}; },
+         [](const CSiltaLocalSettings& a, const CSiltaLocalSettings& b) { return a.modules[2] == b.modules[2]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaLocalSettings read = TableRecord(c.type);
+        c.odd(read);
+        ScriptedLsHost host;
+        host.device = read;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(c.kind);
+        model->Open(host, {read, LsMode::kNetwork, nullptr, std::nullopt});
+        ASSERT_TRUE(model->Write());
+        EXPECT_TRUE(c.kept(host.written.at(0).settings, read));
+    }
+}
+
 }  // namespace
 }  // namespace silta::test
