@@ -26,7 +26,7 @@ CSiltaLocalSettings TableRecord(DeviceTypeCode type) {
     s.madiCatStreams.entries[2] = {1, 16};
     s.madiCatStreams.entries[3] = {1, 16};
     for (size_t p = 0; p < 7; ++p) s.modules[p] = {CSiltaModuleCode::kNoCard, 2};
-    // The UB5's HA remote rows show pairs 1 and 3 as RS422 whatever they hold: hold that here.
+    // The UB5's HA remote rows: pairs 1 and 3 on RS422.
     if (type == 15) s.rs485.ports[0].mode = s.rs485.ports[2].mode = 1;
     return s;
 }
