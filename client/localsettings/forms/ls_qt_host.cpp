@@ -27,10 +27,10 @@ bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode m
     return RunEditorWrite(settings, mode, point);
 }
 
-ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode,
+ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                                           LocalSettingsReply& reply) {
     if (services_.write) return ReadAgain::kNotAvailable;
-    return RunEditorReadAgain(read, mode, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
+    return RunEditorReadAgain(read, mode, why == ReadWhy::kAfterWrite, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
 }
 
 }  // namespace silta

@@ -32,7 +32,8 @@ public:
     bool Online() const override;
     [[nodiscard]] bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                      const CSiltaConnectionPoint* point) override;
-    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply) override;
+    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
+                                LocalSettingsReply& reply) override;
 
 private:
     Services services_;

@@ -1,82 +1,162 @@
 #include "client/localsettings/logic/changed_elsewhere.h"
 
-#include <optional>
+#include <cmath>
+#include <cstddef>
+#include <string>
 
-#include "client/localsettings/logic/network_lock_fields.h"
+#include "model/traits/video_sync_offset.h"
 
 namespace silta {
 namespace {
 
-using LsSameField = bool (*)(const CSiltaLocalSettings&, const CSiltaLocalSettings&);
+using Record = CSiltaLocalSettings;
 
-struct CLsComparedField {
+// How the values of a kind are named: the name alone, numbered from 1, or as the MADI stream
+// entries (2k the input of stream k, 2k + 1 its output).
+enum class LsNaming : uint8_t { kAlone, kNumbered, kStream };
+
+// One kind of value: `count` of them (the ports of a block, the bytes of an address), each
+// compared and taken on its own.
+struct CLsValueKind {
+    LsField field;
+    int count;
     const char16_t* name;
-    // The editors' field; none for the global setup, which only a device-mode write carries.
-    std::optional<LsField> field;
-    LsSameField same;
+    LsNaming naming;
+    bool (*same)(const Record& a, const Record& b, int i);
+    void (*take)(Record& to, const Record& from, int i);
+
+    std::u16string NameOf(int i) const {
+        std::u16string text(name);
+        const int number = naming == LsNaming::kStream ? i / 2 + 1 : i + 1;
+        if (naming == LsNaming::kAlone) return text;
+        for (char c : std::to_string(number)) text += char16_t(c);
+        if (naming == LsNaming::kStream) text += i % 2 ? u" OUT" : u" IN";
+        return text;
+    }
 };
 
-bool LsSameSystemRest(const CSiltaLocalSettings& a, const CSiltaLocalSettings& b) {
-    CSiltaSystemSetup x = a.globalSetup.system;
-    CSiltaSystemSetup y = b.globalSetup.system;
-    x.systemEthernet = y.systemEthernet = 0;
-    x.sampleRate = y.sampleRate = 0;
-    return x == y;
+// A kind whose values are plain members: `get` gives value i of a record.
+template <auto get>
+constexpr CLsValueKind Plain(LsField field, const char16_t* name, int count = 1, LsNaming naming = LsNaming::kAlone) {
+    return {field, count, name, naming, [](const Record& a, const Record& b, int i) { return get(a, i) == get(b, i); },
+            [](Record& to, const Record& from, int i) { get(to, i) = get(from, i); }};
 }
 
-// Every field an editor's write sends; the type, revisions, serial number and the
-// emulation-mode setup are never written by an editor.
-const CLsComparedField kLsComparedFields[] = {
-    {u"ID", LsField::kId, [](const auto& a, const auto& b) { return a.id == b.id; }},
-    {u"parent ID", LsField::kParentId, [](const auto& a, const auto& b) { return a.parentId == b.parentId; }},
-    {u"sample rate", LsField::kSampleRate,
-     [](const auto& a, const auto& b) { return a.globalSetup.system.sampleRate == b.globalSetup.system.sampleRate; }},
-    {u"System Ethernet", LsField::kSystemEthernet,
-     [](const auto& a, const auto& b) {
-         return a.globalSetup.system.systemEthernet == b.globalSetup.system.systemEthernet;
+// The clock output phase as the device keeps it: ticks of the standard's sample clock within
+// one frame, whatever unit the editor shows it in. A clock without video timing keeps none.
+long long PhaseTicks(const CSiltaClockOutputSetup& c) {
+    if (ConvertVideoSyncOffset(c.kind, 0.5, kSyncUnitFrames, kSyncUnitPixels) == 0) return 0;
+    if (c.unit > kSyncUnitDegrees) return std::signbit(c.phase) ? -1 : 0;
+    return std::llround(ConvertVideoSyncOffset(c.kind, c.phase, uint8_t(c.unit), kSyncUnitPixels));
+}
+
+// The system setup without System Ethernet and the rate, which are values of their own.
+CSiltaSystemSetup RingPart(const CSiltaSystemSetup& s) {
+    CSiltaSystemSetup part = s;
+    part.systemEthernet = 0;
+    part.sampleRate = 0;
+    return part;
+}
+
+constexpr int kLsSrcPorts = 8;
+
+const CLsValueKind kLsValueKinds[] = {
+    Plain<[](auto& r, int) -> auto& { return r.id; }>(LsField::kId, u"ID"),
+    Plain<[](auto& r, int) -> auto& { return r.parentId; }>(LsField::kParentId, u"parent ID"),
+    Plain<[](auto& r, int) -> auto& { return r.globalSetup.system.sampleRate; }>(LsField::kSampleRate, u"sample rate"),
+    Plain<[](auto& r, int) -> auto& { return r.globalSetup.system.systemEthernet; }>(LsField::kSystemEthernet,
+                                                                                     u"System Ethernet"),
+    {LsField::kRingSetup, 1, u"ring setup", LsNaming::kAlone,
+     [](const Record& a, const Record& b, int) { return RingPart(a.globalSetup.system) == RingPart(b.globalSetup.system); },
+     [](Record& to, const Record& from, int) {
+         CSiltaSystemSetup& s = to.globalSetup.system;
+         const uint8_t systemEthernet = s.systemEthernet;
+         const uint8_t rate = s.sampleRate;
+         s = from.globalSetup.system;
+         s.systemEthernet = systemEthernet;
+         s.sampleRate = rate;
      }},
-    {u"system setup", std::nullopt, LsSameSystemRest},
-    {u"audio input map", std::nullopt,
-     [](const auto& a, const auto& b) { return a.globalSetup.inputMap == b.globalSetup.inputMap; }},
-    {u"Local Ethernet", LsField::kLocalEthernet, [](const auto& a, const auto& b) { return a.ethernet == b.ethernet; }},
-    {u"clock source", LsField::kClockSource,
-     [](const auto& a, const auto& b) { return a.clockSource == b.clockSource; }},
-    {u"master priority", LsField::kMasterPriority,
-     [](const auto& a, const auto& b) { return a.masterPriority == b.masterPriority; }},
-    {u"75 Ohm termination", LsField::kTermination,
-     [](const auto& a, const auto& b) { return a.termination == b.termination; }},
-    {u"clock output", LsField::kClockOutput,
-     [](const auto& a, const auto& b) { return a.clockOutput == b.clockOutput; }},
-    {u"sample-rate converters", LsField::kSrcMask, [](const auto& a, const auto& b) { return a.srcMask == b.srcMask; }},
-    {u"RS485 setup", LsField::kRs485, [](const auto& a, const auto& b) { return a.rs485 == b.rs485; }},
-    {u"video setup", LsField::kVideo,
-     [](const auto& a, const auto& b) { return a.videoA == b.videoA && a.videoB == b.videoB; }},
-    {u"console card", LsField::kConsoleCard,
-     [](const auto& a, const auto& b) { return a.consoleCard == b.consoleCard; }},
-    {u"port setup", LsField::kPortModules, [](const auto& a, const auto& b) { return a.modules == b.modules; }},
-    {u"MADI setup", LsField::kMadiStreams, [](const auto& a, const auto& b) { return a.madiStreams == b.madiStreams; }},
-    {u"MADI Cat setup", LsField::kMadiCatStreams,
-     [](const auto& a, const auto& b) { return a.madiCatStreams == b.madiCatStreams; }},
-    {u"HJ6 port setup", LsField::kAuxPort, [](const auto& a, const auto& b) { return a.auxPort == b.auxPort; }},
-    {u"Ethernet setup", LsField::kEthernetSetup,
-     [](const auto& a, const auto& b) { return a.ethernetSetup == b.ethernetSetup; }},
+    Plain<[](auto& r, int) -> auto& { return r.globalSetup.inputMap; }>(LsField::kRingSetup, u"audio input map"),
+    Plain<[](auto& r, int) -> auto& { return r.ethernet; }>(LsField::kLocalEthernet, u"Local Ethernet"),
+    Plain<[](auto& r, int) -> auto& { return r.clockSource; }>(LsField::kClockSource, u"clock source"),
+    Plain<[](auto& r, int) -> auto& { return r.masterPriority; }>(LsField::kMasterPriority, u"master priority"),
+    Plain<[](auto& r, int) -> auto& { return r.termination; }>(LsField::kTermination, u"75 Ohm termination"),
+    Plain<[](auto& r, int) -> auto& { return r.clockOutput.kind; }>(LsField::kClockOutput, u"clock output"),
+    {LsField::kClockOutput, 1, u"clock output phase", LsNaming::kAlone,
+     [](const Record& a, const Record& b, int) { return PhaseTicks(a.clockOutput) == PhaseTicks(b.clockOutput); },
+     [](Record& to, const Record& from, int) {
+         to.clockOutput.phase = from.clockOutput.phase;
+         to.clockOutput.unit = from.clockOutput.unit;
+     }},
+    {LsField::kSrcMask, kLsSrcPorts, u"sample-rate converter of port ", LsNaming::kNumbered,
+     [](const Record& a, const Record& b, int i) { return ((a.srcMask ^ b.srcMask) >> i & 1) == 0; },
+     [](Record& to, const Record& from, int i) {
+         const uint8_t bit = uint8_t(1u << i);
+         to.srcMask = uint8_t((to.srcMask & ~bit) | (from.srcMask & bit));
+     }},
+    Plain<[](auto& r, int) -> auto& { return r.rs485.input; }>(LsField::kRs485, u"RS485 input"),
+    Plain<[](auto& r, int i) -> auto& { return r.rs485.ports[size_t(i)]; }>(
+        LsField::kRs485, u"RS485 port ", CSiltaRs485Setup::kPortCount, LsNaming::kNumbered),
+    Plain<[](auto& r, int) -> auto& { return r.videoA; }>(LsField::kVideo, u"video In"),
+    Plain<[](auto& r, int) -> auto& { return r.videoB; }>(LsField::kVideo, u"video Out"),
+    Plain<[](auto& r, int) -> auto& { return r.consoleCard; }>(LsField::kConsoleCard, u"console card"),
+    Plain<[](auto& r, int i) -> auto& { return r.modules[size_t(i)]; }>(
+        LsField::kPortModules, u"port ", CSiltaLocalSettings::kModuleCount, LsNaming::kNumbered),
+    Plain<[](auto& r, int i) -> auto& { return r.madiStreams.entries[size_t(i)]; }>(
+        LsField::kMadiStreams, u"MADI ", CSiltaStreamTable::kEntryCount, LsNaming::kStream),
+    Plain<[](auto& r, int i) -> auto& { return r.madiCatStreams.entries[size_t(i)]; }>(
+        LsField::kMadiCatStreams, u"MADI Cat ", CSiltaStreamTable::kEntryCount, LsNaming::kStream),
+    Plain<[](auto& r, int) -> auto& { return r.auxPort; }>(LsField::kAuxPort, u"HJ6 port setup"),
+    Plain<[](auto& r, int) -> auto& { return r.ethernetSetup.mode; }>(LsField::kEthernetSetup, u"Ethernet setup mode"),
+    Plain<[](auto& r, int i) -> auto& { return r.ethernetSetup.address[size_t(i)]; }>(
+        LsField::kEthernetSetup, u"IP address byte ", 4, LsNaming::kNumbered),
+    Plain<[](auto& r, int i) -> auto& { return r.ethernetSetup.mask[size_t(i)]; }>(
+        LsField::kEthernetSetup, u"subnet mask byte ", 4, LsNaming::kNumbered),
+    Plain<[](auto& r, int i) -> auto& { return r.ethernetSetup.mac[size_t(i)]; }>(
+        LsField::kEthernetSetup, u"MAC address byte ", 6, LsNaming::kNumbered),
 };
 
-bool LsWriteCarries(const CLsComparedField& f, LsMode mode) {
-    if (mode != LsMode::kNetwork) return true;
-    return f.field && NetworkWritesField(*f.field);
+// Calls `f(kind, i)` for every value a write of `values` carries.
+template <class F>
+void ForEachCarried(const CLsWriteValues& values, F&& f) {
+    for (const CLsValueKind& kind : kLsValueKinds)
+        if (values.table.Carries(kind.field, values.mode))
+            for (int i = 0; i < kind.count; ++i) f(kind, i);
+}
+
+// The person changed value i: its field is theirs to change, and it differs from what the
+// editor showed.
+bool Mine(const CLsWriteValues& values, const CLsValueKind& kind, int i, const Record& ours) {
+    if (!values.table.Editable(kind.field, values.mode)) return false;
+    if (values.mode == LsMode::kNetwork && !values.enabled.test(size_t(kind.field))) return false;
+    return !kind.same(ours, values.base.shown, i);
 }
 
 }  // namespace
 
-std::vector<std::u16string> FieldsChangedElsewhere(const CLsExpectedDevice& expected, const CSiltaLocalSettings& found,
-                                                   const CSiltaLocalSettings& ours, LsMode mode) {
+CLsMerged MergeOntoDevice(const CLsWriteValues& values, const Record& ours, const Record& found) {
+    CLsMerged merged{ours, {}};
+    ForEachCarried(values, [&](const CLsValueKind& kind, int i) {
+        if (!Mine(values, kind, i, ours)) {
+            kind.take(merged.record, found, i);
+            return;
+        }
+        if (!kind.same(found, values.base.device, i) && !kind.same(found, ours, i))
+            merged.conflicts.push_back(kind.NameOf(i));
+    });
+    return merged;
+}
+
+std::vector<std::u16string> ValuesCrossingWrite(const CLsWriteValues& values, const Record& ours,
+                                                const Record& written, const Record& before, const Record& after) {
     std::vector<std::u16string> names;
-    for (const CLsComparedField& f : kLsComparedFields) {
-        if (!LsWriteCarries(f, mode)) continue;
-        const bool expectedValue = f.same(found, expected.startedFrom) || f.same(found, expected.foundBeforeLastWrite);
-        if (!expectedValue && f.same(ours, expected.startedFrom)) names.emplace_back(f.name);
-    }
+    ForEachCarried(values, [&](const CLsValueKind& kind, int i) {
+        if (kind.same(after, written, i)) return;
+        // The configuration's global setup is the editor's choice, not the person's: a device
+        // that does not keep it reads back what it held.
+        const bool persons = kind.field != LsField::kRingSetup && Mine(values, kind, i, ours);
+        if (!kind.same(after, before, i) || persons) names.push_back(kind.NameOf(i));
+    });
     return names;
 }
 

@@ -1,37 +1,54 @@
 #pragma once
-// Another client may write a device while its editor is open. Before a write the editor
-// reads the device again and compares, field by field, what it finds with what it expects
-// the device to hold: a field someone else changed, which the editor would write back as it
-// was, is named so the person can reload or overwrite.
+// Another client may write a device while its editor is open. A write therefore sends the
+// person's own changes put onto what the device holds now, value by value (each RS485 port,
+// each port pair, each MADI row, each Ethernet byte, each clock field): a value the person
+// did not change goes out as the device holds it. Only a value changed both here and on the
+// device since the editor read it is asked about. After the write the device is read back
+// once, and a change that crossed the write is named.
 
+#include <bitset>
 #include <string>
 #include <vector>
 
-#include "client/localsettings/logic/ls_controls.h"
+#include "client/localsettings/logic/ls_write_table.h"
 #include "model/settings/local_settings.h"
 
 namespace silta {
 
-// What an editor expects a device to hold: the record it started from (read at opening,
-// then each record it wrote) and the record found before its last write, which a field the
-// device does not keep still shows after that write.
-struct CLsExpectedDevice {
-    CSiltaLocalSettings startedFrom;
-    CSiltaLocalSettings foundBeforeLastWrite;
+// What a write is measured against: the values the editor showed when it opened or last
+// wrote (the person's changes are what differ from them) and the values the device held
+// when the editor last read it.
+struct CLsWriteBase {
+    CSiltaLocalSettings shown;
+    CSiltaLocalSettings device;
 
-    explicit CLsExpectedDevice(const CSiltaLocalSettings& read) : startedFrom(read), foundBeforeLastWrite(read) {}
-    // After a successful write of `written` over `found`.
-    void Wrote(const CSiltaLocalSettings& written, const CSiltaLocalSettings& found) {
-        startedFrom = written;
-        foundBeforeLastWrite = found;
-    }
+    explicit CLsWriteBase(const CSiltaLocalSettings& read) : shown(read), device(read) {}
 };
 
-// The names of the fields a write in `mode` carries that the device (`found`) holds with a
-// value the editor did not expect, while the record to write (`ours`) keeps them as the
-// editor started from: the write would undo someone else's change. Empty when nobody else
-// wrote, or when every such field was edited here too.
-std::vector<std::u16string> FieldsChangedElsewhere(const CLsExpectedDevice& expected, const CSiltaLocalSettings& found,
-                                                   const CSiltaLocalSettings& ours, LsMode mode);
+// The values of a write in `mode` under `table`, with what the editor knows of them. In
+// network mode (where nothing undefined is repaired) a value is the person's only through an
+// enabled control: `enabled` holds the fields that have one.
+struct CLsWriteValues {
+    const CLsWriteBase& base;
+    const CLsWriteTable& table;
+    LsMode mode;
+    std::bitset<kLsFieldCount> enabled;
+};
+
+struct CLsMerged {
+    CSiltaLocalSettings record;             // what to write
+    std::vector<std::u16string> conflicts;  // changed here and otherwise on the device meanwhile
+};
+
+// `ours` (the editor's gathered record) onto `found` (the device now).
+CLsMerged MergeOntoDevice(const CLsWriteValues& values, const CSiltaLocalSettings& ours,
+                          const CSiltaLocalSettings& found);
+
+// After `written` went over `before`, the device holds `after`: the values that are neither
+// what was written nor what the device held before, and the person's own changes (`ours`)
+// that the device does not hold.
+std::vector<std::u16string> ValuesCrossingWrite(const CLsWriteValues& values, const CSiltaLocalSettings& ours,
+                                                const CSiltaLocalSettings& written,
+                                                const CSiltaLocalSettings& before, const CSiltaLocalSettings& after);
 
 }  // namespace silta

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/core/dialogs/fibre_speed_rule.h"
-#include "client/localsettings/logic/network_lock_fields.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
 #include "client/localsettings/logic/write_messages.h"
@@ -98,7 +97,7 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
     mode_ = in.mode == LsMode::kOffline ? LsMode::kDevice : in.mode;
     configuration_ = in.configuration;
     returnedPoint_ = in.returnedPoint;
-    expected_.emplace(settings_);
+    base_.emplace(settings_);
     reload_.reset();
     row_ = nullptr;
     changed_ = false;
@@ -160,13 +159,7 @@ bool CSiltaLocalSettingsEditorModel::RefuseSystemEthernetWithoutRoom() {
 
 void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {
     for (CLsControl* c : controls_)
-        if (!NetworkWrites(c->field)) c->enabled = false;
-}
-
-bool CSiltaLocalSettingsEditorModel::NetworkWrites(LsField field) const { return NetworkWritesField(field); }
-
-bool CSiltaLocalSettingsEditorModel::PasteAllowed(LsField field) const {
-    return mode_ != LsMode::kNetwork || NetworkWrites(field);
+        if (!writeTable.Editable(c->field, mode_)) c->enabled = false;
 }
 
 void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
@@ -271,17 +264,21 @@ bool CSiltaLocalSettingsEditorModel::Write() {
     if (idList_) settings_.id = idList_->SelectedData();
     GatherControls();
     if (mode_ == LsMode::kNetwork) settings_.id = readId;
-    if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
+    CSiltaLocalSettings record = settings_;
+    std::optional<CSiltaLocalSettings> found;
+    if (!PutOntoDevice(record, found)) return false;
+    if (runsSplit) {
+        AllocateSystemSetupChannels(settings_.globalSetup.system);
+        AllocateSystemSetupChannels(record.globalSetup.system);
+    }
     const CSiltaConnectionPoint* point = nullptr;
     if (mode_ == LsMode::kNetwork)
         point = returnedPoint_ ? &*returnedPoint_ : nullptr;
     else
         point = &settings_.serialNumber;
-    std::optional<CSiltaLocalSettings> found;
-    if (!CheckChangedElsewhere(found)) return false;
-    if (!host_->WriteSettings(settings_, mode_, point)) return false;
-    if (expected_) expected_->Wrote(settings_, found ? *found : settings_);
+    if (!host_->WriteSettings(record, mode_, point)) return false;
     changed_ = false;
+    ReadBack(record, found);
     return true;
 }
 
@@ -293,25 +290,53 @@ bool CSiltaLocalSettingsEditorModel::CheckRingSettings() {
     return false;
 }
 
-bool CSiltaLocalSettingsEditorModel::CheckChangedElsewhere(std::optional<CSiltaLocalSettings>& found) {
+bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,
+                                                   std::optional<CSiltaLocalSettings>& found) {
     LocalSettingsReply reply;
-    switch (host_->ReadSettingsAgain(settings_, mode_, reply)) {
+    switch (host_->ReadSettingsAgain(settings_, mode_, ISiltaLsHost::ReadWhy::kBeforeWrite, reply)) {
     case ISiltaLsHost::ReadAgain::kNotAvailable: return true;
     case ISiltaLsHost::ReadAgain::kFailed: return false;
     case ISiltaLsHost::ReadAgain::kRead: break;
     }
     found = reply.settings;
-    if (!expected_) return true;
-    const std::vector<std::u16string> fields = FieldsChangedElsewhere(*expected_, reply.settings, settings_, mode_);
-    if (fields.empty()) return true;
-    const RunnerAnswer answer =
-        host_->Message(LsChangedElsewhereQuestion(LsDeviceName(settings_, mode_), fields), kLsYesNoCancel | kLsIconWarning);
-    if (answer == RunnerAnswer::kNo) {
-        // A device-mode read never carries a port connection point.
-        if (mode_ != LsMode::kNetwork) reply.portConnectionPoint.reset();
-        reload_ = std::move(reply);
+    CLsMerged merged = MergeOntoDevice(WriteValues(*base_), settings_, reply.settings);
+    if (!merged.conflicts.empty()) {
+        const RunnerAnswer answer = host_->Message(
+            LsChangedElsewhereQuestion(LsDeviceName(settings_, mode_), merged.conflicts), kLsYesNoCancel | kLsIconWarning);
+        if (answer == RunnerAnswer::kNo) {
+            // A device-mode read never carries a port connection point.
+            if (mode_ != LsMode::kNetwork) reply.portConnectionPoint.reset();
+            reload_ = std::move(reply);
+        }
+        if (answer != RunnerAnswer::kYes) return false;
     }
-    return answer == RunnerAnswer::kYes;
+    record = std::move(merged.record);
+    return true;
+}
+
+CLsWriteValues CSiltaLocalSettingsEditorModel::WriteValues(const CLsWriteBase& base) const {
+    CLsWriteValues values{base, writeTable, mode_, {}};
+    for (const CLsControl* c : controls_)
+        if (c->enabled && c->visible) values.enabled.set(size_t(c->field));
+    return values;
+}
+
+void CSiltaLocalSettingsEditorModel::ReadBack(const CSiltaLocalSettings& written,
+                                              const std::optional<CSiltaLocalSettings>& found) {
+    // From now on the person's changes are measured against what the editor shows.
+    const CLsWriteBase measured = *base_;
+    base_->shown = settings_;
+    base_->device = written;
+    if (!found) return;
+    LocalSettingsReply reply;
+    if (host_->ReadSettingsAgain(written, mode_, ISiltaLsHost::ReadWhy::kAfterWrite, reply) !=
+        ISiltaLsHost::ReadAgain::kRead)
+        return;
+    base_->device = reply.settings;
+    const std::vector<std::u16string> crossed =
+        ValuesCrossingWrite(WriteValues(measured), settings_, written, *found, reply.settings);
+    if (!crossed.empty())
+        host_->Message(LsChangedWhileWritingNote(LsDeviceName(written, mode_), crossed), kLsOk | kLsIconWarning);
 }
 
 void CSiltaLocalSettingsEditorModel::Paste() {
@@ -380,7 +405,7 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     mode_ = LsMode::kOffline;
     configuration_ = nullptr;
     returnedPoint_.reset();
-    expected_.reset();
+    base_.reset();
     reload_.reset();
     tova_ = tova;
     inputCount_ = inputCount;

@@ -15,6 +15,7 @@
 #include "client/localsettings/logic/ls_control_ids.h"
 #include "client/localsettings/logic/ls_controls.h"
 #include "client/localsettings/logic/ls_host.h"
+#include "client/localsettings/logic/ls_write_table.h"
 #include "model/network/network.h"
 #include "model/settings/local_settings.h"
 
@@ -40,9 +41,10 @@ public:
     // Global setup, repairs, filling, info texts, network locks; the repair box last.
     void Open(ISiltaLsHost& host, Inputs in);
     // "Set device ID", the family checks, the fibre speed a device-mode write carries,
-    // "Overwrite existing settings?", gathering, the bandwidth split, the device read again
-    // (someone else's change is named: overwrite, reload or neither), the request. True when
-    // written (changed is then cleared).
+    // "Overwrite existing settings?", gathering, the device read again and the person's
+    // changes put onto what it holds (a value changed here and elsewhere is named: overwrite,
+    // reload or neither), the bandwidth split, the request, the device read back (a change
+    // that crossed the write is named). True when written (changed is then cleared).
     bool Write();
     // The device's record when the person chose to reload it at Write: the editor is to close
     // without asking and open again on it. Taken once.
@@ -189,11 +191,8 @@ protected:
     void MarkChanged();
     // Sets changed even while initialising (check boxes that raise no notification while filled).
     void SetChanged() { changed_ = true; }
-    // True when network mode writes `field` (always true outside network mode).
-    bool PasteAllowed(LsField field) const;
-    // The fields a network write carries for this family (the field table by default); the
-    // controls of the others are disabled in network mode.
-    virtual bool NetworkWrites(LsField field) const;
+    // True when the person may change `field` in this mode (always outside network mode).
+    bool PasteAllowed(LsField field) const { return writeTable.Editable(field, mode_); }
     CSiltaLocalSettings& s() { return settings_; }
     // Online: the record as the filling started (global setup taken, undefined values
     // repaired), for naming what the lists cannot show.
@@ -207,6 +206,9 @@ protected:
     bool hasUndefinedRepairs = true;  // the undefined-ID and undefined-port repairs
     bool runsSplit = true;            // AllocateSystemSetupChannels before a write
     bool hasPaste = true;
+    // The values this family's write carries; the controls of a field the person may not
+    // change in network mode are disabled.
+    CLsWriteTable writeTable = CLsWriteTable::Common();
 
 private:
     void DisableNetworkLockedControls();
@@ -215,9 +217,15 @@ private:
     // A device-mode write carries the configuration's ring settings: false after the
     // configuration checks' refusal when the device's type cannot take its fibre speed.
     bool CheckRingSettings();
-    // False when the write is not to go on (the read failed, or the person did not choose to
-    // overwrite someone else's change); `found` is what the device held when it was read.
-    bool CheckChangedElsewhere(std::optional<CSiltaLocalSettings>& found);
+    // The record to write: the person's changes put onto what the device holds now (`found`,
+    // none where the host cannot read it). False when the write is not to go on (the read
+    // failed, or the person did not choose to overwrite someone else's change).
+    bool PutOntoDevice(CSiltaLocalSettings& record, std::optional<CSiltaLocalSettings>& found);
+    // The device read once after writing `written` over `found`: a change that crossed the
+    // write is named. The base follows what the editor now shows and the device holds.
+    void ReadBack(const CSiltaLocalSettings& written, const std::optional<CSiltaLocalSettings>& found);
+    // The values a write carries, measured against `base`.
+    CLsWriteValues WriteValues(const CLsWriteBase& base) const;
 
     ISiltaLsHost* host_ = nullptr;
     CSiltaLocalSettings settings_;
@@ -225,7 +233,7 @@ private:
     LsMode mode_ = LsMode::kDevice;
     CSiltaNetwork* configuration_ = nullptr;
     std::optional<CSiltaConnectionPoint> returnedPoint_;
-    std::optional<CLsExpectedDevice> expected_;
+    std::optional<CLsWriteBase> base_;
     std::optional<LocalSettingsReply> reload_;
     CSiltaLocalSettings* row_ = nullptr;
     bool tova_ = false;

@@ -10,14 +10,17 @@ namespace silta {
 
 enum class LsMode : uint8_t { kDevice, kNetwork, kOffline };
 
-// The settings field a control edits. A network write carries only some of them (see
-// network_lock_fields.h); the controls of every other field are disabled in network mode.
-// kNone: the control edits no field (texts, buttons) and is never locked.
+// The settings field a control edits. A network write carries only some of them (the
+// family's write table, ls_write_table.h); the controls of every other field are disabled in
+// network mode. kNone: the control edits no field (texts, buttons) and is never locked.
+// kRingSetup: the configuration's global setup (system bytes but System Ethernet and the
+// rate, and the audio input map), which no control edits and only a device-mode write carries.
 enum class LsField : uint8_t {
     kNone, kId, kParentId, kSampleRate, kSystemEthernet, kLocalEthernet, kClockSource,
     kMasterPriority, kTermination, kClockOutput, kSrcMask, kRs485, kVideo, kConsoleCard,
-    kPortModules, kMadiStreams, kMadiCatStreams, kAuxPort, kEthernetSetup, kEmulation
+    kPortModules, kMadiStreams, kMadiCatStreams, kAuxPort, kEthernetSetup, kEmulation, kRingSetup
 };
+inline constexpr int kLsFieldCount = int(LsField::kRingSetup) + 1;
 
 enum class LsControlKind : uint8_t { kList, kCheck, kText, kByteEdit, kButton };
 

@@ -41,12 +41,17 @@ public:
                                              const CSiltaConnectionPoint* point) = 0;
 
     enum class ReadAgain : uint8_t { kRead, kFailed, kNotAvailable };
-    // The device's record read again just before a write: request 18 for the ring device
-    // `read.id` in network mode, request 8 to the device `read.serialNumber` names in device
-    // mode. kFailed after the runner's message; kNotAvailable where the host has no server.
-    virtual ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply) {
+    // Why the device is read while the editor is open.
+    enum class ReadWhy : uint8_t { kBeforeWrite, kAfterWrite };
+    // The device's record read again just before a write, or once after it: request 18 for
+    // the ring device `read.id` in network mode, request 8 to the device `read.serialNumber`
+    // names in device mode. kFailed after the runner's message; kNotAvailable where the host
+    // has no server.
+    virtual ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
+                                        LocalSettingsReply& reply) {
         (void)read;
         (void)mode;
+        (void)why;
         (void)reply;
         return ReadAgain::kNotAvailable;
     }

@@ -48,8 +48,10 @@ bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSil
     return RunLocalSettingsWrite(settings, point, 0, std::move(note));
 }
 
-bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply) {
-    LsFailureNote note = [device = LsDeviceName(read, mode)](uint8_t, uint8_t) { return LsNothingWrittenNote(device); };
+bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, bool afterWrite, LocalSettingsReply& reply) {
+    LsFailureNote note = [device = LsDeviceName(read, mode), afterWrite](uint8_t, uint8_t) {
+        return afterWrite ? LsNotReadBackNote(device) : LsNothingWrittenNote(device);
+    };
     reply.settings.id = read.id;
     if (mode == LsMode::kNetwork) return RunLocalSettingsNetworkRead(read.id, reply, std::move(note));
     return RunLocalSettingsRead(reply, &read.serialNumber, std::move(note));

@@ -33,9 +33,10 @@ using LsFailureNote = std::function<std::u16string(uint8_t status, uint8_t instr
 // An editor's write: 19 in network mode, else 9 with trailing byte 0. A failure's message
 // names the device and says whether it may now hold part of the new settings.
 [[nodiscard]] bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point);
-// The read an editor's write makes first: 18 for ring slot `read.id` in network mode, else 8
-// to the device `read.serialNumber` names. A failure's message says that the write failed
-// and nothing was written.
-[[nodiscard]] bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, LocalSettingsReply& reply);
+// The read an editor's write makes first (`afterWrite` false) or once after it: 18 for ring
+// slot `read.id` in network mode, else 8 to the device `read.serialNumber` names. A failure's
+// message says that nothing was written, or that the settings were written but not read back.
+[[nodiscard]] bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, bool afterWrite,
+                                      LocalSettingsReply& reply);
 
 }  // namespace silta

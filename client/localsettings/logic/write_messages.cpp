@@ -14,15 +14,28 @@ std::u16string LsDeviceName(const CSiltaLocalSettings& settings, LsMode mode) {
     return type + u" " + FormatConnectionPoint(settings.serialNumber);
 }
 
-std::u16string LsChangedElsewhereQuestion(const std::u16string& device, const std::vector<std::u16string>& fields) {
+namespace {
+std::u16string LsValueList(const std::vector<std::u16string>& values) {
     std::u16string list;
-    for (const std::u16string& field : fields) {
+    for (const std::u16string& value : values) {
         if (!list.empty()) list += u", ";
-        list += field;
+        list += value;
     }
-    return u"The local settings of " + device + u" were changed elsewhere after this editor read them: " + list +
-           u".\nWriting now would undo that change.\n\nYes: overwrite them with the settings shown here.\n"
+    return list;
+}
+}  // namespace
+
+std::u16string LsChangedElsewhereQuestion(const std::u16string& device, const std::vector<std::u16string>& values) {
+    return u"The local settings of " + device + u" were changed elsewhere after this editor read them: " +
+           LsValueList(values) +
+           u".\nThis editor changed them too; writing now would undo that change.\n\n"
+           u"Yes: write this editor's values for them.\n"
            u"No: reload the device's current settings into the editor.\nCancel: write nothing.";
+}
+
+std::u16string LsChangedWhileWritingNote(const std::u16string& device, const std::vector<std::u16string>& values) {
+    return u"The local settings of " + device + u" were changed elsewhere while this editor wrote them: " +
+           LsValueList(values) + u".\nThe device does not hold what was written for them.";
 }
 
 std::u16string LsWriteFailureNote(const std::u16string& device, uint8_t status, uint8_t instruction) {
@@ -37,6 +50,10 @@ std::u16string LsWriteFailureNote(const std::u16string& device, uint8_t status, 
 
 std::u16string LsNothingWrittenNote(const std::u16string& device) {
     return u"Failed to write local settings to " + device + u": nothing was written.";
+}
+
+std::u16string LsNotReadBackNote(const std::u16string& device) {
+    return u"The local settings were written to " + device + u", but reading them back failed.";
 }
 
 }  // namespace silta

@@ -16,8 +16,11 @@ namespace silta {
 // number ("KW57 A01-0005"), since a device-mode write may give it another ID.
 std::u16string LsDeviceName(const CSiltaLocalSettings& settings, LsMode mode);
 
-// Yes overwrites, No reloads the editor, Cancel writes nothing.
-std::u16string LsChangedElsewhereQuestion(const std::u16string& device, const std::vector<std::u16string>& fields);
+// The values changed both in this editor and elsewhere since it read them. Yes writes this
+// editor's values for them, No reloads the editor, Cancel writes nothing.
+std::u16string LsChangedElsewhereQuestion(const std::u16string& device, const std::vector<std::u16string>& values);
+// The values the read after a write found changed by someone else while it wrote.
+std::u16string LsChangedWhileWritingNote(const std::u16string& device, const std::vector<std::u16string>& values);
 
 // Added to the message of a write that failed with `status` (and the instruction a status 9
 // names): a failed step that writes may have left part of the new settings in the device; a
@@ -25,5 +28,7 @@ std::u16string LsChangedElsewhereQuestion(const std::u16string& device, const st
 std::u16string LsWriteFailureNote(const std::u16string& device, uint8_t status, uint8_t instruction);
 // Added to the message of the read a write makes first, when that read failed.
 std::u16string LsNothingWrittenNote(const std::u16string& device);
+// Added to the message of the read after a successful write, when that read failed.
+std::u16string LsNotReadBackNote(const std::u16string& device);
 
 }  // namespace silta

@@ -44,6 +44,9 @@ const std::vector<CLsModuleItem>& Kw8mrfxModuleKinds() {
 }  // namespace
 
 CSiltaLsKw8mrfxModel::CSiltaLsKw8mrfxModel() {
+    // The network write carries the MADI Cat block: its Cat 2 rows, which stay editable, and
+    // the Tova ports, which go out as the device holds them.
+    writeTable.Carry(LsField::kMadiCatStreams).Carry(LsField::kPortModules, true);
     Register(localEthernet);
     for (CLsMadiRow& row : madi) Register(row.Controls());
     for (CLsPortRow& row : ports) Register(row.Controls());
@@ -155,10 +158,6 @@ void CSiltaLsKw8mrfxModel::PasteFrom(const CSiltaLocalSettings& source, int sour
     }
     UpdateInputsInfo();
     ethernet.Paste(source.ethernetSetup);
-}
-
-bool CSiltaLsKw8mrfxModel::NetworkWrites(LsField field) const {
-    return field == LsField::kMadiCatStreams || CSiltaLocalSettingsEditorModel::NetworkWrites(field);
 }
 
 // ---- Rules shared by the handlers.

@@ -50,8 +50,6 @@ protected:
     bool CheckBeforeWrite() override;
     void GatherControls() override;
     void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override;
-    // The MADI Cat 2 rows stay editable on a running ring: its network write carries them.
-    bool NetworkWrites(LsField field) const override;
 
     void FillOffline() override;
     void RefreshTips() override;

@@ -2,7 +2,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "client/core/connection/commands_device.h"
 #include "client/core/dialogs/emulation_mode_requests.h"
+#include "client/core/runner/runner_mode.h"
 #include "client/localsettings/forms/device_writing_dialog.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
@@ -107,72 +113,291 @@ TEST_F(LsFrameworkOnRing, DeviceWritingDialogWritesARowToTheDeviceOnThePort) {
 }
 
 
-// Another Administrator's client, on a connection of its own, changes the RS485 ports of ring
-// slot 2 while its editor is open. Write names the change: No reopens the editor on what the
-// device holds and writes nothing; Yes writes what the editor shows over it.
-TEST_F(LsFrameworkOnRing, WriteAsksBeforeUndoingAnotherClientsChange) {
-    Client other(ring.Port());
-    other.options.name = u"Administrator";
-    other.options.password = kAdminPassword;
-    other.options.CredentialsKnown = true;
-    std::vector<CSiltaRs485Port> theirs;
-    const auto otherChangesPorts = [&] {
-        SetProcessRequestRunner(&other.runner());
+// Another Administrator's client, on a connection of its own: its raw reads and writes, and an
+// editor of its own that runs the framework's Write through its runner (on any thread).
+class LsTwoWritersOnRing : public LsOnRing {
+protected:
+    LsTwoWritersOnRing() : other(ring.Port()) {
+        other.options.name = u"Administrator";
+        other.options.password = kAdminPassword;
+        other.options.CredentialsKnown = true;
+    }
+
+    static bool Read(Client& c, uint8_t slot, LocalSettingsReply& reply) {
+        CSiltaSCommandLocalSettingsNetworkRead::CIn in;
+        in.deviceId = slot;
+        return c.runner().Run(in, ReplyTarget(&reply), kRunnerOrdinary);
+    }
+    static bool Write(Client& c, const CSiltaLocalSettings& settings, const CSiltaConnectionPoint* point) {
+        CSiltaSCommandLocalSettingsNetworkWrite::CIn in;
+        in.settings = &settings;
+        in.connectionPoint = point;
+        return c.runner().Run(in, ReplyTarget(), kRunnerChosenDeviceWrite);
+    }
+    bool OtherRead(uint8_t slot, LocalSettingsReply& reply) { return Read(other, slot, reply); }
+    bool OtherWrite(const CSiltaLocalSettings& settings, const CSiltaConnectionPoint* point) {
+        return Write(other, settings, point);
+    }
+    // The other client reads ring slot `slot`, changes it and writes it back.
+    bool OtherChanges(uint8_t slot, const std::function<void(CSiltaLocalSettings&)>& change) {
         LocalSettingsReply r;
-        bool ok = RunLocalSettingsNetworkRead(2, r);
-        if (ok) {
-            CSiltaRs485Port& port = r.settings.rs485.ports[0];
-            port = {uint8_t(port.channel == 1 ? 2 : 1), uint8_t(port.mode ? 0 : 1)};
-            theirs.push_back(port);
-            const CSiltaConnectionPoint* point = r.portConnectionPoint ? &*r.portConnectionPoint : nullptr;
-            ok = RunLocalSettingsNetworkWrite(r.settings, point);
+        if (!OtherRead(slot, r)) return false;
+        change(r.settings);
+        return OtherWrite(r.settings, r.portConnectionPoint ? &*r.portConnectionPoint : nullptr);
+    }
+
+    // An editor without a window: the framework's flow with its requests through a client's
+    // runner (on any thread) and its message boxes answered as scripted.
+    class EditorHost : public ScriptedLsHost {
+    public:
+        explicit EditorHost(Client& client) : client_(client) {}
+        bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint* point) override {
+            if (beforeWrite) beforeWrite();
+            return Write(client_, s, point);
         }
-        SetProcessRequestRunner(&client.runner());
-        return ok;
+        ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode, ReadWhy,
+                                    LocalSettingsReply& reply) override {
+            return Read(client_, read.id, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
+        }
+        std::function<void()> beforeWrite;
+
+    private:
+        Client& client_;
     };
-    const std::u16string question =
-        u"The local settings of ID 3 (KW57E) were changed elsewhere after this editor read them: RS485 setup.\n"
-        u"Writing now would undo that change.\n\nYes: overwrite them with the settings shown here.\n"
-        u"No: reload the device's current settings into the editor.\nCancel: write nothing.";
+    // Opens `editor` on ring slot `slot` as read through `host`'s client.
+    static void OpenOn(Client& c, uint8_t slot, ProbeLsModel& editor, EditorHost& host) {
+        LocalSettingsReply read;
+        ASSERT_TRUE(Read(c, slot, read));
+        editor.Open(host, {read.settings, LsMode::kNetwork, nullptr, read.portConnectionPoint});
+    }
+
+    Client other;
+};
+
+std::u16string LsChangedHereAndElsewhere(const std::u16string& values) {
+    return u"The local settings of ID 3 (KW57E) were changed elsewhere after this editor read them: " + values +
+           u".\nThis editor changed them too; writing now would undo that change.\n\nYes: write this editor's "
+           u"values for them.\nNo: reload the device's current settings into the editor.\nCancel: write nothing.";
+}
+
+// Two writers on ring slot 2 (a KW57E): the other client writes while this editor is open.
+// Write keeps the other's values and asks only about a value both changed.
+TEST_F(LsTwoWritersOnRing, WriteKeepsAnotherClientsChangeAndAsksOnlyAboutTheSameValue) {
+    constexpr uint8_t kSlot = 2;
+    struct Case {
+        const char* name;
+        std::function<void(CSiltaLocalSettings&)> theirs;
+        uint8_t ourPort1;          // RS485 port 2's channel picked here
+        std::u16string asked;      // empty: no question
+        std::function<void(const CSiltaLocalSettings&)> check;
+    };
+    const Case cases[] = {
+        {"another port of the block", [](CSiltaLocalSettings& d) { d.rs485.ports[0].channel = 2; }, 3, u"",
+         [](const CSiltaLocalSettings& d) {
+             EXPECT_EQ(d.rs485.ports[0].channel, 2) << "theirs kept";
+             EXPECT_EQ(d.rs485.ports[1].channel, 3) << "ours written";
+         }},
+        {"the same port", [](CSiltaLocalSettings& d) { d.rs485.ports[1].channel = 1; d.rs485.ports[3].channel = 0; },
+         2, u"RS485 port 2",
+         [](const CSiltaLocalSettings& d) {
+             EXPECT_EQ(d.rs485.ports[1].channel, 2) << "Yes writes ours";
+             EXPECT_EQ(d.rs485.ports[3].channel, 0) << "their other port kept";
+         }},
+        {"the clock", [](CSiltaLocalSettings& d) { d.clockSource = d.clockSource == 1 ? 2 : 1; }, 3, u"",
+         [](const CSiltaLocalSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.messages.clear();
+        std::optional<CSiltaLocalSettings> expectedTheirs;
+        ASSERT_EQ(OpenEditor(true, kSlot,
+                             [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                                 ASSERT_TRUE(OtherChanges(kSlot, c.theirs)) << ring.Stderr();
+                                 LocalSettingsReply r;
+                                 ASSERT_TRUE(OtherRead(kSlot, r));
+                                 expectedTheirs = r.settings;
+                                 PickListData(dialog, kLsIdRs485Channels[1], c.ourPort1);
+                                 prompt.messages.clear();
+                                 prompt.answers = {PromptAnswer::kYes, PromptAnswer::kYes};
+                                 QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                                 EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                             }),
+                  1)
+            << RunnerMessages() << ring.Stderr();
+        ASSERT_FALSE(prompt.messages.empty());
+        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Overwrite existing settings?"));
+        if (c.asked.empty()) {
+            EXPECT_EQ(prompt.messages.size(), 1u) << prompt.messages.back().text.toStdString();
+        } else {
+            ASSERT_EQ(prompt.messages.size(), 2u);
+            EXPECT_EQ(prompt.messages[1].text, QString::fromStdU16String(LsChangedHereAndElsewhere(c.asked)));
+        }
+        std::optional<CSiltaLocalSettings> back = ReadBack(true, kSlot);
+        ASSERT_TRUE(back && expectedTheirs) << RunnerMessages();
+        EXPECT_EQ(back->clockSource, expectedTheirs->clockSource);
+        EXPECT_EQ(back->rs485.ports[1].channel, c.ourPort1);
+        c.check(*back);
+    }
+}
+
+// Both clients change RS485 port 2 of ring slot 2: No closes the editor, which opens again on
+// what the device holds, and writes nothing.
+TEST_F(LsTwoWritersOnRing, NoReopensTheEditorOnWhatTheDeviceHolds) {
+    constexpr uint8_t kSlot = 2;
     int shown = 0;
-    // Opening repairs (a video channel the ring's setup does not offer) mark the editor changed.
-    bool changedWhenOpened = false;
-    ASSERT_EQ(OpenEditor(true, 2,
+    uint8_t theirs = 255;
+    ASSERT_EQ(OpenEditor(true, kSlot,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
-                             ++shown;
-                             prompt.messages.clear();
-                             if (shown == 1) changedWhenOpened = model.changed();
-                             if (shown == 2) {
-                                 // Reopened on the device's settings: the other client's ports,
-                                 // nothing of this editor's own.
-                                 ASSERT_EQ(theirs.size(), 1u);
-                                 EXPECT_EQ(model.settings().rs485.ports[0], theirs[0]);
-                                 EXPECT_EQ(model.changed(), changedWhenOpened);
+                             if (++shown == 2) {
+                                 EXPECT_EQ(model.settings().rs485.ports[1].channel, theirs);
+                                 return;
                              }
-                             ASSERT_TRUE(otherChangesPorts()) << other.ui.messages.size() << ring.Stderr();
-                             prompt.answers = {PromptAnswer::kYes, shown == 1 ? PromptAnswer::kNo : PromptAnswer::kYes};
+                             const uint8_t read = model.settings().rs485.ports[1].channel;
+                             theirs = read == 1 ? 2 : 1;
+                             ASSERT_TRUE(OtherChanges(kSlot, [&](CSiltaLocalSettings& d) { d.rs485.ports[1].channel = theirs; }));
+                             PickListData(dialog, kLsIdRs485Channels[1], 3);
+                             prompt.messages.clear();
+                             prompt.answers = {PromptAnswer::kYes, PromptAnswer::kNo};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              ASSERT_EQ(prompt.messages.size(), 2u) << RunnerMessages() << ring.Stderr();
-                             EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Overwrite existing settings?"));
-                             EXPECT_EQ(prompt.messages[1].text, QString::fromStdU16String(question));
+                             EXPECT_EQ(prompt.messages[1].text,
+                                       QString::fromStdU16String(LsChangedHereAndElsewhere(u"RS485 port 2")));
                              EXPECT_EQ(prompt.messages[1].style, kPromptYesNoCancel | kPromptIconWarning);
-                             if (shown == 1) {
-                                 EXPECT_FALSE(dialog.isVisible()) << "No closes the editor to open it again";
-                                 std::optional<CSiltaLocalSettings> back = ReadBack(true, 2);
-                                 ASSERT_TRUE(back) << RunnerMessages();
-                                 EXPECT_EQ(back->rs485.ports[0], theirs[0]) << "No writes nothing";
-                             } else {
-                                 EXPECT_TRUE(dialog.isVisible());
-                                 EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
-                             }
+                             EXPECT_FALSE(dialog.isVisible()) << "No closes the editor to open it again";
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
-    ASSERT_EQ(shown, 2);
-    ASSERT_EQ(theirs.size(), 2u);
-    std::optional<CSiltaLocalSettings> back = ReadBack(true, 2);
-    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
-    EXPECT_EQ(back->rs485.ports[0], theirs[0]) << "Yes writes what the editor showed";
+    EXPECT_EQ(shown, 2);
+    std::optional<CSiltaLocalSettings> back = ReadBack(true, kSlot);
+    ASSERT_TRUE(back) << RunnerMessages();
+    EXPECT_EQ(back->rs485.ports[1].channel, theirs) << "No writes nothing";
+}
+
+// Both clients change the clock source of ring slot 2: the question names it alone, and No
+// hands the editor what the device holds to open again, writing nothing.
+TEST_F(LsTwoWritersOnRing, TheClockChangedOnBothSidesIsNamedAndNoReloads) {
+    constexpr uint8_t kSlot = 2;
+    ProbeLsModel editor;
+    EditorHost host(client);
+    OpenOn(client, kSlot, editor, host);
+    // Three sources: the one read, ours and theirs.
+    const uint8_t ours = uint8_t((editor.settings().clockSource + 1) % 3);
+    const uint8_t theirs = uint8_t((editor.settings().clockSource + 2) % 3);
+    ASSERT_TRUE(OtherChanges(kSlot, [&](CSiltaLocalSettings& d) {
+        d.clockSource = theirs;
+        d.rs485.ports[2].channel = d.rs485.ports[2].channel == 1 ? 2 : 1;
+    })) << ring.Stderr();
+    editor.Pick(editor.clock, ours);
+    host.shown.clear();
+    host.answers = {RunnerAnswer::kYes, RunnerAnswer::kNo};
+    EXPECT_FALSE(editor.Write());
+    ASSERT_EQ(host.shown.size(), 2u) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(host.shown[1].text, LsChangedHereAndElsewhere(u"clock source"));
+    std::optional<LocalSettingsReply> reload = editor.TakeReload();
+    ASSERT_TRUE(reload);
+    EXPECT_EQ(reload->settings.clockSource, theirs);
+    std::optional<CSiltaLocalSettings> back = ReadBack(true, kSlot);
+    ASSERT_TRUE(back) << RunnerMessages();
+    EXPECT_EQ(back->clockSource, theirs) << "No writes nothing";
+}
+
+// The other client's write lands after this editor's own (held in the simulator) and before
+// it reads the device back: the read back names the other's port.
+TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
+    constexpr uint8_t kSlot = 2;
+    constexpr size_t kKw57e = 2;
+    constexpr int kClockSourceWrite = 0x01;
+    LocalSettingsReply theirs;
+    ASSERT_TRUE(OtherRead(kSlot, theirs)) << ring.Stderr();
+    theirs.settings.rs485.ports[0].channel = theirs.settings.rs485.ports[0].channel == 2 ? 1 : 2;
+    std::thread landing;
+    ASSERT_EQ(OpenEditor(true, kSlot,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
+                             PickListData(dialog, kLsIdRs485Channels[1], 3);
+                             // This editor's write ends with the clock: held until the other's
+                             // write waits behind it.
+                             ring.Ring().InjectFault({.device = kKw57e, .code = kClockSourceWrite,
+                                                      .kind = sim::SimFaultKind::Hold, .times = 1});
+                             landing = std::thread([&] {
+                                 ASSERT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
+                                 std::thread write([&] {
+                                     const CSiltaConnectionPoint* point =
+                                         theirs.portConnectionPoint ? &*theirs.portConnectionPoint : nullptr;
+                                     EXPECT_TRUE(OtherWrite(theirs.settings, point));
+                                 });
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                 ring.Ring().ReleaseHeld();
+                                 write.join();
+                             });
+                             prompt.messages.clear();
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             landing.join();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    ASSERT_EQ(prompt.messages.size(), 2u) << RunnerMessages() << ring.Stderr();
+    // Their record carried this editor's old values as well (port 2, and the video its opening
+    // repaired): those changes are gone too.
+    EXPECT_EQ(prompt.messages[1].text.toStdString(),
+              "The local settings of ID 3 (KW57E) were changed elsewhere while this editor wrote them: RS485 port "
+              "1, RS485 port 2, video In, video Out.\nThe device does not hold what was written for them.");
+    EXPECT_EQ(prompt.messages[1].style, kPromptOk | kPromptIconWarning);
+}
+
+// The other client's editor writes while this editor's read before its own write is held in
+// the simulator: the other's write lands before this editor's, which undoes it; the other
+// editor's read back names its port instead of telling a success that did not hold.
+TEST_F(LsTwoWritersOnRing, AWriteLandingDuringTheReadBeforeAnotherWriteIsNotLostInSilence) {
+    constexpr uint8_t kSlot = 2;
+    constexpr size_t kKw57e = 2;
+    constexpr int kRs485Read = 0x83;
+    constexpr int kClockSourceWrite = 0x01;
+    ProbeLsModel otherEditor;
+    EditorHost otherHost(other);
+    OpenOn(other, kSlot, otherEditor, otherHost);
+    const uint8_t theirPort = otherEditor.settings().rs485.ports[0].channel == 2 ? 1 : 2;
+    otherEditor.Pick(otherEditor.ports[0], theirPort);
+    std::thread otherWrites;
+    ASSERT_EQ(OpenEditor(true, kSlot,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
+                             PickListData(dialog, kLsIdRs485Channels[1], 3);
+                             // The other editor reads the device first; its write goes out
+                             // once this editor's read before its write is held, and takes
+                             // long enough for this editor's write to queue behind it.
+                             std::promise<void> otherRead;
+                             otherHost.beforeWrite = [&] {
+                                 ring.Ring().InjectFault({.device = kKw57e, .code = kRs485Read,
+                                                          .kind = sim::SimFaultKind::Hold, .times = 1});
+                                 ring.Ring().InjectFault({.device = kKw57e, .code = kClockSourceWrite,
+                                                          .kind = sim::SimFaultKind::Delay, .times = 1,
+                                                          .delay = std::chrono::milliseconds(400)});
+                                 otherRead.set_value();
+                                 EXPECT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
+                             };
+                             otherWrites = std::thread([&] { EXPECT_TRUE(otherEditor.Write()); });
+                             otherRead.get_future().wait();
+                             std::thread release([&] {
+                                 ASSERT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                 ring.Ring().ReleaseHeld();
+                             });
+                             prompt.messages.clear();
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             release.join();
+                             otherWrites.join();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    std::optional<CSiltaLocalSettings> back = ReadBack(true, kSlot);
+    ASSERT_TRUE(back) << RunnerMessages();
+    EXPECT_EQ(back->rs485.ports[1].channel, 3);
+    EXPECT_NE(back->rs485.ports[0].channel, theirPort) << "undone by this editor's write";
+    // Its own port, and what this editor's write changed after its own.
+    EXPECT_EQ(otherHost.Texts().back(),
+              u"The local settings of ID 3 (KW57E) were changed elsewhere while this editor wrote them: RS485 port "
+              u"1, RS485 port 2, video In, video Out.\nThe device does not hold what was written for them.");
 }
 
 // The device leaves during a Write: the failed step is named with what the device may now

@@ -224,31 +224,50 @@ TEST(LsEditorWrite, NetworkWriteKeepsTheSlotThatWasRead) {
 }
 
 
-// Another client writes the device while the editor is open: Write reads it again and names
-// the fields it would put back, and the person overwrites, reloads or writes nothing.
-TEST(LsEditorWrite, AnotherWritersChangeIsNamedBeforeWriteUndoesIt) {
+// Another writer changes the device while the editor is open. Write reads it again and puts
+// the person's own changes onto what it holds: every other value goes out as the device holds
+// it, and only a value both changed is asked about, by name.
+TEST(LsEditorWrite, ThePersonsChangesGoOntoWhatTheDeviceHoldsNow) {
     constexpr RunnerAnswer kNone = RunnerAnswer::kOk;  // no question expected
+    using Change = std::function<void(CSiltaLocalSettings&)>;
+    using Edit = std::function<void(ProbeLsModel&)>;
     struct Case {
         const char* name;
         LsMode mode;
-        std::function<void(CSiltaLocalSettings&)> elsewhere;  // what another client wrote
-        bool editRs485;                                       // the person picked RS485 channel 3
+        Change elsewhere;  // what another writer did to the device
+        Edit here;         // what the person did in the editor
+        std::u16string asked;  // the values named; empty: no question
         RunnerAnswer answer;
-        bool readFails;
-        bool writes, reloads;
-        uint8_t writtenRs485;
+        Change expected;   // applied to what the device held before the write; none: nothing written
+        bool reloads = false;
     };
-    const auto theirRs485 = [](CSiltaLocalSettings& d) { d.rs485.ports[1] = {7, 1}; };
+    const auto port = [](size_t p, uint8_t channel) { return [=](CSiltaLocalSettings& d) { d.rs485.ports[p].channel = channel; }; };
+    const auto both = [](Change a, Change b) { return [=](CSiltaLocalSettings& d) { a(d); b(d); }; };
+    const auto pickPort = [](size_t p, uint8_t channel) { return [=](ProbeLsModel& m) { m.Pick(m.ports[p], channel); }; };
+    const auto clock = [](uint8_t source) { return [=](CSiltaLocalSettings& d) { d.clockSource = source; }; };
+    const Change nothing = [](CSiltaLocalSettings&) {};
     const Case cases[] = {
-        {"nobody else wrote", LsMode::kNetwork, {}, false, kNone, false, true, false, 1},
-        {"their RS485, overwrite", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kYes, false, true, false, 1},
-        {"their RS485, reload", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kNo, false, false, true, 0},
-        {"their RS485, cancel", LsMode::kNetwork, theirRs485, false, RunnerAnswer::kCancel, false, false, false, 0},
-        {"their RS485, device mode", LsMode::kDevice, theirRs485, false, RunnerAnswer::kYes, false, true, false, 1},
-        {"RS485 edited here too", LsMode::kNetwork, theirRs485, true, kNone, false, true, false, 3},
+        {"nobody else wrote", LsMode::kNetwork, nothing, pickPort(1, 3), u"", kNone, port(1, 3)},
+        {"another port of the block", LsMode::kNetwork, port(0, 5), pickPort(1, 3), u"", kNone, port(1, 3)},
+        {"another port, device mode", LsMode::kDevice, port(0, 5), pickPort(1, 3), u"", kNone, port(1, 3)},
+        {"the same port, overwrite", LsMode::kNetwork, port(1, 7), pickPort(1, 3), u"RS485 port 2", RunnerAnswer::kYes,
+         port(1, 3)},
+        {"the same port, the same value", LsMode::kNetwork, port(1, 3), pickPort(1, 3), u"", kNone, nothing},
+        {"the same port, reload", LsMode::kNetwork, port(1, 7), pickPort(1, 3), u"RS485 port 2", RunnerAnswer::kNo,
+         {}, true},
+        {"the same port, cancel", LsMode::kNetwork, port(1, 7), pickPort(1, 3), u"RS485 port 2",
+         RunnerAnswer::kCancel, {}},
+        {"their clock, our port", LsMode::kNetwork, both(clock(2), port(3, 6)), pickPort(1, 3), u"", kNone,
+         port(1, 3)},
+        {"the clock both, their port", LsMode::kNetwork, both(clock(2), port(3, 6)),
+         [](ProbeLsModel& m) { m.Pick(m.clock, 1); }, u"clock source", RunnerAnswer::kYes, clock(1)},
+        {"two values both", LsMode::kDevice, both(clock(2), port(0, 9)),
+         [](ProbeLsModel& m) { m.Pick(m.clock, 1); m.Pick(m.ports[0], 4); }, u"clock source, RS485 port 1",
+         RunnerAnswer::kYes, both(clock(1), port(0, 4))},
+        // A network write leaves the MADI rows: the person's choice there is not compared.
         {"a field the network write leaves", LsMode::kNetwork,
-         [](CSiltaLocalSettings& d) { d.madiStreams.entries[0].standard = 0; }, false, kNone, false, true, false, 1},
-        {"the read fails", LsMode::kNetwork, {}, false, kNone, true, false, false, 0},
+         [](CSiltaLocalSettings& d) { d.madiStreams.entries[0].standard = 0; }, pickPort(1, 3), u"", kNone,
+         port(1, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,30 +275,34 @@ TEST(LsEditorWrite, AnotherWritersChangeIsNamedBeforeWriteUndoesIt) {
         ScriptedLsHost host;
         const CSiltaLocalSettings read = ProbeSettings();
         host.device = read;
-        host.readSucceeds = !c.readFails;
         model.Open(host, ProbeInputs(read, c.mode));
-        if (c.elsewhere) c.elsewhere(*host.device);
+        c.elsewhere(*host.device);
         const CSiltaLocalSettings theirs = *host.device;
-        if (c.editRs485) model.UserSelect(kProbeRs485List, model.rs485.IndexOfData(3));
+        c.here(model);
         host.answers = {RunnerAnswer::kYes, c.answer};
-        EXPECT_EQ(model.Write(), c.writes);
-        ASSERT_EQ(host.written.size(), c.writes ? 1u : 0u);
-        if (c.answer == kNone) {
+        EXPECT_EQ(model.Write(), bool(c.expected));
+        if (c.asked.empty()) {
+            EXPECT_EQ(host.Texts().at(0), u"Overwrite existing settings?");
             EXPECT_EQ(host.shown.size(), 1u) << "only the overwrite question";
         } else {
             ASSERT_EQ(host.shown.size(), 2u);
             const std::u16string device = c.mode == LsMode::kNetwork ? u"ID 3 (KW8ME)" : u"KW8ME R09-0604";
             EXPECT_EQ(host.shown[1].text, u"The local settings of " + device +
-                                              u" were changed elsewhere after this editor read them: RS485 setup.\n"
-                                              u"Writing now would undo that change.\n\n"
-                                              u"Yes: overwrite them with the settings shown here.\n"
+                                              u" were changed elsewhere after this editor read them: " + c.asked +
+                                              u".\nThis editor changed them too; writing now would undo that "
+                                              u"change.\n\nYes: write this editor's values for them.\n"
                                               u"No: reload the device's current settings into the editor.\n"
                                               u"Cancel: write nothing.");
             EXPECT_EQ(host.shown[1].style, kLsYesNoCancel | kLsIconWarning);
         }
-        if (c.writes) {
-            EXPECT_EQ(host.written[0].settings.rs485.input, c.writtenRs485);
-            EXPECT_EQ(host.written[0].settings.rs485.ports, read.rs485.ports);
+        ASSERT_EQ(host.written.size(), c.expected ? 1u : 0u);
+        if (c.expected) {
+            CSiltaLocalSettings expected = theirs;
+            c.expected(expected);
+            const CSiltaLocalSettings& sent = host.written[0].settings;
+            EXPECT_EQ(sent.rs485, expected.rs485);
+            EXPECT_EQ(sent.clockSource, expected.clockSource);
+            EXPECT_EQ(sent.madiStreams, c.mode == LsMode::kNetwork ? read.madiStreams : expected.madiStreams);
         }
         EXPECT_EQ(model.ReloadPending(), c.reloads);
         std::optional<LocalSettingsReply> reload = model.TakeReload();
@@ -287,32 +310,88 @@ TEST(LsEditorWrite, AnotherWritersChangeIsNamedBeforeWriteUndoesIt) {
             ASSERT_TRUE(reload);
             EXPECT_EQ(reload->settings.rs485, theirs.rs485);
         }
-        EXPECT_FALSE(model.ReloadPending());
     }
 }
 
-// After its own write the editor expects what it wrote, or what the device held before for a
-// field the device does not keep (here the configuration's input map a device does not store):
-// a later Write asks only about someone else's change.
-TEST(LsEditorWrite, AfterItsOwnWriteOnlyAnotherWritersChangeAsks) {
+TEST(LsEditorWrite, AFailedReadBeforeTheWriteSendsNothing) {
+    ProbeLsModel model;
+    ScriptedLsHost host;
+    host.device = ProbeSettings();
+    host.readSucceeds = false;
+    model.Open(host, ProbeInputs(ProbeSettings(), LsMode::kNetwork));
+    model.Pick(model.ports[1], 3);
+    EXPECT_FALSE(model.Write());
+    EXPECT_TRUE(host.written.empty());
+    EXPECT_TRUE(model.changed());
+}
+
+// After the write the device is read back once: a value neither written nor held before, or
+// the person's own change the device does not hold, crossed the write and is named; a value
+// the device does not keep is not.
+TEST(LsEditorWrite, AChangeThatCrossedTheWriteIsNamed) {
+    using Change = std::function<void(CSiltaLocalSettings&)>;
+    struct Case {
+        const char* name;
+        Change landing;    // lands on the device just after this editor's write
+        Change keepsOnly;  // what the device reports of its values
+        std::u16string named;
+    };
+    const Case cases[] = {
+        {"nothing crossed", {}, {}, u""},
+        {"another port", [](CSiltaLocalSettings& d) { d.rs485.ports[0].channel = 5; }, {}, u"RS485 port 1"},
+        {"our own port put back", [](CSiltaLocalSettings& d) { d.rs485.ports[1].channel = 255; }, {},
+         u"RS485 port 2"},
+        {"the clock and a port", [](CSiltaLocalSettings& d) { d.clockSource = 2; d.rs485.ports[3].channel = 1; }, {},
+         u"clock source, RS485 port 4"},
+        {"a value the device does not keep", {},
+         [](CSiltaLocalSettings& d) { d.globalSetup.inputMap = ProbeSettings().globalSetup.inputMap; }, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaNetwork net;
+        net.globalSetup.inputMap.entries[3] = 7;
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        host.device = ProbeSettings();
+        host.onWritten = c.landing;
+        host.keepsOnly = c.keepsOnly;
+        model.Open(host, ProbeInputs(ProbeSettings(), LsMode::kDevice, &net));
+        model.Pick(model.ports[1], 3);
+        EXPECT_TRUE(model.Write());
+        EXPECT_EQ(host.reads, (std::vector{ISiltaLsHost::ReadWhy::kBeforeWrite, ISiltaLsHost::ReadWhy::kAfterWrite}));
+        EXPECT_FALSE(model.changed());
+        if (c.named.empty()) {
+            EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?"}));
+            continue;
+        }
+        ASSERT_EQ(host.shown.size(), 2u);
+        EXPECT_EQ(host.shown[1].text, u"The local settings of KW8ME R09-0604 were changed elsewhere while this "
+                                      u"editor wrote them: " + c.named +
+                                          u".\nThe device does not hold what was written for them.");
+        EXPECT_EQ(host.shown[1].style, kLsOk | kLsIconWarning);
+    }
+}
+
+// After its own write the editor measures the person's changes from what it shows and the
+// device's from what it read back (here without the configuration's input map, which the
+// device does not keep): a later Write asks only about a value changed on both sides.
+TEST(LsEditorWrite, AfterItsOwnWriteOnlyAValueChangedOnBothSidesAsks) {
     CSiltaNetwork net;
     net.globalSetup.inputMap.entries[3] = 7;
     ProbeLsModel model;
     ScriptedLsHost host;
     const CSiltaLocalSettings read = ProbeSettings(5);
     host.device = read;
+    host.keepsOnly = [&](CSiltaLocalSettings& d) { d.globalSetup.inputMap = read.globalSetup.inputMap; };
     model.Open(host, ProbeInputs(read, LsMode::kDevice, &net));
-    const auto writeKeepingNoMap = [&] {
-        const bool ok = model.Write();
-        host.device->globalSetup.inputMap = read.globalSetup.inputMap;
-        return ok;
-    };
-    ASSERT_TRUE(writeKeepingNoMap());
-    model.UserSelect(kProbeRs485List, model.rs485.IndexOfData(2));
-    ASSERT_TRUE(writeKeepingNoMap());
+    ASSERT_TRUE(model.Write());
+    model.Pick(model.rs485, 2);
+    ASSERT_TRUE(model.Write());
     EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?", u"Overwrite existing settings?"}));
+    EXPECT_EQ(host.written.back().settings.rs485.input, 2);
 
-    host.device->clockSource = 1;
+    host.device->clockSource = 2;
+    model.Pick(model.clock, 1);
     host.answers = {RunnerAnswer::kYes, RunnerAnswer::kCancel};
     EXPECT_FALSE(model.Write());
     ASSERT_EQ(host.shown.size(), 4u);

@@ -1,10 +1,12 @@
 #pragma once
-// A tiny family for the framework's tests: an ID list, a sample-rate list, an RS485-like list
-// (written by a network write), a MADI-like list (not written by one) and two undefined-port
-// items; and a scripted host that records what the editor shows and sends.
+// A tiny family for the framework's tests: an ID list, a sample-rate list, the RS485 input and
+// port channels and the clock source (written by a network write), a MADI-like list (not
+// written by one) and two undefined-port items; and a scripted host that records what the
+// editor shows and sends.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -24,13 +26,21 @@ inline constexpr uint8_t kProbeUndefined = 255;
 class ProbeLsModel : public CSiltaLocalSettingsEditorModel {
 public:
     ProbeLsModel() {
-        Register(ids, rates, rs485, madi);
+        Register(ids, rates, rs485, madi, clock);
+        for (CLsList& port : ports) Register(port);
         UseIdList(ids);
     }
     CLsList ids{kLsIdList, LsField::kId};
     CLsList rates{kProbeRateList, LsField::kSampleRate};
     CLsList rs485{kProbeRs485List, LsField::kRs485};
     CLsList madi{kProbeMadiList, LsField::kMadiStreams};
+    std::array<CLsList, 4> ports{CLsList{kLsIdRs485Channels[0], LsField::kRs485},
+                                 CLsList{kLsIdRs485Channels[1], LsField::kRs485},
+                                 CLsList{kLsIdRs485Channels[2], LsField::kRs485},
+                                 CLsList{kLsIdRs485Channels[3], LsField::kRs485}};
+    CLsList clock{kLsIdClockSource, LsField::kClockSource};
+    // The person picks `data` in `list`.
+    void Pick(CLsList& list, uint8_t data) { UserSelect(list.id, list.IndexOfData(data)); }
     bool checkPasses = true;
     std::optional<std::u16string> offlineRefusal;
     int pastedPortCount = -1;
@@ -62,6 +72,15 @@ protected:
         madi.Add(u"56", 0);
         madi.Add(u"64", 1);
         madi.SelectByData(s().madiStreams.entries[0].standard);
+        for (size_t p = 0; p < ports.size(); ++p) {
+            ports[p].Clear();
+            ports[p].Add(u"Disabled", 255);
+            for (uint8_t c = 0; c < 32; ++c) ports[p].Add(u"Channel", c);
+            ports[p].SelectByData(s().rs485.ports[p].channel);
+        }
+        clock.Clear();
+        for (uint8_t c = 0; c < 10; ++c) clock.Add(u"Clock", c);
+        clock.SelectByData(s().clockSource);
     }
     void MarkOffline() override { rs485.MarkItem(3); }
     void RefreshTips() override { rs485.tip = rs485.SelectedData() == 3 ? u"Channel 4 is not available." : u""; }
@@ -71,6 +90,8 @@ protected:
         s().globalSetup.system.sampleRate = rates.SelectedData();
         s().rs485.input = rs485.SelectedData();
         s().madiStreams.entries[0].standard = madi.SelectedData();
+        for (size_t p = 0; p < ports.size(); ++p) s().rs485.ports[p].channel = ports[p].SelectedData();
+        s().clockSource = clock.SelectedData();
     }
     void PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) override {
         pastedPortCount = sourcePortCount;
@@ -109,13 +130,17 @@ public:
     bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
         written.push_back({s, mode, point ? std::optional(*point) : std::nullopt});
         if (writeSucceeds && device) *device = s;
+        if (writeSucceeds && device && onWritten) onWritten(*device);
         return writeSucceeds;
     }
-    // With a `device`, Write reads it again first (and a write that succeeds stores into it).
-    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings&, LsMode, LocalSettingsReply& reply) override {
+    // With a `device`, Write reads it again first and once after writing (and a write that
+    // succeeds stores into it).
+    ReadAgain ReadSettingsAgain(const CSiltaLocalSettings&, LsMode, ReadWhy why, LocalSettingsReply& reply) override {
         if (!device) return ReadAgain::kNotAvailable;
+        reads.push_back(why);
         if (!readSucceeds) return ReadAgain::kFailed;
         reply.settings = *device;
+        if (keepsOnly) keepsOnly(reply.settings);
         return ReadAgain::kRead;
     }
     std::vector<std::u16string> Texts() const {
@@ -136,6 +161,11 @@ public:
     bool writeSucceeds = true;
     std::optional<CSiltaLocalSettings> device;
     bool readSucceeds = true;
+    std::vector<ReadWhy> reads;
+    // Another writer's change landing on the device just after this editor's write.
+    std::function<void(CSiltaLocalSettings&)> onWritten;
+    // What a read reports of the device: a device that does not keep some value of a write.
+    std::function<void(CSiltaLocalSettings&)> keepsOnly;
 };
 
 // A record the probe opens without any repair: ID 2, 48 kHz, defined MADI entries.

@@ -151,31 +151,34 @@ TEST_F(LsRequestsTest, DeviceWritingFailuresSayWhatTheDeviceOnThePortHolds) {
 }
 
 
-// The editors' write and the read before it: a failed step that writes says the device may
-// hold part of the new settings; a device that did not answer before anything was sent is
-// named with the write that failed; other failures keep the runner's own message.
+// The editors' write and the reads before and after it: a failed step that writes says the
+// device may hold part of the new settings; a device that did not answer before anything was
+// sent is named with the write that failed; a failed read after the write says the settings
+// were written; other failures keep the runner's own message.
 TEST_F(LsRequestsTest, EditorWriteFailuresSayWhatTheDeviceNowHolds) {
     const std::u16string partly = u"\n\nID 3 (KW8ME) may now hold some of the new settings. Write again to complete it.";
     const std::u16string nothing = u"\n\nFailed to write local settings to ID 3 (KW8ME): nothing was written.";
     struct Case {
         const char* name;
         LsMode mode;
-        bool readAgain;
+        int readAgain;  // 0 the write, 1 the read before it, 2 the read after it
         ScriptedPeer::Answer reply;
         std::u16string message;
     };
     const Case cases[] = {
-        {"a write step", LsMode::kNetwork, false, Reply(19, 9, {23, 2}),
+        {"a write step", LsMode::kNetwork, 0, Reply(19, 9, {23, 2}),
          u"Failed to write audio input map for ID 3." + partly},
-        {"the signature read", LsMode::kNetwork, false, Reply(19, 9, {1, 2}),
+        {"the signature read", LsMode::kNetwork, 0, Reply(19, 9, {1, 2}),
          u"Failed to read device signature for ID 3." + nothing},
-        {"the device left the ring", LsMode::kNetwork, false, Reply(19, 12), u"Cannot detect Siltavox." + nothing},
-        {"the device on the port left", LsMode::kDevice, false, Reply(9, 12),
+        {"the device left the ring", LsMode::kNetwork, 0, Reply(19, 12), u"Cannot detect Siltavox." + nothing},
+        {"the device on the port left", LsMode::kDevice, 0, Reply(9, 12),
          u"Cannot detect Siltavox.\n\nFailed to write local settings to KW8ME R09-0604: nothing was written."},
-        {"another type", LsMode::kNetwork, false, Reply(19, 11), std::u16string(GetErrorMessage(11))},
-        {"the read before the write", LsMode::kNetwork, true, Reply(18, 12), u"Cannot detect Siltavox." + nothing},
-        {"the read before a device-mode write", LsMode::kDevice, true, Reply(8, 9, {3}),
+        {"another type", LsMode::kNetwork, 0, Reply(19, 11), std::u16string(GetErrorMessage(11))},
+        {"the read before the write", LsMode::kNetwork, 1, Reply(18, 12), u"Cannot detect Siltavox." + nothing},
+        {"the read before a device-mode write", LsMode::kDevice, 1, Reply(8, 9, {3}),
          u"Failed to read device ID.\n\nFailed to write local settings to KW8ME R09-0604: nothing was written."},
+        {"the read after the write", LsMode::kNetwork, 2, Reply(18, 12),
+         u"Cannot detect Siltavox.\n\nThe local settings were written to ID 3 (KW8ME), but reading them back failed."},
     };
     size_t index = 0;
     for (const Case& c : cases) {
@@ -186,7 +189,7 @@ TEST_F(LsRequestsTest, EditorWriteFailuresSayWhatTheDeviceNowHolds) {
         s.id = 2;
         s.serialNumber = kOwnPoint;
         LocalSettingsReply reply;
-        EXPECT_FALSE(c.readAgain ? RunEditorReadAgain(s, c.mode, reply)
+        EXPECT_FALSE(c.readAgain ? RunEditorReadAgain(s, c.mode, c.readAgain == 2, reply)
                                  : RunEditorWrite(s, c.mode, c.mode == LsMode::kDevice ? &s.serialNumber : nullptr));
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, c.message);

@@ -7,6 +7,7 @@
 
 #include "client/localsettings/logic/family_registry.h"
 #include "client/localsettings/logic/rax55/rax55_fx_model.h"
+#include "model/traits/video_sync_offset.h"
 #include "tests/client/localsettings/logic/rax55_test_records.h"
 
 namespace silta {
@@ -176,6 +177,33 @@ TEST_F(Rax55FxModelTest, PhaseTextStillBeingTypedIsWritten) {
     EXPECT_EQ(written.clockOutput.phase, -0.5);
     EXPECT_EQ(written.clockOutput.unit, 0u);
     EXPECT_EQ(model_.phase.editText, u"-0.5000000 frame");
+}
+
+// The device keeps the phase as ticks of the video clock and reads it back in lines: a phase
+// written in frames is the same value, so neither the read after the write nor the next
+// Write names it. A phase that really changed elsewhere meanwhile is named.
+TEST_F(Rax55FxModelTest, APhaseWrittenInFramesIsComparedAsTheDeviceKeepsIt) {
+    const CSiltaLocalSettings read = FxRecord();
+    host_.device = read;
+    host_.keepsOnly = [](CSiltaLocalSettings& d) {
+        CSiltaClockOutputSetup& c = d.clockOutput;
+        c.phase = ConvertVideoSyncOffset(c.kind, c.phase, uint8_t(c.unit), kSyncUnitLines);
+        c.unit = kSyncUnitLines;
+    };
+    Open(read);
+    model_.UserEdit(model_.phase.id, u"0.25 frame");
+    EXPECT_EQ(WriteOnce().clockOutput, (CSiltaClockOutputSetup{4, 0.25, 0}));
+    EXPECT_EQ(host_.device->clockOutput, (CSiltaClockOutputSetup{4, 0.25, 0}));
+    // Untouched since: as the device holds it.
+    EXPECT_EQ(WriteOnce().clockOutput, (CSiltaClockOutputSetup{4, 131.25, 1}));
+    EXPECT_EQ(host_.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?", u"Overwrite existing settings?"}));
+
+    host_.device->clockOutput = {4, 200, 1};
+    model_.UserEdit(model_.phase.id, u"0.5 frame");
+    host_.answers = {RunnerAnswer::kYes, RunnerAnswer::kCancel};
+    EXPECT_FALSE(model_.Write());
+    ASSERT_EQ(host_.shown.size(), 4u);
+    EXPECT_NE(host_.shown[3].text.find(u"read them: clock output phase.\n"), std::u16string::npos);
 }
 
 TEST_F(Rax55FxModelTest, PhaseTextIsReadWhenTheBoxIsLeft) {
