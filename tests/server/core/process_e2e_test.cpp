@@ -613,6 +613,67 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
     }
 }
 
+// An emulation setup for a device that is off the ring while the server is online cannot
+// reach it: it is refused, nothing is stored or echoed, and the device joins with its own.
+// Once the device is there, the same setup is written to it and echoed.
+TEST(ProcessEndToEnd, AnEmulationSetupForAnAbsentDeviceIsRefusedUntilItJoins) {
+    RealServer server({}, kLateSetDeviceRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    const auto ownEmulation = server.Ring().Device(2).emulation;
+    TestClient admin(server.Port());
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep: the switched-off device stays configured
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+
+    CSiltaEmulationModeSetup setup;
+    setup.gainOffset = 3;
+    setup.managePhantom = 0;
+    const auto message = RequestBody(55, EmulationModeSetupOnlineWriteMessage{2, setup});
+    const auto heldSetup = [&](CSiltaEmulationModeSetup& held) {
+        CSiltaNetwork read;
+        if (!ReadNetwork(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        const CSiltaDevice* device = read.GetDevice(2);
+        if (!device || !device->onlineFlag) return false;
+        held = device->emulation;
+        return true;
+    };
+    const auto answers = [](const std::vector<std::vector<uint8_t>>& frames) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& f : frames)
+            if (!f.empty() && f[0] == 55) out.push_back(f);
+        return out;
+    };
+
+    ASSERT_TRUE(sender->Send(message));
+    auto own = answers(UntilMarker(*sender, kAdministrator));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(ToHex(own[0]), ToHex(Hex("37 0C")));  // "Cannot detect Siltavox."
+    EXPECT_TRUE(answers(UntilMarker(*other, kAdministrator)).empty());
+
+    server.Ring().SetSilent(2, false);
+    CSiltaEmulationModeSetup held;
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (!heldSetup(held) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(heldSetup(held)) << "the device never joined";
+    // What the device holds, as every client is told.
+    EXPECT_EQ(held.brand, 5);
+    EXPECT_EQ(held.channelGroup, 1);
+    EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+
+    ASSERT_TRUE(sender->Send(message));
+    own = answers(UntilMarker(*sender, kAdministrator));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0], message);
+    EXPECT_EQ(answers(UntilMarker(*other, kAdministrator)), std::vector<std::vector<uint8_t>>{message});
+    ASSERT_TRUE(heldSetup(held));
+    EXPECT_FALSE(EmulationModeSetupDiffers(held, setup));
+    EXPECT_NE(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+}
+
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {
     RealServer server(200);  // ClientUpdateTimeout, ms
     ASSERT_NE(server.Port(), 0);
