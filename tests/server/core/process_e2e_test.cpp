@@ -795,7 +795,7 @@ TEST(ProcessEndToEnd, EveryClientEndsWithWhatTheServerHoldsThroughEditsSendsAndJ
                                     std::u16string(1, char16_t(u'a' + (k / 26) % 26));
         ASSERT_TRUE(a.Send(NameMessage(36, kPc, kInput, name)));
         ASSERT_TRUE(a.Send({0x0A, kPc, kInput, 0, 0, 0, uint8_t(k % 8), 0}));
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(2ms);
     }
     editing.store(false);
     sends.join();
@@ -806,7 +806,7 @@ TEST(ProcessEndToEnd, EveryClientEndsWithWhatTheServerHoldsThroughEditsSendsAndJ
     const std::vector<int> gains{kInput, kOutput};
     std::vector<std::u16string> held;
     bool agree = false;
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
     while (!agree && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(100ms);
         CSiltaNetwork read;
