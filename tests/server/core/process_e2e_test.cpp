@@ -747,12 +747,13 @@ private:
     std::thread thread_;
 };
 
-// One order for echoes and updates. A renames and sets the gain of the PC device's input 1
-// without pause; B sends the network it read with an output gain the device cannot hold,
-// so that each Send replaces the devices and the poll then sends that device in the full
-// form (with its names); the KW57E keeps leaving and joining, each join replacing the
-// devices again; C reads slowly through small buffers. Every client applies every frame
-// as it comes; once the edits stop, each shows the names and gains the server holds.
+// One order for echoes and updates. A renames and sets the gain of the PC device's input
+// 1 every few milliseconds; B sends the network it read with an output gain the device
+// cannot hold, so that each Send replaces the devices and the poll then sends that device
+// in the full form (with its names); the KW57E keeps leaving and joining, each join
+// replacing the devices again; C reads slowly through small buffers. Every client applies
+// every frame as it comes; once the edits stop, each shows the names and gains the server
+// holds.
 TEST(ProcessEndToEnd, EveryClientEndsWithWhatTheServerHoldsThroughEditsSendsAndJoins) {
     RealServer server({}, kThreeDeviceRing);
     ASSERT_NE(server.Port(), 0);
