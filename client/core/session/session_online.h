@@ -67,7 +67,8 @@ public:
     uint8_t GetStructureChanged() const { return structureChanged_.load(std::memory_order_relaxed); }
     const CSiltaUser& GetUser() const { return user_; }
     // Whether the model holds the user's own value of `key`: changed by the user and not
-    // yet answered by the server, sent or not. Call with the network lock held.
+    // yet answered by the server, sent or not; false while offline. Call with the network
+    // lock held.
     bool HoldsEdit(const EditKey& key) const;
 
 private:
