@@ -73,8 +73,17 @@ bool CSiltaSSessionOnline::Stop() {
         SetOffline(*network_);
     }
     network_->commandQueue.clear();
-    namesInFlight_.Clear();
+    edits_.Clear();
     return true;
+}
+
+bool CSiltaSSessionOnline::HoldsEdit(const EditKey& key) const {
+    // Offline every value is the user's own; the network may be gone.
+    if (!IsRunning()) return false;
+    if (edits_.Holds(key)) return true;
+    // Marked since the last message arrived.
+    const CSiltaDevice* device = network_->GetDevice(key.slot);
+    return device && IsMarked(*device, key);
 }
 
 void CSiltaSSessionOnline::ReportRefusal(CSiltaDataBuffer& reply) {
