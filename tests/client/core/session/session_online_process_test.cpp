@@ -172,10 +172,10 @@ TEST(SessionProcess, EchoesOfRenamesStillOutLeaveTheNameBeingTyped) {
           {u"=Cam", u"Cam"}, {u"=Keys", u"Keys"}}},
         {"an account the server drops renames of counts none out", false, false, Replacing::kNothing,
          {{u"+V", u"V"}, {u"=Lead", u"Lead"}}},
-        {"a replacing update brings the server's names: the echoes land as they come", false, true,
-         Replacing::kUpdate, {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+        {"a replacing update keeps the renames still out", false, true, Replacing::kUpdate,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}, {u"=Keys", u"Keys"}}},
         {"so does the whole network", false, true, Replacing::kFullNetwork,
-         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}, {u"=Keys", u"Keys"}}},
     };
     constexpr int kChannel = 2;
     for (const RenameRow& row : rows) {
