@@ -14,6 +14,7 @@
 #include "client/window/pages/inputs_page.h"
 #include "client/window/pages/outputs_page.h"
 #include "client/window/pages/video_io_pages.h"
+#include "client/window/pages/video_status_page.h"
 #include "tests/client/window/client_on_ring.h"
 #include "tests/support/delaying_relay.h"
 
@@ -23,6 +24,12 @@ namespace {
 constexpr int kSlowLinkWaitMs = 15000;
 constexpr auto kSlowLinkDelay = std::chrono::milliseconds(300);
 constexpr int kKeyIntervalMs = 125;
+
+// The PC device and a video device with a status page of its video channels (type 105),
+// whose first channels are inputs.
+constexpr const char* kVideoStatusRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 105 auto 0010 00DD A01-0006 vstatus@0=163803E8100000001000000010000000\n";
 
 struct SlowLinkPage {
     const char* name;
@@ -45,6 +52,9 @@ const SlowLinkPage kSlowLinkPages[] = {
     {"outputs", kMicRoutingRing, 0, false, PageKind::kOutputs, u"Outputs",
      [](QWidget& p) -> QLineEdit& { return *static_cast<CSiltaOutputsForm&>(p).NameEdit(0); },
      [](const CSiltaDevice& d) { return d.OutputToChannel(0); }, false},
+    {"video_status", kVideoStatusRing, 1, false, PageKind::kVideoStatus, u"Video",
+     [](QWidget& p) -> QLineEdit& { return static_cast<CSiltaVideoForm&>(p).NameEdit(0); },
+     [](const CSiltaDevice& d) { return d.Video().GetKind(0) == 255 ? -1 : 0; }, true},
     {"video_inputs", kVideoRing, 1, true, PageKind::kVideoInputs, u"Video inputs",
      [](QWidget& p) -> QLineEdit& { return static_cast<CSiltaVideoInputForm&>(p).NameEdit(0); },
      [](const CSiltaDevice& d) { return d.Video().FindInput(0); }, true},
@@ -132,28 +142,31 @@ protected:
     QLineEdit* edit = nullptr;
 };
 
-TEST_P(SlowLinkNamesOnRing, ANameTypedKeyByKeyEndsAsTyped) {
-    const QString typed = QStringLiteral("Lead Vocal Centre");
-    TypeSlowly(typed);
-    ExpectSettled(typed);
-    EXPECT_TRUE(edit->hasFocus());
-}
-
-// Another console sends its network (unchanged) while the name is being typed: the
+// Typed alone, then over it while another console sends its network (unchanged): the
 // replacing update and the whole network it brings arrive among the keys.
-TEST_P(SlowLinkNamesOnRing, ANameTypedWhileAnotherConsoleSendsEndsAsTyped) {
-    const QString typed = QStringLiteral("Bass DI Stage Right");
-    TypeSlowly(typed, [&](int i) {
+TEST_P(SlowLinkNamesOnRing, ANameTypedKeyByKeyEndsAsTyped) {
+    const QString alone = QStringLiteral("Lead Vocal Centre");
+    TypeSlowly(alone);
+    ASSERT_NO_FATAL_FAILURE(ExpectSettled(alone));
+    EXPECT_TRUE(edit->hasFocus());
+
+    edit->selectAll();
+    const QString withSends = QStringLiteral("Bass DI Stage Right");
+    TypeSlowly(withSends, [&](int i) {
         if (i != 4 && i != 11) return;
         SetProcessRequestRunner(&other.runner());
         other.commands.OnSend();
         SetProcessRequestRunner(nullptr);
     });
-    ExpectSettled(typed);
+    ExpectSettled(withSends);
+    EXPECT_TRUE(edit->hasFocus());
 }
 
-// Both consoles rename the channel at once: each ends with the name the server holds.
-TEST_P(SlowLinkNamesOnRing, TwoConsolesRenamingAtOnceConverge) {
+// Both consoles rename the channel at once: each ends with the name the server holds. One
+// audio and one video page: the pages take the names alike.
+class SlowLinkRenamesOnRing : public SlowLinkNamesOnRing {};
+
+TEST_P(SlowLinkRenamesOnRing, TwoConsolesRenamingAtOnceConverge) {
     std::u16string theirs = u"Deck";
     TypeSlowly(QStringLiteral("Camera"), [&](int i) {
         theirs += char16_t(u'a' + i);
@@ -178,8 +191,11 @@ TEST_P(SlowLinkNamesOnRing, TwoConsolesRenamingAtOnceConverge) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return NameIn(other.doc.network) == server; }, kSlowLinkWaitMs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SlowLinkNamesOnRing, ::testing::ValuesIn(kSlowLinkPages),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string SlowLinkPageName(const ::testing::TestParamInfo<SlowLinkPage>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Pages, SlowLinkNamesOnRing, ::testing::ValuesIn(kSlowLinkPages), SlowLinkPageName);
+INSTANTIATE_TEST_SUITE_P(Pages, SlowLinkRenamesOnRing, ::testing::Values(kSlowLinkPages[0], kSlowLinkPages[3]),
+                         SlowLinkPageName);
 
 }  // namespace
 }  // namespace silta::test
