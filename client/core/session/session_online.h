@@ -38,8 +38,6 @@ class CSiltaSSessionOnline final : public CSiltaChangeTracker,
                                    public ISiltaSocketProcessor,
                                    public ISiltaSessionControl {
 public:
-    // Bits of the aggregate channel flags that ask for a pass over the channels.
-    static constexpr uint32_t kChannelPassBits = 1u | 4u | 8u | 128u;
     // Stop warns (and waits on) when the push thread takes longer than this.
     static constexpr int kPushStopWarningMs = 12000;
 
