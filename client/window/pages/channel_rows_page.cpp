@@ -1,5 +1,6 @@
 #include "client/window/pages/channel_rows_page.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -108,7 +109,7 @@ void CSiltaChannelRowsPage::WatchRowName(int row) {
         if (channel < 0) return;
         const bool updating = updating_;
         updating_ = true;
-        edit.setText(QString::fromStdU16String(device->GetName(channel)));
+        ShowModelName(edit, QString::fromStdU16String(device->GetName(channel)));
         updating_ = updating;
     });
 }
@@ -210,10 +211,28 @@ void CSiltaChannelRowsPage::paintEvent(QPaintEvent*) {
 void CSiltaChannelRowsPage::FocusName(int row) {
     if (row < 0 || row >= cache_.rowCount) return;
     QLineEdit* name = RowName(row);
-    name->setFocus(Qt::OtherFocusReason);
-    name->setCursorPosition(0);
+    // A rebuild gives the focus back to the edit the user is typing in: its caret and
+    // selection stay where the user has them.
+    if (!name->hasFocus()) {
+        name->setFocus(Qt::OtherFocusReason);
+        name->setCursorPosition(0);
+    }
     // Focus events do not reach a page that is not shown; the row is still the one.
     SetFocusRow(row);
+}
+
+void CSiltaChannelRowsPage::BeginRowsRebuild() {
+    SaveRowFocus();
+    if (focusedRow_ >= 0) SetFocusRow(-1);
+}
+
+void CSiltaChannelRowsPage::EndRowsRebuild() {
+    // A row control that kept the keyboard focus through the rebuild keeps its row
+    // highlighted: the row the user works in stays the selected one.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) return;
+    const QVariant row = focus->property(kRowProperty);
+    if (row.isValid()) SetFocusRow(row.toInt());
 }
 
 void CSiltaChannelRowsPage::SaveRowFocus() {

@@ -132,6 +132,11 @@ protected:
     bool SetFocusRow(int row);
     void RemoveHighlight();
     void FocusName(int row);
+    // Around a rebuild of the rows: the focused row is remembered and its highlight
+    // removed; afterwards the row whose control still has the keyboard focus is
+    // highlighted again.
+    void BeginRowsRebuild();
+    void EndRowsRebuild();
     // The remembered row into the focus memory of the shown device and group.
     void SaveRowFocus();
     // The remembered row of the shown device and group takes the focus.

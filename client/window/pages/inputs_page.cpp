@@ -82,8 +82,7 @@ void CSiltaInputsForm::FillDestinations(const CSiltaDevice& device) {
 }
 
 void CSiltaInputsForm::ShowSelection() {
-    SaveFocus();
-    if (focusedRow_ >= 0) SetFocusRow(-1);
+    BeginRowsRebuild();
     CSiltaDocTqs& document = host_.Document();
     const uint8_t slot = document.selectedDevice;
     if (slot == kNoSlot) return;
@@ -113,7 +112,7 @@ void CSiltaInputsForm::ShowSelection() {
             const Row& row = rows_[size_t(i)];
             const int c = view.RowToChannel(i);
             row.destination->ClearDestinations();
-            row.name->setText(QString::fromStdU16String(device->GetName(c)));
+            ShowModelName(*row.name, QString::fromStdU16String(device->GetName(c)));
             if (HasPhantomSwitch(type)) row.phantom->setChecked(device->GetPhantom(c) != 0);
             (void)SelectComboItemByData(*row.gain, device->GetGain(c));
             (void)panel_->bSetPAD(i, device->GetPad(c) != 0);
@@ -127,6 +126,7 @@ void CSiltaInputsForm::ShowSelection() {
         updating_ = false;
     }
     RefreshRightsAndLevels();
+    EndRowsRebuild();
 }
 
 void CSiltaInputsForm::RefreshRightsAndLevels() {
@@ -166,7 +166,7 @@ void CSiltaInputsForm::RefreshRightsAndLevels() {
 void CSiltaInputsForm::RefreshRow(const CSiltaDevice& device, int row, int channel, bool name, bool settings) {
     const Row& r = rows_[size_t(row)];
     if (name) {
-        ShowPushedName(*r.name, QString::fromStdU16String(device.GetName(channel)));
+        ShowModelName(*r.name, QString::fromStdU16String(device.GetName(channel)));
         if (view_ != nullptr) {
             view_->MarkPending(PendingRefresh::kOutputsSources);
             view_->MarkPending(PendingRefresh::kMatrixColumnLabels);

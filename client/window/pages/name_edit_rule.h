@@ -20,10 +20,12 @@ void ApplyNameOnEveryChange(QLineEdit& edit, QObject& page, const bool& updating
     });
 }
 
-// Shows a name the model took from the server, caret at the end. The server returns a rename
-// to its sender too: an edit that already shows the name is left alone, so the user typing
-// in it keeps the caret and the undo history.
-inline void ShowPushedName(QLineEdit& edit, const QString& name) {
+// The one way a page puts the model's name into a name edit, whether it rebuilds its rows
+// or refreshes one after a network update or a rename. While the user's rename is in flight
+// the model holds the user's name, so the edit already shows it and is left alone: the user
+// typing in it keeps the caret, the selection and the undo history through every rebuild
+// and refresh. Another name is shown with the caret at its end.
+inline void ShowModelName(QLineEdit& edit, const QString& name) {
     if (edit.text() == name) return;
     edit.setText(name);
     edit.end(false);

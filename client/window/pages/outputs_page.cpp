@@ -64,8 +64,7 @@ void CSiltaOutputsForm::ShowMeter(int row, const CSiltaDevice& device, int chann
 }
 
 void CSiltaOutputsForm::RebuildOutputs() {
-    SaveRowFocus();
-    if (focusedRow_ >= 0) SetFocusRow(-1);
+    BeginRowsRebuild();
     CSiltaDocTqs& document = host_.Document();
     const uint8_t slot = document.selectedDevice;
     if (slot == kNoSlot) return;
@@ -89,7 +88,7 @@ void CSiltaOutputsForm::RebuildOutputs() {
         for (int i = 0; i < n; ++i) {
             const Row& row = rows_[size_t(i)];
             const int c = view.RowToChannel(i);
-            row.name->setText(QString::fromStdU16String(device->GetName(c)));
+            ShowModelName(*row.name, QString::fromStdU16String(device->GetName(c)));
             row.level->Bind(slot, view.RowToIndex(i), false);
             ShowSource(i, *device, c);
             (void)SelectComboItemByData(*row.gain, device->GetGain(c));
@@ -103,6 +102,7 @@ void CSiltaOutputsForm::RebuildOutputs() {
         updating_ = false;
     }
     RefreshRowStates();
+    EndRowsRebuild();
 }
 
 void CSiltaOutputsForm::RefreshRowStates() {
@@ -154,7 +154,7 @@ void CSiltaOutputsForm::UpdateOutputChannel(int channel) {
     if (row < 0 || row >= cache_.rowCount) return;
     const Row& r = rows_[size_t(row)];
     updating_ = true;
-    ShowPushedName(*r.name, QString::fromStdU16String(device->GetName(channel)));
+    ShowModelName(*r.name, QString::fromStdU16String(device->GetName(channel)));
     const int gain = device->GetGain(channel);
     SelectGain(row, gain);
     (void)panel_->bSetGain(row, gain);

@@ -63,14 +63,10 @@ void CSiltaVideoPage::SetShown(uint8_t slot, DeviceTypeCode type) {
     type_ = type;
 }
 
-void CSiltaVideoPage::SetNameText(int row, const std::u16string& name, bool caretToEnd) {
-    QLineEdit& edit = *names_.at(size_t(row));
+void CSiltaVideoPage::SetNameText(int row, const std::u16string& name) {
     const bool updating = updating_;
     updating_ = true;
-    if (caretToEnd)
-        ShowPushedName(edit, QString::fromStdU16String(name));
-    else
-        edit.setText(QString::fromStdU16String(name));
+    ShowModelName(*names_.at(size_t(row)), QString::fromStdU16String(name));
     updating_ = updating;
 }
 
@@ -91,7 +87,7 @@ void CSiltaVideoPage::RefreshName(int channel) {
     const CSiltaDevice* d = ShownDevice();
     if (d == nullptr) return;
     const int row = VideoChannelRow(d->Video(), kind_, channel, rowsShown_);
-    if (row >= 0) SetNameText(row, d->Video().GetName(channel), true);
+    if (row >= 0) SetNameText(row, d->Video().GetName(channel));
     // The other pages show the name in their labels and routing: stale until refreshed.
     // Any input (output) counts, the ones past the rows shown too: the matrix shows them.
     if (view_ != nullptr && kind_ != VideoPageKind::Status &&

@@ -65,8 +65,8 @@ protected:
     const CSiltaDevice* ShownDevice() const;
     // Sets the slot and type the rows stand for.
     void SetShown(uint8_t slot, DeviceTypeCode type);
-    // Writes a name into a row's edit without it counting as typed.
-    void SetNameText(int row, const std::u16string& name, bool caretToEnd = false);
+    // Shows the model's name in a row's edit without it counting as typed.
+    void SetNameText(int row, const std::u16string& name);
     // Name edits follow the right to rename on the shown device.
     void ApplyNameRights(const CSiltaDevice& device);
     CSiltaPageRightsContext RightsContext() const;
