@@ -81,9 +81,50 @@ bool CSiltaClientPool::Stop() {
     return true;
 }
 
+void CSiltaClientPool::Queue(std::span<const uint8_t> frame) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back({++queuedCount_, {frame.begin(), frame.end()}, nullptr});
+}
+
+void CSiltaClientPool::QueueJoin(CSiltaClient& connection, std::span<const uint8_t> reply) {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back({++queuedCount_, {reply.begin(), reply.end()}, &connection});
+}
+
+bool CSiltaClientPool::SendQueued() {
+    uint64_t last = 0;
+    {
+        std::lock_guard lock(queueMutex_);
+        last = queuedCount_;
+    }
+    bool result = true;
+    std::lock_guard sending(sendMutex_);
+    for (;;) {
+        Queued next;
+        {
+            std::lock_guard lock(queueMutex_);
+            if (queue_.empty() || queue_.front().number > last) break;
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        result = SendOne(next.frame, next.joining) && result;
+    }
+    return result;
+}
+
 bool CSiltaClientPool::Broadcast(std::span<const uint8_t> frame) {
+    Queue(frame);
+    return SendQueued();
+}
+
+bool CSiltaClientPool::SendOne(std::span<const uint8_t> frame, CSiltaClient* joining) {
     bool result = true;
     std::lock_guard lock(mutex_);
+    if (joining) {
+        // Online from the next frame on: the reply holds everything queued before it.
+        if (joining->SendFrame(frame)) joining->SetOnlineSession();
+        return true;
+    }
     for (const auto& member : members_) {
         if (!member->IsOnlineSession()) continue;
         if (member->SendFrame(frame)) continue;

@@ -5,17 +5,28 @@
 // while a broadcast was being sent to them (notification 54).
 //
 //   CSiltaPoolMember   a connection owned by the pool
-//   CSiltaClientPool   Add, Broadcast, the notification thread, Stop
+//   CSiltaClientPool   Add, the broadcast queue, the notification thread, Stop
 //
-// Locks: the pool lock guards the member list and each member's lost and notify marks.
-// It is taken after the processor lock and after the configuration's network lock was
-// released. Members are unlinked under the pool lock but closed (their socket shut down,
-// their thread joined) outside it, so a receive thread that is broadcasting can always
-// finish.
+// One order for everything the online connections are sent: every echo, update, whole
+// network, lost-connection and end-of-session frame, and the reply that makes a
+// connection an online one, is queued, and the queue goes out in the order it was
+// filled, to every online connection alike. A frame that tells a change of the
+// configuration is queued under the network lock that made the change (the change and
+// its place in the queue are one step), so every client is sent the changes in the order
+// the server made them, and its last frame about an item carries what the server holds.
+//
+// Locks, in order: the send lock (one sender at a time; held while a slow client takes
+// its frames), then the pool lock (the member list and each member's lost and notify
+// marks). The queue lock is a leaf, taken under the network lock to queue. Nothing is
+// sent under the network lock. Members are unlinked under the pool lock but closed
+// (their socket shut down, their thread joined) outside it, so a receive thread that is
+// sending can always finish.
 
 #include <netinet/in.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -64,11 +75,19 @@ public:
     // the thread ended (it is always waited for; a warning is logged after 2000 ms).
     bool Stop();
 
-    // Sends the frame to every online member, in the order the
-    // members were accepted. A member whose send fails is marked lost, with notify unless
-    // its peer had closed (a disconnect produces no notification), and the notification
-    // thread is woken; the result is then false. Members already lost
-    // are still offered the frame until they are deleted.
+    // Queues a frame for every online member.
+    void Queue(std::span<const uint8_t> frame);
+    // Queues the reply that makes `connection` an online member: it alone is sent the
+    // reply, and it takes part in every frame queued after it (none queued before it).
+    void QueueJoin(CSiltaClient& connection, std::span<const uint8_t> reply);
+    // Sends the queue in order and returns once everything queued before the call is out
+    // (whoever sent it). Each frame goes to every online member in the order the members
+    // were accepted. A member whose send fails is marked lost, with notify unless its
+    // peer had closed (a disconnect produces no notification), and the notification
+    // thread is woken; the result is then false. Members already lost are still offered
+    // frames until they are deleted. Never called with the network lock held.
+    bool SendQueued();
+    // Queue and SendQueued, for a frame that tells no change of the configuration.
     bool Broadcast(std::span<const uint8_t> frame);
 
     // The number of members, lost ones included (tests and diagnostics).
@@ -85,8 +104,20 @@ private:
     // One pass: unlink the lost members, close them outside the lock, announce those
     // marked for notification (notification_thread.cpp).
     void RemoveLostMembers();
+    // Sends one queued frame to every online member, or a joining connection its reply.
+    bool SendOne(std::span<const uint8_t> frame, CSiltaClient* joining);
+
+    struct Queued {
+        uint64_t number = 0;
+        std::vector<uint8_t> frame;
+        CSiltaClient* joining = nullptr;  // waits in SendQueued until its reply is out
+    };
 
     CSiltaSCommandProcessor& processor_;
+    std::mutex sendMutex_;
+    std::mutex queueMutex_;
+    std::deque<Queued> queue_;  // under queueMutex_
+    uint64_t queuedCount_ = 0;  // under queueMutex_: the number of the last frame queued
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<CSiltaPoolMember>> members_;
     bool running_ = true;  // under mutex_

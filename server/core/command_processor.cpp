@@ -43,11 +43,12 @@ bool CSiltaSCommand::ReplyStatus(CommandContext& context, ServerStatus status) c
     return SendReply(context, reply);
 }
 
-bool CSiltaSCommand::Echo(CommandContext& context, CSiltaBufferCommand& frame) const {
+bool CSiltaSCommand::QueueEcho(CommandContext& context, CSiltaBufferCommand& frame) const {
     if (!FinishFrame(frame)) return false;
     // The sender too: echoes go out in the order the commands ran, so two clients that
     // change one item at once both end with what the server holds.
-    return context.server.Broadcast(frame.Bytes());
+    context.server.Queue(frame.Bytes());
+    return true;
 }
 
 CSiltaSCommandProcessor::CSiltaSCommandProcessor(CSiltaServerParts& server) : server_(server) {}

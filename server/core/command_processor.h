@@ -91,9 +91,10 @@ public:
     [[nodiscard]] bool ReplyAccessDenied(CommandContext& context) const {
         return ReplyStatus(context, ServerStatus::AccessDenied);
     }
-    // Finishes an echo frame and broadcasts it to every online connection, the sender
-    // included. True when every send succeeded.
-    bool Echo(CommandContext& context, CSiltaBufferCommand& frame) const;
+    // Finishes an echo frame and queues it for every online connection, the sender
+    // included; called under the network lock of the change it tells, which places it
+    // in the one order of broadcasts (client_pool.h). False when it cannot be finished.
+    bool QueueEcho(CommandContext& context, CSiltaBufferCommand& frame) const;
 
     // ---- What the access check reads and sets.
     const uint8_t code;

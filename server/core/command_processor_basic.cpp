@@ -1,5 +1,8 @@
 #include "server/core/command_processor_basic.h"
 
+#include <optional>
+
+#include "model/network/network.h"
 #include "model/options/options_server.h"
 #include "model/protocol/replies.h"
 #include "server/core/connection.h"
@@ -14,11 +17,18 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
     const CSiltaServerConfiguration* container = context.server.container;
     if (!container) return ReplyStatus(context, ServerStatus::InternalError);
     CSiltaBufferReport reply(code);
-    if (!container->WriteNetworkBlock(reply) || !context.connection.privileges.Write(reply)) return false;
-    if (!SendReply(context, reply)) return false;
-    // Only now: the reply must reach the client before any notification does.
-    context.connection.SetOnlineSession();
-    return true;
+    {
+        // The network as it is at this place in the order of broadcasts: the connection
+        // takes part in every one queued after its reply, none before (client_pool.h).
+        std::optional<CSiltaNetworkLock> lock;
+        if (context.server.configuration) lock.emplace(*context.server.configuration);
+        if (!container->WriteNetworkBlock(reply) || !context.connection.privileges.Write(reply) ||
+            !FinishFrame(reply))
+            return false;
+        context.server.QueueJoin(context.connection, reply.Bytes());
+    }
+    (void)context.server.SendQueued();
+    return context.connection.IsOnlineSession();
 }
 
 CSiltaSCommandNetworkRead::CSiltaSCommandNetworkRead(CSiltaServerParts&)

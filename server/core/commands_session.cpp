@@ -19,48 +19,34 @@ namespace {
 constexpr int kPadConnectorKind = 5;
 constexpr int kPadGainCompensation = 15;
 
-struct Change {
-    bool found = false;  // the slot holds a device
-    bool held = false;   // the device took the edit: there is something to echo
-};
-
-// Runs `change` on the device in slot `id` under the network lock; `change` tells
-// whether the device holds what it was given. Not found when there is no configuration
-// or the slot is empty.
-template <class Apply>
-Change ChangeDevice(const CommandContext& context, uint8_t id, Apply&& change) {
+// The end of an edit. Runs `change` on the device in slot `id` under the network lock;
+// `change` tells whether the device took the edit and leaves in `held` what it now
+// holds, which is queued as the echo in the same step (client_pool.h), sent once the
+// lock is released. An edit the devices must follow (`toDevices`) wakes the session's
+// writer. An empty slot (or no configuration) ends the connection: false. An edit of a
+// channel the device does not have is dropped without a word.
+template <class Message, class Apply>
+bool ChangeAndEcho(const CSiltaSCommand& command, CommandContext& context, uint8_t id, const Message& held,
+                   bool toDevices, Apply&& change) {
     CSiltaNetwork* network = context.server.configuration;
-    if (!network) return {};
-    CSiltaNetworkLock lock(*network);
-    CSiltaDevice* device = network->GetDevice(id);
-    if (!device) return {};
-    return {true, change(*device)};
+    if (!network) return false;
+    {
+        CSiltaNetworkLock lock(*network);
+        CSiltaDevice* device = network->GetDevice(id);
+        if (!device) return false;
+        if (!change(*device)) return true;
+        CSiltaBufferCommand frame(command.code);
+        if (held.Write(frame)) (void)command.QueueEcho(context, frame);
+    }
+    if (toDevices) WakeSessionWriter(context.server);
+    // A failed send marks that member lost; the command itself carries on.
+    (void)context.server.SendQueued();
+    return true;
 }
 
 // An audio channel the device has; a name for any other is not stored.
 bool HasChannel(const CSiltaDevice& device, uint32_t channel) {
     return channel < device.GetChannelCount(kAllChannelsKind);
-}
-
-// The echo goes out after the network lock was released. A failed send marks that
-// member lost; the command itself carries on.
-template <class Message>
-void EchoMessage(const CSiltaSCommand& command, CommandContext& context, const Message& message) {
-    CSiltaBufferCommand frame(command.code);
-    if (message.Write(frame)) (void)command.Echo(context, frame);
-}
-
-// The end of a channel command: an empty slot ends the connection; an edit the device
-// took wakes the session's writer (`toDevices`) and is echoed with what is held; an
-// edit of a channel the device does not have is dropped without a word.
-template <class Message>
-bool Finish(const CSiltaSCommand& command, CommandContext& context, const Change& change, const Message& held,
-            bool toDevices) {
-    if (!change.found) return false;
-    if (!change.held) return true;
-    if (toDevices) WakeSessionWriter(context.server);
-    EchoMessage(command, context, held);
-    return true;
 }
 
 bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
@@ -89,7 +75,7 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
 
     const int ch = int(message.channel);
     GainWriteMessage held = message;
-    const Change change = ChangeDevice(context, id, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, id, held, true, [&](CSiltaDevice& d) {
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
             d.SetPad(ch, message.pad);
@@ -103,7 +89,6 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
         held.pad = d.GetPad(ch);
         return true;
     });
-    return Finish(*this, context, change, held, true);
 }
 
 // ---- 11
@@ -113,13 +98,12 @@ CSiltaSCommandAudioOutputMapWrite::CSiltaSCommandAudioOutputMapWrite(CSiltaServe
 bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
-    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
         d.GetSource(ch, held.source);
         return true;
     });
-    return Finish(*this, context, change, held, true);
 }
 
 // ---- 31
@@ -129,13 +113,12 @@ CSiltaSCommandPhantomWrite::CSiltaSCommandPhantomWrite(CSiltaServerParts&)
 bool CSiltaSCommandPhantomWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     PhantomWriteMessage held = message;
-    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         d.SetPhantom(ch, message.phantom);
         d.SetFlags(ch, kChannelFlagPhantom);
         held.phantom = d.GetPhantom(ch);
         return true;
     });
-    return Finish(*this, context, change, held, true);
 }
 
 // ---- 36: names are not sent to the devices.
@@ -145,13 +128,12 @@ CSiltaSCommandNameWrite::CSiltaSCommandNameWrite(CSiltaServerParts&)
 bool CSiltaSCommandNameWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     NameWriteMessage held = message;
-    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, message.deviceId, held, false, [&](CSiltaDevice& d) {
         if (!HasChannel(d, message.channel)) return false;
         d.SetName(ch, message.name);
         held.name = d.GetName(ch);
         return true;
     });
-    return Finish(*this, context, change, held, false);
 }
 
 // ---- 56
@@ -161,14 +143,13 @@ CSiltaSCommandVideoOutputMapWrite::CSiltaSCommandVideoOutputMapWrite(CSiltaServe
 bool CSiltaSCommandVideoOutputMapWrite::Execute(CommandContext& context) {
     const int output = int(message.output);
     VideoOutputMapWriteMessage held = message;
-    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
         if (!video.SetSource(output, int32_t(message.source))) return false;
         (void)video.SetFlags(output, kVideoFlagSource);
         held.source = uint32_t(video.GetSource(output));
         return true;
     });
-    return Finish(*this, context, change, held, true);
 }
 
 // ---- 57: names are not sent to the devices.
@@ -178,13 +159,12 @@ CSiltaSCommandVideoNameWrite::CSiltaSCommandVideoNameWrite(CSiltaServerParts&)
 bool CSiltaSCommandVideoNameWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     VideoNameWriteMessage held = message;
-    const Change change = ChangeDevice(context, message.deviceId, [&](CSiltaDevice& d) {
+    return ChangeAndEcho(*this, context, message.deviceId, held, false, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
         if (!video.SetName(ch, message.name)) return false;
         held.name = video.GetName(ch);
         return true;
     });
-    return Finish(*this, context, change, held, false);
 }
 
 // ---- 55
@@ -195,38 +175,39 @@ bool CSiltaSCommandEmulationModeSetupOnlineWrite::Execute(CommandContext& contex
     CSiltaNetwork* network = context.server.configuration;
     if (!network) return ReplyStatus(context, ServerStatus::InvalidParameter);
     const uint8_t id = message.deviceId;
-    std::optional<CSiltaEmulationModeSetup> previous;
-    bool present = false;
+    const bool online = context.server.IsOnline();
+    ServerStatus refused = ServerStatus::Success;
     {
         CSiltaNetworkLock lock(*network);
-        CSiltaDevice* d = network->GetDevice(id);
-        if (!d) return ReplyStatus(context, ServerStatus::InvalidParameter);
+        const CSiltaDevice* d = network->GetDevice(id);
+        if (!d)
+            refused = ServerStatus::InvalidParameter;
         // The setup names a console brand; the connection byte is an index within it.
-        if (!SupportsEmulationConnection(d->typeCode, message.setup.brand))
-            return ReplyStatus(context, ServerStatus::NotSupported);
-        previous = d->emulation;
-        d->emulation = message.setup;
-        present = d->onlineFlag != 0;
+        else if (!SupportsEmulationConnection(d->typeCode, message.setup.brand))
+            refused = ServerStatus::NotSupported;
+        // While online only the device itself can take the setup: nothing writes a stored
+        // one to a device that joins later (it comes with its own), so it is refused as
+        // the device task refuses a device that does not answer.
+        else if (online && !d->onlineFlag)
+            refused = ServerStatus::NetworkNotDetected;
     }
-    if (present) {
-        CSiltaBufferReport reply(code);
-        TaskPortParameters params = TaskParameters(context.server, reply, 0, std::nullopt);
-        CSiltaPTaskEmulationModeSetupOnlineWrite task(id, message.setup, false);
-        if (!task.Run(params)) {
-            // The device kept its old setup: so does the configuration, which every
-            // client still shows (no echo goes out).
-            {
-                CSiltaNetworkLock lock(*network);
-                if (CSiltaDevice* d = network->GetDevice(id)) d->emulation = *previous;
-            }
-            // Code and status only: the client reads a longer answer as an echo, and the
-            // task's data (such as status 9's instruction and slot) would not read as one.
-            reply.CutBackToStatus();
-            return SendReply(context, reply);
-        }
+    if (refused != ServerStatus::Success) return ReplyStatus(context, refused);
+    // Offline the task writes nothing and the configuration keeps the setup for a Send.
+    CSiltaBufferReport reply(code);
+    TaskPortParameters params = TaskParameters(context.server, reply, 0, std::nullopt);
+    CSiltaPTaskEmulationModeSetupOnlineWrite task(id, message.setup, false);
+    if (!task.Run(params)) {
+        // The device kept its old setup: so does the configuration, which every client
+        // still shows (no echo goes out). Code and status only: the client reads a longer
+        // answer as an echo, and the task's data (such as status 9's instruction and slot)
+        // would not read as one.
+        reply.CutBackToStatus();
+        return SendReply(context, reply);
     }
-    EchoMessage(*this, context, message);
-    return true;
+    return ChangeAndEcho(*this, context, id, message, false, [&](CSiltaDevice& d) {
+        d.emulation = message.setup;
+        return true;
+    });
 }
 
 void RegisterSessionCommands(CSiltaSCommandProcessor& processor) {

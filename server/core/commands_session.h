@@ -9,11 +9,14 @@
 //   56  VideoOutputMapWrite      a video output's source                 (matrix right)
 //   57  VideoNameWrite           a video channel's name                  (local-settings right)
 //   55  EmulationModeSetupOnlineWrite  (Administrators) a device's emulation-mode setup,
-//                                written through the session's port; the one session
-//                                command that answers its failures (statuses 1, 8, 14, or
-//                                the task's)
+//                                written through the session's port and stored once the
+//                                device took it (offline: stored for a Send); the one
+//                                session command that answers its failures (statuses 1,
+//                                8, 12 for a device off the ring while online, 14, or the
+//                                task's)
 //
-// Each echo goes to every online connection, the sender included. A gain is held as the
+// Each echo goes to every online connection, the sender included, queued in the step that
+// changed the configuration (the one order of client_pool.h). A gain is held as the
 // device will hold it (its analog value byte), so the echo says what a later read says.
 // A denied edit is dropped, and so is a name or video edit of a channel the device does
 // not have (nothing is stored, nothing echoed). An ID above 23 (refused by the processor)

@@ -2,19 +2,19 @@
 // The parts of the server object that commands, broadcasts and the run loop share.
 //
 //   CSiltaServerParts   pointers to the configuration, accounts, options, pool, online
-//                       session and interface ports, with the two broadcasts
+//                       session and interface ports, with the broadcast queue
 //
 // The session and the port holder may be none (tests without the device link): the
 // server is then offline for good.
 
 #include <cstdint>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <span>
 
 namespace silta {
 
+class CSiltaClient;
 class CSiltaClientPool;
 class CSiltaNetwork;
 class CSiltaOptionsServer;
@@ -37,19 +37,23 @@ struct CSiltaServerParts {
     // True while the online session runs.
     bool IsOnline() const;
 
-    // Sends a finished frame to every online connection; true when every send succeeded
-    // (and when there was no online connection).
+    // ---- What the online connections are sent, in one order (client_pool.h). A change
+    // of the configuration and the frame that tells it are one step: queue the frame
+    // while the network lock that made the change is still held, then send the queue
+    // once it is released.
+    // Queues a finished frame for every online connection.
+    void Queue(std::span<const uint8_t> frame) const;
+    // Queues the reply that makes `connection` an online connection (request 2).
+    void QueueJoin(CSiltaClient& connection, std::span<const uint8_t> reply) const;
+    // Sends what is queued; returns once everything queued before the call is out. True
+    // when every send succeeded (and when there was no online connection).
+    bool SendQueued() const;
+    // Queue and SendQueued, for a frame that tells no change of the configuration.
     bool Broadcast(std::span<const uint8_t> frame) const;
-    // Builds notification 4 from the configuration and broadcasts it; after an update that
-    // replaced the devices, notification 41 (the whole network) follows it.
+    // Builds notification 4 from the configuration and, after an update that replaced the
+    // devices, notification 41 (the whole network) with it, queues both in the same step
+    // and sends them.
     bool BroadcastNetworkUpdate() const;
-
-private:
-    // One update at a time, from its build to its last send (taken before the network
-    // and pool locks): the clients get the updates in the order they were built, each
-    // whole network right behind its update, and no value one carried is overwritten
-    // by an older one.
-    mutable std::mutex updateOrder_;
 };
 
 }  // namespace silta

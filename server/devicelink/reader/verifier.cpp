@@ -71,10 +71,10 @@ void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
         } else if (!now && before) {
             CSiltaNetworkLock lock(*p.configuration);
             if (CSiltaDevice* d = p.configuration->GetDevice(id)) MarkOffline(*d);
-        } else {
-            CSiltaNetworkLock lock(*p.configuration);
-            if (CSiltaDevice* d = p.configuration->GetDevice(id)) d->settingsReread = 0;
         }
+        // A device present in both polls keeps its re-read mark: a poll may have set it
+        // for a change only the full form carries, and only the update that carries it
+        // clears it.
     }
 }
 

@@ -28,7 +28,7 @@ public:
     // When the first mask changed: the PC device's link state and alert follow its flag;
     // an ID that appeared is scanned and, when consistent, brought online (a failed scan
     // clears its flag so the next change retries it); an ID that vanished goes offline
-    // with its alert set; the others get re-read 0.
+    // with its alert set; the others keep their marks (only an update clears them).
     void ApplyPresenceChanges(ScanParameters& p);
     // When a device present in both polls changed its second-mask flag: every configured
     // ID whose second-mask flag changed gets a fresh link state and alert := that flag.

@@ -30,7 +30,7 @@ public:
     bool Execute(CommandContext& context) override {
         CSiltaBufferCommand frame(code);
         if (!message_.Write(frame)) return false;
-        (void)Echo(context, frame);
+        if (QueueEcho(context, frame)) (void)context.server.SendQueued();
         return true;
     }
 

@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/protocol/notifications.h"
@@ -613,6 +616,258 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
         EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
         EXPECT_EQ(server.Ring().Device(2).clock_source, ownClock);
     }
+}
+
+// An emulation setup for a device that is off the ring while the server is online cannot
+// reach it: it is refused, nothing is stored or echoed, and the device joins with its own.
+// Once the device is there, the same setup is written to it and echoed.
+TEST(ProcessEndToEnd, AnEmulationSetupForAnAbsentDeviceIsRefusedUntilItJoins) {
+    RealServer server({}, kLateSetDeviceRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    const auto ownEmulation = server.Ring().Device(2).emulation;
+    TestClient admin(server.Port());
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep: the switched-off device stays configured
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+
+    CSiltaEmulationModeSetup setup;
+    setup.gainOffset = 3;
+    setup.managePhantom = 0;
+    const auto message = RequestBody(55, EmulationModeSetupOnlineWriteMessage{2, setup});
+    const auto heldSetup = [&](CSiltaEmulationModeSetup& held) {
+        CSiltaNetwork read;
+        if (!ReadNetwork(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        const CSiltaDevice* device = read.GetDevice(2);
+        if (!device || !device->onlineFlag) return false;
+        held = device->emulation;
+        return true;
+    };
+    const auto answers = [](const std::vector<std::vector<uint8_t>>& frames) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& f : frames)
+            if (!f.empty() && f[0] == 55) out.push_back(f);
+        return out;
+    };
+
+    ASSERT_TRUE(sender->Send(message));
+    auto own = answers(UntilMarker(*sender, kAdministrator));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(ToHex(own[0]), ToHex(Hex("37 0C")));  // "Cannot detect Siltavox."
+    EXPECT_TRUE(answers(UntilMarker(*other, kAdministrator)).empty());
+
+    server.Ring().SetSilent(2, false);
+    CSiltaEmulationModeSetup held;
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (!heldSetup(held) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(heldSetup(held)) << "the device never joined";
+    // What the device holds, as every client is told.
+    EXPECT_EQ(held.brand, 5);
+    EXPECT_EQ(held.channelGroup, 1);
+    EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+
+    ASSERT_TRUE(sender->Send(message));
+    own = answers(UntilMarker(*sender, kAdministrator));
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0], message);
+    EXPECT_EQ(answers(UntilMarker(*other, kAdministrator)), std::vector<std::vector<uint8_t>>{message});
+    ASSERT_TRUE(heldSetup(held));
+    EXPECT_FALSE(EmulationModeSetupDiffers(held, setup));
+    EXPECT_NE(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
+}
+
+// An online client that applies every frame it is sent, in the order it comes, to the
+// network its going online gave it; `pause` after each frame makes it a slow reader.
+class OrderedViewer {
+public:
+    explicit OrderedViewer(uint16_t port, std::chrono::microseconds pause = {}, int receiveBuffer = 0,
+                           int maxSegment = 0)
+        : client_(port, receiveBuffer, maxSegment) {
+        const auto online = client_.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}));
+        SetModeOnlineReply joined{&network_};
+        joined_ = StatusOf(online) == 0 && Decode(*online, 2, joined);
+        thread_ = std::thread([this, pause] {
+            while (auto frame = client_.Receive()) {
+                if (pause.count() > 0) std::this_thread::sleep_for(pause);
+                Apply(*frame);
+            }
+        });
+    }
+    ~OrderedViewer() {
+        client_.Shutdown();
+        thread_.join();
+    }
+    bool Joined() const { return joined_; }
+    bool Send(const std::vector<uint8_t>& body) { return client_.Send(body); }
+    // The names of the device in `slot` and the gains of `channels`, as this client shows them.
+    std::vector<std::u16string> Shown(uint8_t slot, const std::vector<int>& channels) {
+        std::lock_guard lock(mutex_);
+        return ShownIn(network_, slot, channels);
+    }
+    static std::vector<std::u16string> ShownIn(CSiltaNetwork& network, uint8_t slot, const std::vector<int>& channels) {
+        CSiltaNetworkLock lock(network);
+        std::vector<std::u16string> shown;
+        const CSiltaDevice* d = network.GetDevice(slot);
+        if (!d) return shown;
+        for (int ch = 0; ch < int(d->GetChannelCount(kAllChannelsKind)); ++ch) shown.push_back(d->GetName(ch));
+        for (int ch : channels) shown.push_back(u"gain " + std::u16string(1, char16_t(0x100 + d->GetGain(ch))));
+        return shown;
+    }
+
+private:
+    void Apply(const std::vector<uint8_t>& frame) {
+        std::lock_guard lock(mutex_);
+        CSiltaNetworkLock network(network_);
+        if (frame.empty()) return;
+        if (frame[0] == 4) {
+            NetworkUpdateNotification update{&network_};
+            EXPECT_TRUE(Decode(frame, 1, update));
+        } else if (frame[0] == 41) {
+            NetworkReply whole{&network_};
+            EXPECT_TRUE(Decode(frame, 1, whole));
+        } else if (frame[0] == 36) {
+            NameWriteMessage m;
+            CSiltaDevice* d = Decode(frame, 1, m) ? network_.GetDevice(m.deviceId) : nullptr;
+            if (d) d->SetName(int(m.channel), m.name);
+        } else if (frame[0] == 10) {
+            GainWriteMessage m;
+            CSiltaDevice* d = Decode(frame, 1, m) ? network_.GetDevice(m.deviceId) : nullptr;
+            if (d) {
+                d->SetGain(int(m.channel), int8_t(m.gain));
+                d->SetPad(int(m.channel), m.pad);
+            }
+        }
+    }
+
+    TestClient client_;
+    bool joined_ = false;
+    std::mutex mutex_;
+    CSiltaNetwork network_;
+    std::thread thread_;
+};
+
+// One order for echoes and updates. A renames and sets the gain of the PC device's input 1
+// without pause; B sends the network it read with an output gain the device cannot hold,
+// so that each Send replaces the devices and the poll then sends that device in the full
+// form (with its names); the KW57E keeps leaving and joining, each join replacing the
+// devices again; C reads slowly through small buffers. Every client applies every frame
+// as it comes; once the edits stop, each shows the names and gains the server holds.
+TEST(ProcessEndToEnd, EveryClientEndsWithWhatTheServerHoldsThroughEditsSendsAndJoins) {
+    RealServer server({}, kThreeDeviceRing);
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    TestClient admin(server.Port());
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep: the KW57E stays configured while it is away
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+    OrderedViewer a(server.Port());
+    OrderedViewer b(server.Port());
+    OrderedViewer c(server.Port(), 300us, 4096, 536);
+    ASSERT_TRUE(a.Joined() && b.Joined() && c.Joined());
+    constexpr uint8_t kPc = 0;
+    constexpr int kInput = 1;
+    constexpr int kOutput = 8;
+
+    std::atomic<bool> editing{true};
+    std::thread sends([&] {
+        TestClient sender(server.Port());
+        while (editing.load()) {
+            CSiltaNetwork network;
+            if (!ReadNetwork(server.Port(), network)) break;
+            {
+                CSiltaNetworkLock lock(network);
+                if (CSiltaDevice* d = network.GetDevice(kPc)) d->SetGain(kOutput, 7);  // holds +6
+            }
+            (void)sender.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
+        }
+    });
+    std::thread joins([&] {
+        for (bool silent = true; editing.load(); silent = !silent) {
+            server.Ring().SetSilent(2, silent);
+            std::this_thread::sleep_for(150ms);
+        }
+        server.Ring().SetSilent(2, false);
+    });
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    for (int k = 0; std::chrono::steady_clock::now() < until; ++k) {
+        const std::u16string name = u"N" + std::u16string(1, char16_t(u'a' + k % 26)) +
+                                    std::u16string(1, char16_t(u'a' + (k / 26) % 26));
+        ASSERT_TRUE(a.Send(NameMessage(36, kPc, kInput, name)));
+        ASSERT_TRUE(a.Send({0x0A, kPc, kInput, 0, 0, 0, uint8_t(k % 8), 0}));
+        std::this_thread::sleep_for(1ms);
+    }
+    editing.store(false);
+    sends.join();
+    joins.join();
+
+    // The server's state settles (the KW57E is back, the last output gain read back);
+    // each client must then show it.
+    const std::vector<int> gains{kInput, kOutput};
+    std::vector<std::u16string> held;
+    bool agree = false;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!agree && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(100ms);
+        CSiltaNetwork read;
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        held = OrderedViewer::ShownIn(read, kPc, gains);
+        agree = a.Shown(kPc, gains) == held && b.Shown(kPc, gains) == held && c.Shown(kPc, gains) == held;
+    }
+    EXPECT_TRUE(agree);
+    for (OrderedViewer* viewer : {&a, &b, &c}) EXPECT_EQ(viewer->Shown(kPc, gains), held);
+}
+
+// A connection going online takes every frame sent after the network its reply carries,
+// even while that reply is still on its way: here the reply (a large network) waits for
+// the client to read it, and meanwhile the poll reads an output gain changed on the device
+// and the update carries it (the only frame that will). The client ends with that gain.
+TEST(ProcessEndToEnd, AClientGoingOnlineGetsEveryUpdateBuiltAfterItsNetwork) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+    // Long names make the network far larger than what the connection's buffers hold.
+    {
+        auto namer = server.ConnectOnline();
+        for (uint32_t ch = 0; ch < 8; ++ch)
+            ASSERT_TRUE(namer->Send(NameMessage(36, 0, ch, std::u16string(60000, char16_t(u'a' + ch)))));
+        (void)UntilMarker(*namer, kAdministrator);
+    }
+    constexpr int kOutput = 8;  // the PC device's first output: only the full form carries it
+
+    TestClient joining(server.Port(), 4096, 536);
+    ASSERT_TRUE(joining.Send(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)})));
+    std::this_thread::sleep_for(300ms);  // its reply is built and waits for the client
+    // No request is answered meanwhile (the reply holds the command lock): the ring's log
+    // tells when the poll has read the device.
+    server.Ring().ClearLog();
+    server.EditDevice(0, [](sim::SimDevice& d) { d.analog[kOutput] = 0x02; });  // +4 dB
+    const auto polled = [&] {
+        for (const sim::SimLogEntry& e : server.Ring().Log())
+            if (e.request.size() > 3 && e.request[1] == 0x90 && e.request[3] == 0) return true;
+        return false;
+    };
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    while (!polled() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(polled());
+    std::this_thread::sleep_for(500ms);  // two ticks: the update that carries it is built
+
+    CSiltaNetwork network;
+    const auto reply = joining.Receive();
+    SetModeOnlineReply joined{&network};
+    ASSERT_TRUE(StatusOf(reply) == 0 && Decode(*reply, 2, joined));
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (GainOf(network, 0, kOutput) != 4 && std::chrono::steady_clock::now() < end) {
+        const auto frame = joining.Receive(1s);
+        if (!frame || CodeOf(frame) != 4) continue;
+        NetworkUpdateNotification update{&network};
+        ASSERT_TRUE(Decode(*frame, 1, update));
+    }
+    EXPECT_EQ(GainOf(network, 0, kOutput), 4);
 }
 
 TEST(ProcessEndToEnd, AClientThatStopsReadingIsDroppedAndAnnounced) {

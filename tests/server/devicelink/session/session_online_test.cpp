@@ -340,6 +340,58 @@ TEST_F(OnlineSession, APollsChangeStaysMarkedUntilAnUpdateCarriesIt) {
     EXPECT_EQ(network_.GetDevice(2)->analogChanged, 0);
 }
 
+// A second KW57 in place of the KW57E: an output with a gain on a device that is not the
+// PC device.
+class OnlineSessionTwoKw57 : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 30 auto 0010 00DD A01-0006\n"
+               "2 5  auto 0011 00DD A01-0007\n";
+    }
+};
+
+// The same mark through a tick in which another device leaves: the update, held back
+// until then as a slow client holds it, still carries the output gain. (A join replaces
+// the devices, which sends every device in the full form anyway.)
+TEST_F(OnlineSessionTwoKw57, APollsFullFormMarkOutlivesALeaveBeforeTheUpdate) {
+    constexpr uint8_t kChanged = 2;  // its first output goes in the full form only
+    constexpr uint8_t kLeaving = kSatelliteId;
+    GoOnline();
+    constexpr int kOutput = 8;     // an output, number 8 in the analog instructions too
+    CSiltaNetwork client;  // what an online client holds, updated only by what it is sent
+    {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock own(client);
+        for (uint8_t id = 0; id < 3; ++id) network_.GetDevice(id)->settingsReread = 0;
+        ASSERT_TRUE(CopyTo(network_, client));
+        ASSERT_FALSE(network_.GetDevice(kChanged)->IsInput(kOutput));
+        ASSERT_NE(network_.GetDevice(kChanged)->GetGain(kOutput), 4);
+    }
+    const auto holds = [](CSiltaNetwork& n, uint8_t id, auto&& test) {
+        CSiltaNetworkLock lock(n);
+        const CSiltaDevice* d = n.GetDevice(id);
+        return d && test(*d);
+    };
+    ring_->Edit(kChanged, [](sim::SimDevice& d) { d.analog[kOutput] = 0x02; });  // +4 dB
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitFor([&] { return holds(network_, kChanged, [](auto& d) { return d.GetGain(kOutput) == 4; }); }));
+    ring_->SetSilent(kLeaving, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return holds(network_, kLeaving, [](auto& d) { return !d.onlineFlag; }); }));
+
+    // The update built only now reaches the client.
+    CSiltaDataBuffer update;
+    {
+        CSiltaNetworkLock lock(network_);
+        EXPECT_EQ(network_.GetDevice(kChanged)->settingsReread, 1);
+        ASSERT_TRUE(network_.WriteUpdateBlock(update));
+    }
+    CSiltaNetworkLock lock(client);
+    ASSERT_TRUE(client.ReadUpdate(update));
+    EXPECT_EQ(client.GetDevice(kChanged)->GetGain(kOutput), 4);
+}
+
 TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     GoOnline();
     const int ch = FirstAnalogChannel(kSatelliteId);
