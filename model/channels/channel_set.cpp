@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 
+#include "model/channels/change_marks.h"
 #include "platform/process_kind.h"
 
 namespace silta {
@@ -120,6 +121,7 @@ void CSiltaChannelSet::SetSource(int ch, const CSiltaChannelSource& source) {
 
 void CSiltaChannelSet::SetFlags(int ch, uint8_t bits) {
     if (auto* r = Record(ch)) r->flags |= bits;
+    CountChangeMark();
 }
 
 void CSiltaChannelSet::ClearFlags(int ch, uint8_t bits) {

@@ -405,29 +405,20 @@ bool CSiltaDevice::ReadDevice(CSiltaDataBuffer& b, CSiltaDevice* donor) {
                     return false;
                 }
                 if (CSiltaChannelRecord* record = a.record) {
-                    // Edits the client has not sent yet win over the server's view.
-                    if (!(record->flags & kChannelFlagGainPad)) {
-                        record->gain = int8_t(values[0]);
-                        record->pad = values[2];
-                    }
-                    if (!(record->flags & kChannelFlagPhantom)) record->phantom = values[1];
+                    record->gain = int8_t(values[0]);
+                    record->pad = values[2];
+                    record->phantom = values[1];
                     continue;
                 }
-                if (!r.set) continue;
+                if (!r.set || !r.analog) continue;
                 // The routed sets are the device's own members.
                 auto* set = const_cast<ISiltaChannelSet*>(r.set);
-                // Edits the client has not sent yet win over the server's view.
-                const uint8_t pending = set->GetFlags(r.local) | (r.analog ? set->GetPartnerFlags(r.local) : 0);
-                if (!r.analog) continue;
-                if (!(pending & kChannelFlagGainPad)) {
-                    set->SetGain(r.local, int8_t(values[0]));
-                    set->SetPad(r.local, values[2]);
-                }
-                if (!(pending & kChannelFlagPhantom)) set->SetPhantom(r.local, values[1]);
+                set->SetGain(r.local, int8_t(values[0]));
+                set->SetPad(r.local, values[2]);
+                set->SetPhantom(r.local, values[1]);
             }
         }
-        // Unsent video names and routes stay too.
-        if (videoChanged && !Video().ReadUpdate(b)) return false;
+        if (videoChanged && !Video().Read(b)) return false;
         if (healthRead && !ReadHealth(b, Health())) return false;
     }
     return ReadLevelSection(b, map);

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "model/channels/change_marks.h"
+
 namespace silta {
 
 namespace {
@@ -139,6 +141,7 @@ bool CSiltaVideoChannelSet::SetFlags(int ch, int32_t bits) {
     auto* rec = At(ch);
     if (!rec) return false;
     rec->flags |= bits;
+    CountChangeMark();
     return true;
 }
 
@@ -184,7 +187,7 @@ bool CSiltaVideoChannelSet::WriteUsed(CSiltaDataBuffer& b) const {
     return WriteRange(b, first, GetUsedEnd() - first);
 }
 
-bool CSiltaVideoChannelSet::ReadSet(CSiltaDataBuffer& b, bool keepUnsent) {
+bool CSiltaVideoChannelSet::Read(CSiltaDataBuffer& b) {
     uint8_t tag = 0;
     int32_t first = 0;
     int32_t count = 0;
@@ -193,27 +196,19 @@ bool CSiltaVideoChannelSet::ReadSet(CSiltaDataBuffer& b, bool keepUnsent) {
     // be written outside the set.
     if (count < 0) return false;
     if (first != -1 && (first < 0 || int64_t(first) + int64_t(count) > kChannelCount)) return false;
-    const auto keeps = [&](const CSiltaVideoChannelRecord& rec, int32_t flag) {
-        return keepUnsent && (rec.flags & flag) != 0;
-    };
-    for (auto& rec : videoChannels_) {
-        rec.kind = kVideoKindAbsent;
-        if (!keeps(rec, kVideoFlagName)) rec.name.clear();
-    }
+    Reset();
     if (first < 0) return true;
     for (int32_t ch = first; ch < first + count; ++ch) {
         auto& rec = videoChannels_[size_t(ch)];
         uint32_t level = 0;
         uint32_t source = 0;
-        std::u16string name;
         if (!b.ReadDword(level) || !b.ReadDword(source) || !b.ReadWord(rec.statusValue) ||
             !b.ReadByte(rec.kind) || !b.ReadByte(rec.statusCode) || !b.ReadByte(rec.statusFlag) ||
-            !b.ReadString(name)) {
+            !b.ReadString(rec.name)) {
             return false;
         }
         rec.level = std::bit_cast<float>(level);
-        if (!keeps(rec, kVideoFlagSource)) rec.source = int32_t(source);
-        if (!keeps(rec, kVideoFlagName)) rec.name = std::move(name);
+        rec.source = int32_t(source);
     }
     return true;
 }

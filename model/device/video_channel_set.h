@@ -98,16 +98,12 @@ public:
     [[nodiscard]] bool WriteUsed(CSiltaDataBuffer& b) const;
     // Requires the tag; accepts first -1 (no records) or 0 <= first, 0 <= count,
     // first + count <= 80; then resets the set and reads the records from `first` on.
-    [[nodiscard]] bool Read(CSiltaDataBuffer& b) { return ReadSet(b, false); }
-    // The same for a server update: a name or source the client changed and has not sent
-    // yet (flag 8 or 2) stays, as the unsent audio edits do.
-    [[nodiscard]] bool ReadUpdate(CSiltaDataBuffer& b) { return ReadSet(b, true); }
+    [[nodiscard]] bool Read(CSiltaDataBuffer& b);
 
     const CSiltaVideoChannelSet& Video() const { return *this; }
     CSiltaVideoChannelSet& Video() { return *this; }
 
 private:
-    [[nodiscard]] bool ReadSet(CSiltaDataBuffer& b, bool keepUnsent);
     [[nodiscard]] bool WriteRange(CSiltaDataBuffer& b, int32_t first, int32_t count) const;
     const CSiltaVideoChannelRecord* At(int ch) const;
     CSiltaVideoChannelRecord* At(int ch);

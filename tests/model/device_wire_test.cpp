@@ -247,8 +247,10 @@ class ShortUpdate : public ::testing::Test {
 protected:
     // Before the update: gain 5, phantom 0, PAD 1 everywhere.
     void Prepare(CTestDeviceModel& device) {
+        // Qualified: a virtual call here is devirtualised towards the observing model
+        // below, and GCC then warns falsely about its bounds.
         for (int ch = 0; ch < 4; ++ch) {
-            device.SetGain(ch, 5);
+            device.CTestDeviceModel::SetGain(ch, 5);
             device.SetPhantom(ch, 0);
             device.SetPad(ch, 1);
         }
@@ -264,45 +266,36 @@ protected:
     uint32_t remaining_ = 1;
 };
 
-TEST_F(ShortUpdate, UnsentGainAndPhantomEditsSurvive) {
+// The reader takes the server's values whatever the change flags say, and leaves the
+// flags: the client's record of the user's edits puts the user's values back.
+TEST_F(ShortUpdate, TakesTheServersValuesAndLeavesTheChangeFlags) {
     CTestDeviceModel device(5, 4, 1);
     Prepare(device);
     device.SetFlags(0, kChannelFlagGainPad);
     device.SetFlags(1, kChannelFlagGainPad | kChannelFlagPhantom);
     device.SetFlags(3, kChannelFlagPhantom);
     ASSERT_TRUE(Apply(device));
-    EXPECT_EQ(remaining_, 0u) << "protected channels still consume their bytes";
+    EXPECT_EQ(remaining_, 0u);
 
     struct Expect {
         int8_t gain;
         uint8_t phantom;
         uint8_t pad;
     };
-    const Expect expected[] = {{5, 1, 1}, {5, 0, 1}, {0x16, 1, 0}, {0x17, 0, 0}};
+    const Expect expected[] = {{0x14, 1, 0}, {0x15, 1, 0}, {0x16, 1, 0}, {0x17, 1, 0}};
     for (int ch = 0; ch < 4; ++ch) {
         SCOPED_TRACE(ch);
         EXPECT_EQ(device.GetGain(ch), expected[ch].gain);
         EXPECT_EQ(device.GetPhantom(ch), expected[ch].phantom);
         EXPECT_EQ(device.GetPad(ch), expected[ch].pad);
     }
+    EXPECT_EQ(device.GetAllFlags(), uint32_t(kChannelFlagGainPad | kChannelFlagPhantom)) << "the flags stay";
     EXPECT_EQ(device.linkState, 2);
     EXPECT_EQ(device.onlineFlag, 1);
     EXPECT_EQ(device.firmwareRevision, 0x0102);
     EXPECT_EQ(device.hardwareRevision, 0x0304);
     EXPECT_EQ(device.GetLevel(3), -40);
     EXPECT_EQ(device.applyingUpdate, 0);
-}
-
-TEST_F(ShortUpdate, PartnerFlagsProtectBothChannelsOfAPair) {
-    CTestDeviceModel device(5, 4, 1, /*pairedInputs=*/true);
-    Prepare(device);
-    device.SetFlags(0, kChannelFlagGainPad);
-    device.SetFlags(3, kChannelFlagPhantom);
-    ASSERT_TRUE(Apply(device));
-    EXPECT_EQ(device.GetGain(1), 5) << "partner of a channel with an unsent gain";
-    EXPECT_EQ(device.GetPhantom(1), 1);
-    EXPECT_EQ(device.GetPhantom(2), 0) << "partner of a channel with an unsent phantom";
-    EXPECT_EQ(device.GetGain(2), 0x16);
 }
 
 // Records whether the device said it was applying an update while its gain was set.
@@ -329,10 +322,9 @@ TEST_F(ShortUpdate, MarksTheDeviceAsApplyingWhileSettingAndClearsItOnFailure) {
     EXPECT_FALSE(device.IsApplyingUpdate());
 }
 
-// The video set of a short update: a name or route the client changed and has not sent
-// stays (the update would otherwise go back to the server as the user's edit); the other
-// channels take the server's values.
-TEST(ShortUpdateVideo, UnsentNamesAndRoutesSurviveTheRestTakesTheUpdate) {
+// The video set of a short update: every channel takes the server's status, name and
+// route, whatever the change flags say; the flags stay for the client's record of edits.
+TEST(ShortUpdateVideo, EveryChannelTakesTheUpdateAndKeepsItsChangeFlags) {
     const ModelShape shape{69, 3, 5};
     auto server = MakeModel(shape);
     CSiltaVideoChannelSet& sent = server->Video();
@@ -350,25 +342,20 @@ TEST(ShortUpdateVideo, UnsentNamesAndRoutesSurviveTheRestTakesTheUpdate) {
     CSiltaVideoChannelSet& video = client->Video();
     ASSERT_TRUE(video.SetName(0, u"Typed") && video.SetFlags(0, kVideoFlagName));
     ASSERT_TRUE(video.SetSource(10, 1) && video.SetFlags(10, kVideoFlagSource));
-    ASSERT_TRUE(video.SetName(30, u"Beyond") && video.SetFlags(30, kVideoFlagName));  // outside the span sent
-    ASSERT_TRUE(video.SetName(1, u"Old") && video.SetSource(11, 3));
+    ASSERT_TRUE(video.SetName(30, u"Beyond"));  // outside the span sent
     client = ReadState(b, shape, std::move(client));
     ASSERT_TRUE(client);
     EXPECT_EQ(b.Remaining(), 0u);
     const CSiltaVideoChannelSet& got = client->Video();
 
-    EXPECT_EQ(got.GetName(0), u"Typed");
-    EXPECT_EQ(got.GetKind(0), kVideoKindInput) << "the status of a channel with an unsent name is taken";
+    EXPECT_EQ(got.GetName(0), u"Server in");
+    EXPECT_EQ(got.GetKind(0), kVideoKindInput);
     EXPECT_EQ(got.GetLevel(0), -12.5f);
-    EXPECT_EQ(got.GetSource(10), 1);
-    EXPECT_EQ(got.GetName(10), u"Server out") << "an unsent route keeps only the route";
-    EXPECT_EQ(got.GetName(30), u"Beyond");
-    EXPECT_EQ(got.GetFlags(0), kVideoFlagName) << "still to be sent";
+    EXPECT_EQ(got.GetSource(10), 2);
+    EXPECT_EQ(got.GetName(10), u"Server out");
+    EXPECT_EQ(got.GetName(30), u"") << "a channel outside the span is absent";
+    EXPECT_EQ(got.GetFlags(0), kVideoFlagName);
     EXPECT_EQ(got.GetFlags(10), kVideoFlagSource);
-
-    EXPECT_EQ(got.GetName(1), u"Server in");
-    EXPECT_EQ(got.GetSource(11), 2);
-    EXPECT_EQ(got.GetName(11), u"Server out");
 }
 
 TEST(StateFormLevels, PerInputOrPerChannelByType) {

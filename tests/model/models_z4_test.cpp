@@ -136,29 +136,6 @@ TEST(Z4ModelTest, DualMicPartnersShareAndReportTheirFlags) {
     EXPECT_EQ(d.GetAllFlags(), uint32_t(kChannelFlagGainPad | kDirtyAnalog | kDirtyAnalog2));
 }
 
-// A short state update from the server must not undo, through the partner channel, a PAD
-// change the client has made on a dual-mic box and not yet sent.
-TEST(Z4ModelTest, ShortUpdateKeepsAnUnsentDualMicChange) {
-    CSiltaDeviceZ4R_8DualMic server;
-    server.SetDeviceId(0);
-    server.analogChanged = 1;
-    CSiltaDataBuffer wire;
-    ASSERT_TRUE(server.WriteDeviceState(wire, false));
-
-    CSiltaDeviceZ4R_8DualMic client;
-    client.SetDeviceId(0);
-    client.SetPad(3, 0);  // the server still has PAD on
-    client.SetFlags(3, kChannelFlagGainPad);
-    ASSERT_EQ(client.GetPad(11), 0);
-
-    auto b = test::BufferOf(wire.Bytes());
-    uint8_t tag = 0, id = 0, type = 0;
-    ASSERT_TRUE(b.ReadByte(tag) && b.ReadByte(id) && b.ReadByte(type));
-    ASSERT_TRUE(client.ReadDevice(b));
-    EXPECT_EQ(client.GetPad(3), 0);
-    EXPECT_EQ(client.GetPad(11), 0);
-}
-
 TEST(Z4ModelTest, ScriptOfASatelliteWritesParentClockAndTheReportedSlots) {
     CSiltaDeviceZ4R_16MicIn d;
     d.SetDeviceId(0);

@@ -1,15 +1,19 @@
 // What the server pushes, applied on the receive thread: under the network lock the
-// model changes, then the main window is told after the lock is released.
-//
-// An echo of an edit whose change flag is set here is older than that edit: the model
-// keeps the pending value, which the push thread sends next. So is a rename's echo while
-// a rename this client sent is still to come back (names_in_flight.h).
+// model changes, then the main window is told after the lock is released. Every message
+// passes through the record of the user's edits in flight (edits_in_flight.h): an echo
+// lands only when the record lets it, and after every state form, replacing update and
+// whole network the user's values go back into the model.
 
+#include <array>
+
+#include "client/core/connection/status_report_names.h"
 #include "client/core/session/session_online.h"
 #include "model/protocol/command_codes.h"
 #include "model/protocol/notifications.h"
 #include "model/protocol/server_frame.h"
 #include "model/protocol/session_messages.h"
+#include "model/text/script_format.h"
+#include "model/traits/device_type_names.h"
 
 namespace silta {
 
@@ -23,6 +27,55 @@ uint32_t ChannelOf(const Message& m) {
     return m.channel;
 }
 uint32_t ChannelOf(const VideoOutputMapWriteMessage& m) { return m.output; }
+
+// The value an echo carries, as the record of edits compares it.
+EditValue EchoedValue(const GainWriteMessage& m) { return {.number = int8_t(m.gain), .pad = m.pad}; }
+EditValue EchoedValue(const PhantomWriteMessage& m) { return {.number = m.phantom}; }
+EditValue EchoedValue(const NameWriteMessage& m) { return {.name = m.name}; }
+EditValue EchoedValue(const AudioOutputMapWriteMessage& m) { return {.source = m.source}; }
+EditValue EchoedValue(const VideoOutputMapWriteMessage& m) { return {.number = int32_t(m.source)}; }
+
+// What a rebuild of the devices keeps of the user's view of each: its alarm level and
+// whether the operator acknowledged it. A rebuilt device starts without an alarm, and
+// the tracker's snapshot, kept across the rebuild, would not raise it again.
+struct KeptAlarm {
+    DeviceTypeCode type = kNoDeviceType;
+    uint8_t alertFlag = 0;
+    int32_t alertCount = 0;
+};
+using KeptAlarms = std::array<KeptAlarm, CSiltaNetwork::kSlotCount>;
+
+KeptAlarms AlarmsOf(const CSiltaNetwork& network) {
+    KeptAlarms kept;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        if (const CSiltaDevice* d = network.GetDevice(slot)) kept[size_t(slot)] = {d->typeCode, d->alertFlag, d->alertCount};
+    }
+    return kept;
+}
+
+void RestoreAlarms(CSiltaNetwork& network, const KeptAlarms& kept) {
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        CSiltaDevice* d = network.GetDevice(slot);
+        const KeptAlarm& k = kept[size_t(slot)];
+        if (!d || d->typeCode != k.type) continue;
+        d->alertFlag = k.alertFlag;
+        d->alertCount = k.alertCount;
+    }
+}
+
+std::u16string EditedText(const EditKey& key) {
+    std::u16string text;
+    const int n = key.channel + 1;
+    switch (key.what) {
+    case EditedValue::kName: AppendFormat(text, u"the name of channel %d", {Arg(n)}); break;
+    case EditedValue::kGainPad: AppendFormat(text, u"the gain of channel %d", {Arg(n)}); break;
+    case EditedValue::kPhantom: AppendFormat(text, u"the phantom power of channel %d", {Arg(n)}); break;
+    case EditedValue::kSource: AppendFormat(text, u"the source of channel %d", {Arg(n)}); break;
+    case EditedValue::kVideoName: AppendFormat(text, u"the name of video channel %d", {Arg(n)}); break;
+    case EditedValue::kVideoSource: AppendFormat(text, u"the source of video channel %d", {Arg(n)}); break;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -39,53 +92,39 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
     case CommandCode::EmulationModeSetupOnlineWrite: return ProcessEmulationMode(body);
     case CommandCode::GainWrite:
         return ProcessEcho<GainWriteMessage>(
-            body, PostMessageId::ChannelSettingsChanged, [](CSiltaDevice& d, const GainWriteMessage& m) {
+            body, PostMessageId::ChannelSettingsChanged, EditedValue::kGainPad, [](CSiltaDevice& d, const GainWriteMessage& m) {
                 const int ch = int(m.channel);
-                if (d.GetFlags(ch) & kChannelFlagGainPad) return;
                 d.SetGain(ch, int8_t(m.gain));
                 if (d.GetConnectorKind(ch) == kPadConnectorKind) d.SetPad(ch, m.pad);
             });
     case CommandCode::AudioOutputMapWrite:
         return ProcessEcho<AudioOutputMapWriteMessage>(
-            body, PostMessageId::ChannelSourceChanged, [](CSiltaDevice& d, const AudioOutputMapWriteMessage& m) {
-                const int ch = int(m.channel);
-                if (!(d.GetFlags(ch) & kChannelFlagSource)) d.SetSource(ch, m.source);
-            });
+            body, PostMessageId::ChannelSourceChanged, EditedValue::kSource,
+            [](CSiltaDevice& d, const AudioOutputMapWriteMessage& m) { d.SetSource(int(m.channel), m.source); });
     case CommandCode::PhantomWrite:
         return ProcessEcho<PhantomWriteMessage>(
-            body, PostMessageId::ChannelSettingsChanged, [](CSiltaDevice& d, const PhantomWriteMessage& m) {
-                const int ch = int(m.channel);
-                if (!(d.GetFlags(ch) & kChannelFlagPhantom)) d.SetPhantom(ch, m.phantom);
-            });
+            body, PostMessageId::ChannelSettingsChanged, EditedValue::kPhantom,
+            [](CSiltaDevice& d, const PhantomWriteMessage& m) { d.SetPhantom(int(m.channel), m.phantom); });
     case CommandCode::NameWrite:
         return ProcessEcho<NameWriteMessage>(
-            body, PostMessageId::ChannelNameChanged, [this](CSiltaDevice& d, const NameWriteMessage& m) {
-                const int ch = int(m.channel);
-                if (!namesInFlight_.TakesEcho(m.deviceId, CSiltaNamesInFlight::Kind::kAudio, ch, m.name)) return;
-                if (!(d.GetFlags(ch) & kChannelFlagName)) d.SetName(ch, m.name);
-            });
+            body, PostMessageId::ChannelNameChanged, EditedValue::kName,
+            [](CSiltaDevice& d, const NameWriteMessage& m) { d.SetName(int(m.channel), m.name); });
     case CommandCode::VideoOutputMapWrite:
         return ProcessEcho<VideoOutputMapWriteMessage>(
-            body, PostMessageId::VideoSourceChanged, [](CSiltaDevice& d, const VideoOutputMapWriteMessage& m) {
-                CSiltaVideoChannelSet& video = d.Video();
-                const int ch = int(m.output);
-                if (!(video.GetFlags(ch) & kVideoFlagSource)) (void)video.SetSource(ch, int32_t(m.source));
+            body, PostMessageId::VideoSourceChanged, EditedValue::kVideoSource, [](CSiltaDevice& d, const VideoOutputMapWriteMessage& m) {
+                (void)d.Video().SetSource(int(m.output), int32_t(m.source));
             });
     case CommandCode::VideoNameWrite:
         return ProcessEcho<VideoNameWriteMessage>(
-            body, PostMessageId::VideoNameChanged, [this](CSiltaDevice& d, const VideoNameWriteMessage& m) {
-                CSiltaVideoChannelSet& video = d.Video();
-                const int ch = int(m.channel);
-                if (!namesInFlight_.TakesEcho(m.deviceId, CSiltaNamesInFlight::Kind::kVideo, ch, m.name)) return;
-                if (!(video.GetFlags(ch) & kVideoFlagName)) (void)video.SetName(ch, m.name);
-            });
+            body, PostMessageId::VideoNameChanged, EditedValue::kVideoName,
+            [](CSiltaDevice& d, const VideoNameWriteMessage& m) { (void)d.Video().SetName(int(m.channel), m.name); });
     case CommandCode::FullNetwork: return ProcessFullNetwork(body);
     default: return false;
     }
 }
 
 template <class Message, class Apply>
-bool CSiltaSSessionOnline::ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, Apply apply) {
+bool CSiltaSSessionOnline::ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, EditedValue what, Apply apply) {
     Message message;
     if (!message.Read(body)) return false;
     {
@@ -93,21 +132,38 @@ bool CSiltaSSessionOnline::ProcessEcho(CSiltaDataBuffer& body, PostMessageId pos
         CSiltaDevice* device =
             message.deviceId < CSiltaNetwork::kSlotCount ? network_->GetDevice(message.deviceId) : nullptr;
         if (!device) return false;
-        apply(*device, message);
+        edits_.TakeMarked(*network_);
+        const EditKey key{message.deviceId, what, int(ChannelOf(message))};
+        if (edits_.TakesEcho(key, EchoedValue(message))) apply(*device, message);
     }
     // The channel as the server sent it: a 32-bit index.
     PostMessage(post, message.deviceId, intptr_t(ChannelOf(message)));
     return true;
 }
 
+template <class Read>
+bool CSiltaSSessionOnline::ReadThroughEdits(Read read, bool wholeNetwork, bool& marked) {
+    edits_.TakeMarked(*network_);
+    const KeptAlarms alarms = AlarmsOf(*network_);
+    if (!read()) return false;
+    if (wholeNetwork || network_->structureChanged) RestoreAlarms(*network_, alarms);
+    marked = edits_.PutBack(*network_, [this](const EditKey& key, DeviceTypeCode type, const CSiltaDevice* now) {
+        std::u16string text = DeviceLabel(key.slot, type) + u": the change to " + EditedText(key) +
+                              u" that the server had not confirmed was dropped: ";
+        text += now ? u"the device is now a " + std::u16string(GetDeviceTypeName(now->typeCode)) + u"."
+                    : std::u16string(u"the device left the network.");
+        SendLog(std::move(text), kLogWarning, 0);
+    });
+    return true;
+}
+
 bool CSiltaSSessionOnline::ProcessUpdate(CSiltaDataBuffer& body) {
     uint8_t changed = 0;
+    bool marked = false;
     {
         CSiltaNetworkLock lock(*network_);
         const bool wasOnline = network_->online != 0;
-        if (!network_->ReadUpdate(body, &changed)) return false;
-        // New devices with the server's names: the renames still out land as they come.
-        if (network_->structureChanged) namesInFlight_.Clear();
+        if (!ReadThroughEdits([&] { return network_->ReadUpdate(body, &changed); }, false, marked)) return false;
         const bool isOnline = network_->online != 0;
         if (wasOnline && isOnline)
             Compare();
@@ -118,19 +174,21 @@ bool CSiltaSSessionOnline::ProcessUpdate(CSiltaDataBuffer& body) {
     }
     structureChanged_.store(changed, std::memory_order_relaxed);
     PostMessage(PostMessageId::NetworkChanged, changed, 0);
+    // Edits not yet sent that a rebuild put back go out now.
+    if (marked) WakeUp();
     return true;
 }
 
 // The server sends the whole network after an update that replaced the devices: the
 // update form carries none of their local settings.
 bool CSiltaSSessionOnline::ProcessFullNetwork(CSiltaDataBuffer& body) {
+    bool marked = false;
     {
         CSiltaNetworkLock lock(*network_);
-        if (!network_->ReadNetworkBlock(body)) return false;
-        // New devices with the server's names, as after a replacing update.
-        namesInFlight_.Clear();
+        if (!ReadThroughEdits([&] { return network_->ReadNetworkBlock(body); }, true, marked)) return false;
     }
     PostMessage(PostMessageId::NetworkChanged, 1, 0);
+    if (marked) WakeUp();
     return true;
 }
 

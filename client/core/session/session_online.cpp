@@ -73,8 +73,15 @@ bool CSiltaSSessionOnline::Stop() {
         SetOffline(*network_);
     }
     network_->commandQueue.clear();
-    namesInFlight_.Clear();
+    edits_.Clear();
     return true;
+}
+
+bool CSiltaSSessionOnline::HoldsEdit(const EditKey& key) const {
+    if (edits_.Holds(key)) return true;
+    // Marked since the last message arrived.
+    const CSiltaDevice* device = network_ ? network_->GetDevice(key.slot) : nullptr;
+    return device && IsMarked(*device, key);
 }
 
 void CSiltaSSessionOnline::ReportRefusal(CSiltaDataBuffer& reply) {

@@ -11,8 +11,8 @@
 // threads joined outside it.
 //
 // Files: session_online.cpp (start, stop), session_push.cpp (the push thread),
-// session_notifications.cpp (Process), names_in_flight.h (renames whose echoes are still
-// to come).
+// session_notifications.cpp (Process), edits_in_flight.h (the user's edits the server
+// has not answered yet, which every incoming message passes through).
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +20,7 @@
 
 #include "client/core/session/change_tracker.h"
 #include "client/core/session/log_message.h"
-#include "client/core/session/names_in_flight.h"
+#include "client/core/session/edits_in_flight.h"
 #include "client/core/session/session_control.h"
 #include "client/core/connection/session_socket.h"
 #include "model/network/network.h"
@@ -68,21 +68,19 @@ public:
     // The structure-changed byte of the last network update.
     uint8_t GetStructureChanged() const { return structureChanged_.load(std::memory_order_relaxed); }
     const CSiltaUser& GetUser() const { return user_; }
+    // Whether the model holds the user's own value of `key`: changed by the user and not
+    // yet answered by the server, sent or not. Call with the network lock held.
+    bool HoldsEdit(const EditKey& key) const;
 
 private:
     enum class SendResult { Sent, Skipped, SlotGone, Failed };
-    struct PushItem {
-        uint8_t code;
-        int channel;
-    };
 
     void PushChanges();
     // One pass: false when a send failed (the pass ends there).
     [[nodiscard]] bool PushPass();
     [[nodiscard]] bool PushSlot(int slot);
-    // `renames`: whether the server runs this account's renames on the slot (it drops the
-    // others without an echo).
-    SendResult PushItemOf(int slot, const CSiltaDevice* device, const PushItem& item, bool renames);
+    // `identity`: the device the item was taken from; `who`: the account's rights.
+    SendResult PushItemOf(const CSiltaDevice* identity, const EditKey& item, const CSiltaPrivileges& who);
     [[nodiscard]] bool PushQueue();
     [[nodiscard]] bool Send(const CSiltaDataBuffer& frame);
 
@@ -92,7 +90,13 @@ private:
     bool ProcessLostClient(CSiltaDataBuffer& body);
     bool ProcessEmulationMode(CSiltaDataBuffer& body);
     template <class Message, class Apply>
-    bool ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, Apply apply);
+    bool ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, EditedValue what, Apply apply);
+    // Runs `read` (a state form or a whole network) through the record of edits, under
+    // the network lock; a rebuild of the devices (`wholeNetwork`, or an update that
+    // replaced them) keeps each device's alarm. `marked`: an edit not yet sent was put
+    // back onto a rebuilt device (the push thread must wake).
+    template <class Read>
+    bool ReadThroughEdits(Read read, bool wholeNetwork, bool& marked);
 
     void PostMessage(PostMessageId id, intptr_t wparam, intptr_t lparam) const {
         if (post_) post_->Post(id, wparam, lparam);
@@ -115,8 +119,8 @@ private:
     CSiltaSocket pushSocket_;
     std::thread pushThread_;
 
-    // The renames sent and not echoed yet (under the network lock).
-    CSiltaNamesInFlight namesInFlight_;
+    // The user's edits in flight (under the network lock).
+    CSiltaEditsInFlight edits_;
 
     // Reads the echo or refusal of message 55 (receive thread only).
     CCmdWriteDeviceEmulationMode emulationReader_;

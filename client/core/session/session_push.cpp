@@ -16,67 +16,48 @@ namespace silta {
 
 namespace {
 
-constexpr uint8_t kGainCode = ToByte(CommandCode::GainWrite);
-constexpr uint8_t kSourceCode = ToByte(CommandCode::AudioOutputMapWrite);
-constexpr uint8_t kPhantomCode = ToByte(CommandCode::PhantomWrite);
-constexpr uint8_t kNameCode = ToByte(CommandCode::NameWrite);
-constexpr uint8_t kVideoSourceCode = ToByte(CommandCode::VideoOutputMapWrite);
-constexpr uint8_t kVideoNameCode = ToByte(CommandCode::VideoNameWrite);
-
-// The change flag each session command clears.
-int32_t FlagOf(uint8_t code) {
-    switch (code) {
-    case kGainCode: return kChannelFlagGainPad;
-    case kPhantomCode: return kChannelFlagPhantom;
-    case kNameCode: return kChannelFlagName;
-    case kSourceCode: return kChannelFlagSource;
-    case kVideoSourceCode: return kVideoFlagSource;
-    default: return kVideoFlagName;
+uint8_t CodeOf(EditedValue what) {
+    switch (what) {
+    case EditedValue::kName: return ToByte(CommandCode::NameWrite);
+    case EditedValue::kGainPad: return ToByte(CommandCode::GainWrite);
+    case EditedValue::kPhantom: return ToByte(CommandCode::PhantomWrite);
+    case EditedValue::kSource: return ToByte(CommandCode::AudioOutputMapWrite);
+    case EditedValue::kVideoName: return ToByte(CommandCode::VideoNameWrite);
+    case EditedValue::kVideoSource: return ToByte(CommandCode::VideoOutputMapWrite);
     }
-}
-
-bool IsVideo(uint8_t code) { return code == kVideoSourceCode || code == kVideoNameCode; }
-bool IsRename(uint8_t code) { return code == kNameCode || code == kVideoNameCode; }
-
-CSiltaNamesInFlight::Kind NameKindOf(uint8_t code) {
-    return IsVideo(code) ? CSiltaNamesInFlight::Kind::kVideo : CSiltaNamesInFlight::Kind::kAudio;
-}
-
-int32_t ItemFlags(const CSiltaDevice& device, uint8_t code, int channel) {
-    return IsVideo(code) ? device.Video().GetFlags(channel) : int32_t(device.GetFlags(channel));
-}
-
-void ClearItemFlag(CSiltaDevice& device, uint8_t code, int channel) {
-    if (IsVideo(code))
-        (void)device.Video().ClearFlags(channel, FlagOf(code));
-    else
-        device.ClearFlags(channel, uint8_t(FlagOf(code)));
-}
-
-void SetItemFlag(CSiltaDevice& device, uint8_t code, int channel) {
-    if (IsVideo(code))
-        (void)device.Video().SetFlags(channel, FlagOf(code));
-    else
-        device.SetFlags(channel, uint8_t(FlagOf(code)));
+    return 0;
 }
 
 // The body of one session command from the device's current values.
-bool WriteItem(const CSiltaDevice& device, uint8_t slot, uint8_t code, int channel, CSiltaDataBuffer& frame) {
-    const uint32_t ch = uint32_t(channel);
-    switch (code) {
-    case kGainCode:
-        return GainWriteMessage{slot, ch, uint8_t(device.GetGain(channel)), device.GetPad(channel)}.Write(frame);
-    case kPhantomCode: return PhantomWriteMessage{slot, ch, device.GetPhantom(channel)}.Write(frame);
-    case kNameCode: return NameWriteMessage{slot, ch, device.GetName(channel)}.Write(frame);
-    case kSourceCode: {
-        AudioOutputMapWriteMessage message{slot, ch, {}};
-        device.GetSource(channel, message.source);
-        return message.Write(frame);
+bool WriteItem(const CSiltaDevice& device, const EditKey& key, CSiltaDataBuffer& frame) {
+    const uint8_t slot = key.slot;
+    const uint32_t ch = uint32_t(key.channel);
+    const EditValue v = ValueOf(device, key);
+    switch (key.what) {
+    case EditedValue::kGainPad: return GainWriteMessage{slot, ch, uint8_t(v.number), v.pad}.Write(frame);
+    case EditedValue::kPhantom: return PhantomWriteMessage{slot, ch, uint8_t(v.number)}.Write(frame);
+    case EditedValue::kName:
+    case EditedValue::kVideoName: return NameWriteMessage{slot, ch, v.name}.Write(frame);
+    case EditedValue::kSource: return AudioOutputMapWriteMessage{slot, ch, v.source}.Write(frame);
+    case EditedValue::kVideoSource: return VideoOutputMapWriteMessage{slot, ch, uint32_t(v.number)}.Write(frame);
     }
-    case kVideoSourceCode:
-        return VideoOutputMapWriteMessage{slot, ch, uint32_t(device.Video().GetSource(channel))}.Write(frame);
-    default: return NameWriteMessage{slot, ch, device.Video().GetName(channel)}.Write(frame);
+    return false;
+}
+
+// Whether the server answers this write: it drops, without an echo, a write the account
+// has no right to and a name for a channel the device does not have.
+bool Answered(const CSiltaDevice& device, const EditKey& key, const CSiltaPrivileges& who) {
+    const auto may = [&](uint32_t right) { return CSiltaPrivileges::HasRights(key.slot, who, right); };
+    switch (key.what) {
+    case EditedValue::kGainPad: return may(kRightGain) || may(kRightPad);
+    case EditedValue::kPhantom: return may(kRightPhantom);
+    case EditedValue::kSource:
+    case EditedValue::kVideoSource: return may(kRightMatrix);
+    case EditedValue::kName:
+        return may(kRightLocalSettings) && uint32_t(key.channel) < device.GetChannelCount(kAllChannelsKind);
+    case EditedValue::kVideoName: return may(kRightLocalSettings);
     }
+    return false;
 }
 
 }  // namespace
@@ -103,8 +84,7 @@ bool CSiltaSSessionOnline::PushPass() {
 }
 
 bool CSiltaSSessionOnline::PushSlot(int slot) {
-    const bool renames = CSiltaPrivileges::HasRights(uint32_t(slot), server_->Privileges(), kRightLocalSettings);
-    std::vector<PushItem> items;
+    std::vector<EditKey> items;
     const CSiltaDevice* identity = nullptr;
     {
         CSiltaNetworkLock lock(*network_);
@@ -112,42 +92,12 @@ bool CSiltaSSessionOnline::PushSlot(int slot) {
         // A device that is not present keeps its flags until it is again.
         if (!device || !device->onlineFlag) return true;
         identity = device;
-        const uint32_t all = device->GetAllFlags();
-        if (all & kChannelPassBits) {
-            const int count = int(device->GetChannelCount(kAllChannelsKind));
-            for (int ch = 0; ch < count; ++ch) {
-                const uint8_t flags = device->GetFlags(ch);
-                if (flags & kChannelFlagGainPad) items.push_back({kGainCode, ch});
-                if (flags & kChannelFlagPhantom) items.push_back({kPhantomCode, ch});
-                if (flags & kChannelFlagName) items.push_back({kNameCode, ch});
-            }
-        }
-        if (all & kChannelFlagSource) {
-            const int outputs = int(device->GetOutputCount(kAllChannelsKind));
-            for (int n = 0; n < outputs; ++n) {
-                const int ch = device->OutputToChannel(n);
-                if (ch >= 0 && (device->GetFlags(ch) & kChannelFlagSource)) items.push_back({kSourceCode, ch});
-            }
-        }
-        const CSiltaVideoChannelSet& video = device->Video();
-        const int32_t videoAll = video.GetAllFlags();
-        if (videoAll & kVideoFlagSource) {
-            const int outputs = video.GetOutputCount();
-            for (int n = 0; n < outputs; ++n) {
-                const int ch = video.FindOutput(n);
-                if (ch >= 0 && (video.GetFlags(ch) & kVideoFlagSource)) items.push_back({kVideoSourceCode, ch});
-            }
-        }
-        if (videoAll & kVideoFlagName) {
-            const int count = GetVideoChannelCount(device->typeCode);
-            for (int ch = 0; ch < count; ++ch) {
-                if (video.GetFlags(ch) & kVideoFlagName) items.push_back({kVideoNameCode, ch});
-            }
-        }
+        ForEachMarked(*device, uint8_t(slot), [&](const EditKey& key) { items.push_back(key); });
     }
-    for (const PushItem& item : items) {
+    const CSiltaPrivileges who = server_->Privileges();
+    for (const EditKey& item : items) {
         if (!sendingAllowed_.load(std::memory_order_acquire)) return true;
-        switch (PushItemOf(slot, identity, item, renames)) {
+        switch (PushItemOf(identity, item, who)) {
         case SendResult::Failed: return false;
         case SendResult::SlotGone: return true;
         case SendResult::Sent:
@@ -157,32 +107,27 @@ bool CSiltaSSessionOnline::PushSlot(int slot) {
     return true;
 }
 
-CSiltaSSessionOnline::SendResult CSiltaSSessionOnline::PushItemOf(int slot, const CSiltaDevice* identity,
-                                                                   const PushItem& item, bool renames) {
-    CSiltaBufferCommand frame(item.code);
+CSiltaSSessionOnline::SendResult CSiltaSSessionOnline::PushItemOf(const CSiltaDevice* identity, const EditKey& item,
+                                                                   const CSiltaPrivileges& who) {
+    CSiltaBufferCommand frame(CodeOf(item.what));
     {
         CSiltaNetworkLock lock(*network_);
         // An update may have replaced or removed the device since the items were taken.
-        CSiltaDevice* device = network_->GetDevice(slot);
+        CSiltaDevice* device = network_->GetDevice(item.slot);
         if (device != identity || !device->onlineFlag) return SendResult::SlotGone;
-        if (!(ItemFlags(*device, item.code, item.channel) & FlagOf(item.code))) return SendResult::Skipped;
-        ClearItemFlag(*device, item.code, item.channel);
+        if (!IsMarked(*device, item)) return SendResult::Skipped;
+        Unmark(*device, item);
         // A value the wire cannot carry (a name too long for its count) would fail the
         // same way on every pass: it is dropped.
-        if (!WriteItem(*device, uint8_t(slot), item.code, item.channel, frame)) return SendResult::Skipped;
-        if (renames && IsRename(item.code)) {
-            std::u16string name =
-                IsVideo(item.code) ? device->Video().GetName(item.channel) : device->GetName(item.channel);
-            namesInFlight_.Sent(uint8_t(slot), NameKindOf(item.code), item.channel, std::move(name));
-        }
+        const bool written = WriteItem(*device, item, frame);
+        edits_.Sent(*device, item, written && Answered(*device, item, who));
+        if (!written) return SendResult::Skipped;
     }
     frame.SetFrameLength();
     if (Send(frame)) return SendResult::Sent;
     CSiltaNetworkLock lock(*network_);
-    if (renames && IsRename(item.code)) namesInFlight_.Unsent(uint8_t(slot), NameKindOf(item.code), item.channel);
-    if (CSiltaDevice* device = network_->GetDevice(slot); device == identity) {
-        SetItemFlag(*device, item.code, item.channel);
-    }
+    edits_.Unsent(item);
+    if (CSiltaDevice* device = network_->GetDevice(item.slot); device == identity) Mark(*device, item);
     return SendResult::Failed;
 }
 

@@ -49,6 +49,22 @@ std::vector<uint8_t> Body(uint8_t code, const Message& message) {
     return {b.Bytes().begin(), b.Bytes().end()};
 }
 
+// A NetworkUpdateBlock of `source`.
+inline std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    EXPECT_TRUE(b.WriteByte(4) && source.WriteUpdateBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+// A NetworkBlock of `source` under the code the client takes a whole network with (41).
+inline std::vector<uint8_t> FullNetworkBody(const CSiltaNetwork& source) {
+    CSiltaDataBuffer b;
+    CSiltaNetworkLock lock(source);
+    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
 class OnlineSession {
 public:
     explicit OnlineSession(bool online = true) {

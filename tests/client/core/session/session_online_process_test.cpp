@@ -121,22 +121,6 @@ TEST(SessionProcess, EchoesApplyAndPostButNeverOverAnEditNotYetSent) {
     }
 }
 
-// A NetworkUpdateBlock of `source`.
-std::vector<uint8_t> UpdateBody(const CSiltaNetwork& source) {
-    CSiltaDataBuffer b;
-    CSiltaNetworkLock lock(source);
-    EXPECT_TRUE(b.WriteByte(4) && source.WriteUpdateBlock(b));
-    return {b.Bytes().begin(), b.Bytes().end()};
-}
-
-// A NetworkBlock of `source` under the code the client takes a whole network with (41).
-std::vector<uint8_t> FullNetworkBody(const CSiltaNetwork& source) {
-    CSiltaDataBuffer b;
-    CSiltaNetworkLock lock(source);
-    EXPECT_TRUE(b.WriteByte(41) && source.WriteNetworkBlock(b));
-    return {b.Bytes().begin(), b.Bytes().end()};
-}
-
 // A rename typed key by key goes out once per key, and the server returns each to every
 // client, its sender too, in the order it ran them. Echoes that come back late, older
 // ones of this client's and another client's run before its newest, leave the name being
@@ -172,10 +156,10 @@ TEST(SessionProcess, EchoesOfRenamesStillOutLeaveTheNameBeingTyped) {
           {u"=Cam", u"Cam"}, {u"=Keys", u"Keys"}}},
         {"an account the server drops renames of counts none out", false, false, Replacing::kNothing,
          {{u"+V", u"V"}, {u"=Lead", u"Lead"}}},
-        {"a replacing update brings the server's names: the echoes land as they come", false, true,
-         Replacing::kUpdate, {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+        {"a replacing update keeps the renames still out", false, true, Replacing::kUpdate,
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}, {u"=Keys", u"Keys"}}},
         {"so does the whole network", false, true, Replacing::kFullNetwork,
-         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"V"}, {u"=Vo", u"Vo"}}},
+         {{u"+V", u"V"}, {u"+Vo", u"Vo"}, {u"=V", u"Vo"}, {u"=Vo", u"Vo"}, {u"=Keys", u"Keys"}}},
     };
     constexpr int kChannel = 2;
     for (const RenameRow& row : rows) {
@@ -294,7 +278,7 @@ TEST(SessionProcess, NetworkUpdatesPostTheirStructureByteAndMoveTheTrackerAlong)
 }
 
 // The session network named `name`, with a device in slot 0 besides, as notification 41.
-std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
+std::vector<uint8_t> NamedFullNetworkBody(const char16_t* name) {
     CSiltaNetwork source;
     FillSessionNetwork(source, true);
     {
@@ -306,7 +290,7 @@ std::vector<uint8_t> FullNetworkBody(const char16_t* name) {
 }
 
 TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
-    const std::vector<uint8_t> whole = FullNetworkBody(u"Cut");
+    const std::vector<uint8_t> whole = NamedFullNetworkBody(u"Cut");
     ASSERT_GT(whole.size(), 3u);
     const std::vector<uint8_t> cut(whole.begin(), whole.end() - 3);
     const struct {
@@ -315,7 +299,7 @@ TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
         PostMessageId post;
         std::u16string name;
     } rows[] = {
-        {"whole", FullNetworkBody(u"Other"), PostMessageId::NetworkChanged, u"Other"},
+        {"whole", NamedFullNetworkBody(u"Other"), PostMessageId::NetworkChanged, u"Other"},
         {"cut short", cut, PostMessageId::ConnectionLost, u"Siltavox"},
     };
     for (const auto& row : rows) {

@@ -1,0 +1,192 @@
+#include "client/core/session/edits_in_flight.h"
+
+#include "model/channels/change_marks.h"
+#include "model/traits/device_type_traits.h"
+
+namespace silta {
+
+namespace {
+
+int32_t FlagOf(EditedValue what) {
+    switch (what) {
+    case EditedValue::kName: return kChannelFlagName;
+    case EditedValue::kGainPad: return kChannelFlagGainPad;
+    case EditedValue::kPhantom: return kChannelFlagPhantom;
+    case EditedValue::kSource: return kChannelFlagSource;
+    case EditedValue::kVideoName: return kVideoFlagName;
+    case EditedValue::kVideoSource: return kVideoFlagSource;
+    }
+    return 0;
+}
+
+bool IsVideo(EditedValue what) { return what == EditedValue::kVideoName || what == EditedValue::kVideoSource; }
+
+}  // namespace
+
+void ForEachMarked(const CSiltaDevice& device, uint8_t slot, const std::function<void(const EditKey&)>& take) {
+    const uint32_t all = device.GetAllFlags();
+    constexpr uint32_t kPerChannel = kChannelFlagGainPad | kChannelFlagPhantom | kChannelFlagName;
+    if (all & kPerChannel) {
+        const int count = int(device.GetChannelCount(kAllChannelsKind));
+        for (int ch = 0; ch < count; ++ch) {
+            const uint8_t flags = device.GetFlags(ch);
+            if (flags & kChannelFlagGainPad) take({slot, EditedValue::kGainPad, ch});
+            if (flags & kChannelFlagPhantom) take({slot, EditedValue::kPhantom, ch});
+            if (flags & kChannelFlagName) take({slot, EditedValue::kName, ch});
+        }
+    }
+    if (all & kChannelFlagSource) {
+        const int outputs = int(device.GetOutputCount(kAllChannelsKind));
+        for (int n = 0; n < outputs; ++n) {
+            const int ch = device.OutputToChannel(n);
+            if (ch >= 0 && (device.GetFlags(ch) & kChannelFlagSource)) take({slot, EditedValue::kSource, ch});
+        }
+    }
+    const CSiltaVideoChannelSet& video = device.Video();
+    const int32_t videoAll = video.GetAllFlags();
+    if (videoAll & kVideoFlagSource) {
+        const int outputs = video.GetOutputCount();
+        for (int n = 0; n < outputs; ++n) {
+            const int ch = video.FindOutput(n);
+            if (ch >= 0 && (video.GetFlags(ch) & kVideoFlagSource)) take({slot, EditedValue::kVideoSource, ch});
+        }
+    }
+    if (videoAll & kVideoFlagName) {
+        const int count = GetVideoChannelCount(device.typeCode);
+        for (int ch = 0; ch < count; ++ch) {
+            if (video.GetFlags(ch) & kVideoFlagName) take({slot, EditedValue::kVideoName, ch});
+        }
+    }
+}
+
+EditValue ValueOf(const CSiltaDevice& device, const EditKey& key) {
+    EditValue v;
+    const int ch = key.channel;
+    switch (key.what) {
+    case EditedValue::kName: v.name = device.GetName(ch); break;
+    case EditedValue::kGainPad:
+        v.number = device.GetGain(ch);
+        v.pad = device.GetPad(ch);
+        break;
+    case EditedValue::kPhantom: v.number = device.GetPhantom(ch); break;
+    case EditedValue::kSource: device.GetSource(ch, v.source); break;
+    case EditedValue::kVideoName: v.name = device.Video().GetName(ch); break;
+    case EditedValue::kVideoSource: v.number = device.Video().GetSource(ch); break;
+    }
+    return v;
+}
+
+void SetValue(CSiltaDevice& device, const EditKey& key, const EditValue& v) {
+    const int ch = key.channel;
+    switch (key.what) {
+    case EditedValue::kName: device.SetName(ch, v.name); break;
+    case EditedValue::kGainPad:
+        device.SetGain(ch, int8_t(v.number));
+        device.SetPad(ch, v.pad);
+        break;
+    case EditedValue::kPhantom: device.SetPhantom(ch, uint8_t(v.number)); break;
+    case EditedValue::kSource: device.SetSource(ch, v.source); break;
+    case EditedValue::kVideoName: (void)device.Video().SetName(ch, v.name); break;
+    case EditedValue::kVideoSource: (void)device.Video().SetSource(ch, v.number); break;
+    }
+}
+
+bool IsMarked(const CSiltaDevice& device, const EditKey& key) {
+    const int32_t flags = IsVideo(key.what) ? device.Video().GetFlags(key.channel) : device.GetFlags(key.channel);
+    return (flags & FlagOf(key.what)) != 0;
+}
+
+void Mark(CSiltaDevice& device, const EditKey& key) {
+    if (IsVideo(key.what))
+        (void)device.Video().SetFlags(key.channel, FlagOf(key.what));
+    else
+        device.SetFlags(key.channel, uint8_t(FlagOf(key.what)));
+}
+
+void Unmark(CSiltaDevice& device, const EditKey& key) {
+    if (IsVideo(key.what))
+        (void)device.Video().ClearFlags(key.channel, FlagOf(key.what));
+    else
+        device.ClearFlags(key.channel, uint8_t(FlagOf(key.what)));
+}
+
+void CSiltaEditsInFlight::TakeMarked(const CSiltaNetwork& network) {
+    const uint64_t marks = ChangeMarkCount();
+    if (marks == marksSeen_) return;
+    marksSeen_ = marks;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        if (const CSiltaDevice* device = network.GetDevice(slot)) {
+            ForEachMarked(*device, uint8_t(slot), [&](const EditKey& key) { Take(*device, key); });
+        }
+    }
+}
+
+void CSiltaEditsInFlight::Take(const CSiltaDevice& device, const EditKey& key) {
+    Edit& e = edits_[key];
+    e.type = device.typeCode;
+    e.value = ValueOf(device, key);
+    e.unsent = true;
+}
+
+void CSiltaEditsInFlight::Sent(const CSiltaDevice& device, const EditKey& key, bool answered) {
+    if (!answered) {
+        // Never answered: nothing of it to wait for.
+        const auto it = edits_.find(key);
+        if (it == edits_.end()) return;
+        if (it->second.out.empty())
+            edits_.erase(it);
+        else
+            it->second.unsent = false;
+        return;
+    }
+    Edit& e = edits_[key];
+    e.type = device.typeCode;
+    e.value = ValueOf(device, key);
+    e.unsent = false;
+    e.out.push_back(e.value);
+}
+
+void CSiltaEditsInFlight::Unsent(const EditKey& key) {
+    const auto it = edits_.find(key);
+    if (it == edits_.end()) return;
+    if (!it->second.out.empty()) it->second.out.pop_back();
+    it->second.unsent = true;
+}
+
+bool CSiltaEditsInFlight::TakesEcho(const EditKey& key, const EditValue& value) {
+    const auto it = edits_.find(key);
+    if (it == edits_.end()) return true;
+    Edit& e = it->second;
+    if (!e.out.empty() && (key.what == EditedValue::kGainPad || e.out.front() == value)) e.out.pop_front();
+    if (!e.out.empty() || e.unsent) return false;
+    edits_.erase(it);
+    return true;
+}
+
+bool CSiltaEditsInFlight::PutBack(CSiltaNetwork& network, const DroppedEdit& dropped) {
+    bool marked = false;
+    for (auto it = edits_.begin(); it != edits_.end();) {
+        const EditKey& key = it->first;
+        Edit& e = it->second;
+        CSiltaDevice* device = network.GetDevice(key.slot);
+        if (!device || device->typeCode != e.type) {
+            if (dropped) dropped(key, e.type, device);
+            it = edits_.erase(it);
+            continue;
+        }
+        SetValue(*device, key, e.value);
+        if (e.unsent && !IsMarked(*device, key)) {
+            Mark(*device, key);
+            marked = true;
+        }
+        ++it;
+    }
+    return marked;
+}
+
+void CSiltaEditsInFlight::Clear() {
+    edits_.clear();
+    marksSeen_ = 0;
+}
+
+}  // namespace silta
