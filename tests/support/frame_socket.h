@@ -22,16 +22,18 @@ inline std::vector<uint8_t> FramedBody(const std::vector<uint8_t>& body) {
     return frame;
 }
 
-inline bool SendFrame(int fd, const std::vector<uint8_t>& body) {
-    const std::vector<uint8_t> frame = FramedBody(body);
+// All of `bytes`, however many sends it takes.
+inline bool SendAll(int fd, const std::vector<uint8_t>& bytes) {
     size_t done = 0;
-    while (done < frame.size()) {
-        const ssize_t n = ::send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n <= 0) return false;
         done += size_t(n);
     }
     return true;
 }
+
+inline bool SendFrame(int fd, const std::vector<uint8_t>& body) { return SendAll(fd, FramedBody(body)); }
 
 inline bool ReceiveExactly(int fd, uint8_t* out, size_t n) {
     const int guardMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(kHangGuard).count());
