@@ -1,8 +1,9 @@
 // A poll update of the largest network through the online session's Process (the change
-// tracker comparing, overrange logging on) beside the bare ReadUpdate of the same bytes
-// under the network lock. Target: within 1.5x, and the network lock held under 1 ms per
-// update. The hold is measured from the call to the session's post, which Process makes
-// right after it releases the lock (an uncontended lock, taken at once).
+// tracker comparing, overrange logging on, the user's edits in flight put back) beside the
+// bare ReadUpdate of the same bytes under the network lock. Target: within 1.5x, and the
+// network lock held under 1 ms per update. The hold is measured from the call to the
+// session's post, which Process makes right after it releases the lock (an uncontended
+// lock, taken at once).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "bench/poll_update.h"
 #include "client/core/session/log_message.h"
@@ -51,7 +53,10 @@ void BareReadUpdate(benchmark::State& state) {
     state.counters["update_bytes"] = update.Length();
 }
 
+// `edits`: channel names the user changed and the server has not answered, which every
+// update passes through (0: the record is empty, the common case).
 void SessionProcessUpdate(benchmark::State& state) {
+    const int edits = int(state.range(0));
     CSiltaDataBuffer update = bench::PollUpdate();
     std::unique_ptr<CSiltaNetwork> network = bench::ClientNetwork();
     if (update.Length() == 0 || !network) return state.SkipWithError("cannot build the networks");
@@ -59,10 +64,33 @@ void SessionProcessUpdate(benchmark::State& state) {
     CountingLog log;
     bench::SilentServerEnd listener;
     CSiltaServer server(&posts);
+    CSiltaPrivileges admin;
+    admin.category = CSiltaPrivileges::kAdministrator;
+    server.SetPrivileges(admin);
     CSiltaSSessionOnline session(&posts, &log);
     session.SetLogOverrange(true);
     if (!listener.Connect(server) || !session.Start(*network, nullptr, CSiltaUser{}, 0, server))
         return state.SkipWithError("session not started");
+    if (edits > 0) {
+        {
+            CSiltaNetworkLock lock(*network);
+            CSiltaDevice* device = network->GetDeviceAt(0);
+            for (int ch = 0; ch < edits; ++ch) {
+                device->SetName(ch, u"Typed");
+                device->SetFlags(ch, kChannelFlagName);
+            }
+        }
+        session.WakeUp();
+        // Sent once the push thread has taken every mark off.
+        for (int tries = 0;; ++tries) {
+            {
+                CSiltaNetworkLock lock(*network);
+                if ((network->GetDeviceAt(0)->GetAllFlags() & kChannelFlagName) == 0) break;
+            }
+            if (tries == 1000) return state.SkipWithError("edits not sent");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
     double holdSum = 0, holdMax = 0;
     for (auto _ : state) {
@@ -82,7 +110,7 @@ void SessionProcessUpdate(benchmark::State& state) {
 }
 
 BENCHMARK(BareReadUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SessionProcessUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SessionProcessUpdate)->Arg(0)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace silta

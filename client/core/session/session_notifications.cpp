@@ -48,7 +48,8 @@ using KeptAlarms = std::array<KeptAlarm, CSiltaNetwork::kSlotCount>;
 KeptAlarms AlarmsOf(const CSiltaNetwork& network) {
     KeptAlarms kept;
     for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
-        if (const CSiltaDevice* d = network.GetDevice(slot)) kept[size_t(slot)] = {d->typeCode, d->alertFlag, d->alertCount};
+        if (const CSiltaDevice* d = network.GetDevice(slot))
+            kept[size_t(slot)] = {d->typeCode, d->alertFlag, d->alertCount};
     }
     return kept;
 }
@@ -92,7 +93,8 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
     case CommandCode::EmulationModeSetupOnlineWrite: return ProcessEmulationMode(body);
     case CommandCode::GainWrite:
         return ProcessEcho<GainWriteMessage>(
-            body, PostMessageId::ChannelSettingsChanged, EditedValue::kGainPad, [](CSiltaDevice& d, const GainWriteMessage& m) {
+            body, PostMessageId::ChannelSettingsChanged, EditedValue::kGainPad,
+            [](CSiltaDevice& d, const GainWriteMessage& m) {
                 const int ch = int(m.channel);
                 d.SetGain(ch, int8_t(m.gain));
                 if (d.GetConnectorKind(ch) == kPadConnectorKind) d.SetPad(ch, m.pad);
@@ -111,7 +113,8 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
             [](CSiltaDevice& d, const NameWriteMessage& m) { d.SetName(int(m.channel), m.name); });
     case CommandCode::VideoOutputMapWrite:
         return ProcessEcho<VideoOutputMapWriteMessage>(
-            body, PostMessageId::VideoSourceChanged, EditedValue::kVideoSource, [](CSiltaDevice& d, const VideoOutputMapWriteMessage& m) {
+            body, PostMessageId::VideoSourceChanged, EditedValue::kVideoSource,
+            [](CSiltaDevice& d, const VideoOutputMapWriteMessage& m) {
                 (void)d.Video().SetSource(int(m.output), int32_t(m.source));
             });
     case CommandCode::VideoNameWrite:

@@ -78,9 +78,11 @@ bool CSiltaSSessionOnline::Stop() {
 }
 
 bool CSiltaSSessionOnline::HoldsEdit(const EditKey& key) const {
+    // Offline every value is the user's own; the network may be gone.
+    if (!IsRunning()) return false;
     if (edits_.Holds(key)) return true;
     // Marked since the last message arrived.
-    const CSiltaDevice* device = network_ ? network_->GetDevice(key.slot) : nullptr;
+    const CSiltaDevice* device = network_->GetDevice(key.slot);
     return device && IsMarked(*device, key);
 }
 

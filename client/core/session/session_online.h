@@ -38,8 +38,6 @@ class CSiltaSSessionOnline final : public CSiltaChangeTracker,
                                    public ISiltaSocketProcessor,
                                    public ISiltaSessionControl {
 public:
-    // Bits of the aggregate channel flags that ask for a pass over the channels.
-    static constexpr uint32_t kChannelPassBits = 1u | 4u | 8u | 128u;
     // Stop warns (and waits on) when the push thread takes longer than this.
     static constexpr int kPushStopWarningMs = 12000;
 
@@ -69,7 +67,8 @@ public:
     uint8_t GetStructureChanged() const { return structureChanged_.load(std::memory_order_relaxed); }
     const CSiltaUser& GetUser() const { return user_; }
     // Whether the model holds the user's own value of `key`: changed by the user and not
-    // yet answered by the server, sent or not. Call with the network lock held.
+    // yet answered by the server, sent or not; false while offline. Call with the network
+    // lock held.
     bool HoldsEdit(const EditKey& key) const;
 
 private:

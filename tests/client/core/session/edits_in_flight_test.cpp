@@ -33,6 +33,9 @@ struct ValueCase {
     std::function<std::vector<uint8_t>(Who)> echo;
 };
 
+// A switch the user turns on, off for the others.
+uint8_t OnOff(Who who) { return who == Who::kUser ? 1 : 0; }
+
 const char16_t* NameOf(Who who) { return who == Who::kUser ? u"Mine" : who == Who::kOther ? u"Theirs" : u"Later"; }
 
 std::vector<ValueCase> Values() {
@@ -56,12 +59,12 @@ std::vector<ValueCase> Values() {
         {"PAD", kMicSlot, EditedValue::kGainPad, 2,
          [=](CSiltaDevice& d, Who w) {
              d.SetGain(2, 30);
-             d.SetPad(2, pick(w, uint8_t(1), uint8_t(0), uint8_t(0)));
+             d.SetPad(2, OnOff(w));
          },
-         [=](Who w) { return Body(10, GainWriteMessage{kMicSlot, 2, 30, pick(w, uint8_t(1), uint8_t(0), uint8_t(0))}); }},
+         [=](Who w) { return Body(10, GainWriteMessage{kMicSlot, 2, 30, OnOff(w)}); }},
         {"phantom", kMicSlot, EditedValue::kPhantom, 4,
-         [=](CSiltaDevice& d, Who w) { d.SetPhantom(4, pick(w, uint8_t(1), uint8_t(0), uint8_t(0))); },
-         [=](Who w) { return Body(31, PhantomWriteMessage{kMicSlot, 4, pick(w, uint8_t(1), uint8_t(0), uint8_t(0))}); }},
+         [=](CSiltaDevice& d, Who w) { d.SetPhantom(4, OnOff(w)); },
+         [=](Who w) { return Body(31, PhantomWriteMessage{kMicSlot, 4, OnOff(w)}); }},
         {"output source", kLineOutSlot, EditedValue::kSource, 3,
          [=](CSiltaDevice& d, Who w) { d.SetSource(3, pick(w, mine, theirs, later)); },
          [=](Who w) { return Body(11, AudioOutputMapWriteMessage{kLineOutSlot, 3, pick(w, mine, theirs, later)}); }},
@@ -130,7 +133,9 @@ public:
     }
 };
 
-const char* Named(Who who) { return who == Who::kUser ? "the user's" : who == Who::kOther ? "the other's" : "the later"; }
+const char* Named(Who who) {
+    return who == Who::kUser ? "the user's" : who == Who::kOther ? "the other's" : "the later";
+}
 
 // One row: the user's edit (sent or not), then the message, then the answers.
 void RunEditThroughMessage(bool sent, const MessageCase& m, const ValueCase& v) {
