@@ -6,8 +6,8 @@
 // every client holds what the server holds, and each client's last value of a channel is
 // the server's unless a later frame in the server's order gave the channel another value.
 //
-// The seed is new each run and printed with any failure; SILTA_RANDOM_SEED=<seed> runs
-// that seed again.
+// The seed is new each run and printed with any failure; SILTA_RANDOM_SEED=<seed> makes
+// the same choices again (the threads' timing still varies).
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -63,7 +63,7 @@ constexpr int kSteps = 300;
 #endif
 
 uint64_t RunSeed() {
-    if (const char* given = std::getenv("SILTA_RANDOM_SEED")) return std::strtoull(given, nullptr, 10);
+    if (const char* given = std::getenv("SILTA_RANDOM_SEED"); given && *given) return std::strtoull(given, nullptr, 10);
     return std::random_device{}() * 0x100000000ULL + std::random_device{}();
 }
 
@@ -281,17 +281,27 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
     const std::vector<EditKey> keys = observer.Keys();
     ASSERT_EQ(keys.size(), size_t(2 + 3 * kEdited)) << "the line-out device is missing";
 
-    // ---- The random run: each step one edit, Send or change of the ring.
+    // ---- The random run: each step one edit or Send; the device leaves and joins at
+    // random times, each stay long enough for the server to see it (a few polls).
     std::vector<std::map<EditKey, std::string>> lastWritten(kClients);
     std::vector<int> counts(kClients);
     std::string steps;  // what ran, for the failure message
     bool joiningSilent = false;
+    const auto nextStay = [&] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(250 + below(600)); };
+    auto toggleAt = nextStay();
     for (int step = 0; step < kSteps; ++step) {
+        if (std::chrono::steady_clock::now() >= toggleAt) {
+            joiningSilent = !joiningSilent;
+            ring.Ring().SetSilent(kJoining, joiningSilent);
+            steps += joiningSilent ? "device leaves\n" : "device joins\n";
+            toggleAt = nextStay();
+        }
         const int i = below(kClients);
         Client& client = *clients[i];
-        const int kind = below(20);
-        if (kind < 16) {
-            const EditKey key = keys[below(int(keys.size()))];
+        // A Send while the device is away fails on its time-outs, seconds each.
+        if (below(10) > 0 || joiningSilent) {
+            // While the device is away, half the edits are of it: they wait for it to join.
+            const EditKey key = keys[joiningSilent && below(2) == 0 ? below(2) : below(int(keys.size()))];
             std::string written;
             client.Edit([&](CSiltaNetwork& n) {
                 CSiltaDevice* d = n.GetDevice(key.slot);
@@ -317,15 +327,9 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
             if (written.empty()) continue;  // the device is not in this client's model now
             lastWritten[i][key] = written;
             steps += "c" + std::to_string(i) + " " + KeyText(key) + " = " + written + "\n";
-        } else if (kind < 18 && !joiningSilent) {
-            // A Send while the device is away fails on its time-outs, seconds each: the
-            // device joins instead.
+        } else {
             RunMenuCommand(client, &CSiltaDocumentCommands::OnSend);
             steps += "c" + std::to_string(i) + " Send\n";
-        } else {
-            joiningSilent = !joiningSilent;
-            ring.Ring().SetSilent(kJoining, joiningSilent);
-            steps += joiningSilent ? "device leaves\n" : "device joins\n";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(below(25)));
     }
