@@ -1,8 +1,10 @@
 #pragma once
-// A slow link between clients and the server: a TCP relay on loopback that forwards every
-// connection to the server's port and holds back each byte by a fixed time, the server's
-// (`down`) and the client's (`up`) each by their own. Bytes keep their order; a side that
-// closes is closed on the other once what it sent has gone out.
+// A slow or uneven link between clients and the server: a TCP relay on loopback that
+// forwards every connection to the server's port and holds back each piece it reads, the
+// server's (`down`) and the client's (`up`) each by their own rule: a fixed time, or a
+// random one up to a bound drawn from a seed (so a run's hold-backs are told by it).
+// Bytes keep their order (a piece never leaves before the one read ahead of it); a side
+// that closes is closed on the other once what it sent has gone out.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,14 +12,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -29,8 +34,32 @@ namespace silta::test {
 class DelayingRelay {
 public:
     using Delay = std::chrono::milliseconds;
+    // How long the next piece read in one direction is held back (its reader thread only).
+    using HoldBack = std::function<Delay()>;
+    struct HoldBacks {
+        HoldBack down;
+        HoldBack up;
+    };
+    // The hold-backs of each new connection (the accept thread only).
+    using Rule = std::function<HoldBacks()>;
 
-    DelayingRelay(uint16_t serverPort, Delay down, Delay up = Delay(0)) : serverPort_(serverPort), down_(down), up_(up) {
+    DelayingRelay(uint16_t serverPort, Delay down, Delay up = Delay(0))
+        : DelayingRelay(serverPort, [down, up] { return HoldBacks{[down] { return down; }, [up] { return up; }}; }) {}
+
+    // Each piece held back a random time up to `most`, each connection's draws from `seed`.
+    static Rule Jitter(Delay most, uint64_t seed) {
+        return [most, seeds = std::mt19937_64(seed)]() mutable {
+            const auto draw = [most](uint64_t s) {
+                return [most, random = std::mt19937_64(s)]() mutable {
+                    return Delay(std::uniform_int_distribution<int64_t>(0, most.count())(random));
+                };
+            };
+            const uint64_t s = seeds();
+            return HoldBacks{draw(s), draw(~s)};
+        };
+    }
+
+    DelayingRelay(uint16_t serverPort, Rule rule) : serverPort_(serverPort), rule_(std::move(rule)) {
         listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a = Loopback(0);
         socklen_t n = sizeof a;
@@ -71,7 +100,7 @@ private:
     // One direction: a reader stamps what arrives, a writer sends it when its time has come.
     class Pipe {
     public:
-        Pipe(int from, int to, Delay delay) : from_(from), to_(to), delay_(delay) {
+        Pipe(int from, int to, HoldBack holdBack) : from_(from), to_(to), holdBack_(std::move(holdBack)) {
             reader_ = std::thread([this] { Read(); });
             writer_ = std::thread([this] { Write(); });
         }
@@ -83,6 +112,7 @@ private:
     private:
         void Read() {
             std::vector<uint8_t> buffer(65536);
+            Clock::time_point last{};
             for (;;) {
                 const ssize_t n = ::recv(from_, buffer.data(), buffer.size(), 0);
                 std::lock_guard lock(mutex_);
@@ -91,7 +121,8 @@ private:
                     wake_.notify_all();
                     return;
                 }
-                chunks_.emplace_back(Clock::now() + delay_, std::vector<uint8_t>(buffer.begin(), buffer.begin() + n));
+                last = std::max(last, Clock::now() + holdBack_());
+                chunks_.emplace_back(last, std::vector<uint8_t>(buffer.begin(), buffer.begin() + n));
                 wake_.notify_all();
             }
         }
@@ -115,7 +146,7 @@ private:
         }
         const int from_;
         const int to_;
-        const Delay delay_;
+        const HoldBack holdBack_;
         std::mutex mutex_;
         std::condition_variable wake_;
         std::deque<std::pair<Clock::time_point, std::vector<uint8_t>>> chunks_;
@@ -126,8 +157,11 @@ private:
 
     class Link {
     public:
-        Link(int client, int server, Delay down, Delay up)
-            : client_(client), server_(server), down_(server, client, down), up_(client, server, up) {}
+        Link(int client, int server, HoldBacks holdBacks)
+            : client_(client),
+              server_(server),
+              down_(server, client, std::move(holdBacks.down)),
+              up_(client, server, std::move(holdBacks.up)) {}
         ~Link() {
             Stop();
             ::close(client_);
@@ -168,13 +202,12 @@ private:
             (void)::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             (void)::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             std::lock_guard lock(mutex_);
-            links_.push_back(std::make_unique<Link>(client, server, down_, up_));
+            links_.push_back(std::make_unique<Link>(client, server, rule_()));
         }
     }
 
     const uint16_t serverPort_;
-    const Delay down_;
-    const Delay up_;
+    Rule rule_;  // the accept thread only
     int listen_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> stopping_ = false;  // set before the accept thread is woken and joined

@@ -34,7 +34,7 @@
 #include "tests/client/core/session/e2e_client.h"
 #include "tests/support/bytes.h"
 #include "tests/support/frame_socket.h"
-#include "tests/support/jitter_relay.h"
+#include "tests/support/delaying_relay.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test::clients_random {
@@ -267,7 +267,7 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
         EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "AbsentDevices", 1));
     });
     ASSERT_NE(ring.Port(), 0);
-    JitterRelay relay(ring.Port(), kMostHeld, random());
+    DelayingRelay relay(ring.Port(), DelayingRelay::Jitter(kMostHeld, random()));
     ASSERT_NE(relay.Port(), 0);
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < kClients; ++i) {
