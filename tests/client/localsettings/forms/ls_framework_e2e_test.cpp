@@ -147,19 +147,21 @@ protected:
     }
 
     // An editor without a window: the framework's flow with its requests through a client's
-    // runner (on any thread) and its message boxes answered as scripted.
+    // runner (on any thread), `steps` run before them, and its message boxes answered as
+    // scripted.
     class EditorHost : public ScriptedLsHost {
     public:
         explicit EditorHost(Client& client) : client_(client) {}
         bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint* point) override {
-            if (beforeWrite) beforeWrite();
+            if (steps.beforeWrite) steps.beforeWrite();
             return Write(client_, s, point);
         }
-        ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode, ReadWhy,
+        ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode, ReadWhy why,
                                     LocalSettingsReply& reply) override {
+            if (steps.beforeRead) steps.beforeRead(why);
             return Read(client_, read.id, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
         }
-        std::function<void()> beforeWrite;
+        LsRequestSteps steps;
 
     private:
         Client& client_;
@@ -301,38 +303,24 @@ TEST_F(LsTwoWritersOnRing, TheClockChangedOnBothSidesIsNamedAndNoReloads) {
     EXPECT_EQ(back->clockSource, theirs) << "No writes nothing";
 }
 
-// The other client's write lands after this editor's own (held in the simulator) and before
-// it reads the device back: the read back names the other's port.
+// The other client's write lands after this editor's own and before it reads the device
+// back: the read back names the other's port.
 TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
     constexpr uint8_t kSlot = 2;
-    constexpr size_t kKw57e = 2;
-    constexpr int kClockSourceWrite = 0x01;
     LocalSettingsReply theirs;
     ASSERT_TRUE(OtherRead(kSlot, theirs)) << ring.Stderr();
     theirs.settings.rs485.ports[0].channel = theirs.settings.rs485.ports[0].channel == 2 ? 1 : 2;
-    std::thread landing;
+    steps.beforeRead = [&](ISiltaLsHost::ReadWhy why) {
+        if (why != ISiltaLsHost::ReadWhy::kAfterWrite) return;
+        const CSiltaConnectionPoint* point = theirs.portConnectionPoint ? &*theirs.portConnectionPoint : nullptr;
+        EXPECT_TRUE(OtherWrite(theirs.settings, point)) << ring.Stderr();
+    };
     ASSERT_EQ(OpenEditor(true, kSlot,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
                              PickListData(dialog, kLsIdRs485Channels[1], 3);
-                             // This editor's write ends with the clock: held until the other's
-                             // write waits behind it.
-                             ring.Ring().InjectFault({.device = kKw57e, .code = kClockSourceWrite,
-                                                      .kind = sim::SimFaultKind::Hold, .times = 1});
-                             landing = std::thread([&] {
-                                 ASSERT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
-                                 std::thread write([&] {
-                                     const CSiltaConnectionPoint* point =
-                                         theirs.portConnectionPoint ? &*theirs.portConnectionPoint : nullptr;
-                                     EXPECT_TRUE(OtherWrite(theirs.settings, point));
-                                 });
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                 ring.Ring().ReleaseHeld();
-                                 write.join();
-                             });
                              prompt.messages.clear();
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-                             landing.join();
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
@@ -345,47 +333,52 @@ TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
     EXPECT_EQ(prompt.messages[1].style, kPromptOk | kPromptIconWarning);
 }
 
-// The other client's editor writes while this editor's read before its own write is held in
-// the simulator: the other's write lands before this editor's, which undoes it; the other
-// editor's read back names its port instead of telling a success that did not hold.
+// One point in the order of two editors' requests: reached once, waited for up to 20 s.
+class LsOrderPoint {
+public:
+    void Reached() { reached_.set_value(); }
+    [[nodiscard]] bool Wait() const { return future_.wait_for(std::chrono::seconds(20)) == std::future_status::ready; }
+
+private:
+    std::promise<void> reached_;
+    std::shared_future<void> future_ = reached_.get_future().share();
+};
+
+// The other client's editor writes after this editor's read before its own write: this
+// editor's write undoes the other's, and the other editor's read back names its port instead
+// of telling a success that did not hold.
 TEST_F(LsTwoWritersOnRing, AWriteLandingDuringTheReadBeforeAnotherWriteIsNotLostInSilence) {
     constexpr uint8_t kSlot = 2;
-    constexpr size_t kKw57e = 2;
-    constexpr int kRs485Read = 0x83;
-    constexpr int kClockSourceWrite = 0x01;
+    using ReadWhy = ISiltaLsHost::ReadWhy;
     ProbeLsModel otherEditor;
     EditorHost otherHost(other);
     OpenOn(other, kSlot, otherEditor, otherHost);
     const uint8_t theirPort = otherEditor.settings().rs485.ports[0].channel == 2 ? 1 : 2;
     otherEditor.Pick(otherEditor.ports[0], theirPort);
+    // On the server: both reads before the writes, the other's write, this editor's write,
+    // the other's read back.
+    LsOrderPoint oursRead, theirsWritten, oursWritten;
+    otherHost.steps.beforeWrite = [&] { EXPECT_TRUE(oursRead.Wait()); };
+    otherHost.steps.beforeRead = [&](ReadWhy why) {
+        if (why != ReadWhy::kAfterWrite) return;
+        theirsWritten.Reached();
+        EXPECT_TRUE(oursWritten.Wait());
+    };
+    steps.beforeWrite = [&] {
+        oursRead.Reached();
+        EXPECT_TRUE(theirsWritten.Wait()) << ring.Stderr();
+    };
+    steps.beforeRead = [&](ReadWhy why) {
+        if (why == ReadWhy::kAfterWrite) oursWritten.Reached();
+    };
     std::thread otherWrites;
     ASSERT_EQ(OpenEditor(true, kSlot,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
                              PickListData(dialog, kLsIdRs485Channels[1], 3);
-                             // The other editor reads the device first; its write goes out
-                             // once this editor's read before its write is held, and takes
-                             // long enough for this editor's write to queue behind it.
-                             std::promise<void> otherRead;
-                             otherHost.beforeWrite = [&] {
-                                 ring.Ring().InjectFault({.device = kKw57e, .code = kRs485Read,
-                                                          .kind = sim::SimFaultKind::Hold, .times = 1});
-                                 ring.Ring().InjectFault({.device = kKw57e, .code = kClockSourceWrite,
-                                                          .kind = sim::SimFaultKind::Delay, .times = 1,
-                                                          .delay = std::chrono::milliseconds(400)});
-                                 otherRead.set_value();
-                                 EXPECT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
-                             };
                              otherWrites = std::thread([&] { EXPECT_TRUE(otherEditor.Write()); });
-                             otherRead.get_future().wait();
-                             std::thread release([&] {
-                                 ASSERT_TRUE(ring.Ring().WaitForHeld(1, std::chrono::seconds(20)));
-                                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                 ring.Ring().ReleaseHeld();
-                             });
                              prompt.messages.clear();
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-                             release.join();
                              otherWrites.join();
                          }),
               1)

@@ -2,7 +2,8 @@
 // The editors against the real SiltaServer -debug on a simulated ring: a headless client whose
 // runner the requests go through, an open configuration document, and OpenEditor, which runs
 // the real openers (requests 8 and 18) and hands the test the editor's dialog instead of a
-// modal loop. Message boxes go to `prompt`; Paste's chooser to `chooseDevice`.
+// modal loop. Message boxes go to `prompt`; Paste's chooser to `chooseDevice`; `steps` run just
+// before the editor's own requests, to place another client's between them.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
@@ -24,8 +26,33 @@
 
 namespace silta::test {
 
+// What a test runs just before an editor host sends a write or a read of the device.
+struct LsRequestSteps {
+    std::function<void()> beforeWrite;
+    std::function<void(ISiltaLsHost::ReadWhy)> beforeRead;
+};
+
 class LsOnRing : public ::testing::Test {
 protected:
+    // The editor's host on screen, running `steps` before its requests.
+    class SteppedQtHost : public CSiltaLsQtHost {
+    public:
+        SteppedQtHost(Services services, const LsRequestSteps& steps)
+            : CSiltaLsQtHost(std::move(services), nullptr), steps_(steps) {}
+        bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
+            if (steps_.beforeWrite) steps_.beforeWrite();
+            return CSiltaLsQtHost::WriteSettings(s, mode, point);
+        }
+        ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
+                                    LocalSettingsReply& reply) override {
+            if (steps_.beforeRead) steps_.beforeRead(why);
+            return CSiltaLsQtHost::ReadSettingsAgain(read, mode, why, reply);
+        }
+
+    private:
+        const LsRequestSteps& steps_;
+    };
+
     explicit LsOnRing(const char* ringText = kThreeDeviceRing) : ring(ringText), client(ring.Port()) {
         client.options.name = u"Administrator";
         client.options.password = kAdminPassword;
@@ -57,10 +84,10 @@ protected:
         };
         services.makeModel = makeModel;
         services.show = [&](CSiltaLocalSettingsEditorModel& model, CSiltaLocalSettingsEditorModel::Inputs inputs) {
-            CSiltaLsQtHost host({&prompt, [this] { return client.session.IsRunning(); },
-                                 [this](QDialog& d) { return chooseDevice ? chooseDevice(d) : int(QDialog::Rejected); },
-                                 {}},
-                                nullptr);
+            SteppedQtHost host({&prompt, [this] { return client.session.IsRunning(); },
+                                [this](QDialog& d) { return chooseDevice ? chooseDevice(d) : int(QDialog::Rejected); },
+                                {}},
+                               steps);
             std::unique_ptr<CSiltaLsForm> form = makeForm ? makeForm(model) : MakeEditorForm(model);
             ASSERT_TRUE(form) << "no form for the editor";
             model.Open(host, std::move(inputs));
@@ -84,6 +111,7 @@ protected:
 
     SimulatedServer ring;
     Client client;
+    LsRequestSteps steps;
     CSiltaScriptedPrompt prompt;
     bool document = true;
     std::function<int(QDialog&)> chooseDevice;
