@@ -3,6 +3,18 @@
 #include <QComboBox>
 
 namespace silta {
+namespace {
+
+bool HoldsGainItems(const QComboBox& combo, const GainItems& items) {
+    if (size_t(combo.count()) != items.size()) return false;
+    for (int i = 0; i < combo.count(); ++i) {
+        const GainItem& item = items[size_t(i)];
+        if (combo.itemText(i) != QStringView(item.text) || ComboItemGain(combo, i) != item.gain) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 QComboBox* NewTypedGainCombo(QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -13,6 +25,9 @@ QComboBox* NewTypedGainCombo(QWidget* parent) {
 }
 
 void FillGainComboBox(QComboBox& combo, const GainItems& items) {
+    // The same items again leave the box as it is: an open list keeps the item the user
+    // highlighted in it, a gain being typed keeps its text.
+    if (HoldsGainItems(combo, items)) return;
     combo.clear();
     AppendGainItems(combo, items);
 }
@@ -41,7 +56,8 @@ bool SelectComboItemByData(QComboBox& combo, int value) {
     int index = -1;
     for (int i = 0; i < combo.count() && index == -1; ++i)
         if (ComboItemGain(combo, i) == value) index = i;
-    combo.setCurrentIndex(index);
+    // Selecting the selected item again would put its text back over a gain being typed.
+    if (index != combo.currentIndex()) combo.setCurrentIndex(index);
     return index != -1;
 }
 

@@ -15,7 +15,7 @@ namespace silta {
 // nothing (the page matches the typed text against the items itself). Owned by `parent`.
 QComboBox* NewTypedGainCombo(QWidget* parent);
 
-// Empties the box, then adds the items.
+// Empties the box, then adds the items; a box that holds these items already is left alone.
 void FillGainComboBox(QComboBox& combo, const GainItems& items);
 // Adds the items after those the box has.
 void AppendGainItems(QComboBox& combo, const GainItems& items);
@@ -25,7 +25,7 @@ GainItems ComboGainItems(const QComboBox& combo);
 std::optional<int> ComboItemGain(const QComboBox& combo, int index);
 
 // Selects the first item whose data is `value`; without one, no item is selected and the
-// result is false.
+// result is false. The item selected already is not selected again.
 bool SelectComboItemByData(QComboBox& combo, int value);
 
 }  // namespace silta

@@ -210,10 +210,11 @@ void CSiltaChannelRowsPage::paintEvent(QPaintEvent*) {
 
 void CSiltaChannelRowsPage::FocusName(int row) {
     if (row < 0 || row >= cache_.rowCount) return;
-    QLineEdit* name = RowName(row);
-    // A rebuild gives the focus back to the edit the user is typing in: its caret and
-    // selection stay where the user has them.
-    if (!name->hasFocus()) {
+    // A rebuild leaves the focus in the row's control the user works in (its name, its
+    // gain list with the list open or a gain being typed, its phantom box): the caret,
+    // the selection and the typed text stay where the user has them.
+    if (RowWithFocus() != row) {
+        QLineEdit* name = RowName(row);
         name->setFocus(Qt::OtherFocusReason);
         name->setCursorPosition(0);
     }
@@ -229,10 +230,20 @@ void CSiltaChannelRowsPage::BeginRowsRebuild() {
 void CSiltaChannelRowsPage::EndRowsRebuild() {
     // A row control that kept the keyboard focus through the rebuild keeps its row
     // highlighted: the row the user works in stays the selected one.
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr || !isAncestorOf(focus)) return;
-    const QVariant row = focus->property(kRowProperty);
-    if (row.isValid()) SetFocusRow(row.toInt());
+    const int row = RowWithFocus();
+    if (row >= 0) SetFocusRow(row);
+}
+
+int CSiltaChannelRowsPage::RowWithFocus() const {
+    // Up through the parents, not the windows only: an open gain list is a window of
+    // its own, a child of the list's box.
+    int row = -1;
+    for (const QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (w == this) return row;
+        const QVariant property = w->property(kRowProperty);
+        if (row < 0 && property.isValid()) row = property.toInt();
+    }
+    return -1;
 }
 
 void CSiltaChannelRowsPage::SaveRowFocus() {

@@ -137,6 +137,8 @@ protected:
     // highlighted again.
     void BeginRowsRebuild();
     void EndRowsRebuild();
+    // The row whose control (or a control's open list) has the keyboard focus; -1 none.
+    int RowWithFocus() const;
     // The remembered row into the focus memory of the shown device and group.
     void SaveRowFocus();
     // The remembered row of the shown device and group takes the focus.
