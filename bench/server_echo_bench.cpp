@@ -57,6 +57,7 @@ constexpr uint8_t kJ47Type = 119;
 constexpr uint8_t kCodeSetModeOnline = 2;
 constexpr uint8_t kCodeSetModeOffline = 3;
 constexpr uint8_t kCodeNetworkUpdate = 4;
+constexpr uint8_t kCodeFullNetwork = 41;
 constexpr uint8_t kCodeNetworkWrite = 7;
 constexpr uint8_t kCodeGainWrite = 10;
 const std::u16string kAdminName = u"Administrator";
@@ -429,13 +430,16 @@ bool SendAndCollect(std::vector<Fd>& sockets, const Bytes& frame, uint8_t code) 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Reads all sockets at once until each has had a frame of `code` (frames of other codes
-// before it are passed over; nothing may follow it). The result is the delivery: from
-// the moment the first of those frames began to arrive at any socket until the last
-// was whole. None when a socket ended or stayed silent.
-std::optional<Clock::duration> Delivery(std::vector<Fd>& sockets, uint8_t code) {
+// before it are passed over) and then, when `trailer` is given, a frame of that code (the
+// whole network that follows a replacing update); nothing may follow the last. The result
+// is the delivery of the `code` frames: from the moment the first of them began to arrive
+// at any socket until the last was whole. None when a socket ended or stayed silent.
+std::optional<Clock::duration> Delivery(std::vector<Fd>& sockets, uint8_t code,
+                                        std::optional<uint8_t> trailer = std::nullopt) {
     struct Reader {
         Bytes pending;
         Clock::time_point start;
+        bool measured = false;
         bool done = false;
     };
     std::vector<Reader> readers(sockets.size());
@@ -467,10 +471,15 @@ std::optional<Clock::duration> Delivery(std::vector<Fd>& sockets, uint8_t code) 
                 const Bytes& q = r.pending;
                 const size_t len = size_t(q[0]) | size_t(q[1]) << 8 | size_t(q[2]) << 16 | size_t(q[3]) << 24;
                 if (q.size() < 4 + len) break;
-                if (len > 0 && q[4] == code) {
-                    if (q.size() != 4 + len) return std::nullopt;
+                const uint8_t frameCode = len > 0 ? q[4] : 0;
+                if (!r.measured && len > 0 && frameCode == code) {
+                    r.measured = true;
                     first = std::min(first, r.start);
                     last = std::max(last, now);
+                }
+                const bool end = r.measured && len > 0 && frameCode == trailer.value_or(code);
+                if (end) {
+                    if (q.size() != 4 + len) return std::nullopt;
                     r.done = true;
                     --remaining;
                     break;
@@ -560,12 +569,14 @@ void BM_NetworkUpdateOf24Devices(benchmark::State& state) {
         return;
     }
 
-    // Beside the whole round, the delivery alone: from the first byte of the update at any
-    // client until all N have it whole, for the server and for the plain fan-out.
+    // The server's round ends when every client also has the whole network that follows
+    // the update. Beside the whole round, the delivery alone: from the first byte of the
+    // update at any client until all N have it whole, for the server and for the plain
+    // fan-out.
     double serverDelivery = 0, plainDelivery = 0;
     auto serverRound = [&] {
         if (!SendAll(clients.server[0].Get(), write.data(), write.size())) return false;
-        const auto delivery = Delivery(clients.server, kCodeNetworkUpdate);
+        const auto delivery = Delivery(clients.server, kCodeNetworkUpdate, kCodeFullNetwork);
         if (delivery) serverDelivery += Seconds(*delivery);
         return delivery.has_value();
     };
@@ -576,6 +587,7 @@ void BM_NetworkUpdateOf24Devices(benchmark::State& state) {
     }
     auto update = ReceiveCode(clients.server[0].Get(), kCodeNetworkUpdate);
     for (size_t i = 1; i < clients.server.size(); ++i) (void)ReceiveCode(clients.server[i].Get(), kCodeNetworkUpdate);
+    for (auto& c : clients.server) (void)ReceiveCode(c.Get(), kCodeFullNetwork);
     if (!update) {
         state.SkipWithError("no network update");
         return;

@@ -5,6 +5,7 @@
 
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
+#include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
 
@@ -108,8 +109,12 @@ bool CSiltaNetworkReader::ReadOnlineDevices(ScanParameters& p) {
     {
         CSiltaNetworkLock lock(*p.configuration);
         for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
-            const CSiltaDevice* device = p.configuration->GetDevice(id);
-            if (device && device->onlineFlag) online.push_back(id);
+            CSiltaDevice* device = p.configuration->GetDevice(id);
+            if (!device || !device->onlineFlag) continue;
+            // A whole read (Start, reconnection): what the devices hold replaces any
+            // change not yet sent.
+            DropPendingChanges(*device);
+            online.push_back(id);
         }
     }
     for (uint8_t id : online) {

@@ -22,12 +22,14 @@ public:
     // Status 33 with the count and the absent IDs (AbsentDevices 2 and configured devices
     // not found; the configuration unchanged), or 3 when a device cannot be built.
     [[nodiscard]] bool ApplyScan(ScanParameters& p);
-    // ReadDeviceSettings for every online device in slot order; the first failure ends.
+    // Drops the pending analog and map changes of every online device (dirty 0x70,
+    // channel flags 0x87), then ReadDeviceSettings for each in slot order; the first
+    // failure ends.
     [[nodiscard]] bool ReadOnlineDevices(ScanParameters& p);
-    // Clears the device's pending analog and map bits (dirty 0x70, channel flags 0x87),
-    // then reads analog settings, output maps, MADI CAT maps, video status, RS485, video
-    // setup, video output map and health, each for its types. True when the slot is
-    // empty.
+    // Reads analog settings, output maps, MADI CAT maps, video status, RS485, video
+    // setup, video output map and health, each for its types; a value with a change
+    // still pending keeps the change (the session's writer sends it). True when the
+    // slot is empty.
     [[nodiscard]] bool ReadDeviceSettings(ScanParameters& p, uint8_t id);
 };
 

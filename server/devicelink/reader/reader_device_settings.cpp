@@ -8,12 +8,10 @@
 #include "server/devicelink/reader/reader.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/reader/reader_device_exchange.h"
+#include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
 namespace {
-
-constexpr uint16_t kReadClearsDirty = kDirtyAnalog | kDirtyOutputMaps | kDirtyAnalog2;
-constexpr uint8_t kReadClearsFlags = 0x87;
 
 struct Plan {
     DeviceRef ref;
@@ -47,12 +45,7 @@ public:
                 return Block(kInstrAnalogSettingRead, block);
             },
             [&](CSiltaDevice& d) {
-                for (size_t i = 0; i < items.size(); ++i) {
-                    const int ch = block.channels[i];
-                    d.SetGain(ch, items[i].gain);
-                    d.SetPhantom(ch, items[i].phantom);
-                    d.SetPad(ch, items[i].pad);
-                }
+                for (size_t i = 0; i < items.size(); ++i) (void)TakeAnalogReading(d, block.channels[i], items[i]);
             },
             std::span<AnalogChannelSetting>(items));
     }
@@ -61,7 +54,7 @@ public:
         std::vector<CSiltaChannelSource> items(block.channels.size());
         return Exchange([&](CSiltaDevice&) -> std::optional<DeviceInstruction> { return Block(number, block); },
                         [&](CSiltaDevice& d) {
-                            for (size_t i = 0; i < items.size(); ++i) d.SetSource(block.channels[i], items[i]);
+                            for (size_t i = 0; i < items.size(); ++i) TakeSourceReading(d, block.channels[i], items[i]);
                         },
                         std::span<CSiltaChannelSource>(items));
     }
@@ -91,7 +84,7 @@ public:
                 return Block(kInstrVideoOutputMapRead, block);
             },
             [&](CSiltaDevice& d) {
-                for (size_t i = 0; i < items.size(); ++i) (void)d.Video().SetSource(block.channels[i], items[i]);
+                for (size_t i = 0; i < items.size(); ++i) TakeVideoSourceReading(d, block.channels[i], items[i]);
             },
             std::span<int32_t>(items));
     }
@@ -148,10 +141,6 @@ bool CSiltaNetworkReader::ReadDeviceSettings(ScanParameters& p, uint8_t id) {
         CSiltaNetworkLock lock(*p.configuration);
         CSiltaDevice* device = p.configuration->GetDevice(id);
         if (!device) return true;
-        // What the device holds now replaces any change not yet sent.
-        device->dirtyWord = uint16_t(device->dirtyWord & ~kReadClearsDirty);
-        const int channels = int(device->GetChannelCount(kAllChannelsKind));
-        for (int ch = 0; ch < channels; ++ch) device->ClearFlags(ch, kReadClearsFlags);
         plan.ref = DeviceRef::Of(*device, id);
         plan.analog = AnalogBlocks(*device);
         plan.outputs = OutputMapBlocks(*device);

@@ -36,11 +36,12 @@ bool CSiltaNetworkVerifier::PollStatus(ScanParameters& p) {
     return true;
 }
 
-void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
+bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
     CSiltaNetworkScanState& state = *p.state;
     bool changed = false;
     for (int id = 0; id < kIds; ++id) changed = changed || Set(state.presentMask[id]) != Set(previousFirst_[id]);
-    if (!changed) return;
+    if (!changed) return false;
+    bool joined = false;
 
     for (uint8_t id = 0; id < kIds; ++id) {
         const bool now = Set(state.presentMask[id]);
@@ -56,7 +57,7 @@ void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
             continue;
         }
         if (now && !before) {
-            if (!IsRunning()) return;
+            if (!IsRunning()) return joined;
             bool scanned = false;
             {
                 std::unique_lock<std::recursive_mutex> transfer;
@@ -66,7 +67,7 @@ void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
             if (!scanned) {
                 state.presentMask[id] = 0;  // the next change tries it again
             } else if (IsScanRecordConsistent(state.records[id])) {
-                (void)BringDeviceOnline(p, id);
+                joined = BringDeviceOnline(p, id) || joined;
             }
         } else if (!now && before) {
             CSiltaNetworkLock lock(*p.configuration);
@@ -76,6 +77,7 @@ void CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
         // for a change only the full form carries, and only the update that carries it
         // clears it.
     }
+    return joined;
 }
 
 void CSiltaNetworkVerifier::ApplyLinkChanges(ScanParameters& p) {
@@ -102,8 +104,9 @@ bool CSiltaNetworkVerifier::BringDeviceOnline(ScanParameters& p, uint8_t id) {
     {
         CSiltaNetworkLock lock(*p.configuration);
         if (!p.configuration->SetDevice(record.typeCode, id)) return false;
-        // The device as it is, as at Start: what the configuration held for the slot was
-        // never written to it, and its channel settings are read back below anyway.
+        // The device's local settings as it holds them, as at Start: what the configuration
+        // held for the slot was never written to it. Its channel settings are read below,
+        // all but those a client changed while it was away, which the writer sends it.
         ApplyScanRecord(*p.configuration->GetDevice(id), record, p);
     }
     if (!IsRunning()) return true;

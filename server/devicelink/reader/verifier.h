@@ -29,13 +29,15 @@ public:
     // an ID that appeared is scanned and, when consistent, brought online (a failed scan
     // clears its flag so the next change retries it); an ID that vanished goes offline
     // with its alert set; the others keep their marks (only an update clears them).
-    void ApplyPresenceChanges(ScanParameters& p);
+    // True when a device was brought online.
+    bool ApplyPresenceChanges(ScanParameters& p);
     // When a device present in both polls changed its second-mask flag: every configured
     // ID whose second-mask flag changed gets a fresh link state and alert := that flag.
     void ApplyLinkChanges(ScanParameters& p);
     // Creates or retypes the slot and takes the whole scan record into it, as Start does
     // (online with no alert, local settings as the device holds them), then reads its
-    // settings while the session runs: on success re-read 1 and the network's structure
+    // channel settings while the session runs, keeping every change still pending for
+    // it (the writer sends those): on success re-read 1 and the network's structure
     // changed, so that the clients get the whole network with its local settings; on
     // failure offline with the alert set and its first-mask flag cleared.
     [[nodiscard]] bool BringDeviceOnline(ScanParameters& p, uint8_t id);

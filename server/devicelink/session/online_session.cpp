@@ -283,7 +283,8 @@ void CSiltaPSessionOnline::NormalTick() {
             polled = PollStatus(scan);
         }
         if (polled) {
-            ApplyPresenceChanges(scan);
+            // A device that joined may hold changes made while it was away.
+            if (ApplyPresenceChanges(scan)) changeEvent_.Set();
             ApplyLinkChanges(scan);
             ReadLevels();
             PollDevices(ids);

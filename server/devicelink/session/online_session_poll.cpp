@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "model/traits/device_type_traits.h"
+#include "server/devicelink/reader/pending_changes.h"
 #include "server/devicelink/session/online_session.h"
 #include "server/devicelink/session/session_channels.h"
 
 namespace silta {
 namespace {
 
-constexpr uint8_t kPendingGainPad = kChannelFlagGainPad;
-constexpr uint8_t kPendingPhantom = kChannelFlagPhantom;
 constexpr uint32_t kAllAnalogPending = kDirtyAnalog | kDirtyAnalog2;
 
 }  // namespace
@@ -108,28 +107,8 @@ bool CSiltaPSessionOnline::PollAnalog(uint8_t slot) {
     CSiltaDevice* device = OnlineDevice(network, slot, type);
     if (!device) return true;
     std::vector<int> changed;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const int ch = block.channels[i];
-        // A change a client made that is not sent yet wins over the device's value.
-        const uint8_t pending = uint8_t(device->GetFlags(ch) | device->GetPartnerFlags(ch));
-        const AnalogChannelSetting& got = items[i];
-        bool moved = false;
-        if (!(pending & kPendingGainPad)) {
-            if (device->GetGain(ch) != got.gain) {
-                device->SetGain(ch, got.gain);
-                moved = true;
-            }
-            if (device->GetPad(ch) != got.pad) {
-                device->SetPad(ch, got.pad);
-                moved = true;
-            }
-        }
-        if (!(pending & kPendingPhantom) && device->GetPhantom(ch) != got.phantom) {
-            device->SetPhantom(ch, got.phantom);
-            moved = true;
-        }
-        if (moved) changed.push_back(ch);
-    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (TakeAnalogReading(*device, block.channels[i], items[i])) changed.push_back(block.channels[i]);
     if (changed.empty()) return true;
     // Only the update that carries the change clears the flag: a later poll that finds
     // nothing new must not take back one that no update has carried yet.

@@ -4,6 +4,7 @@
 
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
+#include "server/devicelink/session/session_channels.h"
 
 namespace silta {
 namespace {
@@ -48,7 +49,10 @@ void MergeAnalog(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaP
         }
         done = true;
     }
-    if (done && markDirty && channels > 0) config.dirtyWord |= kDirtyAnalog | kDirtyAnalog2;
+    if (!done) return;
+    // What the device will hold and read back, as a session gain edit stores it.
+    for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, GainTheDeviceHolds(config, ch));
+    if (markDirty && channels > 0) config.dirtyWord |= kDirtyAnalog | kDirtyAnalog2;
 }
 
 void MergeOutputMaps(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who,

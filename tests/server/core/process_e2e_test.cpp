@@ -632,6 +632,16 @@ std::vector<uint8_t> RingWritesTo(sim::SimRing& ring, uint8_t slot) {
     return codes;
 }
 
+// The gain a line input of the simulated device holds, -128 when never set.
+int RingInputGain(sim::SimRing& ring, uint8_t slot, int channel) {
+    const auto& analog = ring.Device(slot).analog;
+    const auto at = analog.find(channel);
+    if (at == analog.end()) return -128;
+    AnalogChannelSetting held{.connectorKind = 1, .input = 1};
+    DecodeAnalogSetting(at->second, held);
+    return int(held.gain);
+}
+
 // The KW57E (ID 3) off the ring and kept in the configuration: an Administrator's Send of
 // a gain change succeeds, the gain reaches its device, and nothing is sent to the absent
 // one, which the log names; once it has joined, the same Send writes it too.
@@ -639,14 +649,7 @@ TEST(ProcessEndToEnd, AnAdministratorsSendWritesTheDevicesOnTheRing) {
     constexpr uint8_t kLine = 1, kLate = LateDeviceOnline::kLate, kChannel = 2;
     LateDeviceOnline ring;
     RealServer& server = ring.server;
-    const auto deviceGain = [&] {
-        const auto& analog = server.Ring().Device(kLine).analog;
-        const auto at = analog.find(kChannel);
-        if (at == analog.end()) return -128;
-        AnalogChannelSetting held{.connectorKind = 1, .input = 1};
-        DecodeAnalogSetting(at->second, held);
-        return int(held.gain);
-    };
+    const auto deviceGain = [&] { return RingInputGain(server.Ring(), kLine, kChannel); };
     for (const int8_t gain : {4, 2}) {
         const bool back = gain == 2;
         SCOPED_TRACE(back ? "the device back" : "the device off");
@@ -673,14 +676,18 @@ TEST(ProcessEndToEnd, AnAdministratorsSendWritesTheDevicesOnTheRing) {
     EXPECT_NE(server.Stderr().find("not on the ring: ID 3"), std::string::npos) << server.Stderr();
 }
 
-// Takes the server online, a configured device that is off kept, switches on the device of
-// ring slot `slot` and waits until the server holds it as it joined (its own hardware
-// revision), `network` then as a NetworkRead gives it.
+// Takes the server online, a configured device that is off kept, runs `whileAway`, switches
+// on the device of ring slot `slot` and waits until the server holds it as it joined (its
+// own hardware revision), `network` then as a NetworkRead gives it.
 void GoOnlineAndJoin(RealServer& server, NetworkWatcher& watcher, TestClient& admin, uint8_t slot,
-                     CSiltaNetwork& network) {
+                     CSiltaNetwork& network, const std::function<void()>& whileAway = {}) {
     SetServerOnlineRequest goOnline{Auth(kAdministrator)};
     goOnline.absentDevices = 1;  // keep: a configured slot stays while its device is off
     ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
+    if (whileAway) {
+        whileAway();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
     const uint16_t hardwareRevision = server.Ring().Device(slot).hardware_revision;
     server.Ring().SetSilent(slot, false);
     const auto joined = [&] {
@@ -736,6 +743,61 @@ TEST(ProcessEndToEnd, ADeviceThatJoinsWhileOnlineIsHeldWithItsOwnSettings) {
         EXPECT_EQ(ToHex(server.Ring().Device(2).emulation), ToHex(ownEmulation));
         EXPECT_EQ(server.Ring().Device(2).clock_source, ownClock);
     }
+}
+
+// A Q2R-8LineIn (ID 4) off the ring until it joins, on word clock from input 2.
+const std::string kLateLineRing = std::string("0 5  auto 0064 00DD A01-0005 pc\n") +
+                                  "1 30 auto 0010 00DD A01-0006\n"
+                                  "2 6  auto 0011 00DD A01-0007\n"
+                                  "3 30 auto 0012 00DD A01-0008 silent clock=02\n";
+
+// An Administrator's Send while a kept device is off changes its gain and its names and is
+// answered at once; when the device joins, the gain is written to it, and a NetworkRead and
+// an online client hold what was sent, with the device's own clock, which the Send left
+// alone.
+TEST(ProcessEndToEnd, ASendForAnAbsentDeviceReachesItWhenItJoins) {
+    constexpr uint8_t kLate = 3;
+    constexpr int kChannel = 2;
+    constexpr int8_t kGain = 4;
+    RealServer server({}, kLateLineRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration({{30, kLate}});
+    const uint8_t ownClock = server.Ring().Device(kLate).clock_source;
+    NetworkWatcher watcher(server.Port());
+    ASSERT_TRUE(watcher.Joined());
+    TestClient admin(server.Port());
+    const auto send = [&] {
+        CSiltaNetwork network;
+        ASSERT_TRUE(ReadNetwork(server.Port(), network));
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice* device = network.GetDevice(kLate);
+            ASSERT_TRUE(device && !device->onlineFlag);
+            ASSERT_NE(device->clockSource, ownClock);
+            device->SetGain(kChannel, kGain);
+            device->SetName(u"Stage left");
+            device->SetName(kChannel, u"Choir");
+        }
+        const auto sent = admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
+        ASSERT_EQ(StatusOf(sent), 0) << server.Stderr();
+    };
+    CSiltaNetwork network;
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAndJoin(server, watcher, admin, kLate, network, send));
+
+    for (int i = 0; i < 50 && RingInputGain(server.Ring(), kLate, kChannel) != kGain; ++i)
+        ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_EQ(RingInputGain(server.Ring(), kLate, kChannel), kGain) << "the gain never reached the device";
+    const auto holdsSent = [&](CSiltaNetwork& n) {
+        CSiltaNetworkLock lock(n);
+        const CSiltaDevice* device = n.GetDevice(kLate);
+        return device && device->onlineFlag && device->GetGain(kChannel) == kGain &&
+               device->GetDeviceName() == u"Stage left" && device->GetName(kChannel) == u"Choir" &&
+               device->clockSource == ownClock;
+    };
+    ASSERT_TRUE(ReadNetwork(server.Port(), network));
+    EXPECT_TRUE(holdsSent(network));
+    for (int i = 0; i < 50 && !holdsSent(watcher.network); ++i) ASSERT_TRUE(watcher.NextUpdate());
+    EXPECT_TRUE(holdsSent(watcher.network));
 }
 
 // Two KW57Es in console emulation on connection 7: at ID 3 on channel group 1 with a

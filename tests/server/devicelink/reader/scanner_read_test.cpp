@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/factory/device_factory.h"
+#include "server/devicelink/codecs/codec_analog.h"
 #include "server/devicelink/codecs/codec_types.h"
 #include "server/devicelink/reader/reader.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
@@ -194,13 +195,13 @@ TEST_F(Read, NetworkLockIsFreeDuringDeviceTransfers) {
     EXPECT_EQ(config_.GetDevice(1)->GetDeviceName(), u"renamed");
 }
 
-TEST_F(Read, ReadingClearsPendingChangesOfTheDevice) {
+TEST_F(Read, AWholeReadClearsPendingChangesOfTheDevices) {
     Ring(kTwo);
     ASSERT_TRUE(reader_.ScanAndRead(params_));
     CSiltaDevice* d = config_.GetDevice(1);
     d->dirtyWord = kDirtyAnalog | kDirtyOutputMaps | kDirtyVideoMap;
     d->SetFlags(0, 0x87 | kChannelFlagName);
-    ASSERT_TRUE(reader_.ReadDeviceSettings(params_, 1));
+    ASSERT_TRUE(reader_.ReadOnlineDevices(params_));
     EXPECT_EQ(d->dirtyWord, kDirtyVideoMap);
     EXPECT_EQ(d->GetFlags(0), kChannelFlagName);
 }
@@ -256,6 +257,48 @@ TEST_F(Verify, DeviceJoiningOnlineIsGivenTheNetworksInputMap) {
     Poll();
     EXPECT_EQ(ring_->Device(1).input_map[0], 3);
     EXPECT_EQ(config_.GetDevice(1)->onlineFlag, 1);
+}
+
+// Changes made while a device was away (one channel's gain edited, or a whole-network
+// merge) stay in the configuration, still pending for the writer, when it joins; every
+// other value is what the device holds.
+TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
+    const struct {
+        const char* what;
+        uint16_t dirty;
+        uint8_t flag;
+        int8_t second;  // channel 1: the merge's gain or the device's
+    } cases[] = {
+        {"a channel edited", 0, kChannelFlagGainPad, 3},
+        {"the whole device merged", kDirtyAnalog | kDirtyAnalog2, 0, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Online("0 5 auto 0064 00DD A01-0005 pc\n1 30 auto 0001 00DD A01-0006\n");
+        ring_->SetSilent(1, true);
+        Poll();
+        CSiltaDevice* d = config_.GetDevice(1);
+        ASSERT_TRUE(d && !d->onlineFlag);
+        d->SetGain(0, 5);
+        d->SetGain(1, 7);
+        d->dirtyWord = c.dirty;
+        d->SetFlags(0, c.flag);
+        const auto held = [&](int ch, int8_t gain) {
+            return EncodeAnalogSetting({.connectorKind = d->GetConnectorKind(ch), .input = 1, .gain = gain});
+        };
+        ring_->Edit(1, [&](sim::SimDevice& device) {
+            device.analog[0] = held(0, 2);
+            device.analog[1] = held(1, 3);
+        });
+        ring_->SetSilent(1, false);
+        Poll();
+        ASSERT_EQ(d, config_.GetDevice(1));
+        EXPECT_EQ(d->onlineFlag, 1);
+        EXPECT_EQ(d->GetGain(0), 5);
+        EXPECT_EQ(d->GetGain(1), c.second);
+        EXPECT_EQ(d->dirtyWord, c.dirty);
+        EXPECT_EQ(d->GetFlags(0), c.flag);
+    }
 }
 
 TEST_F(Verify, FailedReadOfAReturningDeviceLeavesItOfflineForTheNextTry) {

@@ -192,12 +192,36 @@ TEST_F(Online, PadWithoutGainRightCompensatesTheGain) {
 TEST_F(Online, MergeMarksDirtyBitsOnlyWhileOnline) {
     for (uint8_t online : {0, 1}) {
         Again();
-        client_.GetDevice(1)->SetGain(0, 7);
+        client_.GetDevice(1)->SetGain(0, -3);  // an output gain the device can hold
         params_.online = online;
         params_.privileges = User(0, Bit(1), 0, 0, 0);
         ASSERT_TRUE(CSiltaNetworkWriter::MergeIntoConfig(params_)) << int(reply_.GetStatus());
-        EXPECT_EQ(config_.GetDevice(1)->GetGain(0), 7);
+        EXPECT_EQ(config_.GetDevice(1)->GetGain(0), -3);
         EXPECT_EQ(config_.GetDevice(1)->dirtyWord & 0x50, online ? 0x50 : 0) << int(online);
+    }
+}
+
+// A gain the device cannot hold (+7 dB on a Z4 output, which holds +6) is merged as the
+// device will hold and read it back, as a session gain edit stores it: an Administrator's
+// Send online, a User's offline (an Administrator's offline Send replaces the
+// configuration, with no merge).
+TEST_F(Online, MergedGainIsWhatTheDeviceHolds) {
+    constexpr DeviceTypeCode kZ4 = 12;  // 8 inputs, 8 outputs
+    for (uint8_t online : {0, 1}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        Again();
+        for (CSiltaNetwork* n : {&config_, &client_}) ASSERT_TRUE(n->SetDevice(kZ4, 3));
+        CSiltaDevice& client = *client_.GetDevice(3);
+        const int output = client.OutputToChannel(0);
+        ASSERT_GE(output, 0);
+        client.SetGain(output, 7);
+        ASSERT_EQ(client.GetGain(output), 7);
+        params_.online = online;
+        if (!online) params_.privileges = User(0, Bit(3), 0, 0, 0);
+        const bool merged = online ? CSiltaNetworkWriter::WriteNetwork(params_)
+                                   : CSiltaNetworkWriter::MergeIntoConfig(params_);
+        ASSERT_TRUE(merged) << int(reply_.GetStatus());
+        EXPECT_EQ(config_.GetDevice(3)->GetGain(output), 6);
     }
 }
 
@@ -280,7 +304,7 @@ TEST_F(Online, AdministratorsSendWritesOnlyTheDevicesOnTheRing) {
     constexpr uint8_t kOff = 1;
     std::string log;
     StartLog([&log](LogLevel, std::string_view message) { log += std::string(message) + "\n"; });
-    const int8_t heldGain = config_.GetDevice(0)->GetGain(0);
+    const int8_t heldGain = config_.GetDevice(0)->GetGain(0);  // gains below it the output can hold
     using Offset = decltype(CSiltaEmulationModeSetup::gainOffset);
     const Offset heldOffset = config_.GetDevice(kOff)->emulation.gainOffset;
     const Offset sentOffset = Offset(heldOffset + 5);
@@ -291,14 +315,14 @@ TEST_F(Online, AdministratorsSendWritesOnlyTheDevicesOnTheRing) {
         ring_->ClearLog();
         log.clear();
         reply_ = CSiltaBufferReport(7);
-        client_.GetDevice(0)->SetGain(0, int8_t(heldGain + (back ? 2 : 1)));
+        client_.GetDevice(0)->SetGain(0, int8_t(heldGain - (back ? 2 : 1)));
         client_.GetDevice(kOff)->emulation.gainOffset = sentOffset;
         ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(params_)) << int(reply_.GetStatus());
         EXPECT_EQ(reply_.GetStatus(), 0);
         EXPECT_EQ(WriteCodesTo(0), (std::vector<uint8_t>{0x64, 0x0A}));
         EXPECT_EQ(WriteCodesTo(kOff), back ? (std::vector<uint8_t>{0x64, 0x0A}) : std::vector<uint8_t>{});
         // The gain waits for the session's writer; a setup is held once written.
-        EXPECT_EQ(config_.GetDevice(0)->GetGain(0), heldGain + (back ? 2 : 1));
+        EXPECT_EQ(config_.GetDevice(0)->GetGain(0), heldGain - (back ? 2 : 1));
         EXPECT_EQ(config_.GetDevice(0)->dirtyWord & 0x50, 0x50);
         EXPECT_EQ(config_.GetDevice(kOff)->emulation.gainOffset, back ? sentOffset : heldOffset);
         EXPECT_EQ(log.find("ID 2") != std::string::npos, !back) << log;
