@@ -267,7 +267,8 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         } else if (CurrentPageIs(PageKind::kVideoOutputs)) {
             Page(PageKind::kVideoOutputs).RefreshRouting();
             pending_.Set(PendingRefresh::kVideoInputsLabels);
-        } else if (CurrentPageIs(PageKind::kVideoMatrix)) {
+        } else {
+            // The video matrix, or a page of another kind: both wait for their showing.
             pending_.Set(PendingRefresh::kVideoOutputsRouting);
             pending_.Set(PendingRefresh::kVideoInputsLabels);
         }

@@ -437,6 +437,33 @@ TEST_F(PageViewTest, VideoRoutingChangeRefreshesTheVisibleVideoPage) {
     EXPECT_FALSE(view->Pending().Any());
 }
 
+// A video route changed while a page of another kind is on show: both video pages that
+// show routes refresh when next shown, from every tab of the set that is not one of them.
+TEST_F(PageViewTest, VideoRoutingChangeOnAnyOtherPageMarksBothVideoPages) {
+    AddDevice(110, 1);
+    view->InitialUpdate();
+    Select(1);
+    const std::vector<std::u16string> tabs = view->TabTexts();
+    ASSERT_EQ(tabs.front(), u"Status");
+    const CSiltaChannelSettingsUpdateInfo route(1, 2);
+    for (const std::u16string& tab : tabs) {
+        if (tab == u"Video inputs" || tab == u"Video outputs") continue;
+        SCOPED_TRACE(QString::fromStdU16String(tab).toStdString());
+        ClickTab(tab);
+        ASSERT_EQ(CurrentTabText(), tab);
+        view->OnUpdate(nullptr, kHintVideoSource, &route);
+        EXPECT_TRUE(view->Pending().IsSet(PendingRefresh::kVideoInputsLabels));
+        EXPECT_TRUE(view->Pending().IsSet(PendingRefresh::kVideoOutputsRouting));
+        log.clear();
+        ClickTab(u"Video inputs");
+        ClickTab(u"Video outputs");
+        EXPECT_EQ(Calls("videoInputs.RefreshLabels"), std::vector<std::string>{"videoInputs.RefreshLabels()"});
+        EXPECT_EQ(Calls("videoOutputs.RefreshRouting"), std::vector<std::string>{"videoOutputs.RefreshRouting()"});
+        EXPECT_FALSE(view->Pending().IsSet(PendingRefresh::kVideoInputsLabels));
+        EXPECT_FALSE(view->Pending().IsSet(PendingRefresh::kVideoOutputsRouting));
+    }
+}
+
 TEST_F(PageViewTest, RebuildHintsKeepTheFocusOfTheShownPage) {
     AddDevice(0, 0);
     view->InitialUpdate();
