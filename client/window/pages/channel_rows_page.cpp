@@ -208,12 +208,13 @@ void CSiltaChannelRowsPage::paintEvent(QPaintEvent*) {
     painter.drawRect(highlight_.adjusted(0, 0, -1, -1));
 }
 
-void CSiltaChannelRowsPage::FocusName(int row) {
+void CSiltaChannelRowsPage::FocusName(int row, bool keepRowControl) {
     if (row < 0 || row >= cache_.rowCount) return;
-    // A rebuild leaves the focus in the row's control the user works in (its name, its
-    // gain list with the list open or a gain being typed, its phantom box): the caret,
-    // the selection and the typed text stay where the user has them.
-    if (RowWithFocus() != row) {
+    // After a rebuild the focus stays in the row's control the user works in (its name, its
+    // gain list with the list open or a gain being typed, its phantom box): the caret, the
+    // selection and the typed text stay where the user has them. A row key always moves
+    // to the name.
+    if (!keepRowControl || RowWithFocus() != row) {
         QLineEdit* name = RowName(row);
         name->setFocus(Qt::OtherFocusReason);
         name->setCursorPosition(0);
@@ -265,7 +266,7 @@ void CSiltaChannelRowsPage::RestoreRowFocus(bool onlyIfFocused) {
         row = 0;
         focusMemory_.Set(shownSlot_, cache_.group, 0);
     }
-    FocusName(row);
+    FocusName(row, true);
     update();
 }
 
@@ -336,7 +337,7 @@ bool CSiltaChannelRowsPage::RunRowKey(uint16_t command) {
                                    : command == kCmdPagePreviousRow ? InputsRowMove::Previous
                                    : command == kCmdPageFirstRow    ? InputsRowMove::First
                                                                     : InputsRowMove::Last;
-        FocusName(MoveInputsFocus(move, focusedRow_, cache_.rowCount));
+        FocusName(MoveInputsFocus(move, focusedRow_, cache_.rowCount), false);
         return true;
     }
     case kCmdPageGainUp:

@@ -131,7 +131,7 @@ protected:
     // ---- Focus.
     bool SetFocusRow(int row);
     void RemoveHighlight();
-    void FocusName(int row);
+    void FocusName(int row, bool keepRowControl);
     // Around a rebuild of the rows: the focused row is remembered and its highlight
     // removed; afterwards the row whose control still has the keyboard focus is
     // highlighted again.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -156,6 +157,29 @@ TEST_F(InputsEditTest, TypedGainsMatchByPrefixAndAnUnknownTextRestores) {
     EXPECT_EQ(SelectedGain(combo), 66);
     EXPECT_EQ(Device(2).GetGain(Ch(0)), 66);
     EXPECT_FALSE(host.documentHost.IsModified());
+}
+
+// A row key focuses the name box of the row it leads to, also when the focus already is
+// in a control of that row (its gain list).
+TEST_F(InputsEditTest, RowKeysFocusTheNameFromTheSameRowsGainList) {
+    (void)AddDevice(29, 4);  // eight mic inputs, each with its gain list
+    host.document.SelectDevice(4);
+    page->ShowSelection();
+    QApplication::setActiveWindow(page.get());
+    page->OnKey(kCmdPageLastRow);
+    const int last = page->FocusedRow();
+    ASSERT_GT(last, 0);
+    const std::pair<uint16_t, int> keys[] = {{kCmdPageFirstRow, 0}, {kCmdPageLastRow, last}};
+    for (const auto& [command, row] : keys) {
+        SCOPED_TRACE(row);
+        page->OnKey(command);
+        QComboBox& gain = *page->GainCombo(row);
+        gain.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QApplication::focusWidget() == &gain || gain.isAncestorOf(QApplication::focusWidget()));
+        page->OnKey(command);
+        EXPECT_EQ(QApplication::focusWidget(), page->NameEdit(row));
+        EXPECT_EQ(page->FocusedRow(), row);
+    }
 }
 
 TEST_F(InputsEditTest, RowKeysWrapAndANameWhileUpdatingIsNotWritten) {
