@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "client/core/pages/channel_label_menus.h"
 #include "client/core/pages/gain_lists.h"
 #include "client/core/pages/level_meter_rules.h"
 #include "client/core/pages/outputs_page_rules.h"
@@ -127,7 +128,7 @@ std::vector<FloatLevelMenuItem> BuildLeverMenu(const FloatLevelMenuState& state,
     }
     if (!pflNames.empty()) items.push_back({0, {}, false});
     for (size_t i = 0; i < pflNames.size() && i < kMaxPflTargets; ++i)
-        items.push_back({uint16_t(kCmdPflFirst + i), pflNames[i], false});
+        items.push_back({uint16_t(kCmdPflFirst + i), EscapeMenuText(pflNames[i]), false});
     return items;
 }
 
@@ -159,10 +160,23 @@ std::vector<PflTarget> CollectPflTargets(const CSiltaNetwork& network, uint8_t s
             const int ch = FloaterChannelIndex(*target, n, false);
             if (ch < 0) continue;
             std::u16string name = target->GetName(ch);
-            if (IsPflName(name)) targets.push_back({std::move(name), uint8_t(id), n});
+            if (IsPflName(name)) targets.push_back({std::move(name), uint8_t(id), n, target->typeCode});
         }
     }
     return targets;
+}
+
+int RouteToPflTarget(CSiltaNetwork& network, const PflTarget& target, uint8_t slot, int channel, bool online) {
+    const CSiltaNetworkLock lock(network);
+    CSiltaDevice* device = target.deviceId < CSiltaNetwork::kSlotCount ? network.GetDevice(target.deviceId) : nullptr;
+    if (device == nullptr || device->typeCode != target.type || channel < 0 ||
+        channel >= CSiltaChannelSource::kNoChannel)
+        return -1;
+    const int ch = FloaterChannelIndex(*device, target.output, false);
+    if (ch < 0) return -1;
+    device->SetSource(ch, {slot, uint16_t(channel)});
+    if (online) device->SetFlags(ch, kChannelFlagSource);
+    return ch;
 }
 
 bool FloaterShowsOwnOutputLevel(uint16_t type) {

@@ -11,6 +11,7 @@
 
 #include "client/core/pages/page_rights.h"
 #include "client/core/session/log_window_commands.h"
+#include "model/traits/device_type_code.h"
 
 namespace silta {
 
@@ -98,12 +99,18 @@ struct PflTarget {
     std::u16string name;
     uint8_t deviceId = 0;  // ring slot of the PFL device
     int output = 0;        // index among its outputs
+    DeviceTypeCode type = 255;  // the PFL device's type when the menu offered it
 };
 // Outputs named "pfl" or "pfl ..." (any case) of every device in slot order (online only
 // live ones the user may route), for an input floater whose input the audio input map
 // carries. The caller holds the network lock.
 std::vector<PflTarget> CollectPflTargets(const CSiltaNetwork& network, uint8_t slot, int channel, bool input,
                                          const CSiltaPageRightsContext& context);
+// Routes the target's output from input `channel` of the device in `slot`, under the
+// network lock, when the target's device is still the type the menu offered (a device
+// swapped meanwhile gets nothing). Online the output is marked for sending. The output's
+// channel, or -1 when nothing was written.
+int RouteToPflTarget(CSiltaNetwork& network, const PflTarget& target, uint8_t slot, int channel, bool online);
 
 // ---- What a meter shows.
 

@@ -499,21 +499,11 @@ void CSiltaFloaters::OnPadEdited(CSiltaFloater& floater, bool on) {
 
 void CSiltaFloaters::RouteToPfl(CSiltaFloater& floater, size_t target) {
     if (host_ == nullptr || target >= pflTargets_.size()) return;
-    const PflTarget t = pflTargets_[target];
-    CSiltaDocTqs& document = host_->Document();
-    int ch = -1;
-    {
-        CSiltaNetworkLock lock(document.network);
-        CSiltaDevice* device = document.network.GetDevice(t.deviceId);
-        if (device == nullptr) return;
-        ch = FloaterChannelIndex(*device, t.output, false);
-        if (ch < 0) return;
-        device->SetSource(ch, {floater.Slot(), uint16_t(floater.Channel())});
-        if (host_->SessionRunning()) {
-            device->SetFlags(ch, kChannelFlagSource);
-            host_->WakeSession();
-        }
-    }
+    const PflTarget& t = pflTargets_[target];
+    const int ch = RouteToPflTarget(host_->Document().network, t, floater.Slot(), floater.Channel(),
+                                    host_->SessionRunning());
+    if (ch < 0) return;
+    if (host_->SessionRunning()) host_->WakeSession();
     host_->SetModified();
     const CSiltaChannelSettingsUpdateInfo info(t.deviceId, ch);
     host_->UpdateAllViews(nullptr, kHintChannelSource, &info);

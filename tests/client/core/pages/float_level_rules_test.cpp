@@ -134,6 +134,9 @@ TEST(FloatLevelMenu, EntriesBySelectionAndAtMostEightPflTargets) {
     EXPECT_EQ(pfl[2].id, 57516);
     EXPECT_EQ(pfl[9].id, 57523);
     EXPECT_EQ(pfl[9].text, u"PFL H");
+    // A name is shown as it stands, not as a mnemonic.
+    const std::vector<std::u16string> amp{u"PFL A&B"};
+    EXPECT_EQ(BuildLeverMenu({false, false, false, 0, false}, amp).back().text, u"PFL A&&B");
 }
 
 // Slot 0 a TN6A (inputs kind 1; outputs show their source); slot 2 a type-47 device with
@@ -244,6 +247,29 @@ TEST(FloaterPfl, OutputsNamedPflOfDevicesTheUserMayRoute) {
     EXPECT_EQ(CollectPflTargets(f.network, 2, 3, true, online).size(), 2u);
     online.guiEnableFlags = 0;
     EXPECT_TRUE(CollectPflTargets(f.network, 2, 3, true, online).empty());
+}
+
+// A target is routed only while its device is the one the menu offered: a device of
+// another type in the slot by then gets nothing.
+TEST(FloaterPfl, ARouteReachesTheOfferedDeviceOnly) {
+    FloaterNetworkFixture f;
+    f.At(5).SetName(f.At(5).OutputToChannel(1), u"PFL");
+    const std::vector<PflTarget> targets = CollectPflTargets(f.network, 2, 3, true, {});
+    ASSERT_EQ(targets.size(), 1u);
+    const int ch = RouteToPflTarget(f.network, targets[0], 2, 3, true);
+    ASSERT_EQ(ch, f.At(5).OutputToChannel(1));
+    CSiltaChannelSource source;
+    f.At(5).GetSource(ch, source);
+    EXPECT_EQ(source.device, 2);
+    EXPECT_EQ(source.channel, 3);
+    EXPECT_NE(f.At(5).GetFlags(ch) & kChannelFlagSource, 0);
+
+    test::AddDevice(f.network, 0, 5, 48, u"Swapped");
+    EXPECT_EQ(RouteToPflTarget(f.network, targets[0], 2, 3, false), -1);
+    for (int out = 0; out < int(f.At(5).GetOutputCount(kAllChannelsKind)); ++out) {
+        f.At(5).GetSource(f.At(5).OutputToChannel(out), source);
+        EXPECT_NE(source.device, 2) << "output " << out;
+    }
 }
 
 }  // namespace
