@@ -91,6 +91,13 @@ void SetValue(CSiltaDevice& device, const EditKey& key, const EditValue& v) {
     }
 }
 
+bool HasChannel(const CSiltaDevice& device, const EditKey& key) {
+    if (key.channel < 0) return false;
+    const uint32_t count = IsVideo(key.what) ? uint32_t(GetVideoChannelCount(device.typeCode))
+                                             : device.GetChannelCount(kAllChannelsKind);
+    return uint32_t(key.channel) < count;
+}
+
 bool IsMarked(const CSiltaDevice& device, const EditKey& key) {
     const int32_t flags = IsVideo(key.what) ? device.Video().GetFlags(key.channel) : device.GetFlags(key.channel);
     return (flags & FlagOf(key.what)) != 0;
@@ -169,7 +176,7 @@ bool CSiltaEditsInFlight::PutBack(CSiltaNetwork& network, const DroppedEdit& dro
         const EditKey& key = it->first;
         Edit& e = it->second;
         CSiltaDevice* device = network.GetDevice(key.slot);
-        if (!device || device->typeCode != e.type) {
+        if (!device || device->typeCode != e.type || !HasChannel(*device, key)) {
             if (dropped) dropped(key, e.type, device);
             it = edits_.erase(it);
             continue;

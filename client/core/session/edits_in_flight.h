@@ -13,8 +13,8 @@
 // - after a state form (short or full, with or without the video set), an update that
 //   replaces the devices or a whole network (41), PutBack puts the user's values back:
 //   a device with the same ID and type keeps its edits (one not sent yet is marked to
-//   be sent again); an edit of a device that is gone or now of another type is dropped
-//   with a line in the log.
+//   be sent again); an edit of a device that is gone or now of another type, or of a
+//   channel the device no longer has, is dropped with a line in the log.
 //
 // How one's own answers are told: the server runs one connection's writes in order and
 // answers each to every online client, its sender too, in the order its state changed.
@@ -72,6 +72,8 @@ struct EditValue {
 EditValue ValueOf(const CSiltaDevice& device, const EditKey& key);
 // Writes `value` into the device (the model's setters; no change flag).
 void SetValue(CSiltaDevice& device, const EditKey& key, const EditValue& value);
+// Whether the device has `key`'s channel (a name for any other is dropped by the server).
+bool HasChannel(const CSiltaDevice& device, const EditKey& key);
 // Whether the device's change flags mark `key` as edited and not sent.
 bool IsMarked(const CSiltaDevice& device, const EditKey& key);
 // Marks `key` as edited and not sent, and takes the mark off.
@@ -99,7 +101,8 @@ public:
 
     // After a state form, a replacing update or a whole network was read into `network`:
     // the user's values go back into the model. `dropped` is told of each edit whose
-    // device is gone or now of another type (`now` is none or the device in its slot).
+    // device is gone or now of another type, or no longer has its channel (`now` is none
+    // or the device in its slot).
     // True when an edit not yet sent was marked again (the push thread must wake).
     using DroppedEdit = std::function<void(const EditKey& key, DeviceTypeCode type, const CSiltaDevice* now)>;
     bool PutBack(CSiltaNetwork& network, const DroppedEdit& dropped);

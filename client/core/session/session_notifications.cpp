@@ -153,8 +153,12 @@ bool CSiltaSSessionOnline::ReadThroughEdits(Read read, bool wholeNetwork, bool& 
     marked = edits_.PutBack(*network_, [this](const EditKey& key, DeviceTypeCode type, const CSiltaDevice* now) {
         std::u16string text = DeviceLabel(key.slot, type) + u": the change to " + EditedText(key) +
                               u" that the server had not confirmed was dropped: ";
-        text += now ? u"the device is now a " + std::u16string(GetDeviceTypeName(now->typeCode)) + u"."
-                    : std::u16string(u"the device left the network.");
+        if (now == nullptr)
+            text += u"the device left the network.";
+        else if (now->typeCode != type)
+            text += u"the device is now a " + std::u16string(GetDeviceTypeName(now->typeCode)) + u".";
+        else
+            text += u"the device no longer has that channel.";
         SendLog(std::move(text), kLogWarning, 0);
     });
     return true;

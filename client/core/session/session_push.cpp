@@ -54,7 +54,7 @@ bool Answered(const CSiltaDevice& device, const EditKey& key, const CSiltaPrivil
     case EditedValue::kSource:
     case EditedValue::kVideoSource: return may(kRightMatrix);
     case EditedValue::kName:
-        return may(kRightLocalSettings) && uint32_t(key.channel) < device.GetChannelCount(kAllChannelsKind);
+        return may(kRightLocalSettings) && HasChannel(device, key);
     case EditedValue::kVideoName: return may(kRightLocalSettings);
     }
     return false;

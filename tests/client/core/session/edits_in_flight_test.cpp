@@ -307,6 +307,63 @@ TEST(EditsInFlight, ARebuildDropsTheEditsOfDevicesGoneOrOfAnotherTypeWithALogLin
     }
 }
 
+// A rename the server dropped without an answer because the channel was gone (another
+// console's local settings took it away) is not held for the rest of the session: the
+// next message that brings the device without the channel drops it with a log line.
+TEST(EditsInFlight, AnEditOfAChannelTheDeviceNoLongerHasIsDroppedWithALogLine) {
+    constexpr uint8_t kFxSlot = 7;
+    const auto streams = [](CSiltaDevice& d, bool on) {
+        CSiltaLocalSettings settings = d.Settings();
+        for (auto& e : settings.madiCatStreams.entries) e = on ? CSiltaStreamEntry{1, 64} : CSiltaStreamEntry{};
+        d.ApplyLocalSettings(settings);
+    };
+    const auto fill = [&](CSiltaNetwork& n, bool on) {
+        FillSessionNetwork(n, true);
+        CSiltaNetworkLock lock(n);
+        ASSERT_TRUE(n.SetDevice(32, kFxSlot));
+        streams(*n.GetDevice(kFxSlot), on);
+    };
+    const struct {
+        const char* what;
+        Message message;
+    } messages[] = {{"full state form", Message::kFullForm},
+                    {"update that replaces the devices", Message::kReplacing},
+                    {"whole network (41)", Message::kWhole}};
+    for (const auto& m : messages) {
+        SCOPED_TRACE(m.what);
+        AdminSession s;
+        int last = 0;
+        {
+            CSiltaNetworkLock lock(s.network);
+            ASSERT_TRUE(s.network.SetDevice(32, kFxSlot));
+            streams(s.Device(kFxSlot), true);
+            last = int(s.Device(kFxSlot).GetChannelCount(kAllChannelsKind)) - 1;
+        }
+        s.Edit([&](CSiltaNetwork& n) {
+            n.GetDevice(kFxSlot)->SetName(last, u"Mine");
+            n.GetDevice(kFxSlot)->SetFlags(last, kChannelFlagName);
+        });
+        ASSERT_EQ(s.peer.Read(), Body(36, NameWriteMessage{kFxSlot, uint32_t(last), u"Mine"}));
+        (void)s.LogTexts();
+
+        CSiltaNetwork server;
+        fill(server, false);
+        {
+            CSiltaNetworkLock lock(server);
+            ASSERT_LE(server.GetDevice(kFxSlot)->GetChannelCount(kAllChannelsKind), uint32_t(last));
+            if (m.message == Message::kFullForm) server.GetDevice(kFxSlot)->settingsReread = 1;
+            if (m.message == Message::kReplacing) server.structureChanged = 1;
+        }
+        ASSERT_TRUE(s.Deliver(m.message == Message::kWhole ? FullNetworkBody(server) : UpdateBody(server)));
+        bool logged = false;
+        for (const std::u16string& t : s.LogTexts())
+            logged = logged || t.find(u"the device no longer has that channel.") != std::u16string::npos;
+        EXPECT_TRUE(logged);
+        CSiltaNetworkLock lock(s.network);
+        EXPECT_FALSE(s.session.HoldsEdit(EditKey{kFxSlot, EditedValue::kName, last}));
+    }
+}
+
 // The alarm belongs to the user's view of a device: a rebuild keeps an unacknowledged
 // health fault (the device still blinks and shows the fault) and an acknowledgement (an
 // acknowledged absent device does not blink again).
