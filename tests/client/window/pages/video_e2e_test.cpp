@@ -175,6 +175,33 @@ TEST_F(VideoOnRing, ARemoteRenameReachesTheLabelsOfTheOtherPages) {
     CloseAndExpectSaved();
 }
 
+// Another client's video route arrives while this client shows the device's Status page:
+// both video pages show it when their tabs are chosen, with no rebuild in between.
+TEST_F(VideoOnRing, ARemoteRouteWhileTheStatusPageShowsReachesTheVideoPagesWhenShown) {
+    Client other(ring.Port());
+    ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
+    ASSERT_NO_FATAL_FAILURE(WaitForVideoChannels());
+    auto* outputs = ShowVideoPage<CSiltaVideoOutputForm>(false, PageKind::kVideoOutputs, u"Video outputs");
+    auto* inputs = ShowVideoPage<CSiltaVideoInputForm>(false, PageKind::kVideoInputs, u"Video inputs");
+    ASSERT_NE(outputs, nullptr);
+    ASSERT_NE(inputs, nullptr);
+    ASSERT_NE(ShowVideoPage<QWidget>(false, PageKind::kStatus, u"Status"), nullptr);
+
+    Route(other, 2, 1);  // output 3 fed by input 2
+    CSiltaView& view = Frame().PageView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Pending().IsSet(PendingRefresh::kVideoOutputsRouting); },
+                                kVideoWaitMs))
+        << ring.Stderr();
+    EXPECT_TRUE(view.Pending().IsSet(PendingRefresh::kVideoInputsLabels));
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoOutputForm>(false, PageKind::kVideoOutputs, u"Video outputs"), outputs);
+    EXPECT_EQ(outputs->Label(2).Source(), 1);
+    ASSERT_EQ(ShowVideoPage<CSiltaVideoInputForm>(false, PageKind::kVideoInputs, u"Video inputs"), inputs);
+    EXPECT_TRUE(inputs->Label(1).text().startsWith(QStringLiteral("3"))) << inputs->Label(1).text().toStdString();
+
+    EXPECT_TRUE(other.session.Stop());
+    CloseAndExpectSaved();
+}
+
 // This client types a video input's name key by key while the other client renames the
 // same channel at once: the echoes of both cross. Once every rename has come back (each
 // client renames a channel of its own last, this one before the other), the name edit,
