@@ -3,6 +3,7 @@
 
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +57,15 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
     if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
 }
 
+// A folder the server cannot write loses every change at the next start: said before
+// anyone makes one.
+void SayWhetherDataFolderIsWritable(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path folder = dataFolder.empty() ? std::filesystem::path(".") : dataFolder;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
+    LogWarning("The server cannot write its data folder " + folder.string() + " (" + std::strerror(errno) +
+               "): changes to the user accounts are refused, and the configuration is not saved");
+}
+
 }  // namespace
 
 bool CSiltaServer::Run() {
@@ -63,6 +73,7 @@ bool CSiltaServer::Run() {
         SetListening(0, true);
         return false;
     }
+    SayWhetherDataFolderIsWritable(setup_.dataFolder);
     LoadState();
     ApplySessionPeriods();
     if (parts_.ports && !parts_.ports->SelectInterfacePort(options_.InterfacePort))
