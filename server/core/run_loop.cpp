@@ -62,7 +62,11 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
 void SayWhetherDataFolderIsWritable(const std::filesystem::path& dataFolder) {
     const std::filesystem::path folder = dataFolder.empty() ? std::filesystem::path(".") : dataFolder;
     if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
-    LogWarning("The server cannot write its data folder " + folder.string() + " (" + std::strerror(errno) +
+    const int error = errno;
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path();
+    LogWarning("The server cannot write its data folder " + whole.string() + " (" + std::strerror(error) +
                "): changes to the user accounts are refused, and the configuration is not saved");
 }
 

@@ -253,6 +253,13 @@ AccountsSaveFault WriteFault(int error) {
     }
 }
 
+// Paths in the log are whole: the server runs in a folder the reader may not know.
+std::string Shown(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+    return ec ? path.string() : whole.string();
+}
+
 const char* FaultText(AccountsSaveFault fault) {
     switch (fault) {
         case AccountsSaveFault::FileKept: return "it could not be read at start and is kept as it is";
@@ -280,10 +287,11 @@ bool CSiltaServerUserList::Load() {
     Clear();
     keepFile_ = false;
     const std::filesystem::path path = FilePath();
+    const std::string keyFile = Shown(KeyFilePath());
     const auto keep = [this, &path](const std::string& why, const std::string& advice) {
         keepFile_ = true;
         AddDefaultAdministrator();
-        LogError("The user accounts file " + path.string() + " cannot be read" + why +
+        LogError("The user accounts file " + Shown(path) + " cannot be read" + why +
                  ". The file is kept as it is and only the default Administrator can log in; " + advice +
                  ", then restart the server");
         return false;
@@ -314,7 +322,6 @@ bool CSiltaServerUserList::Load() {
     sodium_memzero(bytes->data(), bytes->size());
     if (!accounts && fault != users_file::DecodeFault::Unsound) {
         // The accounts may all be intact behind their key: the key is what to mend.
-        const std::string keyFile = KeyFilePath().string();
         return keep(": its passwords are sealed with the key in " + keyFile + ", which " +
                         (fault == users_file::DecodeFault::KeyNeeded
                              ? key.why
@@ -324,16 +331,16 @@ bool CSiltaServerUserList::Load() {
     }
     if (!accounts) {
         keepFile_ = true;
-        LogError("The user accounts file " + path.string() +
+        LogError("The user accounts file " + Shown(path) +
                  " cannot be read; no account can log in until it is reset");
         return false;
     }
     for (auto& account : *accounts) {
         const bool stored = StoreAccount(account.privileges, account.user);
         if (!stored && account.user.name.empty())
-            LogWarning("An account without a name in " + path.string() + " was ignored");
+            LogWarning("An account without a name in " + Shown(path) + " was ignored");
         else if (!stored && account.user == DefaultAdministrator())
-            LogWarning("An account in " + path.string() +
+            LogWarning("An account in " + Shown(path) +
                        " with the default Administrator's name and password was ignored");
         sodium_memzero(account.user.password.data(),
                        account.user.password.size() * sizeof(char16_t));
@@ -347,7 +354,7 @@ bool CSiltaServerUserList::Save() {
     // Whatever happened, the server must stay administrable.
     if (!HasAdministrator()) AddDefaultAdministrator();
     if (lastSaveFault_ == AccountsSaveFault::None) return true;
-    LogError("The user accounts were not saved to " + FilePath().string() + ": " + FaultText(lastSaveFault_) +
+    LogError("The user accounts were not saved to " + Shown(FilePath()) + ": " + FaultText(lastSaveFault_) +
              (lastSaveFault_ == AccountsSaveFault::WriteFailed ? " (" + std::string(std::strerror(lastError_)) + ")"
                                                                : std::string()));
     return false;
@@ -369,7 +376,7 @@ AccountsSaveFault CSiltaServerUserList::WriteFile() {
         key = ReadOrCreateMachineKey(KeyFilePath());
         if (!key.key) {
             lastError_ = key.error;
-            LogError("The key file " + KeyFilePath().string() + " " + key.why);
+            LogError("The key file " + Shown(KeyFilePath()) + " " + key.why);
             return key.notMade && WriteFault(key.error) != AccountsSaveFault::WriteFailed
                        ? WriteFault(key.error)
                        : AccountsSaveFault::KeyUnreadable;
