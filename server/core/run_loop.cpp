@@ -142,7 +142,7 @@ void CSiltaServer::LoadState() {
     // The default Administrator account needs its password before the list is read.
     if (auto password = ObtainDefaultAdministratorPassword(settings))
         users_.SetDefaultAdministratorPassword(std::move(*password));
-    if (!users_.Load() && users_.Count() == 0)
+    if (!users_.Load() && users_.IsKeepingDamagedFile())
         LogError("The user list could not be read; no one can log in until it is reset with -resetusers");
 
     (void)configuration_.LoadScript();

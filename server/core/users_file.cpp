@@ -286,6 +286,7 @@ std::filesystem::path CSiltaServerUserList::SaveTarget(std::error_code& error) c
 bool CSiltaServerUserList::Load() {
     Clear();
     keepFile_ = false;
+    damaged_ = false;
     const std::filesystem::path path = FilePath();
     const std::string keyFile = Shown(KeyFilePath());
     const auto keep = [this, &path](const std::string& why, const std::string& advice) {
@@ -331,6 +332,7 @@ bool CSiltaServerUserList::Load() {
     }
     if (!accounts) {
         keepFile_ = true;
+        damaged_ = true;
         LogError("The user accounts file " + Shown(path) +
                  " cannot be read; no account can log in until it is reset");
         return false;

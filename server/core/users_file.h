@@ -58,6 +58,9 @@ public:
     AccountsSaveFault LastSaveFault() const { return lastSaveFault_; }
     // The last Load found a file it could not take: no Save writes over it.
     bool IsKeepingUnreadableFile() const { return keepFile_; }
+    // The file it keeps is not a sound users file (rather than one kept from the server by
+    // its permissions, a link or its key, whose accounts may be intact).
+    bool IsKeepingDamagedFile() const { return damaged_; }
     // Writes an empty version-1 file (through a link to where it leads); the old file is
     // kept beside the new one with ".old" added, named in `keptAs` (empty when there was
     // none). The list in memory is not touched.
@@ -70,6 +73,7 @@ private:
 
     std::filesystem::path folder_;
     bool keepFile_ = false;
+    bool damaged_ = false;
     AccountsSaveFault lastSaveFault_ = AccountsSaveFault::None;
     int lastError_ = 0;
 };

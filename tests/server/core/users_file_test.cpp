@@ -222,6 +222,7 @@ TEST_F(UsersFile, AnUnsoundFileGivesAnEmptyList) {
         auto list = NewList();
         EXPECT_FALSE(list.Load());
         EXPECT_EQ(list.Count(), 0u);
+        EXPECT_TRUE(list.IsKeepingDamagedFile());
         // Kept for repair: nothing is saved over it.
         EXPECT_FALSE(list.Save());
         EXPECT_EQ(UsersBytes(), c.file);
@@ -360,6 +361,7 @@ TEST_F(UsersFile, AKeyThatCannotBeHadKeepsTheFileAndRunsTheDefaultAdministrator)
         EXPECT_FALSE(list.Load());
         EXPECT_EQ(list.GetAccounts(), (CSiltaUserList::Accounts{{kDefault, Privileges(0, 0, 0, 0, 0, 0)}}));
         EXPECT_TRUE(list.IsKeepingUnreadableFile());
+        EXPECT_FALSE(list.IsKeepingDamagedFile());
         EXPECT_NE(log_.find(KeyPath().string() + ", which " + c.why), std::string::npos) << log_;
         EXPECT_NE(log_.find("put back the key file"), std::string::npos) << log_;
         EXPECT_EQ(log_.find("reset"), std::string::npos) << log_;
