@@ -357,8 +357,9 @@ bool CSiltaServerUserList::Save() {
     if (!HasAdministrator()) AddDefaultAdministrator();
     if (lastSaveFault_ == AccountsSaveFault::None) return true;
     LogError("The user accounts were not saved to " + Shown(FilePath()) + ": " + FaultText(lastSaveFault_) +
-             (lastSaveFault_ == AccountsSaveFault::WriteFailed ? " (" + std::string(std::strerror(lastError_)) + ")"
-                                                               : std::string()));
+             (lastSaveFault_ == AccountsSaveFault::WriteFailed && lastError_ != 0
+                  ? " (" + std::string(std::strerror(lastError_)) + ")"
+                  : std::string()));
     return false;
 }
 
