@@ -97,7 +97,9 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::span<const uint8_
     const bool written =
         WriteAll(fd.Get(), bytes) && ::fchmod(fd.Get(), finalMode) == 0 && ::fsync(fd.Get()) == 0;
     if (!fd.Close() || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(folder);

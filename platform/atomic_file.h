@@ -16,7 +16,7 @@ namespace silta {
 
 // Replaces `target` by `bytes`. The file gets `mode` when given; otherwise an existing
 // target keeps its mode and a new one gets 0666 less the umask. On failure the old file
-// is untouched and no temporary file remains.
+// is untouched, no temporary file remains and errno says why.
 [[nodiscard]] bool WriteFileAtomic(const std::filesystem::path& target,
                                    std::span<const uint8_t> bytes,
                                    std::optional<mode_t> mode = std::nullopt);

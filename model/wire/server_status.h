@@ -3,7 +3,7 @@
 // texts are those of GetErrorMessage. Some statuses carry data behind the byte: 2 and 34
 // a scan state, 4 the scan state, 5 the firmware revision word, 9 the instruction number
 // and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs,
-// 40 the ring ID asked for.
+// 40 the ring ID asked for, 41 why the accounts could not be saved (AccountsSaveFault).
 
 #include <cstdint>
 
@@ -48,6 +48,24 @@ enum class ServerStatus : uint8_t {
     // A local-settings write refused before anything was written: the ID it would give the
     // device on the port is held by another device of the ring.
     IdHeld = 40,
+    // An account change refused because the list could not be saved; the list is as it
+    // was. The byte behind the status is an AccountsSaveFault.
+    AccountsNotSaved = 41,
+};
+
+// Why the user accounts could not be saved.
+enum class AccountsSaveFault : uint8_t {
+    None = 0,
+    // The file could not be read at start and is kept as it is until it is repaired.
+    FileKept = 1,
+    // The key file that protects the passwords cannot be read or made.
+    KeyUnreadable = 2,
+    // The server may not write the file or its folder.
+    NotWritable = 3,
+    // No room on the disk for the file.
+    DiskFull = 4,
+    // Any other failure to write the file.
+    WriteFailed = 5,
 };
 
 }  // namespace silta

@@ -9,11 +9,23 @@
 namespace silta {
 namespace {
 
-// Saves the list and answers `done` or `failure`. The change stays in force when the
-// file cannot be written; the operator learns of it from the log.
-bool SaveAndReply(const CSiltaSCommand& command, CommandContext& context, bool done, ServerStatus failure) {
-    if (!context.server.users->Save()) LogError("The user list could not be saved");
-    return command.ReplyStatus(context, done ? ServerStatus::Success : failure);
+// Answers `failure` when the list operation refused the change; otherwise saves the
+// list and answers 0, or, when it cannot be saved, puts the list back as it was and
+// answers status 41 with the reason: a change that is not on disk would be undone by
+// the next start.
+bool SaveAndReply(const CSiltaSCommand& command, CommandContext& context, const CSiltaUserList& before, bool done,
+                  ServerStatus failure) {
+    CSiltaServerUserList& users = *context.server.users;
+    if (!done) {
+        static_cast<CSiltaUserList&>(users) = before;
+        return command.ReplyStatus(context, failure);
+    }
+    if (users.Save()) return command.ReplyStatus(context, ServerStatus::Success);
+    static_cast<CSiltaUserList&>(users) = before;
+    CSiltaBufferReport reply(command.code);
+    reply.SetStatus(ServerStatus::AccountsNotSaved);
+    if (!reply.WriteByte(static_cast<uint8_t>(users.LastSaveFault()))) reply.CutBackToStatus();
+    return command.SendReply(context, reply);
 }
 
 // A reason to refuse a new account, before the list is asked: a category the access
@@ -52,8 +64,9 @@ bool CSiltaSCommandUserAccountWrite::Execute(CommandContext& context) {
     if (!users) return ReplyStatus(context, ServerStatus::AccountAddFailed);
     if (const auto refused = RefusedAccount(request.account, ServerStatus::AccountAddFailed))
         return ReplyStatus(context, *refused);
+    const CSiltaUserList before = *users;
     const bool added = users->StoreAccount(request.account.privileges, request.account.user);
-    return SaveAndReply(*this, context, added, ServerStatus::AccountAddFailed);
+    return SaveAndReply(*this, context, before, added, ServerStatus::AccountAddFailed);
 }
 
 // ---- 29
@@ -65,8 +78,9 @@ bool CSiltaSCommandUserAccountSet::Execute(CommandContext& context) {
     if (!users) return ReplyStatus(context, ServerStatus::AccountModifyFailed);
     if (const auto refused = RefusedAccount(request.account, ServerStatus::AccountModifyFailed))
         return ReplyStatus(context, *refused);
+    const CSiltaUserList before = *users;
     const bool replaced = users->ReplaceAccount(request.oldUser, request.account);
-    return SaveAndReply(*this, context, replaced, ServerStatus::AccountModifyFailed);
+    return SaveAndReply(*this, context, before, replaced, ServerStatus::AccountModifyFailed);
 }
 
 // ---- 30
@@ -76,10 +90,11 @@ CSiltaSCommandUserAccountRemove::CSiltaSCommandUserAccountRemove(CSiltaServerPar
 bool CSiltaSCommandUserAccountRemove::Execute(CommandContext& context) {
     CSiltaServerUserList* users = context.server.users;
     if (!users) return ReplyStatus(context, ServerStatus::AccountRemoveFailed);
+    const CSiltaUserList before = *users;
     const bool removed = users->RemoveAccount(request.user) > 0;
     // The server must stay administrable.
     if (!users->HasAdministrator()) (void)users->AddDefaultAdministrator();
-    return SaveAndReply(*this, context, removed, ServerStatus::AccountRemoveFailed);
+    return SaveAndReply(*this, context, before, removed, ServerStatus::AccountRemoveFailed);
 }
 
 void RegisterAccountCommands(CSiltaSCommandProcessor& processor) {

@@ -5,7 +5,8 @@
 //   29  UserAccountSet      replaces an account; status 30 when it cannot
 //   30  UserAccountRemove   removes an account; status 29 when there was none; the
 //                           default Administrator is back when no Administrator is left
-// The list is saved after each change. A new account whose name is empty, only spaces
+// The list is saved after each change; when it cannot be saved the change is undone and
+// the answer is status 41 with the reason (AccountsSaveFault). A new account whose name is empty, only spaces
 // or holds a control character is refused with status 8; one whose category is neither
 // Administrator (0) nor User (1) with 28 or 30.
 // Connections that authenticated already keep the privileges they copied.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -25,8 +26,10 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
         if (fd_ >= 0) {
+            const int error = errno;  // the caller reports the failure that led here
             ::close(fd_);
             ::unlink(path_.c_str());
+            errno = error;
         }
     }
     int Fd() const { return fd_; }
@@ -87,13 +90,27 @@ MachineKey& MachineKey::operator=(const MachineKey& other) {
 
 MachineKey::~MachineKey() { sodium_memzero(bytes_.data(), bytes_.size()); }
 
-std::optional<MachineKey> LoadMachineKey(const std::filesystem::path& file) {
-    if (!SodiumReady()) return std::nullopt;
+MachineKeyRead ReadMachineKey(const std::filesystem::path& file) {
+    MachineKeyRead read;
+    if (!SodiumReady()) {
+        read.why = "cannot be used (the crypto library did not start)";
+        return read;
+    }
     auto bytes = ReadWholeFile(file);
-    if (!bytes) return std::nullopt;
-    std::optional<MachineKey> key;
+    if (!bytes) {
+        read.error = errno;
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(file, ec).type();
+        const auto target = std::filesystem::status(file, ec).type();
+        read.why = type == std::filesystem::file_type::not_found     ? std::string("is missing")
+                   : target == std::filesystem::file_type::not_found ? std::string("is a link to a file that does not exist")
+                   : target != std::filesystem::file_type::regular   ? std::string("is not a regular file")
+                   : "cannot be read (" + std::string(std::strerror(read.error)) + ")";
+        if (target != std::filesystem::file_type::regular) read.error = ENOENT;
+        return read;
+    }
     if (bytes->size() == MachineKey::kSize) {
-        key.emplace(std::span<const uint8_t, MachineKey::kSize>(bytes->data(), MachineKey::kSize));
+        read.key.emplace(std::span<const uint8_t, MachineKey::kSize>(bytes->data(), MachineKey::kSize));
         // Others must not read the key; tighten a mode that a copy or an edit widened.
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
@@ -102,22 +119,25 @@ std::optional<MachineKey> LoadMachineKey(const std::filesystem::path& file) {
                 LogWarning("Could not restrict the key file " + file.string());
         }
     } else {
-        LogError("The key file " + file.string() + " does not hold a key");
+        read.why = "does not hold a key (" + std::to_string(bytes->size()) + " bytes, not " +
+                   std::to_string(MachineKey::kSize) + ")";
     }
     sodium_memzero(bytes->data(), bytes->size());
-    return key;
+    return read;
 }
 
-std::optional<MachineKey> LoadOrCreateMachineKey(const std::filesystem::path& file) {
-    if (!SodiumReady()) return std::nullopt;
+MachineKeyRead ReadOrCreateMachineKey(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
-        if (!CreateKeyFile(file)) {
-            LogError("Could not create the key file " + file.string());
-            return std::nullopt;
-        }
+    if (SodiumReady() &&
+        std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found &&
+        !CreateKeyFile(file)) {
+        MachineKeyRead read;
+        read.error = errno;
+        read.notMade = true;
+        read.why = "is missing and could not be made (" + std::string(std::strerror(read.error)) + ")";
+        return read;
     }
-    return LoadMachineKey(file);
+    return ReadMachineKey(file);
 }
 
 }  // namespace silta

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace silta {
 
@@ -30,10 +31,28 @@ private:
     std::array<uint8_t, kSize> bytes_;
 };
 
+// A key, or why there is none.
+struct MachineKeyRead {
+    std::optional<MachineKey> key;
+    // Without a key: why, as the log says it ("is missing", "cannot be read (...)", ...).
+    std::string why;
+    // Without a key: the errno of the failure, 0 when the file holds no key.
+    int error = 0;
+    // Without a key: the file was not there and could not be made.
+    bool notMade = false;
+};
+
 // The key in `file`; none when it is missing, unreadable or not exactly 32 bytes.
-std::optional<MachineKey> LoadMachineKey(const std::filesystem::path& file);
+MachineKeyRead ReadMachineKey(const std::filesystem::path& file);
 // The same, but a missing file is created with a new random key first (never replacing a
 // file that exists, even one another process has just made).
-std::optional<MachineKey> LoadOrCreateMachineKey(const std::filesystem::path& file);
+MachineKeyRead ReadOrCreateMachineKey(const std::filesystem::path& file);
+
+inline std::optional<MachineKey> LoadMachineKey(const std::filesystem::path& file) {
+    return ReadMachineKey(file).key;
+}
+inline std::optional<MachineKey> LoadOrCreateMachineKey(const std::filesystem::path& file) {
+    return ReadOrCreateMachineKey(file).key;
+}
 
 }  // namespace silta

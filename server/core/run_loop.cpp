@@ -3,6 +3,7 @@
 
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -56,6 +57,19 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
     if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
 }
 
+// A folder the server cannot write loses every change at the next start: said before
+// anyone makes one.
+void SayWhetherDataFolderIsWritable(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path folder = dataFolder.empty() ? std::filesystem::path(".") : dataFolder;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
+    const int error = errno;
+    std::error_code ec;
+    std::filesystem::path whole = std::filesystem::absolute(folder, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path();
+    LogWarning("The server cannot write its data folder " + whole.string() + " (" + std::strerror(error) +
+               "): changes to the user accounts are refused, and the configuration is not saved");
+}
+
 }  // namespace
 
 bool CSiltaServer::Run() {
@@ -63,6 +77,7 @@ bool CSiltaServer::Run() {
         SetListening(0, true);
         return false;
     }
+    SayWhetherDataFolderIsWritable(setup_.dataFolder);
     LoadState();
     ApplySessionPeriods();
     if (parts_.ports && !parts_.ports->SelectInterfacePort(options_.InterfacePort))
@@ -127,7 +142,7 @@ void CSiltaServer::LoadState() {
     // The default Administrator account needs its password before the list is read.
     if (auto password = ObtainDefaultAdministratorPassword(settings))
         users_.SetDefaultAdministratorPassword(std::move(*password));
-    if (!users_.Load() && users_.Count() == 0)
+    if (!users_.Load() && users_.IsKeepingDamagedFile())
         LogError("The user list could not be read; no one can log in until it is reset with -resetusers");
 
     (void)configuration_.LoadScript();

@@ -345,7 +345,8 @@ int CSiltaService::ResetUsers() {
                            "then reset again.\n", std::string(kUnitName).c_str());
         return kExitFailed;
     }
-    if (users.Reset()) {
+    std::filesystem::path kept;
+    if (users.Reset(&kept)) {
         // Root's new file would be unreadable to the service user who owns the folder.
         struct stat folder {};
         if (::geteuid() == 0 && ::stat(users.FilePath().parent_path().c_str(), &folder) == 0 &&
@@ -353,6 +354,7 @@ int CSiltaService::ResetUsers() {
             std::fprintf(out_, "The file stays root's: %s\n", ErrorText(errno).c_str());
         std::fprintf(out_, "User list is reset\n");
         std::fprintf(out_, "Wrote %s\n", file.c_str());
+        if (!kept.empty()) std::fprintf(out_, "The old user list is kept as %s\n", kept.c_str());
         return 0;
     }
     std::fprintf(out_, "Failed to reset user list: file not found or access denied\n");

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -79,19 +80,23 @@ bool CountedText(FileReader& in, std::u16string& text) {
     return in.Word(count) && in.Take(size_t(count) * 2, units) && TextUpToZero(units, text);
 }
 
-bool SealedText(FileReader& in, const MachineKey* key, std::u16string& text) {
+enum class Sealed { Opened, NotOpened, Unsound };
+
+// A sealed password. NotOpened: the bytes are in place but do not open under `key` (or
+// there is no key).
+Sealed SealedText(FileReader& in, const MachineKey* key, std::u16string& text) {
     uint32_t size = 0;
     std::span<const uint8_t> sealed;
-    if (!in.Dword(size) || !in.Take(size, sealed) || !key || size < kSealOverhead) return false;
+    if (!in.Dword(size) || !in.Take(size, sealed) || size < kSealOverhead) return Sealed::Unsound;
+    if (!key) return Sealed::NotOpened;
     const auto nonce = sealed.first(crypto_secretbox_NONCEBYTES);
     const auto box = sealed.subspan(crypto_secretbox_NONCEBYTES);
     std::vector<uint8_t> plain(box.size() - crypto_secretbox_MACBYTES);
-    bool ok = plain.size() % 2 == 0 &&
-              crypto_secretbox_open_easy(plain.data(), box.data(), box.size(), nonce.data(),
-                                         key->Bytes().data()) == 0 &&
-              TextUpToZero(plain, text);
+    const bool opened = crypto_secretbox_open_easy(plain.data(), box.data(), box.size(), nonce.data(),
+                                                   key->Bytes().data()) == 0;
+    const bool ok = opened && plain.size() % 2 == 0 && TextUpToZero(plain, text);
     sodium_memzero(plain.data(), plain.size());
-    return ok;
+    return ok ? Sealed::Opened : opened ? Sealed::Unsound : Sealed::NotOpened;
 }
 
 void PutWord(std::vector<uint8_t>& out, uint16_t w) {
@@ -133,7 +138,8 @@ std::vector<uint8_t> Seal(std::u16string_view text, const MachineKey& key) {
 }  // namespace
 
 std::optional<std::vector<CSiltaUserAccount>> Decode(std::span<const uint8_t> bytes,
-                                                     const MachineKey* key) {
+                                                     const MachineKey* key, DecodeFault* fault) {
+    if (fault) *fault = DecodeFault::Unsound;
     FileReader in(bytes);
     std::span<const uint8_t> magic;
     uint16_t word0 = 0, word1 = 0, version = 0, count = 0;
@@ -151,14 +157,22 @@ std::optional<std::vector<CSiltaUserAccount>> Decode(std::span<const uint8_t> by
             sodium_memzero(account.user.password.data(),
                            account.user.password.size() * sizeof(char16_t));
     };
+    // A password that does not open is read past, so that the whole file is checked: the
+    // key is at fault only when the file is sound and no password opens.
+    size_t opened = 0, notOpened = 0;
     for (uint16_t i = 0; i < count; ++i) {
         CSiltaUserAccount account;
         auto& p = account.privileges;
         uint8_t ignoredTag = 0;
         uint16_t ignoredSize = 0;
         bool ok = in.Byte(ignoredTag) && in.Word(ignoredSize) && CountedText(in, account.user.name);
-        ok = ok && (version == kVersionProtected ? SealedText(in, key, account.user.password)
-                                                 : CountedText(in, account.user.password));
+        if (ok && version == kVersionProtected) {
+            const Sealed sealed = SealedText(in, key, account.user.password);
+            ok = sealed != Sealed::Unsound;
+            (sealed == Sealed::Opened ? opened : notOpened) += ok ? 1 : 0;
+        } else {
+            ok = ok && CountedText(in, account.user.password);
+        }
         ok = ok && in.Byte(ignoredTag) && in.Word(ignoredSize) && in.Byte(p.category) &&
              in.Dword(p.localSettingsMask) && in.Dword(p.gainMask) && in.Dword(p.phantomMask) &&
              in.Dword(p.matrixMask);
@@ -172,6 +186,12 @@ std::optional<std::vector<CSiltaUserAccount>> Decode(std::span<const uint8_t> by
             return std::nullopt;
         }
     }
+    if (notOpened > 0) {
+        wipe();
+        if (fault && opened == 0) *fault = key ? DecodeFault::KeyDiffers : DecodeFault::KeyNeeded;
+        return std::nullopt;
+    }
+    if (fault) *fault = DecodeFault::None;
     return accounts;
 }
 
@@ -219,43 +239,110 @@ CSiltaServerUserList::CSiltaServerUserList(std::filesystem::path folder,
                                            std::u16string defaultAdministratorPassword)
     : CSiltaUserList(std::move(defaultAdministratorPassword)), folder_(std::move(folder)) {}
 
+namespace {
+
+AccountsSaveFault WriteFault(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return AccountsSaveFault::NotWritable;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return AccountsSaveFault::DiskFull;
+        default: return AccountsSaveFault::WriteFailed;
+    }
+}
+
+// Paths in the log are whole: the server runs in a folder the reader may not know.
+std::string Shown(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+    return ec ? path.string() : whole.string();
+}
+
+const char* FaultText(AccountsSaveFault fault) {
+    switch (fault) {
+        case AccountsSaveFault::FileKept: return "it could not be read at start and is kept as it is";
+        case AccountsSaveFault::KeyUnreadable: return "the key file cannot be read or made";
+        case AccountsSaveFault::NotWritable: return "the server may not write there";
+        case AccountsSaveFault::DiskFull: return "there is no room on the disk";
+        default: return "it could not be written";
+    }
+}
+
+}  // namespace
+
+std::filesystem::path CSiltaServerUserList::SaveTarget(std::error_code& error) const {
+    const std::filesystem::path path = FilePath();
+    error.clear();
+    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::symlink) {
+        error.clear();
+        return path;
+    }
+    // Written where the link leads, so that the link and the accounts behind it stay.
+    return std::filesystem::weakly_canonical(path, error);
+}
+
 bool CSiltaServerUserList::Load() {
     Clear();
     keepFile_ = false;
+    damaged_ = false;
     const std::filesystem::path path = FilePath();
+    const std::string keyFile = Shown(KeyFilePath());
+    const auto keep = [this, &path](const std::string& why, const std::string& advice) {
+        keepFile_ = true;
+        AddDefaultAdministrator();
+        LogError("The user accounts file " + Shown(path) + " cannot be read" + why +
+                 ". The file is kept as it is and only the default Administrator can log in; " + advice +
+                 ", then restart the server");
+        return false;
+    };
     std::error_code error;
+    const auto linkType = std::filesystem::symlink_status(path, error).type();
     const auto type = std::filesystem::status(path, error).type();
-    if (type == std::filesystem::file_type::not_found) {
+    if (linkType == std::filesystem::file_type::not_found) {
         AddDefaultAdministrator();
         return false;
+    }
+    if (linkType == std::filesystem::file_type::symlink && type == std::filesystem::file_type::not_found) {
+        std::error_code ignored;
+        return keep(": it is a link to " + std::filesystem::read_symlink(path, ignored).string() +
+                        ", which does not exist",
+                    "point the link at the accounts file, or put the file back where it leads");
     }
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
         const std::string why = type == std::filesystem::file_type::regular ? std::strerror(errno)
                                 : error                                      ? error.message()
                                                                              : "not a regular file";
-        keepFile_ = true;
-        AddDefaultAdministrator();
-        LogError("The user accounts file " + path.string() + " cannot be read (" + why +
-                 "); only the default Administrator can log in, and the file is kept as it is until it is "
-                 "repaired or reset with -resetusers");
-        return false;
+        return keep(" (" + why + ")", "make it a file the server can read");
     }
-    const auto key = LoadMachineKey(KeyFilePath());
-    auto accounts = users_file::Decode(*bytes, key ? &*key : nullptr);
+    const MachineKeyRead key = ReadMachineKey(KeyFilePath());
+    users_file::DecodeFault fault = users_file::DecodeFault::None;
+    auto accounts = users_file::Decode(*bytes, key.key ? &*key.key : nullptr, &fault);
     sodium_memzero(bytes->data(), bytes->size());
+    if (!accounts && fault != users_file::DecodeFault::Unsound) {
+        // The accounts may all be intact behind their key: the key is what to mend.
+        return keep(": its passwords are sealed with the key in " + keyFile + ", which " +
+                        (fault == users_file::DecodeFault::KeyNeeded
+                             ? key.why
+                             : std::string("is not the key they were sealed with (a key from another "
+                                           "installation?)")),
+                    "put back the key file " + keyFile + " this server wrote (from a backup)");
+    }
     if (!accounts) {
         keepFile_ = true;
-        LogError("The user accounts file " + path.string() +
+        damaged_ = true;
+        LogError("The user accounts file " + Shown(path) +
                  " cannot be read; no account can log in until it is reset");
         return false;
     }
     for (auto& account : *accounts) {
         const bool stored = StoreAccount(account.privileges, account.user);
         if (!stored && account.user.name.empty())
-            LogWarning("An account without a name in " + path.string() + " was ignored");
+            LogWarning("An account without a name in " + Shown(path) + " was ignored");
         else if (!stored && account.user == DefaultAdministrator())
-            LogWarning("An account in " + path.string() +
+            LogWarning("An account in " + Shown(path) +
                        " with the default Administrator's name and password was ignored");
         sodium_memzero(account.user.password.data(),
                        account.user.password.size() * sizeof(char16_t));
@@ -265,28 +352,61 @@ bool CSiltaServerUserList::Load() {
 }
 
 bool CSiltaServerUserList::Save() {
-    if (keepFile_) {
-        LogError("The user accounts were not saved: " + FilePath().string() +
-                 " could not be read at start and is kept as it is");
-        return false;
-    }
-    RemoveDefaultAdministrator();
-    // An empty list needs no key: the file is the header alone.
-    std::optional<MachineKey> key;
-    if (Count() > 0) key = LoadOrCreateMachineKey(KeyFilePath());
-    bool saved = false;
-    if (auto bytes = users_file::Encode(GetAccounts(), key ? &*key : nullptr)) {
-        saved = WriteFileAtomic(FilePath(), *bytes, 0600);
-        sodium_memzero(bytes->data(), bytes->size());
-    }
+    lastSaveFault_ = WriteFile();
     // Whatever happened, the server must stay administrable.
     if (!HasAdministrator()) AddDefaultAdministrator();
-    if (!saved) LogError("Could not save the user accounts to " + FilePath().string());
-    return saved;
+    if (lastSaveFault_ == AccountsSaveFault::None) return true;
+    LogError("The user accounts were not saved to " + Shown(FilePath()) + ": " + FaultText(lastSaveFault_) +
+             (lastSaveFault_ == AccountsSaveFault::WriteFailed && lastError_ != 0
+                  ? " (" + std::string(std::strerror(lastError_)) + ")"
+                  : std::string()));
+    return false;
 }
 
-bool CSiltaServerUserList::Reset() const {
-    return WriteFileAtomic(FilePath(), users_file::EmptyFile(), 0600);
+AccountsSaveFault CSiltaServerUserList::WriteFile() {
+    lastError_ = 0;
+    if (keepFile_) return AccountsSaveFault::FileKept;
+    RemoveDefaultAdministrator();
+    std::error_code error;
+    const std::filesystem::path target = SaveTarget(error);
+    if (error) {
+        lastError_ = error.value();
+        return WriteFault(lastError_);
+    }
+    // An empty list needs no key: the file is the header alone.
+    MachineKeyRead key;
+    if (Count() > 0) {
+        key = ReadOrCreateMachineKey(KeyFilePath());
+        if (!key.key) {
+            lastError_ = key.error;
+            LogError("The key file " + Shown(KeyFilePath()) + " " + key.why);
+            return key.notMade && WriteFault(key.error) != AccountsSaveFault::WriteFailed
+                       ? WriteFault(key.error)
+                       : AccountsSaveFault::KeyUnreadable;
+        }
+    }
+    auto bytes = users_file::Encode(GetAccounts(), key.key ? &*key.key : nullptr);
+    if (!bytes) return AccountsSaveFault::WriteFailed;
+    const bool written = WriteFileAtomic(target, *bytes, 0600);
+    lastError_ = written ? 0 : errno;
+    sodium_memzero(bytes->data(), bytes->size());
+    return written ? AccountsSaveFault::None : WriteFault(lastError_);
+}
+
+bool CSiltaServerUserList::Reset(std::filesystem::path* keptAs) const {
+    std::error_code error;
+    const std::filesystem::path target = SaveTarget(error);
+    if (error) return false;
+    // The old file goes aside first, so no reset loses accounts that may be intact.
+    const std::filesystem::path old = target.string() + ".old";
+    const bool moved = std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found;
+    if (moved && ::rename(target.c_str(), old.c_str()) != 0) return false;
+    if (!WriteFileAtomic(target, users_file::EmptyFile(), 0600)) {
+        if (moved) (void)::rename(old.c_str(), target.c_str());
+        return false;
+    }
+    if (keptAs) *keptAs = moved ? old : std::filesystem::path();
+    return true;
 }
 
 }  // namespace silta

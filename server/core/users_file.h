@@ -11,9 +11,10 @@
 // A file that is not sound anywhere (header, truncation, a text without its zero
 // within its count, a password that does not open under this machine's key) gives an
 // empty list: no account is taken from it, and no one can log in until the file is reset.
-// A file that is there but cannot be read (its permissions, not a regular file, a read
-// error) gives the default Administrator account, as a missing one does. Neither file is
-// ever saved over: its accounts are still in it for whoever repairs it.
+// A file that is there but cannot be read (its permissions, not a regular file, a link
+// to nothing, a read error, passwords sealed under a key this server does not hold) gives
+// the default Administrator account, as a missing one does. Neither file is ever saved
+// over: its accounts are still in it for whoever repairs it or puts its key back.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +22,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "model/users/user_account.h"
 #include "model/users/user_list.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 
@@ -46,18 +49,33 @@ public:
     // Administrator account and false; a file that cannot be read gives the same, and an
     // unsound file an empty list, both with false, the reason logged and the file kept.
     [[nodiscard]] bool Load();
-    // Writes every account but the default one (atomically, mode 0600); the default
-    // Administrator account is back in the list afterwards whenever no other is, whether
-    // the save succeeded or not. False, with the file untouched, while it is kept.
+    // Writes every account but the default one (atomically, mode 0600), through a link to
+    // where it leads; the default Administrator account is back in the list afterwards
+    // whenever no other is, whether the save succeeded or not. False, with the file
+    // untouched and the reason logged and in LastSaveFault, while it is kept or when it
+    // cannot be written.
     [[nodiscard]] bool Save();
+    AccountsSaveFault LastSaveFault() const { return lastSaveFault_; }
     // The last Load found a file it could not take: no Save writes over it.
     bool IsKeepingUnreadableFile() const { return keepFile_; }
-    // Writes an empty version-1 file; the list in memory is not touched.
-    [[nodiscard]] bool Reset() const;
+    // The file it keeps is not a sound users file (rather than one kept from the server by
+    // its permissions, a link or its key, whose accounts may be intact).
+    bool IsKeepingDamagedFile() const { return damaged_; }
+    // Writes an empty version-1 file (through a link to where it leads); the old file is
+    // kept beside the new one with ".old" added, named in `keptAs` (empty when there was
+    // none). The list in memory is not touched.
+    [[nodiscard]] bool Reset(std::filesystem::path* keptAs = nullptr) const;
 
 private:
+    // The file a save writes: the users file, or where it leads when it is a link.
+    std::filesystem::path SaveTarget(std::error_code& error) const;
+    AccountsSaveFault WriteFile();
+
     std::filesystem::path folder_;
     bool keepFile_ = false;
+    bool damaged_ = false;
+    AccountsSaveFault lastSaveFault_ = AccountsSaveFault::None;
+    int lastError_ = 0;
 };
 
 // The byte forms, apart from the file system.
@@ -67,10 +85,23 @@ inline constexpr uint16_t kVersionFourMasks = 1;
 inline constexpr uint16_t kVersionPlain = 2;
 inline constexpr uint16_t kVersionProtected = 3;
 
-// The accounts in file order; none when the bytes are not a sound users file. `key` is
-// needed only for protected passwords.
+enum class DecodeFault {
+    None,
+    // Not a sound users file: header, truncation, a text without its zero, or a sealed
+    // password that does not open while another does.
+    Unsound,
+    // Sound, but its passwords are sealed and no key was given.
+    KeyNeeded,
+    // Sound, but none of its sealed passwords opens under the key given.
+    KeyDiffers,
+};
+
+// The accounts in file order; none when the bytes are not a sound users file, or its
+// passwords cannot be opened, `fault` then says which. `key` is needed only for
+// protected passwords.
 std::optional<std::vector<CSiltaUserAccount>> Decode(std::span<const uint8_t> bytes,
-                                                     const MachineKey* key);
+                                                     const MachineKey* key,
+                                                     DecodeFault* fault = nullptr);
 // The protected form of these accounts; none when one does not fit the format, or
 // when there are accounts and no key.
 std::optional<std::vector<uint8_t>> Encode(const CSiltaUserList::Accounts& accounts,

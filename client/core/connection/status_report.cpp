@@ -164,6 +164,24 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
     return true;
 }
 
+// Status 41: the change was undone because the list could not be saved; the byte says why.
+bool ReportAccountsNotSaved(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    uint8_t fault = 0;
+    if (!reply.ReadByte(fault)) return false;
+    constexpr std::u16string_view kWhy[] = {
+        u"",
+        u"The accounts file could not be read when the server started and is kept as it is until it is repaired.",
+        u"The key file that protects the passwords cannot be read.",
+        u"The server may not write its accounts file or its data folder.",
+        u"The disk of the server's data folder is full.",
+        u"The accounts file could not be written.",
+    };
+    report.text = GetErrorMessage(41);
+    if (fault > 0 && fault < std::size(kWhy)) (report.text += u"\n") += kWhy[fault];
+    report.style = kStyleError;
+    return true;
+}
+
 bool ReportMultipleDevices(CSiltaDataBuffer& reply, RequestReportData& data, RequestStatusReport& report) {
     data.foundDevices.clear();
     uint8_t count = 0;
@@ -229,6 +247,7 @@ bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNe
         case 15: return ReportMultipleDevices(reply, data, report);
         case 33: return ReportAbsentDevices(reply, report);
         case 40: return ReportIdHeld(reply, report);
+        case 41: return ReportAccountsNotSaved(reply, report);
         default: return ReportDefault(status, report);
         }
     }();

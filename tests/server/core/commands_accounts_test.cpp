@@ -4,6 +4,14 @@
 // they copied.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+#include <iostream>
+
+#include "platform/atomic_file.h"
 
 #include "tests/server/core/commands_fixture.h"
 
@@ -103,6 +111,67 @@ TEST(AccountCommands, RemovingTheLastAdministratorBringsBackTheDefaultOne) {
     // A new one is not.
     auto later = server.Connect();
     EXPECT_EQ(StatusOf(later->Ask(RequestBody(27, AuthorizationRequest{Auth(boss)}))), 1);
+}
+
+// When the list cannot be saved, an add, a replace and a remove are undone and answered
+// with status 41 and why: a change that is not on disk would be gone at the next start,
+// a removed account back. A full disk is stood in for by a file size limit; root writes
+// in a read-only folder, so as root that case is left to the program's own test.
+TEST(AccountCommands, AChangeThatCannotBeSavedIsUndoneAndAnsweredWithWhy) {
+    const CSiltaUser op{u"op", u"pw"};
+    const struct {
+        const char* what;
+        uint8_t fault;
+    } faults[] = {{"the key holds no key", 2}, {"a read-only folder", 3}, {"a full disk", 4}};
+    const struct {
+        const char* what;
+        std::function<std::vector<uint8_t>()> body;
+        uint8_t code;
+    } changes[] = {
+        {"add", [] { return RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), Named(u"new")}); }, 0x1C},
+        {"replace", [&] { return RequestBody(29, UserAccountSetRequest{Auth(kAdministrator), op, Named(u"op2")}); },
+         0x1D},
+        {"remove", [&] { return RequestBody(30, UserAccountRemoveRequest{Auth(kAdministrator), op}); }, 0x1E},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        if (::geteuid() == 0 && fault.fault == 3) {
+            std::cout << "[ NOTE     ] " << fault.what << " left out: root writes there anyway\n";
+            continue;
+        }
+        CommandServer server({Named(op.name), Named(u"other")});
+        ASSERT_TRUE(server.Users().Save());
+        const fs::path file = server.DataFolder() / "SiltaUsers.bin";
+        const auto fileBefore = ReadWholeFile(file);
+        const auto accountsBefore = server.Users().GetAccounts();
+        if (fault.fault == 2) {
+            ASSERT_TRUE(WriteFileAtomic(server.DataFolder() / "SiltaUsers.key", std::vector<uint8_t>(5, 1), 0600));
+        }
+        if (fault.fault == 3) fs::permissions(server.DataFolder(), fs::perms::owner_read | fs::perms::owner_exec);
+        struct sigaction ignore {}, oldAction {};
+        rlimit limit{}, saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        if (fault.fault == 4) {
+            ignore.sa_handler = SIG_IGN;
+            ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &oldAction), 0);
+            limit = saved;
+            limit.rlim_cur = 16;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            auto peer = server.Connect();
+            EXPECT_EQ(ToHex(peer->Ask(change.body()).value_or(std::vector<uint8_t>{})),
+                      ToHex(std::vector<uint8_t>{change.code, 41, fault.fault}));
+            EXPECT_EQ(server.Users().GetAccounts(), accountsBefore);
+        }
+        if (fault.fault == 4) {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+            ASSERT_EQ(::sigaction(SIGXFSZ, &oldAction, nullptr), 0);
+        }
+        if (fault.fault == 3) fs::permissions(server.DataFolder(), fs::perms::owner_all);
+        EXPECT_EQ(ReadWholeFile(file), fileBefore);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,32 +146,88 @@ TEST(ConnectionBroadcast, ClientThatDisconnectsIsRemovedWithoutNotification) {
     EXPECT_EQ((*next)[0], 4);  // the update, no 54 before it
 }
 
+// Holds its receive thread inside the command until the test lets it go, and says when
+// it got there.
+class HeldCommand final : public CSiltaSCommand {
+public:
+    struct Steps {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    HeldCommand(uint8_t code, Steps& steps) : CSiltaSCommand(code, kAnyAccount), steps_(steps) {}
+    bool Parse(CSiltaDataBuffer&, CSiltaUser&) override { return true; }
+    bool Execute(CommandContext&) override {
+        std::unique_lock lock(steps_.mutex);
+        steps_.entered = true;
+        steps_.changed.notify_all();
+        steps_.changed.wait(lock, [this] { return steps_.released; });
+        return false;
+    }
+
+private:
+    Steps& steps_;
+};
+
 // Stop waits for a notification thread that is still closing a lost member and says so
-// after 2000 ms. The member's receive thread waits for the command lock the test holds,
-// so the notification thread's close of it waits too.
+// after 2000 ms. The member's receive thread is held inside a command, so the
+// notification thread's close of it waits too. Each step waits for the one before:
+// the receive thread is held, the member is lost and taken out of the pool, the warning
+// is logged, and only then is the receive thread let go.
 TEST(ConnectionBroadcast, PoolStopWarnsWhileTheNotificationThreadIsStillBusy) {
-    LogCapture log;
+    constexpr std::string_view kWarning =
+        "The client pool's notification thread did not stop within 2000 ms; still waiting for it";
+    std::mutex logMutex;
+    std::condition_variable logged;
+    bool warned = false;
+    StartLog([&](LogLevel, std::string_view text) {
+        if (text != kWarning) return;
+        std::lock_guard lock(logMutex);
+        warned = true;
+        logged.notify_all();
+    });
+    HeldCommand::Steps steps;
+    const auto release = [&steps] {
+        std::lock_guard lock(steps.mutex);
+        steps.released = true;
+        steps.changed.notify_all();
+    };
     {
         InProcessServer server({});
+        const uint8_t code = ToByte(CommandCode::NameWrite);
+        server.Server().Processor().Register(CommandCode::NameWrite,
+                                             [&steps, code](CSiltaServerParts&) -> std::unique_ptr<CSiltaSCommand> {
+                                                 return std::make_unique<HeldCommand>(code, steps);
+                                             });
         const uint16_t port = server.Start();
         auto member = OnlineClient(port, u"Administrator", kAdminPassword);
-        std::unique_lock commands(server.Server().Processor().CommandLock());
-        ASSERT_TRUE(member->Send(AuthOnly(25, u"Administrator", kAdminPassword)));
-        std::this_thread::sleep_for(100ms);  // its receive thread now waits for the lock
+        ASSERT_TRUE(member->Send({code}));
+        {
+            std::unique_lock lock(steps.mutex);
+            ASSERT_TRUE(steps.changed.wait_for(lock, kHangGuard, [&] { return steps.entered; }));
+        }
         member->Close();
         // A send to the closed peer fails (the first may still go out): the member is lost.
         const std::vector<uint8_t> frame = Framed({57, 0});
-        for (int i = 0; i < 50 && server.Server().Parts().Broadcast(frame); ++i) std::this_thread::sleep_for(10ms);
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+        while (server.Server().Parts().Broadcast(frame) && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        // The notification thread took it out of the pool and now waits for its thread.
+        if (!server.WaitForMembers(0)) release();
+        ASSERT_EQ(server.Server().Pool().MemberCount(), 0u);
 
         std::thread stopper([&] { (void)server.Stop(); });
-        std::this_thread::sleep_for(2500ms);
-        commands.unlock();
+        bool seen = false;
+        {
+            std::unique_lock lock(logMutex);
+            seen = logged.wait_for(lock, kHangGuard, [&] { return warned; });
+        }
+        release();
         stopper.join();
+        EXPECT_TRUE(seen);
     }
-    bool warned = false;
-    for (const std::string& line : log.Lines())
-        warned = warned || line == "The client pool's notification thread did not stop within 2000 ms; still waiting for it";
-    EXPECT_TRUE(warned);
+    StartLog(LogWriter{});
 }
 
 }  // namespace

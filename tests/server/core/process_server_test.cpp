@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,9 +27,56 @@ protected:
         return {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()}, {"SILTAVOX_SERVER_PORT", std::to_string(port)}};
     }
 
+    // The program and its arguments for a run that file modes apply to: as root, the run
+    // is the user nobody's (through setpriv) and every file but those in `rootsOwn`
+    // becomes nobody's. False when that cannot be done here.
+    bool Unprivileged(std::vector<std::string>& arguments, std::string& program,
+                      const std::vector<fs::path>& rootsOwn = {}) const {
+        program = ServerProgram();
+        if (::geteuid() != 0) return true;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody || !fs::exists("/usr/bin/setpriv")) return false;
+        const auto mine = [&](const fs::path& p) {
+            return std::find(rootsOwn.begin(), rootsOwn.end(), p) == rootsOwn.end();
+        };
+        for (const fs::path& folder : {data_.Path(), settings_.Path()}) {
+            if (mine(folder) && ::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+            for (const auto& entry : fs::recursive_directory_iterator(folder))
+                if (mine(entry.path()) && ::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+                    return false;
+        }
+        arguments.insert(arguments.begin(), {"--reuid=" + std::to_string(nobody->pw_uid),
+                                             "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", program});
+        program = "/usr/bin/setpriv";
+        return true;
+    }
+
     TempFolder data_;
     TempFolder settings_;
 };
+
+// An account list with the Administrator "boss"/"pw" saved in `folder`.
+void SaveBoss(const fs::path& folder) {
+    CSiltaServerUserList users(folder, kAdminPassword);
+    CSiltaPrivileges administrator;
+    administrator.category = CSiltaPrivileges::kAdministrator;
+    ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
+    ASSERT_TRUE(users.Save());
+}
+
+uint8_t LogsIn(uint16_t port, const CSiltaUser& user) {
+    TestClient client(port);
+    return StatusOf(client.Ask(AuthOnly(25, user.name, user.password)));
+}
+
+// The reply to adding the User "desk"/"d" as `by`.
+std::vector<uint8_t> AddDesk(uint16_t port, const CSiltaUser& by) {
+    TestClient admin(port);
+    CSiltaUserAccount added;
+    added.user = {u"desk", u"d"};
+    added.privileges.category = CSiltaPrivileges::kUser;
+    return admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(by), added})).value_or(std::vector<uint8_t>{});
+}
 
 TEST_F(ServerProgramRun, DebugRunServesAndSavesEverythingOnInterrupt) {
     ServerProcess server({"-debug"}, data_.Path(), Environment());
@@ -263,6 +311,11 @@ TEST_F(ServerProgramRun, ResetUsersWaitsForTheServerToStop) {
     auto done = reset();
     EXPECT_EQ(done->Wait(), 0);
     EXPECT_EQ(done->Stdout().rfind("User list is reset\n", 0), 0u) << done->Stdout();
+    // The old accounts are kept beside the new file, and said.
+    const fs::path old = data_.Path() / "SiltaUsers.bin.old";
+    EXPECT_NE(done->Stdout().find("The old user list is kept as " + old.string() + "\n"), std::string::npos)
+        << done->Stdout();
+    ASSERT_TRUE(fs::is_regular_file(old));
 
     ServerProcess server({"-debug"}, data_.Path(), Environment());
     const uint16_t port = server.ListeningPort();
@@ -309,32 +362,15 @@ TEST_F(ServerProgramRun, UnreadableUsersFileIsKeptAndTheDefaultAdministratorRuns
     fs::permissions(file, fs::perms::none);
 
     std::vector<std::string> arguments{"-debug"};
-    std::string program = ServerProgram();
-    if (::geteuid() == 0) {
-        const passwd* nobody = ::getpwnam("nobody");
-        if (!nobody || !fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
-        // Everything but the users file becomes that user's.
-        for (const fs::path& folder : {data_.Path(), settings_.Path()}) {
-            ASSERT_EQ(::chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-                if (entry.path() != file) {
-                    ASSERT_EQ(::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-                }
-            }
-        }
-        arguments = {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
-                     "--clear-groups", program, "-debug"};
-        program = "/usr/bin/setpriv";
-    }
+    std::string program;
+    if (!Unprivileged(arguments, program, {file})) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
     ServerProcess server(arguments, data_.Path(), Environment(), program);
     const uint16_t port = server.ListeningPort();
     ASSERT_NE(port, 0) << server.Stderr();
-    TestClient admin(port);
-    EXPECT_EQ(StatusOf(admin.Ask(AuthOnly(25, u"Administrator", kAdminPassword))), 0);
-    CSiltaUserAccount added;
-    added.user = {u"desk", u"d"};
-    added.privileges.category = CSiltaPrivileges::kUser;
-    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), added}))), 0);
+    EXPECT_EQ(LogsIn(port, kAdministrator), 0);
+    // Not saved, so not taken: status 41, the file is kept.
+    EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex("1C 29 01")));
+    EXPECT_EQ(LogsIn(port, {u"desk", u"d"}), 1);
     server.Signal(SIGINT);
     EXPECT_EQ(server.Wait(), 0) << server.Stderr();
 
@@ -342,6 +378,87 @@ TEST_F(ServerProgramRun, UnreadableUsersFileIsKeptAndTheDefaultAdministratorRuns
         << server.Stderr();
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(test::ReadFileText(file), before);
+}
+
+// The key file missing or another installation's: the log names it and why, says to put
+// it back and never to reset the list; the default Administrator runs and the accounts
+// file is kept, so that with the key back every account is there again.
+TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
+    SaveBoss(data_.Path());
+    const fs::path file = data_.Path() / "SiltaUsers.bin";
+    const fs::path key = fs::weakly_canonical(data_.Path() / "SiltaUsers.key");
+    const std::string before = test::ReadFileText(file);
+    const std::string goodKey = test::ReadFileText(key);
+    const struct {
+        const char* what;
+        std::string keyText;  // empty: no key file
+        const char* why;
+    } cases[] = {
+        {"missing", "", "which is missing"},
+        {"another installation's", std::string(32, 'Z'), "which is not the key they were sealed with"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(key);
+        if (!c.keyText.empty()) std::ofstream(key, std::ios::binary) << c.keyText;
+        ServerProcess server({"-debug"}, data_.Path(), Environment());
+        const uint16_t port = server.ListeningPort();
+        ASSERT_NE(port, 0) << server.Stderr();
+        EXPECT_EQ(LogsIn(port, kAdministrator), 0);
+        EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 1);
+        EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex("1C 29 01")));
+        server.Signal(SIGINT);
+        EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+        const std::string log = server.Stderr();
+        EXPECT_NE(log.find("SiltaUsers.bin cannot be read: its passwords are sealed with the key in " + key.string() +
+                           ", " + c.why),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("put back the key file " + key.string()), std::string::npos) << log;
+        EXPECT_EQ(log.find("reset"), std::string::npos) << log;
+        EXPECT_EQ(test::ReadFileText(file), before);
+    }
+    fs::remove(key);
+    std::ofstream(key, std::ios::binary) << goodKey;
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write);
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0);
+}
+
+// A data folder the server may not write: said at start; an account change is refused
+// with status 41 and why, and is not in force, rather than lost at the next start.
+TEST_F(ServerProgramRun, ADataFolderThatCannotBeWrittenIsSaidAndAccountChangesAreRefused) {
+    SaveBoss(data_.Path());
+    const fs::path file = data_.Path() / "SiltaUsers.bin";
+    const std::string before = test::ReadFileText(file);
+    std::vector<std::string> arguments{"-debug"};
+    std::string program;
+    // As root the folder stays root's (mode 0755); otherwise it loses its write bit.
+    if (!Unprivileged(arguments, program, {data_.Path()})) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
+    struct WritableAgain {
+        const fs::path& folder;
+        ~WritableAgain() { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+    } writableAgain{data_.Path()};
+    if (::geteuid() != 0)
+        fs::permissions(data_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    else
+        fs::permissions(data_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    ServerProcess server(arguments, data_.Path(), Environment(), program);
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    EXPECT_EQ(ToHex(AddDesk(port, {u"boss", u"pw"})), ToHex(Hex("1C 29 03")));
+    EXPECT_EQ(LogsIn(port, {u"desk", u"d"}), 1);
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_NE(server.Stderr().find("The server cannot write its data folder " + fs::weakly_canonical(data_.Path()).string() + " ("),
+              std::string::npos)
+        << server.Stderr();
     EXPECT_EQ(test::ReadFileText(file), before);
 }
 

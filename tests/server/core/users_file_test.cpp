@@ -222,6 +222,7 @@ TEST_F(UsersFile, AnUnsoundFileGivesAnEmptyList) {
         auto list = NewList();
         EXPECT_FALSE(list.Load());
         EXPECT_EQ(list.Count(), 0u);
+        EXPECT_TRUE(list.IsKeepingDamagedFile());
         // Kept for repair: nothing is saved over it.
         EXPECT_FALSE(list.Save());
         EXPECT_EQ(UsersBytes(), c.file);
@@ -307,30 +308,106 @@ TEST_F(UsersFile, EveryTruncationGivesAnEmptyList) {
     }
 }
 
-TEST_F(UsersFile, AnotherKeyOrAlteredPasswordGivesAnEmptyList) {
+TEST_F(UsersFile, AnAlteredPasswordGivesAnEmptyList) {
     SavedList();
-    const auto saved = UsersBytes();
-
-    // A byte of the first sealed password altered (the first account is "Boss").
-    auto altered = saved;
+    // A byte of the first sealed password altered (the first account is "Boss"); the
+    // others still open, so the file is damaged, not the key.
+    auto altered = UsersBytes();
     const size_t sealedAt = 12 + 1 + 2 + 2 + 2 * 5 + 4;
     altered.at(sealedAt + 30) ^= 0x01;
     WriteUsers(altered);
     auto list = NewList();
     EXPECT_FALSE(list.Load());
     EXPECT_EQ(list.Count(), 0u);
+}
 
-    // The file of another machine.
-    WriteUsers(saved);
-    const std::vector<uint8_t> otherKey(32, 0x5A);
-    ASSERT_TRUE(WriteFileAtomic(KeyPath(), otherKey, 0600));
-    EXPECT_FALSE(list.Load());
-    EXPECT_EQ(list.Count(), 0u);
+// The key file missing, from another installation, or unreadable: the accounts may all
+// be intact behind it. The log names the key file and why, says to put it back and never
+// to reset; the server runs with the default Administrator, the file is kept, and with
+// the key back every account is there again.
+TEST_F(UsersFile, AKeyThatCannotBeHadKeepsTheFileAndRunsTheDefaultAdministrator) {
+    const auto accounts = SavedList().GetAccounts();
+    const auto saved = UsersBytes();
+    const auto goodKey = ReadWholeFile(KeyPath()).value();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"missing", [&] { fs::remove(KeyPath()); }, "is missing"},
+        {"another installation's", [&] { ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(32, 0x5A), 0600)); },
+         "is not the key they were sealed with"},
+        {"holding no key", [&] { ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(31, 1), 0600)); },
+         "does not hold a key"},
+        {"a folder", [&] {
+             fs::remove(KeyPath());
+             fs::create_directory(KeyPath());
+         }, "is not a regular file"},
+        {"a link to nothing", [&] {
+             fs::remove(KeyPath());
+             fs::create_symlink("gone.key", KeyPath());
+         }, "is a link to a file that does not exist"},
+        {"mode 000", [&] { fs::permissions(KeyPath(), fs::perms::none); }, "cannot be read (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (::geteuid() == 0 && std::string_view(c.what) == "mode 000") {
+            std::cout << "[ NOTE     ] key of " << c.what << " left out: root reads the file anyway\n";
+            continue;
+        }
+        c.make();
+        log_.clear();
+        auto list = NewList();
+        EXPECT_FALSE(list.Load());
+        EXPECT_EQ(list.GetAccounts(), (CSiltaUserList::Accounts{{kDefault, Privileges(0, 0, 0, 0, 0, 0)}}));
+        EXPECT_TRUE(list.IsKeepingUnreadableFile());
+        EXPECT_FALSE(list.IsKeepingDamagedFile());
+        EXPECT_NE(log_.find(KeyPath().string() + ", which " + c.why), std::string::npos) << log_;
+        EXPECT_NE(log_.find("put back the key file"), std::string::npos) << log_;
+        EXPECT_EQ(log_.find("reset"), std::string::npos) << log_;
 
-    // A key file that holds no key.
-    ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(31, 1), 0600));
-    EXPECT_FALSE(list.Load());
-    EXPECT_EQ(list.Count(), 0u);
+        ASSERT_TRUE(list.StoreAccount(Privileges(1, 0, 0, 0, 0, 0), {u"new", u"n"}));
+        EXPECT_FALSE(list.Save());
+        EXPECT_EQ(list.LastSaveFault(), AccountsSaveFault::FileKept);
+        EXPECT_EQ(UsersBytes(), saved);
+
+        fs::remove_all(KeyPath());
+        ASSERT_TRUE(WriteFileAtomic(KeyPath(), goodKey, 0600));
+        auto restored = NewList();
+        EXPECT_TRUE(restored.Load());
+        EXPECT_EQ(restored.GetAccounts(), accounts);
+    }
+}
+
+// A users file that is a link: saves go to where it leads and the link stays; a link to
+// nothing is a file that cannot be read, kept and said.
+TEST_F(UsersFile, ALinkIsSavedThroughAndALinkToNothingIsKept) {
+    SavedList();
+    fs::create_directory(dir_ / "real");
+    const fs::path target = dir_ / "real" / "accounts.bin";
+    fs::rename(UsersPath(), target);
+    fs::create_symlink(fs::path("real") / "accounts.bin", UsersPath());
+    auto list = NewList();
+    EXPECT_TRUE(list.Load());
+    ASSERT_TRUE(list.StoreAccount(Privileges(0, 0, 0, 0, 0, 0), {u"Chief", u"pw2"}));
+    EXPECT_TRUE(list.Save());
+    EXPECT_TRUE(fs::is_symlink(UsersPath()));
+    ASSERT_TRUE(fs::is_regular_file(target));
+    auto loaded = NewList();
+    EXPECT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.GetAccounts(), list.GetAccounts());
+
+    fs::remove(target);
+    log_.clear();
+    auto dangling = NewList();
+    EXPECT_FALSE(dangling.Load());
+    EXPECT_TRUE(dangling.IsKeepingUnreadableFile());
+    EXPECT_TRUE(dangling.GetAccounts().contains(kDefault));
+    EXPECT_NE(log_.find("is a link to real/accounts.bin, which does not exist"), std::string::npos) << log_;
+    ASSERT_TRUE(dangling.StoreAccount(Privileges(0, 0, 0, 0, 0, 0), {u"new", u"n"}));
+    EXPECT_FALSE(dangling.Save());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(UsersPath()));
 }
 
 TEST_F(UsersFile, AccountsWithoutANameAndDuplicatesAreDropped) {
@@ -348,50 +425,109 @@ TEST_F(UsersFile, AccountsWithoutANameAndDuplicatesAreDropped) {
     EXPECT_EQ(list.GetAccounts(), expected);
 }
 
-TEST_F(UsersFile, AFailedSaveKeepsTheOldFileAndTheServerAdministrable) {
-    SavedList();
-    const auto before = UsersBytes();
-
-    // The key cannot be had.
-    ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(5, 1), 0600));
-    auto list = NewList();
-    ASSERT_TRUE(list.StoreAccount(Privileges(1, 0, 0, 0, 0, 0), {u"new", u"n"}));
-    EXPECT_FALSE(list.Save());
-    EXPECT_EQ(UsersBytes(), before);
-    EXPECT_TRUE(list.GetAccounts().contains(kDefault));
-
-    // The disk refuses the bytes half-way.
-    ASSERT_TRUE(fs::remove(KeyPath()));
-    for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(list.StoreAccount(Privileges(1, 0, 0, 0, 0, 0), {u"user" + std::u16string(1, char16_t(u'A' + i)), u"p"}));
-    struct sigaction ignore {}, old {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
-    rlimit limit{}, saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    limit = saved;
-    limit.rlim_cur = 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool savedOk = list.Save();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    ASSERT_EQ(::sigaction(SIGXFSZ, &old, nullptr), 0);
-    EXPECT_FALSE(savedOk);
-    EXPECT_EQ(UsersBytes(), before);
-    EXPECT_TRUE(list.GetAccounts().contains(kDefault));
+// Every way a save can fail leaves the old file and says why; the server stays
+// administrable. A full disk is stood in for by a file size limit (the write fails
+// half-way as it would on a full disk). Root writes in a read-only folder, so that case
+// needs another user (the program's own test runs it as one).
+TEST_F(UsersFile, AFailedSaveKeepsTheOldFileSaysWhyAndTheServerAdministrable) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo;
+        AccountsSaveFault fault;
+    } cases[] = {
+        {"the key holds no key", [&] { ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(5, 1), 0600)); },
+         [] {}, AccountsSaveFault::KeyUnreadable},
+        {"the key is a folder",
+         [&] {
+             fs::remove(KeyPath());
+             fs::create_directory(KeyPath());
+         },
+         [&] { fs::remove(KeyPath()); }, AccountsSaveFault::KeyUnreadable},
+        {"a read-only folder", [&] { fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec); },
+         [&] { fs::permissions(dir_, fs::perms::owner_all); }, AccountsSaveFault::NotWritable},
+        {"a read-only folder and no key yet",
+         [&] {
+             fs::remove(KeyPath());
+             fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [&] { fs::permissions(dir_, fs::perms::owner_all); }, AccountsSaveFault::NotWritable},
+        {"a full disk", [] {}, [] {}, AccountsSaveFault::DiskFull},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string_view what = c.what;
+        if (::geteuid() == 0 && what.starts_with("a read-only folder")) {
+            std::cout << "[ NOTE     ] " << c.what << " left out: root writes there anyway\n";
+            continue;
+        }
+        fs::remove_all(KeyPath());
+        SavedList();
+        const auto before = UsersBytes();
+        auto list = NewList();
+        ASSERT_TRUE(list.Load());
+        c.make();
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(list.StoreAccount(Privileges(1, 0, 0, 0, 0, 0), {u"user" + std::u16string(1, char16_t(u'A' + i)), u"p"}));
+        ASSERT_TRUE(list.RemoveAccount({u"Boss", u"pw1"}));
+        log_.clear();
+        bool savedOk = true;
+        if (c.fault == AccountsSaveFault::DiskFull) {
+            struct sigaction ignore {}, old {};
+            ignore.sa_handler = SIG_IGN;
+            ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);
+            rlimit limit{}, saved{};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            limit = saved;
+            limit.rlim_cur = 1024;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+            savedOk = list.Save();
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+            ASSERT_EQ(::sigaction(SIGXFSZ, &old, nullptr), 0);
+        } else {
+            savedOk = list.Save();
+        }
+        c.undo();
+        EXPECT_FALSE(savedOk);
+        EXPECT_EQ(list.LastSaveFault(), c.fault);
+        EXPECT_NE(log_.find("The user accounts were not saved to " + UsersPath().string() + ": "), std::string::npos)
+            << log_;
+        EXPECT_EQ(UsersBytes(), before);
+        EXPECT_TRUE(list.GetAccounts().contains(kDefault));
+    }
 }
 
-TEST_F(UsersFile, ResetWritesAnEmptyFileAndLeavesTheList) {
+TEST_F(UsersFile, ResetKeepsTheOldFileBesideAnEmptyOneAndLeavesTheList) {
     auto list = SavedList();
     const auto accounts = list.GetAccounts();
-    ASSERT_TRUE(list.Reset());
+    const auto before = UsersBytes();
+    fs::path kept;
+    ASSERT_TRUE(list.Reset(&kept));
     EXPECT_EQ(ToHex(UsersBytes()), ToHex(Hex("51 55 4C 00 00 01 00 01 00 00 00 00")));
     EXPECT_EQ(ModeOf(UsersPath()), 0600u);
     EXPECT_EQ(list.GetAccounts(), accounts);
+    EXPECT_EQ(kept, dir_ / "SiltaUsers.bin.old");
+    EXPECT_EQ(ReadWholeFile(kept), before);
 
     auto loaded = NewList();
     EXPECT_TRUE(loaded.Load());
     EXPECT_EQ(loaded.Count(), 1u);
     EXPECT_TRUE(loaded.GetAccounts().contains(kDefault));
+
+    // Through a link: the link stays and the file it leads to is kept beside it.
+    fs::create_directory(dir_ / "real");
+    fs::rename(kept, dir_ / "real" / "accounts.bin");
+    fs::remove(UsersPath());
+    fs::create_symlink(fs::path("real") / "accounts.bin", UsersPath());
+    ASSERT_TRUE(list.Reset(&kept));
+    EXPECT_TRUE(fs::is_symlink(UsersPath()));
+    EXPECT_EQ(kept, fs::weakly_canonical(dir_ / "real" / "accounts.bin.old"));
+    EXPECT_EQ(ReadWholeFile(kept), before);
+
+    // No file: nothing to keep.
+    fs::remove(UsersPath());
+    ASSERT_TRUE(list.Reset(&kept));
+    EXPECT_TRUE(kept.empty());
 
     const CSiltaServerUserList nowhere(dir_ / "missing" / "folder", kDefaultPassword);
     EXPECT_FALSE(nowhere.Reset());

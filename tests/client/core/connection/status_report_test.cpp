@@ -62,7 +62,7 @@ const ReplyCase kCases[] = {
      kStyleWarning},
     // Not a failure the client knows: shown as a bad reply.
     {"success", 0, "", 26, u"Invalid buffer content.", kStyleError},
-    {"status 41", 41, "", 26, u"Invalid buffer content.", kStyleError},
+    {"status 42", 42, "", 26, u"Invalid buffer content.", kStyleError},
     {"status 255", 255, "", 26, u"Invalid buffer content.", kStyleError},
     // Failed device instructions: 2 to 5 carry no slot.
     {"instruction 4", 9, "04", 9, u"Failed to write device ID.", kStyleError},
@@ -93,6 +93,18 @@ const ReplyCase kCases[] = {
      u"Nothing was written.",
      kStyleWarning},
     {"ID held, no ID", 40, "", 26, u"Invalid buffer content.", kStyleError},
+    // An account change the server undid because it could not save the list says why.
+    {"accounts not saved, key", 41, "02", 41,
+     u"The server could not save the user accounts.\nThe accounts were left as they were.\n"
+     u"The key file that protects the passwords cannot be read.",
+     kStyleError},
+    {"accounts not saved, disk full", 41, "04", 41,
+     u"The server could not save the user accounts.\nThe accounts were left as they were.\n"
+     u"The disk of the server's data folder is full.",
+     kStyleError},
+    {"accounts not saved, a reason of a later server", 41, "09", 41,
+     u"The server could not save the user accounts.\nThe accounts were left as they were.", kStyleError},
+    {"accounts not saved, no reason", 41, "", 26, u"Invalid buffer content.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
@@ -172,6 +184,7 @@ TEST(StatusReport, EveryTruncatedReplyIsABadReply) {
         {15, "02 08 04 20 01 02 41 07 00 05 08 00 2E 03 02 42 08 01 02", {}},
         {33, "03 00 01 02", {}},
         {40, "01", {}},
+        {41, "03", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.status));

@@ -5,6 +5,8 @@
 
 #include <QRadioButton>
 
+#include <fstream>
+
 #include "client/dialogs/user_account_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "tests/client/window/frame/server_dialogs_fixture.h"
@@ -238,6 +240,41 @@ TEST_F(AccountDialogsOnRing, TheCopyRegainsTheDefaultAdministratorAndNoRowIsChos
     EXPECT_EQ(prompt.messages[0].text, "Remove user \"boss\"?");
     EXPECT_EQ(prompt.messages[1].text, "Cannot create account.\nThe user already exists");
     EXPECT_EQ(prompt.messages[1].style, kPromptOk | kPromptIconInformation);
+}
+
+// An account the server cannot save (here its key file holds no key) is not added: the
+// operator is told why, the dialog shows no new row, and no one logs in with it.
+TEST_F(AccountDialogsOnRing, AnAccountTheServerCannotSaveIsRefusedWithTheReason) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    {
+        std::ofstream key(ring.DataFolder() / "SiltaUsers.key", std::ios::binary | std::ios::trunc);
+        key << "short";
+    }
+    int rowsBefore = 0;
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        rowsBefore = accounts.List().RowCount();
+        Click(d, "add");
+        EXPECT_EQ(accounts.List().RowCount(), rowsBefore);
+        Click(d, "close");
+        return d.result();
+    });
+    answers.push_back([&](QDialog& d) {
+        auto& edit = static_cast<CSiltaUserAccountSettingsDlg&>(d);
+        Retype(d, "c1696", Q(kOperator));
+        Retype(d, "c1712", Q(kFirstPassword));
+        ClickRadio(&edit.UserRadio());
+        Click(d, "ok");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text,
+              "The server could not save the user accounts.\nThe accounts were left as they were.\n"
+              "The key file that protects the passwords cannot be read.");
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
+    EXPECT_FALSE(LogsIn(ring.Port(), kFirstPassword));
 }
 
 }  // namespace
