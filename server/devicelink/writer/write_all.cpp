@@ -1,8 +1,11 @@
 #include "server/devicelink/writer/write_all.h"
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "model/traits/device_type_traits.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
@@ -15,6 +18,8 @@ namespace {
 void SetStatus(CSiltaBufferReport* reply, ServerStatus status) {
     if (reply) reply->SetStatus(status);
 }
+
+void AppendId(std::string& ids, uint8_t id) { ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(id + 1); }
 
 PortKind KindOf(const DeviceLinkContext& link) { return link.port ? link.port->Kind() : PortKind::Usb; }
 
@@ -97,18 +102,38 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
             return false;
         }
     }
-    // Devices are written from the client's network, which only this command uses.
+    // Devices are written from the client's network, which only this command uses. Once
+    // the configuration is replaced the answer is success: a device off the ring, or one
+    // that stops answering, keeps its channel settings waiting for it, and the log says
+    // which devices did not take the rest.
+    std::string absent, failed;
+    std::vector<uint8_t> written;
     for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
         const CSiltaDevice* d = client.GetDevice(id);
         if (!d) continue;
-        if (!WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder)) return false;
-        CSiltaNetworkLock lock(config);
-        if (CSiltaDevice* c = config.GetDevice(id)) c->dirtyWord |= ChannelDirtyBits(c->typeCode);
+        bool onRing = false;
+        {
+            CSiltaNetworkLock lock(config);
+            if (CSiltaDevice* c = config.GetDevice(id)) {
+                c->dirtyWord |= ChannelDirtyBits(c->typeCode);
+                onRing = c->onlineFlag != 0;
+            }
+        }
+        if (!onRing)
+            AppendId(absent, id);
+        else if (WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder))
+            written.push_back(id);
+        else
+            AppendId(failed, id);
     }
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
-        const CSiltaDevice* d = client.GetDevice(id);
-        if (d && !WriteAllocatedSystemSetup(p.link, p.holder, *d)) return false;
-    }
+    for (const uint8_t id : written)
+        if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendId(failed, id);
+    if (!absent.empty())
+        LogWarning("The Send All wrote no local settings to the devices not on the ring: " + absent +
+                   "; their channel settings are written when they return");
+    if (!failed.empty())
+        LogWarning("The Send All could not write the local settings of " + failed +
+                   "; their channel settings are written while they answer");
     SetStatus(p.reply, ServerStatus::Success);
     return true;
 }
