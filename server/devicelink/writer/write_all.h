@@ -5,8 +5,9 @@
 //  - Online (the NetworkWriteAll command, Administrators only): the same device set as
 //    the configuration (34), the hazard check, then, while the session holds the port,
 //    the configuration becomes the client's network, every device on the ring is written
-//    and every device's channel settings marked dirty for the session's writer thread (a
-//    device off the ring takes them when it returns).
+//    and its channel settings marked dirty for the session's writer thread. A device off
+//    the ring keeps the local settings it holds and takes the channel settings and names
+//    as a Send merges them, which wait for it.
 
 #include "server/devicelink/scanner/scanner_light.h"
 #include "server/devicelink/writer/comparator.h"

@@ -79,9 +79,9 @@ constexpr const char* kSecondOffRing =
     "2 30 auto 0011 00DD A01-0007\n";
 
 // Online with ID 2 off and kept, an Administrator's Send All gives ID 2 In 1 a name and
-// +15 dB and ID 3 In 1 +12 dB: the answer is success, the log names ID 2, ID 3 is written
-// at once and nothing is sent to ID 2; when ID 2 returns it gets its +15 dB, and the server
-// holds what was sent for both.
+// +15 dB (and another clock) and ID 3 In 1 +12 dB: the answer is success, the log names
+// ID 2, ID 3 is written at once and nothing is sent to ID 2; when ID 2 returns it gets its
+// +15 dB, and the server holds what was sent for both, with ID 2's own clock throughout.
 TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
     constexpr uint8_t kOff = 1, kBehind = 2;
     constexpr int kIn1 = 0;
@@ -104,10 +104,14 @@ TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
     CSiltaNetwork network;
     ASSERT_TRUE(Read(server.Port(), network));
     int8_t kind = 0;
+    uint8_t heldClock = 0;
+    const uint8_t ownClock = server.Ring().Device(kOff).clock_source;
     {
         CSiltaNetworkLock lock(network);
         CSiltaDevice* off = network.GetDevice(kOff);
         ASSERT_TRUE(off && !off->onlineFlag);
+        heldClock = off->clockSource;
+        off->clockSource = uint8_t(heldClock == 2 ? 1 : 2);  // a local setting: not held until written
         off->SetGain(kIn1, 15);
         off->SetName(kIn1, u"PlanId2");
         network.GetDevice(kBehind)->SetGain(kIn1, 12);
@@ -122,6 +126,7 @@ TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
     EXPECT_TRUE(ticks.Until([&] { return DeviceHolds(server, kBehind, kIn1, kind).gain == 12; }))
         << "the device on the ring was not written";
 
+    // Back on the ring, the device's own clock is held: the Send All wrote none to it.
     const auto holdsSent = [&](bool back) {
         CSiltaNetwork read;
         if (!Read(server.Port(), read)) return false;
@@ -129,7 +134,8 @@ TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
         const CSiltaDevice* off = read.GetDevice(kOff);
         const CSiltaDevice* behind = read.GetDevice(kBehind);
         return off && behind && (off->onlineFlag != 0) == back && off->GetGain(kIn1) == 15 &&
-               off->GetName(kIn1) == u"PlanId2" && behind->GetGain(kIn1) == 12;
+               off->GetName(kIn1) == u"PlanId2" && behind->GetGain(kIn1) == 12 &&
+               off->clockSource == (back ? ownClock : heldClock);
     };
     EXPECT_TRUE(holdsSent(false));
     server.Ring().SetSilent(kOff, false);
@@ -137,6 +143,7 @@ TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
         << "the returning device never got its gain";
     EXPECT_TRUE(ticks.Until([&] { return holdsSent(true); }));
     EXPECT_EQ(DeviceHolds(server, kBehind, kIn1, kind).gain, 12);
+    EXPECT_EQ(server.Ring().Device(kOff).clock_source, ownClock);
 }
 
 // ---- A dual-mic PAD switch through a Send.
