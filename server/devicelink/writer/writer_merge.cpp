@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/channels/pad_gain.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/session_channels.h"
@@ -15,15 +16,6 @@ bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
 }
 
 int ChannelCount(const CSiltaDevice& d) { return int(d.GetChannelCount(kAllChannelsKind)); }
-
-// The gain after a PAD change made without the gain right, kept within what the
-// channel (and the gain byte) can hold.
-int8_t CompensatedGain(const CSiltaDevice& d, int ch, bool padOn) {
-    int gain = int(d.GetGain(ch)) + (padOn ? -kPadGainCompensation : kPadGainCompensation);
-    int low = d.GetGainMin(ch), high = d.GetGainMax(ch);
-    if (low >= high) low = -128, high = 127;  // the model gives no range
-    return int8_t(std::clamp(gain, std::max(low, -128), std::min(high, 127)));
-}
 
 }  // namespace
 
@@ -71,7 +63,7 @@ void MergeAnalog(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaP
             const uint8_t pad = client.GetPad(ch);
             if (pad == config.GetPad(ch)) continue;
             config.SetPad(ch, pad);  // moves a dual-mic partner's gain as well
-            config.SetGain(ch, CompensatedGain(config, ch, pad != 0));
+            config.SetGain(ch, PadCompensatedGain(config, ch, pad != 0));
         }
     }
     if (phantomRight)

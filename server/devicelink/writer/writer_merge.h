@@ -9,8 +9,6 @@
 
 namespace silta {
 
-inline constexpr int kPadGainCompensation = 15;
-
 // The client's PADs, then its gains, as they stand: its gains already carry the PAD
 // compensation, which the model's PAD setter would otherwise apply to a dual-mic partner
 // again.
