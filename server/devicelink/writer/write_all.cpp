@@ -21,8 +21,6 @@ void SetStatus(CSiltaBufferReport* reply, ServerStatus status) {
     if (reply) reply->SetStatus(status);
 }
 
-void AppendId(std::string& ids, uint8_t id) { ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(id + 1); }
-
 PortKind KindOf(const DeviceLinkContext& link) { return link.port ? link.port->Kind() : PortKind::Usb; }
 
 // The pending-write bits that make the session's writer send a device's channels.
@@ -114,7 +112,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
             if (d && !d->onlineFlag) {
                 MergeDevice(*d, *c, p.privileges, true);
                 away[id] = true;
-                AppendId(absent, id);
+                AppendDeviceId(absent, id);
             } else if (CopyDevice(config, *c)) {
                 CSiltaDevice& copied = *config.GetDevice(id);
                 copied.dirtyWord |= ChannelDirtyBits(copied.typeCode);
@@ -138,10 +136,10 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         if (WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder))
             written.push_back(id);
         else
-            AppendId(failed, id);
+            AppendDeviceId(failed, id);
     }
     for (const uint8_t id : written)
-        if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendId(failed, id);
+        if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendDeviceId(failed, id);
     if (!absent.empty())
         LogWarning("The Send All wrote no local settings to the devices not on the ring: " + absent +
                    " (they keep their own; their channel settings are written when they return)");
