@@ -17,15 +17,6 @@ bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
 
 int ChannelCount(const CSiltaDevice& d) { return int(d.GetChannelCount(kAllChannelsKind)); }
 
-}  // namespace
-
-void TakePadsThenGains(CSiltaDevice& config, const CSiltaDevice& client, int channels) {
-    for (int ch = 0; ch < channels; ++ch) config.SetPad(ch, client.GetPad(ch));
-    for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, client.GetGain(ch));
-}
-
-namespace {
-
 struct AnalogValues {
     int8_t gain;
     uint8_t pad;
@@ -42,6 +33,11 @@ std::vector<AnalogValues> AnalogOf(const CSiltaDevice& d, int channels) {
 }
 
 }  // namespace
+
+void TakePadsThenGains(CSiltaDevice& config, const CSiltaDevice& client, int channels) {
+    for (int ch = 0; ch < channels; ++ch) config.SetPad(ch, client.GetPad(ch));
+    for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, client.GetGain(ch));
+}
 
 void MergeAnalog(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty) {
     if (!HasAnalogChannels(config.typeCode)) return;
