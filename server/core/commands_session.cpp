@@ -1,8 +1,8 @@
 #include "server/core/commands_session.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "model/channels/pad_gain.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/users/privileges.h"
@@ -17,7 +17,6 @@ namespace {
 
 // The connector of a dual-mic card port, the one kind whose PAD a client may switch.
 constexpr int kPadConnectorKind = 5;
-constexpr int kPadGainCompensation = 15;
 
 // The end of an edit. Runs `change` on the device in slot `id` under the network lock;
 // `change` tells whether the device took the edit and leaves in `held` what it now
@@ -54,13 +53,6 @@ bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
 }
 
 }  // namespace
-
-int8_t PadCompensatedGain(const CSiltaDevice& device, int ch, bool padOn) {
-    const int gain = int(device.GetGain(ch)) + (padOn ? -kPadGainCompensation : kPadGainCompensation);
-    int low = device.GetGainMin(ch), high = device.GetGainMax(ch);
-    if (low >= high) low = -128, high = 127;  // the model gives no range
-    return int8_t(std::clamp(gain, std::max(low, -128), std::min(high, 127)));
-}
 
 // ---- 10
 CSiltaSCommandGainWrite::CSiltaSCommandGainWrite(CSiltaServerParts&)

@@ -23,6 +23,7 @@
 // or an empty slot ends the connection, and with it the client's session; 55 answers
 // status 8 instead.
 
+#include "model/channels/pad_gain.h"  // PadCompensatedGain, which GainWrite applies
 #include "model/protocol/session_messages.h"
 #include "server/core/command_processor.h"
 
@@ -90,10 +91,6 @@ public:
     explicit CSiltaSCommandEmulationModeSetupOnlineWrite(CSiltaServerParts&);
     [[nodiscard]] bool Execute(CommandContext& context) override;
 };
-
-// The gain a PAD change moves a channel to when the account may not set the gain: 15 dB
-// against the PAD, kept within the channel's gain range (never wrapped in 8 bits).
-int8_t PadCompensatedGain(const CSiltaDevice& device, int ch, bool padOn);
 
 void RegisterSessionCommands(CSiltaSCommandProcessor& processor);
 

@@ -3,6 +3,7 @@
 #include "model/channels/channel_set_interface.h"
 #include "model/records/channel_source.h"
 #include "model/traits/device_type_traits.h"
+#include "server/devicelink/writer/writer_merge.h"
 
 namespace silta {
 
@@ -28,13 +29,12 @@ bool CopyDevice(CSiltaNetwork& destination, const CSiltaDevice& source) {
     for (uint32_t i = 0; i < channels; ++i) {
         const int ch = int(i);
         device.SetName(ch, source.GetName(ch));
-        device.SetGain(ch, source.GetGain(ch));
         device.SetPhantom(ch, source.GetPhantom(ch));
-        device.SetPad(ch, source.GetPad(ch));
         CSiltaChannelSource routing;
         source.GetSource(ch, routing);
         device.SetSource(ch, routing);
     }
+    TakePadsThenGains(device, source, int(channels));
 
     const int video = CopiedVideoChannelCount(source.typeCode);
     for (int ch = 0; ch < video; ++ch) {

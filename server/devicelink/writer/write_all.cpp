@@ -1,12 +1,17 @@
 #include "server/devicelink/writer/write_all.h"
 
+#include <array>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "model/traits/device_type_traits.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/writer/network_copy.h"
+#include "server/devicelink/writer/writer_merge.h"
 #include "server/devicelink/writer/writer_steps.h"
 
 namespace silta {
@@ -90,25 +95,57 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         SetStatus(p.reply, ServerStatus::ServerOffline);
         return false;
     }
+    // The client's network replaces the configuration, but for the devices off the ring:
+    // they keep the local settings they hold, which nothing writes to them when they
+    // return, and take the channel settings and names as a Send merges them.
+    std::string absent, failed;
+    std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
         CSiltaNetworkLock lock(config);
-        if (!CopyTo(client, config)) {
+        config.name = client.name;
+        config.globalSetup = client.globalSetup;
+        bool placed = true;
+        for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+            const CSiltaDevice* c = client.GetDevice(id);
+            CSiltaDevice* d = config.GetDevice(id);
+            if (!c) continue;  // CompareDeviceSets: both hold the same slots
+            if (d && !d->onlineFlag) {
+                MergeDevice(*d, *c, p.privileges, true);
+                away[id] = true;
+                AppendDeviceId(absent, id);
+            } else if (CopyDevice(config, *c)) {
+                CSiltaDevice& copied = *config.GetDevice(id);
+                copied.dirtyWord |= ChannelDirtyBits(copied.typeCode);
+            } else {
+                placed = false;
+            }
+        }
+        if (!placed) {
             SetStatus(p.reply, ServerStatus::NetworkBuildFailed);
             return false;
         }
     }
-    // Devices are written from the client's network, which only this command uses.
+    // Devices are written from the client's network, which only this command uses. Once
+    // the configuration is changed the answer is success: a device off the ring, or one
+    // that stops answering, keeps its channel settings waiting for it, and the log says
+    // which devices did not take the rest.
+    std::vector<uint8_t> written;
     for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
         const CSiltaDevice* d = client.GetDevice(id);
-        if (!d) continue;
-        if (!WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder)) return false;
-        CSiltaNetworkLock lock(config);
-        if (CSiltaDevice* c = config.GetDevice(id)) c->dirtyWord |= ChannelDirtyBits(c->typeCode);
+        if (!d || away[id]) continue;
+        if (WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder))
+            written.push_back(id);
+        else
+            AppendDeviceId(failed, id);
     }
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
-        const CSiltaDevice* d = client.GetDevice(id);
-        if (d && !WriteAllocatedSystemSetup(p.link, p.holder, *d)) return false;
-    }
+    for (const uint8_t id : written)
+        if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendDeviceId(failed, id);
+    if (!absent.empty())
+        LogWarning("The Send All wrote no local settings to the devices not on the ring: " + absent +
+                   " (they keep their own; their channel settings are written when they return)");
+    if (!failed.empty())
+        LogWarning("The Send All could not write the local settings of " + failed +
+                   " (their channel settings are written while they answer)");
     SetStatus(p.reply, ServerStatus::Success);
     return true;
 }

@@ -4,8 +4,10 @@
 //    comparison (status 34), the hazard check (35), then WriteAllDevices.
 //  - Online (the NetworkWriteAll command, Administrators only): the same device set as
 //    the configuration (34), the hazard check, then, while the session holds the port,
-//    the configuration becomes the client's network, every device is written and its
-//    channel settings marked dirty for the session's writer thread.
+//    the configuration becomes the client's network, every device on the ring is written
+//    and its channel settings marked dirty for the session's writer thread. A device off
+//    the ring keeps the local settings it holds and takes the channel settings and names
+//    as a Send merges them, which wait for it.
 
 #include "server/devicelink/scanner/scanner_light.h"
 #include "server/devicelink/writer/comparator.h"
@@ -22,8 +24,10 @@ public:
     // The task's whole offline Send All: light scan, unless `force` CompareWithScan
     // types-only, the hazard check, WriteAllDevices. A forced Send All is not compared.
     [[nodiscard]] bool ScanCompareAndWriteAll(ScanParameters& p, const CSiltaNetwork& sent, bool force);
-    // Online Send All. False with status 34, 35, 31 (the session does not hold the port)
-    // or the failed instruction's 9; the devices written before a failure keep it.
+    // Online Send All. False, with nothing changed, on status 34, 35 or 31 (the session
+    // does not hold the port). Once the configuration is replaced it answers status 0:
+    // the devices not on the ring, or whose writes failed, are named in the log, and
+    // their channel settings wait for them.
     [[nodiscard]] static bool WriteAll(const OnlineWriteParameters& p);
 };
 

@@ -88,11 +88,18 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
         if (!CheckPcEmulationHazard(p.reply, kind, pcType, pcId, client, false)) return false;
         if (!StoreCodecSetup(client.globalSetup, p.reply)) return false;
 
+        // Nothing is changed unless the session holds the port: once the configuration
+        // takes the map, the Send answers success.
+        if (!p.holder || !p.holder->IsSessionOpen()) {
+            SetWriterStatus(p.reply, ServerStatus::ServerOffline);
+            return false;
+        }
         // Only devices on the ring are written. One that is off keeps the configuration's
         // setup (a setup is held once written) and takes the network's input map from the
         // session when it joins; its channels are merged below like every other device's.
+        // One that stops answering is named, and takes the map when it joins again.
         std::vector<DeviceRef> online;
-        std::string absent;
+        std::string absent, failed;
         CSiltaAudioInputMap map;
         {
             CSiltaNetworkLock lock(config);
@@ -105,28 +112,31 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
                 if (d->onlineFlag)
                     online.push_back(DeviceRef::Of(*d, id));
                 else
-                    absent += (absent.empty() ? "ID " : ", ID ") + std::to_string(id + 1);
+                    AppendDeviceId(absent, id);
             }
         }
         if (!absent.empty())
             LogWarning("The Send wrote no input map or emulation setup to the devices not on the ring: " + absent);
         for (const DeviceRef& ref : online) {
-            if (!p.holder || !p.holder->IsSessionOpen()) {
-                SetWriterStatus(p.reply, ServerStatus::ServerOffline);
-                return false;
-            }
             if (IsRingNodeType(ref.type) &&
-                !RunOnPort(p.link, p.holder, {.number = kInstrAudioInputMapWrite, .deviceId = ref.id, .source = &map}))
-                return false;
+                !RunOnPort(p.link, p.holder, {.number = kInstrAudioInputMapWrite, .deviceId = ref.id, .source = &map})) {
+                AppendDeviceId(failed, ref.id);
+                continue;
+            }
             if (SupportsEmulationMode(ref.type) || HasMadiPorts(ref.type)) {
                 const CSiltaEmulationModeSetup setup = client.GetDevice(ref.id)->emulation;
                 if (!RunOnPort(p.link, p.holder,
-                               {.number = kInstrEmulationModeSetupWrite, .deviceId = ref.id, .source = &setup}))
-                    return false;
+                               {.number = kInstrEmulationModeSetupWrite, .deviceId = ref.id, .source = &setup})) {
+                    AppendDeviceId(failed, ref.id);
+                    continue;
+                }
                 CSiltaNetworkLock lock(config);
                 if (CSiltaDevice* d = ref.Find(config)) d->emulation = setup;
             }
         }
+        if (!failed.empty())
+            LogWarning("The Send could not write the input map or emulation setup of " + failed +
+                       " (they keep the emulation setup they hold)");
     }
 
     CSiltaNetworkLock lock(config);

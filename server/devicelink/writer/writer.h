@@ -25,8 +25,9 @@ public:
     // unless `force` CompareWithScan (status 2), the hazard check (35), WriteDevices.
     [[nodiscard]] bool ScanCompareAndWrite(ScanParameters& p, const CSiltaNetwork& sent, bool force);
 
-    // Online Send. Returns false with status 2 (comparison, not forced), 35 (hazard), 31
-    // (the session does not hold the port) or the failed instruction's 9.
+    // Online Send. Returns false, with nothing changed, on status 2 (comparison, not
+    // forced), 35 (hazard) or 31 (the session does not hold the port). A device that does
+    // not take its input map or emulation setup is named in the log; the Send succeeds.
     [[nodiscard]] static bool WriteNetwork(const OnlineWriteParameters& p);
     // Offline Send through the command: an Administrator's network replaces the
     // configuration; another account's is compared (unless forced) and merged, devices

@@ -1,7 +1,9 @@
 #include "server/devicelink/writer/writer_merge.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "model/channels/pad_gain.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/session_channels.h"
@@ -15,44 +17,71 @@ bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
 
 int ChannelCount(const CSiltaDevice& d) { return int(d.GetChannelCount(kAllChannelsKind)); }
 
-// The gain after a PAD change made without the gain right, kept within what the
-// channel (and the gain byte) can hold.
-int8_t CompensatedGain(const CSiltaDevice& d, int ch, bool padOn) {
-    int gain = int(d.GetGain(ch)) + (padOn ? -kPadGainCompensation : kPadGainCompensation);
-    int low = d.GetGainMin(ch), high = d.GetGainMax(ch);
-    if (low >= high) low = -128, high = 127;  // the model gives no range
-    return int8_t(std::clamp(gain, std::max(low, -128), std::min(high, 127)));
+struct AnalogValues {
+    int8_t gain;
+    uint8_t pad;
+    uint8_t phantom;
+};
+
+// As the device holds them, so that a gain only brought to what the device can hold
+// does not count as changed.
+std::vector<AnalogValues> AnalogOf(const CSiltaDevice& d, int channels) {
+    std::vector<AnalogValues> values(size_t(std::max(channels, 0)));
+    for (int ch = 0; ch < channels; ++ch)
+        values[size_t(ch)] = {GainTheDeviceHolds(d, ch), d.GetPad(ch), d.GetPhantom(ch)};
+    return values;
 }
 
 }  // namespace
+
+void TakePadsThenGains(CSiltaDevice& config, const CSiltaDevice& client, int channels) {
+    for (int ch = 0; ch < channels; ++ch) config.SetPad(ch, client.GetPad(ch));
+    for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, client.GetGain(ch));
+}
 
 void MergeAnalog(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty) {
     if (!HasAnalogChannels(config.typeCode)) return;
     const uint8_t id = config.id;
     const int channels = std::min(ChannelCount(config), ChannelCount(client));
-    bool done = false;
     const bool gainRight = May(who, id, kRightGain);
-    if (gainRight) {
+    const bool padRight = May(who, id, kRightPad);
+    const bool phantomRight = May(who, id, kRightPhantom);
+    if (!gainRight && !padRight && !phantomRight) return;
+    const std::vector<AnalogValues> before = AnalogOf(config, channels);
+    // The client's gains already carry its PAD compensation (a dual-mic partner's too):
+    // they are taken as they stand, after the PADs, never moved again.
+    if (gainRight && padRight) {
+        TakePadsThenGains(config, client, channels);
+    } else if (gainRight) {
         for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, client.GetGain(ch));
-        done = true;
-    }
-    if (May(who, id, kRightPhantom)) {
-        for (int ch = 0; ch < channels; ++ch) config.SetPhantom(ch, client.GetPhantom(ch));
-        done = true;
-    }
-    if (May(who, id, kRightPad)) {
+    } else if (padRight) {
         for (int ch = 0; ch < channels; ++ch) {
             const uint8_t pad = client.GetPad(ch);
             if (pad == config.GetPad(ch)) continue;
-            config.SetPad(ch, pad);
-            if (!gainRight) config.SetGain(ch, CompensatedGain(config, ch, pad != 0));
+            config.SetPad(ch, pad);  // moves a dual-mic partner's gain as well
+            config.SetGain(ch, PadCompensatedGain(config, ch, pad != 0));
         }
-        done = true;
     }
-    if (!done) return;
+    if (phantomRight)
+        for (int ch = 0; ch < channels; ++ch) config.SetPhantom(ch, client.GetPhantom(ch));
     // What the device will hold and read back, as a session gain edit stores it.
     for (int ch = 0; ch < channels; ++ch) config.SetGain(ch, GainTheDeviceHolds(config, ch));
-    if (markDirty && channels > 0) config.dirtyWord |= kDirtyAnalog | kDirtyAnalog2;
+    if (!markDirty || channels == 0) return;
+    if (gainRight && padRight && phantomRight) {
+        config.dirtyWord |= kDirtyAnalog | kDirtyAnalog2;
+        return;
+    }
+    // A restricted account waits only on the values it changed: the rest stays the
+    // device's, so a device that returns is not given stale gains or phantom power.
+    const std::vector<AnalogValues> after = AnalogOf(config, channels);
+    for (int ch = 0; ch < channels; ++ch) {
+        const AnalogValues& b = before[size_t(ch)];
+        const AnalogValues& a = after[size_t(ch)];
+        uint8_t flags = 0;
+        if (a.gain != b.gain || a.pad != b.pad) flags |= kChannelFlagGainPad;
+        if (a.phantom != b.phantom) flags |= kChannelFlagPhantom;
+        if (flags) config.SetFlags(ch, flags);
+    }
 }
 
 void MergeOutputMaps(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who,

@@ -9,10 +9,14 @@
 
 namespace silta {
 
-inline constexpr int kPadGainCompensation = 15;
-
+// The client's PADs, then its gains, as they stand: its gains already carry the PAD
+// compensation, which the model's PAD setter would otherwise apply to a dual-mic partner
+// again.
+void TakePadsThenGains(CSiltaDevice& config, const CSiltaDevice& client, int channels);
 // Gains (gain right), phantom (phantom right) and PAD (PAD right; without the gain right
 // a PAD change moves the gain by 15 dB the other way, held within the channel's range).
+// Online, an account with all three rights leaves the whole analog block dirty; any other
+// leaves the change flags of the channels whose values it changed.
 void MergeAnalog(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who, bool markDirty);
 // Every output's routing source (matrix right).
 void MergeOutputMaps(CSiltaDevice& config, const CSiltaDevice& client, const CSiltaPrivileges& who,

@@ -133,4 +133,6 @@ bool WriteAllocatedSystemSetup(const DeviceLinkContext& link, InterfacePortHolde
     return RunOnPort(link, holder, {.number = kInstrSystemSetupWrite, .deviceId = device.id, .source = &setup});
 }
 
+void AppendDeviceId(std::string& ids, uint8_t id) { ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(id + 1); }
+
 }  // namespace silta

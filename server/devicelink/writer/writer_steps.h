@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "model/network/network.h"
 #include "server/devicelink/instructions/instruction_runner.h"
@@ -52,6 +53,9 @@ bool WriteStepApplies(WriteStep step, DeviceTypeCode type);
 [[nodiscard]] bool WriteDeviceSteps(const DeviceLinkContext& link, InterfacePortHolder* holder,
                                     const CSiltaNetwork& sent, const CSiltaDevice& device,
                                     std::span<const WriteStep> steps);
+// Appends "ID n" (the ring ID as users count it) to a log's list of devices.
+void AppendDeviceId(std::string& ids, uint8_t id);
+
 // SystemSetupWrite of the device's system setup completed by AllocateSystemSetupChannels.
 [[nodiscard]] bool WriteAllocatedSystemSetup(const DeviceLinkContext& link, InterfacePortHolder* holder,
                                              const CSiltaDevice& device);

@@ -184,7 +184,9 @@ TEST_F(Online, PadWithoutGainRightCompensatesTheGain) {
     ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(params_)) << int(reply_.GetStatus());
     EXPECT_EQ(config.GetPad(ch), 1);
     EXPECT_EQ(config.GetGain(ch), 25);
-    EXPECT_EQ(config.dirtyWord & 0x50, 0x50);
+    // Only the channel it changed waits for the writer, not the whole analog block.
+    EXPECT_EQ(config.dirtyWord & 0x50, 0);
+    EXPECT_EQ(config.GetFlags(ch) & kChannelFlagGainPad, kChannelFlagGainPad);
     // A user sends no local settings to the devices.
     EXPECT_TRUE(ring_->Log().empty());
 }
@@ -197,7 +199,9 @@ TEST_F(Online, MergeMarksDirtyBitsOnlyWhileOnline) {
         params_.privileges = User(0, Bit(1), 0, 0, 0);
         ASSERT_TRUE(CSiltaNetworkWriter::MergeIntoConfig(params_)) << int(reply_.GetStatus());
         EXPECT_EQ(config_.GetDevice(1)->GetGain(0), -3);
-        EXPECT_EQ(config_.GetDevice(1)->dirtyWord & 0x50, online ? 0x50 : 0) << int(online);
+        // A User's merge leaves the changed channel waiting, not the whole analog block.
+        EXPECT_EQ(config_.GetDevice(1)->GetFlags(0) & kChannelFlagGainPad, online ? kChannelFlagGainPad : 0)
+            << int(online);
     }
 }
 

@@ -1,0 +1,263 @@
+// The real server program on a simulated ring: a Send All while a kept device is off the
+// ring, and Sends of a dual-mic PAD switch, checked on the devices as well as in the
+// server's network.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "model/protocol/server_frame.h"
+#include "server/devicelink/codecs/codec_analog.h"
+#include "tests/server/core/commands_fixture.h"
+#include "tests/support/server_process.h"
+
+namespace silta::test::send_e2e {
+
+// The server's configuration as a NetworkRead gives it.
+bool Read(uint16_t port, CSiltaNetwork& network) {
+    TestClient reader(port);
+    const auto reply = reader.Ask(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)}));
+    if (StatusOf(reply) != 0) return false;
+    NetworkReply decoded{&network};
+    return Decode(*reply, 2, decoded);
+}
+
+// An online connection that counts the poll ticks' notifications 4: the steps tests wait
+// on while the session's threads work.
+class Ticks {
+public:
+    explicit Ticks(uint16_t port) : client_(port) {
+        online_ = StatusOf(client_.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) == 0;
+    }
+    bool Online() const { return online_; }
+    // Waits for up to 50 ticks until `done`; its last answer.
+    template <class Done>
+    bool Until(Done done) {
+        for (int i = 0; i < 50 && !done();)
+            if (const auto frame = client_.Receive(); !frame)
+                return false;
+            else if (CodeOf(frame) == 4)
+                ++i;
+        return done();
+    }
+
+private:
+    TestClient client_;
+    bool online_ = false;
+};
+
+bool GoOnline(TestClient& admin, bool keepAbsent) {
+    SetServerOnlineRequest request{Auth(kAdministrator)};
+    if (keepAbsent) request.absentDevices = 1;  // keep: a configured device that is off stays
+    return StatusOf(admin.Ask(RequestBody(34, request))) == 0;
+}
+
+// What the simulated device holds for `ch`, read with the connector kind the model gives
+// it; gain -128 when nothing was ever written.
+AnalogChannelSetting DeviceHolds(SimulatedServer& server, uint8_t slot, int ch, int8_t connectorKind) {
+    AnalogChannelSetting held{.connectorKind = connectorKind, .input = 1, .gain = -128};
+    const auto& analog = server.Ring().Device(slot).analog;
+    if (const auto at = analog.find(uint16_t(ch)); at != analog.end()) DecodeAnalogSetting(at->second, held);
+    return held;
+}
+
+bool WritesTo(SimulatedServer& server, uint8_t slot) {
+    for (const sim::SimLogEntry& e : server.Ring().Log())
+        if (e.request.size() > 3 && e.request[3] == slot && !(e.request[1] & 0x80)) return true;
+    return false;
+}
+
+// ---- Send All with a device off the ring.
+
+// The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2 switched off until the test switches
+// it on, and a Q2R-8LineIn at ID 3 behind it.
+constexpr const char* kSecondOffRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 30 auto 0010 00DD A01-0006 silent\n"
+    "2 30 auto 0011 00DD A01-0007\n";
+
+// Online with ID 2 off and kept, an Administrator's Send All gives ID 2 In 1 a name and
+// +15 dB (and another clock) and ID 3 In 1 +12 dB: the answer is success, the log names
+// ID 2, ID 3 is written at once and nothing is sent to ID 2; when ID 2 returns it gets its
+// +15 dB, and the server holds what was sent for both, with ID 2's own clock throughout.
+TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
+    constexpr uint8_t kOff = 1, kBehind = 2;
+    constexpr int kIn1 = 0;
+    SimulatedServer server(kSecondOffRing);
+    ASSERT_NE(server.Port(), 0);
+    TestClient admin(server.Port());
+    {
+        CSiltaNetwork plan;
+        {
+            CSiltaNetworkLock lock(plan);
+            ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(30, kOff) && plan.SetDevice(30, kBehind));
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    Ticks ticks(server.Port());
+    ASSERT_TRUE(ticks.Online());
+    ASSERT_TRUE(GoOnline(admin, true));
+
+    CSiltaNetwork network;
+    ASSERT_TRUE(Read(server.Port(), network));
+    int8_t kind = 0;
+    uint8_t heldClock = 0;
+    const uint8_t ownClock = server.Ring().Device(kOff).clock_source;
+    {
+        CSiltaNetworkLock lock(network);
+        CSiltaDevice* off = network.GetDevice(kOff);
+        ASSERT_TRUE(off && !off->onlineFlag);
+        heldClock = off->clockSource;
+        off->clockSource = uint8_t(heldClock == 2 ? 1 : 2);  // a local setting: not held until written
+        off->SetGain(kIn1, 15);
+        off->SetName(kIn1, u"PlanId2");
+        network.GetDevice(kBehind)->SetGain(kIn1, 12);
+        kind = off->GetConnectorKind(kIn1);
+    }
+    server.Ring().ClearLog();
+    const auto answer = admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}));
+    ASSERT_EQ(StatusOf(answer), 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find("not on the ring: ID 2"), std::string::npos) << server.Stderr();
+    EXPECT_FALSE(WritesTo(server, kOff));
+    EXPECT_TRUE(WritesTo(server, kBehind));
+    EXPECT_TRUE(ticks.Until([&] { return DeviceHolds(server, kBehind, kIn1, kind).gain == 12; }))
+        << "the device on the ring was not written";
+
+    // Back on the ring, the device's own clock is held: the Send All wrote none to it.
+    const auto holdsSent = [&](bool back) {
+        CSiltaNetwork read;
+        if (!Read(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        const CSiltaDevice* off = read.GetDevice(kOff);
+        const CSiltaDevice* behind = read.GetDevice(kBehind);
+        return off && behind && (off->onlineFlag != 0) == back && off->GetGain(kIn1) == 15 &&
+               off->GetName(kIn1) == u"PlanId2" && behind->GetGain(kIn1) == 12 &&
+               off->clockSource == (back ? ownClock : heldClock);
+    };
+    EXPECT_TRUE(holdsSent(false));
+    server.Ring().SetSilent(kOff, false);
+    EXPECT_TRUE(ticks.Until([&] { return DeviceHolds(server, kOff, kIn1, kind).gain == 15; }))
+        << "the returning device never got its gain";
+    EXPECT_TRUE(ticks.Until([&] { return holdsSent(true); }));
+    EXPECT_EQ(DeviceHolds(server, kBehind, kIn1, kind).gain, 12);
+    EXPECT_EQ(server.Ring().Device(kOff).clock_source, ownClock);
+}
+
+// ---- A dual-mic PAD switch through a Send.
+
+struct DualMicRing {
+    const char* name;
+    const char* ring;  // the dual-mic device at ID 2
+};
+
+const DualMicRing kDualMicRings[] = {
+    {"KW57 with Z4R-8DualMic",
+     "0 5  auto 0064 00DD A01-0005 pc\n"
+     "1 5  auto 0010 00DD A01-0006 ports=0800FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"},
+    {"Z4R-FX-8DualMic",
+     "0 5  auto 0064 00DD A01-0005 pc\n"
+     "1 33 auto 0010 00DD A01-0006\n"},
+};
+
+constexpr uint8_t kMic = 1;
+
+// The first channel of the dual-mic device whose PAD switches another's, and that partner.
+std::pair<int, int> Partners(CSiltaDevice& d) {
+    const int channels = int(d.GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < channels; ++ch) {
+        for (int p = 0; p < channels; ++p) d.SetPad(p, 0);
+        d.SetPad(ch, 1);
+        for (int p = 0; p < channels; ++p)
+            if (p != ch && d.GetPad(p) == 1) return {ch, p};
+    }
+    return {-1, -1};
+}
+
+// A network as the server holds it with the partners at (`gain`, PAD `pad`) as a client's
+// document holds them after the user switched the PAD of the first: the client moved both.
+bool PlanPad(uint16_t port, std::pair<int, int> partners, int8_t gain, uint8_t pad, CSiltaNetwork& network) {
+    if (!Read(port, network)) return false;
+    CSiltaNetworkLock lock(network);
+    CSiltaDevice* d = network.GetDevice(kMic);
+    if (!d) return false;
+    d->SetPad(partners.first, pad);  // the partner's gain follows, as in the client
+    d->SetGain(partners.first, gain);
+    d->SetGain(partners.second, gain);
+    return true;
+}
+
+class ProcessDualMicSend : public ::testing::TestWithParam<DualMicRing> {};
+
+// PAD on at +20 dB on both partners, then the user switches it off (the document holds
+// +35 dB on both) and sends: online as an Administrator, both the devices and the server
+// hold +35 dB; offline as a User with every right on the device, the server does.
+TEST_P(ProcessDualMicSend, ThePartnersGainMovesOnce) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online, Administrator" : "offline, User");
+        SimulatedServer server(GetParam().ring);
+        ASSERT_NE(server.Port(), 0);
+        TestClient admin(server.Port());
+        const CSiltaUserAccount user = RightsAccount(u"mics", 1u << kMic);
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), user}))), 0);
+        Ticks ticks(server.Port());
+        ASSERT_TRUE(ticks.Online());
+        ASSERT_TRUE(GoOnline(admin, false));  // the configuration is read from the ring
+
+        CSiltaNetwork scratch;
+        ASSERT_TRUE(Read(server.Port(), scratch));
+        std::pair<int, int> partners;
+        int8_t kind = 0;
+        {
+            CSiltaNetworkLock lock(scratch);
+            ASSERT_TRUE(scratch.GetDevice(kMic));
+            partners = Partners(*scratch.GetDevice(kMic));
+            ASSERT_GE(partners.first, 0) << "no dual-mic partners";
+            kind = scratch.GetDevice(kMic)->GetConnectorKind(partners.first);
+        }
+        const auto deviceHolds = [&](int ch, int8_t gain, uint8_t pad) {
+            const AnalogChannelSetting held = DeviceHolds(server, kMic, ch, kind);
+            return held.gain == gain && held.pad == pad;
+        };
+        CSiltaNetwork padOn;
+        ASSERT_TRUE(PlanPad(server.Port(), partners, 20, 1, padOn));
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &padOn}))), 0);
+        ASSERT_TRUE(ticks.Until([&] { return deviceHolds(partners.first, 20, 1) && deviceHolds(partners.second, 20, 1); }));
+
+        if (!online) {
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+        }
+        CSiltaNetwork padOff;
+        ASSERT_TRUE(PlanPad(server.Port(), partners, 35, 0, padOff));
+        {
+            CSiltaNetworkLock lock(padOff);
+            ASSERT_EQ(padOff.GetDevice(kMic)->GetGain(partners.second), 35);
+        }
+        TestClient sender(server.Port());
+        const CSiltaUser& who = online ? kAdministrator : user.user;
+        const auto answer = sender.Ask(RequestBody(7, NetworkWriteRequest{Auth(who), 0, &padOff}));
+        ASSERT_EQ(StatusOf(answer), online ? 0 : uint8_t(ServerStatus::ConfigurationOnlyUpdated)) << server.Stderr();
+
+        CSiltaNetwork read;
+        ASSERT_TRUE(Read(server.Port(), read));
+        {
+            CSiltaNetworkLock lock(read);
+            const CSiltaDevice* d = read.GetDevice(kMic);
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->GetGain(partners.first), 35);
+            EXPECT_EQ(d->GetGain(partners.second), 35) << "the server moved the partner again";
+            EXPECT_EQ(d->GetPad(partners.second), 0);
+        }
+        if (online) {
+            EXPECT_TRUE(ticks.Until([&] { return deviceHolds(partners.first, 35, 0) && deviceHolds(partners.second, 35, 0); }))
+                << "the device holds " << int(DeviceHolds(server, kMic, partners.second, kind).gain);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DualMics, ProcessDualMicSend, ::testing::ValuesIn(kDualMicRings),
+                         [](const auto& info) { return std::string(info.index == 0 ? "KW57Card" : "FX"); });
+
+}  // namespace silta::test::send_e2e
