@@ -57,22 +57,11 @@ bool WaitForLogLine(CSiltaLogQueue& log, std::u16string_view prefix, std::vector
 TEST(MacroOnlineEndToEnd, ARefusedEmulationWriteLeavesTheServersSetupAndSetUpLinesChangeNothing) {
     SimulatedServer ring(kOwnSettingsRing);
     ASSERT_NE(ring.Port(), 0);
-    {
-        CSiltaServer admin;
-        admin.SetAddress(u"127.0.0.1", ring.Port());
-        CSiltaNetwork configuration;
-        {
-            CSiltaNetworkLock lock(configuration);
-            ASSERT_TRUE(configuration.SetDevice(5, 0) && configuration.SetDevice(30, 1) &&
-                        configuration.SetDevice(6, kAwaySlot) && configuration.SetDevice(6, kOnRingSlot));
-        }
-        CSiltaSCommandNetworkWrite::CIn write;
-        write.network = &configuration;
-        EXPECT_EQ(RunAsMacroAdministrator(admin, write), 32);
-        CSiltaSCommandSetServerOnline::CIn serverOnline;
-        serverOnline.absentDevicesMode = 1;  // ID 3 stays configured while away
-        ASSERT_EQ(RunAsMacroAdministrator(admin, serverOnline), 0) << ring.Stderr();
-    }
+    // ID 3 stays configured while away.
+    const auto [written, online] = ConfigureAndPutOnline(ring.Port(), kMacroAdministrator,
+                                                         {{5, 0}, {30, 1}, {6, kAwaySlot}, {6, kOnRingSlot}}, 1);
+    EXPECT_EQ(written, 32);
+    ASSERT_EQ(online, 0) << ring.Stderr();
 
     PostQueue posts;
     CSiltaLogQueue log;
