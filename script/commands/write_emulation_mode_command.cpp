@@ -58,7 +58,7 @@ bool CCmdWriteDeviceEmulationMode::WriteRequest(const CSiltaNetwork& network, CS
         const CSiltaDevice* device = FindDevice(&network, device_->value);
         if (device == nullptr)
             return Fail(report, u"Target device for writing device emulation mode setup is absent.");
-        if (!WriteEmulationModeSetup(request, device->emulation)) return InternalError(report);
+        if (!WriteEmulationModeSetup(request, held_ ? *held_ : device->emulation)) return InternalError(report);
     }
     request.SetFrameLength();
     return true;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "model/settings/emulation_mode_setup.h"
 #include "script/args/arg_types.h"
 #include "script/framework/cmd.h"
 
@@ -31,6 +33,10 @@ public:
     // Macro recording.
     void SetDevice(uint8_t slot);
     uint8_t GetDevice() const { return device_->value; }
+    // The setup WriteRequest sends in place of the one the device holds when it runs: a
+    // macro run online queues the setup as the macro left it and shows the device's
+    // own until the server's echo.
+    void HoldSetup(const CSiltaEmulationModeSetup& setup) { held_ = setup; }
 
     void WriteScript(std::u16string& out, const CSiltaNetwork* network) const override;
     std::u16string GetTitle() const override;
@@ -39,6 +45,7 @@ public:
 
 private:
     CArgPtr<CArgTypeDevice> device_;
+    std::optional<CSiltaEmulationModeSetup> held_;
 };
 
 }  // namespace silta

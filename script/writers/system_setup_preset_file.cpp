@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "model/settings/system_setup_preset.h"
 #include "platform/atomic_file.h"
+#include "platform/log.h"
 
 namespace silta {
 
@@ -26,6 +28,22 @@ bool LoadSystemSetupPresetFile(const std::filesystem::path& path) {
     CSiltaSystemSetup setup;
     ApplySystemSetupPreset(setup, preset);
     if (!CheckSystemSetupChannels(setup)) return false;
+    // A script's system setup line carries the audio count alone and whoever reads it
+    // (a reopened document, the server's Silta.tqs, a Send All to the devices) works the
+    // other counts out again: a preset whose counts differ from that would not last.
+    CSiltaSystemSetup carried = setup;
+    AllocateSystemSetupChannels(carried);
+    if (carried.systemEthernet != setup.systemEthernet || carried.videoChannels != setup.videoChannels ||
+        carried.serialChannels != setup.serialChannels || carried.freeChannels != setup.freeChannels) {
+        LogWarning("The system setup preset " + path.string() + " is not used: with " +
+                   std::to_string(setup.audioChannels) + " audio channels a configuration holds " +
+                   std::to_string(carried.videoChannels) + " video, " + std::to_string(carried.serialChannels) +
+                   " serial data and " + std::to_string(carried.freeChannels) + " free channels" +
+                   (carried.systemEthernet != setup.systemEthernet ? " and no System Ethernet" : "") +
+                   ", not the preset's " + std::to_string(setup.videoChannels) + ", " +
+                   std::to_string(setup.serialChannels) + " and " + std::to_string(setup.freeChannels) + ".");
+        return false;
+    }
     return SetSystemSetupPreset(preset);
 }
 

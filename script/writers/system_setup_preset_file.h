@@ -1,7 +1,8 @@
 #pragma once
 // The optional preset file "SiltaSystemSetup.bin": 16 bytes that fix the system setup of
 // every new configuration in the client. A missing, wrongly sized or inconsistent file is
-// ignored silently and the built-in defaults stay.
+// ignored silently and the built-in defaults stay; one whose channel counts a saved
+// configuration could not keep is ignored with a warning.
 
 #include <filesystem>
 #include <vector>
@@ -17,8 +18,10 @@ inline constexpr char kSystemSetupPresetFileName[] = "SiltaSystemSetup.bin";
 // to 19 summed modulo 256, against 128 at 2 Gb and 64 otherwise.
 bool CheckSystemSetupChannels(const CSiltaSystemSetup& setup);
 
-// Reads one preset file and, when it is exactly 16 bytes and the setup it gives passes
-// CheckSystemSetupChannels, makes it the process's preset. True when the preset was set.
+// Reads one preset file and, when it is exactly 16 bytes, the setup it gives passes
+// CheckSystemSetupChannels and its counts are the ones its audio count gives (the only
+// count a script line keeps), makes it the process's preset. A preset refused for its
+// counts is logged. True when the preset was set.
 [[nodiscard]] bool LoadSystemSetupPresetFile(const std::filesystem::path& path);
 
 // Where the client looks, in order: beside the program, then the user's and the

@@ -29,6 +29,9 @@ std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_v
     LoadedScript loaded;
     if (auto problem = LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded, GetServerCommandFactory()))
         return problem;
+    // Looked for before anything is cleared: a file without it leaves the configuration.
+    const std::u16string_view entry = GetEntryBlockName(ScriptFileKind::kServerConfiguration);
+    if (FindCompiledBlock(loaded.compiled, entry) == nullptr) return ScriptLoadProblem::kNoEntryBlock;
 
     // The script describes the whole configuration: start from an empty one.
     const CSiltaNetwork empty;
@@ -41,8 +44,7 @@ std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_v
     ScriptContext context;
     context.network = &network;
     context.scriptVersion = loaded.version;
-    const std::u16string_view entry = GetEntryBlockName(ScriptFileKind::kServerConfiguration);
-    if (!RunScriptBlock(context, loaded.compiled, entry)) return ScriptLoadProblem::kNoEntryBlock;
+    (void)RunScriptBlock(context, loaded.compiled, entry);
     return std::nullopt;
 }
 

@@ -87,10 +87,18 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         if (problem) why = ProblemText(*problem);
     }
     if (!why.empty()) {
+        std::u16string kept;
+        {
+            CSiltaNetworkLock lock(network_);
+            WriteServerConfigurationScript(network_, kept);
+        }
+        {
+            std::scoped_lock save(saveLock_);
+            keptText_ = std::move(kept);
+        }
         keepUnreadable_ = true;
         LogError("The configuration script " + path.string() + " was not loaded: " + std::string(why) +
-                 ". The configuration is left as it was; the file is kept until a client changes the "
-                 "configuration.");
+                 ". The configuration is left as it was; the file is kept until the configuration changes.");
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
@@ -109,9 +117,13 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         generation = ++textGeneration_;
     }
     std::scoped_lock save(saveLock_);
-    if (cause == ScriptSaveCause::kRoutine && keepUnreadable_) {
+    // Every change reaches the file once there is one (a session's gains and names, a
+    // network a client sent, what an online start read): only the configuration the
+    // failed load left keeps the unreadable file.
+    const bool replacesKeptFile = keepUnreadable_;
+    if (cause == ScriptSaveCause::kRoutine && keepUnreadable_ && text == keptText_) {
         LogWarning("The configuration was not saved: " + path.string() +
-                   " could not be loaded and is kept until a client changes the configuration.");
+                   " could not be loaded and is kept until the configuration changes.");
         return false;
     }
     if (generation < writtenGeneration_) return true;  // a newer text is on disk already
@@ -120,7 +132,12 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         return false;
     }
     writtenGeneration_ = generation;
-    if (cause == ScriptSaveCause::kChanged) keepUnreadable_ = false;
+    if (replacesKeptFile) {
+        keepUnreadable_ = false;
+        keptText_.clear();
+        LogWarning("The configuration changed since " + path.string() +
+                   " could not be loaded: the file now holds the configuration the server holds.");
+    }
     return true;
 }
 

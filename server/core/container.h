@@ -15,14 +15,16 @@
 //
 // Unreadable files: a Silta.tqs that exists but cannot be read, parsed, compiled or is
 // of another version is left as it is and the configuration stays as it was (empty at
-// start). Until a client's change has been saved, routine saves (session stop, shutdown)
-// do not overwrite it, so an operator can still repair the file.
+// start). While the configuration is still what that load left, routine saves (session
+// stop, shutdown) do not overwrite it, so an operator can still repair the file; once
+// the configuration changed, by any path, the next save replaces it.
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -81,7 +83,8 @@ public:
     // Writes the configuration to Silta.tqs atomically (temporary file, flush, rename):
     // a failed save leaves the old file as it was. False when it failed, or when a
     // routine save was held back because the file on disk could not be read at load
-    // and no change has been saved since. A successful kChanged save ends that guard.
+    // and the configuration is still what that load left. Any successful save ends
+    // that guard.
     [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
     // True while an unreadable file on disk is being kept from routine saves.
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
@@ -93,6 +96,7 @@ private:
     std::mutex saveLock_;             // one file write at a time
     uint64_t writtenGeneration_ = 0;  // under saveLock_: the text on disk
     std::atomic<bool> keepUnreadable_{false};
+    std::u16string keptText_;         // under saveLock_: the configuration the failed load left
 };
 
 }  // namespace silta

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "model/network/network.h"
 #include "model/settings/system_setup_preset.h"
+#include "platform/log.h"
+#include "script/framework/script_loader.h"
+#include "script/writers/script_file_frames.h"
 #include "script/writers/system_setup_preset_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -63,9 +67,30 @@ protected:
 };
 
 // 2 Gb, 96 kHz, flag word 0x0801 (high byte first), Ethernet on, console off, channels
-// 64, 24, 16, free 8.
+// 64, 8, 8, free 32: the counts 64 audio channels give.
 const std::vector<uint8_t> kGoodPreset = {0x01, 0x03, 0x08, 0x01, 0x01, 0x00, 0xAA, 0xBB,
-                                          0x40, 0x18, 0x10, 0xCC, 0xDD, 0xEE, 0xFF, 0x08};
+                                          0x40, 0x08, 0x08, 0xCC, 0xDD, 0xEE, 0xFF, 0x20};
+
+// The system setup of a new configuration after it was saved as a configuration script
+// and opened again.
+CSiltaSystemSetup AfterSaveAndReopen() {
+    CSiltaNetwork saved;
+    std::u16string text;
+    {
+        CSiltaNetworkLock lock(saved);
+        WriteConfigurationScript(saved, ConfigurationScriptHeader::kServer, text);
+    }
+    LoadedScript loaded;
+    EXPECT_FALSE(LoadScriptText(ScriptFileKind::kClientConfiguration, text, loaded));
+    CSiltaNetwork reopened;
+    CSiltaNetworkLock lock(reopened);
+    reopened.globalSetup.system = CSiltaSystemSetup{};  // what the file gives, not the preset
+    ScriptContext context;
+    context.network = &reopened;
+    context.scriptVersion = loaded.version;
+    EXPECT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kClientConfiguration)));
+    return reopened.globalSetup.system;
+}
 
 TEST_F(PresetFileTest, AConsistentFileBecomesThePresetOfEveryNewSetup) {
     ASSERT_TRUE(LoadSystemSetupPresetFile(Write(kGoodPreset)));
@@ -76,12 +101,54 @@ TEST_F(PresetFileTest, AConsistentFileBecomesThePresetOfEveryNewSetup) {
     EXPECT_EQ(s.systemEthernet, 1);
     EXPECT_EQ(s.digicoControl, 0);
     EXPECT_EQ(s.audioChannels, 64);
-    EXPECT_EQ(s.videoChannels, 24);
-    EXPECT_EQ(s.serialChannels, 16);
-    EXPECT_EQ(s.freeChannels, 8);
+    EXPECT_EQ(s.videoChannels, 8);
+    EXPECT_EQ(s.serialChannels, 8);
+    EXPECT_EQ(s.freeChannels, 32);
     EXPECT_EQ(s.flags[0], 1) << "bit 0 of the word";
     EXPECT_EQ(s.flags[11], 1) << "bit 11 of the word";
     EXPECT_EQ(s.flags[1], 0);
+
+    const CSiltaSystemSetup reopened = AfterSaveAndReopen();
+    EXPECT_EQ(reopened.fibreSpeed, s.fibreSpeed);
+    EXPECT_EQ(reopened.sampleRate, s.sampleRate);
+    EXPECT_EQ(reopened.systemEthernet, s.systemEthernet);
+    EXPECT_EQ(reopened.audioChannels, s.audioChannels);
+    EXPECT_EQ(reopened.videoChannels, s.videoChannels);
+    EXPECT_EQ(reopened.serialChannels, s.serialChannels);
+    EXPECT_EQ(reopened.freeChannels, s.freeChannels);
+}
+
+// Counts that add up but that a saved configuration cannot keep (its system setup line
+// holds the audio count only) are refused, with a warning naming the file and the
+// counts it would get instead.
+TEST_F(PresetFileTest, CountsASavedConfigurationCannotKeepAreRefusedWithAWarning) {
+    struct Case {
+        const char* what;
+        uint8_t ethernet, audio, video, serial, free;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"64 audio, 24 video, 16 serial, 8 free", 1, 64, 24, 16, 8, "8 video, 8 serial data and 32 free"},
+        {"System Ethernet with no room for it", 1, 112, 0, 0, 0, "no System Ethernet"},
+    };
+    std::string log;
+    StartLog([&](LogLevel, std::string_view m) { log.append(m).append("\n"); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        auto bytes = kGoodPreset;
+        bytes[4] = c.ethernet;
+        bytes[8] = c.audio;
+        bytes[9] = c.video;
+        bytes[10] = c.serial;
+        bytes[15] = c.free;
+        const auto path = Write(bytes);
+        EXPECT_FALSE(LoadSystemSetupPresetFile(path));
+        EXPECT_FALSE(GetSystemSetupPreset());
+        EXPECT_NE(log.find(path.string()), std::string::npos) << log;
+        EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    }
+    StopLog();
 }
 
 TEST_F(PresetFileTest, WrongFilesAreIgnored) {

@@ -236,8 +236,10 @@ public:
     std::string Stdout() { return process_->Stdout(); }
     // Ends the program cleanly and starts it again on the same settings and ring; it
     // listens on a new port. What it printed before is kept in PastOutput().
-    void Restart() {
+    // `whileStopped` runs between the two (to change the data folder).
+    void Restart(const std::function<void()>& whileStopped = {}) {
         Stop();
+        if (whileStopped) whileStopped();
         Start();
     }
     const std::string& PastOutput() const { return pastOutput_; }

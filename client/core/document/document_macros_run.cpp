@@ -1,11 +1,21 @@
 // Running, recording, deleting and editing the document's macros.
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "client/core/document/document_macros.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/document/macro_host.h"
 #include "client/core/app/view_hints.h"
+#include "model/traits/enumeration_names.h"
+#include "script/commands/device_setup_commands.h"
+#include "script/commands/network_setup_commands.h"
+#include "script/commands/serial_port_commands.h"
+#include "script/commands/write_emulation_mode_command.h"
 #include "script/macro/macro_list.h"
 #include "script/reader/script_file_kind.h"
 
@@ -20,6 +30,92 @@ uint32_t FirstFreeButton(const CSiltaMacroButtons& buttons) {
     for (uint32_t n = 0; n < buttons.size(); ++n)
         if (buttons[n].defined == 0) return n;
     return 0;
+}
+
+template <class... Command>
+bool IsOneOf(const CCmd& command) {
+    return (... || (dynamic_cast<const Command*>(&command) != nullptr));
+}
+
+// Lines that set up the network or a device. The server takes such changes from a Send
+// alone: run online they would change only this client's copy.
+bool ChangesNetworkSetup(const CCmd& command) {
+    return IsOneOf<CCmdSetSystemSetup, CCmdSetAudioInputMap, CCmdSetConfigurationName, CCmdSetConnectionPoint,
+                   CCmdSetDevice, CCmdSetDeviceName, CCmdSetDeviceCard, CCmdSetDeviceClock, CCmdSetDeviceClockOutput,
+                   CCmdSetDeviceEthernet, CCmdSetDeviceSRC, CCmdSetDeviceIDExtension, CCmdSetDevicePort,
+                   CCmdSetDeviceVideo, CCmdSetDevicePortMADI, CCmdSetDeviceRS485Input, CCmdSetDeviceParent,
+                   CCmdSetDeviceClockSource, CCmdSetDeviceEthernetIP, CCmdSetVideoChannelName, CCmdSetDeviceRS485,
+                   CCmdSetDeviceSlot, CCmdSetDeviceRS422>(command);
+}
+
+// What an online run left out, for the log.
+struct OnlineMacroRun {
+    std::vector<std::u16string> refusedLines;  // keywords, each once
+    std::vector<uint8_t> unwrittenEmulation;   // slots
+};
+
+// Runs a macro while online, under the network lock. Set-up lines are left out. The
+// emulation setups stay as the server holds them: each emulation write queued carries
+// the setup as the macro left it then, and the server's echo brings it to the device
+// here; a refused write leaves the server's.
+OnlineMacroRun RunMacroOnline(const ScriptContext& context, const CompiledScriptBlock& block) {
+    OnlineMacroRun run;
+    CSiltaNetwork& network = *context.network;
+    std::array<std::optional<CSiltaEmulationModeSetup>, CSiltaNetwork::kSlotCount> held;  // before the run
+    auto written = held;  // the last setup queued per slot
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+        if (const CSiltaDevice* device = network.GetDevice(slot)) held[size_t(slot)] = device->emulation;
+
+    for (const std::shared_ptr<CCmd>& command : block.commands) {
+        if (!command) continue;
+        if (ChangesNetworkSetup(*command)) {
+            std::u16string keyword = command->GetSourceStatement().name;
+            if (std::ranges::find(run.refusedLines, keyword) == run.refusedLines.end())
+                run.refusedLines.push_back(std::move(keyword));
+            continue;
+        }
+        const size_t queued = network.commandQueue.size();
+        (void)command->Execute(context);
+        if (network.commandQueue.size() == queued) continue;
+        const auto* write = dynamic_cast<const CCmdWriteDeviceEmulationMode*>(network.commandQueue.back().get());
+        const uint8_t slot = write ? write->GetDevice() : CSiltaNetwork::kSlotCount;
+        const CSiltaDevice* device = slot < CSiltaNetwork::kSlotCount ? network.GetDevice(slot) : nullptr;
+        if (device == nullptr) continue;
+        auto hold = std::make_shared<CCmdWriteDeviceEmulationMode>();
+        hold->SetDevice(slot);
+        hold->HoldSetup(device->emulation);
+        network.commandQueue.back() = std::move(hold);
+        written[slot] = device->emulation;
+    }
+
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        CSiltaDevice* device = network.GetDevice(slot);
+        const auto& before = held[size_t(slot)];
+        if (device == nullptr || !before) continue;
+        const CSiltaEmulationModeSetup& last = written[size_t(slot)] ? *written[size_t(slot)] : *before;
+        if (EmulationModeSetupDiffers(device->emulation, last)) run.unwrittenEmulation.push_back(uint8_t(slot));
+        device->emulation = *before;
+    }
+    return run;
+}
+
+void LogOnlineMacroRun(ISiltaMacroHost& macros, std::u16string_view macro, const OnlineMacroRun& run) {
+    const std::u16string prefix = u"Macro \"" + std::u16string(macro) + u"\": ";
+    if (!run.refusedLines.empty()) {
+        std::u16string lines;
+        for (const std::u16string& keyword : run.refusedLines) lines += (lines.empty() ? u"" : u", ") + keyword;
+        macros.Log({prefix + lines + u" not run while online: the network and device set-up is changed offline "
+                                     u"and reaches the server with a Send.",
+                    std::u16string(kLogWarning), 1});
+    }
+    if (!run.unwrittenEmulation.empty()) {
+        std::u16string devices;
+        for (uint8_t slot : run.unwrittenEmulation)
+            devices += (devices.empty() ? u"" : u", ") + std::u16string(GetDeviceIdName(slot));
+        macros.Log({prefix + u"the emulation setup of " + devices +
+                        u" is not changed: while online it changes only by WriteDeviceEmulationMode.",
+                    std::u16string(kLogWarning), 1});
+    }
 }
 
 }  // namespace
@@ -40,11 +136,19 @@ void CSiltaDocTqs::ExecuteMacro(uint32_t button, bool log) {
     context.sessionPrivileges = state.privileges;
     context.windowServices = host_.GetScriptWindowServices();
     bool ran = false;
+    OnlineMacroRun online;
     {
         CSiltaNetworkLock lock(network);
-        ran = RunScriptBlock(context, macroScript, MacroBlockName(button + 1));
+        const std::u16string name = MacroBlockName(button + 1);
+        if (!state.online) {
+            ran = RunScriptBlock(context, macroScript, name);
+        } else if (const CompiledScriptBlock* block = FindCompiledBlock(macroScript, name)) {
+            ran = true;
+            online = RunMacroOnline(context, *block);
+        }
     }
     // Reported without the network lock, so that the session's threads go on meanwhile.
+    LogOnlineMacroRun(macros, macroButtons[button].name, online);
     if (!ran) {
         if (log) macros.Log({u"Failed to execute the macro.", std::u16string(kLogError), 1});
         else host_.ShowMessage(u"Failed to execute the macro", DocumentMessageIcon::kWarning);

@@ -1,6 +1,6 @@
 // The configuration script Silta.tqs in the server's data folder: every model saves and
 // loads back, the bytes on disk are UTF-16LE with one byte-order mark, a file that does
-// not load is kept until a client changes the configuration, and a failed save leaves
+// not load is kept until the configuration changes, and a failed save leaves
 // the old file as it was.
 
 #include <gtest/gtest.h>
@@ -264,27 +264,45 @@ std::vector<LoadCase> LoadCases() {
     };
 }
 
-TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfiguration) {
+TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChanges) {
     for (const LoadCase& c : LoadCases()) {
         SCOPED_TRACE(c.what);
         WriteBytes(ScriptPath(), c.bytes);
         CSiltaServerConfiguration config(dir_);
+        // What the configuration held before: a file that does not load leaves it.
+        ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().front(), 5));
+        config.Network().name = u"Before";
         ASSERT_EQ(config.LoadScript(), c.result) << log_;
         if (c.result == ScriptLoadResult::kLoaded) {
             EXPECT_EQ(config.Network().name, u"From file");
             EXPECT_NE(config.Network().GetDevice(2), nullptr);
+            EXPECT_EQ(config.Network().GetDevice(5), nullptr) << "the file describes the whole configuration";
             EXPECT_FALSE(config.IsKeepingUnreadableScript());
             continue;
         }
-        // Nothing of the file was applied.
-        EXPECT_EQ(config.Network().GetDeviceCount(), 0u);
-        EXPECT_EQ(config.Network().name, u"Siltavox");
+        // Nothing of the file was applied, and the configuration is as it was.
+        EXPECT_EQ(config.Network().GetDeviceCount(), 1u);
+        EXPECT_NE(config.Network().GetDevice(5), nullptr);
+        EXPECT_EQ(config.Network().name, u"Before");
         EXPECT_TRUE(config.IsKeepingUnreadableScript());
 
         // Session stop and shutdown saves leave the file alone.
         EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
         EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
         EXPECT_EQ(FileBytes(ScriptPath()), c.bytes);
+
+        // A change made without a save of its own (a name typed online) is saved by the
+        // next routine save, which replaces the file.
+        config.Network().name = u"Typed online";
+        EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
+        EXPECT_FALSE(config.IsKeepingUnreadableScript());
+        {
+            CSiltaServerConfiguration reread(dir_);
+            ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
+            EXPECT_EQ(reread.Network().name, u"Typed online");
+        }
+        WriteBytes(ScriptPath(), c.bytes);
+        ASSERT_EQ(config.LoadScript(), c.result);
 
         // A client's change is saved, and from then on every save is.
         ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().back(), 9));
@@ -293,7 +311,7 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilAClientChangesTheConfi
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
         CSiltaServerConfiguration reread(dir_);
         ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
-        EXPECT_EQ(reread.Network().GetDeviceCount(), 1u);
+        EXPECT_EQ(reread.Network().GetDeviceCount(), 2u);
         EXPECT_NE(reread.Network().GetDevice(9), nullptr);
     }
     EXPECT_NE(log_.find("Silta.tqs"), std::string::npos) << "the refusal names the file";

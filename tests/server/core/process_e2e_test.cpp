@@ -1625,5 +1625,40 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
     }
 }
 
+// A Silta.tqs the server could not load is kept only while the configuration is what
+// that load left: what putting the server online read and a name typed online are saved
+// when the server stops, and the next start has them.
+TEST(ProcessEndToEnd, ChangesMadeWhileAnUnreadableScriptIsKeptAreSavedAtStop) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const fs::path script = server.DataFolder() / "Silta.tqs";
+    server.Restart([&] {
+        std::ofstream out(script, std::ios::binary | std::ios::trunc);
+        out << "not a script";
+    });
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_NE(server.Stderr().find("was not loaded"), std::string::npos) << server.Stderr();
+    {
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        auto sender = server.ConnectOnline();
+        ASSERT_TRUE(sender->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
+        const auto own = UntilMarker(*sender, kAdministrator);
+        ASSERT_TRUE(HasCode(own, 0x24)) << "the name was not taken" << server.Stderr();
+    }
+    server.Restart();
+    ASSERT_NE(server.Port(), 0);
+    std::string kick;
+    for (const char c : std::string("\"Kick\"")) kick += {c, '\0'};
+    EXPECT_NE(test::ReadFileText(script).find(kick), std::string::npos) << "the file still is the unreadable one";
+    EXPECT_EQ(server.PastOutput().find("The configuration was not saved"), std::string::npos);
+    EXPECT_EQ(server.Stderr().find("was not loaded"), std::string::npos) << server.Stderr();
+    CSiltaNetwork network;
+    ASSERT_TRUE(ReadNetwork(server.Port(), network));
+    CSiltaNetworkLock lock(network);
+    ASSERT_NE(network.GetDevice(1), nullptr);
+    EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
+}
+
 }  // namespace
 }  // namespace silta::test

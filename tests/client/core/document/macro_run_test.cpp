@@ -11,6 +11,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "model/wire/buffer.h"
+#include "model/settings/settings_wire.h"
 #include "script/commands/write_emulation_mode_command.h"
 #include "tests/client/core/document/macro_test_host.h"
 #include "tests/support/text.h"
@@ -75,9 +76,9 @@ TEST_F(MacroRun, OnlineChangesAreMarkedAndTheEmulationWriteIsQueued) {
     EXPECT_NE(Device().GetFlags(kRunOut1) & 1, 0) << "gain marked for the push thread";
     EXPECT_NE(Device().GetFlags(kRunOut2) & 2, 0) << "source marked for the push thread";
     ASSERT_EQ(doc.network.commandQueue.size(), 1u);
-    const CompiledScriptBlock* block = FindCompiledBlock(doc.macroScript, u"macro1");
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(doc.network.commandQueue.front(), block->commands[2]) << "the queue shares the block's command";
+    const auto* write = dynamic_cast<const CCmdWriteDeviceEmulationMode*>(doc.network.commandQueue.front().get());
+    ASSERT_NE(write, nullptr);
+    EXPECT_EQ(write->GetDevice(), 0) << "ID 1";
     EXPECT_EQ(Macros().wakeUps, 1);
     EXPECT_EQ(host.hints, std::vector<uint32_t>{19});
 }
@@ -137,6 +138,114 @@ TEST_F(MacroRun, ButtonsOutOfRangeDoNothing) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(doc.macrosModified, 0u);
     EXPECT_EQ(Macros().dialogs, 0);
+}
+
+// ---- Online, the server holds the network's set-up and the emulation setups.
+
+// A macro that sets the network up as `plan` does: every line a configuration script
+// has for it (system setup, devices, names, ports, clocks ...).
+std::u16string PlanMacro(CSiltaNetwork& plan) {
+    std::u16string lines;
+    {
+        CSiltaNetworkLock lock(plan);
+        plan.WriteSharedScript(lines);
+    }
+    return u"\r\nMacro(\"Plan\", 3, False)\r\n{" + lines + u"\r\n}\r\n";
+}
+
+// A setup other than the default: what the macro's emulation lines set.
+constexpr std::u16string_view kEmulationMacro =
+    u"\r\nMacro(\"Console\", 4, True)\r\n{\r\n"
+    u"   SetDeviceEmulationMode(ID 1, Yamaha, Channel 2, RS232, +5, Yes, No);\r\n"
+    u"   WriteDeviceEmulationMode(ID 1);\r\n"
+    u"   SetDeviceEmulationMode(ID 1, Yamaha, Channel 3, RS232, +6, Yes, No);\r\n}\r\n";
+
+class MacroRunSetUp : public test::MacroDocumentTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(doc.network.SetDevice(21, 0));
+        {
+            CSiltaNetworkLock lock(plan);
+            ASSERT_TRUE(plan.SetDevice(21, 0) && plan.SetDevice(21, 1));
+            plan.GetDevice(0)->SetName(u"Renamed");
+            plan.name = u"Planned";
+            plan.globalSetup.system.audioChannels = 32;
+            AllocateSystemSetupChannels(plan.globalSetup.system);
+        }
+        ASSERT_TRUE(doc.LoadMacroFile(Write(test::MacroFileText(u"", PlanMacro(plan) + std::u16string(kEmulationMacro))), true));
+        held = doc.network.GetDevice(0)->emulation;
+    }
+    void GoOnlineAsAdministrator() {
+        CSiltaPrivileges administrator;
+        administrator.category = CSiltaPrivileges::kAdministrator;
+        Macros().runState = {true, administrator, kGuiEnableGain};
+    }
+    bool HoldsPlan() {
+        CSiltaNetworkLock lock(doc.network);
+        return doc.network.GetDevice(1) != nullptr && doc.network.GetDevice(0)->GetDeviceName() == u"Renamed" &&
+               doc.network.name == u"Planned" && doc.network.globalSetup.system.audioChannels == 32;
+    }
+    CSiltaNetwork plan;
+    CSiltaEmulationModeSetup held;
+};
+
+TEST_F(MacroRunSetUp, OfflineTheSetUpLinesApply) {
+    doc.ExecuteMacro(2, true);
+    EXPECT_TRUE(HoldsPlan());
+    EXPECT_TRUE(Macros().logs.empty());
+}
+
+TEST_F(MacroRunSetUp, OnlineTheSetUpLinesAreRefusedWithALogLine) {
+    GoOnlineAsAdministrator();
+    std::u16string before;
+    doc.network.WriteSharedScript(before);
+    doc.ExecuteMacro(2, false);
+    std::u16string after;
+    doc.network.WriteSharedScript(after);
+    EXPECT_TRUE(after == before) << "the client's network changed";
+    EXPECT_FALSE(HoldsPlan());
+    EXPECT_TRUE(doc.network.commandQueue.empty());
+    ASSERT_EQ(Macros().logs.size(), 1u);
+    const std::string text = Narrow(Macros().logs[0].text);
+    EXPECT_EQ(Macros().logs[0].caption, u"Warning");
+    EXPECT_TRUE(text.starts_with("Macro \"Plan\": ")) << text;
+    for (const char* keyword : {"SetSystemSetup", "SetConfigurationName", "SetDevice,", "SetDeviceName"})
+        EXPECT_NE(text.find(keyword), std::string::npos) << keyword << " in " << text;
+    EXPECT_NE(text.find("not run while online"), std::string::npos) << text;
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The macro's emulation change goes to the server with the setup as the macro left it
+// when it wrote it; the client keeps the server's until the echo, so a refusal leaves it.
+TEST_F(MacroRunSetUp, OnlineTheEmulationSetupStaysTheServersUntilItsEcho) {
+    GoOnlineAsAdministrator();
+    doc.ExecuteMacro(3, true);
+    EXPECT_FALSE(EmulationModeSetupDiffers(doc.network.GetDevice(0)->emulation, held)) << "changed before the echo";
+    ASSERT_EQ(Macros().logs.size(), 1u) << "the change after the write is not sent";
+    EXPECT_NE(Narrow(Macros().logs[0].text).find("the emulation setup of ID 1 is not changed"), std::string::npos)
+        << Narrow(Macros().logs[0].text);
+
+    // What the push thread sends.
+    ASSERT_EQ(doc.network.commandQueue.size(), 1u);
+    CSiltaBufferCommand request;
+    ErrorReport report;
+    ASSERT_TRUE(doc.network.commandQueue.front()->WriteRequest(doc.network, request, report)) << Narrow(report.text);
+    ASSERT_TRUE(request.SetReadPosition(5));  // after the length and the code
+    uint8_t slot = 0xFF;
+    ASSERT_TRUE(request.ReadByte(slot));
+    EXPECT_EQ(slot, 0);
+    CSiltaEmulationModeSetup setup;
+    InitEmulationModeSetup(setup);
+    ASSERT_TRUE(ReadEmulationModeSetup(request, setup));
+    EXPECT_EQ(setup.channelGroup, 1) << "channel 2, as the macro set it before the write";
+    EXPECT_EQ(setup.gainOffset, 5);
+
+    // The server's refusal (status 12) leaves the client with what the server holds.
+    CCmdWriteDeviceEmulationMode reader;
+    CSiltaDataBuffer refusal;
+    ASSERT_TRUE(refusal.WriteByte(12));
+    EXPECT_FALSE(reader.ReadReply(refusal, doc.network, report));
+    EXPECT_FALSE(EmulationModeSetupDiffers(doc.network.GetDevice(0)->emulation, held));
 }
 
 // Reports whether the network lock was free at each message and log entry.

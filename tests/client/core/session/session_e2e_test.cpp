@@ -73,21 +73,9 @@ public:
 TEST(SessionEndToEnd, EditsOnOneClientReachTheOtherAndTheRing) {
     SimulatedServer ring(kLineInOutRing);
     ASSERT_NE(ring.Port(), 0);
-    {
-        CSiltaServer admin;
-        admin.SetAddress(u"127.0.0.1", ring.Port());
-        CSiltaNetwork configuration;
-        {
-            CSiltaNetworkLock lock(configuration);
-            ASSERT_TRUE(configuration.SetDevice(5, 0) && configuration.SetDevice(30, 1) &&
-                        configuration.SetDevice(31, 2));
-        }
-        CSiltaSCommandNetworkWrite::CIn write;
-        write.network = &configuration;
-        EXPECT_EQ(RunRequest(admin, write), 32);
-        CSiltaSCommandSetServerOnline::CIn serverOnline;
-        ASSERT_EQ(RunRequest(admin, serverOnline), 0) << ring.Stderr();
-    }
+    const auto [written, online] = ConfigureAndPutOnline(ring.Port(), kSessionAdministrator, {{5, 0}, {30, 1}, {31, 2}});
+    EXPECT_EQ(written, 32);
+    ASSERT_EQ(online, 0) << ring.Stderr();
     OnlineClient a(ring.Port()), b(ring.Port());
     ASSERT_EQ(a.GoOnline(), 0) << ring.Stderr();
     ASSERT_EQ(b.GoOnline(), 0);
