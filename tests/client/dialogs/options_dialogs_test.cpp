@@ -44,7 +44,7 @@ TEST(OptionsDialog, WorkstationLocksAndClear) {
     EXPECT_TRUE(dialog.Edit("c1695").isReadOnly());
     EXPECT_TRUE(dialog.Edit("c1699").isReadOnly());
     EXPECT_TRUE(dialog.Edit("c1696").isReadOnly());
-    EXPECT_FALSE(dialog.Edit("c1697").isReadOnly());
+    EXPECT_TRUE(dialog.Edit("c1697").isReadOnly());  // the log-in asks for an unknown one
     EXPECT_EQ(dialog.Edit("c1697").echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.Edit("c1679").text(), "A07-0203");
     dialog.findChild<QPushButton*>("c1682")->click();

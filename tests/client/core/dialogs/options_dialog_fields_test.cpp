@@ -76,8 +76,9 @@ TEST(OptionsDialogFields, WorkstationLocksConnectionAndCredentialsByWhatIsKnown)
     EXPECT_TRUE(locks.serverReadOnly);
     EXPECT_TRUE(locks.login.userNameReadOnly);
     EXPECT_EQ(locks.login, GetModesLocks(options));
-    // No password known on this workstation: it stays typeable.
-    EXPECT_FALSE(locks.login.passwordReadOnly);
+    // No password known on this workstation: the log-in asks for it, not the options.
+    EXPECT_TRUE(locks.login.passwordReadOnly);
+    EXPECT_FALSE(locks.login.rememberEnabled);
 }
 
 TEST(ServerOptionsFields, InterfaceKindByExactString) {
