@@ -76,9 +76,11 @@ void StoreOptionsDialogFields(const CSiltaOptionsDialogFields& f, CSiltaOptions&
     for (uint32_t bit = 1; bit <= 0x80; bit <<= 1) SetBit(options.GUIEnableFlags, bit, (f.guiFlags & bit) != 0);
     for (uint32_t bit : {kTopmostFloaters, kTopmostMacroButtons})
         SetBit(options.TopmostFlags, bit, (f.topmostFlags & bit) != 0);
+    // A level between two entries shows the next one up and is kept until another is picked.
     const size_t level = std::min(f.warningLevel, kWarningLevels.size() - 1);
-    options.WarningLevel = std::clamp(kWarningLevels[level].value, CSiltaOptions::kMinWarningLevel,
-                                      CSiltaOptions::kMaxWarningLevel);
+    if (level != GetWarningLevelIndex(options.WarningLevel))
+        options.WarningLevel =
+            std::clamp(kWarningLevels[level].value, CSiltaOptions::kMinWarningLevel, CSiltaOptions::kMaxWarningLevel);
     options.LevelSampling = ClampCount(f.levelSampling);
     options.OverrangeReadouts = ClampCount(f.overrangeReadouts);
 }

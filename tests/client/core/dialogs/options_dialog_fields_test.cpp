@@ -45,10 +45,6 @@ TEST(OptionsDialogFields, WarningLevelIndexAndStoredValue) {
         EXPECT_EQ(GetWarningLevelIndex(c.level, &exact), c.index) << c.level;
         EXPECT_EQ(exact, c.exact) << c.level;
     }
-    CSiltaOptions options;
-    options.WarningLevel = 45;
-    StoreOptionsDialogFields(LoadOptionsDialogFields(options), options);
-    EXPECT_EQ(options.WarningLevel, 50u);
 }
 
 TEST(OptionsDialogFields, CountsClampedAndOutOfRangeNamed) {
@@ -147,6 +143,26 @@ TEST(ServerOptionsFields, PortControls) {
     EXPECT_EQ(GetPortControls(true, InterfaceKind::kCom), (CSiltaPortControls{false, false}));
     EXPECT_EQ(GetPortControls(false, InterfaceKind::kCom), (CSiltaPortControls{true, true}));
     EXPECT_EQ(GetPortControls(false, InterfaceKind::kEthernetDirect), (CSiltaPortControls{true, false}));
+}
+
+}  // namespace
+}  // namespace silta
+
+namespace silta {
+namespace {
+
+// A stored level between two entries shows the next entry up; OK keeps it until another
+// entry is picked.
+TEST(OptionsDialogFields, AWarningLevelBetweenEntriesIsKeptUntilAnotherIsPicked) {
+    CSiltaOptions options;
+    options.WarningLevel = 45;
+    CSiltaOptionsDialogFields f = LoadOptionsDialogFields(options);
+    EXPECT_EQ(f.warningLevel, 3u);  // shown as 50
+    StoreOptionsDialogFields(f, options);
+    EXPECT_EQ(options.WarningLevel, 45u);
+    f.warningLevel = 0;
+    StoreOptionsDialogFields(f, options);
+    EXPECT_EQ(options.WarningLevel, kWarningLevels[0].value);
 }
 
 }  // namespace
