@@ -44,10 +44,11 @@ std::optional<int> StoreTriggerDialogFields(const TriggerDialogFields& fields, C
     if (fields.rs232Port) setup.rs232Port = *fields.rs232Port;
     // A typed rate that matches no item keeps the previous rate.
     if (fields.baudRate) setup.baudRate = *fields.baudRate;
-    setup.rs232Enabled = fields.rs232Enabled ? 1 : 0;
+    // A box still showing what the byte says keeps the byte, whatever non-zero value it holds.
+    if ((setup.rs232Enabled != 0) != fields.rs232Enabled) setup.rs232Enabled = fields.rs232Enabled ? 1 : 0;
     if (fields.midiDevice) setup.midiDevice = *fields.midiDevice;
     if (fields.midiChannel) setup.midiChannel = *fields.midiChannel;
-    setup.midiEnabled = fields.midiEnabled ? 1 : 0;
+    if ((setup.midiEnabled != 0) != fields.midiEnabled) setup.midiEnabled = fields.midiEnabled ? 1 : 0;
     setup.changed = 1;
     return std::nullopt;
 }
