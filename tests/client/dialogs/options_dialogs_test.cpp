@@ -86,8 +86,8 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     dialog->accept();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].InterfacePort, u"Ethernet direct");
-    EXPECT_EQ(written[0].UpdatePeriod, 200u);
-    EXPECT_EQ(written[0].InternalCommunication, 0u);
+    EXPECT_EQ(written[0].UpdatePeriod, 150u);  // shown as 200 msec, not picked
+    EXPECT_EQ(written[0].InternalCommunication, 2u);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     accept = true;
     dialog->PortEdit().setText("x");

@@ -30,6 +30,7 @@
 #include "client/dialogs/modes_dialog.h"
 #include "client/dialogs/new_macro_dialog.h"
 #include "client/dialogs/options_dialog.h"
+#include "client/dialogs/server_options_dialog.h"
 #include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_account_dialog.h"
 #include "silta_source_root.h"
@@ -226,6 +227,43 @@ TEST_F(UntouchedOk, OptionsKeepEveryValueTheyOpened) {
     });
 }
 
+// ---- The server's options, as the server holds them.
+
+TEST_F(UntouchedOk, ServerOptionsSendBackWhatTheyRead) {
+    static const char16_t* const kPorts[] = {u"COM1", u"COM2", u"COM5", u"COM8", u"USB", u"Ethernet", u"Ethernet direct"};
+    Rounds([&] {
+        CSiltaOptionsServer read;
+        read.InterfacePort = kPorts[Below(7)];
+        read.UpdatePeriod = CSiltaOptionsServer::kMinUpdatePeriod +
+                            Below(CSiltaOptionsServer::kMaxUpdatePeriod - CSiltaOptionsServer::kMinUpdatePeriod + 1);
+        read.ReconnectionPeriod =
+            CSiltaOptionsServer::kMinReconnectionPeriod +
+            Below(CSiltaOptionsServer::kMaxReconnectionPeriod - CSiltaOptionsServer::kMinReconnectionPeriod + 1);
+        read.SocketPort = 1 + Below(65535);
+        read.RemoteServer = Word({0, 1});
+        read.InternalCommunication = Word({0, 1});
+        read.AbsentDevices = Word({0, 1, 2});
+        read.ClientUpdateTimeout = Word({1, 60000});
+        std::vector<CSiltaOptionsServer> written;
+        prompt_.messages.clear();
+        CSiltaServerOptionsDlg dialog(read, Coin(), Coin(), [&written](const CSiltaOptionsServer& o) {
+            written.push_back(o);
+            return true;
+        }, prompt_);
+        dialog.accept();
+        ASSERT_EQ(written.size(), 1u) << (prompt_.messages.empty() ? "" : prompt_.messages[0].text.toStdString());
+        const CSiltaOptionsServer& sent = written[0];
+        EXPECT_EQ(sent.InterfacePort, read.InterfacePort) << "field InterfacePort";
+        EXPECT_EQ(sent.UpdatePeriod, read.UpdatePeriod) << "field UpdatePeriod";
+        EXPECT_EQ(sent.ReconnectionPeriod, read.ReconnectionPeriod) << "field ReconnectionPeriod";
+        EXPECT_EQ(sent.SocketPort, read.SocketPort) << "field SocketPort";
+        EXPECT_EQ(sent.RemoteServer, read.RemoteServer) << "field RemoteServer";
+        EXPECT_EQ(sent.InternalCommunication, read.InternalCommunication) << "field InternalCommunication";
+        EXPECT_EQ(sent.AbsentDevices, read.AbsentDevices) << "field AbsentDevices";
+        EXPECT_EQ(sent.ClientUpdateTimeout, read.ClientUpdateTimeout) << "field ClientUpdateTimeout";
+    });
+}
+
 // ---- Log-in, start-up mode and account dialogs.
 
 TEST_F(UntouchedOk, LogInModesAndAccountDialogsGiveBackWhatTheyShowed) {
@@ -290,6 +328,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     const std::set<std::string> covered = {
         "CSiltaSpecialModeDlg", "CSiltaTriggerDlg",  "CSiltaNewMacroDlg",           "CSiltaOptionsDlg",
         "CSiltaLoginDlg",       "CSiltaLoginDeniedDlg", "CSiltaModesDlg", "CSiltaUserAccountSettingsDlg",
+        "CSiltaServerOptionsDlg",
     };
     // OK closes a choice, a search or a run, or applies the user's own pick: nothing opened
     // from a record is stored back.
@@ -303,7 +342,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     // Dialogs over a whole network or the server's settings that this test has no round for
     // yet: each is a known gap, not a pass.
     const std::set<std::string> notCoveredYet = {
-        "CSiltaServerOptionsDlg", "CSiltaUserAccountsDlg", "CSiltaMapConfigDlg", "CSiltaSetMultipleDlg",
+        "CSiltaUserAccountsDlg", "CSiltaMapConfigDlg", "CSiltaSetMultipleDlg",
         "CSiltaSetMultipleVideoDlg",
     };
     const std::set<std::string> found = DialogClasses(std::filesystem::path(SILTA_SOURCE_ROOT) / "client" / "dialogs");

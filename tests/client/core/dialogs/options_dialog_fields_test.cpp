@@ -118,11 +118,22 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     std::u16string message;
     auto out = StoreServerOptionsFields(f, options, message);
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(out->UpdatePeriod, 200u);
-    EXPECT_EQ(out->ReconnectionPeriod, 120000u);
-    EXPECT_EQ(out->InternalCommunication, 0u);  // no radio checked sends 0
+    // Untouched, what no entry or radio shows is sent back as read.
+    EXPECT_EQ(out->UpdatePeriod, 150u);
+    EXPECT_EQ(out->ReconnectionPeriod, 100000u);
+    EXPECT_EQ(out->InternalCommunication, 2u);
     EXPECT_EQ(out->AbsentDevices, 1u);
-    EXPECT_EQ(out->RemoteServer, 1u);
+    EXPECT_EQ(out->RemoteServer, 5u);
+    f.updatePeriod = 4;
+    f.reconnectionPeriod = 0;
+    f.internalCommunication = 1;
+    f.runAs = 0;
+    out = StoreServerOptionsFields(f, options, message);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->UpdatePeriod, kUpdatePeriods[4].value);
+    EXPECT_EQ(out->ReconnectionPeriod, kReconnectionPeriods[0].value);
+    EXPECT_EQ(out->InternalCommunication, 1u);
+    EXPECT_EQ(out->RemoteServer, 0u);
     EXPECT_EQ(GetPeriodIndex(kUpdatePeriods, 5000), 5u);
 
     f.interfaceKind = InterfaceKind::kEthernet;
@@ -131,7 +142,7 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     out = StoreServerOptionsFields(f, options, message);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->InterfacePort, u"Ethernet");
-    EXPECT_EQ(out->AbsentDevices, 2u);
+    EXPECT_EQ(out->AbsentDevices, 1u);  // no radio checked: as read
     EXPECT_EQ(out->UpdatePeriod, 500u);
 
     f.socketPort = -1;
