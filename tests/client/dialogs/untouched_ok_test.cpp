@@ -27,6 +27,7 @@
 #include "client/core/options/options_fields.h"
 #include "client/dialogs/emulation_mode_dialog.h"
 #include "client/dialogs/login_dialog.h"
+#include "client/dialogs/matrix_visibility_dialog.h"
 #include "client/dialogs/modes_dialog.h"
 #include "client/dialogs/new_macro_dialog.h"
 #include "client/dialogs/options_dialog.h"
@@ -264,6 +265,25 @@ TEST_F(UntouchedOk, ServerOptionsSendBackWhatTheyRead) {
     });
 }
 
+// ---- Matrix visibility: every bit of every device's mask.
+
+TEST_F(UntouchedOk, MatrixVisibilityKeepsEveryMask) {
+    Rounds([&] {
+        CSiltaNetwork network;
+        for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+            if (Coin()) {
+                ASSERT_TRUE(network.SetDevice(46, slot));
+            }
+        for (uint32_t& mask : network.matrixVisibility) mask = uint32_t(rng_());
+        const auto opened = network.matrixVisibility;
+        CSiltaMapConfigDlg dialog(network);
+        dialog.accept();
+        for (size_t i = 0; i < opened.size(); ++i)
+            EXPECT_EQ(network.matrixVisibility[i], opened[i]) << "field matrixVisibility[" << i << "]";
+        EXPECT_FALSE(dialog.Changed());
+    });
+}
+
 // ---- Log-in, start-up mode and account dialogs.
 
 TEST_F(UntouchedOk, LogInModesAndAccountDialogsGiveBackWhatTheyShowed) {
@@ -328,7 +348,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     const std::set<std::string> covered = {
         "CSiltaSpecialModeDlg", "CSiltaTriggerDlg",  "CSiltaNewMacroDlg",           "CSiltaOptionsDlg",
         "CSiltaLoginDlg",       "CSiltaLoginDeniedDlg", "CSiltaModesDlg", "CSiltaUserAccountSettingsDlg",
-        "CSiltaServerOptionsDlg",
+        "CSiltaServerOptionsDlg", "CSiltaMapConfigDlg",
     };
     // OK closes a choice, a search or a run, or applies the user's own pick: nothing opened
     // from a record is stored back.
@@ -342,7 +362,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     // Dialogs over a whole network or the server's settings that this test has no round for
     // yet: each is a known gap, not a pass.
     const std::set<std::string> notCoveredYet = {
-        "CSiltaUserAccountsDlg", "CSiltaMapConfigDlg", "CSiltaSetMultipleDlg",
+        "CSiltaUserAccountsDlg", "CSiltaSetMultipleDlg",
         "CSiltaSetMultipleVideoDlg",
     };
     const std::set<std::string> found = DialogClasses(std::filesystem::path(SILTA_SOURCE_ROOT) / "client" / "dialogs");
