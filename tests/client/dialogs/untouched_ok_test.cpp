@@ -32,9 +32,12 @@
 #include "client/dialogs/new_macro_dialog.h"
 #include "client/dialogs/options_dialog.h"
 #include "client/dialogs/server_options_dialog.h"
+#include "client/dialogs/set_multiple_dialog.h"
 #include "client/dialogs/trigger_dialog.h"
 #include "client/dialogs/user_account_dialog.h"
 #include "silta_source_root.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support/text.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -284,6 +287,39 @@ TEST_F(UntouchedOk, MatrixVisibilityKeepsEveryMask) {
     });
 }
 
+// ---- Set multiple channels and video channels: OK with nothing ticked changes no channel.
+
+TEST_F(UntouchedOk, SetMultipleWithNothingTickedChangesNoChannel) {
+    Rounds([&] {
+        auto network = plantest::VariedPlanNetwork();
+        ASSERT_TRUE(network);
+        const auto script = [&network] {
+            std::u16string out;
+            network->WriteScript(out);
+            return out;
+        };
+        const std::u16string before = script();
+        const uint8_t slot = uint8_t(Below(24));
+        CSiltaSetMultipleArgs args;
+        args.slot = slot;
+        args.video = int32_t(Below(2));
+        CSiltaPageRightsContext rights;
+        rights.guiEnableFlags = 0xFF;
+        rights.user.category = CSiltaPrivileges::kAdministrator;
+        {
+            CSiltaSetMultipleDlg dialog(*network, args, rights, prompt_);
+            dialog.accept();
+            EXPECT_FALSE(dialog.Changed());
+        }
+        {
+            CSiltaSetMultipleVideoDlg dialog(*network, slot, false, prompt_);
+            dialog.accept();
+            EXPECT_FALSE(dialog.Changed());
+        }
+        EXPECT_EQ(test::Narrow(script()), test::Narrow(before)) << "field: the ring's script";
+    });
+}
+
 // ---- Log-in, start-up mode and account dialogs.
 
 TEST_F(UntouchedOk, LogInModesAndAccountDialogsGiveBackWhatTheyShowed) {
@@ -348,7 +384,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     const std::set<std::string> covered = {
         "CSiltaSpecialModeDlg", "CSiltaTriggerDlg",  "CSiltaNewMacroDlg",           "CSiltaOptionsDlg",
         "CSiltaLoginDlg",       "CSiltaLoginDeniedDlg", "CSiltaModesDlg", "CSiltaUserAccountSettingsDlg",
-        "CSiltaServerOptionsDlg", "CSiltaMapConfigDlg",
+        "CSiltaServerOptionsDlg", "CSiltaMapConfigDlg", "CSiltaSetMultipleDlg", "CSiltaSetMultipleVideoDlg",
     };
     // OK closes a choice, a search or a run, or applies the user's own pick: nothing opened
     // from a record is stored back.
@@ -362,8 +398,7 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
     // Dialogs over a whole network or the server's settings that this test has no round for
     // yet: each is a known gap, not a pass.
     const std::set<std::string> notCoveredYet = {
-        "CSiltaUserAccountsDlg", "CSiltaSetMultipleDlg",
-        "CSiltaSetMultipleVideoDlg",
+        "CSiltaUserAccountsDlg",
     };
     const std::set<std::string> found = DialogClasses(std::filesystem::path(SILTA_SOURCE_ROOT) / "client" / "dialogs");
     ASSERT_FALSE(found.empty());
