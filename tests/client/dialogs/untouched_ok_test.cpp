@@ -394,16 +394,12 @@ TEST(UntouchedOkCoverage, EveryDialogIsCoveredOrStoresNoRecord) {
         "CSiltaMatrixByNameDlg",   "CSiltaResetDlg",         "CSiltaSetSizeDlg",
         "CSiltaSeveralDevicesDlg", "CSiltaAbsentDevicesDlg", "CSiltaConflictListDlg",
         "CSiltaMultiEmulationModeConflictDlg",
-    };
-    // Dialogs over a whole network or the server's settings that this test has no round for
-    // yet: each is a known gap, not a pass.
-    const std::set<std::string> notCoveredYet = {
-        "CSiltaUserAccountsDlg",
+        "CSiltaUserAccountsDlg",  // Close only: each account goes through the account dialog
     };
     const std::set<std::string> found = DialogClasses(std::filesystem::path(SILTA_SOURCE_ROOT) / "client" / "dialogs");
     ASSERT_FALSE(found.empty());
     for (const std::string& name : found)
-        EXPECT_TRUE(covered.count(name) + storesNoRecord.count(name) + notCoveredYet.count(name) == 1)
+        EXPECT_TRUE(covered.count(name) + storesNoRecord.count(name) == 1)
             << name << ": a dialog with an OK that stores a record gets a round in untouched_ok_test";
 }
 
