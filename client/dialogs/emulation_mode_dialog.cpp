@@ -28,14 +28,13 @@ void FillSpecialCombo(QComboBox& combo, const CSiltaSpecialModeItems& items) {
     for (const CSiltaSpecialModeItem& item : items) combo.addItem(SpecialText(item.text), item.data);
 }
 
-int ComboData(const QComboBox& combo, int fallback) {
-    return combo.currentIndex() < 0 ? fallback : combo.currentData().toInt();
-}
-
+// None when the box shows no item.
 std::optional<int> ShownData(const QComboBox& combo) {
     if (combo.currentIndex() < 0) return std::nullopt;
     return combo.currentData().toInt();
 }
+
+int ComboData(const QComboBox& combo, int fallback) { return ShownData(combo).value_or(fallback); }
 
 QString InconsistentTip(const std::u16string& text) {
     return QStringLiteral("<b>Inconsistent settings</b><br/>") + SpecialText(text).toHtmlEscaped();

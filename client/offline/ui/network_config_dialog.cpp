@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "client/dialogs/dialog_parts.h"
 #include "client/offline/logic/apply_plan.h"
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/config_checks.h"
-#include "client/dialogs/dialog_parts.h"
 #include "client/offline/ui/device_type_chooser.h"
 #include "client/offline/ui/offline_tips.h"
 #include "client/widgets/color_buttons.h"
