@@ -3,8 +3,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace silta {
 
@@ -33,6 +36,13 @@ QHBoxLayout* NewButtonRow(QDialog& dialog, const QString& ok, const QString& can
         row->addWidget(button);
     }
     return row;
+}
+
+void LimitTypedLength(QLineEdit& edit, int limit) { edit.setMaxLength(std::max(limit, int(edit.text().size()))); }
+
+void ShowLimitedText(QLineEdit& edit, const QString& text, int limit) {
+    edit.setMaxLength(std::max(limit, int(text.size())));
+    edit.setText(text);
 }
 
 }  // namespace silta

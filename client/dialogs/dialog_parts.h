@@ -9,6 +9,7 @@
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -23,5 +24,12 @@ QLabel* NewQuestionIcon(QWidget* parent);
 // either text may be empty for no button.
 QHBoxLayout* NewButtonRow(QDialog& dialog, const QString& ok = QStringLiteral("OK"),
                           const QString& cancel = QStringLiteral("Cancel"));
+
+// Typing takes a text up to `limit` characters; a longer text (files may hold any length) is
+// shown whole and can only get shorter: Qt's own limit would cut the text it holds. Call
+// again after every change of the text.
+void LimitTypedLength(QLineEdit& edit, int limit);
+// Shows `text` whole, then limits typing as above.
+void ShowLimitedText(QLineEdit& edit, const QString& text, int limit);
 
 }  // namespace silta

@@ -28,9 +28,13 @@ void FillSpecialCombo(QComboBox& combo, const CSiltaSpecialModeItems& items) {
     for (const CSiltaSpecialModeItem& item : items) combo.addItem(SpecialText(item.text), item.data);
 }
 
-int ComboData(const QComboBox& combo, int fallback) {
-    return combo.currentIndex() < 0 ? fallback : combo.currentData().toInt();
+// None when the box shows no item.
+std::optional<int> ShownData(const QComboBox& combo) {
+    if (combo.currentIndex() < 0) return std::nullopt;
+    return combo.currentData().toInt();
 }
+
+int ComboData(const QComboBox& combo, int fallback) { return ShownData(combo).value_or(fallback); }
 
 QString InconsistentTip(const std::u16string& text) {
     return QStringLiteral("<b>Inconsistent settings</b><br/>") + SpecialText(text).toHtmlEscaped();
@@ -167,7 +171,9 @@ void CSiltaSpecialModeDlg::ShowSetup(const CSiltaEmulationModeSetup& setup, int 
     FillConnectionList();
     UpdateMappingLabels();
     (void)SelectComboItemByData(*connection_, setup.connection);
-    shownConnection_ = setup.connection;
+    held_ = setup;
+    held_.brand = uint8_t(mode);
+    held_.memoryFlag = setup_.memoryFlag;
     EmulationPairs pairs;
     std::copy(setup.map.begin(), setup.map.end(), pairs.begin());
     ShowPairs(pairs);
@@ -192,7 +198,7 @@ void CSiltaSpecialModeDlg::FillConnectionList() {
     connection_->setCurrentIndex(connection_->count() > 0 ? 0 : -1);
     connection_->setEnabled(connection_->count() > 0);
     listMode_ = mode;
-    shownConnection_ = 255;
+    held_.connection = mode != 0 ? 255 : 0;
 }
 
 void CSiltaSpecialModeDlg::UpdateMappingLabels() {
@@ -227,16 +233,18 @@ EmulationPairs CSiltaSpecialModeDlg::Pairs() const {
 }
 
 CSiltaEmulationModeSetup CSiltaSpecialModeDlg::Gather() const {
-    CSiltaEmulationModeSetup setup = setup_;
-    setup.brand = uint8_t(ComboData(*mode_, setup_.brand));
-    setup.channelGroup = uint8_t(ComboData(*channel_, 255));
-    setup.connection = listMode_ != 0 ? uint8_t(ComboData(*connection_, shownConnection_)) : 0;
-    setup.gainOffset = int8_t(ComboData(*gain_, setup_.gainOffset));
-    setup.managePad = pad_->isChecked() ? 1 : 0;
-    setup.managePhantom = phantom_->isChecked() ? 1 : 0;
-    const EmulationPairs pairs = Pairs();
-    std::copy(pairs.begin(), pairs.end(), setup.map.begin());
-    return setup;
+    CSiltaSpecialModeShown shown;
+    shown.mode = ShownData(*mode_);
+    shown.channel = ShownData(*channel_);
+    shown.connection = ShownData(*connection_);
+    shown.gainOffset = ShownData(*gain_);
+    shown.managePad = pad_->isChecked();
+    shown.managePhantom = phantom_->isChecked();
+    for (size_t n = 0; n < devices_.size(); ++n) {
+        shown.devices[n] = ShownData(*devices_[n]);
+        shown.banks[n] = ShownData(*banks_[n]);
+    }
+    return GatherSpecialModeSetup(held_, shown);
 }
 
 bool CSiltaSpecialModeDlg::RefuseDuplicate() {
@@ -253,6 +261,7 @@ void CSiltaSpecialModeDlg::OnAutoSetup() {
     if (!proposed) return;
     // Only the twelve rows: the channel, and a mode or offset no item shows, stay as opened.
     setup_.map = proposed->map;
+    held_.map = proposed->map;
     EmulationPairs pairs;
     std::copy(setup_.map.begin(), setup_.map.end(), pairs.begin());
     ShowPairs(pairs);

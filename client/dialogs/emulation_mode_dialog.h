@@ -78,8 +78,7 @@ private:
     void ShowMarks();
     EmulationPairs Pairs() const;
     int SelectedMode() const;
-    // The controls into a setup: the stored mode, connection and offset stay when no item
-    // shows them.
+    // The controls into a setup: a value no item shows stays as last shown.
     CSiltaEmulationModeSetup Gather() const;
     bool RefuseDuplicate();
     void OnAutoSetup();
@@ -95,9 +94,9 @@ private:
     // Set while the dialog shows a setup in its controls: that is no edit.
     bool updating_ = false;
     int listMode_ = 255;
-    // The connection of the setup last shown: written when the list cannot show it, until the
-    // list is filled for another mode.
-    uint8_t shownConnection_ = 255;
+    // The setup last shown (opened, pasted or proposed): what Write and OK store where the
+    // controls show no item; its connection only until the list is filled for another mode.
+    CSiltaEmulationModeSetup held_;
     int labelState_ = -1;
     std::array<bool, 12> marks_{};
 

@@ -52,7 +52,6 @@ CSiltaNewMacroDlg::CSiltaNewMacroDlg(const NewMacroSlots& macroSlots, uint32_t i
     setWindowTitle(propertiesMode ? QStringLiteral("Macro properties") : QStringLiteral("New Macro"));
     setSizeGripEnabled(true);
     for (int b = 1; b <= int(macroSlots.size()); ++b) button_->addItem(QString::number(b), b - 1);
-    name_->setMaxLength(kMacroNameMaxLength);
     summary_->setObjectName(QStringLiteral("summary"));
 
     auto* properties = new QGroupBox(QStringLiteral("Properties"), this);
@@ -90,6 +89,7 @@ CSiltaNewMacroDlg::CSiltaNewMacroDlg(const NewMacroSlots& macroSlots, uint32_t i
     });
     // Any change the dialog does not make itself: typed, pasted or set by a screen reader.
     connect(name_, &QLineEdit::textChanged, this, [this] {
+        LimitTypedLength(*name_, kMacroNameMaxLength);
         if (!updating_) nameEdited_ = true;
     });
     resize(560, 420);
@@ -99,7 +99,7 @@ CSiltaNewMacroDlg::CSiltaNewMacroDlg(const NewMacroSlots& macroSlots, uint32_t i
 void CSiltaNewMacroDlg::ShowSlot(uint32_t button) {
     if (button >= slots_.size()) return;
     const QScopedValueRollback updating(updating_, true);
-    name_->setText(DialogText(slots_[button].name));
+    ShowLimitedText(*name_, DialogText(slots_[button].name), kMacroNameMaxLength);
     force_->setChecked(slots_[button].force);
 }
 

@@ -17,6 +17,18 @@ namespace {
 
 constexpr int kTriggerColumns = 2;
 
+// None when the list shows no item: OK then keeps the value the setup holds.
+std::optional<std::u16string> SelectedText(const QComboBox& combo) {
+    if (combo.currentIndex() < 0) return std::nullopt;
+    return combo.currentText().toStdU16String();
+}
+
+template <typename T>
+std::optional<T> SelectedData(const QComboBox& combo) {
+    if (combo.currentIndex() < 0) return std::nullopt;
+    return T(combo.currentData().toInt());
+}
+
 }  // namespace
 
 CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u16string> midiInputs,
@@ -35,7 +47,7 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
     const TriggerDialogFields fields = LoadTriggerDialogFields(setup);
 
     for (int i = 1; i <= 8; ++i) port_->addItem(QStringLiteral("COM%1").arg(i));
-    port_->setCurrentIndex(port_->findText(DialogText(fields.rs232Port)));
+    port_->setCurrentIndex(fields.rs232Port ? port_->findText(DialogText(*fields.rs232Port)) : -1);
     baud_->setEditable(true);
     // A typed rate never becomes an item: an item without a rate would store rate 0.
     baud_->setInsertPolicy(QComboBox::NoInsert);
@@ -51,7 +63,7 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
         midi_->setEnabled(false);
     }
     for (int c = 0; c < 16; ++c) channel_->addItem(QString::number(c + 1), c);
-    channel_->setCurrentIndex(channel_->findData(int(fields.midiChannel)));
+    channel_->setCurrentIndex(fields.midiChannel ? channel_->findData(int(*fields.midiChannel)) : -1);
     midiEnabled_->setChecked(fields.midiEnabled);
 
     auto* rs232 = new QGroupBox(QStringLiteral("RS232"), this);
@@ -83,7 +95,8 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
         auto* program = new QComboBox(macros);
         for (int p = 0; p < 128; ++p) program->addItem(QString::number(p + 1), p);
         program->addItem(QStringLiteral("Disabled"), -1);
-        program->setCurrentIndex(program->findData(fields.programs[size_t(m)]));
+        const std::optional<int32_t> shown = fields.programs[size_t(m)];
+        program->setCurrentIndex(shown ? program->findData(*shown) : -1);
         sequences_[size_t(m)] = sequence;
         programs_[size_t(m)] = program;
         const int row = m % kRows + 1;
@@ -104,7 +117,7 @@ CSiltaTriggerDlg::CSiltaTriggerDlg(CSiltaTriggerSetup& setup, std::vector<std::u
 
 void CSiltaTriggerDlg::accept() {
     TriggerDialogFields fields;
-    fields.rs232Port = port_->currentText().toStdU16String();
+    fields.rs232Port = SelectedText(*port_);
     // An empty box (a stored rate the list lacks) keeps the rate; typed text must name an item.
     const QString typed = baud_->currentText().trimmed();
     if (!typed.isEmpty()) {
@@ -118,13 +131,11 @@ void CSiltaTriggerDlg::accept() {
     }
     fields.rs232Enabled = rs232Enabled_->isChecked();
     if (hasMidi_ && midi_->currentIndex() >= 0) fields.midiDevice = midi_->currentText().toStdU16String();
-    fields.midiChannel = uint32_t(std::max(0, channel_->currentData().toInt()));
+    fields.midiChannel = SelectedData<uint32_t>(*channel_);
     fields.midiEnabled = midiEnabled_->isChecked();
     for (int m = 0; m < kTriggerMacroCount; ++m) {
         fields.sequences[size_t(m)] = sequences_[size_t(m)]->text().toStdU16String();
-        fields.programs[size_t(m)] = programs_[size_t(m)]->currentIndex() >= 0
-                                         ? programs_[size_t(m)]->currentData().toInt()
-                                         : setup_.entries[size_t(m)].program;
+        fields.programs[size_t(m)] = SelectedData<int32_t>(*programs_[size_t(m)]);
     }
     if (const std::optional<int> bad = StoreTriggerDialogFields(fields, setup_)) {
         (void)prompt_.Message(this, QStringLiteral("Macro %1 byte succession contains error.").arg(*bad),

@@ -99,7 +99,7 @@ void CSiltaUserAccountSettingsDlg::ApplyEnableRule() {
 void CSiltaUserAccountSettingsDlg::accept() {
     account_.user.name = name_->text().toStdU16String();
     account_.user.password = password_->text().toStdU16String();
-    account_.privileges.category = user_->isChecked() ? CSiltaPrivileges::kUser : CSiltaPrivileges::kAdministrator;
+    account_.privileges.category = StoredAccountCategory(account_.privileges.category, user_->isChecked());
     CSiltaAccountGrid values{};
     for (size_t c = 0; c < kAccountRightColumns; ++c)
         for (size_t id = 0; id < kAccountGridRows; ++id) values[c][id] = boxes_[c][id]->isChecked();

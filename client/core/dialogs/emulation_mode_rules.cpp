@@ -143,4 +143,19 @@ bool CSiltaSpecialModeRules::AsksComConfirmation(uint8_t interfaceKind, int mode
     return interfaceKind == kComPort && mode == 1 && channel != 255;
 }
 
+CSiltaEmulationModeSetup GatherSpecialModeSetup(CSiltaEmulationModeSetup held, const CSiltaSpecialModeShown& shown) {
+    if (shown.mode) held.brand = uint8_t(*shown.mode);
+    if (shown.channel) held.channelGroup = uint8_t(*shown.channel);
+    if (shown.connection) held.connection = uint8_t(*shown.connection);
+    if (shown.gainOffset) held.gainOffset = int8_t(*shown.gainOffset);
+    // A box still showing what the byte says keeps the byte, whatever non-zero value it holds.
+    if ((held.managePad != 0) != shown.managePad) held.managePad = shown.managePad ? 1 : 0;
+    if ((held.managePhantom != 0) != shown.managePhantom) held.managePhantom = shown.managePhantom ? 1 : 0;
+    for (size_t n = 0; n < held.map.size(); ++n) {
+        if (shown.devices[n]) held.map[n].device = uint8_t(*shown.devices[n]);
+        if (shown.banks[n]) held.map[n].bank = uint8_t(*shown.banks[n]);
+    }
+    return held;
+}
+
 }  // namespace silta

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,23 @@ inline constexpr std::u16string_view kSpecialModePasteOtherType =
 inline constexpr std::u16string_view kSpecialModePasteAbsent =
     u"Cannot fetch emulation mode setup.\nDevice is absent in configuration.";
 inline constexpr std::u16string_view kSpecialModeCloseQuestion = u"Emulation mode setup was changed.\n\rExit without writing?";
+
+// What the form's controls show of a setup: none where no item carries the value.
+struct CSiltaSpecialModeShown {
+    std::optional<int> mode;
+    std::optional<int> channel;
+    std::optional<int> connection;
+    std::optional<int> gainOffset;
+    std::array<std::optional<int>, CSiltaEmulationModeSetup::kMapEntryCount> devices;
+    std::array<std::optional<int>, CSiltaEmulationModeSetup::kMapEntryCount> banks;
+    bool managePad = false;
+    bool managePhantom = false;
+};
+
+// The setup Write or OK stores: each value the controls show, and where they show none the
+// value of `held`, the setup last shown (as opened, pasted or proposed), so a value no item
+// carries is written as it came, never replaced by one nobody chose.
+CSiltaEmulationModeSetup GatherSpecialModeSetup(CSiltaEmulationModeSetup held, const CSiltaSpecialModeShown& shown);
 
 class CSiltaSpecialModeRules {
 public:

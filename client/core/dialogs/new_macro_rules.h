@@ -16,6 +16,7 @@ struct NewMacroSlot {
 };
 using NewMacroSlots = std::array<NewMacroSlot, 40>;
 
+// Typing takes a name up to this length; a longer one from a file is kept whole.
 inline constexpr int kMacroNameMaxLength = 24;
 
 // In new-macro mode, until the name is edited, a change of button shows that button's

@@ -76,9 +76,11 @@ void StoreOptionsDialogFields(const CSiltaOptionsDialogFields& f, CSiltaOptions&
     for (uint32_t bit = 1; bit <= 0x80; bit <<= 1) SetBit(options.GUIEnableFlags, bit, (f.guiFlags & bit) != 0);
     for (uint32_t bit : {kTopmostFloaters, kTopmostMacroButtons})
         SetBit(options.TopmostFlags, bit, (f.topmostFlags & bit) != 0);
+    // A level between two entries shows the next one up and is kept until another is picked.
     const size_t level = std::min(f.warningLevel, kWarningLevels.size() - 1);
-    options.WarningLevel = std::clamp(kWarningLevels[level].value, CSiltaOptions::kMinWarningLevel,
-                                      CSiltaOptions::kMaxWarningLevel);
+    if (level != GetWarningLevelIndex(options.WarningLevel))
+        options.WarningLevel =
+            std::clamp(kWarningLevels[level].value, CSiltaOptions::kMinWarningLevel, CSiltaOptions::kMaxWarningLevel);
     options.LevelSampling = ClampCount(f.levelSampling);
     options.OverrangeReadouts = ClampCount(f.overrangeReadouts);
 }
@@ -125,18 +127,22 @@ std::optional<CSiltaOptionsServer> StoreServerOptionsFields(const CSiltaServerOp
         return std::nullopt;
     }
     CSiltaOptionsServer out = read;
-    out.UpdatePeriod = std::clamp(kUpdatePeriods[std::min<size_t>(f.updatePeriod, 5)].value,
-                                  CSiltaOptionsServer::kMinUpdatePeriod, CSiltaOptionsServer::kMaxUpdatePeriod);
-    out.ReconnectionPeriod =
-        std::clamp(kReconnectionPeriods[std::min<size_t>(f.reconnectionPeriod, 5)].value,
-                   CSiltaOptionsServer::kMinReconnectionPeriod, CSiltaOptionsServer::kMaxReconnectionPeriod);
+    // A period between two entries shows the next one up and is kept until another is picked.
+    if (f.updatePeriod != GetPeriodIndex(kUpdatePeriods, read.UpdatePeriod))
+        out.UpdatePeriod = std::clamp(kUpdatePeriods[std::min<size_t>(f.updatePeriod, 5)].value,
+                                      CSiltaOptionsServer::kMinUpdatePeriod, CSiltaOptionsServer::kMaxUpdatePeriod);
+    if (f.reconnectionPeriod != GetPeriodIndex(kReconnectionPeriods, read.ReconnectionPeriod))
+        out.ReconnectionPeriod =
+            std::clamp(kReconnectionPeriods[std::min<size_t>(f.reconnectionPeriod, 5)].value,
+                       CSiltaOptionsServer::kMinReconnectionPeriod, CSiltaOptionsServer::kMaxReconnectionPeriod);
     const std::u16string_view name =
         f.interfaceKind == InterfaceKind::kCom ? std::u16string_view(f.comName) : kInterfaceNames[size_t(f.interfaceKind)];
     (void)out.SetInterfacePort(name);  // any other name is sent as "COM1"
     out.SocketPort = uint32_t(f.socketPort);
-    out.RemoteServer = f.runAs == 1 ? 1 : 0;
-    out.InternalCommunication = f.internalCommunication > 1 ? 0 : f.internalCommunication;
-    out.AbsentDevices = std::min<uint32_t>(f.absentDevices, 2);
+    if ((read.RemoteServer != 0) != (f.runAs == 1)) out.RemoteServer = f.runAs == 1 ? 1 : 0;
+    // No radio checked: the value no radio shows stays.
+    if (f.internalCommunication <= 1) out.InternalCommunication = f.internalCommunication;
+    if (f.absentDevices <= CSiltaOptionsServer::kMaxAbsentDevices) out.AbsentDevices = f.absentDevices;
     return out;
 }
 

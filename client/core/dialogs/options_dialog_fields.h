@@ -94,8 +94,9 @@ struct CSiltaServerOptionsFields {
 };
 
 CSiltaServerOptionsFields LoadServerOptionsFields(const CSiltaOptionsServer& options);
-// The record sent on OK (the clamps, the interface string, 0 for internal communication
-// without a radio). None, with the message, when the port is out of range.
+// The record sent on OK (the clamps, the interface string); a value no control shows (a
+// period between entries, no radio checked) stays as read until another is picked.
+// None, with the message, when the port is out of range.
 std::optional<CSiltaOptionsServer> StoreServerOptionsFields(const CSiltaServerOptionsFields& fields,
                                                             const CSiltaOptionsServer& read, std::u16string& message);
 

@@ -36,17 +36,19 @@ std::optional<int> StoreTriggerDialogFields(const TriggerDialogFields& fields, C
     std::array<CSiltaTriggerEntry, kTriggerMacroCount> entries = setup.entries;
     for (int i = 0; i < kTriggerMacroCount; ++i) {
         CSiltaTriggerEntry& entry = entries[size_t(i)];
-        if (!ParseTriggerByteSequenceText(entry, TrimTriggerText(fields.sequences[size_t(i)]))) return i + 1;
-        entry.program = fields.programs[size_t(i)];
+        const std::u16string_view text = TrimTriggerText(fields.sequences[size_t(i)]);
+        if (text != FormatTriggerByteSequence(entry) && !ParseTriggerByteSequenceText(entry, text)) return i + 1;
+        if (fields.programs[size_t(i)]) entry.program = *fields.programs[size_t(i)];
     }
     setup.entries = entries;
-    setup.rs232Port = fields.rs232Port;
+    if (fields.rs232Port) setup.rs232Port = *fields.rs232Port;
     // A typed rate that matches no item keeps the previous rate.
     if (fields.baudRate) setup.baudRate = *fields.baudRate;
-    setup.rs232Enabled = fields.rs232Enabled ? 1 : 0;
+    // A box still showing what the byte says keeps the byte, whatever non-zero value it holds.
+    if ((setup.rs232Enabled != 0) != fields.rs232Enabled) setup.rs232Enabled = fields.rs232Enabled ? 1 : 0;
     if (fields.midiDevice) setup.midiDevice = *fields.midiDevice;
-    setup.midiChannel = fields.midiChannel;
-    setup.midiEnabled = fields.midiEnabled ? 1 : 0;
+    if (fields.midiChannel) setup.midiChannel = *fields.midiChannel;
+    if ((setup.midiEnabled != 0) != fields.midiEnabled) setup.midiEnabled = fields.midiEnabled ? 1 : 0;
     setup.changed = 1;
     return std::nullopt;
 }

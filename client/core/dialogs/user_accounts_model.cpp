@@ -23,6 +23,11 @@ CSiltaUserAccount NewAccountTemplate() {
     return account;
 }
 
+uint8_t StoredAccountCategory(uint8_t opened, bool userPicked) {
+    if (userPicked == (opened == CSiltaPrivileges::kUser)) return opened;
+    return userPicked ? CSiltaPrivileges::kUser : CSiltaPrivileges::kAdministrator;
+}
+
 void CSiltaUserAccountsModel::ResetRows() {
     rows_.clear();
     for (const auto& [user, privileges] : list_.GetAccounts()) rows_.push_back(user);

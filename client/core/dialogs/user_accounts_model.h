@@ -43,6 +43,9 @@ std::u16string_view GetAccountCategoryName(uint8_t category);
 
 // A new account as Add opens it.
 CSiltaUserAccount NewAccountTemplate();
+// The category OK stores: the opened byte while the radio shows what it showed (a value
+// other than 0 and 1 included, which the server restricts), else the one picked.
+uint8_t StoredAccountCategory(uint8_t opened, bool userPicked);
 
 enum class AccountEditResult : uint8_t {
     kDone,     // sent, accepted, the copy and rows changed

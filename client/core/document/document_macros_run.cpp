@@ -212,6 +212,9 @@ void CSiltaDocTqs::EditMacroProperties(uint32_t button) {
     const auto choice = macros.ChooseMacro(macroButtons, button, *block, CSiltaMacroDialogMode::kProperties);
     if (!choice || choice->button >= kMacroButtonCount) return;
     const uint32_t target = choice->button;
+    const CSiltaMacroButton chosen{1, choice->force ? 1u : 0u, choice->name};
+    // An OK that changed nothing leaves the macros as they are.
+    if (target == button && macroButtons[button] == chosen) return;
     if (target != button) {
         // The macro moves to the chosen button, in place of any macro there.
         (void)ClearMacroBlock(macroScript, target + 1);
@@ -219,7 +222,7 @@ void CSiltaDocTqs::EditMacroProperties(uint32_t button) {
         macroButtons[button] = {};
         macros.SetMacroButtonCaption(button, kVoidMacroCaption);
     }
-    macroButtons[target] = {1, choice->force ? 1u : 0u, choice->name};
+    macroButtons[target] = chosen;
     macros.SetMacroButtonCaption(target, choice->name);
     macrosModified = 1;
 }

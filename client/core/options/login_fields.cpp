@@ -4,8 +4,7 @@ namespace silta {
 
 CSiltaLoginLocks GetModesLocks(const CSiltaOptions& options) {
     if (options.WorkstationMode == 0) return {};
-    const bool passwordKnown = options.GetPasswordSource() != PasswordSource::None;
-    return CSiltaLoginLocks{true, passwordKnown, !passwordKnown};
+    return CSiltaLoginLocks{true, true, false};
 }
 
 CSiltaModesFields LoadModesFields(const CSiltaOptions& options) {

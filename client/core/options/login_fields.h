@@ -29,8 +29,8 @@ struct CSiltaLoginLocks {
 };
 
 // Workstation mode fixes the account: the user name, the password and the remember box
-// are locked. When the workstation knows no password (none installed or remembered), the
-// password and the remember box stay open, or nobody could log in.
+// are locked. When the workstation knows no password, the log-in that going online
+// brings up asks for it.
 CSiltaLoginLocks GetModesLocks(const CSiltaOptions& options);
 
 // The dialog's fields from the options: the mode as online when OnlineMode is above 0.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/core/dialogs/fibre_speed_rule.h"
+#include "model/traits/console_emulation.h"
 #include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
@@ -37,23 +38,41 @@ std::u16string JoinPlanList(const std::vector<std::u16string>& items) {
     return out;
 }
 
-bool HasLocalSettingsConflict(PlanKind kind, const CSiltaDeviceDescriptor& row) {
-    if (kind != PlanKind::kSiltavox) return false;
+std::optional<std::u16string> LocalSettingsConflict(PlanKind kind, const CSiltaDeviceDescriptor& row) {
+    if (kind != PlanKind::kSiltavox) return std::nullopt;
     const DeviceTypeCode t = row.typeCode;
     const uint8_t rate = row.globalSetup.system.sampleRate;
-    if (t == 15 && rate >= 2 && rate <= 5 && (row.consoleCard.kind <= 2 || row.consoleCard.number > 3)) return true;
-    if (row.globalSetup.system.systemEthernet &&
-        ((HasFirstVideoSetting(t) && (row.videoA == 1 || row.videoA == 2)) ||
-         (HasSecondVideoSetting(t) && (row.videoB == 1 || row.videoB == 2))))
-        return true;
-    return IsClockSourceConflict(t, row.masterPriority, row.clockSource);
+    if (t == 15 && rate >= 2 && rate <= 5 && (row.consoleCard.kind <= 2 || row.consoleCard.number > 3))
+        return u"console card " + std::u16string(GetConsoleCardName(row.consoleCard.kind)) + u" number " +
+               NumberText16(row.consoleCard.number) + u" does not work at " + RateName(rate) + u".";
+    if (row.globalSetup.system.systemEthernet) {
+        const struct {
+            bool has;
+            uint8_t channel;
+            std::u16string_view name;
+        } videos[] = {{HasFirstVideoSetting(t), row.videoA, u"video In"}, {HasSecondVideoSetting(t), row.videoB, u"video Out"}};
+        for (const auto& v : videos)
+            if (v.has && (v.channel == 1 || v.channel == 2))
+                return std::u16string(v.name) + u" is Channel " + NumberText16(v.channel + 1) +
+                       u": video channels 2 and 3 are not available with System Ethernet.";
+    }
+    if (IsClockSourceConflict(t, row.masterPriority, row.clockSource))
+        return u"Clock source '" + std::u16string(GetClockSourceName(row.clockSource)) +
+               u"' is not compatible with not set master priority flag.";
+    return std::nullopt;
+}
+
+bool HasLocalSettingsConflict(PlanKind kind, const CSiltaDeviceDescriptor& row) {
+    return LocalSettingsConflict(kind, row).has_value();
 }
 
 std::optional<std::u16string> RowConflictTip(const CSiltaNetworkPlan& plan, int index) {
     const CSiltaDeviceDescriptor& row = plan.Row(index);
-    if (!row.present || !HasLocalSettingsConflict(plan.Kind(), row)) return std::nullopt;
-    return u"Device ID " + NumberText16(index + 1) + u" " + TypeName(row) +
-           u" has conflicting local settings.\nClick button to fix.";
+    if (!row.present) return std::nullopt;
+    const std::optional<std::u16string> conflict = LocalSettingsConflict(plan.Kind(), row);
+    if (!conflict) return std::nullopt;
+    return u"Device ID " + NumberText16(index + 1) + u" " + TypeName(row) + u" has conflicting local settings.\n" +
+           *conflict + u"\nClick button to fix.";
 }
 
 std::optional<std::u16string> RowCompatibilityTip(const CSiltaNetworkPlan& plan, int index) {
@@ -102,13 +121,18 @@ std::optional<CSiltaPlanRefusal> ValidatePlan(const CSiltaNetworkPlan& plan) {
     }
     if (plan.Kind() == PlanKind::kConverter) return std::nullopt;
     std::vector<std::u16string> ids;
-    for (int n = 0; n < CSiltaNetworkPlan::kRowCount; ++n)
-        if (plan.Row(n).present && HasLocalSettingsConflict(plan.Kind(), plan.Row(n)))
+    std::u16string named;  // which setting of each, one line per device
+    for (int n = 0; n < CSiltaNetworkPlan::kRowCount; ++n) {
+        if (!plan.Row(n).present) continue;
+        if (const std::optional<std::u16string> conflict = LocalSettingsConflict(plan.Kind(), plan.Row(n))) {
             ids.push_back(u"ID " + NumberText16(n + 1));
+            named += u"\n" + ids.back() + u" " + TypeName(plan.Row(n)) + u": " + *conflict;
+        }
+    }
     if (!ids.empty()) {
         const bool one = ids.size() == 1;
         return CSiltaPlanRefusal{u"Device" + std::u16string(one ? u"" : u"s") + u" " + JoinPlanList(ids) + u" ha" +
-                                     std::u16string(one ? u"s" : u"ve") + u" conflicting local settings.",
+                                     std::u16string(one ? u"s" : u"ve") + u" conflicting local settings." + named,
                                  kPlanRefusalWarning};
     }
     if (plan.MaxInputs() < plan.TotalInputs())

@@ -19,7 +19,9 @@ inline constexpr std::u16string_view kEmulationChannelClashText =
 // "A", "A and B", "A, B and C".
 std::u16string JoinPlanList(const std::vector<std::u16string>& items);
 
-// False in every kind but the Siltavox one.
+// Which local setting of the row does not fit the globals, in words; none when all fit, and
+// in every kind but the Siltavox one.
+std::optional<std::u16string> LocalSettingsConflict(PlanKind kind, const CSiltaDeviceDescriptor& row);
 bool HasLocalSettingsConflict(PlanKind kind, const CSiltaDeviceDescriptor& row);
 // The tip of a present row's marked "Setup..." button; none when not marked.
 std::optional<std::u16string> RowConflictTip(const CSiltaNetworkPlan& plan, int row);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "client/dialogs/dialog_parts.h"
 #include "client/offline/logic/apply_plan.h"
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/config_checks.h"
@@ -56,11 +57,9 @@ void ConnectPick(QComboBox* combo, QObject* context, std::function<int()> held, 
     QObject::connect(combo, &QComboBox::activated, context, std::move(picked));
 }
 
-// Typing takes a configuration name up to 64 characters. A longer stored name (scripts
-// allow it) is shown whole and can only get shorter: Qt's limit would cut the text it holds.
+// Typing takes a configuration name up to 64 characters; a longer one (scripts allow it)
+// is shown whole.
 constexpr int kConfigNameTypedLimit = 64;
-
-void LimitTypedLength(QLineEdit& edit, int limit) { edit.setMaxLength(std::max(limit, int(edit.text().size()))); }
 
 void ShowMark(CTextColorButton& button, const std::optional<std::u16string>& tip) {
     button.SetTextColor(tip ? kIncompatibleColour : QColor());
@@ -107,8 +106,7 @@ CSiltaNetworkConfigDlg::CSiltaNetworkConfigDlg(CSiltaNetwork& network, CSiltaNet
 void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     auto* grid = new QGridLayout(box);
     name_ = new QLineEdit(box);
-    name_->setText(Text(plan_.Name()));
-    LimitTypedLength(*name_, kConfigNameTypedLimit);
+    ShowLimitedText(*name_, Text(plan_.Name()), kConfigNameTypedLimit);
     kind_ = new QComboBox(box);
     FillPlanCombo(*kind_, PlanKindItems());
     fibre1_ = new QRadioButton(QStringLiteral("1 Gb"), box);

@@ -185,6 +185,7 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
     if (Quitting()) return;
     // The close box keeps the fields shown, and they apply as they are.
     StoreModesFields(modes.Fields(), options_);
+    (void)options_.Save();
     server_.SetUser(options_);
     if (options_.OnlineMode == 1 && document) document->Commands().OnOnlineMode();
     frame_->UpdateCommandUi();
@@ -311,7 +312,10 @@ bool CSiltaApp::OnCommand(uint32_t id) {
         return true;
     }
     case kCmdOptions:
-        if (appDialogs_.options(options_) && document) {
+        if (!appDialogs_.options(options_)) return true;
+        // Saved at once: a crash or a hang-up before the exit loses nothing.
+        (void)options_.Save();
+        if (document) {
             document->Commands().OnNetworkEvent(kEventOptionsChanged);
             document->UpdateAllViews(nullptr, kHintOptionsChanged, nullptr);
         }

@@ -153,6 +153,37 @@ TEST_F(SpecialModeDialogFixture, PasteExplainsMissingAndWrongDevicesAndMapsStude
     EXPECT_FALSE(dialog->PasteButton().isEnabled());
 }
 
+// What Paste copies and no item shows is written as pasted, not as the opened device held
+// it: a mode the list lacks, an offset beyond the list, a channel, device or bank beyond it.
+TEST_F(SpecialModeDialogFixture, PastedValuesNoItemShowsAreWrittenAsPasted) {
+    CSiltaNetwork configuration;
+    context_.configuration = &configuration;
+    context_.type = 103;
+    context_.interfaceKind = 1;
+    context_.setup.brand = 4;
+    context_.setup.gainOffset = -3;
+    context_.setup.channelGroup = 1;
+    ASSERT_TRUE(configuration.SetDevice(103, 5));
+    CSiltaEmulationModeSetup& source = configuration.GetDevice(5)->emulation;
+    source.brand = 9;
+    source.gainOffset = 14;
+    source.channelGroup = 7;
+    source.connection = 30;
+    source.managePad = 0;
+    source.map[2] = {40, 11};
+    auto dialog = Open(SpecialModeVariant::kOnline);
+    pasteFrom_ = 5;
+    QTest::mouseClick(&dialog->PasteButton(), Qt::LeftButton);
+    ASSERT_TRUE(prompt_.messages.empty());
+    EXPECT_EQ(dialog->ModeCombo().currentIndex(), -1);
+    EXPECT_EQ(dialog->GainCombo().currentIndex(), -1);
+    QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+    ASSERT_EQ(written_.size(), 1u);
+    CSiltaEmulationModeSetup expected = source;
+    expected.memoryFlag = context_.setup.memoryFlag;
+    EXPECT_EQ(written_[0], expected);
+}
+
 TEST_F(SpecialModeDialogFixture, OfflineOkKeepsTheChannelAndStoresWhatTheListsLack) {
     context_.type = 66;
     context_.setup.brand = 1;

@@ -134,7 +134,9 @@ TEST(ModesDialog, ClosingIsCancelAndKeepsTheFieldsAsSet) {
 
 using ModesWorkstation = test::OptionsRoots;
 
-TEST_F(ModesWorkstation, FixedAccountIsLockedUnlessNoPasswordIsKnown) {
+// The workstation's account is fixed, also when no password is known here: the start-up
+// dialog never takes a typed password it would not use.
+TEST_F(ModesWorkstation, FixedAccountIsLocked) {
     struct Case {
         const char* name;
         uint32_t workstation;
@@ -143,7 +145,7 @@ TEST_F(ModesWorkstation, FixedAccountIsLockedUnlessNoPasswordIsKnown) {
     };
     for (const Case c : {Case{"not a workstation", 0, true, {false, false, true}},
                          Case{"workstation", 1, true, {true, true, false}},
-                         Case{"workstation without a password", 1, false, {true, false, true}}}) {
+                         Case{"workstation without a password", 1, false, {true, true, false}}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(MachineRoot());
         std::filesystem::create_directories(MachineRoot());

@@ -81,3 +81,45 @@ TEST(NewMacroDialog, PropertiesKeepingTheButtonDoNotAskAndKeepTheirPlacement) {
 
 }  // namespace
 }  // namespace silta
+
+namespace silta {
+namespace {
+
+// Files hold names of any length: the dialog shows them whole and an untouched OK gives them
+// back whole; only typing is held to 24 characters, and a longer name can only get shorter.
+TEST(NewMacroDialog, ALongNameIsShownWholeAndOnlyTypingIsLimited) {
+    const std::u16string longName = u"Front of house scene number 12";  // 30 characters
+    NewMacroSlots macroSlots = TwoUsedSlots();
+    macroSlots[1].name = longName;
+    test::CSiltaScriptedPrompt prompt;
+    {
+        CSiltaNewMacroDlg dialog(macroSlots, 1, true, nullptr, nullptr, prompt, nullptr);
+        dialog.show();
+        EXPECT_EQ(dialog.NameEdit().text().toStdU16String(), longName);
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.Name(), longName);
+    }
+    {
+        CSiltaNewMacroDlg dialog(macroSlots, 1, true, nullptr, nullptr, prompt, nullptr);
+        dialog.show();
+        dialog.NameEdit().end(false);
+        QTest::keyClicks(&dialog.NameEdit(), QStringLiteral("3"));
+        EXPECT_EQ(dialog.Name(), longName) << "nothing is added past the length held";
+        QTest::keyClick(&dialog.NameEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(&dialog.NameEdit(), QStringLiteral("34"));
+        EXPECT_EQ(dialog.Name(), longName.substr(0, 29)) << "a shortened name does not grow again";
+    }
+    {
+        // New-macro mode: a short slot's name takes typing up to 24 characters.
+        CSiltaNewMacroDlg dialog(macroSlots, 1, false, nullptr, nullptr, prompt, nullptr);
+        dialog.ButtonList().setCurrentIndex(4);
+        EXPECT_EQ(dialog.NameEdit().text(), QStringLiteral("Scene B"));
+        dialog.NameEdit().end(false);
+        QTest::keyClicks(&dialog.NameEdit(), QStringLiteral(" with a long tail added"));
+        EXPECT_EQ(dialog.Name(), u"Scene B with a long tail");
+    }
+}
+
+}  // namespace
+}  // namespace silta

@@ -44,7 +44,7 @@ TEST(OptionsDialog, WorkstationLocksAndClear) {
     EXPECT_TRUE(dialog.Edit("c1695").isReadOnly());
     EXPECT_TRUE(dialog.Edit("c1699").isReadOnly());
     EXPECT_TRUE(dialog.Edit("c1696").isReadOnly());
-    EXPECT_FALSE(dialog.Edit("c1697").isReadOnly());
+    EXPECT_TRUE(dialog.Edit("c1697").isReadOnly());  // the log-in asks for an unknown one
     EXPECT_EQ(dialog.Edit("c1697").echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.Edit("c1679").text(), "A07-0203");
     dialog.findChild<QPushButton*>("c1682")->click();
@@ -86,8 +86,8 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     dialog->accept();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].InterfacePort, u"Ethernet direct");
-    EXPECT_EQ(written[0].UpdatePeriod, 200u);
-    EXPECT_EQ(written[0].InternalCommunication, 0u);
+    EXPECT_EQ(written[0].UpdatePeriod, 150u);  // shown as 200 msec, not picked
+    EXPECT_EQ(written[0].InternalCommunication, 2u);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     accept = true;
     dialog->PortEdit().setText("x");

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -103,6 +105,42 @@ TEST(TriggerDialog, ABadSequenceNamesItsMacroAndStoresNothing) {
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Macro 7 byte succession contains error."));
     EXPECT_EQ(setup.entries[2].count, 0u);
     EXPECT_EQ(setup.changed, 0);
+}
+
+}  // namespace
+}  // namespace silta
+
+namespace silta {
+namespace {
+
+// Values a macro file may hold that no list item shows survive an untouched OK.
+TEST(TriggerDialog, ValuesNoItemShowsAreKeptByAnUntouchedOk) {
+    struct Case {
+        const char* what;
+        std::function<void(CSiltaTriggerSetup&)> set;
+    };
+    const Case cases[] = {
+        {"MIDI channel off", [](CSiltaTriggerSetup& s) { s.midiChannel = 255; }},
+        {"MIDI channel 17", [](CSiltaTriggerSetup& s) { s.midiChannel = 16; }},
+        {"port COM9", [](CSiltaTriggerSetup& s) { s.rs232Port = u"COM9"; }},
+        {"program 200", [](CSiltaTriggerSetup& s) { s.entries[7].program = 200; }},
+        {"bytes past the count", [](CSiltaTriggerSetup& s) { s.entries[3] = {{0x01, 0x02, 0x03}, 1, -1}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSiltaTriggerSetup setup;
+        setup.midiChannel = 4;
+        c.set(setup);
+        CSiltaTriggerSetup expected = setup;
+        expected.changed = 1;
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaTriggerDlg dialog(setup, {u"keys"}, prompt);
+        dialog.show();
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(setup, expected);
+        EXPECT_TRUE(prompt.messages.empty());
+    }
 }
 
 }  // namespace

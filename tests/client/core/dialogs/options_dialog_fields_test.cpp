@@ -45,10 +45,6 @@ TEST(OptionsDialogFields, WarningLevelIndexAndStoredValue) {
         EXPECT_EQ(GetWarningLevelIndex(c.level, &exact), c.index) << c.level;
         EXPECT_EQ(exact, c.exact) << c.level;
     }
-    CSiltaOptions options;
-    options.WarningLevel = 45;
-    StoreOptionsDialogFields(LoadOptionsDialogFields(options), options);
-    EXPECT_EQ(options.WarningLevel, 50u);
 }
 
 TEST(OptionsDialogFields, CountsClampedAndOutOfRangeNamed) {
@@ -76,8 +72,9 @@ TEST(OptionsDialogFields, WorkstationLocksConnectionAndCredentialsByWhatIsKnown)
     EXPECT_TRUE(locks.serverReadOnly);
     EXPECT_TRUE(locks.login.userNameReadOnly);
     EXPECT_EQ(locks.login, GetModesLocks(options));
-    // No password known on this workstation: it stays typeable.
-    EXPECT_FALSE(locks.login.passwordReadOnly);
+    // No password known on this workstation: the log-in asks for it, not the options.
+    EXPECT_TRUE(locks.login.passwordReadOnly);
+    EXPECT_FALSE(locks.login.rememberEnabled);
 }
 
 TEST(ServerOptionsFields, InterfaceKindByExactString) {
@@ -121,11 +118,22 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     std::u16string message;
     auto out = StoreServerOptionsFields(f, options, message);
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(out->UpdatePeriod, 200u);
-    EXPECT_EQ(out->ReconnectionPeriod, 120000u);
-    EXPECT_EQ(out->InternalCommunication, 0u);  // no radio checked sends 0
+    // Untouched, what no entry or radio shows is sent back as read.
+    EXPECT_EQ(out->UpdatePeriod, 150u);
+    EXPECT_EQ(out->ReconnectionPeriod, 100000u);
+    EXPECT_EQ(out->InternalCommunication, 2u);
     EXPECT_EQ(out->AbsentDevices, 1u);
-    EXPECT_EQ(out->RemoteServer, 1u);
+    EXPECT_EQ(out->RemoteServer, 5u);
+    f.updatePeriod = 4;
+    f.reconnectionPeriod = 0;
+    f.internalCommunication = 1;
+    f.runAs = 0;
+    out = StoreServerOptionsFields(f, options, message);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->UpdatePeriod, kUpdatePeriods[4].value);
+    EXPECT_EQ(out->ReconnectionPeriod, kReconnectionPeriods[0].value);
+    EXPECT_EQ(out->InternalCommunication, 1u);
+    EXPECT_EQ(out->RemoteServer, 0u);
     EXPECT_EQ(GetPeriodIndex(kUpdatePeriods, 5000), 5u);
 
     f.interfaceKind = InterfaceKind::kEthernet;
@@ -134,7 +142,7 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     out = StoreServerOptionsFields(f, options, message);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->InterfacePort, u"Ethernet");
-    EXPECT_EQ(out->AbsentDevices, 2u);
+    EXPECT_EQ(out->AbsentDevices, 1u);  // no radio checked: as read
     EXPECT_EQ(out->UpdatePeriod, 500u);
 
     f.socketPort = -1;
@@ -146,6 +154,26 @@ TEST(ServerOptionsFields, PortControls) {
     EXPECT_EQ(GetPortControls(true, InterfaceKind::kCom), (CSiltaPortControls{false, false}));
     EXPECT_EQ(GetPortControls(false, InterfaceKind::kCom), (CSiltaPortControls{true, true}));
     EXPECT_EQ(GetPortControls(false, InterfaceKind::kEthernetDirect), (CSiltaPortControls{true, false}));
+}
+
+}  // namespace
+}  // namespace silta
+
+namespace silta {
+namespace {
+
+// A stored level between two entries shows the next entry up; OK keeps it until another
+// entry is picked.
+TEST(OptionsDialogFields, AWarningLevelBetweenEntriesIsKeptUntilAnotherIsPicked) {
+    CSiltaOptions options;
+    options.WarningLevel = 45;
+    CSiltaOptionsDialogFields f = LoadOptionsDialogFields(options);
+    EXPECT_EQ(f.warningLevel, 3u);  // shown as 50
+    StoreOptionsDialogFields(f, options);
+    EXPECT_EQ(options.WarningLevel, 45u);
+    f.warningLevel = 0;
+    StoreOptionsDialogFields(f, options);
+    EXPECT_EQ(options.WarningLevel, kWarningLevels[0].value);
 }
 
 }  // namespace

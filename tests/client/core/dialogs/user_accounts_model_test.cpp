@@ -154,3 +154,23 @@ TEST(AccountRightsGrid, ColumnsMapToMasksAndBoxIds) {
 
 }  // namespace
 }  // namespace silta
+
+namespace silta {
+namespace {
+
+// A category byte other than 0 and 1 (restricted on the server) stays as it was until the
+// other radio is picked; it never becomes Administrator by an untouched OK.
+TEST(UserAccountsModel, StoredCategoryKeepsTheOpenedByteUntilTheRadioChanges) {
+    struct Case {
+        uint8_t opened;
+        bool userPicked;
+        uint8_t stored;
+    };
+    for (const Case c : {Case{0, false, 0}, Case{1, true, 1}, Case{91, false, 91}, Case{91, true, 1}, Case{1, false, 0},
+                         Case{0, true, 1}}) {
+        EXPECT_EQ(StoredAccountCategory(c.opened, c.userPicked), c.stored) << int(c.opened) << c.userPicked;
+    }
+}
+
+}  // namespace
+}  // namespace silta

@@ -144,7 +144,14 @@ TEST_F(MacroRecord, PropertiesInPlaceAndWithoutAMacro) {
     doc.EditMacroProperties(7);  // no macro: no dialog
     EXPECT_EQ(Macros().dialogs, 1);
 
+    // OK with nothing changed, a name longer than typing takes included.
     doc.macrosModified = 0;
+    doc.macroButtons[11].name = u"A name longer than twenty-four";
+    Macros().macroChoice = CSiltaNewMacroChoice{11, doc.macroButtons[11].name, false};
+    doc.EditMacroProperties(11);
+    EXPECT_EQ(doc.macroButtons[11], (CSiltaMacroButton{1, 0, u"A name longer than twenty-four"}));
+    EXPECT_EQ(doc.macrosModified, 0u) << "an untouched OK marks nothing modified";
+
     Macros().macroChoice.reset();
     doc.EditMacroProperties(0);  // cancelled
     EXPECT_EQ(doc.macroButtons[0], (CSiltaMacroButton{1, 0, u"Scene"}));

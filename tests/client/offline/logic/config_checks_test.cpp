@@ -63,8 +63,10 @@ TEST_F(ConfigChecksFixture, Ub5ConsoleCardConflictsAtDoubleRate) {
         EXPECT_FALSE(HasLocalSettingsConflict(PlanKind::kTova, plan_.Row(2)));
     }
     plan_.Row(2).consoleCard = {3, 4};
-    EXPECT_EQ(*Refusal(), u"Device ID 3 has conflicting local settings.");
-    EXPECT_EQ(*RowConflictTip(plan_, 2), u"Device ID 3 UB5 has conflicting local settings.\nClick button to fix.");
+    EXPECT_EQ(*Refusal(), u"Device ID 3 has conflicting local settings.\n"
+                          u"ID 3 UB5: console card Siltavox 8 channel number 4 does not work at 96 kHz.");
+    EXPECT_EQ(*RowConflictTip(plan_, 2), u"Device ID 3 UB5 has conflicting local settings.\n"
+                                         u"console card Siltavox 8 channel number 4 does not work at 96 kHz.\nClick button to fix.");
 }
 
 TEST_F(ConfigChecksFixture, ConflictRuleListsIdsAndTheConverterKindSkipsIt) {
@@ -74,12 +76,33 @@ TEST_F(ConfigChecksFixture, ConflictRuleListsIdsAndTheConverterKindSkipsIt) {
         plan_.Row(row).masterPriority = 0;
         plan_.Row(row).clockSource = 2;
     }
-    EXPECT_EQ(*Refusal(), u"Devices ID 1, ID 3 and ID 5 have conflicting local settings.");
+    const std::u16string clock = u": Clock source 'From slot' is not compatible with not set master priority flag.";
+    EXPECT_EQ(*Refusal(), u"Devices ID 1, ID 3 and ID 5 have conflicting local settings.\nID 1 KW57R-FX" + clock +
+                              u"\nID 3 KW57R-FX" + clock + u"\nID 5 KW57R-FX" + clock);
     plan_.Row(0).globalSetup.system.systemEthernet = 1;
     plan_.Row(0).videoA = 2;
     plan_.SetKind(PlanKind::kConverter);
     plan_.ChooseDeviceType(0, 10);
     plan_.SetInputCount(0, 512);
+    EXPECT_FALSE(Refusal());
+}
+
+// The refusal names the setting of each device that does not fit, as a file writes it: a
+// KW8ME's SetDeviceVideo(ID 2, Channel 1, Channel 3) with System Ethernet on.
+TEST_F(ConfigChecksFixture, TheConflictNamesTheSetting) {
+    Open(0, 1, 32);
+    plan_.ChooseDeviceType(1, 9);
+    plan_.Row(1).masterPriority = 1;
+    plan_.Row(1).globalSetup.system.systemEthernet = 1;
+    plan_.Row(1).videoA = 0;
+    plan_.Row(1).videoB = 2;
+    EXPECT_EQ(*Refusal(), u"Device ID 2 has conflicting local settings.\nID 2 KW8ME: video Out is Channel 3: "
+                          u"video channels 2 and 3 are not available with System Ethernet.");
+    plan_.Row(1).videoB = 0;
+    plan_.Row(1).videoA = 1;
+    EXPECT_EQ(*LocalSettingsConflict(PlanKind::kSiltavox, plan_.Row(1)),
+              u"video In is Channel 2: video channels 2 and 3 are not available with System Ethernet.");
+    plan_.Row(1).videoA = 0;
     EXPECT_FALSE(Refusal());
 }
 

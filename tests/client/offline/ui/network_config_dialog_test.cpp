@@ -173,7 +173,9 @@ TEST_F(NetworkConfigDialogFixture, LocalSettingsEditorGetsTheRowAndItsFixIsMarke
     EXPECT_TRUE(dialog.Row(3).setup->toolTip().contains(QStringLiteral("Device ID 4 KW57R-FX has conflicting local settings.")));
     dialog.Ok(false);
     ASSERT_EQ(prompt_.messages.size(), 1u);
-    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Device ID 4 has conflicting local settings."));
+    EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Device ID 4 has conflicting local settings.\nID 4 KW57R-FX: "
+                                                       "Clock source 'From slot' is not compatible with not set "
+                                                       "master priority flag."));
 }
 
 TEST_F(NetworkConfigDialogFixture, LocalSettingsSetupStaysDisabledWithoutTheEditor) {

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <optional>
 
 #include "client/core/app/app_command_ids.h"
 #include "client/core/document/document_commands_ids.h"
@@ -83,13 +84,20 @@ TEST_F(AppDialogsTest, OptionsCommandStoresOnOkAndKeepsOnCancel) {
             return dialog.result();
         };
     };
+    // What OK stored is saved at once, before any exit: a crash or a hang-up loses nothing.
+    const auto saved = [this] {
+        const std::optional<uint32_t> user = User().ReadDword(kClientKey, "SocketPort");
+        return user ? user : Machine().ReadDword(kClientKey, "SocketPort");
+    };
     typePort(QDialog::Rejected);
     EXPECT_TRUE(client.OnCommand(kCmdOptions));
     EXPECT_EQ(client.Options().SocketPort, before);
+    EXPECT_NE(saved(), std::optional<uint32_t>(27040u));
     typePort(QDialog::Accepted);
     EXPECT_TRUE(client.OnCommand(kCmdOptions));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"silta::CSiltaOptionsDlg", "silta::CSiltaOptionsDlg"}));
     EXPECT_EQ(client.Options().SocketPort, 27040u);
+    EXPECT_EQ(saved(), std::optional<uint32_t>(27040u));
 }
 
 TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {

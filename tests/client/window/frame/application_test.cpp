@@ -182,6 +182,8 @@ TEST_F(AppFixture, ModesDialogClosedWithTheCloseBoxStillApplies) {
     EXPECT_TRUE(client.Options().CredentialsKnown);
     EXPECT_FALSE(client.IsOnline());
     ASSERT_FALSE(prompt.messages.empty());  // the failed connection, from the runner
+    // Saved after the dialog, not only at the exit.
+    EXPECT_EQ(Machine().ReadDword(kClientKey, "OnlineMode"), 1u);
     client.ExitInstance();
     EXPECT_EQ(Machine().ReadDword(kClientKey, "OnlineMode"), 1u);
 }

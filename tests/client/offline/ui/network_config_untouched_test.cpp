@@ -1,0 +1,86 @@
+// The configuration dialog opened on seeded random rings and closed with OK untouched
+// leaves the script byte-identical, or refuses with a message. SILTA_UNTOUCHED_SEED=<n>
+// repeats a failing run; a failure prints the seed and the first script line that changed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "client/offline/ui/network_config_dialog.h"
+#include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support/text.h"
+#include "tests/support_gui/prompt_fake.h"
+
+namespace silta {
+namespace {
+
+std::u16string RingScript(const CSiltaNetwork& network) {
+    std::u16string out;
+    network.WriteScript(out);
+    return out;
+}
+
+// The first line that differs, with its number.
+std::string FirstChangedLine(const std::u16string& before, const std::u16string& after) {
+    size_t start = 0;
+    for (int line = 1;; ++line) {
+        const size_t endBefore = before.find(u'\n', start);
+        const size_t endAfter = after.find(u'\n', start);
+        const std::u16string a = before.substr(start, endBefore == std::u16string::npos ? endBefore : endBefore - start);
+        const std::u16string b = after.substr(start, endAfter == std::u16string::npos ? endAfter : endAfter - start);
+        if (a != b) return "line " + std::to_string(line) + ": " + test::Narrow(a) + " -> " + test::Narrow(b);
+        if (endBefore == std::u16string::npos) return "none";
+        start = endBefore + 1;
+    }
+}
+
+TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
+    const char* fixed = std::getenv("SILTA_UNTOUCHED_SEED");
+    const uint32_t seed = fixed ? uint32_t(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
+    int accepted = 0;
+    for (int round = 0; round < 20 && !testing::Test::HasFailure(); ++round) {
+        std::mt19937 rng(seed + uint32_t(round));
+        const auto below = [&rng](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
+        SCOPED_TRACE(testing::Message() << "SILTA_UNTOUCHED_SEED=" << seed << " round " << round);
+        auto network = plantest::VariedPlanNetwork();
+        ASSERT_TRUE(network);
+        for (uint8_t slot = 0; slot < 24; ++slot) {
+            if (below(4) == 0) {
+                network->RemoveDevice(slot);
+                continue;
+            }
+            CSiltaDevice& device = *network->GetDevice(slot);
+            std::u16string name(below(30), u' ');
+            for (char16_t& c : name) c = char16_t(u'a' + below(26));
+            device.SetName(name);
+            CSiltaLocalSettings settings = device.Settings();
+            settings.masterPriority = uint8_t(below(2));
+            auto* bytes = reinterpret_cast<unsigned char*>(&settings.emulation);
+            for (size_t i = 0; i < sizeof(settings.emulation); ++i) bytes[i] = uint8_t(below(256));
+            device.ApplyLocalSettings(settings);
+        }
+        network->name = std::u16string(below(80), u'n');
+        const std::u16string before = RingScript(*network);
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt;
+        services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+        dialog.Ok(false);
+        if (!dialog.Result().ok) {
+            ASSERT_EQ(prompt.messages.size(), 1u) << "a refused OK says why";
+            EXPECT_EQ(RingScript(*network), before);
+            continue;
+        }
+        ++accepted;
+        const std::u16string after = RingScript(*network);
+        EXPECT_EQ(after, before) << "field " << FirstChangedLine(before, after);
+        EXPECT_FALSE(dialog.Result().changed);
+    }
+    EXPECT_GT(accepted, 0) << "every round was refused: the rings test nothing";
+}
+
+}  // namespace
+}  // namespace silta
