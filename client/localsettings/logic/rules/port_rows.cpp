@@ -67,8 +67,7 @@ void CLsPortRow::Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModul
     layout.SelectByData(code.layout);
     Rebuild(policy);
     rulesLayout_.reset();
-    if (module.HasSelection() && module.SelectedData() == code.kind && layout.IndexOfData(code.layout) < 0 &&
-        layout.HasSelection()) {
+    if (module.Gathered(code.kind) == code.kind && layout.IndexOfData(code.layout) < 0 && layout.HasSelection()) {
         rulesLayout_ = layout.SelectedData();
         layout.selected = -1;
     }
