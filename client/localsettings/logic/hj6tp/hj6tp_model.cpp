@@ -141,14 +141,14 @@ bool CSiltaLsHj6tpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet
 void CSiltaLsHj6tpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
-    r.parentId = parent_.SelectedData();
-    r.globalSetup.system.sampleRate = rate_.SelectedData();
-    r.clockSource = clock_.SelectedData();
+    r.parentId = parent_.Gathered(r.parentId);
+    r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock_.Gathered(r.clockSource);
     r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
-    r.auxPort.tovaInCount = in_.count.SelectedData();
-    r.auxPort.tovaInStart = in_.start.SelectedData();
-    r.auxPort.tovaOutCount = out_.count.SelectedData();
-    r.auxPort.tovaOutStart = out_.start.SelectedData();
+    r.auxPort.tovaInCount = in_.count.Gathered(r.auxPort.tovaInCount);
+    r.auxPort.tovaInStart = in_.start.Gathered(r.auxPort.tovaInStart);
+    r.auxPort.tovaOutCount = out_.count.Gathered(r.auxPort.tovaOutCount);
+    r.auxPort.tovaOutStart = out_.start.Gathered(r.auxPort.tovaOutStart);
     ethernet_.Gather(r.ethernetSetup);
 }
 
