@@ -76,15 +76,22 @@ const Hj6RepairCase kHj6Repairs[] = {
      u"Inconsistent master priority value found. Enabling.", u"16/1", u"16/1"},
 };
 
-TEST_F(Hj6Editor, OwnRepairsRunInDeviceMode) {
-    for (const Hj6RepairCase& c : kHj6Repairs) {
-        SCOPED_TRACE(c.name);
+class Hj6RepairEditor : public Hj6Editor {
+protected:
+    void OpenCase(const Hj6RepairCase& c, LsMode mode) {
         CSiltaLocalSettings s = Hj6Read();
         s.auxPort = c.aux;
         s.clockSource = c.clock;
         s.masterPriority = c.masterPriority;
         host.messages.clear();
-        Open(s);
+        Open(s, mode);
+    }
+};
+
+TEST_F(Hj6RepairEditor, OwnRepairsRunInDeviceMode) {
+    for (const Hj6RepairCase& c : kHj6Repairs) {
+        SCOPED_TRACE(c.name);
+        OpenCase(c, LsMode::kDevice);
         EXPECT_EQ(model->repairText(), c.lines);
         EXPECT_EQ(model->changed(), !c.lines.empty());
         EXPECT_EQ(host.messages.size(), c.lines.empty() ? 0u : 1u);
@@ -96,15 +103,10 @@ TEST_F(Hj6Editor, OwnRepairsRunInDeviceMode) {
 // A network write does not carry the port setup: nothing there is repaired or counted, and the
 // windows show what the device holds (nothing where the lists lack it). The master priority a
 // network write carries is still repaired.
-TEST_F(Hj6Editor, NetworkModeShowsThePortSetupAsRead) {
+TEST_F(Hj6RepairEditor, NetworkModeShowsThePortSetupAsRead) {
     for (const Hj6RepairCase& c : kHj6Repairs) {
         SCOPED_TRACE(c.name);
-        CSiltaLocalSettings s = Hj6Read();
-        s.auxPort = c.aux;
-        s.clockSource = c.clock;
-        s.masterPriority = c.masterPriority;
-        host.messages.clear();
-        Open(s, LsMode::kNetwork);
+        OpenCase(c, LsMode::kNetwork);
         const bool priority = c.clock == 2 && c.masterPriority == 0;
         EXPECT_EQ(model->repairText(), priority ? c.lines : u"");
         EXPECT_EQ(model->changed(), priority);
