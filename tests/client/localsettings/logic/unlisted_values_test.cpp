@@ -11,6 +11,7 @@
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta {
 namespace {
@@ -125,6 +126,32 @@ TEST(LsUnlistedValues, AnUntouchedWriteOrOkKeepsWhatTheListsCannotShow) {
                 EXPECT_EQ(c.bytes(*out), c.bytes(r));
             }
         }
+    }
+}
+
+// A KW8MR-FX MADI Cat row held as AES10-1991 with 64 channels (its list offers 8 to 56): an
+// untouched Write sends it back as held, so the read after the write names nothing. The
+// device holds a count it cannot code as 64.
+TEST(LsUnlistedValues, AKeptCatRowIsNotNamedAfterTheWrite) {
+    for (LsMode mode : {kUnlistedDev, kUnlistedNet}) {
+        SCOPED_TRACE(mode == kUnlistedNet ? "network mode" : "device mode");
+        CSiltaLocalSettings r = gen_z4r_test::GenZ4rRecord(61, 2);
+        r.globalSetup.inputMap.entries.fill(8);
+        r.modules.fill({254, 2});
+        r.madiCatStreams.entries[2] = {0, 64};
+        test::ScriptedLsHost host;
+        host.device = r;
+        host.keepsOnly = [](CSiltaLocalSettings& d) {
+            for (CSiltaStreamEntry& e : d.madiCatStreams.entries)
+                if (e.channels % 8 != 0 || e.channels == 0 || e.channels > 64) e.channels = 64;
+        };
+        host.answers = {RunnerAnswer::kYes};
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(61, mode));
+        m->Open(host, {r, mode, nullptr, std::nullopt});
+        ASSERT_TRUE(m->Write());
+        EXPECT_EQ(host.written.back().settings.madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
+        EXPECT_EQ(host.device->madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
+        EXPECT_EQ(host.Texts(), std::vector<std::u16string>{u"Overwrite existing settings?"});
     }
 }
 
