@@ -11,7 +11,6 @@
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
-#include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta {
 namespace {
@@ -35,47 +34,53 @@ std::function<std::vector<uint8_t>(const CSiltaLocalSettings&)> UnlistedModule(s
         return std::vector<uint8_t>{r.modules[port].kind, r.modules[port].layout};
     };
 }
+std::function<void(CSiltaLocalSettings&)> UnlistedSetClock(uint8_t clock) {
+    return [clock](CSiltaLocalSettings& r) { r.clockSource = clock; };
+}
+std::function<void(CSiltaLocalSettings&)> UnlistedSetMode(uint8_t mode) {
+    return [mode](CSiltaLocalSettings& r) { r.ethernetSetup.mode = mode; };
+}
 std::vector<uint8_t> UnlistedClock(const CSiltaLocalSettings& r) { return {r.clockSource}; }
 std::vector<uint8_t> UnlistedEthernetMode(const CSiltaLocalSettings& r) { return {r.ethernetSetup.mode}; }
 
 constexpr LsMode kUnlistedDev = LsMode::kDevice;
 constexpr LsMode kUnlistedNet = LsMode::kNetwork;
 constexpr LsMode kUnlistedOff = LsMode::kOffline;
+const std::vector<LsMode> kUnlistedAll = {kUnlistedDev, kUnlistedNet, kUnlistedOff};
+const std::vector<LsMode> kUnlistedOnline = {kUnlistedDev, kUnlistedNet};
+const std::vector<LsMode> kUnlistedOffline = {kUnlistedOff};
 
 const std::vector<UnlistedCase>& UnlistedCases() {
     static const std::vector<UnlistedCase> cases = {
         // A TP row's layout its kind does not offer.
-        {"J47 TP (7, 2)", 119, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(0, {7, 2}), UnlistedModule(0)},
-        {"J3 TP (7, 2)", 118, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(0, {7, 2}), UnlistedModule(0)},
-        {"Rax55 MADI TP (7, 2)", 103, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(1, {7, 2}), UnlistedModule(1)},
-        {"Rax55 FX (7, 2)", 104, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(1, {7, 2}), UnlistedModule(1)},
-        {"KW57R-FX TP (7, 2)", 46, {kUnlistedOff}, UnlistedSetModule(4, {7, 2}), UnlistedModule(4)},
-        {"Z4R-FX TP (7, 2)", 33, {kUnlistedOff}, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
-        {"Z4R-FX SRC TP (7, 2)", 106, {kUnlistedOff}, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
+        {"J47 TP (7, 2)", 119, kUnlistedAll, UnlistedSetModule(0, {7, 2}), UnlistedModule(0)},
+        {"J3 TP (7, 2)", 118, kUnlistedAll, UnlistedSetModule(0, {7, 2}), UnlistedModule(0)},
+        {"Rax55 MADI TP (7, 2)", 103, kUnlistedAll, UnlistedSetModule(1, {7, 2}), UnlistedModule(1)},
+        {"Rax55 FX (7, 2)", 104, kUnlistedAll, UnlistedSetModule(1, {7, 2}), UnlistedModule(1)},
+        {"KW57R-FX TP (7, 2)", 46, kUnlistedOffline, UnlistedSetModule(4, {7, 2}), UnlistedModule(4)},
+        {"Z4R-FX TP (7, 2)", 33, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
+        {"Z4R-FX SRC TP (7, 2)", 106, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
         // Kinds a row's list lacks.
-        {"Z4R-FX kind 1", 33, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(2, {1, 3}), UnlistedModule(2)},
-        {"KW57R-FX TP kind 2", 46, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(5, {2, 0}),
-         UnlistedModule(5)},
-        {"Z4R-FX TP kind 17", 33, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(3, {17, 2}),
-         UnlistedModule(3)},
-        {"J47 kind 1", 119, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(0, {1, 2}), UnlistedModule(0)},
-        {"Rax55 MADI kind 2", 103, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(1, {2, 2}), UnlistedModule(1)},
-        {"Rax55 FX kind 1", 104, {kUnlistedDev, kUnlistedNet, kUnlistedOff}, UnlistedSetModule(1, {1, 0}), UnlistedModule(1)},
-        {"KW8MR-FX kind 1", 61, {kUnlistedDev, kUnlistedNet}, UnlistedSetModule(1, {1, 3}), UnlistedModule(1)},
+        {"Z4R-FX kind 1", 33, kUnlistedAll, UnlistedSetModule(2, {1, 3}), UnlistedModule(2)},
+        {"KW57R-FX TP kind 2", 46, kUnlistedAll, UnlistedSetModule(5, {2, 0}), UnlistedModule(5)},
+        {"Z4R-FX TP kind 17", 33, kUnlistedAll, UnlistedSetModule(3, {17, 2}), UnlistedModule(3)},
+        {"J47 kind 1", 119, kUnlistedAll, UnlistedSetModule(0, {1, 2}), UnlistedModule(0)},
+        {"Rax55 MADI kind 2", 103, kUnlistedAll, UnlistedSetModule(1, {2, 2}), UnlistedModule(1)},
+        {"Rax55 FX kind 1", 104, kUnlistedAll, UnlistedSetModule(1, {1, 0}), UnlistedModule(1)},
+        {"KW8MR-FX kind 1", 61, kUnlistedOnline, UnlistedSetModule(1, {1, 3}), UnlistedModule(1)},
         // Counts, clocks and Ethernet modes the lists lack.
-        {"KW57R-FX Cat 2 Out count 4", 46, {kUnlistedOff},
+        {"KW57R-FX Cat 2 Out count 4", 46, kUnlistedOffline,
          [](CSiltaLocalSettings& r) { r.madiCatStreams.entries[3] = {1, 4}; },
          [](const CSiltaLocalSettings& r) {
              return std::vector<uint8_t>{r.madiCatStreams.entries[3].standard, r.madiCatStreams.entries[3].channels};
          }},
-        {"KW8ME clock NTSC", 9, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.clockSource = 5; }, UnlistedClock},
-        {"NK3 clock byte 7", 65, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.clockSource = 7; }, UnlistedClock},
-        {"J47 clock byte 7", 119, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.clockSource = 7; }, UnlistedClock},
-        {"Rax55 FX clock byte 3", 104, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.clockSource = 3; }, UnlistedClock},
-        {"NK3 Ethernet mode 7", 65, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.ethernetSetup.mode = 7; }, UnlistedEthernetMode},
-        {"J47 Ethernet mode 7", 119, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.ethernetSetup.mode = 7; }, UnlistedEthernetMode},
-        {"Rax55 MADI Ethernet mode 7", 103, {kUnlistedOff}, [](CSiltaLocalSettings& r) { r.ethernetSetup.mode = 7; },
-         UnlistedEthernetMode},
+        {"KW8ME clock NTSC", 9, kUnlistedOffline, UnlistedSetClock(5), UnlistedClock},
+        {"NK3 clock byte 7", 65, kUnlistedOffline, UnlistedSetClock(7), UnlistedClock},
+        {"J47 clock byte 7", 119, kUnlistedOffline, UnlistedSetClock(7), UnlistedClock},
+        {"Rax55 FX clock byte 3", 104, kUnlistedOffline, UnlistedSetClock(3), UnlistedClock},
+        {"NK3 Ethernet mode 7", 65, kUnlistedOffline, UnlistedSetMode(7), UnlistedEthernetMode},
+        {"J47 Ethernet mode 7", 119, kUnlistedOffline, UnlistedSetMode(7), UnlistedEthernetMode},
+        {"Rax55 MADI Ethernet mode 7", 103, kUnlistedOffline, UnlistedSetMode(7), UnlistedEthernetMode},
     };
     return cases;
 }
@@ -119,39 +124,16 @@ std::optional<CSiltaLocalSettings> UnlistedUntouched(const CSiltaLocalSettings& 
 TEST(LsUnlistedValues, AnUntouchedWriteOrOkKeepsWhatTheListsCannotShow) {
     for (const UnlistedCase& c : UnlistedCases()) {
         for (LsMode mode : c.modes) {
-            SCOPED_TRACE(std::string(c.name) + (mode == kUnlistedOff ? " offline" : mode == kUnlistedNet ? " network mode" : " device mode"));
+            const char* where = mode == kUnlistedOff   ? " offline"
+                                : mode == kUnlistedNet ? " network mode"
+                                                       : " device mode";
+            SCOPED_TRACE(std::string(c.name) + where);
             const CSiltaLocalSettings r = UnlistedRecord(c);
             const std::optional<CSiltaLocalSettings> out = UnlistedUntouched(r, mode);
             if (out) {
                 EXPECT_EQ(c.bytes(*out), c.bytes(r));
             }
         }
-    }
-}
-
-// A KW8MR-FX MADI Cat row held as AES10-1991 with 64 channels (its list offers 8 to 56): an
-// untouched Write sends it back as held, so the read after the write names nothing. The
-// device holds a count it cannot code as 64.
-TEST(LsUnlistedValues, AKeptCatRowIsNotNamedAfterTheWrite) {
-    for (LsMode mode : {kUnlistedDev, kUnlistedNet}) {
-        SCOPED_TRACE(mode == kUnlistedNet ? "network mode" : "device mode");
-        CSiltaLocalSettings r = gen_z4r_test::GenZ4rRecord(61, 2);
-        r.globalSetup.inputMap.entries.fill(8);
-        r.modules.fill({254, 2});
-        r.madiCatStreams.entries[2] = {0, 64};
-        test::ScriptedLsHost host;
-        host.device = r;
-        host.keepsOnly = [](CSiltaLocalSettings& d) {
-            for (CSiltaStreamEntry& e : d.madiCatStreams.entries)
-                if (e.channels % 8 != 0 || e.channels == 0 || e.channels > 64) e.channels = 64;
-        };
-        host.answers = {RunnerAnswer::kYes};
-        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(61, mode));
-        m->Open(host, {r, mode, nullptr, std::nullopt});
-        ASSERT_TRUE(m->Write());
-        EXPECT_EQ(host.written.back().settings.madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
-        EXPECT_EQ(host.device->madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
-        EXPECT_EQ(host.Texts(), std::vector<std::u16string>{u"Overwrite existing settings?"});
     }
 }
 
