@@ -44,10 +44,13 @@ constexpr CLsValueKind Plain(LsField field, const char16_t* name, int count = 1,
 
 // The clock output phase as the device keeps it: ticks of the standard's sample clock within
 // one frame, whatever unit the editor shows it in. A clock without video timing keeps none.
+// The device counts a positive offset back from the frame's end, so it rounds half a tick
+// down there, and a negative offset's size half up.
 long long PhaseTicks(const CSiltaClockOutputSetup& c) {
     if (ConvertVideoSyncOffset(c.kind, 0.5, kSyncUnitFrames, kSyncUnitPixels) == 0) return 0;
     if (c.unit > kSyncUnitDegrees) return std::signbit(c.phase) ? -1 : 0;
-    return std::llround(ConvertVideoSyncOffset(c.kind, c.phase, uint8_t(c.unit), kSyncUnitPixels));
+    const double ticks = ConvertVideoSyncOffset(c.kind, c.phase, uint8_t(c.unit), kSyncUnitPixels);
+    return ticks > 0 ? (long long)std::ceil(ticks - 0.5) : std::llround(ticks);
 }
 
 // The system setup without System Ethernet and the rate, which are values of their own.

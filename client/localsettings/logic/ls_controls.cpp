@@ -22,6 +22,11 @@ bool CLsList::SelectByData(uint8_t data) {
 
 uint8_t CLsList::SelectedData(uint8_t none) const { return HasSelection() ? items[size_t(selected)].data : none; }
 
+uint8_t CLsList::Gathered(uint8_t stored) const {
+    if (HasSelection()) return SelectedData();
+    return IndexOfData(stored) < 0 ? stored : uint8_t(255);
+}
+
 bool CLsList::MarkItem(uint8_t data, bool on) {
     const int i = IndexOfData(data);
     if (i < 0) return false;

@@ -61,6 +61,10 @@ struct CLsList : CLsControl {
     bool SelectByData(uint8_t data);
     // The selected item's data, `none` without a selection.
     uint8_t SelectedData(uint8_t none = 255) const;
+    // What a write or OK stores for a list filled from `stored`: the selected item's data;
+    // without a selection `stored` when the list does not offer it (a value the list cannot
+    // show is kept as read), else 255.
+    uint8_t Gathered(uint8_t stored) const;
     int IndexOfData(uint8_t data) const;  // -1 when absent
     bool HasSelection() const { return selected >= 0 && selected < int(items.size()); }
     // Marks the item with `data` (offline conflict colour); false when absent.

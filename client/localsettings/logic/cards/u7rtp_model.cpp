@@ -46,11 +46,11 @@ bool CSiltaLsU7rtpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet
 
 void CSiltaLsU7rtpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.consoleCard.kind = cards.SelectedData();
+    r.consoleCard.kind = cards.Gathered(r.consoleCard.kind);
     r.masterPriority = masterPriority.checked ? 1 : 0;
-    r.parentId = parent.SelectedData();
-    r.globalSetup.system.sampleRate = rates.SelectedData();
-    r.clockSource = clock.SelectedData();
+    r.parentId = parent.Gathered(r.parentId);
+    r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock.Gathered(r.clockSource);
     ethernet.Gather(r.ethernetSetup);
 }
 

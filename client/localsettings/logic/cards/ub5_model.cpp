@@ -100,12 +100,12 @@ void CSiltaLsUb5Model::ChangeCard() {
 void CSiltaLsUb5Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority.checked ? 1 : 0;
-    r.globalSetup.system.sampleRate = rates.SelectedData();
-    r.clockSource = clock.SelectedData();
+    r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock.Gathered(r.clockSource);
     r.ethernet = localEthernet.checked ? 1 : 0;
     r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     ha.Gather(r, false);
-    r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
+    r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
 }
 
 void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
@@ -219,9 +219,9 @@ std::optional<std::u16string> CSiltaLsUb5Model::ValidateOffline() {
 
 void CSiltaLsUb5Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
-    r.consoleCard = {.kind = cards.SelectedData(), .number = subCards.SelectedData()};
+    r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
     r.ethernet = localEthernet.checked ? 1 : 0;
-    r.clockSource = clock.SelectedData();
+    r.clockSource = clock.Gathered(r.clockSource);
     ha.Gather(r, true);
 }
 

@@ -21,6 +21,6 @@ void CSiltaLsUf5Model::FillControls() {
     }
 }
 
-void CSiltaLsUf5Model::GatherControls() { s().consoleCard.kind = cards.SelectedData(); }
+void CSiltaLsUf5Model::GatherControls() { s().consoleCard.kind = cards.Gathered(s().consoleCard.kind); }
 
 }  // namespace silta

@@ -15,12 +15,6 @@
 namespace silta {
 namespace {
 
-// A list the person never set to a value writes back what was read when the list does not
-// offer that value: a device setting this editor cannot show is kept, not made undefined.
-uint8_t gen_Gathered(const CLsList& list, uint8_t stored) {
-    if (list.HasSelection()) return list.SelectedData();
-    return list.IndexOfData(stored) < 0 ? stored : uint8_t(255);
-}
 
 bool gen_HasTermination(DeviceTypeCode t) {
     return t == kGenericKw57eType || t == kGenericGhg75eType || t == kKw1neType;
@@ -125,13 +119,12 @@ void CSiltaLsGenericModel::GatherControls() {
     const bool analog = IsAnalogSatelliteType(t);
     if (!analog) r.masterPriority = masterPriority.checked ? 1 : 0;
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
-    if (HasClockSourceSetup(t)) {
-        r.clockSource = gen_Gathered(clock, r.clockSource);
-        r.termination = termination.checked ? 1 : 0;
-    }
+    if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
+    // A box this type does not fill keeps what was read.
+    if (gen_HasTermination(t)) r.termination = termination.checked ? 1 : 0;
     if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
-    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     if (!analog) {
+        r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
         if (t != kKw1neType) video.Gather(r);
         rs485.Gather(r.rs485, true);  // a "Disabled" port keeps the mode it shows
     }
@@ -221,8 +214,8 @@ void CSiltaLsGenericModel::StoreOffline() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
     if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
-    if (HasClockSourceSetup(t)) r.clockSource = gen_Gathered(clock, r.clockSource);
-    if (SupportsSystemEthernet(t)) r.termination = termination.checked ? 1 : 0;
+    if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
+    if (gen_HasTermination(t)) r.termination = termination.checked ? 1 : 0;
     int rs485Rows = 2;
     if (IsKw57Type(t) || t == kKw1neType) rs485Rows = 4;
     if (IsGenericZ4BaseType(t)) rs485Rows = 0;
@@ -365,8 +358,8 @@ void CSiltaLsGenericModel::UpdateInputsInfo() {
 void CSiltaLsGenericModel::GatherPorts(int rows) {
     for (int i = 0; i < rows; ++i) {
         CSiltaModuleCode& code = s().modules[size_t(i)];
-        code.kind = gen_Gathered(ports[size_t(i)].module, code.kind);
-        code.layout = gen_Gathered(ports[size_t(i)].layout, code.layout);
+        code.kind = ports[size_t(i)].module.Gathered(code.kind);
+        code.layout = ports[size_t(i)].layout.Gathered(code.layout);
     }
 }
 

@@ -53,6 +53,7 @@ void CSiltaLsHj6tpModel::FillControls() {
 
 void CSiltaLsHj6tpModel::FillWindows() {
     const CSiltaAuxPortSetup& aux = s().auxPort;
+    if (!writeTable.Carries(LsField::kAuxPort, mode())) return ShowWindowsAsRead();
     bool defaults = false;
     uint8_t operation = aux.tovaOperation;
     if (operation != hj6::kRedundantMadi && operation != hj6::kDaisyChainMadi) {
@@ -69,10 +70,7 @@ void CSiltaLsHj6tpModel::FillWindows() {
         std::pair{&out_, std::array<uint8_t, 2>{aux.tovaOutCount, aux.tovaOutStart}}};
     for (const auto& [w, stored] : rows) {
         w->count.enabled = w->start.enabled = operation == hj6::kDaisyChainMadi;
-        w->count.Clear();
-        for (uint8_t c : hj6::WindowCounts()) w->count.Add(hj6::WindowCountText(c), c);
-        w->start.Clear();
-        for (uint8_t st : hj6::AllWindowStarts()) w->start.Add(hj6::WindowStartText(st), st);
+        FillWindowLists(*w);
         if (defaults) {
             SelectDefaultWindow(*w);
         } else {
@@ -89,6 +87,29 @@ void CSiltaLsHj6tpModel::FillWindows() {
         }
         RebuildStartList(*w);
     }
+}
+
+// A write that does not carry the port setup repairs nothing there: the controls show what
+// the device holds, a value they lack without a selection.
+void CSiltaLsHj6tpModel::ShowWindowsAsRead() {
+    const CSiltaAuxPortSetup& aux = s().auxPort;
+    redundant_.checked = aux.tovaOperation == hj6::kRedundantMadi;
+    daisyChain_.checked = aux.tovaOperation == hj6::kDaisyChainMadi;
+    const std::array<std::pair<Window*, std::array<uint8_t, 2>>, 2> rows = {
+        std::pair{&in_, std::array<uint8_t, 2>{aux.tovaInCount, aux.tovaInStart}},
+        std::pair{&out_, std::array<uint8_t, 2>{aux.tovaOutCount, aux.tovaOutStart}}};
+    for (const auto& [w, stored] : rows) {
+        FillWindowLists(*w);
+        w->count.SelectByData(stored[0]);
+        w->start.SelectByData(stored[1]);
+    }
+}
+
+void CSiltaLsHj6tpModel::FillWindowLists(Window& w) {
+    w.count.Clear();
+    for (uint8_t c : hj6::WindowCounts()) w.count.Add(hj6::WindowCountText(c), c);
+    w.start.Clear();
+    for (uint8_t st : hj6::AllWindowStarts()) w.start.Add(hj6::WindowStartText(st), st);
 }
 
 void CSiltaLsHj6tpModel::SelectDefaultWindow(Window& w) {
@@ -141,14 +162,14 @@ bool CSiltaLsHj6tpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet
 void CSiltaLsHj6tpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
-    r.parentId = parent_.SelectedData();
-    r.globalSetup.system.sampleRate = rate_.SelectedData();
-    r.clockSource = clock_.SelectedData();
+    r.parentId = parent_.Gathered(r.parentId);
+    r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock_.Gathered(r.clockSource);
     r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
-    r.auxPort.tovaInCount = in_.count.SelectedData();
-    r.auxPort.tovaInStart = in_.start.SelectedData();
-    r.auxPort.tovaOutCount = out_.count.SelectedData();
-    r.auxPort.tovaOutStart = out_.start.SelectedData();
+    r.auxPort.tovaInCount = in_.count.Gathered(r.auxPort.tovaInCount);
+    r.auxPort.tovaInStart = in_.start.Gathered(r.auxPort.tovaInStart);
+    r.auxPort.tovaOutCount = out_.count.Gathered(r.auxPort.tovaOutCount);
+    r.auxPort.tovaOutStart = out_.start.Gathered(r.auxPort.tovaOutStart);
     ethernet_.Gather(r.ethernetSetup);
 }
 

@@ -43,6 +43,8 @@ private:
     };
 
     void FillWindows();
+    void ShowWindowsAsRead();
+    static void FillWindowLists(Window& w);
     void RebuildStartList(Window& w);
     void SetOperation(uint8_t operation);
     void SelectDefaultWindow(Window& w);

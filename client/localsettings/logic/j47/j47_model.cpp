@@ -180,7 +180,7 @@ void CSiltaLsJ47Model::ApplyNetworkMode() {
 
 void CSiltaLsJ47Model::StoreCommon(bool off) {
     CSiltaLocalSettings& r = s();
-    r.clockSource = clock_.SelectedData();
+    r.clockSource = clock_.Gathered(r.clockSource);
     r.termination = termination_.checked ? 1 : 0;
     r.ethernet = local_.checked ? 1 : 0;
     // Online a disabled port is written with the RS485 mode; offline the mode shown stays.
@@ -194,7 +194,7 @@ void CSiltaLsJ47Model::StoreCommon(bool off) {
 void CSiltaLsJ47Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority_.checked ? 1 : 0;
-    r.globalSetup.system.sampleRate = rate_.SelectedData();
+    r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
     r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
     StoreCommon(false);
 }

@@ -75,8 +75,8 @@ void CSiltaLsKw8Model::ApplyNetworkMode() {
 void CSiltaLsKw8Model::GatherDevice() {
     CSiltaLocalSettings& d = s();
     d.masterPriority = masterPriority.checked ? 1 : 0;
-    d.globalSetup.system.sampleRate = sampleRate.SelectedData();
-    d.clockSource = clockSource.SelectedData();
+    d.globalSetup.system.sampleRate = sampleRate.Gathered(d.globalSetup.system.sampleRate);
+    d.clockSource = clockSource.Gathered(d.clockSource);
     d.termination = termination.checked ? 1 : 0;
     d.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     video.Gather(d);
@@ -150,7 +150,7 @@ std::optional<std::u16string> CSiltaLsKw8Model::DeviceOfflineRefusal() const {
 // Offline a "Disabled" RS485 channel keeps the port mode shown.
 void CSiltaLsKw8Model::StoreDevice() {
     CSiltaLocalSettings& d = s();
-    d.clockSource = clockSource.SelectedData();
+    d.clockSource = clockSource.Gathered(d.clockSource);
     d.termination = termination.checked ? 1 : 0;
     video.Gather(d);
     rs485.Gather(d.rs485, true);

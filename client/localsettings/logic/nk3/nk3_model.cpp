@@ -63,8 +63,8 @@ bool CSiltaLsNk3Model::CheckBeforeWrite() {
 
 void CSiltaLsNk3Model::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.globalSetup.system.sampleRate = rates.SelectedData();
-    r.clockSource = clock.SelectedData();
+    r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock.Gathered(r.clockSource);
     r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     ethernet.Gather(r.ethernetSetup);
 }
@@ -104,8 +104,8 @@ std::optional<std::u16string> CSiltaLsNk3Model::ValidateOffline() {
 void CSiltaLsNk3Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
     // The list is disabled: without a selection the row keeps its rate.
-    if (rates.HasSelection()) r.globalSetup.system.sampleRate = rates.SelectedData();
-    r.clockSource = clock.SelectedData();
+    if (rates.HasSelection()) r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
+    r.clockSource = clock.Gathered(r.clockSource);
     ethernet.Gather(r.ethernetSetup);
 }
 

@@ -57,7 +57,7 @@ bool CSiltaLsRax55FxModel::CheckBeforeWrite() {
 
 void CSiltaLsRax55FxModel::GatherControls() {
     s().masterPriority = masterPriority.checked ? 1 : 0;
-    s().globalSetup.system.sampleRate = rates.SelectedData();
+    s().globalSetup.system.sampleRate = rates.Gathered(s().globalSetup.system.sampleRate);
     GatherClock();
     s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     rs485.Gather(s().rs485, true);

@@ -178,8 +178,8 @@ bool CSiltaLsRax55Model::CheckBudget(TovaWording wording, uint8_t rate) {
 // ---- Gathering and pasting.
 
 void CSiltaLsRax55Model::GatherClock() {
-    s().clockSource = clockSource.SelectedData();
-    s().clockOutput.kind = clockOutput.SelectedData();
+    s().clockSource = clockSource.Gathered(s().clockSource);
+    s().clockOutput.kind = clockOutput.Gathered(s().clockOutput.kind);
     // A pending phase text is taken: Enter on Write does not take the focus from the box.
     ParsePhaseText();
     phaseShift_.Store(s().clockOutput);

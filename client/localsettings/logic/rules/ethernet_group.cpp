@@ -108,7 +108,7 @@ std::optional<int> CLsEthernetGroup::FirstInvalidByte() const {
 }
 
 void CLsEthernetGroup::Gather(CSiltaEthernetSetup& setup) const {
-    setup.mode = mode.SelectedData();
+    setup.mode = mode.Gathered(setup.mode);
     auto take = [&](int i, uint8_t& to) {
         if (auto v = ParseEthernetByte(bytes[size_t(i)].text)) to = *v;
     };

@@ -35,7 +35,8 @@ public:
     void ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId = 255);
     // The id of the first byte edit whose text is not a number 0-255; none when all are.
     std::optional<int> FirstInvalidByte() const;
-    // Mode and bytes into `setup` (bytes that do not parse are left as they were).
+    // Mode and bytes into `setup` (a mode the list lacks and bytes that do not parse are left
+    // as they were).
     void Gather(CSiltaEthernetSetup& setup) const;
     void Paste(const CSiltaEthernetSetup& source);
 

@@ -50,8 +50,8 @@ void CLsMadiRow::OnStandardChanged(bool rebuildWhenDisabled) {
 }
 
 void CLsMadiRow::Gather(CSiltaStreamEntry& entry) const {
-    entry.standard = standard.SelectedData();
-    entry.channels = channels.SelectedData();
+    entry.standard = standard.Gathered(entry.standard);
+    entry.channels = channels.Gathered(entry.channels);
 }
 
 void CLsMadiRow::Paste(const CSiltaStreamEntry& source) {

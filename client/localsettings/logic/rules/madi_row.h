@@ -23,6 +23,7 @@ public:
     // keeping the count (64 -> 56 under AES10-1991), enabled unless "Disabled" (which only
     // disables the list when `rebuildWhenDisabled` is false).
     void OnStandardChanged(bool rebuildWhenDisabled = true);
+    // A standard or count the lists cannot show stays as `entry` holds it.
     void Gather(CSiltaStreamEntry& entry) const;
     void Paste(const CSiltaStreamEntry& source);
     // The selected channel count while the standard is not "Disabled", else 0.

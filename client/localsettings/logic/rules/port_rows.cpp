@@ -66,6 +66,23 @@ void CLsPortRow::Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModul
     for (uint8_t l = 0; l < 8; ++l) layout.Add(std::u16string(LayoutName(l)), l);
     layout.SelectByData(code.layout);
     Rebuild(policy);
+    rulesLayout_.reset();
+    if (module.Gathered(code.kind) == code.kind && layout.IndexOfData(code.layout) < 0 && layout.HasSelection()) {
+        rulesLayout_ = layout.SelectedData();
+        layout.selected = -1;
+    }
+}
+
+std::optional<uint8_t> CLsPortRow::UseRulesLayout() {
+    if (!rulesLayout_ || layout.HasSelection() || !module.HasSelection() || module.SelectedData() != filled_.kind)
+        return std::nullopt;
+    if (!layout.SelectByData(*rulesLayout_)) return std::nullopt;
+    return rulesLayout_;
+}
+
+CSiltaModuleCode CLsPortRow::Shown() const {
+    const uint8_t kind = module.Gathered(filled_.kind);
+    return {kind, kind == filled_.kind ? layout.Gathered(filled_.layout) : layout.SelectedData()};
 }
 
 void CLsPortRow::Rebuild(const CLsLayoutPolicy& policy) {
@@ -103,12 +120,11 @@ std::u16string TovaPortCaption(int port) { return u"TP - ID " + Utf16FromAscii(s
 std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPortRow>& rows) {
     std::u16string named;
     for (const CLsNamedPortRow& r : rows) {
-        const CLsPortRow& row = *r.row;
+        CLsPortRow& row = *r.row;
         const CSiltaModuleCode& read = row.filled();
-        if (!row.module.HasSelection() || row.module.SelectedData() != read.kind || !row.layout.HasSelection() ||
-            row.layout.IndexOfData(read.layout) >= 0)
-            continue;
-        const uint8_t shown = row.layout.SelectedData();
+        const std::optional<uint8_t> used = row.UseRulesLayout();
+        if (!used) continue;
+        const uint8_t shown = *used;
         if (!named.empty()) named += u"; ";
         named += r.caption + u": " + PortValueText(LayoutName(read.layout), read.layout) + u", using \"" +
                  PortValueText(LayoutName(shown), shown) + u"\"";
@@ -117,15 +133,12 @@ std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPor
     return u"Unavailable I/O configuration found (" + named + u").";
 }
 
-void CLsPortRow::Gather(CSiltaModuleCode& code) const {
-    code.kind = module.SelectedData();
-    code.layout = layout.SelectedData();
-}
+void CLsPortRow::Gather(CSiltaModuleCode& code) const { code = Shown(); }
 
 CLsPortIo CLsPortRow::Io() const {
-    if (!module.HasSelection() || module.SelectedData() == CSiltaModuleCode::kNoCard || !layout.HasSelection())
-        return {};
-    return LayoutIo(layout.SelectedData());
+    const CSiltaModuleCode code = Shown();
+    if (code.kind == CSiltaModuleCode::kNoCard || code.kind == 255) return {};
+    return LayoutIo(code.layout);
 }
 
 }  // namespace silta

@@ -50,6 +50,8 @@ public:
     int port() const { return port_; }
 
     // The kind list from `kinds`, the layout list by the policy (the stored layout remembered).
+    // A layout the kind as read does not offer leaves the layout list without a selection, and
+    // a kind the list lacks the kind list: the row then keeps the code as read.
     void Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModuleCode& code, const CLsLayoutPolicy& policy);
     // A row nobody may edit whose code a write still carries: the lists show the code as filled,
     // with an item for a kind or layout they lack, so that the row shows and writes it as read.
@@ -59,29 +61,39 @@ public:
     // After a kind change: "Disabled" (254) disables the layout list; otherwise it is enabled
     // and refilled by the policy, the layout selected before remembered.
     void Rebuild(const CLsLayoutPolicy& policy);
+    // The code shown; a kind or layout the lists cannot show is taken as filled while the row
+    // shows the kind it was filled with.
     void Gather(CSiltaModuleCode& code) const;
-    // The port's inputs and outputs; nothing while "Disabled" or without a layout.
+    // The port's inputs and outputs by the code Gather takes; nothing while "Disabled" or
+    // without a layout.
     CLsPortIo Io() const;
+    // A row keeping a layout its kind does not offer selects the layout the rules chose at
+    // filling instead; that layout, none when the row keeps nothing or the rules chose none.
+    std::optional<uint8_t> UseRulesLayout();
 
     CLsList module;
     CLsList layout;
 
 private:
+    CSiltaModuleCode Shown() const;
+
     int port_;
     CSiltaModuleCode filled_{};
+    std::optional<uint8_t> rulesLayout_;
 };
 
 struct CLsNamedPortRow {
     std::u16string caption;  // "Port A", "TP - ID 5"
-    const CLsPortRow* row;
+    CLsPortRow* row;
 };
 
 // "TP - ID n" of card port `port`, where card port 0 is the device's own: port p is ID p + 1.
 std::u16string TovaPortCaption(int port);
 
-// Online, after filling: the rows that show the kind as read but another layout, because the
-// kind does not offer the layout as read, named with the layout each shows instead (none when
-// every row shows its layout as read). The layout shown is what a write sends.
+// Online, after filling, for an editor that replaces what the kind does not offer: the rows
+// that keep the kind as read with a layout it does not offer take the rules' layout, named
+// with the layout each shows instead (none when no row changed). The layout shown is what a
+// write sends.
 std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPortRow>& rows);
 
 }  // namespace silta

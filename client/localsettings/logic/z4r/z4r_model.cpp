@@ -18,12 +18,6 @@ std::optional<uint8_t> z4r_Selected(const CLsList& list) {
     return list.HasSelection() ? std::optional<uint8_t>(list.SelectedData()) : std::nullopt;
 }
 
-// A list without a selection writes back what was read when it does not offer that value.
-uint8_t z4r_Gathered(const CLsList& list, uint8_t stored) {
-    if (list.HasSelection()) return list.SelectedData();
-    return list.IndexOfData(stored) < 0 ? stored : uint8_t(255);
-}
-
 }  // namespace
 
 CSiltaLsZ4rModel::CSiltaLsZ4rModel() {
@@ -61,7 +55,7 @@ bool CSiltaLsZ4rModel::CheckBeforeWrite() {
 void CSiltaLsZ4rModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.masterPriority = masterPriority.checked ? 1 : 0;
-    r.parentId = z4r_Gathered(parent, r.parentId);
+    r.parentId = parent.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
     // A card satellite never carries System Ethernet.
     r.globalSetup.system.systemEthernet = 0;
@@ -114,7 +108,7 @@ std::optional<std::u16string> CSiltaLsZ4rModel::ValidateOffline() {
 }
 
 void CSiltaLsZ4rModel::StoreOffline() {
-    s().parentId = z4r_Gathered(parent, s().parentId);
+    s().parentId = parent.Gathered(s().parentId);
     GatherPortsAndClock();
     GatherEthernet();
 }
@@ -199,19 +193,16 @@ void CSiltaLsZ4rModel::ApplyEthernetSetupMode() {
 
 void CSiltaLsZ4rModel::GatherPortsAndClock() {
     CSiltaLocalSettings& r = s();
-    r.clockSource = z4r_Gathered(clock, r.clockSource);
+    r.clockSource = clock.Gathered(r.clockSource);
     for (int i = 0; i < 3; ++i) {
         CSiltaModuleCode& code = r.modules[size_t(i)];
-        code.kind = z4r_Gathered(portKinds[size_t(i)], code.kind);
-        code.layout = z4r_Gathered(portLayouts[size_t(i)], code.layout);
+        code.kind = portKinds[size_t(i)].Gathered(code.kind);
+        code.layout = portLayouts[size_t(i)].Gathered(code.layout);
     }
 }
 
 void CSiltaLsZ4rModel::GatherEthernet() {
-    CSiltaEthernetSetup& e = s().ethernetSetup;
-    const uint8_t storedMode = e.mode;
-    ethernet.Gather(e);
-    e.mode = z4r_Gathered(ethernet.mode, storedMode);
+    ethernet.Gather(s().ethernetSetup);
 }
 
 std::unique_ptr<CSiltaLocalSettingsEditorModel> MakeLsZ4rModel(LsEditorKind) {

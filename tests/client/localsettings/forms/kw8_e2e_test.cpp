@@ -116,5 +116,30 @@ TEST_F(Kw8mrfxOnRing, DeviceWriteOfPortsAndEthernetReadsBackThenANetworkWriteOfT
     EXPECT_EQ(back->rs485.input, 5);
 }
 
+// A MADI Cat row the device holds as AES10-1991 with 64 channels (the list offers 8 to 56):
+// an untouched Write, in device and in network mode, names nothing after it.
+TEST_F(Kw8mrfxOnRing, AnUntouchedWriteKeepsACatRowItsListLacks) {
+    std::optional<CSiltaLocalSettings> held = ReadBack();
+    ASSERT_TRUE(held) << RunnerMessages() << ring.Stderr();
+    held->madiCatStreams.entries[2] = {0, 64};
+    ASSERT_TRUE(RunLocalSettingsWrite(*held, &held->serialNumber, 0)) << RunnerMessages() << ring.Stderr();
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network mode" : "device mode");
+        prompt.messages.clear();
+        ASSERT_EQ(OpenEditor(network, network ? held->id : 255,
+                             [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                                 EXPECT_FALSE(model.changed());
+                                 Kw8E2eWrite(prompt, dialog);
+                             }),
+                  1)
+            << RunnerMessages() << ring.Stderr();
+        for (const auto& m : prompt.messages)
+            EXPECT_FALSE(m.text.contains(QStringLiteral("does not hold"))) << m.text.toStdString();
+        std::optional<CSiltaLocalSettings> back = ReadBack();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
+    }
+}
+
 }  // namespace
 }  // namespace silta::test

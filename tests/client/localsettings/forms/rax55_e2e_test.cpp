@@ -73,5 +73,37 @@ TEST_F(Rax55OnRing, CardModelWrittenOnThePortThenMadiModelThroughTheRing) {
     EXPECT_EQ(back->rs485.input, 2);
 }
 
+// Offsets the device holds exactly but rounds half a tick (2.5 px) down under NTSC: the
+// read after the write names nothing.
+TEST_F(Rax55OnRing, APhaseTheDeviceHoldsIsNotNamedAfterTheWrite) {
+    // A first Write lets the simulated device code its undefined MADI Cat counts (as 64).
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                         }),
+              1);
+    for (const char* text : {"1°", "3°", "0.5 %", "2.5 pixel"}) {
+        SCOPED_TRACE(text);
+        prompt.messages.clear();
+        ASSERT_EQ(OpenEditor(false, 255,
+                             [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                                 PickListData(dialog, rax55::kClockOutput, 4);  // NTSC
+                                 auto* phase =
+                                     dialog.findChild<CRax55PhaseBox*>(QStringLiteral("id%1").arg(rax55::kPhase));
+                                 ASSERT_TRUE(phase);
+                                 phase->lineEdit()->selectAll();
+                                 QTest::keyClicks(phase->lineEdit(), QString::fromUtf8(text));
+                                 prompt.answers = {PromptAnswer::kYes};
+                                 QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                                 EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                             }),
+                  1)
+            << RunnerMessages() << ring.Stderr();
+        for (const auto& m : prompt.messages)
+            EXPECT_FALSE(m.text.contains(QStringLiteral("does not hold"))) << m.text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace silta::test

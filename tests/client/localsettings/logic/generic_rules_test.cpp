@@ -172,31 +172,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenUntouchedWrite,
                                          GenWriteCase{"Kw1ne", 8}, GenWriteCase{"Unknown", 150}),
                          [](const testing::TestParamInfo<GenWriteCase>& info) { return info.param.name; });
 
-TEST_F(GenRules, Z4WithoutIdWritesNoIdAndOnlyItsOwnFields) {
-    CSiltaLocalSettings r = gen_Valid(12);
-    r.id = 255;
-    r.masterPriority = 1;
-    r.termination = 1;
-    r.globalSetup.system.systemEthernet = 0;
-    r.rs485.ports[0] = CSiltaRs485Port{5, 1};
-    r.videoA = 2;
-    r.modules[0] = CSiltaModuleCode{1, 2};
-    r.modules[1] = CSiltaModuleCode{1, 0};  // not offered on port B: written back as read
-    r.modules[2] = CSiltaModuleCode{7, 7};
-    Open(r);
-    EXPECT_EQ(m.ids.SelectedData(), 255);
-    EXPECT_EQ(m.repairText(), u"");
-    ASSERT_TRUE(m.Write());
-    const CSiltaLocalSettings& w = *host.written;
-    EXPECT_EQ(w.id, 255);
-    EXPECT_EQ(w.masterPriority, 1);
-    EXPECT_EQ(w.rs485, r.rs485);
-    EXPECT_EQ(w.videoA, 2);
-    // The box is hidden and never loaded: the analog models write no termination.
-    EXPECT_EQ(w.termination, 0);
-    EXPECT_EQ(w.modules[0], (CSiltaModuleCode{1, 2}));
-    EXPECT_EQ(w.modules[1], (CSiltaModuleCode{1, 0}));
-    EXPECT_EQ(w.modules[2], (CSiltaModuleCode{7, 7}));
+// Every Z4 base model with a clock setup: the values it does not show are written as read.
+TEST_F(GenRules, Z4WithoutIdWritesNoIdAndKeepsWhatItDoesNotShow) {
+    for (DeviceTypeCode type : {DeviceTypeCode(10), DeviceTypeCode(12), DeviceTypeCode(14)}) {
+        SCOPED_TRACE(int(type));
+        CSiltaLocalSettings r = gen_Valid(type);
+        r.id = 255;
+        r.masterPriority = 1;
+        r.termination = 1;
+        r.globalSetup.system.systemEthernet = 1;
+        r.rs485.ports[0] = CSiltaRs485Port{5, 1};
+        r.videoA = 2;
+        r.modules[0] = CSiltaModuleCode{1, 2};
+        r.modules[1] = CSiltaModuleCode{1, 0};  // not offered on port B: written back as read
+        r.modules[2] = CSiltaModuleCode{7, 7};
+        Open(r);
+        EXPECT_EQ(m.ids.SelectedData(), 255);
+        EXPECT_EQ(m.repairText(), u"");
+        ASSERT_TRUE(m.Write());
+        const CSiltaLocalSettings& w = *host.written;
+        EXPECT_EQ(w.id, 255);
+        EXPECT_EQ(w.masterPriority, 1);
+        EXPECT_EQ(w.rs485, r.rs485);
+        EXPECT_EQ(w.videoA, 2);
+        // The boxes are hidden and never loaded: what the device holds stays.
+        EXPECT_EQ(w.termination, 1);
+        EXPECT_EQ(w.globalSetup.system.systemEthernet, 1);
+        EXPECT_EQ(w.modules[0], (CSiltaModuleCode{1, 2}));
+        EXPECT_EQ(w.modules[1], (CSiltaModuleCode{1, 0}));
+        EXPECT_EQ(w.modules[2], (CSiltaModuleCode{7, 7}));
+    }
 }
 
 TEST_F(GenRules, EditsReachTheWrittenRecord) {

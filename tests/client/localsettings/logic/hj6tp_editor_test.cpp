@@ -76,21 +76,47 @@ const Hj6RepairCase kHj6Repairs[] = {
      u"Inconsistent master priority value found. Enabling.", u"16/1", u"16/1"},
 };
 
-TEST_F(Hj6Editor, OwnRepairsRunInDeviceAndNetworkMode) {
-    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
-        for (const Hj6RepairCase& c : kHj6Repairs) {
-            SCOPED_TRACE(c.name);
-            CSiltaLocalSettings s = Hj6Read();
-            s.auxPort = c.aux;
-            s.clockSource = c.clock;
-            s.masterPriority = c.masterPriority;
-            host.messages.clear();
-            Open(s, mode);
-            EXPECT_EQ(model->repairText(), c.lines);
-            EXPECT_EQ(model->changed(), !c.lines.empty());
-            EXPECT_EQ(host.messages.size(), c.lines.empty() ? 0u : 1u);
-            EXPECT_EQ(Hj6Shown(L(hj6::kIdInCount)) + u"/" + Hj6Shown(L(hj6::kIdInStart)), c.inWindow);
-            EXPECT_EQ(Hj6Shown(L(hj6::kIdOutCount)) + u"/" + Hj6Shown(L(hj6::kIdOutStart)), c.outWindow);
+class Hj6RepairEditor : public Hj6Editor {
+protected:
+    void OpenCase(const Hj6RepairCase& c, LsMode mode) {
+        CSiltaLocalSettings s = Hj6Read();
+        s.auxPort = c.aux;
+        s.clockSource = c.clock;
+        s.masterPriority = c.masterPriority;
+        host.messages.clear();
+        Open(s, mode);
+    }
+};
+
+TEST_F(Hj6RepairEditor, OwnRepairsRunInDeviceMode) {
+    for (const Hj6RepairCase& c : kHj6Repairs) {
+        SCOPED_TRACE(c.name);
+        OpenCase(c, LsMode::kDevice);
+        EXPECT_EQ(model->repairText(), c.lines);
+        EXPECT_EQ(model->changed(), !c.lines.empty());
+        EXPECT_EQ(host.messages.size(), c.lines.empty() ? 0u : 1u);
+        EXPECT_EQ(Hj6Shown(L(hj6::kIdInCount)) + u"/" + Hj6Shown(L(hj6::kIdInStart)), c.inWindow);
+        EXPECT_EQ(Hj6Shown(L(hj6::kIdOutCount)) + u"/" + Hj6Shown(L(hj6::kIdOutStart)), c.outWindow);
+    }
+}
+
+// A network write does not carry the port setup: nothing there is repaired or counted, and the
+// windows show what the device holds (nothing where the lists lack it). The master priority a
+// network write carries is still repaired.
+TEST_F(Hj6RepairEditor, NetworkModeShowsThePortSetupAsRead) {
+    for (const Hj6RepairCase& c : kHj6Repairs) {
+        SCOPED_TRACE(c.name);
+        OpenCase(c, LsMode::kNetwork);
+        const bool priority = c.clock == 2 && c.masterPriority == 0;
+        EXPECT_EQ(model->repairText(), priority ? c.lines : u"");
+        EXPECT_EQ(model->changed(), priority);
+        EXPECT_EQ(model->Check(hj6::kIdRedundant)->checked, c.aux.tovaOperation == 0);
+        EXPECT_EQ(model->Check(hj6::kIdDaisyChain)->checked, c.aux.tovaOperation == 1);
+        for (auto [id, value] : {std::pair{hj6::kIdInCount, c.aux.tovaInCount}, {hj6::kIdInStart, c.aux.tovaInStart},
+                                 {hj6::kIdOutCount, c.aux.tovaOutCount}, {hj6::kIdOutStart, c.aux.tovaOutStart}}) {
+            const CLsList& list = L(id);
+            EXPECT_EQ(list.HasSelection() ? int(list.SelectedData()) : -1, list.IndexOfData(value) < 0 ? -1 : value)
+                << id;
         }
     }
 }

@@ -24,15 +24,18 @@ TEST(LsRulesPortRows, PolicyTableDecidesOfferedAndSelected) {
         std::vector<uint8_t> offered;
         uint8_t selected;
         bool layoutEnabled;
+        CSiltaModuleCode gathered;
     };
     const Case cases[] = {
-        {0, {0, 5}, {0, 1, 2, 3, 4, 5, 6, 7}, 5, true},
-        {5, {0, 0}, {0, 1, 2, 3, 4, 5, 6, 7}, 2, true},
-        {1, {1, 3}, {0, 1, 2, 3}, 3, true},
-        {1, {1, 6}, {0, 1, 2, 3}, 0, true},
-        {2, {13, 0}, {1}, 1, true},
-        {2, {254, 2}, {0, 1, 2, 3, 4, 5, 6, 7}, 2, false},
-        {2, {99, 2}, {}, 255, true},
+        {0, {0, 5}, {0, 1, 2, 3, 4, 5, 6, 7}, 5, true, {0, 5}},
+        {5, {0, 0}, {0, 1, 2, 3, 4, 5, 6, 7}, 2, true, {0, 2}},
+        {1, {1, 3}, {0, 1, 2, 3}, 3, true, {1, 3}},
+        // A layout or kind the lists cannot show: nothing selected, the code kept as read.
+        {1, {1, 6}, {0, 1, 2, 3}, 255, true, {1, 6}},
+        {2, {13, 0}, {1}, 255, true, {13, 0}},
+        {2, {13, 1}, {1}, 1, true, {13, 1}},
+        {2, {254, 2}, {0, 1, 2, 3, 4, 5, 6, 7}, 2, false, {254, 2}},
+        {2, {99, 2}, {}, 255, true, {99, 2}},
     };
     for (const Case& c : cases) {
         CLsPortRow row(1431, 1440, c.port);
@@ -42,7 +45,23 @@ TEST(LsRulesPortRows, PolicyTableDecidesOfferedAndSelected) {
         EXPECT_EQ(offered, c.offered) << c.port;
         EXPECT_EQ(row.layout.SelectedData(), c.selected);
         EXPECT_EQ(row.layout.enabled, c.layoutEnabled);
+        CSiltaModuleCode gathered{};
+        row.Gather(gathered);
+        EXPECT_EQ(gathered, c.gathered) << c.port;
     }
+}
+
+// An editor that names what it replaces takes the rules' layout; the row then writes it.
+TEST(LsRulesPortRows, NamingAnUnofferedLayoutTakesTheRulesLayout) {
+    CLsPortRow kept(1431, 1440, 1), offered(1432, 1441, 2);
+    kept.Fill(kPortsKinds, {1, 6}, kPortsPolicy);
+    offered.Fill(kPortsKinds, {13, 1}, kPortsPolicy);
+    EXPECT_EQ(kept.Io().outputs, 8) << "a kept layout counts";
+    EXPECT_EQ(NameUnofferedLayouts({{u"Port B", &kept}, {u"Port C", &offered}}),
+              u"Unavailable I/O configuration found (Port B: 8 Out Standard, using \"16 In\").");
+    CSiltaModuleCode gathered{};
+    kept.Gather(gathered);
+    EXPECT_EQ(gathered, (CSiltaModuleCode{1, 0}));
 }
 
 TEST(LsRulesPortRows, IoCountsOnlyEnabledPortsWithALayout) {
