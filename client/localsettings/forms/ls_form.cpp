@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "client/localsettings/forms/ls_binder.h"
+#include "client/localsettings/forms/ls_busy.h"
 #include "client/localsettings/logic/editor_model.h"
 #include "client/widgets/color_combo.h"
 #include "client/widgets/qt_text.h"
@@ -184,6 +185,11 @@ std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSetting
     form.setParent(&dialog);
     layout->addWidget(&form);
     auto* row = new QHBoxLayout;
+    // Shown while the editor waits for the server (ls_busy.h).
+    auto* busy = new QLabel(&dialog);
+    busy->setObjectName(QString::fromLatin1(kLsBusyTextName));
+    busy->hide();
+    row->addWidget(busy);
     row->addStretch(1);
     std::vector<QPushButton*> made;
     for (const auto& [caption, id] : buttons) {
