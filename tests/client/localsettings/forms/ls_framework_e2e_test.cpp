@@ -38,7 +38,8 @@ TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
                              PickListData(dialog, kProbeRs485List, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-                             written = model.changed() ? 0 : 1;
+                             // The editor shows what the device holds after the write.
+                             written = model.settings().rs485.input == 2 ? 1 : 0;
                          },
                          LsE2eProbe, LsE2eForm),
               1)
@@ -324,7 +325,11 @@ TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
-    ASSERT_EQ(prompt.messages.size(), 2u) << RunnerMessages() << ring.Stderr();
+    ASSERT_EQ(prompt.messages.size(), 3u) << RunnerMessages() << ring.Stderr();
+    // The editor then shows what the device holds: their video, which it cannot show, is
+    // named as at opening.
+    EXPECT_TRUE(prompt.messages[2].text.startsWith(QStringLiteral("Unavailable video channel found")))
+        << prompt.messages[2].text.toStdString();
     // Their record carried this editor's old values as well (port 2, and the video its opening
     // repaired): those changes are gone too.
     EXPECT_EQ(prompt.messages[1].text.toStdString(),
