@@ -4,7 +4,7 @@
 // values a repair line names and the channel split a write makes.
 //
 // A new seed each run, printed; SILTA_LS_UNTOUCHED_SEED repeats one and
-// SILTA_LS_UNTOUCHED_RUNS sets the records per type and mode.
+// SILTA_LS_UNTOUCHED_RUNS multiplies the records (each type once, each editor 12 times a mode).
 
 #include <QDialog>
 #include <QPushButton>
@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -158,8 +159,19 @@ public:
 bool UntouchedRepairNames(const QString& repairs, LsField field) {
     // An undefined ID takes the family's default values with it.
     if (repairs.contains(QStringLiteral("Undefined ID found"))) return true;
+    auto names = [&](std::initializer_list<const char*> words) {
+        for (const char* word : words)
+            if (repairs.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) return true;
+        return false;
+    };
     switch (field) {
-    case LsField::kId: return repairs.contains(QStringLiteral("device ID"));
+    case LsField::kId: return names({"device ID"});
+    case LsField::kRs485: return names({"RS485 channel"});
+    case LsField::kVideo: return names({"video channel"});
+    case LsField::kClockSource: return names({"clock source"});
+    case LsField::kMasterPriority: return names({"master priority"});
+    case LsField::kConsoleCard: return names({"card ID", "SUB-card"});
+    case LsField::kAuxPort: return names({"Tova", "number of channels for", "start channel for"});
     case LsField::kSampleRate: return repairs.contains(QStringLiteral("sample rate"), Qt::CaseInsensitive);
     case LsField::kSystemEthernet: return repairs.contains(QStringLiteral("System Ethernet"));
     case LsField::kPortModules:
@@ -196,8 +208,8 @@ protected:
         const char* seedText = std::getenv("SILTA_LS_UNTOUCHED_SEED");
         seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
         const char* runsText = std::getenv("SILTA_LS_UNTOUCHED_RUNS");
-        runs = runsText ? std::max(1, std::atoi(runsText)) : 3;
-        std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u, %d records per type and mode\n", seed, runs);
+        runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
+        std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
     }
 
     // The types each mode opens an editor on: any code online, the offered ones offline.
@@ -292,12 +304,14 @@ protected:
                           << example.second << " records; first: " << f.where << ", opened " << int(f.opened)
                           << ", sent " << int(f.written) << (f.changed ? ", marked changed" : ", not marked changed")
                           << (f.repairs.isEmpty() ? std::string(", no repair line")
-                                                  : ", repair lines: " + f.repairs.toStdString());
+                                                  : ", repair lines: " + f.repairs.toStdString())
+                          << " (repeat: SILTA_LS_UNTOUCHED_SEED=" << seed << ")";
         }
     }
 
+    static constexpr int kPerEditor = 12;
     uint32_t seed = 0;
-    int runs = 3;
+    int runs = 1;
     CLsWriteTable carries;
     std::vector<UntouchedFinding> findings;
 };
@@ -306,11 +320,16 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
     std::map<std::pair<LsMode, LsEditorKind>, int> opened;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
-        for (DeviceTypeCode type : Types(mode)) {
-            for (int run = 0; run < runs; ++run, ++record) {
+        // Each editor the mode's dispatch gives, on each of its types in turn: every type at
+        // least once and every editor at least kPerEditor times a run.
+        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
+        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
+        for (const auto& [kind, types] : byKind) {
+            const int count = runs * std::max(int(types.size()), kPerEditor);
+            for (int i = 0; i < count; ++i, ++record) {
                 std::mt19937 rng(seed + record);
+                const DeviceTypeCode type = types[size_t(i) % types.size()];
                 const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
-                LsEditorKind kind = KindOf(type, mode);
                 const std::string where = UntouchedText(EditorKindName(kind)) + " " + UntouchedModeName(mode) +
                                           " type " + std::to_string(int(type)) + " record seed " +
                                           std::to_string(seed + record);
@@ -321,7 +340,9 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
                 } else {
                     bool changed = false;
                     QString repairs;
-                    const std::optional<CSiltaLocalSettings> sent = WriteUntouched(read, mode, prompt, changed, repairs, kind);
+                    LsEditorKind made = kind;
+                    const std::optional<CSiltaLocalSettings> sent = WriteUntouched(read, mode, prompt, changed, repairs, made);
+                    EXPECT_EQ(made, kind) << where << ": no model of its own";
                     if (sent) Compare(where, mode, read, *sent, changed, repairs);
                 }
                 ++opened[{mode, kind}];
