@@ -30,7 +30,6 @@
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/widgets/qt_text.h"
 #include "model/settings/settings_wire.h"
-#include "model/settings/system_setup.h"
 
 namespace silta::test {
 namespace {
@@ -111,18 +110,35 @@ std::pair<const UntouchedSpan*, int> UntouchedSpanAt(int offset) {
     return {nullptr, start};
 }
 
+// The values the editors show in a check box.
+bool UntouchedIsSwitch(const std::string& name) {
+    return name == "Local Ethernet" || name == "master priority" || name == "termination" || name == "system byte 0";
+}
+
+bool UntouchedIsSplitCount(const std::string& name) {
+    return name == "system byte 16" || name == "system byte 17" || name == "system byte 18" || name == "system byte 19";
+}
+
 std::vector<uint8_t> UntouchedBytes(const CSiltaLocalSettings& s) {
     CSiltaDataBuffer b;
     EXPECT_TRUE(WriteLocalSettings(b, s));
     return {b.Bytes().begin(), b.Bytes().end()};
 }
 
-// A record of `type` with every byte drawn from its whole range; the phase is a number a
-// device could hold (whole, half or a fraction of a unit, either sign).
+// A record of `type`: each value either the type's default or drawn from its whole byte
+// range, so that an odd value stands among ordinary ones; the phase is a number a device
+// could hold (whole, half or a fraction of a unit, either sign).
 CSiltaLocalSettings UntouchedRandomRecord(std::mt19937& rng, DeviceTypeCode type) {
-    std::vector<uint8_t> bytes(kLocalSettingsWireSize);
-    for (uint8_t& b : bytes) b = uint8_t(rng());
+    CSiltaLocalSettings base(type);
+    base.id = 2;
+    std::vector<uint8_t> bytes = UntouchedBytes(base);
     int start = 0;
+    for (const UntouchedSpan& span : UntouchedLayout()) {
+        if (rng() % 2)
+            for (int i = 0; i < span.size; ++i) bytes[size_t(start + i)] = uint8_t(rng());
+        start += span.size;
+    }
+    start = 0;
     for (const UntouchedSpan& span : UntouchedLayout()) {
         if (span.name == "tag") bytes[size_t(start)] = kLocalSettingsTag;
         if (span.name == "type code") bytes[size_t(start)] = type;
@@ -266,24 +282,22 @@ protected:
     }
 
     // The values of `sent` that differ from `opened` and no repair line names; the split's
-    // channel counts and its System Ethernet are the write's own.
+    // channel counts are the write's own.
     void Compare(const std::string& where, LsMode mode, const CSiltaLocalSettings& opened, const CSiltaLocalSettings& sent,
                  bool changed, const QString& repairs) {
-        CSiltaLocalSettings split = opened;
-        AllocateSystemSetupChannels(split.globalSetup.system);
         const std::vector<uint8_t> a = UntouchedBytes(opened);
-        const std::vector<uint8_t> s = UntouchedBytes(split);
         const std::vector<uint8_t> b = UntouchedBytes(sent);
         for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
             if (a[i] == b[i]) continue;
             const auto [span, start] = UntouchedSpanAt(int(i));
             if (!span) continue;
+            // A check box's byte: any value but 0 is on.
+            if (UntouchedIsSwitch(span->name) && (a[i] != 0) == (b[i] != 0)) continue;
             if (mode != LsMode::kOffline) {
                 // What the write does not carry never reaches the device.
                 if (span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
-                if (s[i] == b[i] && (span->field == LsField::kRingSetup ||
-                                     (span->field == LsField::kSystemEthernet && repairs.contains(QStringLiteral("System Ethernet")))))
-                    continue;
+                // The channel counts: every write splits the ring's channels afresh.
+                if (UntouchedIsSplitCount(span->name)) continue;
                 if (changed && UntouchedRepairNames(repairs, span->field)) continue;
             }
             findings.push_back({where, int(i), a[i], b[i], changed, repairs});

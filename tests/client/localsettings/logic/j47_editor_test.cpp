@@ -124,14 +124,14 @@ TEST_F(J47Editor, StandardDecidesTheChannelCounts) {
     EXPECT_EQ(host.written.at(0).madiStreams.entries[0], (CSiltaStreamEntry{255, 48}));
 }
 
-TEST_F(J47Editor, StoredAes1991With64ChannelsOpensWithoutACountAndWrites255) {
+TEST_F(J47Editor, StoredAes1991With64ChannelsOpensWithoutACountAndWritesItAsRead) {
     CSiltaLocalSettings s = J47Read();
     s.madiStreams.entries[2] = {0, 64};
     Open(s);
     EXPECT_EQ(J47Shown(L(j47::kIdChannels[2])), u"<none>");
     EXPECT_TRUE(L(j47::kIdChannels[2]).enabled);
     ASSERT_TRUE(model->Write());
-    EXPECT_EQ(host.written.at(0).madiStreams.entries[2], (CSiltaStreamEntry{0, 255}));
+    EXPECT_EQ(host.written.at(0).madiStreams.entries[2], (CSiltaStreamEntry{0, 64}));
 }
 
 TEST_F(J47Editor, TovaRowsKeepTheirLayoutWhenOfferedElseTheFallback) {

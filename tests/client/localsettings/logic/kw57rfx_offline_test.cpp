@@ -145,7 +145,7 @@ TEST_F(Kw57RFxOfflineTest, Z4RFxTwinMarksBncAcceptsItAndChecksTheTovaBudget) {
     ASSERT_TRUE(model.Ok());
     EXPECT_EQ(row.clockSource, 2);
     EXPECT_EQ(row.modules[4].kind, 254);
-    EXPECT_EQ(row.madiCatStreams.entries[3], (CSiltaStreamEntry{0, 255}));
+    EXPECT_EQ(row.madiCatStreams.entries[3], (CSiltaStreamEntry{0, 64})) << "a count the list lacks is kept";
     EXPECT_EQ(row.madiCatStreams.entries[2], (CSiltaStreamEntry{255, 32}));
 }
 
