@@ -102,13 +102,13 @@ TEST_F(J47Offline, OkStoresTheRowsFieldsAndLeavesTheConfigurationsOwn) {
     EXPECT_EQ(row.masterPriority, 0);
 }
 
-TEST_F(J47Offline, UnknownEthernetModeOpensWithNoMode) {
+TEST_F(J47Offline, UnknownEthernetModeOpensWithNoModeAndIsKept) {
     CSiltaLocalSettings row = J47Row();
     row.ethernetSetup.mode = 7;
     Open(row);
     EXPECT_FALSE(L(kLsIdEthernetMode).HasSelection());
     ASSERT_TRUE(model->Ok());
-    EXPECT_EQ(row.ethernetSetup.mode, 255);
+    EXPECT_EQ(row.ethernetSetup.mode, 7);
 }
 
 TEST_F(J47Offline, InputTextCountsAgainstTheRowsInputCount) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/madi_row.h"
 #include "client/localsettings/logic/rules/rs485_group.h"
 #include "client/localsettings/logic/rules/video_group.h"
@@ -90,6 +91,27 @@ TEST(LsHeldValues, MadiRowGathersWhatItsListsCannotShow) {
     CSiltaStreamEntry gathered{};
     row.Gather(gathered);
     EXPECT_EQ(gathered, (CSiltaStreamEntry{0, 32}));
+}
+
+// A mode no list offers, with no fallback to show (the offline editors), and pasted.
+TEST(LsHeldValues, EthernetGroupGathersAModeItsListCannotShow) {
+    CSiltaEthernetSetup held;
+    held.mode = 7;
+    for (bool pasted : {false, true}) {
+        CLsEthernetGroup group;
+        if (pasted) {
+            group.Fill(CSiltaEthernetSetup{});
+            group.Paste(held);
+        } else {
+            group.Fill(held, 255);
+        }
+        CSiltaEthernetSetup gathered;
+        group.Gather(gathered);
+        EXPECT_EQ(gathered.mode, 7) << (pasted ? "pasted" : "filled");
+        group.mode.SelectByData(2);
+        group.Gather(gathered);
+        EXPECT_EQ(gathered.mode, 2);
+    }
 }
 
 }  // namespace
