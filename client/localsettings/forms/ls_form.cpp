@@ -10,6 +10,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "client/localsettings/forms/ls_binder.h"
@@ -188,6 +189,10 @@ std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSetting
     // Shown while the editor waits for the server (ls_busy.h).
     auto* busy = new QLabel(&dialog);
     busy->setObjectName(QString::fromLatin1(kLsBusyTextName));
+    // It shows while the dialog is disabled: in the ordinary text colour, not greyed.
+    QPalette palette = busy->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    busy->setPalette(palette);
     busy->hide();
     row->addWidget(busy);
     row->addStretch(1);
