@@ -1,7 +1,8 @@
 // A settings record as a read returns it, through the editor its type code gets in every mode:
 // opened (repairs), driven by a script of user actions on the enabled controls, then written
-// or stored. Whatever the record holds, nothing reads outside a list or table, and what an
-// editor writes encodes again.
+// or stored (online: then shown as the device holds it, driven and written again). Whatever
+// the record holds, nothing reads outside a list or table, and what an editor writes encodes
+// again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +25,16 @@ public:
     bool WriteSettings(const silta::CSiltaLocalSettings& s, silta::LsMode, const silta::CSiltaConnectionPoint*) override {
         silta::CSiltaDataBuffer b;
         if (!silta::WriteLocalSettings(b, s)) __builtin_trap();
+        device = s;
         return true;
     }
+    // The device holds what was written last, so that the editor shows it again after a Write.
+    ReadAgain ReadSettingsAgain(const silta::CSiltaLocalSettings& read, silta::LsMode, ReadWhy,
+                                silta::LocalSettingsReply& reply) override {
+        reply.settings = device ? *device : read;
+        return ReadAgain::kRead;
+    }
+    std::optional<silta::CSiltaLocalSettings> device;
 };
 
 uint32_t FuzzRecordSize() {
@@ -93,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             in.settings = read;
             in.mode = mode;
             model->Open(host, in);
+            host.device.reset();
+            FuzzDrive(*model, script, scriptSize);
+            // Written, shown again as the device holds it, driven and written once more.
+            (void)model->Write();
             FuzzDrive(*model, script, scriptSize);
             (void)model->Write();
             (void)model->Cancel();

@@ -10,9 +10,11 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "client/localsettings/forms/ls_binder.h"
+#include "client/localsettings/forms/ls_busy.h"
 #include "client/localsettings/logic/editor_model.h"
 #include "client/widgets/color_combo.h"
 #include "client/widgets/qt_text.h"
@@ -184,6 +186,15 @@ std::vector<QPushButton*> LayOutEditorDialog(QDialog& dialog, CSiltaLocalSetting
     form.setParent(&dialog);
     layout->addWidget(&form);
     auto* row = new QHBoxLayout;
+    // Shown while the editor waits for the server (ls_busy.h).
+    auto* busy = new QLabel(&dialog);
+    busy->setObjectName(QString::fromLatin1(kLsBusyTextName));
+    // It shows while the dialog is disabled: in the ordinary text colour, not greyed.
+    QPalette palette = busy->palette();
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+    busy->setPalette(palette);
+    busy->hide();
+    row->addWidget(busy);
     row->addStretch(1);
     std::vector<QPushButton*> made;
     for (const auto& [caption, id] : buttons) {

@@ -1,5 +1,7 @@
 #include "client/localsettings/forms/ls_qt_host.h"
 
+#include "client/localsettings/forms/ls_busy.h"
+
 #include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/logic/ls_requests.h"
 #include "client/widgets/prompt.h"
@@ -23,13 +25,16 @@ bool CSiltaLsQtHost::Online() const { return services_.online && services_.onlin
 
 bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                    const CSiltaConnectionPoint* point) {
+    CSiltaLsBusy busy(parent_, QStringLiteral("Writing the device..."));
     if (services_.write) return services_.write(settings, mode, point);
     return RunEditorWrite(settings, mode, point);
 }
 
 ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                                           LocalSettingsReply& reply) {
-    if (services_.write) return ReadAgain::kNotAvailable;
+    if (!services_.read && services_.write) return ReadAgain::kNotAvailable;
+    CSiltaLsBusy busy(parent_, QStringLiteral("Reading the device..."));
+    if (services_.read) return services_.read(read, mode, why, reply);
     return RunEditorReadAgain(read, mode, why == ReadWhy::kAfterWrite, reply) ? ReadAgain::kRead : ReadAgain::kFailed;
 }
 

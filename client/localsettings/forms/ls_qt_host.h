@@ -23,6 +23,8 @@ public:
         // Empty: the real requests 9 and 19, each after the read that finds what changed
         // meanwhile (which a test's own write leaves out).
         std::function<bool(const CSiltaLocalSettings&, LsMode, const CSiltaConnectionPoint*)> write;
+        // Empty: the real reads (none where `write` is set).
+        std::function<ReadAgain(const CSiltaLocalSettings&, LsMode, ReadWhy, LocalSettingsReply&)> read;
     };
     CSiltaLsQtHost(Services services, QWidget* parent) : services_(std::move(services)), parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }

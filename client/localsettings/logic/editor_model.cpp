@@ -93,13 +93,35 @@ std::u16string CSiltaLocalSettingsEditorModel::title() const {
 
 void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
     host_ = &host;
-    settings_ = std::move(in.settings);
     mode_ = in.mode == LsMode::kOffline ? LsMode::kDevice : in.mode;
     configuration_ = in.configuration;
     returnedPoint_ = in.returnedPoint;
-    base_.emplace(settings_);
     reload_.reset();
     row_ = nullptr;
+    if (pristine_.empty())
+        for (CLsControl* c : controls_) {
+            const CLsByteEdit* edit = ByteEdit(c->id);
+            pristine_.push_back({c->enabled, c->visible, edit && edit->readOnly});
+        }
+    Show(std::move(in.settings));
+}
+
+// The controls as the family made them, so that a second filling decides afresh what it
+// enables and shows.
+void CSiltaLocalSettingsEditorModel::RestorePristine() {
+    for (size_t i = 0; i < controls_.size() && i < pristine_.size(); ++i) {
+        controls_[i]->enabled = pristine_[i].enabled;
+        controls_[i]->visible = pristine_[i].visible;
+        controls_[i]->marked = false;
+        controls_[i]->tip.clear();
+        if (CLsByteEdit* edit = ByteEdit(controls_[i]->id)) edit->readOnly = pristine_[i].readOnly;
+    }
+}
+
+void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
+    RestorePristine();
+    settings_ = std::move(read);
+    base_.emplace(settings_);
     changed_ = false;
     repairText_.clear();
     showRepairs_ = false;
@@ -337,6 +359,11 @@ void CSiltaLocalSettingsEditorModel::ReadBack(const CSiltaLocalSettings& written
         ValuesCrossingWrite(WriteValues(measured), settings_, written, *found, reply.settings);
     if (!crossed.empty())
         host_->Message(LsChangedWhileWritingNote(LsDeviceName(written, mode_), crossed), kLsOk | kLsIconWarning);
+    // The editor shows what the device holds, and the person's next changes are measured
+    // from it: a value put back to what this editor once showed is still the person's.
+    CSiltaLocalSettings held = std::move(reply.settings);
+    if (mode_ == LsMode::kNetwork) held.id = written.id;
+    Show(std::move(held));
 }
 
 void CSiltaLocalSettingsEditorModel::Paste() {

@@ -91,6 +91,8 @@ public:
     // The repair lines shown (or to be shown) when the editor opened.
     const std::u16string& repairText() const { return repairText_; }
     LsEditorKind kind() const { return kind_; }
+    // The values this family's write carries.
+    const CLsWriteTable& writes() const { return writeTable; }
     void SetKind(LsEditorKind kind) { kind_ = kind; }
     // Paste offered at all (the UF5 editor has none).
     bool hasPasteButton() const { return hasPaste; }
@@ -211,6 +213,10 @@ protected:
     CLsWriteTable writeTable = CLsWriteTable::Common();
 
 private:
+    // The record read (at opening, or back after a write) taken, repaired and shown; the
+    // base of the next write.
+    void Show(CSiltaLocalSettings read);
+    void RestorePristine();
     void DisableNetworkLockedControls();
     bool RefuseSystemEthernetWithoutRoom();
     void ShowOfflineId();
@@ -243,6 +249,12 @@ private:
     bool showRepairs_ = false;
     std::u16string repairText_;
     std::vector<CLsControl*> controls_;
+    struct Pristine {
+        bool enabled;
+        bool visible;
+        bool readOnly;
+    };
+    std::vector<Pristine> pristine_;  // each control's state before the first filling
     CLsList* idList_ = nullptr;
     int focusRequest_ = 0;
     LsEditorKind kind_ = LsEditorKind::kGeneric;

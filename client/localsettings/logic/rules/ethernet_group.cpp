@@ -65,6 +65,7 @@ void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMo
     mode.Add(u"Auto 24x24", 0);
     mode.Add(u"Auto 24x8", 1);
     mode.Add(u"Manual", 2);
+    heldMode_ = setup.mode;
     if (!mode.SelectByData(setup.mode)) mode.SelectByData(fallbackMode);
     Load(setup);
     // The last two MAC bytes always follow the IDs. Without a mode the fourth address and
@@ -108,7 +109,7 @@ std::optional<int> CLsEthernetGroup::FirstInvalidByte() const {
 }
 
 void CLsEthernetGroup::Gather(CSiltaEthernetSetup& setup) const {
-    setup.mode = mode.Gathered(setup.mode);
+    setup.mode = mode.Gathered(heldMode_);
     auto take = [&](int i, uint8_t& to) {
         if (auto v = ParseEthernetByte(bytes[size_t(i)].text)) to = *v;
     };
@@ -118,6 +119,7 @@ void CLsEthernetGroup::Gather(CSiltaEthernetSetup& setup) const {
 }
 
 void CLsEthernetGroup::Paste(const CSiltaEthernetSetup& source) {
+    heldMode_ = source.mode;
     mode.SelectByData(source.mode);
     Load(source);
     UpdateLocks();

@@ -35,8 +35,8 @@ public:
     void ApplyMode(uint8_t id, DeviceTypeCode type, uint8_t parentId = 255);
     // The id of the first byte edit whose text is not a number 0-255; none when all are.
     std::optional<int> FirstInvalidByte() const;
-    // Mode and bytes into `setup` (a mode the list lacks and bytes that do not parse are left
-    // as they were).
+    // Mode and bytes into `setup` (bytes that do not parse are left as they were); a mode the
+    // list cannot show, as it was filled or pasted.
     void Gather(CSiltaEthernetSetup& setup) const;
     void Paste(const CSiltaEthernetSetup& source);
 
@@ -48,6 +48,8 @@ private:
 
     // The bytes last shown or taken: what a byte whose text does not parse stands for.
     CSiltaEthernetSetup lastGood_;
+    // The mode Fill or Paste was given: without a selection it is gathered as it came.
+    uint8_t heldMode_ = 255;
 };
 
 // A byte as typed: decimal 0-255, digits only.

@@ -18,6 +18,7 @@ void MadiFillCounts(CLsList& list, int highest) {
 }  // namespace
 
 void CLsMadiRow::Fill(const CSiltaStreamEntry& entry) {
+    held_ = entry;
     standard.Clear();
     standard.Add(u"AES10-1991 (56/28 channels)", 0);
     standard.Add(u"AES10-2003 (64/32 channels)", 1);
@@ -50,11 +51,12 @@ void CLsMadiRow::OnStandardChanged(bool rebuildWhenDisabled) {
 }
 
 void CLsMadiRow::Gather(CSiltaStreamEntry& entry) const {
-    entry.standard = standard.Gathered(entry.standard);
-    entry.channels = channels.Gathered(entry.channels);
+    entry.standard = standard.Gathered(held_.standard);
+    entry.channels = channels.Gathered(held_.channels);
 }
 
 void CLsMadiRow::Paste(const CSiltaStreamEntry& source) {
+    held_ = source;
     standard.SelectByData(source.standard);
     OnStandardChanged();
     channels.SelectByData(source.channels);

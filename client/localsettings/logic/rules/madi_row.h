@@ -23,7 +23,7 @@ public:
     // keeping the count (64 -> 56 under AES10-1991), enabled unless "Disabled" (which only
     // disables the list when `rebuildWhenDisabled` is false).
     void OnStandardChanged(bool rebuildWhenDisabled = true);
-    // A standard or count the lists cannot show stays as `entry` holds it.
+    // A standard or count the lists cannot show stays as it was filled or pasted.
     void Gather(CSiltaStreamEntry& entry) const;
     void Paste(const CSiltaStreamEntry& source);
     // The selected channel count while the standard is not "Disabled", else 0.
@@ -31,6 +31,10 @@ public:
 
     CLsList standard;
     CLsList channels;
+
+private:
+    // What Fill or Paste was given: a list that shows none of it gathers it as it came.
+    CSiltaStreamEntry held_{255, 255};
 };
 
 }  // namespace silta

@@ -88,6 +88,7 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
 }
 
 void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode) {
+    held_ = rs485;
     FillRs485InputList(input, system);
     input.SelectByData(rs485.input);
     for (int i = 0; i < kPorts; ++i) {
@@ -147,16 +148,18 @@ void CLsRs485Group::OnChannelChanged(int port) {
 }
 
 void CLsRs485Group::Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode) const {
-    rs485.input = input.SelectedData();
+    rs485.input = input.SelectedData(held_.input);
     for (int i = 0; i < kPorts; ++i) {
-        const uint8_t channel = channels[size_t(i)].SelectedData();
-        const uint8_t mode = modes[size_t(i)].SelectedData();
+        const uint8_t channel = channels[size_t(i)].SelectedData(held_.ports[size_t(i)].channel);
+        const uint8_t mode = modes[size_t(i)].SelectedData(held_.ports[size_t(i)].mode);
         rs485.ports[size_t(i)] = channel == 255 && !disabledKeepsMode ? CSiltaRs485Port{255, 0}
                                                                       : CSiltaRs485Port{channel, mode};
     }
 }
 
 void CLsRs485Group::Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system) {
+    held_.input = source.input;
+    for (int i = 0; i < kPorts && i < portCount; ++i) held_.ports[size_t(i)] = source.ports[size_t(i)];
     input.SelectByData(source.input);
     RefreshPorts(system);
     for (int i = 0; i < kPorts && i < portCount; ++i) {

@@ -63,6 +63,7 @@ public:
     void OnChannelChanged(int port);
     // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown
     // mode when `disabledKeepsMode` (the offline editors and the families that write it so).
+    // A list without a selection gives the value it was filled or pasted with.
     void Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode = false) const;
     // Paste: the input group, the refresh, then the first `portCount` ports.
     void Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system);
@@ -76,6 +77,9 @@ public:
 
 private:
     void ShowPort(int port, const CSiltaRs485Port& value, bool disabledShowsMode);
+
+    // What Fill or Paste was given: a list that shows none of it gathers it as it came.
+    CSiltaRs485Setup held_;
 };
 
 }  // namespace silta

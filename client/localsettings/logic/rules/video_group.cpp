@@ -46,6 +46,8 @@ bool VideoOffered(const CSiltaSystemSetup& system, uint8_t channel) {
 }
 
 void CLsVideoGroup::Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
+    heldA_ = videoA;
+    heldB_ = videoB;
     VideoFill(in, &system);
     VideoFill(out, &system);
     in.SelectByData(videoA);
@@ -104,16 +106,20 @@ std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLoc
 }
 
 void CLsVideoGroup::Gather(CSiltaLocalSettings& s) const {
-    s.videoA = in.SelectedData();
-    s.videoB = out.SelectedData();
+    s.videoA = in.SelectedData(heldA_);
+    s.videoB = out.SelectedData(heldB_);
 }
 
 void CLsVideoGroup::Paste(const CSiltaLocalSettings& source) {
+    heldA_ = source.videoA;
+    heldB_ = source.videoB;
     in.SelectByData(source.videoA);
     out.SelectByData(source.videoB);
 }
 
 void CLsVideoGroup::FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
+    heldA_ = videoA;
+    heldB_ = videoB;
     VideoFill(in, nullptr);
     VideoFill(out, nullptr);
     for (CLsList* list : {&in, &out})

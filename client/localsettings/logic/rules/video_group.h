@@ -35,6 +35,7 @@ public:
     // leaves them; the returned repair line names those it does not (SelectStored). A box on
     // that the split has no room for keeps the ring's split as read: the lists follow the box.
     std::optional<std::u16string> OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on);
+    // A list without a selection gives the value it was filled or pasted with.
     void Gather(CSiltaLocalSettings& s) const;
     void Paste(const CSiltaLocalSettings& source);
 
@@ -46,6 +47,11 @@ public:
 
     CLsList in;
     CLsList out;
+
+private:
+    // What Fill or Paste was given: a list that shows none of it gathers it as it came.
+    uint8_t heldA_ = 255;
+    uint8_t heldB_ = 255;
 };
 
 }  // namespace silta

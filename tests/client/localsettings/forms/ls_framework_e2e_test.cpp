@@ -38,7 +38,8 @@ TEST_F(LsFrameworkOnRing, DeviceModeReadWriteReadBackThenNetworkWrite) {
                              PickListData(dialog, kProbeRs485List, 2);
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-                             written = model.changed() ? 0 : 1;
+                             // The editor shows what the device holds after the write.
+                             written = model.settings().rs485.input == 2 ? 1 : 0;
                          },
                          LsE2eProbe, LsE2eForm),
               1)
@@ -117,7 +118,7 @@ TEST_F(LsFrameworkOnRing, DeviceWritingDialogWritesARowToTheDeviceOnThePort) {
 // editor of its own that runs the framework's Write through its runner (on any thread).
 class LsTwoWritersOnRing : public LsOnRing {
 protected:
-    LsTwoWritersOnRing() : other(ring.Port()) {
+    explicit LsTwoWritersOnRing(const char* ringText = kThreeDeviceRing) : LsOnRing(ringText), other(ring.Port()) {
         other.options.name = u"Administrator";
         other.options.password = kAdminPassword;
         other.options.CredentialsKnown = true;
@@ -324,7 +325,11 @@ TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
-    ASSERT_EQ(prompt.messages.size(), 2u) << RunnerMessages() << ring.Stderr();
+    ASSERT_EQ(prompt.messages.size(), 3u) << RunnerMessages() << ring.Stderr();
+    // The editor then shows what the device holds: their video, which it cannot show, is
+    // named as at opening.
+    EXPECT_TRUE(prompt.messages[2].text.startsWith(QStringLiteral("Unavailable video channel found")))
+        << prompt.messages[2].text.toStdString();
     // Their record carried this editor's old values as well (port 2, and the video its opening
     // repaired): those changes are gone too.
     EXPECT_EQ(prompt.messages[1].text.toStdString(),
@@ -391,6 +396,74 @@ TEST_F(LsTwoWritersOnRing, AWriteLandingDuringTheReadBeforeAnotherWriteIsNotLost
     EXPECT_EQ(otherHost.Texts().back(),
               u"The local settings of ID 3 (KW57E) were changed elsewhere while this editor wrote them: RS485 port "
               u"1, RS485 port 2, video In, video Out.\nThe device does not hold what was written for them.");
+}
+
+// A KW57 on the port at ID 1, a KW57R-FX at ID 2, a KW8ME at ID 3.
+constexpr const char* kLsThreeEditorsRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 46 auto 0010 00DD A01-0006\n"
+    "2 9  auto 0011 00DD A01-0007\n";
+
+class LsWriteShowsTheDevice : public LsTwoWritersOnRing {
+protected:
+    LsWriteShowsTheDevice() : LsTwoWritersOnRing(kLsThreeEditorsRing) {}
+};
+
+// The other console sets RS485 port 1 to "Channel 6" while this editor is open; this editor
+// writes untouched and then shows "Channel 6"; "Disabled" picked on purpose then reaches the
+// device.
+TEST_F(LsWriteShowsTheDevice, AfterAWriteTheEditorShowsWhatTheDeviceHolds) {
+    constexpr uint8_t kChannel6 = 5;
+    constexpr uint8_t kDisabled = 255;
+    struct Case {
+        const char* name;
+        bool network;
+        uint8_t slot;
+        LsEditorKind kind;
+    };
+    const Case cases[] = {
+        {"generic, device mode", false, 0, LsEditorKind::kGeneric},
+        {"generic, network mode", true, 0, LsEditorKind::kGeneric},
+        {"KW57R-FX, network mode", true, 1, LsEditorKind::kKW57RFX},
+        {"KW8ME, network mode", true, 2, LsEditorKind::kKW8ME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(OtherChanges(c.slot, [](CSiltaLocalSettings& d) { d.rs485.ports[0].channel = kDisabled; }))
+            << ring.Stderr();
+        ASSERT_EQ(OpenEditor(c.network, c.network ? c.slot : 255,
+                             [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                                 auto* port1 = dialog.findChild<QComboBox*>(
+                                     QStringLiteral("id%1").arg(kLsIdRs485Channels[0]));
+                                 ASSERT_NE(port1, nullptr);
+                                 ASSERT_EQ(port1->currentData().toInt(), kDisabled);
+                                 ASSERT_TRUE(OtherChanges(c.slot, [](CSiltaLocalSettings& d) {
+                                     d.rs485.ports[0].channel = kChannel6;
+                                 })) << ring.Stderr();
+                                 prompt.messages.clear();
+                                 prompt.answers = {PromptAnswer::kYes};
+                                 QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                                 ASSERT_EQ(prompt.messages.size(), 1u)
+                                     << prompt.messages.back().text.toStdString() << RunnerMessages();
+                                 EXPECT_EQ(port1->currentData().toInt(), kChannel6) << "what the device holds";
+                                 EXPECT_FALSE(model.changed());
+                                 PickListData(dialog, kLsIdRs485Channels[0], kDisabled);
+                                 EXPECT_TRUE(model.changed());
+                                 prompt.messages.clear();
+                                 prompt.answers = {PromptAnswer::kYes};
+                                 QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                                 EXPECT_EQ(prompt.messages.size(), 1u)
+                                     << prompt.messages.back().text.toStdString() << RunnerMessages();
+                                 EXPECT_FALSE(model.changed());
+                                 EXPECT_EQ(port1->currentData().toInt(), kDisabled);
+                             }),
+                  1)
+            << RunnerMessages() << ring.Stderr();
+        EXPECT_EQ(lastKind, c.kind);
+        std::optional<CSiltaLocalSettings> back = ReadBack(true, c.slot);
+        ASSERT_TRUE(back) << RunnerMessages();
+        EXPECT_EQ(back->rs485.ports[0].channel, kDisabled) << "the person's pick reached the device";
+    }
 }
 
 // The device leaves during a Write: the failed step is named with what the device may now

@@ -124,7 +124,7 @@ TEST_F(J47Editor, StandardDecidesTheChannelCounts) {
     EXPECT_EQ(host.written.at(0).madiStreams.entries[0], (CSiltaStreamEntry{255, 48}));
 }
 
-TEST_F(J47Editor, StoredAes1991With64ChannelsOpensWithoutACountAndIsKept) {
+TEST_F(J47Editor, StoredAes1991With64ChannelsOpensWithoutACountAndWritesItAsRead) {
     CSiltaLocalSettings s = J47Read();
     s.madiStreams.entries[2] = {0, 64};
     Open(s);

@@ -227,7 +227,7 @@ TEST_F(Kw57RFxEditorTest, EthernetModesDeriveLockAndRefuseBadBytesBeforeAsking) 
     EXPECT_EQ(Written().id, 9);
 }
 
-TEST_F(Kw57RFxEditorTest, MadiCatAes1991With64OpensWithoutCountAndIsKept) {
+TEST_F(Kw57RFxEditorTest, MadiCatAes1991With64OpensWithoutCountAndWritesItAsRead) {
     CSiltaLocalSettings s = Kw57FxRecord(46);
     s.madiCatStreams.entries[2] = {0, 64};
     s.madiCatStreams.entries[3] = {1, 64};
@@ -237,7 +237,7 @@ TEST_F(Kw57RFxEditorTest, MadiCatAes1991With64OpensWithoutCountAndIsKept) {
     Kw57FxPick(model, kLsIdCatStandards[1], 0);
     EXPECT_EQ(Kw57FxSelectedText(model.cat[1].channels), u"56");
     ASSERT_TRUE(model.Write());
-    EXPECT_EQ(Written().madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64}));
+    EXPECT_EQ(Written().madiCatStreams.entries[2], (CSiltaStreamEntry{0, 64})) << "untouched: as read";
     EXPECT_EQ(Written().madiCatStreams.entries[3], (CSiltaStreamEntry{0, 56}));
 }
 

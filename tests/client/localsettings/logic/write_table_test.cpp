@@ -79,8 +79,13 @@ TEST(LsWriteTable, ANetworkWriteCarriesWhatTheFamilysTableSaysAsTheDeviceHoldsIt
             ChangeEveryKind(*host.device);
             const CSiltaLocalSettings theirs = *host.device;
             ASSERT_TRUE(model->Write());
-            EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?"}))
-                << "a value nobody here changed raises no question";
+            ASSERT_FALSE(host.shown.empty());
+            EXPECT_EQ(host.shown[0].text, u"Overwrite existing settings?");
+            // After the write the editor shows what the device holds: a value of theirs it
+            // cannot show is named as at opening, and asks nothing.
+            for (size_t i = 1; i < host.shown.size(); ++i)
+                EXPECT_EQ(host.shown[i].style, kLsOk | kLsIconInformation)
+                    << "a value nobody here changed raises no question";
             const CSiltaLocalSettings& sent = host.written.at(0).settings;
             // The values every network write carries go out as the device holds them now.
             EXPECT_EQ(sent.ethernet, theirs.ethernet);

@@ -1,0 +1,373 @@
+// Every editor the dispatch tables know, in every mode it opens in, opened on seeded random
+// records (each byte from its whole range) and written or closed with OK untouched: what
+// goes out (the record a Write sends, the row OK stores) is what was opened, but for the
+// values a repair line names and the channel split a write makes.
+//
+// A new seed each run, printed; SILTA_LS_UNTOUCHED_SEED repeats one and
+// SILTA_LS_UNTOUCHED_RUNS multiplies the records (each type once, each editor 12 times a mode).
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/forms/form_registry.h"
+#include "client/localsettings/forms/local_settings_dialog.h"
+#include "client/localsettings/forms/ls_qt_host.h"
+#include "client/localsettings/logic/family_registry.h"
+#include "client/offline/logic/chooser_lists.h"
+#include "client/offline/logic/device_descriptor.h"
+#include "client/offline/ui/software_local_settings_dialog.h"
+#include "client/widgets/qt_text.h"
+#include "model/settings/settings_wire.h"
+
+namespace silta::test {
+namespace {
+
+// One span of the wire record: its name and the field whose controls edit it.
+struct UntouchedSpan {
+    std::string name;
+    int size;
+    LsField field;
+};
+
+// The record in wire order (settings_wire.cpp), each byte named.
+const std::vector<UntouchedSpan>& UntouchedLayout() {
+    static const std::vector<UntouchedSpan> layout = [] {
+        std::vector<UntouchedSpan> l;
+        auto add = [&](std::string name, int size, LsField field) { l.push_back({std::move(name), size, field}); };
+        add("tag", 1, LsField::kNone);
+        add("type code", 1, LsField::kNone);
+        add("parent ID", 1, LsField::kParentId);
+        add("ID", 1, LsField::kId);
+        for (int byte : {1, 2, 0, 15, 16, 17, 18, 19, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+            add("system byte " + std::to_string(byte), 1,
+                byte == 0 ? LsField::kSystemEthernet : byte == 2 ? LsField::kSampleRate : LsField::kRingSetup);
+        for (int id = 0; id < 24; ++id) add("input map ID " + std::to_string(id), 1, LsField::kRingSetup);
+        add("Local Ethernet", 1, LsField::kLocalEthernet);
+        add("clock source", 1, LsField::kClockSource);
+        add("master priority", 1, LsField::kMasterPriority);
+        add("termination", 1, LsField::kTermination);
+        add("clock output kind", 1, LsField::kClockOutput);
+        add("clock output phase", 8, LsField::kClockOutput);
+        add("clock output unit", 4, LsField::kClockOutput);
+        add("video In", 1, LsField::kVideo);
+        add("video Out", 1, LsField::kVideo);
+        add("hardware revision", 2, LsField::kNone);
+        add("firmware revision", 2, LsField::kNone);
+        add("connection point", 5, LsField::kNone);
+        add("RS485 input", 1, LsField::kRs485);
+        for (int p = 1; p <= 4; ++p) {
+            add("RS485 port " + std::to_string(p) + " channel", 1, LsField::kRs485);
+            add("RS485 port " + std::to_string(p) + " mode", 1, LsField::kRs485);
+        }
+        for (int i = 0; i < 16; ++i) {
+            add("port " + std::to_string(i) + " kind", 1, LsField::kPortModules);
+            add("port " + std::to_string(i) + " layout", 1, LsField::kPortModules);
+        }
+        for (const char* table : {"MADI", "MADI Cat"})
+            for (int i = 0; i < 16; ++i) {
+                add(std::string(table) + " row " + std::to_string(i) + " standard", 1,
+                    table[4] ? LsField::kMadiCatStreams : LsField::kMadiStreams);
+                add(std::string(table) + " row " + std::to_string(i) + " channels", 1,
+                    table[4] ? LsField::kMadiCatStreams : LsField::kMadiStreams);
+            }
+        add("console card kind", 1, LsField::kConsoleCard);
+        add("console card number", 1, LsField::kConsoleCard);
+        add("emulation setup", 30, LsField::kEmulation);
+        add("Tova operation", 1, LsField::kAuxPort);
+        add("Tova in count", 1, LsField::kAuxPort);
+        add("Tova in start", 1, LsField::kAuxPort);
+        add("Tova out count", 1, LsField::kAuxPort);
+        add("Tova out start", 1, LsField::kAuxPort);
+        for (const char* part : {"IP", "mask"})
+            for (int i = 0; i < 4; ++i) add(std::string("Ethernet ") + part + " byte " + std::to_string(i), 1, LsField::kEthernetSetup);
+        for (int i = 0; i < 6; ++i) add("Ethernet MAC byte " + std::to_string(i), 1, LsField::kEthernetSetup);
+        add("Ethernet setup mode", 1, LsField::kEthernetSetup);
+        add("converter mask", 1, LsField::kSrcMask);
+        return l;
+    }();
+    return layout;
+}
+
+// The span of wire byte `offset`, and the offset it starts at.
+std::pair<const UntouchedSpan*, int> UntouchedSpanAt(int offset) {
+    int start = 0;
+    for (const UntouchedSpan& span : UntouchedLayout()) {
+        if (offset < start + span.size) return {&span, start};
+        start += span.size;
+    }
+    return {nullptr, start};
+}
+
+// The values the editors show in a check box.
+bool UntouchedIsSwitch(const std::string& name) {
+    return name == "Local Ethernet" || name == "master priority" || name == "termination" || name == "system byte 0";
+}
+
+bool UntouchedIsSplitCount(const std::string& name) {
+    return name == "system byte 16" || name == "system byte 17" || name == "system byte 18" || name == "system byte 19";
+}
+
+std::vector<uint8_t> UntouchedBytes(const CSiltaLocalSettings& s) {
+    CSiltaDataBuffer b;
+    EXPECT_TRUE(WriteLocalSettings(b, s));
+    return {b.Bytes().begin(), b.Bytes().end()};
+}
+
+// A record of `type`: each value either the type's default or drawn from its whole byte
+// range, so that an odd value stands among ordinary ones; the phase is a number a device
+// could hold (whole, half or a fraction of a unit, either sign).
+CSiltaLocalSettings UntouchedRandomRecord(std::mt19937& rng, DeviceTypeCode type) {
+    CSiltaLocalSettings base(type);
+    base.id = 2;
+    std::vector<uint8_t> bytes = UntouchedBytes(base);
+    int start = 0;
+    for (const UntouchedSpan& span : UntouchedLayout()) {
+        if (rng() % 2)
+            for (int i = 0; i < span.size; ++i) bytes[size_t(start + i)] = uint8_t(rng());
+        start += span.size;
+    }
+    start = 0;
+    for (const UntouchedSpan& span : UntouchedLayout()) {
+        if (span.name == "tag") bytes[size_t(start)] = kLocalSettingsTag;
+        if (span.name == "type code") bytes[size_t(start)] = type;
+        if (span.name == "connection point") bytes[size_t(start)] = kConnectionPointTag;
+        start += span.size;
+    }
+    CSiltaDataBuffer b;
+    EXPECT_TRUE(b.WriteBytes(bytes));
+    CSiltaLocalSettings s;
+    EXPECT_TRUE(ReadLocalSettings(b, s));
+    const int whole = int(rng() % 2001) - 1000;
+    switch (rng() % 3) {
+    case 0: s.clockOutput.phase = whole; break;
+    case 1: s.clockOutput.phase = whole + 0.5; break;
+    default: s.clockOutput.phase = whole / 7.0; break;
+    }
+    return s;
+}
+
+// Answers Yes to every question (so that Write goes on) and OK to every note; keeps them.
+class UntouchedPrompt final : public ISiltaPrompt {
+public:
+    std::vector<QString> texts;
+    PromptAnswer Message(QWidget*, const QString& text, uint32_t style) override {
+        texts.push_back(text);
+        const uint32_t buttons = style & 0x0f;
+        return buttons == kLsYesNo || buttons == kLsYesNoCancel ? PromptAnswer::kYes : PromptAnswer::kOk;
+    }
+    std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(QWidget*, const CSiltaOpenFileRequest&) override { return std::nullopt; }
+};
+
+// The fields a repair line names, by the words it names them with.
+bool UntouchedRepairNames(const QString& repairs, LsField field) {
+    // An undefined ID takes the family's default values with it.
+    if (repairs.contains(QStringLiteral("Undefined ID found"))) return true;
+    auto names = [&](std::initializer_list<const char*> words) {
+        for (const char* word : words)
+            if (repairs.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) return true;
+        return false;
+    };
+    switch (field) {
+    case LsField::kId: return names({"device ID"});
+    case LsField::kRs485: return names({"RS485 channel"});
+    case LsField::kVideo: return names({"video channel"});
+    case LsField::kClockSource: return names({"clock source"});
+    case LsField::kMasterPriority: return names({"master priority"});
+    case LsField::kConsoleCard: return names({"card ID", "SUB-card"});
+    case LsField::kAuxPort: return names({"Tova", "number of channels for", "start channel for"});
+    case LsField::kSampleRate: return repairs.contains(QStringLiteral("sample rate"), Qt::CaseInsensitive);
+    case LsField::kSystemEthernet: return repairs.contains(QStringLiteral("System Ethernet"));
+    case LsField::kPortModules:
+        return repairs.contains(QStringLiteral("Undefined setup for port")) ||
+               repairs.contains(QStringLiteral("I/O configuration"));
+    case LsField::kMadiStreams:
+    case LsField::kMadiCatStreams: return repairs.contains(QStringLiteral("Undefined setup for port"));
+    default: return false;
+    }
+}
+
+const char* UntouchedModeName(LsMode mode) {
+    switch (mode) {
+    case LsMode::kDevice: return "device mode";
+    case LsMode::kNetwork: return "network mode";
+    default: return "offline";
+    }
+}
+
+std::string UntouchedText(std::u16string_view text) { return ToQString(std::u16string(text)).toStdString(); }
+
+struct UntouchedFinding {
+    std::string where;  // kind, mode, type, the record's seed
+    int offset;
+    uint8_t opened;
+    uint8_t written;
+    bool changed;       // the editor counted as changed before Write
+    QString repairs;
+};
+
+class LsUntouchedRandom : public ::testing::Test {
+protected:
+    LsUntouchedRandom() {
+        const char* seedText = std::getenv("SILTA_LS_UNTOUCHED_SEED");
+        seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+        const char* runsText = std::getenv("SILTA_LS_UNTOUCHED_RUNS");
+        runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
+        std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
+    }
+
+    // The types each mode opens an editor on: any code online, the offered ones offline.
+    static std::vector<DeviceTypeCode> Types(LsMode mode) {
+        std::vector<DeviceTypeCode> types;
+        for (int t = 0; t < 256; ++t)
+            if (mode != LsMode::kOffline || IsChooserSelectableType(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
+        return types;
+    }
+    static LsEditorKind KindOf(DeviceTypeCode type, LsMode mode) {
+        return mode == LsMode::kOffline ? OfflineEditorKind(type) : OnlineEditorKind(type, mode);
+    }
+
+    // Online: the record the untouched Write sends, none when it sent nothing.
+    std::optional<CSiltaLocalSettings> WriteUntouched(const CSiltaLocalSettings& read, LsMode mode, UntouchedPrompt& prompt,
+                                                      bool& changed, QString& repairs, LsEditorKind& kind) {
+        std::vector<CSiltaLocalSettings> written;
+        CSiltaLsQtHost host({&prompt, [] { return false; }, {},
+                             [&written](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
+                                 written.push_back(w);
+                                 return true;
+                             }},
+                            nullptr);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(OnlineEditorKind(read.typeCode, mode));
+        if (!model) return std::nullopt;
+        kind = model->kind();
+        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(*model);
+        EXPECT_TRUE(form) << UntouchedText(EditorKindName(kind)) << " has no form";
+        if (!form) return std::nullopt;
+        model->Open(host, {read, mode, nullptr, std::nullopt});
+        CSiltaLocalSettingsBaseDlg dialog(*model, std::move(form));
+        host.SetParent(&dialog);
+        dialog.show();
+        changed = model->changed();
+        repairs = ToQString(model->repairText());
+        QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+        carries = model->writes();
+        if (written.empty()) return std::nullopt;
+        return written.front();
+    }
+
+    // Offline: the row OK stores (as it was when OK refused).
+    CSiltaLocalSettings OkUntouched(const CSiltaLocalSettings& planned, bool tova, UntouchedPrompt& prompt) {
+        CSiltaDeviceDescriptor row;
+        static_cast<CSiltaLocalSettings&>(row) = planned;
+        row.present = 1;
+        EditSoftwareLocalSettings(&row, tova, &prompt, nullptr, [&](QDialog& dialog) {
+            dialog.show();
+            QTest::mouseClick(&static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog).OkButton(), Qt::LeftButton);
+            if (dialog.isVisible()) dialog.reject();
+            return dialog.result();
+        });
+        return row;
+    }
+
+    // The values of `sent` that differ from `opened` and no repair line names; the split's
+    // channel counts are the write's own.
+    void Compare(const std::string& where, LsMode mode, const CSiltaLocalSettings& opened, const CSiltaLocalSettings& sent,
+                 bool changed, const QString& repairs) {
+        const std::vector<uint8_t> a = UntouchedBytes(opened);
+        const std::vector<uint8_t> b = UntouchedBytes(sent);
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] == b[i]) continue;
+            const auto [span, start] = UntouchedSpanAt(int(i));
+            if (!span) continue;
+            // A check box's byte: any value but 0 is on.
+            if (UntouchedIsSwitch(span->name) && (a[i] != 0) == (b[i] != 0)) continue;
+            if (mode != LsMode::kOffline) {
+                // What the write does not carry never reaches the device.
+                if (span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
+                // The channel counts: every write splits the ring's channels afresh.
+                if (UntouchedIsSplitCount(span->name)) continue;
+                if (changed && UntouchedRepairNames(repairs, span->field)) continue;
+            }
+            findings.push_back({where, int(i), a[i], b[i], changed, repairs});
+        }
+    }
+
+    // One failure per editor, mode and value, with its first example.
+    void Report() {
+        std::map<std::string, std::pair<const UntouchedFinding*, int>> first;
+        for (const UntouchedFinding& f : findings) {
+            const std::string key = f.where.substr(0, f.where.find(" type ")) + ": " + UntouchedSpanAt(f.offset).first->name;
+            auto [it, added] = first.emplace(key, std::make_pair(&f, 0));
+            ++it->second.second;
+        }
+        for (const auto& [key, example] : first) {
+            const UntouchedFinding& f = *example.first;
+            ADD_FAILURE() << key << " (byte " << f.offset << ") changed by an untouched Write or OK in "
+                          << example.second << " records; first: " << f.where << ", opened " << int(f.opened)
+                          << ", sent " << int(f.written) << (f.changed ? ", marked changed" : ", not marked changed")
+                          << (f.repairs.isEmpty() ? std::string(", no repair line")
+                                                  : ", repair lines: " + f.repairs.toStdString())
+                          << " (repeat: SILTA_LS_UNTOUCHED_SEED=" << seed << ")";
+        }
+    }
+
+    static constexpr int kPerEditor = 12;
+    uint32_t seed = 0;
+    int runs = 1;
+    CLsWriteTable carries;
+    std::vector<UntouchedFinding> findings;
+};
+
+TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+    std::map<std::pair<LsMode, LsEditorKind>, int> opened;
+    uint32_t record = 0;
+    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
+        // Each editor the mode's dispatch gives, on each of its types in turn: every type at
+        // least once and every editor at least kPerEditor times a run.
+        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
+        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
+        for (const auto& [kind, types] : byKind) {
+            const int count = runs * std::max(int(types.size()), kPerEditor);
+            for (int i = 0; i < count; ++i, ++record) {
+                std::mt19937 rng(seed + record);
+                const DeviceTypeCode type = types[size_t(i) % types.size()];
+                const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
+                const std::string where = UntouchedText(EditorKindName(kind)) + " " + UntouchedModeName(mode) +
+                                          " type " + std::to_string(int(type)) + " record seed " +
+                                          std::to_string(seed + record);
+                UntouchedPrompt prompt;
+                if (mode == LsMode::kOffline) {
+                    const bool tova = rng() % 2;
+                    Compare(where, mode, read, OkUntouched(read, tova, prompt), false, {});
+                } else {
+                    bool changed = false;
+                    QString repairs;
+                    LsEditorKind made = kind;
+                    const std::optional<CSiltaLocalSettings> sent = WriteUntouched(read, mode, prompt, changed, repairs, made);
+                    EXPECT_EQ(made, kind) << where << ": no model of its own";
+                    if (sent) Compare(where, mode, read, *sent, changed, repairs);
+                }
+                ++opened[{mode, kind}];
+            }
+        }
+    }
+    // Every registered editor was opened, each with a form of its own.
+    for (LsEditorKind kind : RegisteredEditorKinds())
+        EXPECT_GT((opened[{LsMode::kDevice, kind}]), 0) << UntouchedText(EditorKindName(kind));
+    Report();
+}
+
+}  // namespace
+}  // namespace silta::test
