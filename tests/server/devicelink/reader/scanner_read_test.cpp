@@ -195,15 +195,64 @@ TEST_F(Read, NetworkLockIsFreeDuringDeviceTransfers) {
     EXPECT_EQ(config_.GetDevice(1)->GetDeviceName(), u"renamed");
 }
 
-TEST_F(Read, AWholeReadClearsPendingChangesOfTheDevices) {
-    Ring(kTwo);
-    ASSERT_TRUE(reader_.ScanAndRead(params_));
-    CSiltaDevice* d = config_.GetDevice(1);
-    d->dirtyWord = kDirtyAnalog | kDirtyOutputMaps | kDirtyVideoMap;
-    d->SetFlags(0, 0x87 | kChannelFlagName);
-    ASSERT_TRUE(reader_.ReadOnlineDevices(params_));
-    EXPECT_EQ(d->dirtyWord, kDirtyVideoMap);
-    EXPECT_EQ(d->GetFlags(0), kChannelFlagName);
+// A whole read (Start, a reconnection) keeps what is still pending for a device, gains,
+// audio routes and video routes alike, whether one channel or the whole block is marked;
+// every value nobody changed is the device's.
+TEST_F(Read, AWholeReadKeepsThePendingChangesAudioAndVideoAlike) {
+    const struct {
+        const char* what;
+        bool whole;
+    } cases[] = {{"channels marked", false}, {"whole blocks marked", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ring("0 5  auto 0064 00DD A01-0005 pc ports=0D550B00FFFFFFFFFFFFFFFFFFFFFFFF\n"
+             "1 69 auto 0010 00DD A01-0006\n");
+        ASSERT_TRUE(reader_.ScanAndRead(params_)) << int(reply_.GetStatus());
+        CSiltaDevice* audio = config_.GetDevice(0);
+        CSiltaDevice* video = config_.GetDevice(1);
+        ASSERT_TRUE(audio && video);
+        const int input = audio->InputToChannel(0), other = audio->InputToChannel(1);
+        const int output = audio->OutputToChannel(0);
+        constexpr int kVideoOutput = 40;
+        const CSiltaChannelSource route{0, 3};
+        audio->SetGain(input, 9);
+        audio->SetGain(other, 9);
+        audio->SetSource(output, route);
+        ASSERT_TRUE(video->Video().SetSource(kVideoOutput, 5));
+        if (c.whole) {
+            audio->dirtyWord = kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps;
+            video->dirtyWord = kDirtyVideoMap;
+        } else {
+            audio->SetFlags(input, kChannelFlagGainPad);
+            audio->SetFlags(output, kChannelFlagSource);
+            ASSERT_TRUE(video->Video().SetFlags(kVideoOutput, kVideoFlagSource));
+        }
+        // The devices hold other values on every one of those channels.
+        ring_->Edit(0, [&](sim::SimDevice& d) {
+            for (const ChannelBlock& b : AnalogBlocks(*audio))
+                for (size_t i = 0; i < b.channels.size(); ++i)
+                    d.analog[uint16_t(b.firstChannel + i)] = EncodeAnalogSetting(
+                        {.connectorKind = audio->GetConnectorKind(b.channels[i]), .input = 1, .gain = 2});
+            d.maps[0][0] = 0x0001;
+        });
+        ring_->Edit(1, [](sim::SimDevice& d) { d.video_map[0] = 7; });
+        ASSERT_TRUE(reader_.ReadOnlineDevices(params_)) << int(reply_.GetStatus());
+
+        EXPECT_EQ(audio->GetGain(input), 9);
+        EXPECT_EQ(audio->GetGain(other), c.whole ? 9 : 2);
+        CSiltaChannelSource held;
+        audio->GetSource(output, held);
+        EXPECT_EQ(held, route);
+        EXPECT_EQ(video->Video().GetSource(kVideoOutput), 5);
+        if (c.whole) {
+            EXPECT_EQ(audio->dirtyWord, kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps);
+            EXPECT_EQ(video->dirtyWord, kDirtyVideoMap);
+        } else {
+            EXPECT_EQ(audio->GetFlags(input), kChannelFlagGainPad);
+            EXPECT_EQ(audio->GetFlags(output), kChannelFlagSource);
+            EXPECT_EQ(video->Video().GetFlags(kVideoOutput), kVideoFlagSource);
+        }
+    }
 }
 
 // ---- The verifier between polls.
@@ -282,6 +331,7 @@ TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
         d->SetGain(0, 5);
         d->SetGain(1, 7);
         d->dirtyWord = c.dirty;
+        d->ClearFlags(0, 0xFF);
         d->SetFlags(0, c.flag);
         const auto held = [&](int ch, int8_t gain) {
             return EncodeAnalogSetting({.connectorKind = d->GetConnectorKind(ch), .input = 1, .gain = gain});
