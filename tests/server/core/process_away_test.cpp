@@ -170,8 +170,7 @@ TEST(ProcessAway, EditsMadeWhileADeviceIsAwayReachItWhenItIsReadAgain) {
 
         if (away == Away::kServerStopped) {
             ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
-            EXPECT_NE(server.Stderr().find("changes not yet written to ID 2."), std::string::npos)
-                << server.Stderr();
+            EXPECT_TRUE(server.WaitForOutput("changes not yet written to ID 2.")) << server.Stderr();
         }
         if (otherCard) {
             server.EditDevice(kAway, [](sim::SimDevice& d) {
@@ -213,9 +212,13 @@ TEST(ProcessAway, EditsMadeWhileADeviceIsAwayReachItWhenItIsReadAgain) {
             CSiltaNetworkLock lock(read);
             EXPECT_TRUE(holds(read)) << "a NetworkRead";
         }
-        const bool said = server.Stderr().find("ID 2 is back on the ring with other cards") != std::string::npos &&
-                          server.Stderr().find("port 1 input 1 (gain, name \"Away2\")") != std::string::npos;
-        EXPECT_EQ(said, otherCard) << server.Stderr();
+        const std::string unwritten = "ID 2 is back on the ring with other cards";
+        if (otherCard) {
+            EXPECT_TRUE(server.WaitForOutput(unwritten)) << server.Stderr();
+            EXPECT_NE(server.Stderr().find("port 1 input 1 (gain, name \"Away2\")"), std::string::npos);
+        } else {
+            EXPECT_EQ(server.Stderr().find(unwritten), std::string::npos) << server.Stderr();
+        }
     }
 }
 
