@@ -351,6 +351,53 @@ TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
     }
 }
 
+// A KW57E comes back with an output card where its mic card was: what waited for the
+// channels that are no longer what they were is dropped (the device's values and no
+// name take their place); what waited for the other card's channels still waits, as a
+// mark on each channel when the whole block was marked (a Send's merge).
+TEST_F(Verify, ADeviceBackWithAnotherCardKeepsOnlyTheChangesForChannelsItStillHas) {
+    constexpr int kMic = 0, kFormerOutput = 8, kLine = 16, kOutput = 24;
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole blocks marked" : "channels marked");
+        Online("0 5 auto 0064 00DD A01-0005 pc\n1 6 auto 0001 00DD A01-0006 ports=02500150FFFFFFFFFFFFFFFFFFFFFFFF\n");
+        ring_->SetSilent(1, true);
+        Poll();
+        CSiltaDevice* d = config_.GetDevice(1);
+        ASSERT_TRUE(d && !d->onlineFlag && d->IsInput(kMic) && !d->IsInput(kFormerOutput));
+        d->SetGain(kMic, 12);
+        d->SetName(kMic, u"Away2");
+        d->SetGain(kLine, 20);
+        d->SetSource(kOutput, {0, 3});
+        d->SetSource(kFormerOutput, {0, 4});
+        if (whole) {
+            d->dirtyWord = kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps;
+        } else {
+            for (int ch : {kMic, kLine}) d->SetFlags(ch, kChannelFlagGainPad);
+            for (int ch : {kOutput, kFormerOutput}) d->SetFlags(ch, kChannelFlagSource);
+        }
+        ring_->Edit(1, [](sim::SimDevice& device) {
+            device.ports[1] = 0xF5;  // the first port's card: eight outputs
+            device.analog[0] = EncodeAnalogSetting({.connectorKind = 2, .input = 0, .gain = -9});
+        });
+        ring_->SetSilent(1, false);
+        Poll();
+        ASSERT_EQ(d, config_.GetDevice(1));
+        EXPECT_EQ(d->onlineFlag, 1);
+        EXPECT_FALSE(d->IsInput(kMic));
+        EXPECT_EQ(d->GetGain(kMic), -9);
+        EXPECT_EQ(d->GetName(kMic), u"");
+        EXPECT_EQ(d->GetFlags(kMic), 0);
+        EXPECT_EQ(d->GetFlags(kFormerOutput), 0);
+        EXPECT_EQ(d->GetGain(kLine), 20);
+        EXPECT_EQ(d->GetFlags(kLine) & kChannelFlagGainPad, kChannelFlagGainPad);
+        CSiltaChannelSource route;
+        d->GetSource(kOutput, route);
+        EXPECT_EQ(route, (CSiltaChannelSource{0, 3}));
+        EXPECT_EQ(d->GetFlags(kOutput) & kChannelFlagSource, kChannelFlagSource);
+        EXPECT_EQ(d->dirtyWord & (kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps), 0);
+    }
+}
+
 TEST_F(Verify, FailedReadOfAReturningDeviceLeavesItOfflineForTheNextTry) {
     Online(kTwo);
     ring_->SetSilent(1, true);
