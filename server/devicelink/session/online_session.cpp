@@ -165,7 +165,8 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
     if (!online_.load() && !threads) return holder_.CloseSessionPort();
 
     bool result = true;
-    if (online_.load()) {
+    const bool wasOnline = online_.load();
+    if (wasOnline) {
         if (IUpdateReceiver* receiver = UpdateReceiver()) receiver->SaveConfiguration();
     }
 
@@ -190,7 +191,7 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
     writerRan_ = false;
     if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
     if (!holder_.CloseSessionPort()) result = false;
-    if (CSiltaNetwork* network = configuration_.load()) SayWhatWaits(*network);
+    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline) SayWhatWaits(*network);
 
     SetReconnectionFlag(false);
     online_.store(false);
