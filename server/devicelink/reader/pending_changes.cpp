@@ -36,7 +36,7 @@ std::string Describe(const WaitingChanges& before, const WaitingChanges::Channel
     std::string what;
     const auto add = [&](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
     if (c.flags & (kChannelFlagGainPad | kChannelAnalogWrite)) add("gain");
-    if (c.flags & kChannelFlagPhantom) add("phantom power");
+    if ((c.flags & kChannelFlagPhantom) && c.kind.role == 1) add("phantom power");
     if (c.flags & kChannelFlagSource) add("route");
     if (!c.name.empty()) add("name \"" + settings_text::ToUtf8(c.name).value_or("?") + "\"");
     return text + " (" + what + ")";

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/factory/device_factory.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_analog.h"
 #include "server/devicelink/codecs/codec_types.h"
 #include "server/devicelink/reader/reader.h"
@@ -395,6 +397,48 @@ TEST_F(Verify, ADeviceBackWithAnotherCardKeepsOnlyTheChangesForChannelsItStillHa
         EXPECT_EQ(route, (CSiltaChannelSource{0, 3}));
         EXPECT_EQ(d->GetFlags(kOutput) & kChannelFlagSource, kChannelFlagSource);
         EXPECT_EQ(d->dirtyWord & (kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps), 0);
+    }
+}
+
+// What waited for a device that comes back with another card, or as another type, and
+// could not be written is named in the log: the device, the port and what.
+TEST_F(Verify, WhatADeviceBackChangedCannotTakeIsLogged) {
+    const struct {
+        const char* what;
+        std::function<void(sim::SimDevice&)> change;
+        const char* said;
+    } cases[] = {
+        {"another card", [](sim::SimDevice& d) { d.ports[1] = 0xF5; }, "ID 1 is back on the ring with other cards"},
+        {"another type",
+         [](sim::SimDevice& d) {
+             d.type = 30;
+             d.signature = *sim::SignatureOfType(30);
+         },
+         "ID 1 is back on the ring as another type of device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<LogLevel, std::string>> lines;
+        StartLog([&](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+        Online("0 5 auto 0064 00DD A01-0005 pc\n1 6 auto 0001 00DD A01-0006 ports=02500150FFFFFFFFFFFFFFFFFFFFFFFF\n");
+        ring_->SetSilent(1, true);
+        Poll();
+        CSiltaDevice* d = config_.GetDevice(1);
+        ASSERT_TRUE(d && d->typeCode == 6);
+        d->SetGain(0, 12);
+        d->SetFlags(0, kChannelFlagGainPad);
+        d->SetName(0, u"Away2");
+        ring_->Edit(1, c.change);
+        ring_->SetSilent(1, false);
+        Poll();
+        StartLog(LogWriter{});
+        ASSERT_TRUE(config_.GetDevice(1) && config_.GetDevice(1)->onlineFlag);
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.second.find(c.said) != std::string::npos;
+        });
+        ASSERT_NE(said, lines.end());
+        EXPECT_EQ(said->first, LogLevel::Warning);
+        EXPECT_NE(said->second.find("port 1 input 1 (gain, name \"Away2\")"), std::string::npos) << said->second;
     }
 }
 
