@@ -234,6 +234,7 @@ public:
     size_t DiscoveryRequests() const { return udp_ ? udp_->DiscoveryRequests() : 0; }
     std::string Stderr() { return process_->Stderr(); }
     std::string Stdout() { return process_->Stdout(); }
+    bool WaitForOutput(const std::string& text) { return process_->WaitForOutput(text); }
     // Ends the program cleanly and starts it again on the same settings and ring; it
     // listens on a new port. What it printed before is kept in PastOutput().
     // `whileStopped` runs between the two (to change the data folder).

@@ -1,8 +1,16 @@
 #pragma once
 // A change a client made that the session's writer has not sent yet (a device's dirty
 // word or a channel's change flag) wins over what a read of the device reports: the
-// read takes every other value, and the writer sends the pending one afterwards. The
-// join read and the poll both take their replies through here.
+// read takes every other value, and the writer sends the pending one afterwards. Every
+// read takes its replies through here: the whole read at Start and at a reconnection,
+// the read of a device that joins, and the poll. No read drops a pending change, so one
+// made while its device was away (left the ring, the ring's port down, the server
+// stopped) reaches the device when it is read again. Only a device that comes back with
+// other cards or as another type loses what waited for the channels it no longer has as
+// they were, and the log says what.
+
+#include <string>
+#include <vector>
 
 #include "model/device/device.h"
 #include "server/devicelink/codecs/codec_analog.h"
@@ -14,7 +22,40 @@ bool TakeAnalogReading(CSiltaDevice& device, int ch, const AnalogChannelSetting&
 void TakeSourceReading(CSiltaDevice& device, int ch, const CSiltaChannelSource& read);
 void TakeVideoSourceReading(CSiltaDevice& device, int ch, int32_t read);
 
-// Forgets the device's pending channel changes, so that a read takes every value.
+// Whether a change waits to be written to the device.
+bool HasPendingChanges(const CSiltaDevice& device);
+// Forgets every change pending for the device, audio and video alike: what it held
+// has been written to it.
 void DropPendingChanges(CSiltaDevice& device);
+
+// What a channel is: an input, an output or neither, and its connector kind.
+struct ChannelKind {
+    int8_t role = 0;  // 0 neither, 1 input, 2 output
+    int connector = -1;
+    bool operator==(const ChannelKind&) const = default;
+};
+
+// What waits for a device, noted before a scan record replaces its type or its cards.
+struct WaitingChanges {
+    struct Channel {
+        int ch = 0;
+        ChannelKind kind;
+        int index = -1;     // among the inputs or the outputs
+        uint8_t flags = 0;  // the pending marks, a whole-block mark counted on each channel
+        std::u16string name;
+    };
+    DeviceTypeCode type = kNoDeviceType;
+    std::vector<ChannelKind> kinds;  // every channel's
+    std::vector<Channel> channels;   // those with a pending mark or a name
+    std::vector<int> videoRoutes;    // video outputs with a route pending
+};
+WaitingChanges NoteWaitingChanges(const CSiltaDevice& device);
+
+// After the device in slot `id` took the record of a scan (the same device object when
+// its type is unchanged, else a new one): what waited for a channel that is still of
+// the same kind keeps waiting; for the others the pending marks and the name go, the
+// device's own values are read in their place, and a Warning names the device, the
+// port and what was not written.
+void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const WaitingChanges& before);
 
 }  // namespace silta

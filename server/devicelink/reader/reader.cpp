@@ -35,6 +35,16 @@ void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record,
     device.srcMask = record.srcMask;
 }
 
+bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
+    const CSiltaDevice* held = network.GetDevice(id);
+    const WaitingChanges waiting = held ? NoteWaitingChanges(*held) : WaitingChanges{};
+    if (!network.SetDevice(record.typeCode, id)) return false;
+    CSiltaDevice& device = *network.GetDevice(id);
+    ApplyScanRecord(device, record, p);
+    if (held) KeepWaitingChangesOfSameKind(device, id, waiting);
+    return true;
+}
+
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot) {
     // SetDevice empties the slot before it finds that no device has type 255.
     if (network.GetDevice(slot)) (void)network.SetDevice(kNoDeviceType, slot);
@@ -84,11 +94,10 @@ bool CSiltaNetworkReader::ApplyScan(ScanParameters& p) {
     for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
         const CSiltaDeviceScanRecord& record = state.records[id];
         if (record.present) {
-            if (!network.SetDevice(record.typeCode, id)) {
+            if (!TakeScanRecord(network, id, record, p)) {
                 if (p.link.reply) p.link.reply->SetStatus(ServerStatus::NetworkBuildFailed);
                 return false;
             }
-            ApplyScanRecord(*network.GetDevice(id), record, p);
         } else if (CSiltaDevice* device = network.GetDevice(id)) {
             if (p.absentDevices == kAbsentKeep) {
                 device->onlineFlag = 0;
@@ -110,11 +119,7 @@ bool CSiltaNetworkReader::ReadOnlineDevices(ScanParameters& p) {
         CSiltaNetworkLock lock(*p.configuration);
         for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
             CSiltaDevice* device = p.configuration->GetDevice(id);
-            if (!device || !device->onlineFlag) continue;
-            // A whole read (Start, reconnection): what the devices hold replaces any
-            // change not yet sent.
-            DropPendingChanges(*device);
-            online.push_back(id);
+            if (device && device->onlineFlag) online.push_back(id);
         }
     }
     for (uint8_t id : online) {

@@ -22,9 +22,9 @@ public:
     // Status 33 with the count and the absent IDs (AbsentDevices 2 and configured devices
     // not found; the configuration unchanged), or 3 when a device cannot be built.
     [[nodiscard]] bool ApplyScan(ScanParameters& p);
-    // Drops the pending analog and map changes of every online device (dirty 0x70,
-    // channel flags 0x87), then ReadDeviceSettings for each in slot order; the first
-    // failure ends.
+    // ReadDeviceSettings for every online device in slot order; the first failure ends.
+    // A change still pending for a device (made while it was away, the ring's port was
+    // down or the server stopped) is kept, as at a join: the writer sends it.
     [[nodiscard]] bool ReadOnlineDevices(ScanParameters& p);
     // Reads analog settings, output maps, MADI CAT maps, video status, RS485, video
     // setup, video output map and health, each for its types; a value with a change
@@ -38,6 +38,12 @@ public:
 // global setup (unless the parameters skip it), Ethernet byte and SRC mask. The caller
 // holds the network lock.
 void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
+
+// Creates or retypes the slot for the record's type and takes the record into it; what
+// was pending for a channel that is no longer of the same kind is dropped, and the log
+// says what (pending_changes.h). The caller holds the network lock; false when the
+// device cannot be built.
+bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
 
 // Deletes the device in `slot` (the count goes down); nothing for an empty slot.
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot);

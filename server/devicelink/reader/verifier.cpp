@@ -103,11 +103,10 @@ bool CSiltaNetworkVerifier::BringDeviceOnline(ScanParameters& p, uint8_t id) {
     const CSiltaDeviceScanRecord& record = p.state->records[id];
     {
         CSiltaNetworkLock lock(*p.configuration);
-        if (!p.configuration->SetDevice(record.typeCode, id)) return false;
         // The device's local settings as it holds them, as at Start: what the configuration
         // held for the slot was never written to it. Its channel settings are read below,
         // all but those a client changed while it was away, which the writer sends it.
-        ApplyScanRecord(*p.configuration->GetDevice(id), record, p);
+        if (!TakeScanRecord(*p.configuration, id, record, p)) return false;
     }
     if (!IsRunning()) return true;
     const bool read = ReadDeviceSettings(p, id);

@@ -7,6 +7,7 @@
 #include "model/device/network_online_flag.h"
 #include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
+#include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
 namespace {
@@ -37,6 +38,23 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
         device->onlineFlag = 0;
         device->ResetAllChannelLevels();
     }
+}
+
+// At Stop: the devices that changes still wait for (not on the ring, or not written
+// to), which the next start's read keeps and writes.
+void SayWhatWaits(CSiltaNetwork& network) {
+    std::string ids;
+    {
+        CSiltaNetworkLock lock(network);
+        for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+            const CSiltaDevice* device = network.GetDevice(slot);
+            if (device && HasPendingChanges(*device)) ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(slot);
+        }
+    }
+    if (!ids.empty())
+        LogWarning("The server went offline with changes not yet written to " + ids +
+                   ". They wait for the devices and are written when the server is online again and finds them "
+                   "on the ring (not after the server program restarts).");
 }
 
 }  // namespace
@@ -101,7 +119,8 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
         return false;
     }
 
-    changeEvent_.Reset();
+    // The first pass sends what was kept waiting for the devices (pending_changes.h).
+    changeEvent_.Set();
     {
         std::lock_guard timer(TimerLock());
         SetRunning(true);
@@ -146,7 +165,8 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
     if (!online_.load() && !threads) return holder_.CloseSessionPort();
 
     bool result = true;
-    if (online_.load()) {
+    const bool wasOnline = online_.load();
+    if (wasOnline) {
         if (IUpdateReceiver* receiver = UpdateReceiver()) receiver->SaveConfiguration();
     }
 
@@ -171,6 +191,7 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
     writerRan_ = false;
     if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
     if (!holder_.CloseSessionPort()) result = false;
+    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline) SayWhatWaits(*network);
 
     SetReconnectionFlag(false);
     online_.store(false);
@@ -265,6 +286,8 @@ void CSiltaPSessionOnline::ReconnectTick() {
         SetRunning(false);
         return;
     }
+    // The new writer sends what was changed while the ring was away.
+    changeEvent_.Set();
     if (CSiltaNetwork* network = configuration_.load()) {
         CSiltaNetworkLock lock(*network);
         network->structureChanged = 1;

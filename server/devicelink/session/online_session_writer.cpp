@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/traits/device_type_traits.h"
+#include "server/devicelink/reader/pending_changes.h"
 #include "server/devicelink/session/online_session.h"
 #include "server/devicelink/session/session_channels.h"
 #include "server/devicelink/writer/writer_backoff.h"
@@ -275,6 +276,10 @@ bool CSiltaPSessionOnline::FlushDirtyDevices() {
         if ((flags & kFlushAnalog) && !WriteAllAnalog(slot, true)) return false;
         if ((flags & kFlushMaps) && !WriteAllMaps(slot, true)) return false;
         if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, true)) return false;
+        // The device holds all of it now; a mark kept would win over what it reports at
+        // the next start.
+        CSiltaNetworkLock lock(network);
+        if (CSiltaDevice* device = network.GetDevice(slot)) DropPendingChanges(*device);
     }
     return true;
 }

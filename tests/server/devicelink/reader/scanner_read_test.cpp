@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/factory/device_factory.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_analog.h"
 #include "server/devicelink/codecs/codec_types.h"
 #include "server/devicelink/reader/reader.h"
@@ -195,15 +197,64 @@ TEST_F(Read, NetworkLockIsFreeDuringDeviceTransfers) {
     EXPECT_EQ(config_.GetDevice(1)->GetDeviceName(), u"renamed");
 }
 
-TEST_F(Read, AWholeReadClearsPendingChangesOfTheDevices) {
-    Ring(kTwo);
-    ASSERT_TRUE(reader_.ScanAndRead(params_));
-    CSiltaDevice* d = config_.GetDevice(1);
-    d->dirtyWord = kDirtyAnalog | kDirtyOutputMaps | kDirtyVideoMap;
-    d->SetFlags(0, 0x87 | kChannelFlagName);
-    ASSERT_TRUE(reader_.ReadOnlineDevices(params_));
-    EXPECT_EQ(d->dirtyWord, kDirtyVideoMap);
-    EXPECT_EQ(d->GetFlags(0), kChannelFlagName);
+// A whole read (Start, a reconnection) keeps what is still pending for a device, gains,
+// audio routes and video routes alike, whether one channel or the whole block is marked;
+// every value nobody changed is the device's.
+TEST_F(Read, AWholeReadKeepsThePendingChangesAudioAndVideoAlike) {
+    const struct {
+        const char* what;
+        bool whole;
+    } cases[] = {{"channels marked", false}, {"whole blocks marked", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ring("0 5  auto 0064 00DD A01-0005 pc ports=0D550B00FFFFFFFFFFFFFFFFFFFFFFFF\n"
+             "1 69 auto 0010 00DD A01-0006\n");
+        ASSERT_TRUE(reader_.ScanAndRead(params_)) << int(reply_.GetStatus());
+        CSiltaDevice* audio = config_.GetDevice(0);
+        CSiltaDevice* video = config_.GetDevice(1);
+        ASSERT_TRUE(audio && video);
+        const int input = audio->InputToChannel(0), other = audio->InputToChannel(1);
+        const int output = audio->OutputToChannel(0);
+        constexpr int kVideoOutput = 40;
+        const CSiltaChannelSource route{0, 3};
+        audio->SetGain(input, 9);
+        audio->SetGain(other, 9);
+        audio->SetSource(output, route);
+        ASSERT_TRUE(video->Video().SetSource(kVideoOutput, 5));
+        if (c.whole) {
+            audio->dirtyWord = kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps;
+            video->dirtyWord = kDirtyVideoMap;
+        } else {
+            audio->SetFlags(input, kChannelFlagGainPad);
+            audio->SetFlags(output, kChannelFlagSource);
+            ASSERT_TRUE(video->Video().SetFlags(kVideoOutput, kVideoFlagSource));
+        }
+        // The devices hold other values on every one of those channels.
+        ring_->Edit(0, [&](sim::SimDevice& d) {
+            for (const ChannelBlock& b : AnalogBlocks(*audio))
+                for (size_t i = 0; i < b.channels.size(); ++i)
+                    d.analog[uint16_t(b.firstChannel + i)] = EncodeAnalogSetting(
+                        {.connectorKind = audio->GetConnectorKind(b.channels[i]), .input = 1, .gain = 2});
+            d.maps[0][0] = 0x0001;
+        });
+        ring_->Edit(1, [](sim::SimDevice& d) { d.video_map[0] = 7; });
+        ASSERT_TRUE(reader_.ReadOnlineDevices(params_)) << int(reply_.GetStatus());
+
+        EXPECT_EQ(audio->GetGain(input), 9);
+        EXPECT_EQ(audio->GetGain(other), c.whole ? 9 : 2);
+        CSiltaChannelSource held;
+        audio->GetSource(output, held);
+        EXPECT_EQ(held, route);
+        EXPECT_EQ(video->Video().GetSource(kVideoOutput), 5);
+        if (c.whole) {
+            EXPECT_EQ(audio->dirtyWord, kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps);
+            EXPECT_EQ(video->dirtyWord, kDirtyVideoMap);
+        } else {
+            EXPECT_EQ(audio->GetFlags(input), kChannelFlagGainPad);
+            EXPECT_EQ(audio->GetFlags(output), kChannelFlagSource);
+            EXPECT_EQ(video->Video().GetFlags(kVideoOutput), kVideoFlagSource);
+        }
+    }
 }
 
 // ---- The verifier between polls.
@@ -282,6 +333,7 @@ TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
         d->SetGain(0, 5);
         d->SetGain(1, 7);
         d->dirtyWord = c.dirty;
+        d->ClearFlags(0, 0xFF);
         d->SetFlags(0, c.flag);
         const auto held = [&](int ch, int8_t gain) {
             return EncodeAnalogSetting({.connectorKind = d->GetConnectorKind(ch), .input = 1, .gain = gain});
@@ -298,6 +350,95 @@ TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
         EXPECT_EQ(d->GetGain(1), c.second);
         EXPECT_EQ(d->dirtyWord, c.dirty);
         EXPECT_EQ(d->GetFlags(0), c.flag);
+    }
+}
+
+// A KW57E comes back with an output card where its mic card was: what waited for the
+// channels that are no longer what they were is dropped (the device's values and no
+// name take their place); what waited for the other card's channels still waits, as a
+// mark on each channel when the whole block was marked (a Send's merge).
+TEST_F(Verify, ADeviceBackWithAnotherCardKeepsOnlyTheChangesForChannelsItStillHas) {
+    constexpr int kMic = 0, kFormerOutput = 8, kLine = 16, kOutput = 24;
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole blocks marked" : "channels marked");
+        Online("0 5 auto 0064 00DD A01-0005 pc\n1 6 auto 0001 00DD A01-0006 ports=02500150FFFFFFFFFFFFFFFFFFFFFFFF\n");
+        ring_->SetSilent(1, true);
+        Poll();
+        CSiltaDevice* d = config_.GetDevice(1);
+        ASSERT_TRUE(d && !d->onlineFlag && d->IsInput(kMic) && !d->IsInput(kFormerOutput));
+        d->SetGain(kMic, 12);
+        d->SetName(kMic, u"Away2");
+        d->SetGain(kLine, 20);
+        d->SetSource(kOutput, {0, 3});
+        d->SetSource(kFormerOutput, {0, 4});
+        if (whole) {
+            d->dirtyWord = kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps;
+        } else {
+            for (int ch : {kMic, kLine}) d->SetFlags(ch, kChannelFlagGainPad);
+            for (int ch : {kOutput, kFormerOutput}) d->SetFlags(ch, kChannelFlagSource);
+        }
+        ring_->Edit(1, [](sim::SimDevice& device) {
+            device.ports[1] = 0xF5;  // the first port's card: eight outputs
+            device.analog[0] = EncodeAnalogSetting({.connectorKind = 2, .input = 0, .gain = -9});
+        });
+        ring_->SetSilent(1, false);
+        Poll();
+        ASSERT_EQ(d, config_.GetDevice(1));
+        EXPECT_EQ(d->onlineFlag, 1);
+        EXPECT_FALSE(d->IsInput(kMic));
+        EXPECT_EQ(d->GetGain(kMic), -9);
+        EXPECT_EQ(d->GetName(kMic), u"");
+        EXPECT_EQ(d->GetFlags(kMic), 0);
+        EXPECT_EQ(d->GetFlags(kFormerOutput), 0);
+        EXPECT_EQ(d->GetGain(kLine), 20);
+        EXPECT_EQ(d->GetFlags(kLine) & kChannelFlagGainPad, kChannelFlagGainPad);
+        CSiltaChannelSource route;
+        d->GetSource(kOutput, route);
+        EXPECT_EQ(route, (CSiltaChannelSource{0, 3}));
+        EXPECT_EQ(d->GetFlags(kOutput) & kChannelFlagSource, kChannelFlagSource);
+        EXPECT_EQ(d->dirtyWord & (kDirtyAnalog | kDirtyAnalog2 | kDirtyOutputMaps), 0);
+    }
+}
+
+// What waited for a device that comes back with another card, or as another type, and
+// could not be written is named in the log: the device, the port and what.
+TEST_F(Verify, WhatADeviceBackChangedCannotTakeIsLogged) {
+    const struct {
+        const char* what;
+        std::function<void(sim::SimDevice&)> change;
+        const char* said;
+    } cases[] = {
+        {"another card", [](sim::SimDevice& d) { d.ports[1] = 0xF5; }, "ID 1 is back on the ring with other cards"},
+        {"another type",
+         [](sim::SimDevice& d) {
+             d.type = 30;
+             d.signature = *sim::SignatureOfType(30);
+         },
+         "ID 1 is back on the ring as another type of device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<LogLevel, std::string>> lines;
+        StartLog([&](LogLevel level, std::string_view text) { lines.emplace_back(level, std::string(text)); });
+        Online("0 5 auto 0064 00DD A01-0005 pc\n1 6 auto 0001 00DD A01-0006 ports=02500150FFFFFFFFFFFFFFFFFFFFFFFF\n");
+        ring_->SetSilent(1, true);
+        Poll();
+        CSiltaDevice* d = config_.GetDevice(1);
+        ASSERT_TRUE(d && d->typeCode == 6);
+        d->SetGain(0, 12);
+        d->SetFlags(0, kChannelFlagGainPad);
+        d->SetName(0, u"Away2");
+        ring_->Edit(1, c.change);
+        ring_->SetSilent(1, false);
+        Poll();
+        StartLog(LogWriter{});
+        ASSERT_TRUE(config_.GetDevice(1) && config_.GetDevice(1)->onlineFlag);
+        const auto said = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.second.find(c.said) != std::string::npos;
+        });
+        ASSERT_NE(said, lines.end());
+        EXPECT_EQ(said->first, LogLevel::Warning);
+        EXPECT_NE(said->second.find("port 1 input 1 (gain, name \"Away2\")"), std::string::npos) << said->second;
     }
 }
 

@@ -409,6 +409,32 @@ TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     EXPECT_EQ(network_.online, 0);
 }
 
+// What Stop wrote to a device no longer waits: the next start takes what the device then
+// holds (its panel moved the gain meanwhile). What Stop could not write still waits: the
+// next start keeps it and the writer sends it.
+TEST_F(OnlineSession, AChangeStopCouldNotWriteWaitsForTheNextStart) {
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "written at Stop" : "the device silent at Stop");
+        GoOnline();
+        const int ch = FirstAnalogChannel(kSatelliteId);
+        ASSERT_GE(ch, 0);
+        if (!reachable) ring_->InjectFault({.device = kSatelliteIndex, .kind = sim::SimFaultKind::NoAnswer});
+        SetGainDirty(kSatelliteId, ch, 4);  // marked, never sent: no change event
+        EXPECT_EQ(session_->Stop(), reachable);
+        ring_->ClearFaults();
+        ring_->Edit(kSatelliteIndex, [](sim::SimDevice& d) { d.analog[0] = 0x0D; });  // gain 7
+        GoOnline();
+        {
+            CSiltaNetworkLock lock(network_);
+            EXPECT_EQ(network_.GetDevice(kSatelliteId)->GetGain(ch), reachable ? 7 : 4);
+        }
+        if (!reachable) {
+            EXPECT_TRUE(receiver_.WaitFor([&] { return ring_->Device(kSatelliteIndex).analog[0] == 0x0A; }));
+        }
+        ASSERT_TRUE(session_->Stop());
+    }
+}
+
 // The PC device and a Z4-16In box, whose channels are its one card's.
 class OnlineSessionWithZ4 : public OnlineSession {
 protected:
