@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "model/users/default_administrator.h"
@@ -75,8 +76,10 @@ inline std::vector<uint8_t> NameMessage(uint8_t code, uint8_t device, uint32_t c
 
 inline std::vector<uint8_t> Framed(const std::vector<uint8_t>& body) {
     const uint32_t n = uint32_t(body.size());
-    std::vector<uint8_t> frame{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-    frame.insert(frame.end(), body.begin(), body.end());
+    // Sized once: GCC 12 takes an insert after a four-byte list for an overflow.
+    std::vector<uint8_t> frame(4 + body.size());
+    for (int i = 0; i < 4; ++i) frame[size_t(i)] = uint8_t(n >> (8 * i));
+    std::copy(body.begin(), body.end(), frame.begin() + 4);
     return frame;
 }
 
