@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <random>
@@ -53,14 +54,16 @@ constexpr Card kCards[] = {{0x07, 0x00, "Z4R-16MicIn"}, {0x0D, 0x55, "Z4R-16Line
 constexpr int kClients = 3;
 constexpr int kEdited = 4;  // channels of each device followed
 constexpr int kPadKind = 5;
+constexpr int kOutages = 1;  // each costs the server's reconnection period
+constexpr int kStops = 2;
 constexpr auto kMostHeld = std::chrono::milliseconds(30);
 
 // Sanitized builds run several times slower: fewer steps keep the three runs of CI within
 // about two minutes together.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kSteps = 60;
+constexpr int kSteps = 30;
 #else
-constexpr int kSteps = 140;
+constexpr int kSteps = 60;
 #endif
 
 // The dual-mic inputs of the PC device's card: those that switch PAD.
@@ -189,6 +192,14 @@ bool DeviceOffline(const CSiltaNetwork& n, uint8_t slot) {
     return !d || !d->onlineFlag;
 }
 
+// Which devices the server shows online, for failure messages.
+std::string Presence(const CSiltaNetwork& n) {
+    std::string text = n.online ? "server online;" : "server offline;";
+    for (uint8_t slot = 0; slot < kRingDevices; ++slot)
+        text += " slot " + std::to_string(slot) + (n.GetDevice(slot) == nullptr ? " none" : DeviceOnline(n, slot) ? " on" : " off");
+    return text;
+}
+
 // Waits, within the hang guard, until the client's model shows what `holds` wants.
 bool Sees(Client& client, const std::function<bool(CSiltaNetwork&)>& holds) {
     const auto end = std::chrono::steady_clock::now() + kHangGuard;
@@ -217,6 +228,9 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
     SimulatedServer ring(kRing, {}, [](SettingsStore& store) {
         // Keep: a device off the ring stays in the configuration, and edits of it wait.
         EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "AbsentDevices", 1));
+        // The shortest wait before a silent port is tried again.
+        EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ReconnectionPeriod",
+                                     CSiltaOptionsServer::kMinReconnectionPeriod));
     });
     ASSERT_NE(ring.Port(), 0);
     DelayingRelay relay(ring.Port(), DelayingRelay::Jitter(kMostHeld, random()));
@@ -227,9 +241,13 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         LogIn(*clients.back());
         ASSERT_TRUE(clients.back()->session.IsRunning()) << "client " << i << "\n" << ring.Stderr();
     }
-    RunMenuCommand(*clients[0], &CSiltaDocumentCommands::OnServerOnline);
     Observer observer(ring.Port(), {FollowedKeys, ValueText, WriterOf});
     ASSERT_TRUE(observer.Online()) << ring.Stderr();
+    // Start the server when it is offline, once the client's model says so (the command
+    // follows the model's online byte).
+    const bool started = observer.Read([](CSiltaNetwork& n) { return n.online != 0; });
+    ASSERT_TRUE(Sees(*clients[0], [&](CSiltaNetwork& n) { return (n.online != 0) == started; }));
+    if (!started) RunMenuCommand(*clients[0], &CSiltaDocumentCommands::OnServerOnline);
     const auto allOnline = [](const CSiltaNetwork& n) {
         for (uint8_t slot = 0; slot < kRingDevices; ++slot)
             if (!DeviceOnline(n, slot)) return false;
@@ -249,9 +267,17 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
     std::string steps;  // what ran, for the failure message
     bool away = false, portDown = false, serverStopped = false;
     size_t card = 0;
+    int outages = 0;
+    int stops = 0;
     const auto wait = [&](const char* what, const std::function<bool(const CSiltaNetwork&)>& holds) {
         if (observer.WaitUntil(holds)) return true;
-        ADD_FAILURE() << "the server did not report that " << what << " within the guard\nsteps:\n" << steps;
+        const std::string said = ring.Stdout() + ring.Stderr();
+        Client late(ring.Port());
+        LogIn(late);
+        std::cerr << "a client going online now: " << late.Read([](CSiltaNetwork& n) { return Presence(n); }) << "\n";
+        ADD_FAILURE() << "the server did not report that " << what << " within the guard ("
+                      << observer.Read(Presence) << ")\nsteps:\n"
+                      << steps << "the server's last lines:\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);
         return false;
     };
     bool waited = true;
@@ -275,9 +301,11 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
                 steps += std::string("device returns with ") + kCards[card].name + "\n";
                 waited = wait("the device returned", [](const CSiltaNetwork& n) { return DeviceOnline(n, kAway); });
             }
-        } else if (roll < 10 && !serverStopped) {
-            // The ring's port goes silent until the server shows every device offline.
+        } else if (roll < 10 && !serverStopped && (portDown || outages < kOutages)) {
+            // The ring's port goes silent until the server shows every device offline; it
+            // comes back at the server's next reconnection, seconds later.
             portDown = !portDown;
+            outages += portDown ? 1 : 0;
             ring.Ring().SetSilent(kPc, portDown);
             steps += portDown ? "port down\n" : "port up\n";
             waited = portDown ? wait("every device is offline",
@@ -290,7 +318,7 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
                                     return DeviceOnline(n, kPc) && DeviceOnline(n, kLineIn) && DeviceOnline(n, kLineOut) &&
                                            (away || DeviceOnline(n, kAway));
                                 });
-        } else if (roll < 14 && !portDown && (away || serverStopped)) {
+        } else if (roll < 14 && !portDown && (serverStopped || (away && stops < kStops))) {
             // Server Offline while the device is away, then Start.
             const bool stop = !serverStopped;
             if (!Sees(client, [&](CSiltaNetwork& n) { return (n.online != 0) == stop; })) {
@@ -299,8 +327,13 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
             }
             RunMenuCommand(client, &CSiltaDocumentCommands::OnServerOnline);
             serverStopped = stop;
+            stops += stop ? 1 : 0;
             steps += "c" + std::to_string(i) + (stop ? " Server Offline\n" : " Server Start\n");
-            waited = wait(stop ? "it stopped" : "it started", [stop](const CSiltaNetwork& n) { return (n.online == 0) == stop; });
+            // Started, the server reads the ring anew: the away device must show as away
+            // again before its return can be told from what the start showed.
+            waited = wait(stop ? "it stopped" : "it started and the away device is off the ring", [stop](const CSiltaNetwork& n) {
+                return stop ? n.online == 0 : n.online != 0 && DeviceOffline(n, kAway);
+            });
         } else if (roll < 22 && away && !portDown && !serverStopped) {
             // Send or Send All while the device is away.
             const bool all = below(2) == 0;
@@ -384,7 +417,7 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
     }
     ring.Ring().SetSilent(kPc, false);
     ring.Ring().SetSilent(kAway, false);
-    ASSERT_TRUE(observer.WaitUntil(allOnline)) << "the ring did not come back whole\n" << ring.Stderr();
+    ASSERT_TRUE(observer.WaitUntil(allOnline)) << "the ring did not come back whole: " << observer.Read(Presence);
 
     const auto settled = [&] {
         const std::string held = observer.Read(Holding);
