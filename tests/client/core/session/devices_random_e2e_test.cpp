@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <random>
@@ -274,9 +273,14 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         const std::string said = ring.Stdout() + ring.Stderr();
         Client late(ring.Port());
         LogIn(late);
-        std::cerr << "a client going online now: " << late.Read([](CSiltaNetwork& n) { return Presence(n); }) << "\n";
+        // Whether the server still asks the ring anything: a stalled device link asks nothing.
+        const auto recent = std::chrono::steady_clock::now() - std::chrono::seconds(5);
+        size_t asked = 0;
+        for (const sim::SimLogEntry& e : ring.Ring().Log()) asked += e.time >= recent ? 1 : 0;
         ADD_FAILURE() << "the server did not report that " << what << " within the guard ("
-                      << observer.Read(Presence) << ")\nsteps:\n"
+                      << observer.Read(Presence) << "; a client going online now gets "
+                      << late.Read([](CSiltaNetwork& n) { return Presence(n); }) << "; frames the ring got in the last 5 s: "
+                      << asked << ")\nsteps:\n"
                       << steps << "the server's last lines:\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);
         return false;
     };
@@ -300,6 +304,12 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
                 ring.Ring().SetSilent(kAway, false);
                 steps += std::string("device returns with ") + kCards[card].name + "\n";
                 waited = wait("the device returned", [](const CSiltaNetwork& n) { return DeviceOnline(n, kAway); });
+                // The join's reads and writes take a while: the next step waits, within the
+                // guard, until the device holds what the server shows (a join that never gets
+                // there is found by the checks at the end).
+                (void)observer.WaitUntil([&](const CSiltaNetwork& n) {
+                    return DevicesDiffer(n, ring.Ring()).find("slot " + std::to_string(kAway) + " ") == std::string::npos;
+                });
             }
         } else if (roll < 10 && !serverStopped && (portDown || outages < kOutages)) {
             // The ring's port goes silent until the server shows every device offline; it

@@ -108,8 +108,9 @@ public:
         return read(network_);
     }
     // Waits, within the hang guard, until `holds` is true of what the server told.
-    bool WaitUntil(const std::function<bool(const CSiltaNetwork&)>& holds) {
-        const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    bool WaitUntil(const std::function<bool(const CSiltaNetwork&)>& holds,
+                   std::chrono::steady_clock::duration guard = kHangGuard) {
+        const auto end = std::chrono::steady_clock::now() + guard;
         while (!Read(holds)) {
             if (std::chrono::steady_clock::now() >= end) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
