@@ -276,11 +276,16 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         // Whether the server still asks the ring anything: a stalled device link asks nothing.
         const auto recent = std::chrono::steady_clock::now() - std::chrono::seconds(5);
         size_t asked = 0;
-        for (const sim::SimLogEntry& e : ring.Ring().Log()) asked += e.time >= recent ? 1 : 0;
+        std::string lately;  // the instruction codes and addresses of those frames
+        for (const sim::SimLogEntry& e : ring.Ring().Log()) {
+            if (e.time < recent || e.request.size() < 4) continue;
+            ++asked;
+            lately += " " + std::to_string(e.request[1]) + "@" + std::to_string(e.request[3]);
+        }
         ADD_FAILURE() << "the server did not report that " << what << " within the guard ("
                       << observer.Read(Presence) << "; a client going online now gets "
                       << late.Read([](CSiltaNetwork& n) { return Presence(n); }) << "; frames the ring got in the last 5 s: "
-                      << asked << ")\nsteps:\n"
+                      << asked << " (code@address:" << lately << "))\nsteps:\n"
                       << steps << "the server's last lines:\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);
         return false;
     };
@@ -418,7 +423,7 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         std::this_thread::sleep_for(std::chrono::milliseconds(below(20)));
     }
     SCOPED_TRACE("steps:\n" + steps);
-    ASSERT_TRUE(waited);
+    // A wait that ran out is a failure already; the ring still settles and is checked.
 
     // ---- The ring settles: the port up, the device back, the server started.
     if (serverStopped) {
