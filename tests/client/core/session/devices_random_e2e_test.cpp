@@ -6,13 +6,14 @@
 // server applies every frame in the server's order. Once the ring settles: every client
 // holds what the server holds, the server holds what each device holds, and what each echo
 // and each answered Send told a client is held by its device unless a later change in the
-// server's order replaced it.
+// server's order replaced it; a Send answered with a failure changed nothing.
 //
 // The seed is new each run and printed with any failure; SILTA_RANDOM_SEED=<seed> makes
 // the same choices again (the threads' timing still varies).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -261,7 +262,8 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
 
     // ---- The random run.
     std::vector<std::map<EditKey, std::string>> lastWritten(kClients);
-    std::vector<SentValues> sends;
+    std::vector<SentValues> sends, failedSends;
+    std::vector<size_t> sendsBegun;  // how far the server's order had come at each Send
     std::vector<int> counts(kClients);
     std::string steps;  // what ran, for the failure message
     bool away = false, portDown = false, serverStopped = false;
@@ -349,9 +351,23 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
             waited = wait(stop ? "it stopped" : "it started and the away device is off the ring", [stop](const CSiltaNetwork& n) {
                 return stop ? n.online == 0 : n.online != 0 && DeviceOffline(n, kAway);
             });
-        } else if (roll < 22 && away && !portDown && !serverStopped) {
-            // Send or Send All while the device is away.
+        } else if ((roll < 22 && away && !portDown && !serverStopped) || (roll < 25 && !portDown && !serverStopped)) {
+            // Send or Send All while the device is away; or, at any time, a dual-mic PAD
+            // switched in the document alone (as offline) and carried by a Send.
             const bool all = below(2) == 0;
+            if (roll >= 22) {
+                const int ch = pads[size_t(below(int(pads.size())))];
+                const int gain = 10 * below(5);
+                const std::string switched = client.Read([&](CSiltaNetwork& n) {
+                    CSiltaDevice* d = n.GetDevice(kPc);
+                    if (!d) return std::string();
+                    d->SetPad(ch, uint8_t(1 - d->GetPad(ch)));
+                    d->SetGain(ch, int8_t(gain));
+                    return ValueText(n, {kPc, EditedValue::kGainPad, ch});
+                });
+                steps += "c" + std::to_string(i) + " PAD of slot 0 channel " + std::to_string(ch) + " = " + switched +
+                         " in the document alone\n";
+            }
             SentValues sent{i, size_t(step), observer.Order().size(), {}};
             const auto snapshot = [&] {
                 std::map<EditKey, std::string> values;
@@ -370,7 +386,8 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
             const std::map<EditKey, std::string> after = snapshot();
             for (auto it = sent.values.begin(); it != sent.values.end();)
                 it = after.at(it->first) == it->second ? std::next(it) : sent.values.erase(it);
-            if (answered) sends.push_back(std::move(sent));
+            sendsBegun.push_back(sent.orderBefore);
+            (answered ? sends : failedSends).push_back(std::move(sent));
         } else if (roll < 32) {
             // A dual-mic PAD switched as the inputs page does: the partner follows in the model.
             const int ch = pads[size_t(below(int(pads.size())))];
@@ -521,6 +538,27 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
             } else if (!replacedAfter(*told + 1, key, value)) {
                 EXPECT_EQ(deviceHolds(key), value) << "the Send is the last word, yet the device holds another";
             }
+        }
+    }
+    // A Send answered with a failure changed nothing: until the next Send began, no whole
+    // network or update gave the server a name it sent that the server did not hold (names
+    // are unique to their write: only the sender's echo or a Send can carry them).
+    for (const SentValues& sent : failedSends) {
+        const auto next = std::upper_bound(sendsBegun.begin(), sendsBegun.end(), sent.orderBefore);
+        const size_t until = next == sendsBegun.end() ? order.size() : std::min(order.size(), *next);
+        for (const auto& [key, value] : sent.values) {
+            if (key.what != EditedValue::kName) continue;
+            std::string before = observer.Initial().at(key);
+            for (size_t k = sent.orderBefore; k-- > 0;)
+                if (order[k].key == key) {
+                    before = order[k].value;
+                    break;
+                }
+            if (before == value) continue;
+            for (size_t k = sent.orderBefore; k < until; ++k)
+                EXPECT_FALSE(order[k].key == key && order[k].value == value && order[k].writer == -1)
+                    << "client " << sent.client << "'s Send at step " << sent.step << " failed, yet the server took its "
+                    << KeyText(key) << " = " << value;
         }
     }
 }
