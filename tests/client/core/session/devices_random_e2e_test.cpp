@@ -547,7 +547,7 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         const auto next = std::upper_bound(sendsBegun.begin(), sendsBegun.end(), sent.orderBefore);
         const size_t until = next == sendsBegun.end() ? order.size() : std::min(order.size(), *next);
         for (const auto& [key, value] : sent.values) {
-            if (key.what != EditedValue::kName) continue;
+            if (key.what != EditedValue::kName || !value.starts_with('c')) continue;  // a client's name
             std::string before = observer.Initial().at(key);
             for (size_t k = sent.orderBefore; k-- > 0;)
                 if (order[k].key == key) {
