@@ -287,7 +287,7 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
         ADD_FAILURE() << "the server did not report that " << what << " within the guard ("
                       << observer.Read(Presence) << "; a client going online now gets "
                       << late.Read([](CSiltaNetwork& n) { return Presence(n); }) << "; frames the ring got in the last 5 s: "
-                      << asked << " (code@address:" << lately << "))\nsteps:\n"
+                      << asked << " (code@address:" << lately << "))\nthe ring:\n" << ring.Ring().Describe() << "steps:\n"
                       << steps << "the server's last lines:\n" << said.substr(said.size() > 3000 ? said.size() - 3000 : 0);
         return false;
     };
