@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "tests/sim/lib/sim_checksum.h"
+#include "tests/sim/lib/sim_held.h"
 #include "tests/sim/lib/sim_ring.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/bytes.h"
@@ -145,6 +146,22 @@ TEST_F(Instructions, ChannelBlocksStoreFromTheFirstChannelHighByteFirst) {
 TEST_F(Instructions, AnalogExchangeOfTheWorkedBytes) {
     EXPECT_EQ(Send(Hex("09 10 00 01 40 00 CF 4B C0 34")), Hex("07 10 00 01 00 00 00 18"));
     EXPECT_EQ(Send(Hex("07 90 00 01 40 00 03 DB")), Hex("09 90 00 01 40 00 CF 4B C0 B4"));
+}
+
+// A dual-mic card has one PAD and one phantom switch per pair c, c + 8: a write to one
+// input switches both and keeps the partner's value field; another card's inputs stay apart.
+TEST_F(Instructions, ADualMicCardSwitchesPadAndPhantomOfBothInputsOfAPair) {
+    ring_->Edit(1, [](SimDevice& d) {
+        SetCard(d, 1, 0x08, 0x00);  // channels 16..31
+        d.analog[27] = 0x5A;        // PAD off, value 26
+        d.analog[11] = 0x5A;        // the same pair on the empty port 0
+    });
+    ASSERT_EQ(Send(Request(0x10, 0x01, {0x40, 19, 0x9A})).size(), 8u);  // phantom, PAD on
+    ASSERT_EQ(Send(Request(0x10, 0x01, {0x40, 3, 0x9A})).size(), 8u);
+    const SimDevice d = ring_->Device(1);
+    EXPECT_EQ(d.analog.at(19), 0x9A);
+    EXPECT_EQ(d.analog.at(27), 0x9A) << "the partner switched, its value kept";
+    EXPECT_EQ(d.analog.at(11), 0x5A) << "no dual-mic card in port 0";
 }
 
 TEST_F(Instructions, LevelAndVideoStatusReadsCarryTheStoredItems) {

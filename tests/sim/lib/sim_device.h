@@ -2,7 +2,7 @@
 // The state of one simulated device, kept as the bytes the instructions carry. The
 // simulator stores what a write sends and answers a read with what it stores; it does
 // not interpret settings beyond what decides its own behaviour (ID, console emulation,
-// the 16-stream MADI block of type 119).
+// the 16-stream MADI block of type 119, the shared PAD and phantom of a dual-mic card).
 
 #include <array>
 #include <cstdint>

@@ -40,6 +40,22 @@ uint8_t Lo(uint16_t v) { return uint8_t(v); }
 bool IsFixedRead(Frame request) { return request.size() == 5; }
 
 // Channel-block request: first channel high byte first in bytes 4 and 5.
+// A dual-mic card (kind 8 in the port block; port p holds channels 16p..16p+15) has one
+// PAD and one phantom switch for inputs c and c + 8: a write to one switches its partner,
+// whose byte keeps its value field (so its gain reads 15 dB the other way).
+void ShareDualMicSwitches(SimDevice& d, uint16_t ch) {
+    constexpr uint8_t kDualMicKind = 8;
+    constexpr uint8_t kSwitches = 0xC0;  // phantom and PAD
+    const size_t port = ch / 16;
+    if (2 * port >= d.ports.size() || d.ports[2 * port] != kDualMicKind) return;
+    const uint8_t written = d.analog[ch];
+    if (written == 0xFF) return;  // "no value" switches nothing
+    const uint16_t partner = uint16_t(ch % 16 < 8 ? ch + 8 : ch - 8);
+    const auto at = d.analog.find(partner);
+    const uint8_t held = at == d.analog.end() ? SimDevice::kDefaultAnalog : at->second;
+    d.analog[partner] = uint8_t((held & ~kSwitches) | (written & kSwitches));
+}
+
 uint16_t FirstChannel(Frame request, bool analog) {
     const uint8_t high = analog ? uint8_t(request[4] & ~0x40) : request[4];
     return uint16_t(high << 8 | request[5]);
@@ -295,6 +311,7 @@ std::optional<std::vector<uint8_t>> AnswerInstruction(SimDevice& d, std::span<co
             if (!count) return std::nullopt;
             const uint16_t first = FirstChannel(request, true);
             for (size_t i = 0; i < *count; ++i) d.analog[uint16_t(first + i)] = request[6 + i];
+            for (size_t i = 0; i < *count; ++i) ShareDualMicSwitches(d, uint16_t(first + i));
             return Shell(request, 8);
         }
 

@@ -10,35 +10,22 @@
 // the same choices again (the threads' timing still varies).
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "client/core/document/document_commands.h"
-#include "client/core/session/edits_in_flight.h"
-#include "model/protocol/notifications.h"
-#include "model/protocol/replies.h"
-#include "model/protocol/requests.h"
-#include "model/protocol/session_messages.h"
-#include "tests/client/core/session/e2e_client.h"
-#include "tests/support/bytes.h"
-#include "tests/support/frame_socket.h"
+#include "tests/client/core/session/random_observer.h"
 #include "tests/support/delaying_relay.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test::clients_random {
 namespace {
+
+using namespace random_run;
 
 // The line-in/line-out ring with a KW57E at ID 4 (ring index 3) that leaves and joins.
 constexpr const char* kRing =
@@ -52,7 +39,6 @@ constexpr size_t kJoining = 3;
 constexpr int kClients = 3;
 constexpr int kEdited = 4;  // the inputs renamed and set, the outputs routed
 constexpr auto kMostHeld = std::chrono::milliseconds(40);
-const std::u16string kAdmin = u"Administrator";
 
 // Sanitized builds run several times slower: fewer steps keep the three runs of CI within
 // about two minutes together.
@@ -61,13 +47,6 @@ constexpr int kSteps = 150;
 #else
 constexpr int kSteps = 300;
 #endif
-
-uint64_t RunSeed() {
-    if (const char* given = std::getenv("SILTA_RANDOM_SEED"); given && *given) return std::strtoull(given, nullptr, 10);
-    return std::random_device{}() * 0x100000000ULL + std::random_device{}();
-}
-
-std::string Narrow(std::u16string_view text) { return {text.begin(), text.end()}; }
 
 // The values the clients edit, by slot, kind and channel (an output by its channel): the
 // joining device's names too, edited while it is away as well.
@@ -131,131 +110,6 @@ int WriterOf(const EditKey& key, const std::string& value) {
     return step % kClients;
 }
 
-// What the server sent, in its order: after each frame, each edited value that an echo
-// wrote or that the frame changed.
-struct Written {
-    size_t frame = 0;
-    EditKey key;
-    std::string value;
-    int writer = -1;  // the client whose echo it is; -1 a state form, an update or a whole network
-};
-
-// Online on the server directly: applies every frame as it comes to a network of its own.
-class Observer {
-public:
-    explicit Observer(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
-        CSiltaDataBuffer request;
-        if (!request.WriteByte(2) || !SetModeOnlineRequest{AuthorizationBlock{{kAdmin, kAdminPassword}}}.Write(request) ||
-            !SendFrame(fd_, BytesOf(request)))
-            return;
-        const auto reply = ReceiveFrame(fd_);
-        if (!reply || reply->size() < 2 || (*reply)[1] != 0) return;
-        CSiltaDataBuffer b = BufferOf(std::span(*reply).subspan(2));
-        SetModeOnlineReply joined{&network_};
-        if (!joined.Read(b)) return;
-        keys_ = EditedKeys(network_);
-        for (const EditKey& key : keys_) last_[key] = ValueText(network_, key);
-        online_ = true;
-        thread_ = std::thread([this] {
-            while (auto frame = ReceiveFrame(fd_)) Apply(*frame);
-        });
-    }
-    ~Observer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        if (thread_.joinable()) thread_.join();
-        ::close(fd_);
-    }
-    bool Online() const { return online_; }
-    std::string Holds() {
-        CSiltaNetworkLock lock(network_);
-        return Holding(network_);
-    }
-    std::vector<Written> Order() {
-        std::lock_guard lock(mutex_);
-        return written_;
-    }
-    const std::vector<EditKey>& Keys() const { return keys_; }
-    size_t Unread() {
-        std::lock_guard lock(mutex_);
-        return unread_;
-    }
-
-private:
-    // An echo: its value into the device it names.
-    template <class Message, class Set>
-    bool Echo(CSiltaDataBuffer& b, EditedValue what, std::optional<EditKey>& echoed, const Set& set) {
-        Message m;
-        if (!m.Read(b)) return false;
-        if (CSiltaDevice* d = network_.GetDevice(m.deviceId)) set(*d, m);
-        echoed = EditKey{m.deviceId, what, int(m.channel)};
-        return true;
-    }
-    void Apply(const std::vector<uint8_t>& frame) {
-        if (frame.empty()) return;
-        CSiltaNetworkLock lock(network_);
-        std::lock_guard record(mutex_);
-        ++frames_;
-        CSiltaDataBuffer b = BufferOf(std::span(frame).subspan(1));
-        std::optional<EditKey> echoed;
-        bool read = true;
-        switch (frame[0]) {
-        case 4: read = NetworkUpdateNotification{&network_}.Read(b); break;
-        case 41: read = NetworkReply{&network_}.Read(b); break;
-        case 36:
-            read = Echo<NameWriteMessage>(b, EditedValue::kName, echoed,
-                                          [](CSiltaDevice& d, const auto& m) { d.SetName(int(m.channel), m.name); });
-            break;
-        case 10:
-            read = Echo<GainWriteMessage>(b, EditedValue::kGainPad, echoed,
-                                          [](CSiltaDevice& d, const auto& m) { d.SetGain(int(m.channel), int8_t(m.gain)); });
-            break;
-        case 11:
-            read = Echo<AudioOutputMapWriteMessage>(
-                b, EditedValue::kSource, echoed, [](CSiltaDevice& d, const auto& m) { d.SetSource(int(m.channel), m.source); });
-            break;
-        default: break;
-        }
-        if (!read) ++unread_;
-        for (const EditKey& key : keys_) {
-            std::string value = ValueText(network_, key);
-            const bool echo = echoed && *echoed == key;
-            if (!echo && value == last_[key]) continue;
-            written_.push_back({frames_, key, value, echo ? WriterOf(key, value) : -1});
-            last_[key] = std::move(value);
-        }
-    }
-
-    int fd_ = -1;
-    bool online_ = false;
-    CSiltaNetwork network_;
-    std::vector<EditKey> keys_;
-    std::mutex mutex_;
-    std::map<EditKey, std::string> last_;
-    std::vector<Written> written_;
-    size_t frames_ = 0;
-    size_t unread_ = 0;
-    std::thread thread_;
-};
-
-void LogIn(Client& client) {
-    client.options.WorkstationMode = 0;
-    client.options.CredentialsKnown = false;
-    client.ui.logins.push_back(CSiltaLoginFields{kAdmin, kAdminPassword, false});
-    client.GoOnline();
-}
-
-void RunMenuCommand(Client& client, void (CSiltaDocumentCommands::*command)()) {
-    SetProcessRequestRunner(&client.runner());
-    (client.commands.*command)();
-    SetProcessRequestRunner(nullptr);
-}
-
 TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWriteUnlessAnotherCameAfter) {
     const uint64_t seed = RunSeed();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (SILTA_RANDOM_SEED=" + std::to_string(seed) + " repeats it)");
@@ -276,7 +130,7 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
         ASSERT_TRUE(clients.back()->session.IsRunning()) << "client " << i << "\n" << ring.Stderr();
     }
     RunMenuCommand(*clients[0], &CSiltaDocumentCommands::OnServerOnline);
-    Observer observer(ring.Port());
+    Observer observer(ring.Port(), {EditedKeys, ValueText, WriterOf});
     ASSERT_TRUE(observer.Online()) << ring.Stderr();
     const std::vector<EditKey> keys = observer.Keys();
     ASSERT_EQ(keys.size(), size_t(2 + 3 * kEdited)) << "the line-out device is missing";
@@ -339,7 +193,7 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
     // ---- Quiet: no client holds an edit of its own, and all hold what the observer holds
     // with the device back.
     const auto settled = [&] {
-        const std::string held = observer.Holds();
+        const std::string held = observer.Read(Holding);
         if (held.find("slot 3 ") == std::string::npos) return false;
         for (auto& client : clients) {
             const bool same = client->Read([&](CSiltaNetwork& n) {
@@ -361,7 +215,7 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
     LogIn(fresh);
     ASSERT_TRUE(fresh.session.IsRunning()) << ring.Stderr();
     const std::string server = fresh.Read([](CSiltaNetwork& n) { return Holding(n); });
-    EXPECT_EQ(observer.Holds(), server) << "the observer, which applied every frame in the server's order";
+    EXPECT_EQ(observer.Read(Holding), server) << "the observer, which applied every frame in the server's order";
     for (int i = 0; i < kClients; ++i) {
         EXPECT_TRUE(clients[i]->session.IsRunning()) << "client " << i;
         EXPECT_EQ(clients[i]->Read([](CSiltaNetwork& n) { return Holding(n); }), server) << "client " << i;
