@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "client/dialogs/login_dialog_parts.h"
+#include "client/widgets/read_only_look.h"
 
 namespace silta {
 
@@ -51,8 +52,8 @@ CSiltaModesDlg::CSiltaModesDlg(QWidget* parent) : QDialog(parent) {
 
 void CSiltaModesDlg::SetFields(const CSiltaModesFields& fields, const CSiltaLoginLocks& locks) {
     fields_ = fields;
-    userName_->setReadOnly(locks.userNameReadOnly);
-    password_->setReadOnly(locks.passwordReadOnly);
+    SetReadOnlyLook(*userName_, locks.userNameReadOnly);
+    SetReadOnlyLook(*password_, locks.passwordReadOnly);
     remember_->setEnabled(locks.rememberEnabled);
     LoadControls();
 }

@@ -13,6 +13,7 @@
 
 #include "client/dialogs/dialog_parts.h"
 #include "client/widgets/prompt.h"
+#include "client/widgets/read_only_look.h"
 
 namespace silta {
 namespace {
@@ -46,16 +47,16 @@ CSiltaOptionsDlg::CSiltaOptionsDlg(const CSiltaOptionsDialogFields& fields, cons
     QLineEdit* server = edit("c1695", DialogText(fields.server));
     QLineEdit* port = edit("c1699", QString::number(fields.socketPort));
     QLineEdit* device = edit("c1679", rememberedDevice ? DialogText(*rememberedDevice) : QString());
-    device->setReadOnly(true);
+    SetReadOnlyLook(*device, true);
     QLineEdit* user = edit("c1696", DialogText(fields.userName));
     QLineEdit* password = edit("c1697", DialogText(fields.password));
     password->setEchoMode(QLineEdit::Password);
     password->setAccessibleName(QStringLiteral("Password"));
     QCheckBox* remember = NewOptionBox(this, "c1698", QStringLiteral("Remember password"), fields.rememberPassword);
-    server->setReadOnly(locks.serverReadOnly);
-    port->setReadOnly(locks.serverReadOnly);
-    user->setReadOnly(locks.login.userNameReadOnly);
-    password->setReadOnly(locks.login.passwordReadOnly);
+    SetReadOnlyLook(*server, locks.serverReadOnly);
+    SetReadOnlyLook(*port, locks.serverReadOnly);
+    SetReadOnlyLook(*user, locks.login.userNameReadOnly);
+    SetReadOnlyLook(*password, locks.login.passwordReadOnly);
     remember->setEnabled(locks.login.rememberEnabled);
     auto* clear = new QPushButton(QStringLiteral("Clear"), this);
     clear->setObjectName(QStringLiteral("c1682"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -165,6 +166,11 @@ TEST_F(ModesWorkstation, FixedAccountIsLocked) {
         EXPECT_EQ(user->isReadOnly(), c.locks.userNameReadOnly);
         EXPECT_EQ(password->isReadOnly(), c.locks.passwordReadOnly);
         EXPECT_EQ(remember->isEnabled(), c.locks.rememberEnabled);
+        // A locked field looks it: the dialog's background, not an edit box's white.
+        const QImage field = password->grab().toImage();
+        const QColor inside = field.pixelColor(field.width() - 6, field.height() / 2);
+        EXPECT_EQ(inside == dialog.palette().color(QPalette::Window), c.locks.passwordReadOnly)
+            << inside.name().toStdString();
         if (c.workstation) {
             EXPECT_EQ(user->text(), QStringLiteral("Administrator"));
         }
