@@ -82,7 +82,7 @@ void CSiltaLsGenericModel::FillControls() {
         termination.enabled = false;
     }
     FillRs485();
-    video.Fill(s().globalSetup.system, 255, 255);
+    video.Fill(s().globalSetup.system, s().videoA, s().videoB);
     if (IsGenericTn6AType(t)) video.out.enabled = false;
     if (IsGenericTn6Type(t) && !IsGenericTn6AType(t)) video.in.enabled = false;
     if (t == kKw1neType || IsGenericZ4BaseType(t)) video.in.enabled = video.out.enabled = false;
@@ -223,8 +223,8 @@ void CSiltaLsGenericModel::StoreOffline() {
     rs485.Gather(shown, true);
     r.rs485.input = shown.input;
     std::copy_n(shown.ports.begin(), rs485Rows, r.rs485.ports.begin());
-    if (HasFirstVideoSetting(t)) r.videoA = video.in.SelectedData();
-    if (HasSecondVideoSetting(t)) r.videoB = video.out.SelectedData();
+    if (HasFirstVideoSetting(t)) r.videoA = video.in.Gathered(r.videoA);
+    if (HasSecondVideoSetting(t)) r.videoB = video.out.Gathered(r.videoB);
     GatherPorts(WrittenPortRows());
 }
 
