@@ -295,7 +295,7 @@ void CSiltaLsGenericModel::FillClock() {
 void CSiltaLsGenericModel::FillRs485() {
     const DeviceTypeCode t = type();
     // Offline a "Disabled" port shows (and keeps) the mode it holds; online it shows "RS485".
-    rs485.Fill(s().globalSetup.system, s().rs485, mode() == LsMode::kOffline);
+    rs485.Fill(s().globalSetup.system, s().rs485, mode() == LsMode::kOffline, !gen_FixedPortRows(t));
     for (int i = 0; i < kGenericPortRows; ++i) {
         if (IsGenericZ4BaseType(t) || (IsGenericTn6Type(t) && i >= 2))
             rs485.channels[size_t(i)].enabled = rs485.modes[size_t(i)].enabled = false;

@@ -113,14 +113,15 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
     return out;
 }
 
-void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode) {
+void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode,
+                         bool filterPorts) {
     held_ = rs485;
     FillRs485InputList(input, system);
     input.SelectByData(rs485.input);
     // Filtered now, so that a channel not offered shows none and no refresh makes it "Disabled"
     // unasked: offline it is kept, online NameUnoffered names it.
     for (int i = 0; i < kPorts; ++i) {
-        FillRs485ChannelList(channels[size_t(i)], &system, i, input.SelectedData());
+        FillRs485ChannelList(channels[size_t(i)], filterPorts ? &system : nullptr, i, input.SelectedData());
         modes[size_t(i)].Clear();
         modes[size_t(i)].Add(u"RS485", 0);
         modes[size_t(i)].Add(u"RS422", 1);

@@ -56,10 +56,12 @@ public:
                   std::array<int, kPorts> modeIds = kLsIdRs485Modes);
     std::vector<CLsControl*> Controls();
 
-    // The input list and every channel list filtered by `system`, and the mode lists, selected
-    // from `rs485` (a channel or group not offered shows none); a "Disabled" channel shows
-    // mode "RS485" and disables its mode list (`disabledShowsMode`: it shows the stored mode).
-    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false);
+    // The input list and every channel list filtered by `system` (`filterPorts` false: all 33
+    // items, for rows no refresh filters), and the mode lists, selected from `rs485` (a channel
+    // or group not offered shows none); a "Disabled" channel shows mode "RS485" and disables
+    // its mode list (`disabledShowsMode`: it shows the stored mode).
+    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false,
+              bool filterPorts = true);
     // Rebuilds each channel list by the filter, keeping its channel when still offered, else
     // "Disabled" with the mode list disabled. True when any port fell back.
     bool RefreshPorts(const CSiltaSystemSetup& system);
