@@ -43,7 +43,11 @@ void CUb5HaRemote::Fill(const CSiltaLocalSettings& s, bool offline) {
     offline_ = offline;
     FillRs485InputList(input, s.globalSetup.system);
     input.SelectByData(s.rs485.input);
-    for (CLsList* l : {&slotTransmit, &slotReceive, &panelTransmit, &panelReceive}) FillRs485ChannelList(*l, nullptr, 0, kUb5Disabled);
+    // The transmit rows filtered now, so that a channel not offered shows none and is kept
+    // offline (online NameUnoffered names it).
+    for (CLsList* l : {&slotReceive, &panelReceive}) FillRs485ChannelList(*l, nullptr, 0, kUb5Disabled);
+    FillRs485ChannelList(slotTransmit, &s.globalSetup.system, kUb5SlotPair, input.SelectedData());
+    FillRs485ChannelList(panelTransmit, &s.globalSetup.system, kUb5PanelPair, input.SelectedData());
     for (CLsList* l : {&slotTransmitPort, &slotReceivePort, &panelTransmitPort, &panelReceivePort}) Ub5FillPorts(*l);
     SelectTransmit(slotTransmit, slotTransmitPort, s.rs485.ports[kUb5SlotPair]);
     SelectTransmit(panelTransmit, panelTransmitPort, s.rs485.ports[kUb5PanelPair]);
@@ -52,17 +56,17 @@ void CUb5HaRemote::Fill(const CSiltaLocalSettings& s, bool offline) {
 
 void CUb5HaRemote::SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs485Port& pair) {
     device.SelectByData(pair.channel);
-    const bool onChannel = device.SelectedData() != kUb5Disabled;
+    const bool onChannel = device.Gathered(pair.channel) != kUb5Disabled;
     // A row on a channel shows the port the pair holds (or plans), so that an untouched Write or
     // OK keeps it; offline it can be edited. A "Disabled" row shows "RS422".
-    if (!(onChannel && port.SelectByData(pair.mode))) port.SelectByData(kUb5Rs422);
+    // A port it cannot show shows none and is written as read.
+    if (!onChannel) port.SelectByData(kUb5Rs422);
+    else if (!port.SelectByData(pair.mode)) port.selected = -1;
     if (offline_) port.enabled = onChannel;
 }
 
 void CUb5HaRemote::FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup) {
-    const uint8_t kept = list.SelectedData();
-    FillRs485ChannelList(list, &setup, pair, input.SelectedData());
-    if (!list.SelectByData(kept)) list.SelectByData(kUb5Disabled);
+    RefillRs485ChannelList(list, setup, pair, input.SelectedData());
 }
 
 void CUb5HaRemote::Refresh(const CSiltaSystemSetup& setup) {
@@ -109,13 +113,11 @@ std::optional<std::u16string> CUb5HaRemote::NameUnoffered(const CSiltaRs485Setup
 }
 
 void CUb5HaRemote::Gather(CSiltaLocalSettings& s, bool offline) const {
-    s.rs485.input = input.SelectedData();
+    s.rs485.input = input.Gathered(s.rs485.input);
+    // A row made "Disabled" is written with RS422 online; offline its port list is locked, so
+    // its port was never chosen: the pair keeps the planned one.
     auto row = [&](const CLsList& device, const CLsList& port, CSiltaRs485Port& pair) {
-        pair.channel = device.SelectedData();
-        if (pair.channel != kUb5Disabled) pair.mode = port.SelectedData();
-        // Offline a "Disabled" row's port list is locked, so its port was never chosen: the
-        // pair keeps the planned one.
-        else if (!offline) pair.mode = kUb5Rs422;
+        pair = GatheredRs485Port(device, port, pair, offline ? pair.mode : kUb5Rs422);
     };
     row(slotTransmit, slotTransmitPort, s.rs485.ports[kUb5SlotPair]);
     row(panelTransmit, panelTransmitPort, s.rs485.ports[kUb5PanelPair]);

@@ -82,7 +82,7 @@ void CSiltaLsGenericModel::FillControls() {
         termination.enabled = false;
     }
     FillRs485();
-    video.Fill(s().globalSetup.system, 255, 255);
+    video.Fill(s().globalSetup.system, s().videoA, s().videoB);
     if (IsGenericTn6AType(t)) video.out.enabled = false;
     if (IsGenericTn6Type(t) && !IsGenericTn6AType(t)) video.in.enabled = false;
     if (t == kKw1neType || IsGenericZ4BaseType(t)) video.in.enabled = video.out.enabled = false;
@@ -223,8 +223,8 @@ void CSiltaLsGenericModel::StoreOffline() {
     rs485.Gather(shown, true);
     r.rs485.input = shown.input;
     std::copy_n(shown.ports.begin(), rs485Rows, r.rs485.ports.begin());
-    if (HasFirstVideoSetting(t)) r.videoA = video.in.SelectedData();
-    if (HasSecondVideoSetting(t)) r.videoB = video.out.SelectedData();
+    if (HasFirstVideoSetting(t)) r.videoA = video.in.Gathered(r.videoA);
+    if (HasSecondVideoSetting(t)) r.videoB = video.out.Gathered(r.videoB);
     GatherPorts(WrittenPortRows());
 }
 
@@ -295,7 +295,7 @@ void CSiltaLsGenericModel::FillClock() {
 void CSiltaLsGenericModel::FillRs485() {
     const DeviceTypeCode t = type();
     // Offline a "Disabled" port shows (and keeps) the mode it holds; online it shows "RS485".
-    rs485.Fill(s().globalSetup.system, s().rs485, mode() == LsMode::kOffline);
+    rs485.Fill(s().globalSetup.system, s().rs485, mode() == LsMode::kOffline, !gen_FixedPortRows(t));
     for (int i = 0; i < kGenericPortRows; ++i) {
         if (IsGenericZ4BaseType(t) || (IsGenericTn6Type(t) && i >= 2))
             rs485.channels[size_t(i)].enabled = rs485.modes[size_t(i)].enabled = false;

@@ -7,6 +7,7 @@
 #include "client/localsettings/logic/rules/id_lists.h"
 #include "client/localsettings/logic/rules/port_budget.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
+#include "client/localsettings/logic/rules/video_group.h"
 #include "model/settings/system_setup.h"
 #include "model/traits/traits.h"
 
@@ -98,7 +99,7 @@ void CSiltaLsJ47Model::Fill(bool off) {
     if (!off) {
         // Every opening normalises what was read, as a click on System would.
         AllocateSystemSetupChannels(r.globalSetup.system);
-        r.Normalize();
+        NormalizeKeepingVideo(r);
     }
 
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
@@ -276,7 +277,7 @@ void CSiltaLsJ47Model::OnSelect(int id) {
 void CSiltaLsJ47Model::OnCheck(int id) {
     if (id != kLsIdSystemEthernet || offline()) return;
     TakeSystemEthernet(system_);
-    s().Normalize();
+    NormalizeKeepingVideo(s());
     // The RS485 lists follow the new split, so that no channel it leaves out is written.
     rs485_.Rebuild(settings().globalSetup.system);
 }

@@ -5,6 +5,7 @@
 #include "client/localsettings/logic/rax55/rax55_card_rows.h"
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/video_group.h"
 
 namespace silta {
 namespace {
@@ -47,7 +48,7 @@ void CSiltaLsRax55MadiModel::FillControls() {
     // Online the RS485 choices are shown as the channel split leaves them.
     if (mode() != LsMode::kOffline) {
         AllocateSystemSetupChannels(s().globalSetup.system);
-        s().Normalize();
+        NormalizeKeepingVideo(s());
     }
     FillShared();
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Fill(s().madiStreams.entries[r]);
@@ -128,7 +129,7 @@ void CSiltaLsRax55MadiModel::OnSelect(int id) {
 
 void CSiltaLsRax55MadiModel::OnCheck(int id) {
     CSiltaLsRax55Model::OnCheck(id);
-    if (id == systemEthernet.id && mode() != LsMode::kOffline) s().Normalize();
+    if (id == systemEthernet.id && mode() != LsMode::kOffline) NormalizeKeepingVideo(s());
 }
 
 int CSiltaLsRax55MadiModel::SelectedMadiInputs() const {

@@ -41,6 +41,7 @@ std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedI
     }
     for (const CLsRs485StoredRow& row : rows) {
         if (row.stored == 255 || row.channels->SelectedData() == row.stored) continue;
+        row.channels->SelectByData(255);
         name(row.caption, row.stored <= 31 ? u"Channel " + number(row.stored + 1) : u"value " + number(row.stored));
     }
     if (named.empty()) return std::nullopt;
@@ -54,12 +55,37 @@ void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
     input.Add(u"Disabled", 255);
 }
 
-bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
-    const uint8_t kept = input.SelectedData();
-    FillRs485InputList(input, system);
-    if (input.SelectByData(kept)) return false;
-    input.SelectByData(255);
+namespace {
+
+// Refills `list` and selects what it showed: still offered, or "Disabled" (true); none when it
+// showed none.
+template <class Refill>
+bool KeepRs485Selection(CLsList& list, Refill refill) {
+    const bool shown = list.HasSelection();
+    const uint8_t kept = list.SelectedData();
+    refill();
+    if (!shown || list.SelectByData(kept)) return false;
+    list.SelectByData(255);
     return true;
+}
+
+}  // namespace
+
+bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
+    return KeepRs485Selection(input, [&] { FillRs485InputList(input, system); });
+}
+
+bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup) {
+    return KeepRs485Selection(list, [&] { FillRs485ChannelList(list, &system, port, inputGroup); });
+}
+
+CSiltaRs485Port GatheredRs485Port(const CLsList& channel, const CLsList& mode, const CSiltaRs485Port& read,
+                                  std::optional<uint8_t> disabledMode) {
+    const uint8_t c = channel.Gathered(read.channel);
+    const uint8_t shownMode = mode.Gathered(read.mode);
+    if (c != 255) return {c, shownMode};
+    if (read.channel == 255) return {255, read.mode};
+    return {255, disabledMode.value_or(shownMode)};
 }
 
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup) {
@@ -87,12 +113,15 @@ std::vector<CLsControl*> CLsRs485Group::Controls() {
     return out;
 }
 
-void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode) {
+void CLsRs485Group::Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode,
+                         bool filterPorts) {
     held_ = rs485;
     FillRs485InputList(input, system);
     input.SelectByData(rs485.input);
+    // Filtered now, so that a channel not offered shows none and no refresh makes it "Disabled"
+    // unasked: offline it is kept, online NameUnoffered names it.
     for (int i = 0; i < kPorts; ++i) {
-        FillRs485ChannelList(channels[size_t(i)], nullptr, i, 255);
+        FillRs485ChannelList(channels[size_t(i)], filterPorts ? &system : nullptr, i, input.SelectedData());
         modes[size_t(i)].Clear();
         modes[size_t(i)].Add(u"RS485", 0);
         modes[size_t(i)].Add(u"RS422", 1);
@@ -117,11 +146,7 @@ bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
     const uint8_t group = input.SelectedData();
     bool fellBack = false;
     for (int i = 0; i < kPorts; ++i) {
-        CLsList& channel = channels[size_t(i)];
-        const uint8_t kept = channel.SelectedData();
-        FillRs485ChannelList(channel, &system, i, group);
-        if (!channel.SelectByData(kept)) {
-            channel.SelectByData(255);
+        if (RefillRs485ChannelList(channels[size_t(i)], system, i, group)) {
             modes[size_t(i)].enabled = false;
             fellBack = true;
         }
@@ -139,7 +164,9 @@ std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setu
     for (int i = 0; i < kPorts; ++i)
         rows.push_back({u"Port " + Utf16FromAscii(std::to_string(i + 1)), &channels[size_t(i)],
                         stored.ports[size_t(i)].channel});
-    return NameUnofferedRs485(input, stored.input, rows);
+    std::optional<std::u16string> line = NameUnofferedRs485(input, stored.input, rows);
+    for (int i = 0; i < kPorts; ++i) OnChannelChanged(i);
+    return line;
 }
 
 void CLsRs485Group::OnChannelChanged(int port) {
@@ -148,13 +175,10 @@ void CLsRs485Group::OnChannelChanged(int port) {
 }
 
 void CLsRs485Group::Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode) const {
-    rs485.input = input.SelectedData(held_.input);
-    for (int i = 0; i < kPorts; ++i) {
-        const uint8_t channel = channels[size_t(i)].SelectedData(held_.ports[size_t(i)].channel);
-        const uint8_t mode = modes[size_t(i)].SelectedData(held_.ports[size_t(i)].mode);
-        rs485.ports[size_t(i)] = channel == 255 && !disabledKeepsMode ? CSiltaRs485Port{255, 0}
-                                                                      : CSiltaRs485Port{channel, mode};
-    }
+    rs485.input = input.Gathered(held_.input);
+    for (int i = 0; i < kPorts; ++i)
+        rs485.ports[size_t(i)] = GatheredRs485Port(channels[size_t(i)], modes[size_t(i)], held_.ports[size_t(i)],
+                                                   disabledKeepsMode ? std::nullopt : std::optional<uint8_t>(0));
 }
 
 void CLsRs485Group::Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system) {

@@ -22,21 +22,30 @@ bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t chan
 // The input list: the offered groups ("Channel 1-4" = 0 ...), then "Disabled" (255).
 void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
 // The input list filled again, keeping its group when still offered, else "Disabled". True
-// when the group fell back.
+// when the group fell back. A list that showed no group (a value it cannot show) shows none.
 bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
 // A port's channel list: every channel ("Channel 1" = 0 ...) when `system` is null, else the
 // offered ones; then "Disabled" (255).
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup);
+// The port's channel list filled again by the filter, keeping its channel when still offered,
+// else "Disabled" (true: it fell back). A list that showed no channel shows none, so the value
+// it cannot show is written as read.
+bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup);
+// What a port row writes: the channel shown (Gathered: as read when it cannot show it); with
+// "Disabled" a port read disabled keeps the mode read, which nobody can see or choose, and any
+// other gives `disabledMode`, or the mode shown when that is empty.
+CSiltaRs485Port GatheredRs485Port(const CLsList& channel, const CLsList& mode, const CSiltaRs485Port& read,
+                                  std::optional<uint8_t> disabledMode);
 
 // A row whose channel list shows a stored RS485 channel, by its caption.
 struct CLsRs485StoredRow {
     std::u16string caption;
-    const CLsList* channels;
+    CLsList* channels;
     uint8_t stored;
 };
 // Online, after filling and the refresh: the stored input group and row channels the lists do
-// not offer are named in the returned repair line (none when all are shown); an input list
-// that cannot show its group shows "Disabled", as the refresh does for a row.
+// not show are named in the returned repair line (none when all are shown), and those lists
+// show "Disabled", as written.
 std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedInput,
                                                  const std::vector<CLsRs485StoredRow>& rows);
 
@@ -47,23 +56,27 @@ public:
                   std::array<int, kPorts> modeIds = kLsIdRs485Modes);
     std::vector<CLsControl*> Controls();
 
-    // The filtered input list, every channel list (all 33 items, or filtered by `system`
-    // when given) and the mode lists, selected from `rs485`; a "Disabled" channel shows
-    // mode "RS485" and disables its mode list (`disabledShowsMode`: it shows the stored mode).
-    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false);
+    // The input list and every channel list filtered by `system` (`filterPorts` false: all 33
+    // items, for rows no refresh filters), and the mode lists, selected from `rs485` (a channel
+    // or group not offered shows none); a "Disabled" channel shows mode "RS485" and disables
+    // its mode list (`disabledShowsMode`: it shows the stored mode).
+    void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false,
+              bool filterPorts = true);
     // Rebuilds each channel list by the filter, keeping its channel when still offered, else
     // "Disabled" with the mode list disabled. True when any port fell back.
     bool RefreshPorts(const CSiltaSystemSetup& system);
     // System Ethernet or the split changed: the input list filled again (RefillRs485InputList),
     // then RefreshPorts. True when the input or any port fell back.
     bool Rebuild(const CSiltaSystemSetup& system);
-    // NameUnofferedRs485 over the input and the four ports ("Port 1" ...).
+    // NameUnofferedRs485 over the input and the four ports ("Port 1" ...); a port made
+    // "Disabled" locks its mode list.
     std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
-    // The input group and the ports. A "Disabled" channel gives (255, 0), or keeps the shown
-    // mode when `disabledKeepsMode` (the offline editors and the families that write it so).
-    // A list without a selection gives the value it was filled or pasted with.
+    // The input group and the ports (GatheredRs485Port). A "Disabled" channel that was not
+    // disabled as read gives mode 0, or keeps the shown mode when `disabledKeepsMode` (the
+    // offline editors and the families that write it so). A list without a selection gives the
+    // value it was filled or pasted with.
     void Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode = false) const;
     // Paste: the input group, the refresh, then the first `portCount` ports.
     void Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system);

@@ -106,8 +106,8 @@ std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLoc
 }
 
 void CLsVideoGroup::Gather(CSiltaLocalSettings& s) const {
-    s.videoA = in.SelectedData(heldA_);
-    s.videoB = out.SelectedData(heldB_);
+    s.videoA = in.Gathered(heldA_);
+    s.videoB = out.Gathered(heldB_);
 }
 
 void CLsVideoGroup::Paste(const CSiltaLocalSettings& source) {
@@ -139,6 +139,14 @@ std::optional<std::u16string> CLsVideoGroup::OfflineRefusal(const CSiltaSystemSe
     const CLsList& second = inFirst ? out : in;
     if (auto r = VideoRefusal(system, first.SelectedData())) return r;
     return VideoRefusal(system, second.SelectedData());
+}
+
+void NormalizeKeepingVideo(CSiltaLocalSettings& s) {
+    const uint8_t videoA = s.videoA;
+    const uint8_t videoB = s.videoB;
+    s.Normalize();
+    s.videoA = videoA;
+    s.videoB = videoB;
 }
 
 }  // namespace silta

@@ -15,6 +15,9 @@
 namespace silta {
 
 bool VideoOffered(const CSiltaSystemSetup& system, uint8_t channel);
+// Normalize for an editor without video lists: the video channels, which it neither shows nor
+// sets, are written as read.
+void NormalizeKeepingVideo(CSiltaLocalSettings& s);
 
 class CLsVideoGroup {
 public:

@@ -155,23 +155,7 @@ TEST(LsUntouchedOk, UnlistedEthernetModeKeepsTheTemplateLocks) {
     EXPECT_GE(withEthernet, 6);
 }
 
-// What each online Write does with a "Disabled" port read on "RS422": the Rax55 FX and the
-// cards write the pair as read, the generic editor writes no RS485 for an analog satellite;
-// the others show such a port on "RS485" or write it as (255, 0).
-bool UntouchedOnlineKeepsMode(LsEditorKind kind, DeviceTypeCode type) {
-    switch (kind) {
-    case LsEditorKind::kGeneric: return IsAnalogSatelliteType(type);
-    case LsEditorKind::kRax55FX:
-    case LsEditorKind::kUB5:
-    case LsEditorKind::kUF5:
-    case LsEditorKind::kU7RTP:
-    case LsEditorKind::kNK3:
-    case LsEditorKind::kZ4R:
-    case LsEditorKind::kHJ6TP: return true;
-    default: return false;
-    }
-}
-
+// A "Disabled" port read on "RS422": no list shows its mode, so every online Write keeps it.
 TEST(LsUntouchedOk, EveryOnlineWriteSendsTheRs485SetupAsRead) {
     for (DeviceTypeCode type : UntouchedTypes(false)) {
         const LsEditorKind kind = OnlineEditorKind(type, LsMode::kDevice);
@@ -191,10 +175,7 @@ TEST(LsUntouchedOk, EveryOnlineWriteSendsTheRs485SetupAsRead) {
         prompt.answers = {PromptAnswer::kYes};
         QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
         ASSERT_EQ(written.size(), 1u) << name;
-        CSiltaRs485Setup expected = read.rs485;
-        if (!UntouchedOnlineKeepsMode(kind, type))
-            for (CSiltaRs485Port& port : expected.ports) port.mode = 0;
-        EXPECT_EQ(written[0].rs485, expected) << name;
+        EXPECT_EQ(written[0].rs485, read.rs485) << name;
     }
 }
 

@@ -284,7 +284,8 @@ TEST_F(J47Editor, WriteSendsOnlyTheEditorsFieldsAfterTheSplit) {
     expected.modules[2] = {14, 4};
     expected.rs485.ports[0] = {9, 0};
     expected.ethernet = 0;
-    expected.videoA = 255;  // the opening normalises what the ring has no room for
+    // The opening normalises what the ring has no room for, but not the video channel: the
+    // editor has no list for it.
     expected.ethernetSetup = host.written[0].ethernetSetup;  // derived from the new ID
     EXPECT_EQ(J47Wire(host.written[0]), J47Wire(expected));
 }

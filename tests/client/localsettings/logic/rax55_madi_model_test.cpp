@@ -133,11 +133,10 @@ TEST_F(Rax55MadiModelTest, SystemSwitchRecomputesTheSplitAtOnce) {
     Open(read);
     model_.UserCheck(model_.systemEthernet.id, true);
     EXPECT_TRUE(model_.changed());
-    EXPECT_EQ(model_.settings().videoA, CSiltaLocalSettings::kVideoDisabled);
     EXPECT_EQ(model_.settings().globalSetup.system.videoChannels, 8);
     const CSiltaLocalSettings& written = WriteOnce();
     EXPECT_EQ(written.globalSetup.system.systemEthernet, 1);
-    EXPECT_EQ(written.videoA, CSiltaLocalSettings::kVideoDisabled);
+    EXPECT_EQ(written.videoA, 1);  // no list shows it: written as read
 }
 
 TEST_F(Rax55MadiModelTest, ClockOutputChangeConvertsThePhaseAndMarksChanged) {
