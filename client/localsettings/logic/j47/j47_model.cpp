@@ -109,7 +109,7 @@ void CSiltaLsJ47Model::Fill(bool off) {
     masterPriority_.checked = r.masterPriority != 0;
 
     // Offline an unknown mode shows no mode, and the template's locks stay.
-    ethernet_.Fill(r.ethernetSetup, off ? 255 : 1);
+    ethernet_.Fill(r.ethernetSetup);
     typeText.text = std::u16string(GetDeviceTypeName(r.typeCode));
 
     if (off) {
