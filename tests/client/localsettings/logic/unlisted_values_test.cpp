@@ -64,6 +64,9 @@ const std::vector<UnlistedCase>& UnlistedCases() {
         {"KW57R-FX TP (7, 2)", 46, kUnlistedOffline, UnlistedSetModule(4, {7, 2}), UnlistedModule(4)},
         {"Z4R-FX TP (7, 2)", 33, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
         {"Z4R-FX SRC TP (7, 2)", 106, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
+        // A listed layout a TP row's rebuild would replace by "8/8 Standard".
+        {"KW57R-FX TP Generic (0, 3)", 46, kUnlistedAll, UnlistedSetModule(6, {0, 3}), UnlistedModule(6)},
+        {"KW57R-FX TP 16AES (3, 5)", 70, kUnlistedAll, UnlistedSetModule(5, {3, 5}), UnlistedModule(5)},
         // Kinds a row's list lacks.
         {"Z4R-FX kind 1", 33, kUnlistedAll, UnlistedSetModule(2, {1, 3}), UnlistedModule(2)},
         {"KW57R-FX TP kind 2", 46, kUnlistedAll, UnlistedSetModule(5, {2, 0}), UnlistedModule(5)},
