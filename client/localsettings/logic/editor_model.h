@@ -218,7 +218,7 @@ private:
     void Show(CSiltaLocalSettings read);
     void RestorePristine();
     void DisableNetworkLockedControls();
-    bool RefuseSystemEthernetWithoutRoom();
+    std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
     // A device-mode write carries the configuration's ring settings: false after the
     // configuration checks' refusal when the device's type cannot take its fibre speed.

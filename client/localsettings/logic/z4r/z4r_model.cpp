@@ -36,10 +36,13 @@ void CSiltaLsZ4rModel::FillControls() {
     masterPriority.checked = s().masterPriority != 0;
     UpdatePasteButton();
     SelectPorts(s());
+    // Port A's kind cleared the box: a write sends it so.
+    if (s().masterPriority != 0 && !masterPriority.checked)
+        AddRepair(u"Inconsistent master priority value found. Disabling.");
     ids.SelectByData(s().id);
     parent.SelectByData(s().parentId);
     SelectSampleRate(sampleRate, u"Unsupported sample rate value found. Using default value.");
-    ethernet.Fill(s().ethernetSetup);  // an unknown mode shows "Auto 24x8"
+    ethernet.Fill(s().ethernetSetup);
 }
 
 void CSiltaLsZ4rModel::ApplyNetworkMode() {
@@ -57,8 +60,6 @@ void CSiltaLsZ4rModel::GatherControls() {
     r.masterPriority = masterPriority.checked ? 1 : 0;
     r.parentId = parent.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
-    // A card satellite never carries System Ethernet.
-    r.globalSetup.system.systemEthernet = 0;
     GatherPortsAndClock();
     GatherEthernet();
 }
@@ -100,7 +101,7 @@ void CSiltaLsZ4rModel::FillOffline() {
     sampleRate.SelectByData(s().globalSetup.system.sampleRate);
     SelectPorts(s());
     portLayouts[0].enabled = t >= 25 && t <= 28;
-    ethernet.Fill(s().ethernetSetup, 255);  // no default mode offline
+    ethernet.Fill(s().ethernetSetup);
 }
 
 std::optional<std::u16string> CSiltaLsZ4rModel::ValidateOffline() {
