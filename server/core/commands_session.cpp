@@ -1,6 +1,8 @@
 #include "server/core/commands_session.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "model/channels/pad_gain.h"
 #include "model/device/device.h"
@@ -70,8 +72,17 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
     return ChangeAndEcho(*this, context, id, held, true, [&](CSiltaDevice& d) {
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
+            const int channels = int(d.GetChannelCount(kAllChannelsKind));
+            std::vector<uint8_t> pads(size_t(std::max(channels, 0)));
+            for (int c = 0; c < channels; ++c) pads[size_t(c)] = d.GetPad(c);
             d.SetPad(ch, message.pad);
             if (!gainRight) d.SetGain(ch, PadCompensatedGain(d, ch, message.pad != 0));
+            // A dual-mic partner's PAD and gain moved with it: the device is given them too.
+            for (int c = 0; c < channels; ++c) {
+                if (c == ch || d.GetPad(c) == pads[size_t(c)]) continue;
+                d.SetGain(c, GainTheDeviceHolds(d, c));
+                d.SetFlags(c, kChannelFlagGainPad);
+            }
         }
         // What the device will hold and read back, so that the echo, the configuration
         // and the next poll agree.
