@@ -271,10 +271,10 @@ TEST_P(ProcessDualMicSend, ThePartnersGainMovesOnce) {
 }
 
 // Online, PAD on at +20 dB on both partners; a client switches the first one's PAD off as
-// a page does, with one gain write of that channel at +35 dB: the server moves the partner
-// as the client does, and both devices' channels are written, so the device, the server and
-// the next poll agree.
-TEST_P(ProcessDualMicSend, APadSwitchedOnlineReachesBothPartners) {
+// a page does, with one gain write of that channel at +35 dB, then its phantom power on:
+// the server moves the partner as the client does, and both channels are written to the
+// device, so the device, the server and the next poll agree.
+TEST_P(ProcessDualMicSend, ASwitchOnlineReachesBothPartners) {
     SimulatedServer server(GetParam().ring);
     ASSERT_NE(server.Port(), 0);
     TestClient admin(server.Port());
@@ -301,6 +301,19 @@ TEST_P(ProcessDualMicSend, APadSwitchedOnlineReachesBothPartners) {
     int frames = 0;
     ASSERT_TRUE(ticks.Until([&] { return frames++ >= 3; }));
     ExpectServerHolds(server.Port(), partners, 35, 0);
+
+    ASSERT_TRUE(editor.Send(RequestBody(31, PhantomWriteMessage{kMic, uint32_t(partners.first), 1})));
+    const auto phantomOn = [&](int ch) { return DeviceHolds(server, kMic, ch, kind).phantom == 1; };
+    EXPECT_TRUE(ticks.Until([&] { return phantomOn(partners.first) && phantomOn(partners.second); }))
+        << "the partner's phantom power on the device: " << phantomOn(partners.second);
+    frames = 0;
+    ASSERT_TRUE(ticks.Until([&] { return frames++ >= 3; }));
+    CSiltaNetwork read;
+    ASSERT_TRUE(Read(server.Port(), read));
+    CSiltaNetworkLock lock(read);
+    ASSERT_TRUE(read.GetDevice(kMic));
+    EXPECT_EQ(read.GetDevice(kMic)->GetPhantom(partners.first), 1);
+    EXPECT_EQ(read.GetDevice(kMic)->GetPhantom(partners.second), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DualMics, ProcessDualMicSend, ::testing::ValuesIn(kDualMicRings),
