@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -397,9 +398,17 @@ bool CSiltaServerUserList::Reset(std::filesystem::path* keptAs) const {
     std::error_code error;
     const std::filesystem::path target = SaveTarget(error);
     if (error) return false;
-    // The old file goes aside first, so no reset loses accounts that may be intact.
-    const std::filesystem::path old = target.string() + ".old";
-    const bool moved = std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found;
+    // The old file goes aside first, so no reset loses accounts that may be intact; nor
+    // does a second reset, which keeps the first one's file too.
+    const auto absent = [&](const std::filesystem::path& p) {
+        return std::filesystem::symlink_status(p, error).type() == std::filesystem::file_type::not_found;
+    };
+    std::filesystem::path old = target.string() + ".old";
+    for (int n = 2; !absent(old); ++n) {
+        if (n > 999) return false;
+        old = target.string() + ".old." + std::to_string(n);
+    }
+    const bool moved = !absent(target);
     if (moved && ::rename(target.c_str(), old.c_str()) != 0) return false;
     if (!WriteFileAtomic(target, users_file::EmptyFile(), 0600)) {
         if (moved) (void)::rename(old.c_str(), target.c_str());

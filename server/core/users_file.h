@@ -62,8 +62,9 @@ public:
     // its permissions, a link or its key, whose accounts may be intact).
     bool IsKeepingDamagedFile() const { return damaged_; }
     // Writes an empty version-1 file (through a link to where it leads); the old file is
-    // kept beside the new one with ".old" added, named in `keptAs` (empty when there was
-    // none). The list in memory is not touched.
+    // kept beside the new one with ".old" added (".old.2", ".old.3", ... when that is
+    // taken), named in `keptAs` (empty when there was none). The list in memory is not
+    // touched.
     [[nodiscard]] bool Reset(std::filesystem::path* keptAs = nullptr) const;
 
 private:

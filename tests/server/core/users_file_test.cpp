@@ -514,6 +514,15 @@ TEST_F(UsersFile, ResetKeepsTheOldFileBesideAnEmptyOneAndLeavesTheList) {
     EXPECT_EQ(loaded.Count(), 1u);
     EXPECT_TRUE(loaded.GetAccounts().contains(kDefault));
 
+    // A second reset keeps the first one's file as well.
+    const auto empty = UsersBytes();
+    ASSERT_TRUE(list.Reset(&kept));
+    EXPECT_EQ(kept, dir_ / "SiltaUsers.bin.old.2");
+    EXPECT_EQ(ReadWholeFile(kept), empty);
+    EXPECT_EQ(ReadWholeFile(dir_ / "SiltaUsers.bin.old"), before);
+    fs::remove(kept);
+    kept = dir_ / "SiltaUsers.bin.old";
+
     // Through a link: the link stays and the file it leads to is kept beside it.
     fs::create_directory(dir_ / "real");
     fs::rename(kept, dir_ / "real" / "accounts.bin");
