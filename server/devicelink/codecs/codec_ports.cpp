@@ -1,12 +1,6 @@
 #include "server/devicelink/codecs/codec_ports.h"
 
 namespace silta {
-namespace {
-
-bool IsHalfRate(uint8_t sampleRate) { return sampleRate >= 2 && sampleRate <= 5; }
-
-}  // namespace
-
 uint8_t DecodeModuleKind(uint8_t b) {
     if (b <= 13) return b;
     switch (b) {
@@ -64,24 +58,6 @@ uint8_t EncodeCardKind(uint8_t kind) {
         case 4: return 5;
         default: return 0;
     }
-}
-
-CSiltaStreamEntry DecodeStreamEntry(uint8_t sampleRate, uint8_t mode, uint8_t countCode) {
-    constexpr CSiltaStreamEntry kUndefined{255, 255};
-    if (mode != 0 && mode != 1 && mode != 255) return kUndefined;
-    if (countCode > 15) return kUndefined;
-    uint8_t count = uint8_t(8 * (countCode + 1));
-    if (IsHalfRate(sampleRate)) count = uint8_t(count / 2);
-    return {mode, count};
-}
-
-uint8_t EncodeStreamMode(uint8_t mode) { return mode <= 1 ? mode : uint8_t(255); }
-
-uint8_t EncodeStreamCount(uint8_t sampleRate, uint8_t count) {
-    constexpr uint8_t kFallbackCode = 7;
-    const unsigned channels = IsHalfRate(sampleRate) ? 2u * count : count;
-    if (channels < 8 || channels > 128 || channels % 8 != 0) return kFallbackCode;
-    return uint8_t(channels / 8 - 1);
 }
 
 }  // namespace silta

@@ -1,5 +1,5 @@
 #pragma once
-// Card ports, console cards and MADI streams as the devices code them.
+// Card ports and console cards as the devices code them.
 
 #include <cstdint>
 
@@ -23,12 +23,5 @@ uint8_t DecodePortLayout(uint8_t b);
 CSiltaConsoleCard DecodeCardCode(uint8_t kind, uint8_t second);
 // The kind byte the card setup write sends: 1, 2, 3 as they are, 4 as 5, others 0.
 uint8_t EncodeCardKind(uint8_t kind);
-
-// MADI stream entry (mode byte, count code 0..15 = 8..128 channels); the device counts
-// half the channels at sample-rate indexes 2..5.
-CSiltaStreamEntry DecodeStreamEntry(uint8_t sampleRate, uint8_t mode, uint8_t countCode);
-uint8_t EncodeStreamMode(uint8_t mode);
-// A count that is no multiple of 8 within 8..128 (after doubling) is sent as code 7.
-uint8_t EncodeStreamCount(uint8_t sampleRate, uint8_t count);
 
 }  // namespace silta

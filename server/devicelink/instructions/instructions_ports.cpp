@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/settings/device_value_coding.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_address.h"
 #include "server/devicelink/codecs/codec_ports.h"
