@@ -1,12 +1,37 @@
 #pragma once
-// MADI stream entries and RS485 ports as the devices code them. The server's device link
+// Card port pairs, MADI stream entries and RS485 ports as the devices code them. The server's device link
 // sends and reads them so; the client compares values after a write as the device keeps them.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "model/records/module_code.h"
 #include "model/settings/device_setup_records.h"
 
 namespace silta {
+
+// Module kind byte <-> model module kind (the device numbers kinds 14..17 differently;
+// its 255 is the model's disabled slot 254).
+uint8_t DecodeModuleKind(uint8_t b);
+// 255 when the kind or the layout of the pair is 254 (no card).
+uint8_t EncodeModuleKind(const CSiltaModuleCode& code);
+
+// Port layout <-> its bit pattern; the read also knows the patterns of layouts 4..7
+// with undriven bits, and a pattern of all-high pairs as no card (254).
+uint8_t EncodePortLayout(uint8_t layout);
+uint8_t DecodePortLayout(uint8_t b);
+
+// What a device holds after `code` was written to it.
+CSiltaModuleCode ModuleCodeAsKept(const CSiltaModuleCode& code);
+// Port pair `i` of a ports block's data bytes (the pairs from its first byte).
+CSiltaModuleCode PortPairOf(std::span<const uint8_t> data, size_t i);
+
+// The HJ6-TP keeps its port setup in its ports block: the data bytes its port setup write
+// sends (operation at 0, in and out counts and starts at 2..5, the others 0xFF). The block's
+// port pairs then read as these bytes.
+std::array<uint8_t, 16> Hj6PortBlock(const CSiltaAuxPortSetup& aux);
 
 // MADI stream entry (mode byte, count code 0..15 = 8..128 channels); the device counts
 // half the channels at sample-rate indexes 2..5.

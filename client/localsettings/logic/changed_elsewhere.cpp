@@ -25,11 +25,13 @@ struct CLsValueKind {
     LsNaming naming;
     bool (*same)(const Record& a, const Record& b, int i);
     void (*take)(Record& to, const Record& from, int i);
-    // Value i of both records as the device holds them after a write (`same` when it keeps
-    // every value as written).
-    bool (*held)(const Record& a, const Record& b, int i) = nullptr;
+    // Value i of both records as the device holds them after a write in a mode (`same` when it
+    // keeps every value as written).
+    bool (*held)(const Record& a, const Record& b, int i, LsMode mode) = nullptr;
 
-    bool Held(const Record& a, const Record& b, int i) const { return held ? held(a, b, i) : same(a, b, i); }
+    bool Held(const Record& a, const Record& b, int i, LsMode mode) const {
+        return held ? held(a, b, i, mode) : same(a, b, i);
+    }
 
     std::u16string NameOf(int i) const {
         std::u16string text(name);
@@ -53,13 +55,26 @@ constexpr CLsValueKind Plain(LsField field, const char16_t* name, int count = 1,
 template <auto get, auto kept>
 constexpr CLsValueKind Kept(LsField field, const char16_t* name, int count, LsNaming naming) {
     CLsValueKind kind = Plain<get>(field, name, count, naming);
-    kind.held = [](const Record& a, const Record& b, int i) { return kept(a, get(a, i)) == kept(b, get(b, i)); };
+    kind.held = [](const Record& a, const Record& b, int i, LsMode mode) {
+        return kept(a, i, mode, get(a, i)) == kept(b, i, mode, get(b, i));
+    };
     return kind;
 }
 
 // A MADI row as its device holds it, at the record's rate.
-CSiltaStreamEntry StreamAsKept(const Record& r, const CSiltaStreamEntry& e) {
+CSiltaStreamEntry StreamAsKept(const Record& r, int, LsMode, const CSiltaStreamEntry& e) {
     return StreamEntryAsKept(r.globalSetup.system.sampleRate, e);
+}
+
+constexpr DeviceTypeCode kLsHj6Type = 67;
+constexpr int kLsHj6PortPairs = 3;
+
+// A port pair as its device holds it. The HJ6-TP's pairs share its ports block with its port
+// setup, which a device-mode write sends after them.
+CSiltaModuleCode ModuleAsKept(const Record& r, int i, LsMode mode, const CSiltaModuleCode& code) {
+    if (r.typeCode == kLsHj6Type && mode == LsMode::kDevice && i < kLsHj6PortPairs)
+        return PortPairOf(Hj6PortBlock(r.auxPort), size_t(i));
+    return ModuleCodeAsKept(code);
 }
 
 // The clock output phase as the device keeps it: ticks of the standard's sample clock within
@@ -119,12 +134,12 @@ const CLsValueKind kLsValueKinds[] = {
      }},
     Plain<[](auto& r, int) -> auto& { return r.rs485.input; }>(LsField::kRs485, u"RS485 input"),
     Kept<[](auto& r, int i) -> auto& { return r.rs485.ports[size_t(i)]; },
-         [](const Record&, const CSiltaRs485Port& p) { return Rs485PortAsKept(p); }>(
+         [](const Record&, int, LsMode, const CSiltaRs485Port& p) { return Rs485PortAsKept(p); }>(
         LsField::kRs485, u"RS485 port ", CSiltaRs485Setup::kPortCount, LsNaming::kNumbered),
     Plain<[](auto& r, int) -> auto& { return r.videoA; }>(LsField::kVideo, u"video In"),
     Plain<[](auto& r, int) -> auto& { return r.videoB; }>(LsField::kVideo, u"video Out"),
     Plain<[](auto& r, int) -> auto& { return r.consoleCard; }>(LsField::kConsoleCard, u"console card"),
-    Plain<[](auto& r, int i) -> auto& { return r.modules[size_t(i)]; }>(
+    Kept<[](auto& r, int i) -> auto& { return r.modules[size_t(i)]; }, ModuleAsKept>(
         LsField::kPortModules, u"port ", CSiltaLocalSettings::kModuleCount, LsNaming::kNumbered),
     Kept<[](auto& r, int i) -> auto& { return r.madiStreams.entries[size_t(i)]; }, StreamAsKept>(
         LsField::kMadiStreams, u"MADI ", CSiltaStreamTable::kEntryCount, LsNaming::kStream),
@@ -175,11 +190,11 @@ std::vector<std::u16string> ValuesCrossingWrite(const CLsWriteValues& values, co
                                                 const Record& written, const Record& before, const Record& after) {
     std::vector<std::u16string> names;
     ForEachCarried(values, [&](const CLsValueKind& kind, int i) {
-        if (kind.Held(after, written, i)) return;
+        if (kind.Held(after, written, i, values.mode)) return;
         // The configuration's global setup is the editor's choice, not the person's: a device
         // that does not keep it reads back what it held.
         const bool persons = kind.field != LsField::kRingSetup && Mine(values, kind, i, ours);
-        if (!kind.Held(after, before, i) || persons) names.push_back(kind.NameOf(i));
+        if (!kind.Held(after, before, i, values.mode) || persons) names.push_back(kind.NameOf(i));
     });
     return names;
 }
