@@ -63,6 +63,8 @@ CSiltaModuleCode PortPairOf(std::span<const uint8_t> data, size_t i) {
     return {DecodeModuleKind(at(2 * i)), DecodePortLayout(at(2 * i + 1))};
 }
 
+bool HasHj6PortSetup(DeviceTypeCode type) { return type == 67; }
+
 std::array<uint8_t, 16> Hj6PortBlock(const CSiltaAuxPortSetup& aux) {
     std::array<uint8_t, 16> b;
     b.fill(0xFF);
@@ -93,7 +95,8 @@ uint8_t EncodeStreamCount(uint8_t sampleRate, uint8_t count) {
 }
 
 CSiltaStreamEntry StreamEntryAsKept(uint8_t sampleRate, const CSiltaStreamEntry& entry) {
-    return DecodeStreamEntry(sampleRate, EncodeStreamMode(entry.standard), EncodeStreamCount(sampleRate, entry.channels));
+    return DecodeStreamEntry(sampleRate, EncodeStreamMode(entry.standard),
+                             EncodeStreamCount(sampleRate, entry.channels));
 }
 
 uint8_t DecodeRs485Input(uint8_t b) { return b <= 7 ? b : uint8_t(255); }

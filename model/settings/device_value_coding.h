@@ -9,6 +9,7 @@
 
 #include "model/records/module_code.h"
 #include "model/settings/device_setup_records.h"
+#include "model/traits/device_type_code.h"
 
 namespace silta {
 
@@ -28,6 +29,8 @@ CSiltaModuleCode ModuleCodeAsKept(const CSiltaModuleCode& code);
 // Port pair `i` of a ports block's data bytes (the pairs from its first byte).
 CSiltaModuleCode PortPairOf(std::span<const uint8_t> data, size_t i);
 
+// The type (the HJ6-TP) whose device-mode read and write carry its port setup.
+bool HasHj6PortSetup(DeviceTypeCode type);
 // The HJ6-TP keeps its port setup in its ports block: the data bytes its port setup write
 // sends (operation at 0, in and out counts and starts at 2..5, the others 0xFF). The block's
 // port pairs then read as these bytes.

@@ -66,13 +66,12 @@ CSiltaStreamEntry StreamAsKept(const Record& r, int, LsMode, const CSiltaStreamE
     return StreamEntryAsKept(r.globalSetup.system.sampleRate, e);
 }
 
-constexpr DeviceTypeCode kLsHj6Type = 67;
 constexpr int kLsHj6PortPairs = 3;
 
 // A port pair as its device holds it. The HJ6-TP's pairs share its ports block with its port
 // setup, which a device-mode write sends after them.
 CSiltaModuleCode ModuleAsKept(const Record& r, int i, LsMode mode, const CSiltaModuleCode& code) {
-    if (r.typeCode == kLsHj6Type && mode == LsMode::kDevice && i < kLsHj6PortPairs)
+    if (HasHj6PortSetup(r.typeCode) && mode == LsMode::kDevice && i < kLsHj6PortPairs)
         return PortPairOf(Hj6PortBlock(r.auxPort), size_t(i));
     return ModuleCodeAsKept(code);
 }
