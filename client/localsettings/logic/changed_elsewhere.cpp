@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "model/settings/device_value_coding.h"
 #include "model/traits/video_sync_offset.h"
 
 namespace silta {
@@ -24,6 +25,13 @@ struct CLsValueKind {
     LsNaming naming;
     bool (*same)(const Record& a, const Record& b, int i);
     void (*take)(Record& to, const Record& from, int i);
+    // Value i of both records as the device holds them after a write in a mode (`same` when it
+    // keeps every value as written).
+    bool (*held)(const Record& a, const Record& b, int i, LsMode mode) = nullptr;
+
+    bool Held(const Record& a, const Record& b, int i, LsMode mode) const {
+        return held ? held(a, b, i, mode) : same(a, b, i);
+    }
 
     std::u16string NameOf(int i) const {
         std::u16string text(name);
@@ -40,6 +48,32 @@ template <auto get>
 constexpr CLsValueKind Plain(LsField field, const char16_t* name, int count = 1, LsNaming naming = LsNaming::kAlone) {
     return {field, count, name, naming, [](const Record& a, const Record& b, int i) { return get(a, i) == get(b, i); },
             [](Record& to, const Record& from, int i) { get(to, i) = get(from, i); }};
+}
+
+// A plain kind the device keeps in a coding of its own: `kept` puts a value as the device
+// holds it after a write.
+template <auto get, auto kept>
+constexpr CLsValueKind Kept(LsField field, const char16_t* name, int count, LsNaming naming) {
+    CLsValueKind kind = Plain<get>(field, name, count, naming);
+    kind.held = [](const Record& a, const Record& b, int i, LsMode mode) {
+        return kept(a, i, mode, get(a, i)) == kept(b, i, mode, get(b, i));
+    };
+    return kind;
+}
+
+// A MADI row as its device holds it, at the record's rate.
+CSiltaStreamEntry StreamAsKept(const Record& r, int, LsMode, const CSiltaStreamEntry& e) {
+    return StreamEntryAsKept(r.globalSetup.system.sampleRate, e);
+}
+
+constexpr int kLsHj6PortPairs = 3;
+
+// A port pair as its device holds it. The HJ6-TP's pairs share its ports block with its port
+// setup, which a device-mode write sends after them.
+CSiltaModuleCode ModuleAsKept(const Record& r, int i, LsMode mode, const CSiltaModuleCode& code) {
+    if (HasHj6PortSetup(r.typeCode) && mode == LsMode::kDevice && i < kLsHj6PortPairs)
+        return PortPairOf(Hj6PortBlock(r.auxPort), size_t(i));
+    return ModuleCodeAsKept(code);
 }
 
 // The clock output phase as the device keeps it: ticks of the standard's sample clock within
@@ -98,16 +132,17 @@ const CLsValueKind kLsValueKinds[] = {
          to.srcMask = uint8_t((to.srcMask & ~bit) | (from.srcMask & bit));
      }},
     Plain<[](auto& r, int) -> auto& { return r.rs485.input; }>(LsField::kRs485, u"RS485 input"),
-    Plain<[](auto& r, int i) -> auto& { return r.rs485.ports[size_t(i)]; }>(
+    Kept<[](auto& r, int i) -> auto& { return r.rs485.ports[size_t(i)]; },
+         [](const Record&, int, LsMode, const CSiltaRs485Port& p) { return Rs485PortAsKept(p); }>(
         LsField::kRs485, u"RS485 port ", CSiltaRs485Setup::kPortCount, LsNaming::kNumbered),
     Plain<[](auto& r, int) -> auto& { return r.videoA; }>(LsField::kVideo, u"video In"),
     Plain<[](auto& r, int) -> auto& { return r.videoB; }>(LsField::kVideo, u"video Out"),
     Plain<[](auto& r, int) -> auto& { return r.consoleCard; }>(LsField::kConsoleCard, u"console card"),
-    Plain<[](auto& r, int i) -> auto& { return r.modules[size_t(i)]; }>(
+    Kept<[](auto& r, int i) -> auto& { return r.modules[size_t(i)]; }, ModuleAsKept>(
         LsField::kPortModules, u"port ", CSiltaLocalSettings::kModuleCount, LsNaming::kNumbered),
-    Plain<[](auto& r, int i) -> auto& { return r.madiStreams.entries[size_t(i)]; }>(
+    Kept<[](auto& r, int i) -> auto& { return r.madiStreams.entries[size_t(i)]; }, StreamAsKept>(
         LsField::kMadiStreams, u"MADI ", CSiltaStreamTable::kEntryCount, LsNaming::kStream),
-    Plain<[](auto& r, int i) -> auto& { return r.madiCatStreams.entries[size_t(i)]; }>(
+    Kept<[](auto& r, int i) -> auto& { return r.madiCatStreams.entries[size_t(i)]; }, StreamAsKept>(
         LsField::kMadiCatStreams, u"MADI Cat ", CSiltaStreamTable::kEntryCount, LsNaming::kStream),
     Plain<[](auto& r, int) -> auto& { return r.auxPort; }>(LsField::kAuxPort, u"HJ6 port setup"),
     Plain<[](auto& r, int) -> auto& { return r.ethernetSetup.mode; }>(LsField::kEthernetSetup, u"Ethernet setup mode"),
@@ -154,11 +189,11 @@ std::vector<std::u16string> ValuesCrossingWrite(const CLsWriteValues& values, co
                                                 const Record& written, const Record& before, const Record& after) {
     std::vector<std::u16string> names;
     ForEachCarried(values, [&](const CLsValueKind& kind, int i) {
-        if (kind.same(after, written, i)) return;
+        if (kind.Held(after, written, i, values.mode)) return;
         // The configuration's global setup is the editor's choice, not the person's: a device
         // that does not keep it reads back what it held.
         const bool persons = kind.field != LsField::kRingSetup && Mine(values, kind, i, ours);
-        if (!kind.same(after, before, i) || persons) names.push_back(kind.NameOf(i));
+        if (!kind.Held(after, before, i, values.mode) || persons) names.push_back(kind.NameOf(i));
     });
     return names;
 }

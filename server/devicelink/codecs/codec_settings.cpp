@@ -47,18 +47,6 @@ void DecodeEmulationFlags(uint8_t b, CSiltaEmulationModeSetup& setup) {
     setup.managePhantom = (b & 0x80) ? 0 : 1;
 }
 
-uint8_t DecodeRs485Input(uint8_t b) { return b <= 7 ? b : uint8_t(255); }
-
-uint8_t EncodeRs485Port(const CSiltaRs485Port& port) {
-    if (port.channel > 0x7F) return 0xFF;
-    return uint8_t(port.channel | (port.mode == 0 ? 0x80 : 0));
-}
-
-CSiltaRs485Port DecodeRs485Port(uint8_t b) {
-    if (b == 0xFF) return {255, 0};
-    return {uint8_t(b & 0x7F), uint8_t((b & 0x80) ? 0 : 1)};
-}
-
 ClockSourceRecord DecodeClockSource(uint8_t b) {
     const uint8_t source = b & 0x07;
     return {(source == 1 || source == 2) ? source : uint8_t(0), uint8_t((b >> 3) & 1),

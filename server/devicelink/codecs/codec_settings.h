@@ -1,6 +1,6 @@
 #pragma once
-// Settings bytes as the devices code them: console emulation, RS485 ports, clock source,
-// clock reference and video standard.
+// Settings bytes as the devices code them: console emulation, clock source, clock reference
+// and video standard.
 
 #include <cstdint>
 
@@ -23,12 +23,6 @@ uint8_t DecodeEmulationChannelGroup(uint8_t b);
 // management on, bit 7 phantom management off.
 uint8_t EncodeEmulationFlags(const CSiltaEmulationModeSetup& setup);
 void DecodeEmulationFlags(uint8_t b, CSiltaEmulationModeSetup& setup);
-
-// RS485: the input (0..7, else 255) and one byte per port: 0xFF for no channel, else the
-// channel in bits 0..6 and bit 7 for mode 0 (RS485).
-uint8_t DecodeRs485Input(uint8_t b);
-uint8_t EncodeRs485Port(const CSiltaRs485Port& port);
-CSiltaRs485Port DecodeRs485Port(uint8_t b);
 
 // The clock source record: the source value and two flags (master priority and word
 // clock termination in the local settings).

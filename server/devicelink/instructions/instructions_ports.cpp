@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/settings/device_value_coding.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_address.h"
 #include "server/devicelink/codecs/codec_ports.h"
@@ -33,7 +34,7 @@ void EncodePortPairs(const CSiltaLocalSettings& s, uint8_t* data) {
 uint8_t At(std::span<const uint8_t> frame, size_t i) { return i < frame.size() ? frame[i] : uint8_t(0); }
 
 CSiltaModuleCode PairAt(std::span<const uint8_t> frame, size_t at) {
-    return {DecodeModuleKind(At(frame, at)), DecodePortLayout(At(frame, at + 1))};
+    return PortPairOf(frame.subspan(std::min(at, frame.size())), 0);
 }
 
 void DecodePortPairs(CSiltaLocalSettings& s, std::span<const uint8_t> frame, size_t first) {
@@ -198,13 +199,8 @@ bool CSiltaPCommandPortSetupHJ6Read::DecodeReply(const DeviceTarget& target) {
 bool CSiltaPCommandPortSetupHJ6Write::BuildRequest(const DeviceInstruction& in) {
     const CSiltaAuxPortSetup* aux = RecordOf<const CSiltaAuxPortSetup>(in.source);
     if (!aux || !BuildFixedWrite(in, 0x05, kBlockFrame, kWriteReply)) return false;
-    uint8_t* b = RequestBytes();
-    std::fill_n(b + 4, 16, uint8_t(0xFF));
-    b[4] = aux->tovaOperation;
-    b[6] = aux->tovaInCount;
-    b[7] = aux->tovaInStart;
-    b[8] = aux->tovaOutCount;
-    b[9] = aux->tovaOutStart;
+    const std::array<uint8_t, 16> block = Hj6PortBlock(*aux);
+    std::copy(block.begin(), block.end(), RequestBytes() + 4);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/settings/device_value_coding.h"
 #include "server/devicelink/codecs/clock_phase.h"
 #include "server/devicelink/codecs/codec_address.h"
 #include "server/devicelink/codecs/codec_levels.h"

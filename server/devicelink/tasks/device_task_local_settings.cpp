@@ -1,5 +1,6 @@
 #include "server/devicelink/tasks/device_task_local_settings.h"
 
+#include "model/settings/device_value_coding.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_types.h"
 #include "server/devicelink/instructions/instructions_ports.h"
@@ -9,7 +10,6 @@ namespace silta {
 namespace {
 
 constexpr uint8_t kLocalSettingsLastRingId = 23;
-constexpr DeviceTypeCode kHj6Type = 67;
 constexpr uint8_t kClockTargetNone = 0;
 
 // Types that answer their settings even before they have a ring ID.
@@ -119,7 +119,7 @@ bool ReadSettingsBlocks(TaskContext& context, uint8_t address, CSiltaLocalSettin
     }
     if (IsFxType(s.typeCode) && !run({.number = kInstrPortMADICATSetupRead, .deviceId = address}, &s)) return false;
     if (HasCardSetup(s.typeCode) && !run({.number = kInstrCardSetupRead, .deviceId = address}, &s)) return false;
-    if (scope.hj6 && s.typeCode == kHj6Type &&
+    if (scope.hj6 && HasHj6PortSetup(s.typeCode) &&
         !run({.number = kInstrPortSetupHJ6Read, .deviceId = address}, &s.auxPort))
         return false;
     if (IsNewFamilyType(s.typeCode) &&
@@ -176,7 +176,7 @@ bool CSiltaPTaskLocalSettingsWrite::Body(TaskContext& context) {
     if (IsFxType(type) && !run({.number = kInstrPortMADICATSetupWrite, .deviceId = current, .source = &s}))
         return false;
     if (HasCardSetup(type) && !run({.number = kInstrCardSetupWrite, .deviceId = current, .source = &s})) return false;
-    if (type == kHj6Type && !run({.number = kInstrPortSetupHJ6Write, .deviceId = current, .source = &s.auxPort}))
+    if (HasHj6PortSetup(type) && !run({.number = kInstrPortSetupHJ6Write, .deviceId = current, .source = &s.auxPort}))
         return false;
 
     const bool com = context.link.port && context.link.port->Kind() == PortKind::Com;

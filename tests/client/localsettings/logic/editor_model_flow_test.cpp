@@ -4,6 +4,7 @@
 
 #include "client/localsettings/logic/editor_model.h"
 #include "model/device/device.h"
+#include "model/settings/device_value_coding.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta::test {
@@ -369,6 +370,49 @@ TEST(LsEditorWrite, AChangeThatCrossedTheWriteIsNamed) {
                                       u"editor wrote them: " + c.named +
                                           u".\nThe device does not hold what was written for them.");
         EXPECT_EQ(host.shown[1].style, kLsOk | kLsIconWarning);
+    }
+}
+
+// A device holds a disabled MADI row and a disabled RS485 port in its own coding: a row it
+// first held as (255, 255) reads back as (255, 64) once written, a port (255, RS422) as
+// (255, RS485). Written untouched, they are held; another console's change to them after the
+// write is still named.
+TEST(LsEditorWrite, ValuesTheDeviceCodesAreComparedAsItKeepsThem) {
+    using Change = std::function<void(CSiltaLocalSettings&)>;
+    struct Case {
+        const char* name;
+        Change landing;
+        std::u16string named;
+    };
+    const Case cases[] = {
+        {"written as read", {}, u""},
+        {"the row enabled elsewhere", [](CSiltaLocalSettings& d) { d.madiStreams.entries[7] = {0, 64}; },
+         u"MADI 4 OUT"},
+        {"the port given a channel elsewhere", [](CSiltaLocalSettings& d) { d.rs485.ports[2] = {9, 1}; },
+         u"RS485 port 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaLocalSettings read = ProbeSettings();
+        read.madiStreams.entries[7] = {255, 255};
+        read.rs485.ports[2] = {255, 1};
+        ProbeLsModel model;
+        ScriptedLsHost host;
+        host.device = read;
+        host.onWritten = [&c](CSiltaLocalSettings& d) {
+            for (CSiltaStreamEntry& e : d.madiStreams.entries) e = StreamEntryAsKept(d.globalSetup.system.sampleRate, e);
+            for (CSiltaRs485Port& p : d.rs485.ports) p = Rs485PortAsKept(p);
+            if (c.landing) c.landing(d);
+        };
+        model.Open(host, ProbeInputs(read, LsMode::kDevice));
+        model.Pick(model.ports[1], 3);
+        EXPECT_TRUE(model.Write());
+        if (c.named.empty()) {
+            EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Overwrite existing settings?"}));
+            continue;
+        }
+        ASSERT_EQ(host.shown.size(), 2u);
+        EXPECT_NE(host.shown[1].text.find(u"editor wrote them: " + c.named + u".\n"), std::u16string::npos);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/settings/device_value_coding.h"
 #include "server/devicelink/codecs/codec_address.h"
 #include "server/devicelink/codecs/codec_analog.h"
 #include "server/devicelink/codecs/codec_levels.h"
