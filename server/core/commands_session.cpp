@@ -1,6 +1,7 @@
 #include "server/core/commands_session.h"
 
 #include <optional>
+#include <vector>
 
 #include "model/channels/pad_gain.h"
 #include "model/device/device.h"
@@ -52,6 +53,34 @@ bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
     return who.IsAdministrator() || CSiltaPrivileges::HasRights(id, who, right);
 }
 
+// Gain, PAD and phantom power of every channel, to see what moved with an edited one.
+struct SharedValues {
+    int8_t gain = 0;
+    uint8_t pad = 0;
+    uint8_t phantom = 0;
+};
+
+std::vector<SharedValues> SharedValuesOf(const CSiltaDevice& d) {
+    std::vector<SharedValues> values(d.GetChannelCount(kAllChannelsKind));
+    for (size_t c = 0; c < values.size(); ++c)
+        values[c] = {d.GetGain(int(c)), d.GetPad(int(c)), d.GetPhantom(int(c))};
+    return values;
+}
+
+// A dual-mic partner shares PAD and phantom power with `ch`: what moved with it is given
+// to the device as well, or the next poll would read the old value back over both.
+void MarkWhatMovedWith(CSiltaDevice& d, int ch, const std::vector<SharedValues>& before) {
+    for (size_t c = 0; c < before.size(); ++c) {
+        if (int(c) == ch) continue;
+        const SharedValues& b = before[c];
+        if (d.GetGain(int(c)) != b.gain || d.GetPad(int(c)) != b.pad) {
+            d.SetGain(int(c), GainTheDeviceHolds(d, int(c)));
+            d.SetFlags(int(c), kChannelFlagGainPad);
+        }
+        if (d.GetPhantom(int(c)) != b.phantom) d.SetFlags(int(c), kChannelFlagPhantom);
+    }
+}
+
 }  // namespace
 
 // ---- 10
@@ -70,8 +99,10 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
     return ChangeAndEcho(*this, context, id, held, true, [&](CSiltaDevice& d) {
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
+            const std::vector<SharedValues> before = SharedValuesOf(d);
             d.SetPad(ch, message.pad);
             if (!gainRight) d.SetGain(ch, PadCompensatedGain(d, ch, message.pad != 0));
+            MarkWhatMovedWith(d, ch, before);
         }
         // What the device will hold and read back, so that the echo, the configuration
         // and the next poll agree.
@@ -106,8 +137,10 @@ bool CSiltaSCommandPhantomWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     PhantomWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
+        const std::vector<SharedValues> before = SharedValuesOf(d);
         d.SetPhantom(ch, message.phantom);
         d.SetFlags(ch, kChannelFlagPhantom);
+        MarkWhatMovedWith(d, ch, before);
         held.phantom = d.GetPhantom(ch);
         return true;
     });

@@ -146,19 +146,14 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
         }
     }
 
-    const bool systemEthernetRefused = RefuseSystemEthernetWithoutRoom();
+    const std::optional<std::u16string> systemEthernetOff = SwitchSystemEthernetOff();
 
     pasteButton.enabled = hasPaste;
     pasteButton.visible = hasPaste;
     opened_ = settings_;
     FillControls();
-    // A device holding System Ethernet on a ring without room for it: the box shows what a
-    // write sends, and the repair box says why.
-    if (const CLsCheck* box = Check(kLsIdSystemEthernet); systemEthernetRefused && box && box->visible) {
-        AddRepairLine(LsField::kSystemEthernet,
-                      LsNoRoomForSystemEthernet(settings_.globalSetup.system) + u" Switching it off.");
-        changed_ = true;
-    }
+    // The box, where the family shows one, shows what a write sends; the repair box says why.
+    AddRepair(LsField::kSystemEthernet, systemEthernetOff);
     FormatDeviceInfo();
     if (mode_ == LsMode::kNetwork) {
         ApplyNetworkMode();
@@ -171,15 +166,16 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
 }
 
 // Device mode: System Ethernet as read that the split of a write would switch off is off from
-// the start, so that every family fills its box and lists as the write will send them.
-bool CSiltaLocalSettingsEditorModel::RefuseSystemEthernetWithoutRoom() {
+// the start, so that every family fills its box and lists as the write will send them. The
+// line names it also where no box shows it.
+std::optional<std::u16string> CSiltaLocalSettingsEditorModel::SwitchSystemEthernetOff() {
     CSiltaSystemSetup& system = settings_.globalSetup.system;
-    if (mode_ != LsMode::kDevice || !runsSplit || !system.systemEthernet) return false;
+    if (mode_ != LsMode::kDevice || !runsSplit || !system.systemEthernet) return std::nullopt;
     CSiltaSystemSetup split = system;
     AllocateSystemSetupChannels(split);
-    if (split.systemEthernet) return false;
+    if (split.systemEthernet) return std::nullopt;
     system.systemEthernet = 0;
-    return true;
+    return LsNoRoomForSystemEthernet(system) + u" Switching it off.";
 }
 
 void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {

@@ -235,7 +235,7 @@ private:
     void FindNetworkFields();
     void AddRepairLine(LsField field, const std::u16string& line);
     void DisableNetworkLockedControls();
-    bool RefuseSystemEthernetWithoutRoom();
+    std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
     // A device-mode write carries the configuration's ring settings: false after the
     // configuration checks' refusal when the device's type cannot take its fibre speed.

@@ -120,7 +120,7 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
         for (const WaitingChanges::Channel& c : before.channels) add(Describe(before, c));
         if (!before.videoRoutes.empty()) add(std::to_string(before.videoRoutes.size()) + " video routes");
         if (!lost.empty())
-            LogWarning("ID " + std::to_string(id) + " is back on the ring as another type of device: what was set " +
+            LogWarning("ID " + std::to_string(id + 1) + " is back on the ring as another type of device: what was set " +
                        "for it was not written to it, and it is shown as the device holds it (" + lost + ").");
         return;
     }
@@ -151,7 +151,7 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
         add(Describe(before, c));
     }
     if (!lost.empty())
-        LogWarning("ID " + std::to_string(id) + " is back on the ring with other cards: what was set for the " +
+        LogWarning("ID " + std::to_string(id + 1) + " is back on the ring with other cards: what was set for the " +
                    "channels that are no longer what they were was not written to it, and they are shown as the " +
                    "device holds them (" + lost + ").");
 }

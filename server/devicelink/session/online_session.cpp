@@ -48,7 +48,7 @@ void SayWhatWaits(CSiltaNetwork& network) {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
             const CSiltaDevice* device = network.GetDevice(slot);
-            if (device && HasPendingChanges(*device)) ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(slot);
+            if (device && HasPendingChanges(*device)) ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(slot + 1);
         }
     }
     if (!ids.empty())

@@ -23,7 +23,7 @@
 namespace silta::test {
 namespace {
 
-// The KW57E at ID 2 holds a card with eight mic inputs and eight outputs in its first
+// The KW57E at ID 3 (ring slot 2) holds a card with eight mic inputs and eight outputs in its first
 // port, and one with eight line inputs and eight outputs in its second. Its other card
 // for the first port has eight outputs and nothing else.
 constexpr uint8_t kAway = 2;
@@ -170,7 +170,7 @@ TEST(ProcessAway, EditsMadeWhileADeviceIsAwayReachItWhenItIsReadAgain) {
 
         if (away == Away::kServerStopped) {
             ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
-            EXPECT_TRUE(server.WaitForOutput("changes not yet written to ID 2.")) << server.Stderr();
+            EXPECT_TRUE(server.WaitForOutput("changes not yet written to ID 3.")) << server.Stderr();
         }
         if (otherCard) {
             server.EditDevice(kAway, [](sim::SimDevice& d) {
@@ -212,7 +212,7 @@ TEST(ProcessAway, EditsMadeWhileADeviceIsAwayReachItWhenItIsReadAgain) {
             CSiltaNetworkLock lock(read);
             EXPECT_TRUE(holds(read)) << "a NetworkRead";
         }
-        const std::string unwritten = "ID 2 is back on the ring with other cards";
+        const std::string unwritten = "ID 3 is back on the ring with other cards";
         if (otherCard) {
             EXPECT_TRUE(server.WaitForOutput(unwritten)) << server.Stderr();
             EXPECT_NE(server.Stderr().find("port 1 input 1 (gain, name \"Away2\")"), std::string::npos);

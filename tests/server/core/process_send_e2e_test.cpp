@@ -189,6 +189,37 @@ bool PlanPad(uint16_t port, std::pair<int, int> partners, int8_t gain, uint8_t p
     return true;
 }
 
+// The dual-mic device's partners as the server read them from the ring, and their
+// connector kind.
+bool ReadPartners(uint16_t port, std::pair<int, int>& partners, int8_t& kind) {
+    CSiltaNetwork network;
+    if (!Read(port, network)) return false;
+    CSiltaNetworkLock lock(network);
+    CSiltaDevice* d = network.GetDevice(kMic);
+    if (!d) return false;
+    partners = Partners(*d);
+    kind = partners.first >= 0 ? int8_t(d->GetConnectorKind(partners.first)) : int8_t(0);
+    return partners.first >= 0;
+}
+
+bool DeviceHoldsPad(SimulatedServer& server, int8_t kind, int ch, int8_t gain, uint8_t pad) {
+    const AnalogChannelSetting held = DeviceHolds(server, kMic, ch, kind);
+    return held.gain == gain && held.pad == pad;
+}
+
+// Both partners in the server's network, as a NetworkRead gives them.
+void ExpectServerHolds(uint16_t port, std::pair<int, int> partners, int8_t gain, uint8_t pad) {
+    CSiltaNetwork read;
+    ASSERT_TRUE(Read(port, read));
+    CSiltaNetworkLock lock(read);
+    const CSiltaDevice* d = read.GetDevice(kMic);
+    ASSERT_TRUE(d);
+    for (const int ch : {partners.first, partners.second}) {
+        EXPECT_EQ(d->GetGain(ch), gain) << "channel " << ch << (ch == partners.second ? ", the partner" : "");
+        EXPECT_EQ(d->GetPad(ch), pad) << "channel " << ch;
+    }
+}
+
 class ProcessDualMicSend : public ::testing::TestWithParam<DualMicRing> {};
 
 // PAD on at +20 dB on both partners, then the user switches it off (the document holds
@@ -206,20 +237,11 @@ TEST_P(ProcessDualMicSend, ThePartnersGainMovesOnce) {
         ASSERT_TRUE(ticks.Online());
         ASSERT_TRUE(GoOnline(admin, false));  // the configuration is read from the ring
 
-        CSiltaNetwork scratch;
-        ASSERT_TRUE(Read(server.Port(), scratch));
         std::pair<int, int> partners;
         int8_t kind = 0;
-        {
-            CSiltaNetworkLock lock(scratch);
-            ASSERT_TRUE(scratch.GetDevice(kMic));
-            partners = Partners(*scratch.GetDevice(kMic));
-            ASSERT_GE(partners.first, 0) << "no dual-mic partners";
-            kind = scratch.GetDevice(kMic)->GetConnectorKind(partners.first);
-        }
+        ASSERT_TRUE(ReadPartners(server.Port(), partners, kind)) << "no dual-mic partners";
         const auto deviceHolds = [&](int ch, int8_t gain, uint8_t pad) {
-            const AnalogChannelSetting held = DeviceHolds(server, kMic, ch, kind);
-            return held.gain == gain && held.pad == pad;
+            return DeviceHoldsPad(server, kind, ch, gain, pad);
         };
         CSiltaNetwork padOn;
         ASSERT_TRUE(PlanPad(server.Port(), partners, 20, 1, padOn));
@@ -240,21 +262,58 @@ TEST_P(ProcessDualMicSend, ThePartnersGainMovesOnce) {
         const auto answer = sender.Ask(RequestBody(7, NetworkWriteRequest{Auth(who), 0, &padOff}));
         ASSERT_EQ(StatusOf(answer), online ? 0 : uint8_t(ServerStatus::ConfigurationOnlyUpdated)) << server.Stderr();
 
-        CSiltaNetwork read;
-        ASSERT_TRUE(Read(server.Port(), read));
-        {
-            CSiltaNetworkLock lock(read);
-            const CSiltaDevice* d = read.GetDevice(kMic);
-            ASSERT_TRUE(d);
-            EXPECT_EQ(d->GetGain(partners.first), 35);
-            EXPECT_EQ(d->GetGain(partners.second), 35) << "the server moved the partner again";
-            EXPECT_EQ(d->GetPad(partners.second), 0);
-        }
+        ExpectServerHolds(server.Port(), partners, 35, 0);
         if (online) {
             EXPECT_TRUE(ticks.Until([&] { return deviceHolds(partners.first, 35, 0) && deviceHolds(partners.second, 35, 0); }))
                 << "the device holds " << int(DeviceHolds(server, kMic, partners.second, kind).gain);
         }
     }
+}
+
+// Online, PAD on at +20 dB on both partners; a client switches the first one's PAD off as
+// a page does, with one gain write of that channel at +35 dB, then its phantom power on:
+// the server moves the partner as the client does, and both channels are written to the
+// device, so the device, the server and the next poll agree.
+TEST_P(ProcessDualMicSend, ASwitchOnlineReachesBothPartners) {
+    SimulatedServer server(GetParam().ring);
+    ASSERT_NE(server.Port(), 0);
+    TestClient admin(server.Port());
+    Ticks ticks(server.Port());
+    ASSERT_TRUE(ticks.Online());
+    ASSERT_TRUE(GoOnline(admin, false));
+    std::pair<int, int> partners;
+    int8_t kind = 0;
+    ASSERT_TRUE(ReadPartners(server.Port(), partners, kind)) << "no dual-mic partners";
+    CSiltaNetwork padOn;
+    ASSERT_TRUE(PlanPad(server.Port(), partners, 20, 1, padOn));
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &padOn}))), 0);
+    const auto deviceHolds = [&](int ch, int8_t gain, uint8_t pad) {
+        return DeviceHoldsPad(server, kind, ch, gain, pad);
+    };
+    ASSERT_TRUE(ticks.Until([&] { return deviceHolds(partners.first, 20, 1) && deviceHolds(partners.second, 20, 1); }));
+
+    TestClient editor(server.Port());
+    ASSERT_EQ(StatusOf(editor.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))), 0);
+    ASSERT_TRUE(editor.Send(RequestBody(10, GainWriteMessage{kMic, uint32_t(partners.first), 35, 0})));
+    EXPECT_TRUE(ticks.Until([&] { return deviceHolds(partners.first, 35, 0) && deviceHolds(partners.second, 35, 0); }))
+        << "the partner on the device holds " << int(DeviceHolds(server, kMic, partners.second, kind).gain);
+    // A few frames more, polls among them: what they read back is what the server holds.
+    int frames = 0;
+    ASSERT_TRUE(ticks.Until([&] { return frames++ >= 3; }));
+    ExpectServerHolds(server.Port(), partners, 35, 0);
+
+    ASSERT_TRUE(editor.Send(RequestBody(31, PhantomWriteMessage{kMic, uint32_t(partners.first), 1})));
+    const auto phantomOn = [&](int ch) { return DeviceHolds(server, kMic, ch, kind).phantom == 1; };
+    EXPECT_TRUE(ticks.Until([&] { return phantomOn(partners.first) && phantomOn(partners.second); }))
+        << "the partner's phantom power on the device: " << phantomOn(partners.second);
+    frames = 0;
+    ASSERT_TRUE(ticks.Until([&] { return frames++ >= 3; }));
+    CSiltaNetwork read;
+    ASSERT_TRUE(Read(server.Port(), read));
+    CSiltaNetworkLock lock(read);
+    ASSERT_TRUE(read.GetDevice(kMic));
+    EXPECT_EQ(read.GetDevice(kMic)->GetPhantom(partners.first), 1);
+    EXPECT_EQ(read.GetDevice(kMic)->GetPhantom(partners.second), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DualMics, ProcessDualMicSend, ::testing::ValuesIn(kDualMicRings),

@@ -109,8 +109,8 @@ void CSiltaLsJ47Model::Fill(bool off) {
     if (!off) AddRepair(LsField::kRs485, rs485_.NameUnoffered(opened().rs485));
     masterPriority_.checked = r.masterPriority != 0;
 
-    // Offline an unknown mode shows no mode, and the template's locks stay.
-    ethernet_.Fill(r.ethernetSetup, off ? 255 : 1);
+    // An unknown mode shows no mode, and the template's locks stay.
+    ethernet_.Fill(r.ethernetSetup);
     typeText.text = std::u16string(GetDeviceTypeName(r.typeCode));
 
     if (off) {

@@ -157,8 +157,7 @@ void CSiltaLsFxFamilyModel::UpdateInputsInfo() {
 // ---- Ethernet.
 
 void CSiltaLsFxFamilyModel::FillEthernet() {
-    // Online an unknown mode shows "Auto 24x8"; offline nothing.
-    ethernet.Fill(s().ethernetSetup, offline() ? 255 : 1);
+    ethernet.Fill(s().ethernetSetup);
 }
 
 // ---- Network mode.
@@ -183,7 +182,7 @@ void CSiltaLsFxFamilyModel::GatherOwnedFields() {
 
 void CSiltaLsFxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
-    t.clockSource = clock.SelectedData();
+    t.clockSource = clock.Gathered(t.clockSource);
     t.ethernet = localEthernet.checked ? 1 : 0;
     rs485.Gather(t.rs485, true);  // a "Disabled" port keeps the mode it shows
     for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);

@@ -14,6 +14,8 @@ CKw57FxVariant kw57Variant() {
     v.layouts = &Kw57RFxLayoutPolicy();
     v.offlineLayouts = &Kw57RFxOfflineLayoutPolicy();
     v.budget = TovaWording::kPortSlashTova;
+    // A TP row's fixed "8/8 Standard" would replace a listed layout nobody chose.
+    v.reselectStoredLayout = true;
     return v;
 }
 

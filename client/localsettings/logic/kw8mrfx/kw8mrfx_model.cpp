@@ -110,7 +110,7 @@ void CSiltaLsKw8mrfxModel::FillControls() {
     FinishOnlineFill(false);
     UpdateInputsInfo();
     masterPriority.checked = s().masterPriority != 0;
-    ethernet.Fill(s().ethernetSetup, 1);
+    ethernet.Fill(s().ethernetSetup);
     typeText.text = GetDeviceTypeName(s().typeCode);
 }
 
@@ -205,7 +205,7 @@ void CSiltaLsKw8mrfxModel::FillOffline() {
     video.in.tip.clear();
     video.out.tip.clear();
     FillRows();
-    ethernet.Fill(s().ethernetSetup, 255);
+    ethernet.Fill(s().ethernetSetup);
     RefreshTips();
     UpdateInputsInfo();
 }

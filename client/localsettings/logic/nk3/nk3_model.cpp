@@ -94,7 +94,6 @@ void CSiltaLsNk3Model::FillOffline() {
     rates.enabled = false;
     systemEthernet.enabled = false;
     ethernet.Fill(s().ethernetSetup);
-    ethernet.Paste(s().ethernetSetup);  // no selection when the mode is not offered
 }
 
 std::optional<std::u16string> CSiltaLsNk3Model::ValidateOffline() {

@@ -42,10 +42,12 @@ void CSiltaLsRax55FxModel::FillControls() {
     // The model's own card is shown only.
     cardRows[0].module.enabled = cardRows[0].layout.enabled = false;
 
-    if (mode() == LsMode::kOffline)
+    if (mode() == LsMode::kOffline) {
         ApplyClockOutputRule();  // a disabled output opens at "0 line"
-    else
-        EnablePhaseBox();  // the values stay as read: an untouched Write keeps them
+        phaseShift_.Hold(s().clockOutput);  // what an untouched OK stores
+    } else {
+        EnablePhaseBox();
+    }
     RefreshInputLabel();
 }
 
@@ -93,12 +95,7 @@ std::optional<std::u16string> CSiltaLsRax55FxModel::ValidateOffline() {
 }
 
 void CSiltaLsRax55FxModel::StoreOffline() {
-    const CSiltaClockOutputSetup read = s().clockOutput;
     GatherClock();
-    // A "Disabled" output already without offset is the setting "0 line" shows, in the row's
-    // own unit: an untouched OK changes nothing.
-    if (read.kind == 0 && read.phase == 0.0 && s().clockOutput.kind == 0 && s().clockOutput.phase == 0.0)
-        s().clockOutput = read;
     rs485.Gather(s().rs485, true);
     GatherCardRows(1);
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);

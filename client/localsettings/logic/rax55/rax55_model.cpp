@@ -96,8 +96,7 @@ void CSiltaLsRax55Model::FillShared() {
 
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
 
-    // Offline a mode not listed shows no selection; online "Auto 24x8" stands in.
-    ethernet.Fill(s().ethernetSetup, offline ? 255 : 1);
+    ethernet.Fill(s().ethernetSetup);
 }
 
 void CSiltaLsRax55Model::FillCardRows(std::size_t intercomRows) {

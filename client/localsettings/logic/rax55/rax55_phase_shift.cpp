@@ -113,7 +113,7 @@ std::u16string FormatPhaseShift(double value, uint32_t unit) {
 
 void CRax55PhaseShift::Open(uint8_t standard, double offset, uint32_t unit) {
     unit_ = unit;
-    keptOffset_ = offset;
+    held_ = Held{offset, unit};
     if (unit_ < kRax55PhaseUnitCount) {
         Rebuild(standard, offset);
         return;
@@ -134,6 +134,7 @@ void CRax55PhaseShift::Edit(std::u16string text) {
 
 void CRax55PhaseShift::Choose(int item) {
     if (item < 0 || item >= kRax55PhaseUnitCount) return;
+    if (uint32_t(item) != unit_) held_.reset();
     unit_ = uint32_t(item);
     text_ = items_[std::size_t(item)];
     edited_ = false;
@@ -151,6 +152,7 @@ bool CRax55PhaseShift::Parse(uint8_t standard) {
         ShowSelected();
         return false;
     }
+    held_.reset();
     // A bare number while the unit is unknown is taken in lines, the editor's first unit.
     unit_ = input->unit < kRax55PhaseUnitCount ? input->unit : 1;
     Rebuild(standard, input->value);
@@ -158,16 +160,20 @@ bool CRax55PhaseShift::Parse(uint8_t standard) {
 }
 
 void CRax55PhaseShift::Convert(uint8_t standard) {
+    // The shown value moves to the new standard's frame; an unknown unit converts nothing.
+    if (unit_ < kRax55PhaseUnitCount) held_.reset();
     edited_ = true;
     if (!Parse(standard) && unit_ < kRax55PhaseUnitCount) Rebuild(standard, values_[unit_]);
 }
 
 void CRax55PhaseShift::Store(CSiltaClockOutputSetup& clock) const {
-    if (unit_ < kRax55PhaseUnitCount) {
-        clock.phase = values_[unit_];
-    } else {
-        clock.phase = keptOffset_;
+    if (held_) {
+        clock.phase = held_->offset;
+        clock.unit = held_->unit;
+        return;
     }
+    // Only a value of one of the five units replaces the held one.
+    clock.phase = values_[unit_ < kRax55PhaseUnitCount ? unit_ : 1];
     clock.unit = unit_;
 }
 

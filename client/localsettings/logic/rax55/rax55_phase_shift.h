@@ -28,12 +28,16 @@ std::optional<CRax55PhaseInput> ParsePhaseShift(std::u16string_view text, uint32
 std::u16string FormatPhaseShift(double value, uint32_t unit);
 
 // The phase box of one editor: the value in each unit for the selected clock output, the unit
-// in force and the pending text. A unit above 4 (as a device may report it) selects no item
-// and keeps the offset as read until the operator chooses or types a value.
+// in force and the pending text. The items show the offset reduced to one frame, so the offset
+// and unit as read are what Store gives until the operator types a value, chooses another unit
+// or another clock output: an untouched Write or OK keeps them. A unit above 4 (as a device may
+// report it) selects no item.
 class CRax55PhaseShift {
 public:
-    // The items from a stored offset and unit, without reading any text back.
+    // The items from a stored offset and unit, without reading any text back; holds them.
     void Open(uint8_t standard, double offset, uint32_t unit);
+    // Holds `clock`'s offset and unit again after an opening rule showed them otherwise.
+    void Hold(const CSiltaClockOutputSetup& clock) { held_ = Held{clock.phase, clock.unit}; }
     // The operator typed: the text waits for the next Parse.
     void Edit(std::u16string text);
     // An item chosen from the list: only the unit changes.
@@ -61,10 +65,15 @@ private:
     void Rebuild(uint8_t standard, double value);
     void ShowSelected();
 
+    struct Held {
+        double offset;
+        uint32_t unit;
+    };
+
     std::array<double, kRax55PhaseUnitCount> values_{};
     std::array<std::u16string, kRax55PhaseUnitCount> items_;
     uint32_t unit_ = 1;
-    double keptOffset_ = 0;  // the offset as read, while the unit is outside 0-4
+    std::optional<Held> held_;  // the offset and unit as read, until the operator changes them
     std::u16string text_;
     bool edited_ = false;
 };

@@ -60,13 +60,13 @@ void CLsEthernetGroup::Load(const CSiltaEthernetSetup& setup) {
     for (size_t i = 0; i < kBytes; ++i) bytes[i].text = Utf16FromAscii(std::to_string(values[i]));
 }
 
-void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode) {
+void CLsEthernetGroup::Fill(const CSiltaEthernetSetup& setup) {
     mode.Clear();
     mode.Add(u"Auto 24x24", 0);
     mode.Add(u"Auto 24x8", 1);
     mode.Add(u"Manual", 2);
     heldMode_ = setup.mode;
-    if (!mode.SelectByData(setup.mode)) mode.SelectByData(fallbackMode);
+    mode.SelectByData(setup.mode);
     Load(setup);
     // The last two MAC bytes always follow the IDs. Without a mode the fourth address and
     // mask bytes keep the locks every template gives them.

@@ -24,9 +24,10 @@ public:
     explicit CLsEthernetGroup(int modeId = kLsIdEthernetMode, std::array<int, kBytes> byteIds = kLsIdEthernetBytes);
     std::vector<CLsControl*> Controls();
 
-    // The stored mode (else `fallbackMode`), the bytes, the locks (the template's when no mode
-    // is selected: the fourth address and mask bytes and the last two MAC bytes).
-    void Fill(const CSiltaEthernetSetup& setup, uint8_t fallbackMode = 1);
+    // The stored mode, the bytes, the locks. A mode the list lacks shows no selection and is
+    // written back as read; the locks are then the template's (the fourth address and mask
+    // bytes and the last two MAC bytes).
+    void Fill(const CSiltaEthernetSetup& setup);
     // Read-only bytes by the selected mode; no selection changes nothing.
     void UpdateLocks();
     // Derives the selected mode's bytes for ring ID `id` (0-23) under `parentId` (255 none);

@@ -36,10 +36,15 @@ void CSiltaLsZ4rModel::FillControls() {
     masterPriority.checked = s().masterPriority != 0;
     UpdatePasteButton();
     SelectPorts(s());
+    // Port A's kind cleared the box: a write sends it so.
+    // In network mode the hidden box goes out as the device holds it: shown as read.
+    if (s().masterPriority != 0 && !masterPriority.checked &&
+        !Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling."))
+        masterPriority.checked = true;
     ids.SelectByData(s().id);
     parent.SelectByData(s().parentId);
     SelectSampleRate(sampleRate, u"Unsupported sample rate value found. Using default value.");
-    ethernet.Fill(s().ethernetSetup);  // an unknown mode shows "Auto 24x8"
+    ethernet.Fill(s().ethernetSetup);
 }
 
 void CSiltaLsZ4rModel::ApplyNetworkMode() {
@@ -57,8 +62,6 @@ void CSiltaLsZ4rModel::GatherControls() {
     r.masterPriority = masterPriority.checked ? 1 : 0;
     r.parentId = parent.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
-    // A card satellite never carries System Ethernet.
-    r.globalSetup.system.systemEthernet = 0;
     GatherPortsAndClock();
     GatherEthernet();
 }
@@ -100,7 +103,7 @@ void CSiltaLsZ4rModel::FillOffline() {
     sampleRate.SelectByData(s().globalSetup.system.sampleRate);
     SelectPorts(s());
     portLayouts[0].enabled = t >= 25 && t <= 28;
-    ethernet.Fill(s().ethernetSetup, 255);  // no default mode offline
+    ethernet.Fill(s().ethernetSetup);
 }
 
 std::optional<std::u16string> CSiltaLsZ4rModel::ValidateOffline() {

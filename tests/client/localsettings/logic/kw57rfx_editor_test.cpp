@@ -76,10 +76,11 @@ TEST_F(Kw57RFxEditorTest, UndefinedPortsGiveOneLineInPortOrder) {
     EXPECT_EQ(quiet.shown[0].text, u"Undefined setup for port C found - using default values.");
 }
 
-// A TP port holding a "Generic" or "16AES" card goes back to "8/8 Standard" at every rebuild,
-// the opening included, without a repair line; ports A-D keep their layout. A layout the kind
-// does not offer at all ("8/8 Reverse" of an "8Intercom" on a TP port) is named.
-TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
+// A TP port holding a "Generic" or "16AES" card goes back to "8/8 Standard" at a rebuild, but
+// opens on its stored layout, which the list offers: an untouched Write keeps it. Ports A-D keep
+// their layout. A layout the kind does not offer at all ("8/8 Reverse" of an "8Intercom" on a
+// TP port) is named.
+TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsOnlyAtARebuild) {
     CSiltaLocalSettings s = Kw57FxRecord(46);
     s.modules[0] = {0, 0};
     s.modules[4] = {0, 0};
@@ -91,9 +92,11 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
                                            u"\"8/8 Standard\")."}));
     EXPECT_TRUE(model.changed());
     EXPECT_EQ(Kw57FxSelectedText(model.ports[0].layout), u"16 In");
-    EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"8/8 Standard");
-    EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8/8 Standard");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[4].layout), u"16 In");
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8 In Reverse");
     EXPECT_EQ(Kw57FxItemData(model.ports[7].layout), (std::vector<uint8_t>{2}));
+    Kw57FxPick(model, kLsIdPortKinds[6], 0);  // "Generic": the rebuild's "8/8 Standard"
+    EXPECT_EQ(Kw57FxSelectedText(model.ports[6].layout), u"8/8 Standard");
 
     Kw57FxPick(model, kLsIdPortKinds[1], 14);  // "8MicIn" on port B: remembered "8/8 Standard" stays
     EXPECT_EQ(Kw57FxSelectedText(model.ports[1].layout), u"8/8 Standard");
@@ -105,7 +108,8 @@ TEST_F(Kw57RFxEditorTest, TpPortsResetGenericLayoutsEvenAtOpening) {
     EXPECT_TRUE(model.changed());
 
     ASSERT_TRUE(model.Write());
-    EXPECT_EQ(Written().modules[4], (CSiltaModuleCode{0, 2}));
+    EXPECT_EQ(Written().modules[4], (CSiltaModuleCode{0, 0}));
+    EXPECT_EQ(Written().modules[6], (CSiltaModuleCode{0, 2}));
     EXPECT_EQ(Written().modules[1], (CSiltaModuleCode{13, 1}));
 }
 

@@ -80,11 +80,11 @@ TEST_F(Nk3Model, IdChangeAloneLeavesTheAddresses) {
     EXPECT_EQ(ByteTexts(model.ethernet), before);
 }
 
-TEST_F(Nk3Model, UnknownSetupModeOpensOnAuto24x8Silently) {
+TEST_F(Nk3Model, UnknownSetupModeOpensWithoutASelectionSilently) {
     CSiltaLocalSettings s = Nk3Record();
     s.ethernetSetup.mode = 7;
     OpenOnline(model, host, s);
-    EXPECT_EQ(model.ethernet.mode.SelectedData(), 1);
+    EXPECT_FALSE(model.ethernet.mode.HasSelection());
     EXPECT_TRUE(host.shown.empty());
     EXPECT_FALSE(model.changed());
 }

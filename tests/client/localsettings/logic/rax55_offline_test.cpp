@@ -100,6 +100,7 @@ TYPED_TEST(Rax55OfflineTest, BudgetRefusesWithOneInformationBox) {
     EXPECT_EQ(Wire(this->row_), Wire(record));
 }
 
+// The box shows "0 line"; the row keeps its offset until the person changes the phase.
 TEST(Rax55OfflineClock, CardModelsOpenADisabledOutputAtZeroLines) {
     test::ScriptedLsHost host;
     CSiltaLocalSettings row = FxRecord();
@@ -108,6 +109,12 @@ TEST(Rax55OfflineClock, CardModelsOpenADisabledOutputAtZeroLines) {
     model.OpenOffline(host, row, false, 0);
     EXPECT_EQ(model.phase.editText, u"0.0000 line");
     EXPECT_FALSE(model.phase.enabled);
+    EXPECT_TRUE(model.Ok());
+    EXPECT_EQ(row.clockOutput, (CSiltaClockOutputSetup{0, 0.75, 0}));
+
+    model.OpenOffline(host, row, false, 0);
+    model.UserSelect(model.clockOutput.id, model.clockOutput.IndexOfData(1));
+    model.UserSelect(model.clockOutput.id, model.clockOutput.IndexOfData(0));
     EXPECT_TRUE(model.Ok());
     EXPECT_EQ(row.clockOutput, (CSiltaClockOutputSetup{0, 0.0, 1}));
 }

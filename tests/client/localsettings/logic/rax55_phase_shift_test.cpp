@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "client/localsettings/logic/rax55/rax55_phase_shift.h"
@@ -163,6 +164,45 @@ TEST(Rax55PhaseShift, NewStandardConvertsTheValueInForce) {
     EXPECT_EQ(phase.text(), u"0.2500000 frame");
 }
 
+// The items show 700 NTSC lines as 175: the offset as read is stored until the phase changes.
+struct Rax55HeldCase {
+    const char* name;
+    std::function<void(CRax55PhaseShift&)> act;
+    CSiltaClockOutputSetup stored;  // offset and unit
+};
+
+TEST(Rax55PhaseShift, HoldsTheOffsetAsReadUntilThePhaseChanges) {
+    const Rax55HeldCase cases[] = {
+        {"untouched", [](CRax55PhaseShift&) {}, {0, 700, 1}},
+        {"its own text parsed",
+         [](CRax55PhaseShift& p) {
+             p.Edit(p.items()[1]);
+             p.Parse(kRax55Ntsc);
+         },
+         {0, 700, 1}},
+        {"the unit in force chosen", [](CRax55PhaseShift& p) { p.Choose(1); }, {0, 700, 1}},
+        {"another unit chosen", [](CRax55PhaseShift& p) { p.Choose(0); }, {0, 175.0 / 525, 0}},
+        {"a value typed",
+         [](CRax55PhaseShift& p) {
+             p.Edit(u"2");
+             p.Parse(kRax55Ntsc);
+         },
+         {0, 2, 1}},
+        {"another output", [](CRax55PhaseShift& p) { p.Convert(kRax55Pal); }, {0, 175, 1}},
+    };
+    for (const Rax55HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRax55PhaseShift phase;
+        phase.Open(kRax55Ntsc, 700, 1);
+        EXPECT_EQ(phase.text(), u"175.0000 line");
+        c.act(phase);
+        CSiltaClockOutputSetup clock;
+        phase.Store(clock);
+        EXPECT_DOUBLE_EQ(clock.phase, c.stored.phase);
+        EXPECT_EQ(clock.unit, c.stored.unit);
+    }
+}
+
 TEST(Rax55PhaseShift, DisabledOutputWritesZeroLines) {
     CRax55PhaseShift phase;
     phase.Open(kRax55Disabled, 0.75, 0);
@@ -199,13 +239,18 @@ TEST(Rax55PhaseShift, UnknownUnitSelectsNothingAndIsWrittenBack) {
     EXPECT_EQ(clock.phase, 2);
 }
 
+// Shown as no offset, and written back as read until the person types a value.
 TEST(Rax55PhaseShift, NonFiniteStoredOffsetOpensAsZero) {
     CRax55PhaseShift phase;
     phase.Open(kRax55Ntsc, std::nan(""), 1);
     EXPECT_EQ(phase.text(), u"0.0000 line");
     CSiltaClockOutputSetup clock;
     phase.Store(clock);
-    EXPECT_EQ(clock.phase, 0);
+    EXPECT_TRUE(std::isnan(clock.phase));
+    phase.Edit(u"2");
+    EXPECT_TRUE(phase.Parse(kRax55Ntsc));
+    phase.Store(clock);
+    EXPECT_EQ(clock.phase, 2);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(LsHeldValues, MadiRowGathersWhatItsListsCannotShow) {
     EXPECT_EQ(gathered, (CSiltaStreamEntry{0, 32}));
 }
 
-// A mode no list offers, with no fallback to show (the offline editors), and pasted.
+// A mode no list offers, filled (no selection, in every mode) and pasted.
 TEST(LsHeldValues, EthernetGroupGathersAModeItsListCannotShow) {
     CSiltaEthernetSetup held;
     held.mode = 7;
@@ -103,8 +103,9 @@ TEST(LsHeldValues, EthernetGroupGathersAModeItsListCannotShow) {
             group.Fill(CSiltaEthernetSetup{});
             group.Paste(held);
         } else {
-            group.Fill(held, 255);
+            group.Fill(held);
         }
+        EXPECT_FALSE(group.mode.HasSelection());
         CSiltaEthernetSetup gathered;
         group.Gather(gathered);
         EXPECT_EQ(gathered.mode, 7) << (pasted ? "pasted" : "filled");

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "client/localsettings/logic/editor_dispatch.h"
@@ -18,7 +22,7 @@ namespace {
 using gen_z4r_test::CGenZ4rHost;
 
 struct UnlistedCase {
-    const char* name;
+    std::string name;
     DeviceTypeCode type;
     std::vector<LsMode> modes;
     std::function<void(CSiltaLocalSettings&)> set;
@@ -60,6 +64,9 @@ const std::vector<UnlistedCase>& UnlistedCases() {
         {"KW57R-FX TP (7, 2)", 46, kUnlistedOffline, UnlistedSetModule(4, {7, 2}), UnlistedModule(4)},
         {"Z4R-FX TP (7, 2)", 33, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
         {"Z4R-FX SRC TP (7, 2)", 106, kUnlistedOffline, UnlistedSetModule(2, {7, 2}), UnlistedModule(2)},
+        // A listed layout a TP row's rebuild would replace by "8/8 Standard".
+        {"KW57R-FX TP Generic (0, 3)", 46, kUnlistedAll, UnlistedSetModule(6, {0, 3}), UnlistedModule(6)},
+        {"KW57R-FX TP 16AES (3, 5)", 70, kUnlistedAll, UnlistedSetModule(5, {3, 5}), UnlistedModule(5)},
         // Kinds a row's list lacks.
         {"Z4R-FX kind 1", 33, kUnlistedAll, UnlistedSetModule(2, {1, 3}), UnlistedModule(2)},
         {"KW57R-FX TP kind 2", 46, kUnlistedAll, UnlistedSetModule(5, {2, 0}), UnlistedModule(5)},
@@ -121,13 +128,13 @@ std::optional<CSiltaLocalSettings> UnlistedUntouched(const CSiltaLocalSettings& 
     return host.written;
 }
 
-TEST(LsUnlistedValues, AnUntouchedWriteOrOkKeepsWhatTheListsCannotShow) {
-    for (const UnlistedCase& c : UnlistedCases()) {
+void UnlistedRun(const std::vector<UnlistedCase>& cases) {
+    for (const UnlistedCase& c : cases) {
         for (LsMode mode : c.modes) {
             const char* where = mode == kUnlistedOff   ? " offline"
                                 : mode == kUnlistedNet ? " network mode"
                                                        : " device mode";
-            SCOPED_TRACE(std::string(c.name) + where);
+            SCOPED_TRACE(c.name + where);
             const CSiltaLocalSettings r = UnlistedRecord(c);
             const std::optional<CSiltaLocalSettings> out = UnlistedUntouched(r, mode);
             if (out) {
@@ -135,6 +142,56 @@ TEST(LsUnlistedValues, AnUntouchedWriteOrOkKeepsWhatTheListsCannotShow) {
             }
         }
     }
+}
+
+// The same change on each type, named by the editor that opens it.
+std::vector<UnlistedCase> UnlistedOnEach(const std::string& what, std::initializer_list<DeviceTypeCode> types,
+                                         std::function<void(CSiltaLocalSettings&)> set,
+                                         std::function<std::vector<uint8_t>(const CSiltaLocalSettings&)> bytes) {
+    std::vector<UnlistedCase> cases;
+    for (DeviceTypeCode type : types) {
+        const std::u16string_view editor = EditorKindName(OnlineEditorKind(type, kUnlistedDev));
+        const std::string name = std::string(editor.begin(), editor.end()) + " type " + std::to_string(int(type)) + " " + what;
+        cases.push_back({name, type, kUnlistedAll, set, bytes});
+    }
+    return cases;
+}
+
+TEST(LsUnlistedValues, AnUntouchedWriteOrOkKeepsWhatTheListsCannotShow) { UnlistedRun(UnlistedCases()); }
+
+// Every editor with an Ethernet group, in every mode: no "Auto 24x8" stands in.
+TEST(LsUnlistedValues, EveryEthernetGroupKeepsAModeItsListLacks) {
+    UnlistedRun(UnlistedOnEach("Ethernet mode 7", {65, 118, 119, 104, 103, 46, 33, 106, 61, 62, 67, 66, 19},
+                               UnlistedSetMode(7), UnlistedEthernetMode));
+}
+
+// Every editor with a clock-source list, in every mode (the UB5 names it online).
+TEST(LsUnlistedValues, EveryClockListKeepsASourceItLacks) {
+    UnlistedRun(UnlistedOnEach("clock source 200", {5, 9, 17, 65, 66, 67, 19, 33, 106, 46, 61, 62, 118, 119, 104, 103},
+                               UnlistedSetClock(200), UnlistedClock));
+}
+
+// The phase box shows an offset within one frame, in the five units: the offset, unit and
+// output as read go back untouched.
+TEST(LsUnlistedValues, Rax55KeepsTheClockOutputAsRead) {
+    auto bytes = [](const CSiltaLocalSettings& r) {
+        std::vector<uint8_t> out(1 + sizeof r.clockOutput.phase + sizeof r.clockOutput.unit);
+        out[0] = r.clockOutput.kind;
+        std::memcpy(&out[1], &r.clockOutput.phase, sizeof r.clockOutput.phase);
+        std::memcpy(&out[1 + sizeof r.clockOutput.phase], &r.clockOutput.unit, sizeof r.clockOutput.unit);
+        return out;
+    };
+    auto clock = [](CSiltaClockOutputSetup c) { return [c](CSiltaLocalSettings& r) { r.clockOutput = c; }; };
+    std::vector<UnlistedCase> cases;
+    for (const auto& [what, c] : std::initializer_list<std::pair<const char*, CSiltaClockOutputSetup>>{
+             {"disabled, 152 lines", {0, 152.0, 1}},
+             {"disabled, -0.75 frame", {0, -0.75, 0}},
+             {"NTSC, 700 lines", {4, 700.0, 1}},
+             {"PAL, a seventh of a degree", {5, 1.0 / 7, 4}},
+             {"output 3, unit 7", {3, 12.5, 7}},
+         })
+        for (const UnlistedCase& u : UnlistedOnEach(what, {104, 103}, clock(c), bytes)) cases.push_back(u);
+    UnlistedRun(cases);
 }
 
 }  // namespace

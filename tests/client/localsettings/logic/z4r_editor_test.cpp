@@ -50,7 +50,9 @@ TEST_F(Z4rEditor, PortAWithItsOwnModuleLocksPortBAndMasterPriority) {
     EXPECT_EQ(m.portKinds[2].selected, 0);
     EXPECT_FALSE(m.masterPriority.checked);
     EXPECT_FALSE(m.masterPriority.enabled);
-    EXPECT_FALSE(m.changed());
+    // The write sends it cleared: named, and the editor counts as changed.
+    EXPECT_EQ(m.repairText(), u"Inconsistent master priority value found. Disabling.");
+    EXPECT_TRUE(m.changed());
 
     Select(m.portKinds[1], 0);  // "Generic"
     EXPECT_EQ(ItemTexts(m.portKinds[2]), (std::vector<std::u16string>{u"Generic", u"Disabled"}));
@@ -176,7 +178,8 @@ TEST_F(Z4rEditor, UnlistedIdLeavesNoSelectionAndWriteAsksForOne) {
     EXPECT_FALSE(host.written);
 }
 
-TEST_F(Z4rEditor, WriteCarriesNoSystemEthernetAndKeepsWhatTheListsLack) {
+// System Ethernet has no box here: a write keeps it as read, so the split matches the ring's.
+TEST_F(Z4rEditor, WriteKeepsSystemEthernetAndWhatTheListsLack) {
     CSiltaLocalSettings r = z4r_Record(z4r_k16MicIn);
     r.globalSetup.system.systemEthernet = 1;
     r.parentId = 30;                         // no such parent: kept
@@ -186,7 +189,7 @@ TEST_F(Z4rEditor, WriteCarriesNoSystemEthernetAndKeepsWhatTheListsLack) {
     Open(r);
     ASSERT_TRUE(m.Write());
     const CSiltaLocalSettings& w = *host.written;
-    EXPECT_EQ(w.globalSetup.system.systemEthernet, 0);
+    EXPECT_EQ(w.globalSetup.system.systemEthernet, 1);
     EXPECT_EQ(w.parentId, 30);
     EXPECT_EQ(w.modules[0], r.modules[0]);
     EXPECT_EQ(w.modules[1], r.modules[1]);

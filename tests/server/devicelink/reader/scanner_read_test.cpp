@@ -408,13 +408,13 @@ TEST_F(Verify, WhatADeviceBackChangedCannotTakeIsLogged) {
         std::function<void(sim::SimDevice&)> change;
         const char* said;
     } cases[] = {
-        {"another card", [](sim::SimDevice& d) { d.ports[1] = 0xF5; }, "ID 1 is back on the ring with other cards"},
+        {"another card", [](sim::SimDevice& d) { d.ports[1] = 0xF5; }, "ID 2 is back on the ring with other cards"},
         {"another type",
          [](sim::SimDevice& d) {
              d.type = 30;
              d.signature = *sim::SignatureOfType(30);
          },
-         "ID 1 is back on the ring as another type of device"},
+         "ID 2 is back on the ring as another type of device"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
