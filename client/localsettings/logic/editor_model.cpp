@@ -124,14 +124,16 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
     base_.emplace(settings_);
     changed_ = false;
     repairText_.clear();
+    repairFields_.clear();
     showRepairs_ = false;
     initialising_ = true;
+    if (mode_ == LsMode::kNetwork) FindNetworkFields();
 
     if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
 
     if (mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
         if (settings_.id == CSiltaLocalSettings::kNoId) {
-            AddRepairLine(u"Undefined ID found - using default values.");
+            AddRepairLine(LsField::kId, u"Undefined ID found - using default values.");
             settings_.id = 0;
             SetUndefinedIdDefaults();
             changed_ = true;
@@ -139,7 +141,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
         std::vector<std::u16string> items;
         CollectUndefinedPorts(items);
         if (!items.empty()) {
-            AddRepairLine(UndefinedPortsLine(items));
+            AddRepairLine(LsField::kNone, UndefinedPortsLine(items));
             changed_ = true;
         }
     }
@@ -151,7 +153,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
     opened_ = settings_;
     FillControls();
     // The box, where the family shows one, shows what a write sends; the repair box says why.
-    AddRepair(systemEthernetOff);
+    AddRepair(LsField::kSystemEthernet, systemEthernetOff);
     FormatDeviceInfo();
     if (mode_ == LsMode::kNetwork) {
         ApplyNetworkMode();
@@ -181,36 +183,59 @@ void CSiltaLocalSettingsEditorModel::DisableNetworkLockedControls() {
         if (!writeTable.Editable(c->field, mode_)) c->enabled = false;
 }
 
-void CSiltaLocalSettingsEditorModel::AddRepairLine(const std::u16string& line) {
+// The controls the family locks for a running ring, tried on the controls as the family made
+// them; the filling then starts afresh.
+void CSiltaLocalSettingsEditorModel::FindNetworkFields() {
+    ApplyNetworkMode();
+    DisableNetworkLockedControls();
+    networkFields_.reset();
+    for (const CLsControl* c : controls_)
+        if (c->enabled && c->visible && writeTable.Carries(c->field, mode_)) networkFields_.set(size_t(c->field));
+    RestorePristine();
+}
+
+bool CSiltaLocalSettingsEditorModel::Repairs(LsField field) const {
+    return mode_ != LsMode::kNetwork || networkFields_.test(size_t(field));
+}
+
+void CSiltaLocalSettingsEditorModel::AddRepairLine(LsField field, const std::u16string& line) {
     if (!repairText_.empty()) repairText_ += u'\n';
     repairText_ += line;
+    repairFields_.push_back(field);
     showRepairs_ = true;
 }
 
-void CSiltaLocalSettingsEditorModel::AddRepair(const std::optional<std::u16string>& line) {
-    if (!line) return;
-    AddRepairLine(*line);
+bool CSiltaLocalSettingsEditorModel::Repair(LsField field, const std::u16string& line) {
+    if (!Repairs(field)) return false;
+    AddRepairLine(field, line);
     changed_ = true;
+    return true;
+}
+
+bool CSiltaLocalSettingsEditorModel::SelectOrRepair(CLsList& list, uint8_t value, uint8_t fallback,
+                                                    const std::u16string& line) {
+    if (list.SelectByData(value)) return true;
+    if (Repair(list.field, line)) list.SelectByData(fallback);
+    return false;
+}
+
+void CSiltaLocalSettingsEditorModel::AddRepair(LsField field, const std::optional<std::u16string>& line) {
+    if (line) (void)Repair(field, *line);
 }
 
 void CSiltaLocalSettingsEditorModel::SelectDeviceId(CLsList& ids) {
     if (ids.SelectByData(settings_.id)) return;
     if (!ids.items.empty()) {
-        AddRepairLine(u"Discrepancy between device ID and audio input map. Changing ID.");
-        ids.selected = 0;
-        changed_ = true;
+        if (Repair(ids.field, u"Discrepancy between device ID and audio input map. Changing ID.")) ids.selected = 0;
         return;
     }
-    AddRepairLine(u"Discrepancy between device type and audio input map.");
+    if (Repairs(ids.field)) AddRepairLine(ids.field, u"Discrepancy between device type and audio input map.");
     if (settings_.id < CSiltaNetwork::kSlotCount) ids.Add(std::u16string(GetDeviceIdNumberText(settings_.id)), settings_.id);
     ids.selected = ids.items.empty() ? -1 : 0;
 }
 
 void CSiltaLocalSettingsEditorModel::SelectSampleRate(CLsList& rates, const std::u16string& line) {
-    if (rates.SelectByData(settings_.globalSetup.system.sampleRate)) return;
-    rates.SelectByData(1);
-    AddRepairLine(line);
-    changed_ = true;
+    SelectOrRepair(rates, settings_.globalSetup.system.sampleRate, 1, line);
 }
 
 void CSiltaLocalSettingsEditorModel::UpdatePasteButton() {
@@ -270,7 +295,8 @@ void CSiltaLocalSettingsEditorModel::MarkChanged() {
 
 bool CSiltaLocalSettingsEditorModel::Write() {
     if (!host_ || mode_ == LsMode::kOffline) return false;
-    if (idList_ && !idList_->HasSelection()) {
+    // A network write is addressed by the ID read, which the list may lack.
+    if (idList_ && !idList_->HasSelection() && mode_ != LsMode::kNetwork) {
         host_->Message(u"Set device ID", kLsOk | kLsIconWarning);
         return false;
     }
@@ -435,8 +461,10 @@ void CSiltaLocalSettingsEditorModel::OpenOffline(ISiltaLsHost& host, CSiltaLocal
     inputCount_ = inputCount;
     changed_ = false;
     repairText_.clear();
+    repairFields_.clear();
     showRepairs_ = false;
     initialising_ = true;
+    if (mode_ == LsMode::kNetwork) FindNetworkFields();
     pasteButton.enabled = false;
     pasteButton.visible = false;
     FillOffline();

@@ -4,6 +4,7 @@
 // plan). The framework runs the common flow and calls the family's hooks; rules run only on
 // user actions, which the form's binder forwards through the User* methods.
 
+#include <bitset>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,8 @@ public:
     std::u16string title() const;
     // The repair lines shown (or to be shown) when the editor opened.
     const std::u16string& repairText() const { return repairText_; }
+    // The field each of those lines repaired, in line order (kNone: several).
+    const std::vector<LsField>& repairFields() const { return repairFields_; }
     LsEditorKind kind() const { return kind_; }
     // The values this family's write carries.
     const CLsWriteTable& writes() const { return writeTable; }
@@ -115,7 +118,7 @@ protected:
     virtual void SetUndefinedIdDefaults() {}
     // Resets every undefined port or stream setup and appends its item (" MADI 1 IN").
     virtual void CollectUndefinedPorts(std::vector<std::u16string>& items) { (void)items; }
-    // Fills the lists (SelectDeviceId, SelectSampleRate, AddRepairLine), shows s().
+    // Fills the lists (SelectDeviceId, SelectSampleRate, Repair), shows s().
     virtual void FillControls() = 0;
     // Hides or disables what network mode locks beyond the field table.
     virtual void ApplyNetworkMode() {}
@@ -167,10 +170,20 @@ protected:
     // The family's ID list (item data = device ID): Write, Paste and the Paste test use it.
     void UseIdList(CLsList& ids) { idList_ = &ids; }
     CLsList* idList() const { return idList_; }
-    void AddRepairLine(const std::u16string& line);
-    // A value replaced while filling, when there is one: its line is added and the editor
-    // counts as changed, so that Close asks and the shown value is what Write sends.
-    void AddRepair(const std::optional<std::u16string>& line);
+    // Whether the editor repairs an undefined or inconsistent value of `field` as it fills: in
+    // network mode only a value the write takes from this editor (carried, with a control the
+    // person can use); any other is written as the device holds it, so it is shown as read.
+    bool Repairs(LsField field) const;
+    // A value of `field` found undefined or inconsistent while filling: true when the caller is
+    // to replace it (the line is added and the editor counts as changed, so that Close asks and
+    // the shown value is what Write sends); false leaves it shown as read.
+    [[nodiscard]] bool Repair(LsField field, const std::u16string& line);
+    // Selects `value` in `list`; one it lacks is repaired to `fallback` with `line`, or shown as
+    // read without a selection. True when `value` was there.
+    bool SelectOrRepair(CLsList& list, uint8_t value, uint8_t fallback, const std::u16string& line);
+    // A value of `field` replaced while filling, when there is one (network mode: only a value
+    // the write takes from this editor reaches here).
+    void AddRepair(LsField field, const std::optional<std::u16string>& line);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
@@ -217,6 +230,10 @@ private:
     // base of the next write.
     void Show(CSiltaLocalSettings read);
     void RestorePristine();
+    // Network mode, before filling: the fields whose value the write takes from a control the
+    // person can use once the network locks are on.
+    void FindNetworkFields();
+    void AddRepairLine(LsField field, const std::u16string& line);
     void DisableNetworkLockedControls();
     std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
@@ -248,6 +265,8 @@ private:
     bool initialising_ = false;
     bool showRepairs_ = false;
     std::u16string repairText_;
+    std::vector<LsField> repairFields_;
+    std::bitset<kLsFieldCount> networkFields_;
     std::vector<CLsControl*> controls_;
     struct Pristine {
         bool enabled;

@@ -19,10 +19,7 @@ CSiltaLsCardModel::CSiltaLsCardModel(const char16_t* typeName)
 
 void CSiltaLsCardModel::FillCards() {
     FillCardList(cards);
-    if (!SelectCardKind(cards, s().consoleCard.kind)) {
-        AddRepairLine(kCardUndefinedLine);
-        SetChanged();
-    }
+    SelectOrRepair(cards, s().consoleCard.kind, kCardDefaultKind, kCardUndefinedLine);
     shownCard_ = cards.SelectedData();
 }
 

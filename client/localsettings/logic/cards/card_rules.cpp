@@ -41,12 +41,6 @@ void FillCardList(CLsList& cards) {
     for (uint8_t kind : kCardKindOrder) cards.Add(std::u16string(GetConsoleCardName(kind)), kind);
 }
 
-bool SelectCardKind(CLsList& cards, uint8_t kind) {
-    if (cards.SelectByData(kind)) return true;
-    cards.SelectByData(kCardDefaultKind);
-    return false;
-}
-
 bool CardTakesDoubleRates(uint8_t kind) { return kind == 3 || kind == 4; }
 
 void FillCardSampleRates(CLsList& rates, uint8_t kind) {

@@ -22,8 +22,6 @@ void SelectIfOffered(CLsList& list, uint8_t data);
 
 // The five card kinds, in list order (0, 1, 4, 2, 3); item data = the card kind.
 void FillCardList(CLsList& cards);
-// Selects the stored kind; when it is not offered selects the first card and returns false.
-[[nodiscard]] bool SelectCardKind(CLsList& cards, uint8_t kind);
 
 // Kinds 3 and 4 take 88.2 and 96 kHz; the others 44.1 and 48 kHz only.
 bool CardTakesDoubleRates(uint8_t kind);

@@ -24,10 +24,8 @@ void CSiltaLsU7rtpModel::FillControls() {
     parent.SelectByData(s().parentId);
     FillCards();
     FillRatesForCard();
-    if (s().clockSource == kClockFromSlot && !masterPriority.checked) {
-        AddRepairLine(u"Inconsistent master priority value found. Enabling.");
-        SetChanged();
-    }
+    if (s().clockSource == kClockFromSlot && !masterPriority.checked)
+        (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Enabling.");
     ApplyFromSlot();
     ethernet.Fill(s().ethernetSetup);
 }

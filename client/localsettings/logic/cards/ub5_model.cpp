@@ -50,32 +50,23 @@ void CSiltaLsUb5Model::FillControls() {
     FillRatesForCard();
     subCards.Clear();
     ResizeSubCardList(subCards, SubCardCountOnline(cards.SelectedData(), rates.SelectedData()));
-    if (!subCards.SelectByData(s().consoleCard.number)) {
-        subCards.SelectByData(0);
-        AddRepairLine(u"Undefined number of SUB-card found. Using default value.");
-        SetChanged();
-    }
+    SelectOrRepair(subCards, s().consoleCard.number, 0, u"Undefined number of SUB-card found. Using default value.");
     FillIds();
     ha.Fill(s(), false);
     UpdatePasteButton();
     masterPriority.checked = s().masterPriority != 0;
     FillClock();
-    if (!clock.HasSelection()) {
+    if (!clock.HasSelection() && Repair(clock.field, u"Undefined clock source value found. Using default value."))
         clock.SelectByData(kClockInt);
-        AddRepairLine(u"Undefined clock source value found. Using default value.");
-        SetChanged();
-    }
-    if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked) {
+    if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked &&
+        Repair(masterPriority.field, u"Discrepancy between master priority and clock source. Setting master priority."))
         masterPriority.checked = true;
-        AddRepairLine(u"Discrepancy between master priority and clock source. Setting master priority.");
-        SetChanged();
-    }
     ApplyFromSlot();
     localEthernet.checked = s().ethernet != 0;
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     ShowBudget();
     ha.Refresh(s().globalSetup.system);
-    AddRepair(ha.NameUnoffered(opened().rs485));
+    AddRepair(LsField::kRs485, ha.NameUnoffered(opened().rs485));
     ApplySubCardRule();
 }
 

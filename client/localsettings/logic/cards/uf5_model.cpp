@@ -15,10 +15,7 @@ CSiltaLsUf5Model::CSiltaLsUf5Model() : cards(kCardIdCardList, LsField::kConsoleC
 
 void CSiltaLsUf5Model::FillControls() {
     FillCardList(cards);
-    if (!SelectCardKind(cards, s().consoleCard.kind)) {
-        AddRepairLine(kCardUndefinedLine);
-        SetChanged();
-    }
+    SelectOrRepair(cards, s().consoleCard.kind, kCardDefaultKind, kCardUndefinedLine);
 }
 
 void CSiltaLsUf5Model::GatherControls() { s().consoleCard.kind = cards.Gathered(s().consoleCard.kind); }

@@ -43,22 +43,19 @@ void CSiltaLsHj6tpModel::FillControls() {
     ids_.SelectByData(s().id);  // not SelectDeviceId: no line, no selection when absent
     parent_.SelectByData(s().parentId);
     SelectSampleRate(rate_);
-    if (s().clockSource == hj6::kClockFromHost && s().masterPriority == 0) {
-        AddRepairLine(u"Inconsistent master priority value found. Enabling.");
-        SetChanged();
-    }
+    if (s().clockSource == hj6::kClockFromHost && s().masterPriority == 0)
+        (void)Repair(masterPriority_.field, u"Inconsistent master priority value found. Enabling.");
     FollowClockSource();
     ethernet_.Fill(s().ethernetSetup);
 }
 
 void CSiltaLsHj6tpModel::FillWindows() {
     const CSiltaAuxPortSetup& aux = s().auxPort;
-    if (!writeTable.Carries(LsField::kAuxPort, mode())) return ShowWindowsAsRead();
+    if (!Repairs(LsField::kAuxPort)) return ShowWindowsAsRead();
     bool defaults = false;
     uint8_t operation = aux.tovaOperation;
-    if (operation != hj6::kRedundantMadi && operation != hj6::kDaisyChainMadi) {
-        AddRepairLine(u"Unsuppored Tova operation settings found. Using default port setup.");
-        SetChanged();
+    if (operation != hj6::kRedundantMadi && operation != hj6::kDaisyChainMadi &&
+        Repair(LsField::kAuxPort, u"Unsuppored Tova operation settings found. Using default port setup.")) {
         operation = hj6::kRedundantMadi;
         defaults = true;
     }
@@ -74,23 +71,17 @@ void CSiltaLsHj6tpModel::FillWindows() {
         if (defaults) {
             SelectDefaultWindow(*w);
         } else {
-            if (!w->count.SelectByData(stored[0])) {
-                w->count.SelectByData(hj6::kDefaultWindowCount);
-                AddRepairLine(hj6_Line(u"Unsupported number of channels for %s found. Using default value.", w->name));
-                SetChanged();
-            }
-            if (!w->start.SelectByData(stored[1])) {
-                w->start.SelectByData(hj6::kDefaultWindowStart);
-                AddRepairLine(hj6_Line(u"Unsupported start channel for %s found. Using default value.", w->name));
-                SetChanged();
-            }
+            SelectOrRepair(w->count, stored[0], hj6::kDefaultWindowCount,
+                           hj6_Line(u"Unsupported number of channels for %s found. Using default value.", w->name));
+            SelectOrRepair(w->start, stored[1], hj6::kDefaultWindowStart,
+                           hj6_Line(u"Unsupported start channel for %s found. Using default value.", w->name));
         }
         RebuildStartList(*w);
     }
 }
 
-// A write that does not carry the port setup repairs nothing there: the controls show what
-// the device holds, a value they lack without a selection.
+// A write that does not take the port setup from this editor repairs nothing there: the
+// controls show what the device holds, a value they lack without a selection.
 void CSiltaLsHj6tpModel::ShowWindowsAsRead() {
     const CSiltaAuxPortSetup& aux = s().auxPort;
     redundant_.checked = aux.tovaOperation == hj6::kRedundantMadi;

@@ -106,7 +106,7 @@ void CSiltaLsJ47Model::Fill(bool off) {
     rs485_.Fill(systemAsRead, r.rs485, off);
     UpdateInputsInfo();
     if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
-    if (!off) AddRepair(rs485_.NameUnoffered(opened().rs485));
+    if (!off) AddRepair(LsField::kRs485, rs485_.NameUnoffered(opened().rs485));
     masterPriority_.checked = r.masterPriority != 0;
 
     // An unknown mode shows no mode, and the template's locks stay.

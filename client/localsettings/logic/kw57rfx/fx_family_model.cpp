@@ -65,7 +65,7 @@ void CSiltaLsFxFamilyModel::FillRs485() {
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     rs485.Fill(s().globalSetup.system, s().rs485, offline());
     RebuildPortChannelLists();
-    if (!offline()) AddRepair(rs485.NameUnoffered(opened().rs485));
+    if (!offline()) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
 }
 
 void CSiltaLsFxFamilyModel::OnCheck(int id) {
@@ -101,7 +101,7 @@ void CSiltaLsFxFamilyModel::FillPorts() {
     if (mode() == LsMode::kDevice) {
         std::vector<CLsNamedPortRow> named;
         for (int p = 0; p < kKw57FxPortCount; ++p) named.push_back({PortCaption(p), &ports[size_t(p)]});
-        AddRepair(NameUnofferedLayouts(named));
+        AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));
     }
     UpdateInputsInfo();
 }

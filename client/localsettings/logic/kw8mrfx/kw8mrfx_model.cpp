@@ -99,7 +99,7 @@ void CSiltaLsKw8mrfxModel::FillRows() {
     if (mode() == LsMode::kDevice) {
         std::vector<CLsNamedPortRow> named;
         for (CLsPortRow& row : ports) named.push_back({TovaPortCaption(row.port() + 1), &row});
-        AddRepair(NameUnofferedLayouts(named));
+        AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));
     }
 }
 

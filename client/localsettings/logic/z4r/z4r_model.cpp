@@ -37,8 +37,10 @@ void CSiltaLsZ4rModel::FillControls() {
     UpdatePasteButton();
     SelectPorts(s());
     // Port A's kind cleared the box: a write sends it so.
-    if (s().masterPriority != 0 && !masterPriority.checked)
-        AddRepair(u"Inconsistent master priority value found. Disabling.");
+    // In network mode the hidden box goes out as the device holds it: shown as read.
+    if (s().masterPriority != 0 && !masterPriority.checked &&
+        !Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling."))
+        masterPriority.checked = true;
     ids.SelectByData(s().id);
     parent.SelectByData(s().parentId);
     SelectSampleRate(sampleRate, u"Unsupported sample rate value found. Using default value.");

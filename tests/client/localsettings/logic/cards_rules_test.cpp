@@ -15,8 +15,6 @@ TEST(CardsRules, CardListInItsOwnOrderWithKindsAsData) {
     EXPECT_EQ(ItemData(cards), (std::vector<uint8_t>{0, 1, 4, 2, 3}));
     EXPECT_EQ(cards.items[2].text, u"MY8-AE96 emulation");
     EXPECT_EQ(cards.items[3].text, u"Siltavox 16 channel");
-    EXPECT_FALSE(SelectCardKind(cards, 5));
-    EXPECT_EQ(cards.SelectedData(), 0);
 }
 
 TEST(CardsRules, RatesFollowTheCardKeepingTheRateOrFallingBackTo48) {

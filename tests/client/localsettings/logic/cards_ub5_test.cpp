@@ -253,9 +253,14 @@ TEST_F(Ub5Model, NetworkModeLeavesOnlyTheFieldsANetworkWriteCarries) {
     CSiltaLocalSettings s = Ub5Record();
     s.id = 255;  // no repair in network mode
     s.clockSource = 7;
+    s.consoleCard = {.kind = 9, .number = 9};
     Open(s, LsMode::kNetwork);
-    EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Discrepancy between device ID and audio input map. Changing ID.\n"
-                                                         u"Undefined clock source value found. Using default value."}));
+    // None of these goes out with a network write: shown as read, nothing to repair.
+    EXPECT_EQ(host.Texts(), std::vector<std::u16string>{});
+    EXPECT_FALSE(model.changed());
+    EXPECT_FALSE(model.clock.HasSelection());
+    EXPECT_FALSE(model.cards.HasSelection());
+    EXPECT_FALSE(model.subCards.HasSelection());
     EXPECT_EQ(ItemData(model.ids).size(), 24u);
     EXPECT_FALSE(model.masterPriority.visible);
     for (const CLsControl* c : std::initializer_list<const CLsControl*>{&model.cards, &model.ids, &model.rates,

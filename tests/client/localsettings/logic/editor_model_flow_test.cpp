@@ -38,11 +38,8 @@ TEST(LsEditorOpen, RepairsGoIntoOneOrderedBoxAndMarkChanged) {
          u"Undefined setup for port MADI 2 OUT found - using default values.", true},
         {"rate outside the list", 2, 1, 1, 5, LsMode::kDevice,
          u"Unsupportable sample rate value found. Using default value.", true},
-        // Network mode repairs nothing undefined, but still checks the ID and the rate.
-        {"network skips the repairs", 255, 255, 255, 5, LsMode::kNetwork,
-         u"Discrepancy between device ID and audio input map. Changing ID.\n"
-         u"Unsupportable sample rate value found. Using default value.",
-         true},
+        // Network mode repairs only what its write takes from the editor: not the ID or the rate.
+        {"network skips the repairs", 255, 255, 255, 5, LsMode::kNetwork, u"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

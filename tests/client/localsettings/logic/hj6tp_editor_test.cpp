@@ -100,16 +100,15 @@ TEST_F(Hj6RepairEditor, OwnRepairsRunInDeviceMode) {
     }
 }
 
-// A network write does not carry the port setup: nothing there is repaired or counted, and the
-// windows show what the device holds (nothing where the lists lack it). The master priority a
-// network write carries is still repaired.
+// A network write does not carry the port setup and takes the hidden master priority as the
+// device holds it: nothing is repaired or counted, and the windows show what the device holds
+// (nothing where the lists lack it).
 TEST_F(Hj6RepairEditor, NetworkModeShowsThePortSetupAsRead) {
     for (const Hj6RepairCase& c : kHj6Repairs) {
         SCOPED_TRACE(c.name);
         OpenCase(c, LsMode::kNetwork);
-        const bool priority = c.clock == 2 && c.masterPriority == 0;
-        EXPECT_EQ(model->repairText(), priority ? c.lines : u"");
-        EXPECT_EQ(model->changed(), priority);
+        EXPECT_EQ(model->repairText(), u"");
+        EXPECT_FALSE(model->changed());
         EXPECT_EQ(model->Check(hj6::kIdRedundant)->checked, c.aux.tovaOperation == 0);
         EXPECT_EQ(model->Check(hj6::kIdDaisyChain)->checked, c.aux.tovaOperation == 1);
         for (auto [id, value] : {std::pair{hj6::kIdInCount, c.aux.tovaInCount}, {hj6::kIdInStart, c.aux.tovaInStart},

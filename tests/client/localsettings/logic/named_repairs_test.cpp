@@ -53,8 +53,8 @@ TEST(LsNamedRepairs, AValueTheEditorMustChangeIsNamedAndCountsAsChanged) {
         {"KW8ME (a box shows it)", 9, LsMode::kDevice, NamedFullRing, u"System Ethernet", NamedSystemEthernet, 0},
         {"Z4R port A, device mode", 18, LsMode::kDevice, NamedZ4rPortAOwnKind, u"master priority",
          NamedMasterPriority, 0},
-        {"Z4R port A, network mode", 21, LsMode::kNetwork, NamedZ4rPortAOwnKind, u"master priority",
-         NamedMasterPriority, 0},
+        // A network write takes the hidden box as the device holds it: no line, no change.
+        {"Z4R port A, network mode", 21, LsMode::kNetwork, NamedZ4rPortAOwnKind, u"", NamedMasterPriority, 1},
     };
     for (const NamedRepairCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,9 +64,14 @@ TEST(LsNamedRepairs, AValueTheEditorMustChangeIsNamedAndCountsAsChanged) {
         CGenZ4rHost host;
         std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(c.type, c.mode));
         m->Open(host, {r, c.mode, nullptr, std::nullopt});
-        EXPECT_NE(m->repairText().find(c.named), std::u16string::npos)
-            << std::string(m->repairText().begin(), m->repairText().end());
-        EXPECT_TRUE(m->changed());
+        if (c.named.empty()) {
+            EXPECT_EQ(m->repairText(), u"");
+            EXPECT_FALSE(m->changed());
+        } else {
+            EXPECT_NE(m->repairText().find(c.named), std::u16string::npos)
+                << std::string(m->repairText().begin(), m->repairText().end());
+            EXPECT_TRUE(m->changed());
+        }
         ASSERT_TRUE(m->Write());
         ASSERT_TRUE(host.written);
         EXPECT_EQ(c.value(*host.written), c.written);
