@@ -409,6 +409,40 @@ TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     EXPECT_EQ(network_.online, 0);
 }
 
+// A device that takes no write while the status poll still shows it (it has just left):
+// each pass tries it once and leaves the port to the poll, rather than spending every
+// try's time-out on each of its marked channels; once it answers, every one is sent.
+TEST_F(OnlineSession, AWriterPassStopsAtTheFirstWriteADeviceDoesNotTake) {
+    GoOnline();  // the poll stays asleep: nothing notices the device
+    std::vector<int> channels;
+    {
+        CSiltaNetworkLock lock(network_);
+        channels = AnalogChannels(*network_.GetDevice(kSatelliteId));
+    }
+    ASSERT_GE(channels.size(), 4u);
+    ring_->InjectFault({.device = kSatelliteIndex, .code = kAnalogWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+    ring_->ClearLog();
+    for (int ch : channels) SetGainDirty(kSatelliteId, ch, 4);
+    session_->ChangeEvent().Set();
+
+    // Two passes' worth of tries (three a write).
+    ASSERT_TRUE(receiver_.WaitFor([&] { return Requests(kAnalogWriteCode, kSatelliteId).size() >= 6; }));
+    for (const std::vector<uint8_t>& write : Requests(kAnalogWriteCode, kSatelliteId))
+        EXPECT_EQ(write[5], 0x00) << "a pass went on to analog channel " << int(write[5]) << " after a failed write";
+
+    ring_->ClearFaults();
+    session_->ChangeEvent().Set();
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        const CSiltaDevice* device = network_.GetDevice(kSatelliteId);
+        for (int ch : channels)
+            if (device->GetFlags(ch) & kChannelFlagGainPad) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < channels.size(); ++i)
+        EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(uint16_t(i)), 0x0A) << "analog channel " << i;
+}
+
 // What Stop wrote to a device no longer waits: the next start takes what the device then
 // holds (its panel moved the gain meanwhile). What Stop could not write still waits: the
 // next start keeps it and the writer sends it.
