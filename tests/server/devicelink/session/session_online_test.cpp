@@ -443,6 +443,48 @@ TEST_F(OnlineSession, AWriterPassStopsAtTheFirstWriteADeviceDoesNotTake) {
         EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(uint16_t(i)), 0x0A) << "analog channel " << i;
 }
 
+// A device away while a Send All changed the ring's system setup returns holding the old
+// one: it is given the PC device's setup as it is now, whether it joins while the session
+// runs (since the last scan, or with the server started again meanwhile) or is found again
+// when the silent port comes back.
+TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOnline) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    enum class While { Online, Restarted, PortSilent };
+    for (const While meanwhile : {While::Online, While::Restarted, While::PortSilent}) {
+        SCOPED_TRACE(meanwhile == While::Online ? "joins while online"
+                     : meanwhile == While::Restarted ? "joins after a restart"
+                                                     : "back with the port");
+        const auto setAudio = [&](std::initializer_list<size_t> devices, uint8_t audio) {
+            for (size_t index : devices) ring_->Edit(index, [&](sim::SimDevice& d) { d.system_setup[8] = audio; });
+        };
+        const auto online = [&](uint8_t id) {
+            CSiltaNetworkLock lock(network_);
+            return network_.GetDevice(id)->onlineFlag != 0;
+        };
+        setAudio({kPcIndex, kSatelliteIndex, 2}, 0);
+        GoOnline(5);
+        ring_->SetSilent(kSatelliteIndex, true);
+        if (meanwhile == While::PortSilent) ring_->SetSilent(kPcIndex, true);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return !online(kSatelliteId); }));
+        if (meanwhile == While::PortSilent) {
+            ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+        }
+        // What a Send All writes to the devices on the ring: other channel counts.
+        setAudio({kPcIndex, 2}, 40);
+        if (meanwhile == While::Restarted) {
+            ASSERT_TRUE(session_->Stop());
+            GoOnline(5);
+            ASSERT_FALSE(online(kSatelliteId));
+        }
+
+        ring_->SetSilent(kPcIndex, false);
+        ring_->SetSilent(kSatelliteIndex, false);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return online(kSatelliteId) && online(0) && online(2); }));
+        EXPECT_EQ(ring_->Device(kSatelliteIndex).system_setup, ring_->Device(kPcIndex).system_setup);
+        ASSERT_TRUE(session_->Stop());
+    }
+}
+
 // What Stop wrote to a device no longer waits: the next start takes what the device then
 // holds (its panel moved the gain meanwhile). What Stop could not write still waits: the
 // next start keeps it and the writer sends it.
