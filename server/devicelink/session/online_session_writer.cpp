@@ -42,10 +42,16 @@ void CSiltaPSessionOnline::WriterWorker() {
         if (!writerEnabled_.load()) return;
         WritePassBackoff backoff;
         while (!WritePass()) {
-            // Something could not be sent: try again on the next change or after a
-            // growing pause, not back to back (the poll thread needs the port too).
-            (void)changeEvent_.Wait(backoff.After(WritePassResult::SomeFailed));
-            if (!writerEnabled_.load()) return;
+            // Something could not be sent: the device, or the whole ring, may be gone,
+            // which only the poll's status read tells. The pause is served whole, even
+            // when a change comes meanwhile (the next pass sends it too), so that the
+            // poll thread waiting for the port gets it.
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point end = Clock::now() + backoff.After(WritePassResult::SomeFailed);
+            for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+                (void)changeEvent_.Wait(std::chrono::ceil<std::chrono::milliseconds>(end - now));
+                if (!writerEnabled_.load()) return;
+            }
         }
     }
 }
@@ -60,13 +66,18 @@ bool CSiltaPSessionOnline::MaySend(uint8_t slot, bool flush) {
 
 bool CSiltaPSessionOnline::WritePass() {
     if (!configuration_.load()) return true;
-    bool allSent = true;
     std::lock_guard transfer(holder_.TransferLock());
-    for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+    // A failed send ends the pass: with the port silent every device's would fail, each
+    // after all its tries, while the poll that would notice waits for the port. The next
+    // pass begins with the device after it, so one that refuses holds back no other.
+    for (uint8_t n = 0; n < CSiltaNetwork::kSlotCount; ++n) {
         if (!writerEnabled_.load()) break;
-        if (!WriteDevice(slot)) allSent = false;
+        const uint8_t slot = uint8_t((writeFrom_ + n) % CSiltaNetwork::kSlotCount);
+        if (WriteDevice(slot)) continue;
+        writeFrom_ = uint8_t((slot + 1) % CSiltaNetwork::kSlotCount);
+        return false;
     }
-    return allSent;
+    return true;
 }
 
 bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {

@@ -443,6 +443,33 @@ TEST_F(OnlineSession, AWriterPassStopsAtTheFirstWriteADeviceDoesNotTake) {
         EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(uint16_t(i)), 0x0A) << "analog channel " << i;
 }
 
+// The port falls silent with changes marked for two devices: the writer's first failed
+// send ends its pass, so the poll gets the port, finds the ring gone and stops the writer
+// before it spends every try on the other device too.
+TEST_F(OnlineSession, AFailedSendEndsThePassSoThePollFindsASilentPort) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    GoOnline();  // the poll asleep until the writer is inside its pass
+    for (uint8_t id : {kSatelliteId, uint8_t(2)}) SetGainDirty(id, FirstAnalogChannel(id), 4);
+    ring_->SetSilent(kPcIndex, true);
+    ring_->ClearLog();
+    session_->ChangeEvent().Set();
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !Requests(kAnalogWriteCode, kSatelliteId).empty(); }));
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    EXPECT_TRUE(Requests(kAnalogWriteCode, 2).empty()) << "the pass went on to the next device";
+    // Once the ring is back, both changes are sent.
+    ring_->SetSilent(kPcIndex, false);
+    // A flag stays clear only once its send went through.
+    const auto written = [&](uint8_t id) {
+        CSiltaNetworkLock lock(network_);
+        return !Requests(kAnalogWriteCode, id).empty() &&
+               !(network_.GetDevice(id)->GetFlags(FirstAnalogChannel(id)) & kChannelFlagGainPad);
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode() && written(kSatelliteId) && written(2); }));
+    EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(0), 0x0A);
+}
+
 // A device away while a Send All changed the ring's system setup returns holding the old
 // one: it is given the PC device's setup as it is now, whether it joins while the session
 // runs (since the last scan, or with the server started again meanwhile) or is found again
