@@ -62,7 +62,9 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
             {
                 std::unique_lock<std::recursive_mutex> transfer;
                 if (p.holder) transfer = std::unique_lock(p.holder->TransferLock());
-                scanned = ScanDevice(p, id);
+                // The PC device's setup as it is now, not as the last scan found it: a
+                // Send All since then may have changed the ring's.
+                scanned = SystemSetupStep(p, kPortDeviceAddress, state.pcDeviceId) && ScanDevice(p, id);
             }
             if (!scanned) {
                 state.presentMask[id] = 0;  // the next change tries it again

@@ -81,6 +81,7 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
     ScanParameters p = ScanParams(nullptr);
     p.inputMapToWrite = &networkMap;
+    p.systemSetupFromPc = 1;
     return p;
 }
 

@@ -115,7 +115,8 @@ private:
     // The device in `slot` while it is online and of `type` (network lock held).
     CSiltaDevice* OnlineDevice(CSiltaNetwork& network, uint8_t slot, DeviceTypeCode type);
 
-    // Writer steps (online_session_writer.cpp). A pass returns false when a send failed.
+    // Writer steps (online_session_writer.cpp). A pass returns false when a send failed;
+    // it ends there.
     [[nodiscard]] bool WritePass();
     [[nodiscard]] bool WriteDevice(uint8_t slot);
     [[nodiscard]] bool WriteSingleAnalog(uint8_t slot);
@@ -168,6 +169,7 @@ private:
     std::thread writerThread_;
     bool writerRan_ = false;
     uint32_t pollRotation_ = 0;  // poll thread only
+    uint8_t writeFrom_ = 0;      // the slot a write pass begins with (writer thread only)
 };
 
 }  // namespace silta

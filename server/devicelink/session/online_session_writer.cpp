@@ -42,10 +42,16 @@ void CSiltaPSessionOnline::WriterWorker() {
         if (!writerEnabled_.load()) return;
         WritePassBackoff backoff;
         while (!WritePass()) {
-            // Something could not be sent: try again on the next change or after a
-            // growing pause, not back to back (the poll thread needs the port too).
-            (void)changeEvent_.Wait(backoff.After(WritePassResult::SomeFailed));
-            if (!writerEnabled_.load()) return;
+            // Something could not be sent: the device, or the whole ring, may be gone,
+            // which only the poll's status read tells. The pause is served whole, even
+            // when a change comes meanwhile (the next pass sends it too), so that the
+            // poll thread waiting for the port gets it.
+            using Clock = std::chrono::steady_clock;
+            const Clock::time_point end = Clock::now() + backoff.After(WritePassResult::SomeFailed);
+            for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+                (void)changeEvent_.Wait(std::chrono::ceil<std::chrono::milliseconds>(end - now));
+                if (!writerEnabled_.load()) return;
+            }
         }
     }
 }
@@ -60,13 +66,18 @@ bool CSiltaPSessionOnline::MaySend(uint8_t slot, bool flush) {
 
 bool CSiltaPSessionOnline::WritePass() {
     if (!configuration_.load()) return true;
-    bool allSent = true;
     std::lock_guard transfer(holder_.TransferLock());
-    for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+    // A failed send ends the pass: with the port silent every device's would fail, each
+    // after all its tries, while the poll that would notice waits for the port. The next
+    // pass begins with the device after it, so one that refuses holds back no other.
+    for (uint8_t n = 0; n < CSiltaNetwork::kSlotCount; ++n) {
         if (!writerEnabled_.load()) break;
-        if (!WriteDevice(slot)) allSent = false;
+        const uint8_t slot = uint8_t((writeFrom_ + n) % CSiltaNetwork::kSlotCount);
+        if (WriteDevice(slot)) continue;
+        writeFrom_ = uint8_t((slot + 1) % CSiltaNetwork::kSlotCount);
+        return false;
     }
-    return allSent;
+    return true;
 }
 
 bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
@@ -80,13 +91,13 @@ bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
         flags = device->GetAllFlags();
         videoFlags = device->Video().GetAllFlags();
     }
-    bool ok = true;
-    if ((flags & kSingleAnalog) && !WriteSingleAnalog(slot)) ok = false;
-    if ((flags & kSingleRoute) && !WriteSingleRoutes(slot)) ok = false;
-    if ((flags & kAllAnalog) && !WriteAllAnalog(slot, false)) ok = false;
-    if ((flags & kDirtyOutputMaps) && !WriteAllMaps(slot, false)) ok = false;
-    if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, false)) ok = false;
-    return ok;
+    // The first failure ends the device's turn in this pass (SendFlaggedChannels).
+    if ((flags & kSingleAnalog) && !WriteSingleAnalog(slot)) return false;
+    if ((flags & kSingleRoute) && !WriteSingleRoutes(slot)) return false;
+    if ((flags & kAllAnalog) && !WriteAllAnalog(slot, false)) return false;
+    if ((flags & kDirtyOutputMaps) && !WriteAllMaps(slot, false)) return false;
+    if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, false)) return false;
+    return true;
 }
 
 template <class Make>
@@ -104,17 +115,16 @@ template <class Item, class Take, class Restore>
 bool CSiltaPSessionOnline::SendFlaggedChannels(uint8_t slot, DeviceTypeCode type, const NumberedBlocks& blocks,
                                                Take take, Restore restore) {
     CSiltaNetwork& network = *configuration_.load();
-    bool ok = true;
     for (const auto& [number, block] : blocks) {
         for (size_t i = 0; i < block.channels.size(); ++i) {
-            if (!MaySend(slot, false)) return ok;
+            if (!MaySend(slot, false)) return true;
             const int ch = block.channels[i];
             Item item{};
             int32_t cleared = 0;
             {
                 CSiltaNetworkLock lock(network);
                 CSiltaDevice* device = OnlineDevice(network, slot, type);
-                if (!device) return ok;
+                if (!device) return true;
                 cleared = take(*device, ch, item);
                 if (!cleared) continue;
             }
@@ -123,13 +133,16 @@ bool CSiltaPSessionOnline::SendFlaggedChannels(uint8_t slot, DeviceTypeCode type
             DeviceInstruction in = BlockWrite(number, slot, one, 1);
             in.source = std::span<const Item>(&item, 1);
             if (Run(in)) continue;
-            ok = false;
+            // A device that did not take one write is not sent the rest in this pass:
+            // each failure costs every try's time-out while the pass holds the port,
+            // and the poll must get in to see whether the device is still there.
             CSiltaNetworkLock lock(network);
             if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
                 restore(*device, ch, cleared);
+            return false;
         }
     }
-    return ok;
+    return true;
 }
 
 template <class Item, class Gather>
@@ -137,9 +150,8 @@ bool CSiltaPSessionOnline::SendWholeBlocks(uint8_t slot, DeviceTypeCode type, co
                                            uint16_t dirtyBit, Gather gather) {
     CSiltaNetwork& network = *configuration_.load();
     // The bit is cleared before each request (not after the sends, so a change made
-    // meanwhile stays dirty) only while none of this device's requests has failed, so a
-    // later success cannot hide an earlier loss; a failure sets it again.
-    bool failed = false;
+    // meanwhile stays dirty); a failure sets it again and ends the sends, so a later
+    // success cannot hide the loss.
     for (const auto& [number, block] : blocks) {
         if (!MaySend(slot, flush)) break;
         std::vector<Item> items;
@@ -147,19 +159,19 @@ bool CSiltaPSessionOnline::SendWholeBlocks(uint8_t slot, DeviceTypeCode type, co
             CSiltaNetworkLock lock(network);
             CSiltaDevice* device = OnlineDevice(network, slot, type);
             if (!device) break;
-            if (!flush && !failed) device->dirtyWord = uint16_t(device->dirtyWord & ~dirtyBit);
+            if (!flush) device->dirtyWord = uint16_t(device->dirtyWord & ~dirtyBit);
             for (int ch : block.channels) items.push_back(gather(*device, ch));
         }
         DeviceInstruction in = BlockWrite(number, slot, block, block.Count());
         in.source = std::span<const Item>(items);
         if (Run(in)) continue;
         if (flush) return false;
-        failed = true;
         CSiltaNetworkLock lock(network);
         if (CSiltaDevice* device = network.GetDevice(slot); device && device->typeCode == type)
             device->dirtyWord = uint16_t(device->dirtyWord | dirtyBit);
+        return false;  // the rest waits for the next pass, as in SendFlaggedChannels
     }
-    return !failed;
+    return true;
 }
 
 namespace {

@@ -57,6 +57,9 @@ constexpr int kPadKind = 5;
 constexpr int kOutages = 1;  // each costs the server's reconnection period
 constexpr int kStops = 2;
 constexpr auto kMostHeld = std::chrono::milliseconds(30);
+// Every device's exchanges failing one by one (about 3.5 s each on the simulated port)
+// before the status read that finds the port silent.
+constexpr auto kPortDownGuard = 3 * kHangGuard;
 
 // Sanitized builds run several times slower: fewer steps keep the three runs of CI within
 // about two minutes together.
@@ -270,8 +273,9 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
     size_t card = 0;
     int outages = 0;
     int stops = 0;
-    const auto wait = [&](const char* what, const std::function<bool(const CSiltaNetwork&)>& holds) {
-        if (observer.WaitUntil(holds)) return true;
+    const auto wait = [&](const char* what, const std::function<bool(const CSiltaNetwork&)>& holds,
+                          std::chrono::steady_clock::duration guard = kHangGuard) {
+        if (observer.WaitUntil(holds, guard)) return true;
         const std::string said = ring.Stdout() + ring.Stderr();
         Client late(ring.Port());
         LogIn(late);
@@ -325,12 +329,16 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
             outages += portDown ? 1 : 0;
             ring.Ring().SetSilent(kPc, portDown);
             steps += portDown ? "port down\n" : "port up\n";
+            // With the port silent each exchange fails only after all its tries: the
+            // server's status read comes after the level and settings reads of the tick
+            // in flight and a retry of the writer have failed, one device after another.
             waited = portDown ? wait("every device is offline",
                                      [](const CSiltaNetwork& n) {
                                          for (uint8_t slot = 0; slot < kRingDevices; ++slot)
                                              if (!DeviceOffline(n, slot)) return false;
                                          return true;
-                                     })
+                                     },
+                                     kPortDownGuard)
                               : wait("the ring is back", [&](const CSiltaNetwork& n) {
                                     return DeviceOnline(n, kPc) && DeviceOnline(n, kLineIn) && DeviceOnline(n, kLineOut) &&
                                            (away || DeviceOnline(n, kAway));

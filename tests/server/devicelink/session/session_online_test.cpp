@@ -409,6 +409,109 @@ TEST_F(OnlineSession, StopWithAnUnreachableDirtyDeviceStillGoesOffline) {
     EXPECT_EQ(network_.online, 0);
 }
 
+// A device that takes no write while the status poll still shows it (it has just left):
+// each pass tries it once and leaves the port to the poll, rather than spending every
+// try's time-out on each of its marked channels; once it answers, every one is sent.
+TEST_F(OnlineSession, AWriterPassStopsAtTheFirstWriteADeviceDoesNotTake) {
+    GoOnline();  // the poll stays asleep: nothing notices the device
+    std::vector<int> channels;
+    {
+        CSiltaNetworkLock lock(network_);
+        channels = AnalogChannels(*network_.GetDevice(kSatelliteId));
+    }
+    ASSERT_GE(channels.size(), 4u);
+    ring_->InjectFault({.device = kSatelliteIndex, .code = kAnalogWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+    ring_->ClearLog();
+    for (int ch : channels) SetGainDirty(kSatelliteId, ch, 4);
+    session_->ChangeEvent().Set();
+
+    // Two passes' worth of tries (three a write).
+    ASSERT_TRUE(receiver_.WaitFor([&] { return Requests(kAnalogWriteCode, kSatelliteId).size() >= 6; }));
+    for (const std::vector<uint8_t>& write : Requests(kAnalogWriteCode, kSatelliteId))
+        EXPECT_EQ(write[5], 0x00) << "a pass went on to analog channel " << int(write[5]) << " after a failed write";
+
+    ring_->ClearFaults();
+    session_->ChangeEvent().Set();
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        const CSiltaDevice* device = network_.GetDevice(kSatelliteId);
+        for (int ch : channels)
+            if (device->GetFlags(ch) & kChannelFlagGainPad) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < channels.size(); ++i)
+        EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(uint16_t(i)), 0x0A) << "analog channel " << i;
+}
+
+// The port falls silent with changes marked for two devices: the writer's first failed
+// send ends its pass, so the poll gets the port, finds the ring gone and stops the writer
+// before it spends every try on the other device too.
+TEST_F(OnlineSession, AFailedSendEndsThePassSoThePollFindsASilentPort) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    GoOnline();  // the poll asleep until the writer is inside its pass
+    for (uint8_t id : {kSatelliteId, uint8_t(2)}) SetGainDirty(id, FirstAnalogChannel(id), 4);
+    ring_->SetSilent(kPcIndex, true);
+    ring_->ClearLog();
+    session_->ChangeEvent().Set();
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !Requests(kAnalogWriteCode, kSatelliteId).empty(); }));
+    session_->SetUpdatePeriod(5);
+    ASSERT_TRUE(session_->ApplyUpdatePeriod());
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    EXPECT_TRUE(Requests(kAnalogWriteCode, 2).empty()) << "the pass went on to the next device";
+    // Once the ring is back, both changes are sent.
+    ring_->SetSilent(kPcIndex, false);
+    // A flag stays clear only once its send went through.
+    const auto written = [&](uint8_t id) {
+        CSiltaNetworkLock lock(network_);
+        return !Requests(kAnalogWriteCode, id).empty() &&
+               !(network_.GetDevice(id)->GetFlags(FirstAnalogChannel(id)) & kChannelFlagGainPad);
+    };
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode() && written(kSatelliteId) && written(2); }));
+    EXPECT_EQ(ring_->Device(kSatelliteIndex).analog.at(0), 0x0A);
+}
+
+// A device away while a Send All changed the ring's system setup returns holding the old
+// one: it is given the PC device's setup as it is now, whether it joins while the session
+// runs (since the last scan, or with the server started again meanwhile) or is found again
+// when the silent port comes back.
+TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOnline) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    enum class While { Online, Restarted, PortSilent };
+    for (const While meanwhile : {While::Online, While::Restarted, While::PortSilent}) {
+        SCOPED_TRACE(meanwhile == While::Online ? "joins while online"
+                     : meanwhile == While::Restarted ? "joins after a restart"
+                                                     : "back with the port");
+        const auto setAudio = [&](std::initializer_list<size_t> devices, uint8_t audio) {
+            for (size_t index : devices) ring_->Edit(index, [&](sim::SimDevice& d) { d.system_setup[8] = audio; });
+        };
+        const auto online = [&](uint8_t id) {
+            CSiltaNetworkLock lock(network_);
+            return network_.GetDevice(id)->onlineFlag != 0;
+        };
+        setAudio({kPcIndex, kSatelliteIndex, 2}, 0);
+        GoOnline(5);
+        ring_->SetSilent(kSatelliteIndex, true);
+        if (meanwhile == While::PortSilent) ring_->SetSilent(kPcIndex, true);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return !online(kSatelliteId); }));
+        if (meanwhile == While::PortSilent) {
+            ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+        }
+        // What a Send All writes to the devices on the ring: other channel counts.
+        setAudio({kPcIndex, 2}, 40);
+        if (meanwhile == While::Restarted) {
+            ASSERT_TRUE(session_->Stop());
+            GoOnline(5);
+            ASSERT_FALSE(online(kSatelliteId));
+        }
+
+        ring_->SetSilent(kPcIndex, false);
+        ring_->SetSilent(kSatelliteIndex, false);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return online(kSatelliteId) && online(0) && online(2); }));
+        EXPECT_EQ(ring_->Device(kSatelliteIndex).system_setup, ring_->Device(kPcIndex).system_setup);
+        ASSERT_TRUE(session_->Stop());
+    }
+}
+
 // What Stop wrote to a device no longer waits: the next start takes what the device then
 // holds (its panel moved the gain meanwhile). What Stop could not write still waits: the
 // next start keeps it and the writer sends it.
