@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "model/network/network.h"
 #include "model/scan/scan_state.h"
@@ -57,6 +58,11 @@ struct ScanParameters {
     uint8_t skipMap = 0;
     CSiltaNetwork* configuration = nullptr;
     uint8_t absentDevices = kAbsentKeep;
+    // The global setup each device that missed the ring's is given instead of being
+    // compared (when no setup or map to write is given above); the ID's bit lands in
+    // globalSetupWritten once both were written.
+    std::array<std::optional<CSiltaGlobalSetup>, CSiltaNetworkScanState::kIdCount> globalSetupWaiting{};
+    uint32_t globalSetupWritten = 0;
 };
 
 class CSiltaNetworkScanner {
