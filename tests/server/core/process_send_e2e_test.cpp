@@ -1,6 +1,7 @@
 // The real server program on a simulated ring: a Send All while a kept device is off the
-// ring, and Sends of a dual-mic PAD switch, checked on the devices as well as in the
-// server's network.
+// ring (its values and the ring's setup reach it when it returns), a device back with a
+// setup of its own, and Sends of a dual-mic PAD switch, checked on the devices as well as
+// in the server's network.
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,31 @@ const ReturnCase kReturnCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Returns, ProcessSendAllSetup, ::testing::ValuesIn(kReturnCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A device that returns with a system setup of its own is kept offline; the log says which
+// and why, at its join and at the Start that refuses the ring.
+class ProcessRingSetup : public ::testing::Test, public SecondOffOnline {};
+
+TEST_F(ProcessRingSetup, ADeviceWithAnotherSetupIsSaidToBeKeptOffline) {
+    constexpr uint8_t kOff = 1;
+    StartOnline();
+    if (HasFatalFailure()) return;
+    server.EditDevice(kOff, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
+    server.Ring().SetSilent(kOff, false);
+    const std::string said = "ID 2 is on the ring but kept offline: its system setup differs from the ring's";
+    const auto count = [&] {
+        const std::string log = server.Stderr();
+        size_t n = 0;
+        for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(ticks.Until([&] { return count() == 1; })) << server.Stderr();
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+    SetServerOnlineRequest online{Auth(kAdministrator)};
+    online.absentDevices = 1;
+    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(34, online))), uint8_t(ServerStatus::SetupDisagrees));
+    EXPECT_EQ(count(), 2u) << server.Stderr();
+}
 
 // ---- A dual-mic PAD switch through a Send.
 
