@@ -221,6 +221,9 @@ public:
     std::u16string name;
     uint8_t valid = 0;            // set by the model constructor
     uint16_t dirtyWord = 0;       // kDirty* bits, server only
+    // The ring's global setup (in globalSetup) waits for the device: a Send All changed it
+    // while the device was off the ring. Server only.
+    uint8_t globalSetupWaiting = 0;
     std::vector<HealthItem> healthItems;  // display order; empty without health
 
 protected:

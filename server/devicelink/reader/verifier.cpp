@@ -70,6 +70,8 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
                 state.presentMask[id] = 0;  // the next change tries it again
             } else if (IsScanRecordConsistent(state.records[id])) {
                 joined = BringDeviceOnline(p, id) || joined;
+            } else {
+                LogWarning(ScanRecordDisagreement(state.records[id], id));
             }
         } else if (!now && before) {
             CSiltaNetworkLock lock(*p.configuration);

@@ -2,6 +2,7 @@
 
 #include "model/scan/scan_wire.h"
 #include "model/traits/device_type_traits.h"
+#include "platform/log.h"
 #include "server/devicelink/codecs/codec_types.h"
 
 namespace silta {
@@ -26,6 +27,19 @@ bool HasEmptySecondPort(const CSiltaDeviceScanRecord& pc) {
 bool IsScanRecordConsistent(const CSiltaDeviceScanRecord& record) {
     return record.typeCode != kNoDeviceType && record.systemSetupAgrees && record.inputMapAgrees &&
            record.channelGroupAgrees && record.firmwareRevision == kSupportedFirmwareRevision;
+}
+
+std::string ScanRecordDisagreement(const CSiltaDeviceScanRecord& record, uint8_t id) {
+    std::string what;
+    const auto add = [&what](const char* item) { what += (what.empty() ? "" : ", ") + std::string(item); };
+    if (record.typeCode == kNoDeviceType) add("its type is unknown");
+    if (record.firmwareRevision != kSupportedFirmwareRevision) add("its protocol revision is not supported");
+    if (!record.systemSetupAgrees) add("its system setup differs from the ring's");
+    if (!record.inputMapAgrees) add("its audio input map differs from the ring's");
+    if (!record.channelGroupAgrees) add("its console channel group is taken by another device");
+    if (what.empty()) return what;
+    return "ID " + std::to_string(id + 1) + " is on the ring but kept offline: " + what +
+           ". A Send All while the server is offline writes the plan's setup to every device.";
 }
 
 void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSiltaNetworkScanState& state) {
@@ -69,6 +83,9 @@ bool CSiltaNetworkScanner::Scan(ScanParameters& p, CSiltaNetworkScanner& strateg
     }
 
     if (consistent) return true;
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
+        if (state.records[id].present && !IsScanRecordConsistent(state.records[id]))
+            LogWarning(ScanRecordDisagreement(state.records[id], id));
     ReportScanState(p.link.reply, ServerStatus::SetupDisagrees, state);
     return false;
 }

@@ -8,12 +8,15 @@
 //   ScanParameters          one scan's inputs, built by the caller for that call
 //   CSiltaNetworkScanner    the scan and its two strategy operations (the standard scan)
 //   IsScanRecordConsistent  what a record must hold for the ring to be accepted
+//   ScanRecordDisagreement  the log line of a device kept off for what it holds
 //   AppendScanState         status + scan state into the reply being prepared
 //
 // The scan talks to devices only; it never takes the network lock.
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "model/network/network.h"
 #include "model/scan/scan_state.h"
@@ -61,6 +64,11 @@ struct ScanParameters {
     uint8_t skipMap = 0;
     CSiltaNetwork* configuration = nullptr;
     uint8_t absentDevices = kAbsentKeep;
+    // The global setup each device that missed the ring's is given instead of being
+    // compared (when no setup or map to write is given above); the ID's bit lands in
+    // globalSetupWritten once both were written.
+    std::array<std::optional<CSiltaGlobalSetup>, CSiltaNetworkScanState::kIdCount> globalSetupWaiting{};
+    uint32_t globalSetupWritten = 0;
 };
 
 class CSiltaNetworkScanner {
@@ -114,6 +122,8 @@ private:
 
 // Type known, the three agreement flags set, firmware revision 0x00DD.
 bool IsScanRecordConsistent(const CSiltaDeviceScanRecord& record);
+// What keeps the device at `id` off the ring, for the log ("" for a consistent record).
+std::string ScanRecordDisagreement(const CSiltaDeviceScanRecord& record, uint8_t id);
 
 // Status byte, then the scan state's wire form (statuses 2, 4 and 34); nothing without a
 // reply.

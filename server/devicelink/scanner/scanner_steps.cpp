@@ -44,11 +44,13 @@ int IndexOf(const ChannelGroupTable& table, uint8_t id) {
 
 bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
-    if (p.systemSetupToWrite) {
-        if (!RunInstruction(p.link, {.number = kInstrSystemSetupWrite, .deviceId = address,
-                                     .source = p.systemSetupToWrite}))
+    const auto& waiting = p.globalSetupWaiting[id];
+    if (const CSiltaSystemSetup* setup = p.systemSetupToWrite ? p.systemSetupToWrite
+                                         : waiting         ? &waiting->system
+                                                           : nullptr) {
+        if (!RunInstruction(p.link, {.number = kInstrSystemSetupWrite, .deviceId = address, .source = setup}))
             return false;
-        record.globalSetup.system = *p.systemSetupToWrite;
+        record.globalSetup.system = *setup;
         record.systemSetupAgrees = 1;
         return true;
     }
@@ -72,12 +74,16 @@ bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, u
 
 bool CSiltaNetworkScanner::InputMapStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
-    if (p.inputMapToWrite) {
-        if (!RunInstruction(p.link, {.number = kInstrAudioInputMapWrite, .deviceId = address,
-                                     .source = p.inputMapToWrite}))
+    const auto& waiting = p.globalSetupWaiting[id];
+    if (const CSiltaAudioInputMap* map = p.inputMapToWrite ? p.inputMapToWrite
+                                         : waiting       ? &waiting->inputMap
+                                                         : nullptr) {
+        if (!RunInstruction(p.link, {.number = kInstrAudioInputMapWrite, .deviceId = address, .source = map}))
             return false;
-        record.globalSetup.inputMap = *p.inputMapToWrite;
+        record.globalSetup.inputMap = *map;
         record.inputMapAgrees = 1;
+        // Both steps of the global setup run in this order, the system setup first.
+        if (waiting) p.globalSetupWritten |= uint32_t(1) << id;
         return true;
     }
     if (p.skipMap) {

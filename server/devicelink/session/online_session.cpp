@@ -75,7 +75,21 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
     p.holder = &holder_;
     p.configuration = configuration_.load();
     p.absentDevices = kAbsentKeep;
+    if (p.configuration) {
+        CSiltaNetworkLock lock(*p.configuration);
+        for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
+            if (const CSiltaDevice* d = p.configuration->GetDevice(id); d && d->globalSetupWaiting)
+                p.globalSetupWaiting[id] = d->globalSetup;
+    }
     return p;
+}
+
+void CSiltaPSessionOnline::ClearWrittenGlobalSetups(const ScanParameters& p) {
+    if (!p.globalSetupWritten || !p.configuration) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
+        if (CSiltaDevice* d = p.configuration->GetDevice(id); d && (p.globalSetupWritten >> id & 1))
+            d->globalSetupWaiting = 0;
 }
 
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
@@ -115,7 +129,9 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     scan.channelGroups = params.channelGroups;
     scan.systemSetupToWrite = params.systemSetupToWrite;
     scan.absentDevices = params.absentDevices;
-    if (!ScanAndRead(scan)) {
+    const bool scanned = ScanAndRead(scan);
+    ClearWrittenGlobalSetups(scan);
+    if (!scanned) {
         (void)StopLocked(nullptr);  // the reply keeps the scan's status
         return false;
     }
@@ -280,6 +296,7 @@ void CSiltaPSessionOnline::ReconnectTick() {
             const CSiltaGlobalSetup global = GetCodecGlobalSetup();
             ScanParameters scan = TickScanParams(global.inputMap);
             ok = ScanAndRead(scan);
+            ClearWrittenGlobalSetups(scan);
         }
     }
     if (!ok || !IsRunning()) return;
@@ -309,6 +326,7 @@ void CSiltaPSessionOnline::NormalTick() {
         if (polled) {
             // A device that joined may hold changes made while it was away.
             if (ApplyPresenceChanges(scan)) changeEvent_.Set();
+            ClearWrittenGlobalSetups(scan);
             ApplyLinkChanges(scan);
             ReadLevels();
             PollDevices(ids);

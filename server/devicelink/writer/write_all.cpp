@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/settings/system_setup.h"
 #include "model/traits/device_type_traits.h"
 #include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
@@ -97,7 +98,9 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     }
     // The client's network replaces the configuration, but for the devices off the ring:
     // they keep the local settings they hold, which nothing writes to them when they
-    // return, and take the channel settings and names as a Send merges them.
+    // return, and take the channel settings and names as a Send merges them. The ring's
+    // system setup and input map, which every device must share, wait for them and are
+    // written when they are next found.
     std::string absent, failed;
     std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
@@ -111,6 +114,10 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
             if (!c) continue;  // CompareDeviceSets: both hold the same slots
             if (d && !d->onlineFlag) {
                 MergeDevice(*d, *c, p.privileges, true);
+                d->globalSetup.inputMap = client.globalSetup.inputMap;
+                d->globalSetup.system = c->globalSetup.system;
+                AllocateSystemSetupChannels(d->globalSetup.system);
+                d->globalSetupWaiting = 1;
                 away[id] = true;
                 AppendDeviceId(absent, id);
             } else if (CopyDevice(config, *c)) {
@@ -142,7 +149,8 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendDeviceId(failed, id);
     if (!absent.empty())
         LogWarning("The Send All wrote no local settings to the devices not on the ring: " + absent +
-                   " (they keep their own; their channel settings are written when they return)");
+                   " (they keep their own; the system setup, the input map and their channel settings are "
+                   "written when they return)");
     if (!failed.empty())
         LogWarning("The Send All could not write the local settings of " + failed +
                    " (their channel settings are written while they answer)");

@@ -1,6 +1,7 @@
 // The real server program on a simulated ring: a Send All while a kept device is off the
-// ring, and Sends of a dual-mic PAD switch, checked on the devices as well as in the
-// server's network.
+// ring (its values and the ring's setup reach it when it returns), a device back with a
+// setup of its own, and Sends of a dual-mic PAD switch, checked on the devices as well as
+// in the server's network.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,9 @@ private:
 bool GoOnline(TestClient& admin, bool keepAbsent) {
     SetServerOnlineRequest request{Auth(kAdministrator)};
     if (keepAbsent) request.absentDevices = 1;  // keep: a configured device that is off stays
-    return StatusOf(admin.Ask(RequestBody(34, request))) == 0;
+    const uint8_t status = StatusOf(admin.Ask(RequestBody(34, request)));
+    if (status != 0) ADD_FAILURE() << "Server Online answered " << int(status);
+    return status == 0;
 }
 
 // What the simulated device holds for `ch`, read with the connector kind the model gives
@@ -78,28 +81,38 @@ constexpr const char* kSecondOffRing =
     "1 30 auto 0010 00DD A01-0006 silent\n"
     "2 30 auto 0011 00DD A01-0007\n";
 
+// The server online with the ring's three devices configured and ID 2 off and kept.
+class SecondOffOnline {
+protected:
+    void StartOnline() {
+        ASSERT_NE(server.Port(), 0);
+        CSiltaNetwork plan;
+        {
+            CSiltaNetworkLock lock(plan);
+            ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(30, 1) && plan.SetDevice(30, 2));
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+        ASSERT_TRUE(ticks.Online());
+        ASSERT_TRUE(GoOnline(admin, true));
+    }
+
+    SimulatedServer server{kSecondOffRing};
+    TestClient admin{server.Port()};
+    Ticks ticks{server.Port()};
+};
+
+class ProcessSendAll : public ::testing::Test, public SecondOffOnline {};
+
 // Online with ID 2 off and kept, an Administrator's Send All gives ID 2 In 1 a name and
 // +15 dB (and another clock) and ID 3 In 1 +12 dB: the answer is success, the log names
 // ID 2, ID 3 is written at once and nothing is sent to ID 2; when ID 2 returns it gets its
 // +15 dB, and the server holds what was sent for both, with ID 2's own clock throughout.
-TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
+TEST_F(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
     constexpr uint8_t kOff = 1, kBehind = 2;
     constexpr int kIn1 = 0;
-    SimulatedServer server(kSecondOffRing);
-    ASSERT_NE(server.Port(), 0);
-    TestClient admin(server.Port());
-    {
-        CSiltaNetwork plan;
-        {
-            CSiltaNetworkLock lock(plan);
-            ASSERT_TRUE(plan.SetDevice(5, 0) && plan.SetDevice(30, kOff) && plan.SetDevice(30, kBehind));
-        }
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
-                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
-    }
-    Ticks ticks(server.Port());
-    ASSERT_TRUE(ticks.Online());
-    ASSERT_TRUE(GoOnline(admin, true));
+    StartOnline();
+    if (HasFatalFailure()) return;
 
     CSiltaNetwork network;
     ASSERT_TRUE(Read(server.Port(), network));
@@ -144,6 +157,103 @@ TEST(ProcessSendAll, ADeviceOffTheRingTakesItsValuesWhenItReturns) {
     EXPECT_TRUE(ticks.Until([&] { return holdsSent(true); }));
     EXPECT_EQ(DeviceHolds(server, kBehind, kIn1, kind).gain, 12);
     EXPECT_EQ(server.Ring().Device(kOff).clock_source, ownClock);
+}
+
+// The ring's system setup, which every device must share, changed by a Send All while ID 2
+// is off the ring (the ring's starting setup is not the one the server works out), reaches
+// ID 2 when it is next found: whether it returns
+// while online, or across a server Stop and Start before or after it returns. The ring
+// then agrees: Server Online succeeds and every device is online.
+enum class Return { WhileOnline, AfterStopStart, WhileStopped };
+
+struct ReturnCase {
+    const char* name;
+    Return when;
+};
+
+class ProcessSendAllSetup : public ::testing::TestWithParam<ReturnCase>, public SecondOffOnline {};
+
+TEST_P(ProcessSendAllSetup, TheRingsSetupReachesTheReturningDevice) {
+    constexpr uint8_t kOff = 1, kBehind = 2;
+    StartOnline();
+    if (HasFatalFailure()) return;
+
+    CSiltaNetwork network;
+    ASSERT_TRUE(Read(server.Port(), network));
+    const auto setupBefore = server.Ring().Device(0).system_setup;
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        << server.Stderr();
+    // The ring's setup did change: otherwise nothing here would need to reach ID 2.
+    ASSERT_NE(server.Ring().Device(0).system_setup, setupBefore);
+    ASSERT_NE(server.Ring().Device(kOff).system_setup, server.Ring().Device(0).system_setup);
+
+    const auto allOnline = [&] {
+        CSiltaNetwork read;
+        if (!Read(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        for (uint8_t id : {uint8_t(0), kOff, kBehind})
+            if (!read.GetDevice(id) || !read.GetDevice(id)->onlineFlag) return false;
+        return true;
+    };
+    const auto stop = [&] {
+        return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))) == 0;
+    };
+    switch (GetParam().when) {
+    case Return::WhileOnline:
+        server.Ring().SetSilent(kOff, false);
+        ASSERT_TRUE(ticks.Until(allOnline)) << server.Stderr();
+        ASSERT_TRUE(stop());
+        ASSERT_TRUE(GoOnline(admin, true)) << server.Stderr();
+        break;
+    case Return::AfterStopStart:
+        ASSERT_TRUE(stop());
+        ASSERT_TRUE(GoOnline(admin, true)) << server.Stderr();
+        server.Ring().SetSilent(kOff, false);
+        break;
+    case Return::WhileStopped:
+        ASSERT_TRUE(stop());
+        server.Ring().SetSilent(kOff, false);
+        ASSERT_TRUE(GoOnline(admin, true)) << server.Stderr();
+        break;
+    }
+    EXPECT_TRUE(ticks.Until(allOnline)) << server.Stderr();
+    EXPECT_EQ(server.Ring().Device(kOff).system_setup, server.Ring().Device(0).system_setup);
+    EXPECT_EQ(server.Ring().Device(kOff).input_map, server.Ring().Device(0).input_map);
+    EXPECT_EQ(server.Ring().Device(kBehind).system_setup, server.Ring().Device(0).system_setup);
+}
+
+const ReturnCase kReturnCases[] = {
+    {"ReturnsWhileOnline", Return::WhileOnline},
+    {"ReturnsAfterStopStart", Return::AfterStopStart},
+    {"ReturnsWhileStopped", Return::WhileStopped},
+};
+
+INSTANTIATE_TEST_SUITE_P(Returns, ProcessSendAllSetup, ::testing::ValuesIn(kReturnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A device that returns with a system setup of its own is kept offline; the log says which
+// and why, at its join and at the Start that refuses the ring.
+class ProcessRingSetup : public ::testing::Test, public SecondOffOnline {};
+
+TEST_F(ProcessRingSetup, ADeviceWithAnotherSetupIsSaidToBeKeptOffline) {
+    constexpr uint8_t kOff = 1;
+    StartOnline();
+    if (HasFatalFailure()) return;
+    server.EditDevice(kOff, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
+    server.Ring().SetSilent(kOff, false);
+    const std::string said = "ID 2 is on the ring but kept offline: its system setup differs from the ring's";
+    const auto count = [&] {
+        const std::string log = server.Stderr();
+        size_t n = 0;
+        for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_TRUE(ticks.Until([&] { return count() == 1; })) << server.Stderr();
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+    SetServerOnlineRequest online{Auth(kAdministrator)};
+    online.absentDevices = 1;
+    EXPECT_EQ(StatusOf(admin.Ask(RequestBody(34, online))), uint8_t(ServerStatus::SetupDisagrees));
+    EXPECT_EQ(count(), 2u) << server.Stderr();
 }
 
 // ---- A dual-mic PAD switch through a Send.
