@@ -47,10 +47,6 @@ struct ScanParameters {
     // The configuration's console channel groups (device ID per group 0..3), or none.
     const ChannelGroupTable* channelGroups = nullptr;
     const CSiltaSystemSetup* systemSetupToWrite = nullptr;
-    // Without a setup to write: a device whose system setup disagrees with the PC
-    // device's is given the PC device's (the session's rescans and joins: a device away
-    // while a Send All changed the ring's setup could otherwise never come back).
-    uint8_t systemSetupFromPc = 0;
     CSiltaNetworkScanState* state = nullptr;
     // The port to talk through and the reply whose status the scan writes.
     DeviceLinkContext link;

@@ -63,12 +63,6 @@ bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, u
     record.globalSetup.system = setup;
     const CSiltaDeviceScanRecord& pc = p.state->records[p.state->pcDeviceId];
     record.systemSetupAgrees = SystemSetupAgrees(setup, pc.globalSetup.system) ? 1 : 0;
-    if (record.systemSetupAgrees || !p.systemSetupFromPc || id == p.state->pcDeviceId) return true;
-    if (!RunInstruction(p.link, {.number = kInstrSystemSetupWrite, .deviceId = address,
-                                 .source = &pc.globalSetup.system}))
-        return false;
-    record.globalSetup.system = pc.globalSetup.system;
-    record.systemSetupAgrees = 1;
     return true;
 }
 

@@ -95,7 +95,6 @@ void CSiltaPSessionOnline::ClearWrittenGlobalSetups(const ScanParameters& p) {
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
     ScanParameters p = ScanParams(nullptr);
     p.inputMapToWrite = &networkMap;
-    p.systemSetupFromPc = 1;
     return p;
 }
 

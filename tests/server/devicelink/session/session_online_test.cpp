@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/network/network.h"
+#include "server/devicelink/codecs/codec_system_setup.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
@@ -471,8 +472,8 @@ TEST_F(OnlineSession, AFailedSendEndsThePassSoThePollFindsASilentPort) {
 }
 
 // A device away while a Send All changed the ring's system setup returns holding the old
-// one: it is given the PC device's setup as it is now, whether it joins while the session
-// runs (since the last scan, or with the server started again meanwhile) or is found again
+// one: the setup that waits for it is written, whether it joins while the session runs
+// (since the last scan, or with the server started again meanwhile) or is found again
 // when the silent port comes back.
 TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOnline) {
     ASSERT_TRUE(session_->SetReconnectionPeriod(5));
@@ -496,8 +497,15 @@ TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOn
         if (meanwhile == While::PortSilent) {
             ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
         }
-        // What a Send All writes to the devices on the ring: other channel counts.
+        // What a Send All writes to the devices on the ring: other channel counts; the
+        // same setup waits for the device that is away.
         setAudio({kPcIndex, 2}, 40);
+        {
+            CSiltaNetworkLock lock(network_);
+            CSiltaDevice& away = *network_.GetDevice(kSatelliteId);
+            DecodeSystemSetup(ring_->Device(kPcIndex).system_setup, away.globalSetup.system);
+            away.globalSetupWaiting = 1;
+        }
         if (meanwhile == While::Restarted) {
             ASSERT_TRUE(session_->Stop());
             GoOnline(5);
