@@ -171,6 +171,9 @@ TEST_F(UntouchedOk, TriggersKeepTheSetupTheyOpened) {
         EXPECT_EQ(setup.rs232Port, opened.rs232Port) << "field rs232Port";
         EXPECT_EQ(setup.midiDevice, opened.midiDevice) << "field midiDevice";
         EXPECT_EQ(setup.changed, 1) << "OK marks the setup changed";
+        CSiltaTriggerSetup expected = opened;
+        expected.changed = 1;
+        EXPECT_TRUE(setup == expected) << "a field not named above (a new one is checked with no new row)";
     });
 }
 
@@ -265,6 +268,7 @@ TEST_F(UntouchedOk, ServerOptionsSendBackWhatTheyRead) {
         EXPECT_EQ(sent.InternalCommunication, read.InternalCommunication) << "field InternalCommunication";
         EXPECT_EQ(sent.AbsentDevices, read.AbsentDevices) << "field AbsentDevices";
         EXPECT_EQ(sent.ClientUpdateTimeout, read.ClientUpdateTimeout) << "field ClientUpdateTimeout";
+        EXPECT_TRUE(sent == read) << "a field not named above (a new one is checked with no new row)";
     });
 }
 
