@@ -11,35 +11,12 @@ namespace {
 
 constexpr uint16_t kWholeAnalogPending = kDirtyAnalog | kDirtyAnalog2;
 constexpr uint8_t kPendingFlags = kChannelFlagGainPad | kChannelFlagSource | kChannelFlagPhantom | kChannelAnalogWrite;
-constexpr int kPortChannels = 16;
-
-ChannelKind KindOf(const CSiltaDevice& device, int ch) {
-    ChannelKind kind;
-    kind.role = device.IsInput(ch) ? int8_t(1) : device.GetIndexInGroup(ch) >= 0 ? int8_t(2) : int8_t(0);
-    kind.connector = device.GetConnectorKind(ch);
-    return kind;
-}
 
 // "port 1 input 1 (gain, name "Vox")": the channel as the user knew it, and what of it waited.
 std::string Describe(const WaitingChanges& before, const WaitingChanges::Channel& c) {
-    std::string text;
-    int index = c.index;
-    if (GetPortSlotCount(before.type) > 0) {
-        const int port = c.ch / kPortChannels;
-        index = 0;
-        for (int ch = port * kPortChannels; ch < c.ch && ch < int(before.kinds.size()); ++ch)
-            if (before.kinds[size_t(ch)].role == c.kind.role) ++index;
-        text = "port " + std::to_string(port + 1) + " ";
-    }
-    text += c.kind.role == 1 ? "input " : c.kind.role == 2 ? "output " : "channel ";
-    text += std::to_string((c.kind.role == 0 ? c.ch : index) + 1);
-    std::string what;
-    const auto add = [&](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
-    if (c.flags & (kChannelFlagGainPad | kChannelAnalogWrite)) add("gain");
-    if ((c.flags & kChannelFlagPhantom) && c.kind.role == 1) add("phantom power");
-    if (c.flags & kChannelFlagSource) add("route");
-    if (!c.name.empty()) add("name \"" + settings_text::ToUtf8(c.name).value_or("?") + "\"");
-    return text + " (" + what + ")";
+    const ChannelIdentity& id = before.identities[size_t(c.ch)];
+    const bool inPort = id.part == ChannelIdentity::Part::CardPort;
+    return DescribeChannel(id, inPort ? id.index : c.index, c.ch, c.flags, c.name);
 }
 
 }  // namespace
@@ -92,18 +69,21 @@ void DropPendingChanges(CSiltaDevice& device) {
 WaitingChanges NoteWaitingChanges(const CSiltaDevice& device) {
     WaitingChanges waiting;
     waiting.type = device.typeCode;
+    waiting.identities = ChannelIdentities(device);
     const bool wholeAnalog = device.dirtyWord & kWholeAnalogPending;
     const bool wholeMaps = device.dirtyWord & kDirtyOutputMaps;
-    const int channels = int(device.GetChannelCount(kAllChannelsKind));
-    for (int ch = 0; ch < channels; ++ch) {
-        const ChannelKind kind = KindOf(device, ch);
-        waiting.kinds.push_back(kind);
+    for (size_t i = 0; i < waiting.identities.size(); ++i) {
+        const int ch = int(i);
+        const ChannelIdentity& id = waiting.identities[i];
         uint8_t flags = uint8_t(device.GetFlags(ch) & kPendingFlags);
         if (wholeAnalog && device.HasGain(ch)) flags |= kChannelFlagGainPad | kChannelFlagPhantom;
-        if (wholeMaps && kind.role == 2) flags |= kChannelFlagSource;
+        if (wholeMaps && id.role == 2) flags |= kChannelFlagSource;
         std::u16string name = device.GetName(ch);
-        if (flags || !name.empty())
-            waiting.channels.push_back({ch, kind, device.GetIndexInGroup(ch), flags, std::move(name)});
+        if (!flags && name.empty()) continue;
+        WaitingChanges::Channel c{ch, device.GetIndexInGroup(ch), flags, std::move(name), device.GetGain(ch),
+                                  device.GetPad(ch), device.GetPhantom(ch), {}};
+        device.GetSource(ch, c.source);
+        waiting.channels.push_back(std::move(c));
     }
     const bool wholeVideo = device.dirtyWord & kDirtyVideoMap;
     for (int ch = 0; ch < CSiltaVideoChannelSet::kChannelCount; ++ch)
@@ -117,43 +97,62 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
     const auto add = [&](const std::string& what) { lost += (lost.empty() ? "" : "; ") + what; };
     if (device.typeCode != before.type) {
         // A new device object: nothing of the old one waits any more.
-        for (const WaitingChanges::Channel& c : before.channels) add(Describe(before, c));
+        for (const WaitingChanges::Channel& c : before.channels)
+            if (c.flags) add(Describe(before, c));
         if (!before.videoRoutes.empty()) add(std::to_string(before.videoRoutes.size()) + " video routes");
         if (!lost.empty())
             LogWarning("ID " + std::to_string(id + 1) + " is back on the ring as another type of device: what was set " +
                        "for it was not written to it, and it is shown as the device holds it (" + lost + ").");
         return;
     }
-    const int channels = int(device.GetChannelCount(kAllChannelsKind));
-    const auto same = [&](int ch) {
-        return ch < channels && size_t(ch) < before.kinds.size() && KindOf(device, ch) == before.kinds[size_t(ch)];
-    };
-    bool changed = int(before.kinds.size()) != channels;
-    for (int ch = 0; ch < channels && !changed; ++ch) changed = !same(ch);
-    if (!changed) return;
+    const std::vector<ChannelIdentity> now = ChannelIdentities(device);
+    if (now == before.identities) return;
+    const std::vector<int> moved = SameChannels(before.identities, now);
 
-    // A whole-block mark would write every channel: it becomes a mark on each channel
-    // that is still what it was.
-    if (device.dirtyWord & kWholeAnalogPending) {
-        for (int ch = 0; ch < channels; ++ch)
-            if (same(ch) && device.HasGain(ch)) device.SetFlags(ch, kChannelFlagGainPad | kChannelFlagPhantom);
-        device.dirtyWord = uint16_t(device.dirtyWord & ~kWholeAnalogPending);
+    // Every mark and name starts afresh on the new layout: a whole-block mark would
+    // write every channel, so it becomes a mark on each channel that took one.
+    device.dirtyWord = uint16_t(device.dirtyWord & ~(kWholeAnalogPending | kDirtyOutputMaps));
+    for (size_t ch = 0; ch < now.size(); ++ch) {
+        device.ClearFlags(int(ch), kPendingFlags);
+        device.SetName(int(ch), u"");
     }
-    if (device.dirtyWord & kDirtyOutputMaps) {
-        for (int ch = 0; ch < channels; ++ch)
-            if (same(ch) && before.kinds[size_t(ch)].role == 2) device.SetFlags(ch, kChannelFlagSource);
-        device.dirtyWord = uint16_t(device.dirtyWord & ~kDirtyOutputMaps);
-    }
+    std::vector<std::pair<int, const WaitingChanges::Channel*>> placed;
     for (const WaitingChanges::Channel& c : before.channels) {
-        if (same(c.ch)) continue;
-        device.ClearFlags(c.ch, kPendingFlags);
-        if (!c.name.empty()) device.SetName(c.ch, u"");
-        add(Describe(before, c));
+        const int to = moved[size_t(c.ch)];
+        if (to < 0) {
+            if (c.flags) add(Describe(before, c));
+            continue;
+        }
+        device.SetName(to, c.name);
+        if (c.flags) placed.emplace_back(to, &c);
+    }
+    // PADs before gains: a dual-mic PAD moves its partner's gain, which then takes its own.
+    for (const auto& [to, c] : placed)
+        if (c->flags & (kChannelFlagGainPad | kChannelAnalogWrite)) device.SetPad(to, c->pad);
+    for (const auto& [to, c] : placed) {
+        if (c->flags & (kChannelFlagGainPad | kChannelAnalogWrite)) device.SetGain(to, c->gain);
+        if (c->flags & kChannelFlagPhantom) device.SetPhantom(to, c->phantom);
+        if (c->flags & kChannelFlagSource) device.SetSource(to, c->source);
+        device.SetFlags(to, c->flags);
     }
     if (!lost.empty())
         LogWarning("ID " + std::to_string(id + 1) + " is back on the ring with other cards: what was set for the " +
-                   "channels that are no longer what they were was not written to it, and they are shown as the " +
-                   "device holds them (" + lost + ").");
+                   "channels it no longer has was not written to it, and they are shown as the device holds " +
+                   "them (" + lost + ").");
+}
+
+std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name) {
+    std::string text;
+    if (id.part == ChannelIdentity::Part::CardPort) text = "port " + std::to_string(id.group + 1) + " ";
+    text += id.role == 1 ? "input " : id.role == 2 ? "output " : "channel ";
+    text += std::to_string((id.role == 0 ? ch : index) + 1);
+    std::string what;
+    const auto add = [&](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
+    if (flags & (kChannelFlagGainPad | kChannelAnalogWrite)) add("gain");
+    if ((flags & kChannelFlagPhantom) && id.role == 1) add("phantom power");
+    if (flags & kChannelFlagSource) add("route");
+    if (!name.empty()) add("name \"" + settings_text::ToUtf8(std::u16string(name)).value_or("?") + "\"");
+    return what.empty() ? text : text + " (" + what + ")";
 }
 
 }  // namespace silta

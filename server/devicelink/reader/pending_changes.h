@@ -10,8 +10,10 @@
 // they were, and the log says what.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/device/channel_identity.h"
 #include "model/device/device.h"
 #include "server/devicelink/codecs/codec_analog.h"
 
@@ -28,34 +30,38 @@ bool HasPendingChanges(const CSiltaDevice& device);
 // has been written to it.
 void DropPendingChanges(CSiltaDevice& device);
 
-// What a channel is: an input, an output or neither, and its connector kind.
-struct ChannelKind {
-    int8_t role = 0;  // 0 neither, 1 input, 2 output
-    int connector = -1;
-    bool operator==(const ChannelKind&) const = default;
-};
-
 // What waits for a device, noted before a scan record replaces its type or its cards.
 struct WaitingChanges {
     struct Channel {
         int ch = 0;
-        ChannelKind kind;
         int index = -1;     // among the inputs or the outputs
         uint8_t flags = 0;  // the pending marks, a whole-block mark counted on each channel
         std::u16string name;
+        // The values the marks stand for.
+        int8_t gain = 0;
+        uint8_t pad = 0;
+        uint8_t phantom = 0;
+        CSiltaChannelSource source;
     };
     DeviceTypeCode type = kNoDeviceType;
-    std::vector<ChannelKind> kinds;  // every channel's
-    std::vector<Channel> channels;   // those with a pending mark or a name
-    std::vector<int> videoRoutes;    // video outputs with a route pending
+    std::vector<ChannelIdentity> identities;  // every channel's
+    std::vector<Channel> channels;            // those with a pending mark or a name
+    std::vector<int> videoRoutes;             // video outputs with a route pending
 };
 WaitingChanges NoteWaitingChanges(const CSiltaDevice& device);
 
 // After the device in slot `id` took the record of a scan (the same device object when
-// its type is unchanged, else a new one): what waited for a channel that is still of
-// the same kind keeps waiting; for the others the pending marks and the name go, the
-// device's own values are read in their place, and a Warning names the device, the
-// port and what was not written.
+// its type is unchanged, else a new one): what waited for a channel goes with the
+// channel to where its cards now put it (the same card port, MADI stream or group, input
+// or output, index and connector kind), and so does its name. What has no such channel
+// any more is dropped, the device's own values are read in its place, and a Warning
+// names the device, the port and what was not written; names are moved or dropped with
+// their channel, and named only with a value that waited.
 void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const WaitingChanges& before);
+
+// "port 1 input 2 (gain, route, name "Vox")": a channel as the user knows it (`index`
+// among its port's, or the device's, inputs or outputs; `ch` for a channel that is
+// neither) and which of its values `flags` marks.
+std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name);
 
 }  // namespace silta

@@ -354,8 +354,9 @@ TEST_F(Verify, ADeviceThatJoinsKeepsTheChangesPendingForIt) {
 }
 
 // A KW57E comes back with an output card where its mic card was: what waited for the
-// channels that are no longer what they were is dropped (the device's values and no
-// name take their place); what waited for the other card's channels still waits, as a
+// mic inputs it no longer has is dropped (the device's values and no name take their
+// place); what waited for the first port's first output goes to that output, now on the
+// card's first channel; what waited for the other card's channels still waits, as a
 // mark on each channel when the whole block was marked (a Send's merge).
 TEST_F(Verify, ADeviceBackWithAnotherCardKeepsOnlyTheChangesForChannelsItStillHas) {
     constexpr int kMic = 0, kFormerOutput = 8, kLine = 16, kOutput = 24;
@@ -386,9 +387,17 @@ TEST_F(Verify, ADeviceBackWithAnotherCardKeepsOnlyTheChangesForChannelsItStillHa
         ASSERT_EQ(d, config_.GetDevice(1));
         EXPECT_EQ(d->onlineFlag, 1);
         EXPECT_FALSE(d->IsInput(kMic));
-        EXPECT_EQ(d->GetGain(kMic), -9);
+        EXPECT_EQ(d->GetIndexInGroup(kMic), 0);  // the first port's first output now
         EXPECT_EQ(d->GetName(kMic), u"");
-        EXPECT_EQ(d->GetFlags(kMic), 0);
+        CSiltaChannelSource moved;
+        d->GetSource(kMic, moved);
+        EXPECT_EQ(moved, (CSiltaChannelSource{0, 4}));
+        if (whole) {
+            EXPECT_EQ(d->GetFlags(kMic) & kChannelFlagSource, kChannelFlagSource);
+        } else {
+            EXPECT_EQ(d->GetGain(kMic), -9);
+            EXPECT_EQ(d->GetFlags(kMic), kChannelFlagSource);
+        }
         EXPECT_EQ(d->GetFlags(kFormerOutput), 0);
         EXPECT_EQ(d->GetGain(kLine), 20);
         EXPECT_EQ(d->GetFlags(kLine) & kChannelFlagGainPad, kChannelFlagGainPad);
