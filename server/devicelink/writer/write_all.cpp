@@ -11,6 +11,7 @@
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
+#include "server/devicelink/writer/merge_held_cards.h"
 #include "server/devicelink/writer/network_copy.h"
 #include "server/devicelink/writer/writer_merge.h"
 #include "server/devicelink/writer/writer_steps.h"
@@ -113,7 +114,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
             CSiltaDevice* d = config.GetDevice(id);
             if (!c) continue;  // CompareDeviceSets: both hold the same slots
             if (d && !d->onlineFlag) {
-                MergeDevice(*d, *c, p.privileges, true);
+                MergeIntoHeldCards(*d, *c, p.privileges, true);
                 d->globalSetup.inputMap = client.globalSetup.inputMap;
                 d->globalSetup.system = c->globalSetup.system;
                 AllocateSystemSetupChannels(d->globalSetup.system);
