@@ -43,7 +43,8 @@ std::vector<ChannelIdentity> ChannelIdentities(const CSiltaDevice& device) {
     for (int ch = 0; ch < channels; ++ch) {
         ChannelIdentity& id = identities[size_t(ch)];
         id.connector = device.GetConnectorKind(ch);
-        if (const auto place = CardPortOf(device, ch); place.set) {
+        // A card model's fixed card is no slot of its settings: its channels are its own.
+        if (const auto place = CardPortOf(device, ch); place.set && SlotOf(device, *place.set) >= 0) {
             id.part = ChannelIdentity::Part::CardPort;
             id.group = int8_t(SlotOf(device, *place.set));
             id.role = RoleOf(*place.set, place.local);

@@ -224,6 +224,9 @@ public:
     // The ring's global setup (in globalSetup) waits for the device: a Send All changed it
     // while the device was off the ring. Server only.
     uint8_t globalSetupWaiting = 0;
+    // The channel values are those the configuration script gave at the server's start,
+    // and no read of the device has replaced them yet. Server only.
+    uint8_t shownFromScript = 0;
     std::vector<HealthItem> healthItems;  // display order; empty without health
 
 protected:

@@ -102,6 +102,12 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
+    {
+        // Shown as set until each device's first read says what it holds.
+        CSiltaNetworkLock lock(network_);
+        for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+            if (CSiltaDevice* device = network_.GetDevice(slot)) device->shownFromScript = 1;
+    }
     return ScriptLoadResult::kLoaded;
 }
 

@@ -1,10 +1,13 @@
 #include "server/devicelink/reader/pending_changes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "model/traits/device_type_traits.h"
 #include "platform/log.h"
 #include "platform/settings_text.h"
+#include "server/devicelink/reader/reader_channel_blocks.h"
+#include "server/devicelink/session/session_channels.h"
 
 namespace silta {
 namespace {
@@ -54,8 +57,12 @@ void TakeVideoSourceReading(CSiltaDevice& device, int ch, int32_t read) {
 }
 
 bool HasPendingChanges(const CSiltaDevice& device) {
-    return (device.GetAllFlags() & (kPendingFlags | kWholeAnalogPending | kDirtyOutputMaps | kDirtyVideoMap)) ||
-           (device.Video().GetAllFlags() & kVideoFlagSource);
+    // The dirty word's own bits, not the channel marks GetAllFlags merges into it.
+    if (device.dirtyWord & (kWholeAnalogPending | kDirtyOutputMaps | kDirtyVideoMap)) return true;
+    const int channels = int(device.GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < channels; ++ch)
+        if (device.GetFlags(ch) & kPendingFlags) return true;
+    return (device.Video().GetAllFlags() & kVideoFlagSource) != 0;
 }
 
 void DropPendingChanges(CSiltaDevice& device) {
@@ -139,6 +146,68 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
         LogWarning("ID " + std::to_string(id + 1) + " is back on the ring with other cards: what was set for the " +
                    "channels it no longer has was not written to it, and they are shown as the device holds " +
                    "them (" + lost + ").");
+}
+
+std::string DescribeWaitingChanges(const CSiltaDevice& device) {
+    const WaitingChanges waiting = NoteWaitingChanges(device);
+    std::string text;
+    const auto add = [&](const std::string& what) { text += (text.empty() ? "" : "; ") + what; };
+    for (const WaitingChanges::Channel& c : waiting.channels)
+        if (c.flags) add(Describe(waiting, c));
+    if (!waiting.videoRoutes.empty()) add(std::to_string(waiting.videoRoutes.size()) + " video routes");
+    // A whole-block mark on a device with no such channels now.
+    if (text.empty() && HasPendingChanges(device)) add("its channel settings");
+    if (device.globalSetupWaiting) add("the ring's system setup and input map");
+    return text;
+}
+
+ShownValues NoteShownValues(const CSiltaDevice& device) {
+    ShownValues shown;
+    if (!device.shownFromScript) return shown;
+    shown.noted = true;
+    const int channels = int(device.GetChannelCount(kAllChannelsKind));
+    for (int ch = 0; ch < channels; ++ch) {
+        ShownValues::Channel c{GainTheDeviceHolds(device, ch), {}};
+        device.GetSource(ch, c.source);
+        shown.channels.push_back(c);
+    }
+    for (int ch = 0; ch < CSiltaVideoChannelSet::kChannelCount; ++ch)
+        shown.videoSources.push_back(device.Video().GetSource(ch));
+    return shown;
+}
+
+void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues& before) {
+    if (!before.noted) return;
+    device.shownFromScript = 0;
+    const std::vector<ChannelIdentity> identities = ChannelIdentities(device);
+    const size_t channels = std::min(identities.size(), before.channels.size());
+    std::string text;
+    const auto add = [&](const std::string& what) { text += (text.empty() ? "" : "; ") + what; };
+    for (size_t i = 0; i < channels; ++i) {
+        const int ch = int(i);
+        const ShownValues::Channel& was = before.channels[i];
+        const ChannelIdentity& what = identities[i];
+        if (what.role == 0) continue;  // no channel a user sets
+        uint8_t flags = 0;
+        if (device.HasGain(ch) && GainTheDeviceHolds(device, ch) != was.gain) flags |= kChannelFlagGainPad;
+        CSiltaChannelSource source;
+        device.GetSource(ch, source);
+        if (what.role == 2 && source != was.source) flags |= kChannelFlagSource;
+        if (!flags) continue;
+        const int index = what.part == ChannelIdentity::Part::CardPort ? what.index : device.GetIndexInGroup(ch);
+        add(DescribeChannel(what, index, ch, flags, u""));
+    }
+    int video = 0;
+    // The video outputs the type has (the map's read covers 40-79 for every video type).
+    const size_t videoOutputs = std::min(before.videoSources.size(), size_t(GetVideoChannelCount(device.typeCode)));
+    if (HasVideoOutputMap(device.typeCode))
+        for (size_t ch = kFirstVideoOutput; ch < videoOutputs; ++ch)
+            if (device.Video().GetSource(int(ch)) != before.videoSources[ch]) ++video;
+    if (video) add(std::to_string(video) + " video routes");
+    if (!text.empty())
+        LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since the server program " +
+                   "started and holds other values than the saved configuration showed for it; they are shown as " +
+                   "the device holds them (" + text + ").");
 }
 
 std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name) {

@@ -59,6 +59,27 @@ WaitingChanges NoteWaitingChanges(const CSiltaDevice& device);
 // their channel, and named only with a value that waited.
 void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const WaitingChanges& before);
 
+// What waits for the device, as the log names it: "port 1 input 1 (gain); output 2
+// (route); 3 video routes; the ring's system setup and input map"; empty when nothing.
+std::string DescribeWaitingChanges(const CSiltaDevice& device);
+
+// The values shown for a device whose values came from the configuration script at the
+// server's start (shownFromScript), noted before its first read. After that read, the
+// log names those the device's own replaced: gains as the device holds them, routes and
+// video routes, which the script keeps for every channel (PAD and phantom power only
+// for some connectors, so they are not compared). The device is then no longer marked.
+struct ShownValues {
+    struct Channel {
+        int8_t gain = 0;
+        CSiltaChannelSource source;
+    };
+    bool noted = false;
+    std::vector<Channel> channels;
+    std::vector<int32_t> videoSources;
+};
+ShownValues NoteShownValues(const CSiltaDevice& device);
+void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues& before);
+
 // "port 1 input 2 (gain, route, name "Vox")": a channel as the user knows it (`index`
 // among its port's, or the device's, inputs or outputs; `ch` for a channel that is
 // neither) and which of its values `flags` marks.

@@ -137,10 +137,12 @@ private:
 bool CSiltaNetworkReader::ReadDeviceSettings(ScanParameters& p, uint8_t id) {
     if (!p.configuration) return false;
     Plan plan;
+    ShownValues shown;
     {
         CSiltaNetworkLock lock(*p.configuration);
         CSiltaDevice* device = p.configuration->GetDevice(id);
         if (!device) return true;
+        shown = NoteShownValues(*device);
         plan.ref = DeviceRef::Of(*device, id);
         plan.analog = AnalogBlocks(*device);
         plan.outputs = OutputMapBlocks(*device);
@@ -163,6 +165,10 @@ bool CSiltaNetworkReader::ReadDeviceSettings(ScanParameters& p, uint8_t id) {
     for (const ChannelBlock& b : plan.videoMap)
         if (!r.VideoMap(b)) return false;
     if (ReportsHealth(type) && !r.Health()) return false;
+    if (shown.noted) {
+        CSiltaNetworkLock lock(*p.configuration);
+        if (CSiltaDevice* device = plan.ref.Find(*p.configuration)) SayShownValuesReplaced(*device, id, shown);
+    }
     return true;
 }
 

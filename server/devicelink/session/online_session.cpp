@@ -41,20 +41,25 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
 }
 
 // At Stop: the devices that changes still wait for (not on the ring, or not written
-// to), which the next start's read keeps and writes.
+// to), and what waits, which the next start's read keeps and writes. A stop of the
+// server program forgets them: the script keeps the values as set, not that they wait.
 void SayWhatWaits(CSiltaNetwork& network) {
-    std::string ids;
+    std::string ids, what;
     {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
             const CSiltaDevice* device = network.GetDevice(slot);
-            if (device && HasPendingChanges(*device)) ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(slot + 1);
+            if (!device || !(HasPendingChanges(*device) || device->globalSetupWaiting)) continue;
+            const std::string id = "ID " + std::to_string(slot + 1);
+            ids += (ids.empty() ? "" : ", ") + id;
+            what += (what.empty() ? "" : "; ") + id + ": " + DescribeWaitingChanges(*device);
         }
     }
     if (!ids.empty())
         LogWarning("The server went offline with changes not yet written to " + ids +
                    ". They wait for the devices and are written when the server is online again and finds them "
-                   "on the ring (not after the server program restarts).");
+                   "on the ring. If the server program stops first, they are forgotten: the devices keep their own "
+                   "values, which replace them when the devices are read. Not yet written: " + what + ".");
 }
 
 }  // namespace

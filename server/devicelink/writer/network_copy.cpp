@@ -16,6 +16,7 @@ bool CopyDevice(CSiltaNetwork& destination, const CSiltaDevice& source) {
     if (&device == &source) return true;
 
     device.SetName(source.GetDeviceName());
+    device.shownFromScript = source.shownFromScript;
 
     CSiltaLocalSettings settings = source.Settings();
     settings.hardwareRevision = device.hardwareRevision;

@@ -121,6 +121,61 @@ std::optional<int> DeviceGain(sim::SimRing& ring, int ch, int connector) {
     return int(held.gain);
 }
 
+// A gain set while the KW57E is away waits for it; Stop says what waits and that a stop
+// of the server program forgets it. After a restart the configuration still shows the
+// gain as set while the device is away, and when it returns its own gain replaces it:
+// the log names the value, and no other device's.
+TEST(ProcessAway, AValueShownSinceARestartThatTheDeviceReplacesIsLogged) {
+    SimulatedServer server(kCardRing.c_str());
+    ASSERT_NE(server.Port(), 0);
+    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+    goOnline.absentDevices = 1;  // keep a configured device that is off
+    int8_t lineGain = 0;
+    {
+        Follower follower(server.Port());
+        ASSERT_TRUE(follower.Joined());
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return Online(n, kAway); })) << server.Stderr();
+        server.Ring().SetSilent(kAway, true);
+        ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return !Online(n, kAway); })) << server.Stderr();
+        TestClient editor(server.Port());
+        ASSERT_EQ(StatusOf(editor.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))), 0);
+        lineGain = EchoedGain(Echo(editor, RequestBody(10, GainWriteMessage{kAway, kLineInput, 20, 0})));
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+        EXPECT_TRUE(server.WaitForOutput("changes not yet written to ID 3.")) << server.Stderr();
+        EXPECT_NE(server.Stderr().find("If the server program stops first, they are forgotten"), std::string::npos)
+            << server.Stderr();
+        EXPECT_NE(server.Stderr().find("ID 3: port 2 input 1 (gain)"), std::string::npos) << server.Stderr();
+    }
+    server.Restart();
+    ASSERT_NE(server.Port(), 0);
+    Follower follower(server.Port());
+    ASSERT_TRUE(follower.Joined());
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+    EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
+        const CSiltaDevice* d = n.GetDevice(kAway);
+        return d && !d->onlineFlag && d->GetGain(kLineInput) == lineGain && Online(n, 0);
+    })) << "shown as set while the device is away";
+
+    server.Ring().SetSilent(kAway, false);
+    const std::optional<int> own = DeviceGain(server.Ring(), kLineInput, 1);
+    ASSERT_NE(own, std::optional<int>(lineGain));
+    EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
+        const CSiltaDevice* d = n.GetDevice(kAway);
+        return d && d->onlineFlag && d->GetGain(kLineInput) != lineGain;
+    })) << "the device's own gain";
+    const std::string said = "ID 3 was read for the first time since the server program started";
+    EXPECT_TRUE(server.WaitForOutput(said)) << server.Stderr();
+    const std::string out = server.Stderr();
+    const size_t line = out.find(said);
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(out.find("port 2 input 1 (gain)", line), std::string::npos) << out;
+    for (const char* other : {"ID 1 was read for the first time", "ID 2 was read for the first time"})
+        EXPECT_EQ(out.find(other), std::string::npos) << out;
+}
+
 // Edits a client makes while the KW57E is away: the mic input's gain and name, the line
 // input's gain and the second port's first output's route, each echoed at once. When it
 // is back (after the card in its first port was swapped, or not) every edit of a channel

@@ -1,0 +1,111 @@
+// What Stop says of the changes that still wait for a device off the ring: every mark
+// that makes a change wait, and the ring's setup a Send All left waiting, names the
+// device and what waits, and says that a stop of the server program forgets it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/network/network.h"
+#include "platform/log.h"
+#include "server/devicelink/ports/port_holder.h"
+#include "server/devicelink/reader/pending_changes.h"
+#include "server/devicelink/session/online_session.h"
+#include "tests/server/devicelink/sim_port.h"
+#include "tests/sim/lib/sim_ring_file.h"
+
+namespace silta {
+namespace {
+
+// The PC device KW57 at ID 1 and a KW57E at ID 2 with inputs and outputs, which the
+// tests take off the ring.
+constexpr const char* kStopRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 6  auto 0011 00DD A01-0007 ports=02500150FFFFFFFFFFFFFFFFFFFFFFFF\n";
+constexpr uint8_t kOffId = 1;
+
+struct Mark {
+    std::string what;
+    uint16_t dirty = 0;
+    uint8_t channelFlags = 0;
+    bool output = false;
+    bool setup = false;
+};
+
+// Every bit of the dirty word, every channel mark on an input and on an output, and the
+// ring's setup waiting alone.
+std::vector<Mark> EveryMark() {
+    std::vector<Mark> marks;
+    for (int bit = 0; bit < 16; ++bit) marks.push_back({"dirty bit " + std::to_string(bit), uint16_t(1u << bit)});
+    for (int bit = 0; bit < 8; ++bit)
+        for (const bool output : {false, true})
+            marks.push_back({std::string(output ? "output" : "input") + " mark " + std::to_string(bit), 0,
+                             uint8_t(1u << bit), output});
+    marks.push_back({"the ring's setup", 0, 0, false, true});
+    return marks;
+}
+
+TEST(SessionStop, SaysWhatWaitsForADeviceOffTheRingAndThatAProgramStopForgetsIt) {
+    sim::SimRingDescription description;
+    std::string error;
+    ASSERT_TRUE(sim::ParseRing(kStopRing, description, error)) << error;
+    sim::SimRing ring(std::move(description));
+    InterfacePortHolder holder;
+    holder.InstallPort(test::MakeSimPort(ring, PortKind::Com));
+    CSiltaPSessionOnline session(holder, SessionTimerLimits{.minReconnectionPeriod = 1});
+    session.SetUpdatePeriod(3600000);  // no tick: the device stays as the test leaves it
+    CSiltaNetwork network;
+    int listed = 0;
+    for (const Mark& mark : EveryMark()) {
+        SCOPED_TRACE(mark.what);
+        CSiltaBufferReport reply(34);
+        SessionStartParameters start;
+        start.configuration = &network;
+        start.reply = &reply;
+        ASSERT_TRUE(session.Start(start)) << int(reply.GetStatus());
+        bool waits = false;
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice& d = *network.GetDevice(kOffId);
+            d.onlineFlag = 0;
+            const int ch = mark.output ? d.OutputToChannel(0) : d.InputToChannel(0);
+            ASSERT_GE(ch, 0);
+            d.dirtyWord = mark.dirty;
+            d.SetFlags(ch, mark.channelFlags);
+            d.globalSetupWaiting = mark.setup ? 1 : 0;
+            waits = HasPendingChanges(d) || mark.setup;
+        }
+        std::string log;
+        StartLog([&](LogLevel, std::string_view text) { log += std::string(text) + "\n"; });
+        ASSERT_TRUE(session.Stop());
+        StartLog(LogWriter{});
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice& d = *network.GetDevice(kOffId);
+            DropPendingChanges(d);
+            d.ClearFlags(mark.output ? d.OutputToChannel(0) : d.InputToChannel(0), 0xFF);
+            d.dirtyWord = 0;
+            d.globalSetupWaiting = 0;
+        }
+        if (!waits) {
+            EXPECT_EQ(log.find("not yet written"), std::string::npos) << log;
+            continue;
+        }
+        ++listed;
+        EXPECT_NE(log.find("changes not yet written to ID 2."), std::string::npos) << log;
+        EXPECT_NE(log.find("If the server program stops first, they are forgotten"), std::string::npos) << log;
+        const size_t named = log.find("Not yet written: ID 2: ");
+        ASSERT_NE(named, std::string::npos) << log;
+        const char next = log[named + std::string("Not yet written: ID 2: ").size()];
+        EXPECT_TRUE(next != '.' && next != ';') << log;
+        if (mark.setup) {
+            EXPECT_NE(log.find("ID 2: the ring's system setup and input map."), std::string::npos) << log;
+        }
+    }
+    EXPECT_GE(listed, 5);  // gain, phantom and route marks, whole blocks, the ring's setup
+}
+
+}  // namespace
+}  // namespace silta
