@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/factory/device_factory.h"
@@ -108,6 +109,71 @@ TEST(ChannelsAfterCardSwap, EveryValueAndNameGoesToTheChannelItWasSetFor) {
     EXPECT_GT(swaps, 10000);
     EXPECT_GT(moved, 0);
     EXPECT_GT(dropped, 0);
+}
+
+}  // namespace
+}  // namespace silta
+
+namespace silta {
+namespace {
+
+// Where each MADI stream's inputs and outputs are, as the model maps them.
+std::map<std::tuple<int, bool, int>, int> MadiChannels(const CSiltaDevice& d) {
+    std::map<std::tuple<int, bool, int>, int> at;
+    for (int k = 0; k < d.GetMadiStreamCount(); ++k) {
+        for (int n = 0; n < d.GetMadiInputCount(k); ++n) at[{k, true, n}] = d.MadiInputToChannel(n, k);
+        for (int n = 0; n < d.GetMadiOutputCount(k); ++n) at[{k, false, n}] = d.MadiOutputToChannel(n, k);
+    }
+    return at;
+}
+
+// Every type with MADI streams, each of its first streams' input and output entries made
+// shorter, longer or disabled: a name and a waiting route stay with their stream's channel
+// (the channels after it are numbered anew), or are dropped when it has no such channel.
+TEST(ChannelsAfterCardSwap, EveryValueStaysWithItsMadiStreamChannel) {
+    const CSiltaStreamEntry entries[] = {{0, 32}, {1, 56}, {CSiltaStreamEntry::kDisabled, 64}};
+    int types = 0, moved = 0;
+    for (int t = 0; t < kDeviceFactoryCodeCount; ++t) {
+        const auto probe = CreateDevice(DeviceTypeCode(t));
+        if (!probe || probe->GetMadiStreamCount() < 2) continue;
+        ++types;
+        for (int entry = 0; entry < 4; ++entry) {
+            for (const CSiltaStreamEntry& to : entries) {
+                SCOPED_TRACE("type " + std::to_string(t) + ", entry " + std::to_string(entry) + " to " +
+                             std::to_string(to.standard) + "/" + std::to_string(to.channels));
+                const auto d = CreateDevice(DeviceTypeCode(t));
+                for (int e = 0; e < 2 * d->GetMadiStreamCount(); ++e) d->SetMadiStream(e, {0, 64});
+                const auto before = MadiChannels(*d);
+                for (const auto& [place, ch] : before) {
+                    d->SetName(ch, u"m" + std::u16string(1, char16_t(u'0' + ch % 10)) + char16_t(u'a' + ch / 10 % 26));
+                    if (!std::get<1>(place)) {
+                        d->SetSource(ch, {1, uint16_t(ch)});
+                        d->SetFlags(ch, kChannelFlagSource);
+                    }
+                }
+                std::map<int, std::u16string> names;
+                for (const auto& [place, ch] : before) names[ch] = d->GetName(ch);
+                const WaitingChanges waiting = NoteWaitingChanges(*d);
+                d->SetMadiStream(entry, to);
+                KeepWaitingChangesOfSameKind(*d, 4, waiting);
+                const auto after = MadiChannels(*d);
+                for (const auto& [place, ch] : after) {
+                    const auto was = before.find(place);
+                    ASSERT_NE(was, before.end());
+                    EXPECT_EQ(d->GetName(ch), names[was->second]) << "channel " << ch;
+                    if (std::get<1>(place)) continue;
+                    CSiltaChannelSource source;
+                    d->GetSource(ch, source);
+                    EXPECT_EQ(source, (CSiltaChannelSource{1, uint16_t(was->second)})) << "channel " << ch;
+                    EXPECT_EQ(d->GetFlags(ch) & kChannelFlagSource, kChannelFlagSource) << "channel " << ch;
+                    moved += ch != was->second ? 1 : 0;
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(types, 3);
+    EXPECT_GT(moved, 0);
 }
 
 }  // namespace
