@@ -149,13 +149,33 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
 }
 
 std::string DescribeWaitingChanges(const CSiltaDevice& device) {
-    const WaitingChanges waiting = NoteWaitingChanges(device);
     std::string text;
     const auto add = [&](const std::string& what) { text += (text.empty() ? "" : "; ") + what; };
-    for (const WaitingChanges::Channel& c : waiting.channels)
-        if (c.flags) add(Describe(waiting, c));
-    if (!waiting.videoRoutes.empty()) add(std::to_string(waiting.videoRoutes.size()) + " video routes");
-    // A whole-block mark on a device with no such channels now.
+    // A whole-block mark (a Send's merge) is said once, not channel by channel.
+    const bool wholeAnalog = device.dirtyWord & kWholeAnalogPending;
+    const bool wholeMaps = device.dirtyWord & kDirtyOutputMaps;
+    if (wholeAnalog) add("every channel's gain, PAD and phantom power");
+    if (wholeMaps) add("every route");
+    const std::vector<ChannelIdentity> identities = ChannelIdentities(device);
+    for (size_t i = 0; i < identities.size(); ++i) {
+        const int ch = int(i);
+        uint8_t flags = uint8_t(device.GetFlags(ch) & kPendingFlags);
+        if (wholeAnalog) flags &= uint8_t(~(kChannelFlagGainPad | kChannelFlagPhantom | kChannelAnalogWrite));
+        if (wholeMaps) flags &= uint8_t(~kChannelFlagSource);
+        if (!flags) continue;
+        const ChannelIdentity& id = identities[i];
+        const int index = id.part == ChannelIdentity::Part::CardPort ? id.index : device.GetIndexInGroup(ch);
+        add(DescribeChannel(id, index, ch, flags, device.GetName(ch)));
+    }
+    if (device.dirtyWord & kDirtyVideoMap) {
+        add("every video route");
+    } else {
+        int video = 0;
+        for (int ch = 0; ch < CSiltaVideoChannelSet::kChannelCount; ++ch)
+            if (device.Video().GetFlags(ch) & kVideoFlagSource) ++video;
+        if (video) add(std::to_string(video) + " video routes");
+    }
+    // A mark that names no channel the device now has.
     if (text.empty() && HasPendingChanges(device)) add("its channel settings");
     if (device.globalSetupWaiting) add("the ring's system setup and input map");
     return text;

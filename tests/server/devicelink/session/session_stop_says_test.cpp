@@ -103,6 +103,23 @@ TEST(SessionStop, SaysWhatWaitsForADeviceOffTheRingAndThatAProgramStopForgetsIt)
         if (mark.setup) {
             EXPECT_NE(log.find("ID 2: the ring's system setup and input map."), std::string::npos) << log;
         }
+        // What each mark the server sets is said as.
+        const struct {
+            bool applies;
+            const char* said;
+        } sayings[] = {
+            {(mark.dirty & (kDirtyAnalog | kDirtyAnalog2)) != 0, "every channel's gain, PAD and phantom power"},
+            {(mark.dirty & kDirtyOutputMaps) != 0, "every route"},
+            {(mark.dirty & kDirtyVideoMap) != 0, "every video route"},
+            {(mark.channelFlags & (kChannelFlagGainPad | kChannelAnalogWrite)) != 0,
+             mark.output ? "port 1 output 1 (gain)" : "port 1 input 1 (gain)"},
+            {!mark.output && (mark.channelFlags & kChannelFlagPhantom), "port 1 input 1 (phantom power)"},
+            {mark.output && (mark.channelFlags & kChannelFlagSource), "port 1 output 1 (route)"},
+        };
+        for (const auto& saying : sayings) {
+            if (!saying.applies) continue;
+            EXPECT_NE(log.find(saying.said), std::string::npos) << saying.said << "\n" << log;
+        }
     }
     EXPECT_GE(listed, 5);  // gain, phantom and route marks, whole blocks, the ring's setup
 }
