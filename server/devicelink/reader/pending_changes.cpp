@@ -17,9 +17,7 @@ constexpr uint8_t kPendingFlags = kChannelFlagGainPad | kChannelFlagSource | kCh
 
 // "port 1 input 1 (gain, name "Vox")": the channel as the user knew it, and what of it waited.
 std::string Describe(const WaitingChanges& before, const WaitingChanges::Channel& c) {
-    const ChannelIdentity& id = before.identities[size_t(c.ch)];
-    const bool inPort = id.part == ChannelIdentity::Part::CardPort;
-    return DescribeChannel(id, inPort ? id.index : c.index, c.ch, c.flags, c.name);
+    return DescribeChannel(before.identities[size_t(c.ch)], c.index, c.ch, c.flags, c.name);
 }
 
 }  // namespace
@@ -163,9 +161,7 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device) {
         if (wholeAnalog) flags &= uint8_t(~(kChannelFlagGainPad | kChannelFlagPhantom | kChannelAnalogWrite));
         if (wholeMaps) flags &= uint8_t(~kChannelFlagSource);
         if (!flags) continue;
-        const ChannelIdentity& id = identities[i];
-        const int index = id.part == ChannelIdentity::Part::CardPort ? id.index : device.GetIndexInGroup(ch);
-        add(DescribeChannel(id, index, ch, flags, device.GetName(ch)));
+        add(DescribeChannel(identities[i], device.GetIndexInGroup(ch), ch, flags, device.GetName(ch)));
     }
     if (device.dirtyWord & kDirtyVideoMap) {
         add("every video route");
@@ -214,8 +210,7 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
         device.GetSource(ch, source);
         if (what.role == 2 && source != was.source) flags |= kChannelFlagSource;
         if (!flags) continue;
-        const int index = what.part == ChannelIdentity::Part::CardPort ? what.index : device.GetIndexInGroup(ch);
-        add(DescribeChannel(what, index, ch, flags, u""));
+        add(DescribeChannel(what, device.GetIndexInGroup(ch), ch, flags, u""));
     }
     int video = 0;
     // The video outputs the type has (the map's read covers 40-79 for every video type).
@@ -232,9 +227,15 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
 
 std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name) {
     std::string text;
-    if (id.part == ChannelIdentity::Part::CardPort) text = "port " + std::to_string(id.group + 1) + " ";
+    switch (id.part) {
+    case ChannelIdentity::Part::CardPort: text = "port " + std::to_string(id.group + 1) + " "; break;
+    case ChannelIdentity::Part::MadiStream: text = "MADI " + std::to_string(id.group + 1) + " "; break;
+    case ChannelIdentity::Part::Group: text = "MADI CAT " + std::to_string(id.group + 1) + " "; break;
+    case ChannelIdentity::Part::Device: break;
+    }
+    const bool own = id.part == ChannelIdentity::Part::Device;
     text += id.role == 1 ? "input " : id.role == 2 ? "output " : "channel ";
-    text += std::to_string((id.role == 0 ? ch : index) + 1);
+    text += std::to_string((id.role == 0 ? ch : own ? index : id.index) + 1);
     std::string what;
     const auto add = [&](const std::string& part) { what += (what.empty() ? "" : ", ") + part; };
     if (flags & (kChannelFlagGainPad | kChannelAnalogWrite)) add("gain");

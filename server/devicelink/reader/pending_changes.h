@@ -80,9 +80,10 @@ struct ShownValues {
 ShownValues NoteShownValues(const CSiltaDevice& device);
 void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues& before);
 
-// "port 1 input 2 (gain, route, name "Vox")": a channel as the user knows it (`index`
-// among its port's, or the device's, inputs or outputs; `ch` for a channel that is
-// neither) and which of its values `flags` marks.
+// "port 1 input 2 (gain, route, name "Vox")", "MADI 2 output 5 (route)": a channel as
+// the user knows it (its place in its card port, MADI stream or group; else `index`, the
+// device's own index among its inputs or outputs; `ch` for a channel that is neither)
+// and which of its values `flags` marks.
 std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name);
 
 }  // namespace silta

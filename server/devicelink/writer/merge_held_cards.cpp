@@ -63,8 +63,7 @@ void MergeIntoHeldCards(CSiltaDevice& config, const CSiltaDevice& client, const 
         const uint8_t carried = CarriedBy(client, c, id.role);
         const std::u16string name = client.GetName(c);
         if (!carried && name.empty()) continue;
-        const int index = id.part == ChannelIdentity::Part::CardPort ? id.index : client.GetIndexInGroup(c);
-        dropped += (dropped.empty() ? "" : "; ") + DescribeChannel(id, index, c, carried, name);
+        dropped += (dropped.empty() ? "" : "; ") + DescribeChannel(id, client.GetIndexInGroup(c), c, carried, name);
     }
     // Gains after every PAD: a dual-mic PAD moves its partner's gain, which then takes its own.
     for (size_t ch = 0; ch < from.size(); ++ch) {
