@@ -44,9 +44,10 @@ std::vector<ChannelIdentity> ChannelIdentities(const CSiltaDevice& device) {
         ChannelIdentity& id = identities[size_t(ch)];
         id.connector = device.GetConnectorKind(ch);
         // A card model's fixed card is no slot of its settings: its channels are its own.
-        if (const auto place = CardPortOf(device, ch); place.set && SlotOf(device, *place.set) >= 0) {
+        const auto place = CardPortOf(device, ch);
+        if (const int slot = place.set ? SlotOf(device, *place.set) : -1; slot >= 0) {
             id.part = ChannelIdentity::Part::CardPort;
-            id.group = int8_t(SlotOf(device, *place.set));
+            id.group = int8_t(slot);
             id.role = RoleOf(*place.set, place.local);
             id.index = id.role == 0 ? place.local : place.set->GetIndexInGroup(place.local);
             continue;
