@@ -242,17 +242,7 @@ CSiltaServerUserList::CSiltaServerUserList(std::filesystem::path folder,
 
 namespace {
 
-AccountsSaveFault WriteFault(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS: return AccountsSaveFault::NotWritable;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return AccountsSaveFault::DiskFull;
-        default: return AccountsSaveFault::WriteFailed;
-    }
-}
+AccountsSaveFault WriteFault(int error) { return SaveFaultOfError(error); }
 
 // Paths in the log are whole: the server runs in a folder the reader may not know.
 std::string Shown(const std::filesystem::path& path) {

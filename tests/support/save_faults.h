@@ -39,6 +39,32 @@ inline std::string_view SaveFaultName(SaveFault fault) {
     return "?";
 }
 
+// A full disk for this whole process while it lives (the way for saves made by threads a
+// child would not have): every write of a regular file past its first byte fails.
+class ScopedFullDisk {
+public:
+    ScopedFullDisk() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ok_ = ::sigaction(SIGXFSZ, &ignore, &oldAction_) == 0 && ::getrlimit(RLIMIT_FSIZE, &saved_) == 0;
+        rlimit limit = saved_;
+        limit.rlim_cur = 1;
+        ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFullDisk() {
+        (void)::setrlimit(RLIMIT_FSIZE, &saved_);
+        (void)::sigaction(SIGXFSZ, &oldAction_, nullptr);
+    }
+    ScopedFullDisk(const ScopedFullDisk&) = delete;
+    ScopedFullDisk& operator=(const ScopedFullDisk&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    struct sigaction oldAction_ {};
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
 // What `save` returned in the child: 1 true, 0 false; -1 when the fault could not be set
 // up or the child did not end normally. `folder` is the folder made read-only.
 inline int RunWithSaveFault(SaveFault fault, const std::filesystem::path& folder, const std::function<bool()>& save) {

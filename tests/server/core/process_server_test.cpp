@@ -462,6 +462,48 @@ TEST_F(ServerProgramRun, ADataFolderThatCannotBeWrittenIsSaidAndAccountChangesAr
     EXPECT_EQ(test::ReadFileText(file), before);
 }
 
+// A settings folder the server may not write: said at start; an options write is refused
+// with status 42 and why, and the options stay as the server read them.
+TEST_F(ServerProgramRun, ASettingsFolderThatCannotBeWrittenIsSaidAndOptionChangesAreRefused) {
+    const fs::path folder = settings_.Path() / "Software" / "Siltavox";
+    ASSERT_TRUE(fs::is_directory(folder));
+    std::vector<std::string> arguments{"-debug"};
+    std::string program;
+    // As root the folder stays root's (mode 0755); otherwise it loses its write bit.
+    if (!Unprivileged(arguments, program, {folder})) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
+    struct WritableAgain {
+        const fs::path& folder;
+        ~WritableAgain() { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+    } writableAgain{folder};
+    if (::geteuid() != 0)
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    else
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    ServerProcess server(arguments, data_.Path(), Environment(), program);
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    CSiltaOptionsServer sent;
+    sent.AbsentDevices = 1;
+    {
+        TestClient admin(port);
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}))
+                            .value_or(std::vector<uint8_t>{})),
+                  ToHex(Hex("1A 2A 03")));
+        const auto read = admin.Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}));
+        OptionsReadReply data;
+        ASSERT_TRUE(read && Decode(*read, 2, data));
+        EXPECT_EQ(data.options.AbsentDevices, CSiltaOptionsServer::kDefaultAbsentDevices);
+    }
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_NE(server.Stderr().find("The server cannot write its settings folder " + fs::weakly_canonical(folder).string() +
+                                   " ("),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_FALSE(fs::exists(folder / "Server.ini"));
+}
+
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {
     ServerProcess server({"-debug"}, data_.Path(), {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
                                                     {"SILTAVOX_SERVER_PORT", "70000"}});
