@@ -173,6 +173,9 @@ void CSiltaServer::LoadState() {
         LogError("The user list could not be read; no one can log in until it is reset with -resetusers");
 
     (void)configuration_.LoadScript();
+    if (const auto why = configuration_.SaveProblem())
+        LogWarning("The configuration cannot be saved to " + WholeFolder(configuration_.ScriptPath()).string() + " (" + *why +
+                   "): changes to it hold only until the server stops, and clients are told so");
 }
 
 // Only periods within the option ranges reach the timer: a value kept out of range

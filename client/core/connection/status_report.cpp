@@ -166,10 +166,12 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 }
 
 // Statuses 41, 42 and 43: a file the server could not save; the byte says why. 41 and 42
-// refused the change, 43 made it but the server forgets it when it stops.
+// refused the change; 43 made it but the server forgets it when it stops, and a second
+// byte gives the status the change had (32: the devices were not written).
 bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
     uint8_t fault = 0;
-    if (!reply.ReadByte(fault)) return false;
+    uint8_t answered = 0;
+    if (!reply.ReadByte(fault) || (status == 43 && !reply.ReadByte(answered))) return false;
     constexpr std::u16string_view kAccountsWhy[] = {
         u"",
         u"The accounts file could not be read when the server started and is kept as it is until it is repaired.",
@@ -192,7 +194,9 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
     };
     using Texts = std::span<const std::u16string_view>;
     const Texts why = status == 41 ? Texts(kAccountsWhy) : status == 42 ? Texts(kOptionsWhy) : Texts(kConfigurationWhy);
-    report.text = GetErrorMessage(status);
+    report.text.clear();
+    if (answered == 32) (report.text = GetErrorMessage(answered)) += u"\n";
+    report.text += GetErrorMessage(status);
     if (fault < why.size() && !why[fault].empty()) (report.text += u"\n") += why[fault];
     report.style = status == 43 ? kStyleWarning : kStyleError;
     return true;

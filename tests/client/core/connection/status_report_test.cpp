@@ -117,11 +117,17 @@ const ReplyCase kCases[] = {
      u"The server may not write its settings folder.",
      kStyleError},
     {"options not saved, no reason", 42, "", 26, u"Invalid buffer content.", kStyleError},
-    {"configuration not saved, disk full", 43, "04", 43,
+    {"configuration not saved, disk full", 43, "04 00", 43,
      u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
      u"stops.\nThe disk of the server's data folder is full.",
      kStyleWarning},
-    {"configuration not saved, a reason of a later server", 43, "09", 43,
+    {"configuration not saved, server offline", 43, "05 20", 43,
+     u"Server is found offline. Only server configuration was updated.\n"
+     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
+     u"stops.\nThe server's configuration script Silta.tqs could not be written.",
+     kStyleWarning},
+    {"configuration not saved, no status behind", 43, "04", 26, u"Invalid buffer content.", kStyleError},
+    {"configuration not saved, a reason of a later server", 43, "09 00", 43,
      u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
      u"stops.",
      kStyleWarning},
