@@ -118,6 +118,14 @@ std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path& p
     return std::nullopt;
 }
 
+std::string ShownSavePath(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+    const auto target = SaveTargetOf(path);
+    const std::filesystem::path wholeTarget = target ? std::filesystem::absolute(*target, ec).lexically_normal() : whole;
+    return wholeTarget != whole ? whole.string() + " (a link to " + wholeTarget.string() + ")" : whole.string();
+}
+
 std::optional<std::string> DanglingLinkText(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::symlink) return std::nullopt;

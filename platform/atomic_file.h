@@ -44,6 +44,9 @@ namespace silta {
 // from the folder of the link). None, with errno ELOOP, for a chain of links that does
 // not end.
 std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path& path);
+// A saved file's path as a log names it: whole (a server runs in a folder the reader may
+// not know) and, for a link, with where it leads: "<path> (a link to <target>)".
+std::string ShownSavePath(const std::filesystem::path& path);
 // "<path> is a link to <where>, which does not exist" for a link that leads nowhere;
 // none for anything else.
 std::optional<std::string> DanglingLinkText(const std::filesystem::path& path);

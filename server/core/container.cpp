@@ -30,15 +30,7 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
     return "it cannot be used";
 }
 
-// A path as the log names it: whole (the server runs in a folder the reader may not
-// know), and through a link, where it leads too.
-std::string Shown(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
-    const auto target = SaveTargetOf(path);
-    const std::filesystem::path wholeTarget = target ? std::filesystem::absolute(*target, ec).lexically_normal() : whole;
-    return wholeTarget != whole ? whole.string() + " (a link to " + wholeTarget.string() + ")" : whole.string();
-}
+std::string Shown(const std::filesystem::path& path) { return ShownSavePath(path); }
 
 }  // namespace
 

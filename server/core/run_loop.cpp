@@ -239,10 +239,12 @@ bool CSiltaServer::Shutdown() {
         ok = false;
     }
     CleanupWinsock();
-    // A users file that could not be read is kept for repair.
+    // A users file that could not be read is kept for repair; a failed save that loses
+    // nothing (every change was saved when it was made) is no failure of the stop.
+    const bool accountsChanged = users_.HasUnsavedChanges();
     if (users_.IsKeepingUnreadableFile()) {
         LogInfo("The unreadable user list was left as it is");
-    } else if (!users_.Save()) {
+    } else if (!users_.Save() && accountsChanged) {
         LogError("The user list could not be saved");
         ok = false;
     }

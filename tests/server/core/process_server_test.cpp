@@ -394,9 +394,10 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
         const char* what;
         std::string keyText;  // empty: no key file
         const char* why;
+        const char* refused;  // an added account's reply: the key's reason
     } cases[] = {
-        {"missing", "", "which is missing"},
-        {"another installation's", std::string(32, 'Z'), "which is not the key they were sealed with"},
+        {"missing", "", "which is missing", "1C 29 02"},
+        {"another installation's", std::string(32, 'Z'), "which is not the key they were sealed with", "1C 29 06"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,7 +408,7 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
         ASSERT_NE(port, 0) << server.Stderr();
         EXPECT_EQ(LogsIn(port, kAdministrator), 0);
         EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 1);
-        EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex("1C 29 01")));
+        EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex(c.refused)));
         server.Signal(SIGINT);
         EXPECT_EQ(server.Wait(), 0) << server.Stderr();
         const std::string log = server.Stderr();
