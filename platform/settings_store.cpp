@@ -219,11 +219,10 @@ bool SettingsStore::Update(std::string_view key, std::span<const Change> changes
     std::lock_guard lock(WriteMutex());
     const auto content = FileText(*file);
     if (!content) {
-        // A file that exists but cannot be read must not be replaced by a fresh one.
+        // A file that exists but cannot be read must not be replaced by a fresh one; a
+        // link to nothing is kept, and the file made where it leads.
         std::error_code ec;
-        if (std::filesystem::symlink_status(*file, ec).type() !=
-            std::filesystem::file_type::not_found)
-            return false;
+        if (std::filesystem::status(*file, ec).type() != std::filesystem::file_type::not_found) return false;
         if (!anyValue) return true;  // nothing to delete
     }
 

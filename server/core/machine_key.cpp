@@ -86,8 +86,8 @@ MachineKeyRead ReadMachineKey(const std::filesystem::path& file) {
 
 MachineKeyRead ReadOrCreateMachineKey(const std::filesystem::path& file) {
     std::error_code ec;
-    if (SodiumReady() &&
-        std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found &&
+    // A link to nothing is kept: the key is made where it leads.
+    if (SodiumReady() && std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found &&
         !CreateKeyFile(file)) {
         MachineKeyRead read;
         read.error = errno;
