@@ -15,12 +15,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "tests/support/source_scan.h"
+#include "tests/support/temp_folder.h"
 
 namespace silta::test {
 
@@ -98,6 +108,81 @@ inline int RunWithSaveFault(SaveFault fault, const std::filesystem::path& folder
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
     return WEXITSTATUS(status);
+}
+
+// One place in the code that saves a file, for a table over all of them.
+struct SaveSite {
+    const char* source;  // the file that saves, below the source root
+    const char* what;
+    // Where the file is, for a save into `dir`.
+    std::function<std::filesystem::path(const std::filesystem::path& dir)> file;
+    // The save, run in a child process of its own (RunWithSaveFault).
+    std::function<bool(const std::filesystem::path& dir)> save;
+    bool replaces = true;  // false: makes the file only when there is none
+};
+
+// Every source file below `folders` that calls the one save (or the script file save
+// built on it) is a row's source, and no source writes a file another way.
+inline void ExpectTheTableHasEveryPlaceThatSaves(const std::filesystem::path& root,
+                                                 std::initializer_list<std::string_view> folders,
+                                                 const std::vector<SaveSite>& sites) {
+    std::set<std::string> saving =
+        SourcesHolding(root, folders, {"WriteFileAtomic(", "CreateFileAtomic(", "WriteScriptTextFile("});
+    for (const char* declaring : {"platform/atomic_file.cpp", "platform/atomic_file.h", "script/writers/script_file_frames.h"})
+        saving.erase(declaring);
+    std::set<std::string> rows;
+    for (const SaveSite& site : sites) rows.insert(site.source);
+    EXPECT_EQ(saving, rows);
+    std::set<std::string> others =
+        SourcesHolding(root, folders, {"ofstream", "fopen(", "O_CREAT", "O_WRONLY", "QSaveFile", "fwrite("});
+    others.erase("platform/atomic_file.cpp");
+    EXPECT_EQ(others, std::set<std::string>{});
+}
+
+// Each row against each fault: through a link (relative, from the file's folder to
+// another) the file it leads to is written and the link stays; a link to nothing stays
+// and the file is made where it leads; a read-only folder or a full disk fails with the
+// old file whole and nothing left beside it.
+inline void ExpectEverySaveWritesThroughLinksAndKeepsTheOldFile(const std::vector<SaveSite>& sites) {
+    namespace fs = std::filesystem;
+    const std::string old = "old contents";
+    const auto text = [](const fs::path& p) {
+        const auto bytes = ReadWholeFile(p);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    };
+    for (const SaveSite& site : sites) {
+        for (const SaveFault fault : kAllSaveFaults) {
+            SCOPED_TRACE(std::string(site.what) + " (" + site.source + ") with " + std::string(SaveFaultName(fault)));
+            const TempFolder top;
+            const fs::path dir = top.Path() / "data";
+            const fs::path file = site.file(dir);
+            const fs::path target = top.Path() / "elsewhere" / "real";
+            fs::create_directories(file.parent_path());
+            fs::create_directories(target.parent_path());
+            const bool linked = fault == SaveFault::Link || fault == SaveFault::DanglingLink;
+            const bool hasOld = site.replaces && fault != SaveFault::DanglingLink;
+            if (linked) fs::create_symlink(fs::relative(target, file.parent_path()), file);
+            if (hasOld) std::ofstream(linked ? target : file) << old;
+            std::set<fs::path> before;
+            for (const auto& entry : fs::directory_iterator(file.parent_path())) before.insert(entry.path());
+
+            const int result = RunWithSaveFault(fault, file.parent_path(), [&] { return site.save(dir); });
+            EXPECT_NE(result, -1) << "the fault could not be set up";
+            if (linked) {
+                EXPECT_EQ(result, 1);
+                EXPECT_TRUE(fs::is_symlink(file));
+                EXPECT_TRUE(fs::is_regular_file(target));
+                EXPECT_NE(text(target), old);
+                EXPECT_NE(text(target), "<none>");
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(text(file), hasOld ? old : "<none>");
+            std::set<fs::path> after;
+            for (const auto& entry : fs::directory_iterator(file.parent_path())) after.insert(entry.path());
+            EXPECT_EQ(after, before);
+        }
+    }
 }
 
 }  // namespace silta::test

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,21 +30,6 @@ namespace silta::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The calls that save a file, and what writes a file any other way.
-const std::initializer_list<std::string_view> kSaveCalls = {"WriteFileAtomic(", "CreateFileAtomic(",
-                                                                "WriteScriptTextFile("};
-const std::initializer_list<std::string_view> kOtherWrites = {"ofstream", "fopen(", "O_CREAT", "O_WRONLY",
-                                                                  "QSaveFile", "fwrite("};
-
-struct SaveSite {
-    const char* source;  // the file that saves, below the source root
-    const char* what;
-    // Where the file is, for a save into `dir`.
-    std::function<fs::path(const fs::path& dir)> file;
-    std::function<bool(const fs::path& dir)> save;
-    bool replaces = true;  // false: makes the file only when there is none
-};
 
 void WriteTool(const fs::path& file) {
     std::ofstream(file) << "#!/bin/sh\nexit 0\n";
@@ -113,61 +97,14 @@ TEST(ServerSaveSites, TheTableHasEveryPlaceThatSavesAndNothingWritesAnotherWay) 
     const auto root = SourceRoot();
     ASSERT_TRUE(root) << "the build folder names no source tree";
     const std::initializer_list<std::string_view> folders = {"platform", "model", "script", "server"};
-    std::set<std::string> saving = SourcesHolding(*root, folders, kSaveCalls);
-    saving.erase("platform/atomic_file.cpp");  // the one save itself
-    saving.erase("platform/atomic_file.h");
-    saving.erase("script/writers/script_file_frames.h");
-    std::set<std::string> rows;
-    for (const SaveSite& site : ServerSaveSites()) rows.insert(site.source);
-    EXPECT_EQ(saving, rows);
-    std::set<std::string> others = SourcesHolding(*root, folders, kOtherWrites);
-    others.erase("platform/atomic_file.cpp");
-    EXPECT_EQ(others, std::set<std::string>{});
+    ExpectTheTableHasEveryPlaceThatSaves(*root, folders, ServerSaveSites());
 }
 
-// Through a link (relative, from the file's folder to another) the file it leads to is
-// written and the link stays; a link to nothing stays and the file is made where it
-// leads; a read-only folder or a full disk fails with the old file whole and nothing
-// left beside it.
+// Through a link the file it leads to is written and the link stays; a link to nothing
+// stays and the file is made where it leads; a read-only folder or a full disk fails with
+// the old file whole and nothing left beside it.
 TEST(ServerSaveSites, EverySaveWritesThroughLinksAndKeepsTheOldFileOnAFault) {
-    const std::string old = "old contents";
-    for (const SaveSite& site : ServerSaveSites()) {
-        for (const SaveFault fault : kAllSaveFaults) {
-            SCOPED_TRACE(std::string(site.what) + " (" + site.source + ") with " + std::string(SaveFaultName(fault)));
-            const TempFolder top;
-            const fs::path dir = top.Path() / "data";
-            const fs::path file = site.file(dir);
-            const fs::path target = top.Path() / "elsewhere" / "real";
-            fs::create_directories(file.parent_path());
-            fs::create_directories(target.parent_path());
-            const bool linked = fault == SaveFault::Link || fault == SaveFault::DanglingLink;
-            const bool hasOld = site.replaces && fault != SaveFault::DanglingLink;
-            if (linked) fs::create_symlink(fs::relative(target, file.parent_path()), file);
-            if (hasOld) std::ofstream(linked ? target : file) << old;
-            std::set<fs::path> before;
-            for (const auto& entry : fs::directory_iterator(file.parent_path())) before.insert(entry.path());
-
-            const int result = RunWithSaveFault(fault, file.parent_path(), [&] { return site.save(dir); });
-            EXPECT_NE(result, -1) << "the fault could not be set up";
-            const auto text = [](const fs::path& p) {
-                const auto bytes = ReadWholeFile(p);
-                return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
-            };
-            if (linked) {
-                EXPECT_EQ(result, 1);
-                EXPECT_TRUE(fs::is_symlink(file));
-                EXPECT_TRUE(fs::is_regular_file(target));
-                EXPECT_NE(text(target), old);
-                EXPECT_NE(text(target), "<none>");
-                continue;
-            }
-            EXPECT_EQ(result, 0);
-            EXPECT_EQ(text(file), hasOld ? old : "<none>");
-            std::set<fs::path> after;
-            for (const auto& entry : fs::directory_iterator(file.parent_path())) after.insert(entry.path());
-            EXPECT_EQ(after, before);
-        }
-    }
+    ExpectEverySaveWritesThroughLinksAndKeepsTheOldFile(ServerSaveSites());
 }
 
 }  // namespace
