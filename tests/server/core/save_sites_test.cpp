@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "model/options/options_server.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
-#include "script/writers/script_file_frames.h"
 #include "server/core/container.h"
 #include "server/core/machine_key.h"
 #include "server/core/service.h"
 #include "server/core/users_file.h"
 #include "tests/support/save_faults.h"
+#include "tests/support/shared_save_sites.h"
 #include "tests/support/source_scan.h"
 #include "tests/support/temp_folder.h"
 
@@ -37,7 +36,8 @@ void WriteTool(const fs::path& file) {
 }
 
 std::vector<SaveSite> ServerSaveSites() {
-    return {
+    std::vector<SaveSite> sites = SharedSaveSites();
+    sites.insert(sites.end(), {
         {"server/core/container.cpp", "the configuration script",
          [](const fs::path& dir) { return dir / "Silta.tqs"; },
          [](const fs::path& dir) {
@@ -56,24 +56,12 @@ std::vector<SaveSite> ServerSaveSites() {
         {"server/core/machine_key.cpp", "the key file",
          [](const fs::path& dir) { return dir / "SiltaUsers.key"; },
          [](const fs::path& dir) { return ReadOrCreateMachineKey(dir / "SiltaUsers.key").key.has_value(); }, false},
-        {"model/options/options_server.cpp", "the server options",
-         [](const fs::path& dir) { return dir / "Software" / "Siltavox" / "Server.ini"; },
-         [](const fs::path& dir) {
-             SettingsStore store(dir);
-             CSiltaOptionsServer options;
-             (void)options.Load(store);
-             options.AbsentDevices = 1;
-             return options.Save(store);
-         }},
         {"platform/settings_store.cpp", "a machine setting",
          [](const fs::path& dir) { return dir / "Software" / "Siltavox" / "Accounts.ini"; },
          [](const fs::path& dir) {
              SettingsStore store(dir);
              return store.WriteString("Software\\Siltavox\\Accounts", "DefaultAdministratorPassword", u"pw");
          }},
-        {"script/writers/script_file_frames.cpp", "a script file",
-         [](const fs::path& dir) { return dir / "any.tqs"; },
-         [](const fs::path& dir) { return WriteScriptTextFile(dir / "any.tqs", u"\uFEFF/* */"); }},
         {"server/core/service.cpp", "the service unit",
          [](const fs::path& dir) { return dir / "siltavox-server.service"; },
          [](const fs::path& dir) {
@@ -90,7 +78,8 @@ std::vector<SaveSite> ServerSaveSites() {
              std::fclose(quiet);
              return installed;
          }},
-    };
+    });
+    return sites;
 }
 
 TEST(ServerSaveSites, TheTableHasEveryPlaceThatSavesAndNothingWritesAnotherWay) {

@@ -16,11 +16,10 @@
 #include "client/core/document/legacy_document.h"
 #include "client/core/document/legacy_save.h"
 #include "client/core/session/log_window_file.h"
-#include "model/options/options_server.h"
 #include "platform/settings_store.h"
-#include "script/writers/script_file_frames.h"
 #include "tests/client/core/document/macro_test_host.h"
 #include "tests/support/save_faults.h"
+#include "tests/support/shared_save_sites.h"
 #include "tests/support/source_scan.h"
 
 namespace silta::test {
@@ -42,7 +41,8 @@ public:
 };
 
 std::vector<SaveSite> ClientSaveSites() {
-    return {
+    std::vector<SaveSite> sites = SharedSaveSites();
+    sites.insert(sites.end(), {
         {"client/core/document/document_script_io.cpp", "a configuration document",
          [](const fs::path& dir) { return dir / "show.tqs"; },
          [](const fs::path& dir) {
@@ -89,19 +89,8 @@ std::vector<SaveSite> ClientSaveSites() {
              SettingsStore store(dir);
              return store.WriteDword("Software\\Siltavox\\Client", "OnlineMode", 1);
          }},
-        {"model/options/options_server.cpp", "the server options a workstation keeps",
-         [](const fs::path& dir) { return dir / "Software" / "Siltavox" / "Server.ini"; },
-         [](const fs::path& dir) {
-             SettingsStore store(dir);
-             CSiltaOptionsServer options;
-             (void)options.Load(store);
-             options.AbsentDevices = 1;
-             return options.Save(store);
-         }},
-        {"script/writers/script_file_frames.cpp", "a script file",
-         [](const fs::path& dir) { return dir / "any.tqs"; },
-         [](const fs::path& dir) { return WriteScriptTextFile(dir / "any.tqs", u"\uFEFF/* */"); }},
-    };
+    });
+    return sites;
 }
 
 TEST(ClientSaveSites, TheTableHasEveryPlaceThatSavesAndNothingWritesAnotherWay) {
