@@ -159,6 +159,9 @@ void CSiltaServer::StopWithoutSaving() {
 void CSiltaServer::LoadState() {
     SettingsStore settings = MachineSettings(setup_);
     std::vector<OptionsLoadIssue> issues;
+    if (const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey))
+        if (const auto dangling = DanglingLinkText(*file))
+            LogWarning(*dangling + ": the server options start from their defaults and are saved where it leads");
     (void)options_.Load(settings, &issues);
     LogOptionIssues(issues);
     SayWhetherSettingsFolderIsWritable(settings);

@@ -505,6 +505,24 @@ TEST_F(ServerProgramRun, ASettingsFolderThatCannotBeWrittenIsSaidAndOptionChange
     EXPECT_FALSE(fs::exists(folder / "Server.ini"));
 }
 
+// Server.ini as a link to nothing: said at start, kept, and the options saved where it
+// leads.
+TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    const fs::path target = data_.Path() / "options" / "Server.ini";
+    fs::create_directories(target.parent_path());
+    fs::create_symlink(target, file);
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find(file.string() + " is a link to " + target.string() + ", which does not exist"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
+}
+
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {
     ServerProcess server({"-debug"}, data_.Path(), {{"SILTAVOX_SYSTEM_DIR", settings_.Path().string()},
                                                     {"SILTAVOX_SERVER_PORT", "70000"}});
