@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace silta {
 namespace {
@@ -66,6 +67,11 @@ mode_t CurrentUmask() {
 
 mode_t DefaultMode() { return 0666 & ~CurrentUmask(); }
 
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
 // The rename is only durable once the folder's entry is on disk too.
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,35 +80,101 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The temporary file beside `target`, written, flushed and given `finalMode`; none with
+// errno set when that fails (nothing is left behind).
+std::optional<std::string> WriteTemporary(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                                          mode_t finalMode) {
+    const std::filesystem::path folder = FolderOf(target);
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+    if (fd.Get() < 0) return std::nullopt;
+    const bool written =
+        WriteAll(fd.Get(), bytes) && ::fchmod(fd.Get(), finalMode) == 0 && ::fsync(fd.Get()) == 0;
+    if (!fd.Close() || !written) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return std::nullopt;
+    }
+    return temp;
+}
+
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+std::optional<std::filesystem::path> SaveTargetOf(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    // As many links as the kernel itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (std::filesystem::symlink_status(at, ec).type() != std::filesystem::file_type::symlink) return at;
+        const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            errno = ec.value();
+            return std::nullopt;
+        }
+        at = next.is_absolute() ? next : (at.parent_path() / next).lexically_normal();
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+std::string ShownSavePath(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec).lexically_normal();
+    const auto target = SaveTargetOf(path);
+    const std::filesystem::path wholeTarget = target ? std::filesystem::absolute(*target, ec).lexically_normal() : whole;
+    return wholeTarget != whole ? whole.string() + " (a link to " + wholeTarget.string() + ")" : whole.string();
+}
+
+std::optional<std::string> DanglingLinkText(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::symlink) return std::nullopt;
+    if (std::filesystem::status(path, ec).type() != std::filesystem::file_type::not_found) return std::nullopt;
+    const auto target = SaveTargetOf(path);
+    return path.string() + " is a link to " +
+           (target ? target->string() : std::filesystem::read_symlink(path, ec).string()) + ", which does not exist";
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                      std::optional<mode_t> mode) {
-    if (target.filename().empty()) return false;
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    if (path.filename().empty()) return false;
+    const auto target = SaveTargetOf(path);
+    if (!target) return false;
 
     mode_t finalMode;
     if (mode) {
         finalMode = *mode;
     } else {
         struct stat st {};
-        finalMode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultMode();
+        finalMode = ::stat(target->c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultMode();
     }
-
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.Get() < 0) return false;
-
-    const bool written =
-        WriteAll(fd.Get(), bytes) && ::fchmod(fd.Get(), finalMode) == 0 && ::fsync(fd.Get()) == 0;
-    if (!fd.Close() || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    const auto temp = WriteTemporary(*target, bytes, finalMode);
+    if (!temp) return false;
+    if (::rename(temp->c_str(), target->c_str()) != 0) {
         const int error = errno;
-        ::unlink(temp.c_str());
+        ::unlink(temp->c_str());
         errno = error;
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(FolderOf(*target));
+    return true;
+}
+
+bool CreateFileAtomic(const std::filesystem::path& path, std::span<const uint8_t> bytes, mode_t mode) {
+    if (path.filename().empty()) return false;
+    const auto target = SaveTargetOf(path);
+    if (!target) return false;
+    const auto temp = WriteTemporary(*target, bytes, mode);
+    if (!temp) return false;
+    // link() never replaces: a file made by anyone first stays.
+    const bool linked = ::link(temp->c_str(), target->c_str()) == 0;
+    const int error = errno;
+    ::unlink(temp->c_str());
+    if (!linked) {
+        errno = error;
+        return false;
+    }
+    SyncFolder(FolderOf(*target));
     return true;
 }
 

@@ -194,39 +194,61 @@ bool SettingsStore::DeleteKey(std::string_view key) {
     return !ec;
 }
 
-bool SettingsStore::Update(std::string_view key, std::string_view name,
-                           const std::optional<std::string>& typedValue) {
+bool SettingsStore::WriteValues(std::string_view key, std::span<const SettingsValue> values) {
+    std::vector<Change> changes;
+    for (const SettingsValue& v : values) {
+        if (const auto* text = std::get_if<std::u16string>(&v.value))
+            changes.emplace_back(v.name, std::string(kString) + text::EscapeText(*text));
+        else
+            changes.emplace_back(v.name, std::string(kDword) + text::FormatDword(std::get<uint32_t>(v.value)));
+    }
+    return Update(key, changes);
+}
+
+bool SettingsStore::Update(std::string_view key, std::span<const Change> changes) {
     const auto file = KeyFile(key);
-    const auto name16 = text::FromUtf8(name);
-    if (!file || !name16) return false;
+    if (!file) return false;
+    std::vector<std::u16string> names16;
+    for (const Change& change : changes) {
+        auto name16 = text::FromUtf8(change.first);
+        if (!name16) return false;
+        names16.push_back(std::move(*name16));
+    }
+    const auto anyValue = std::ranges::any_of(changes, [](const Change& c) { return c.second.has_value(); });
 
     std::lock_guard lock(WriteMutex());
     const auto content = FileText(*file);
     if (!content) {
-        // A file that exists but cannot be read must not be replaced by a fresh one.
+        // A file that exists but cannot be read must not be replaced by a fresh one; a
+        // link to nothing is kept, and the file made where it leads.
         std::error_code ec;
-        if (std::filesystem::symlink_status(*file, ec).type() !=
-            std::filesystem::file_type::not_found)
-            return false;
-        if (!typedValue) return true;  // nothing to delete
+        if (std::filesystem::status(*file, ec).type() != std::filesystem::file_type::not_found) return false;
+        if (!anyValue) return true;  // nothing to delete
     }
 
     std::string out;
     if (!content) out = "; Siltavox settings: " + std::string(key) + "\n";
-    bool placed = false;
+    std::vector<bool> placed(changes.size(), false);
     for (std::string_view line : content ? SplitLines(*content) : std::vector<std::string_view>{}) {
         const auto entry = ParseEntry(line);
-        if (entry && entry->name == name) {
+        const auto at = entry ? std::ranges::find_if(changes, [&](const Change& c) { return c.first == entry->name; })
+                              : changes.end();
+        if (at != changes.end()) {
+            const size_t i = size_t(at - changes.begin());
             // Duplicates from hand edits collapse into the first line of the name.
-            if (typedValue && !placed) out += text::EscapeText(*name16) + "=" + *typedValue + "\n";
-            placed = true;
+            if (at->second && !placed[i]) out += text::EscapeText(names16[i]) + "=" + *at->second + "\n";
+            placed[i] = true;
             continue;
         }
         out.append(line);
         out += '\n';
     }
-    if (typedValue && !placed) out += text::EscapeText(*name16) + "=" + *typedValue + "\n";
-    if (!typedValue && !placed) return true;  // deleting a value that is not there
+    bool changed = false;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].second && !placed[i]) out += text::EscapeText(names16[i]) + "=" + *changes[i].second + "\n";
+        changed = changed || changes[i].second.has_value() || placed[i];
+    }
+    if (!changed) return true;  // deleting values that are not there
 
     std::error_code ec;
     std::filesystem::create_directories(file->parent_path(), ec);

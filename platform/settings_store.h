@@ -21,9 +21,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace silta {
+
+// One value of a WriteValues batch: a string or a dword.
+struct SettingsValue {
+    std::string_view name;
+    std::variant<std::u16string, uint32_t> value;
+};
 
 enum class SettingsScope { Machine, User };
 
@@ -52,6 +60,8 @@ public:
     [[nodiscard]] bool WriteDword(std::string_view key, std::string_view name, uint32_t value);
     [[nodiscard]] bool WriteBinary(std::string_view key, std::string_view name,
                                    std::span<const uint8_t> value);
+    // Every value in one save of the key's file: all are written, or none.
+    [[nodiscard]] bool WriteValues(std::string_view key, std::span<const SettingsValue> values);
 
     // True when the value (or the key with all its values and subkeys) is gone
     // afterwards, whether it existed or not.
@@ -61,9 +71,14 @@ public:
 private:
     // The raw `type:value` text of a value; none when the key or value is missing.
     std::optional<std::string> ReadRaw(std::string_view key, std::string_view name) const;
-    // Replaces the value's line with `typedValue`, or removes it when none.
+    // Replaces each value's line with its typed text, or removes it when none.
+    using Change = std::pair<std::string_view, std::optional<std::string>>;
+    [[nodiscard]] bool Update(std::string_view key, std::span<const Change> changes);
     [[nodiscard]] bool Update(std::string_view key, std::string_view name,
-                              const std::optional<std::string>& typedValue);
+                              const std::optional<std::string>& typedValue) {
+        const Change change{name, typedValue};
+        return Update(key, std::span(&change, 1));
+    }
 
     std::filesystem::path root_;
     std::optional<mode_t> fileMode_;

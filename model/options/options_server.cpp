@@ -162,16 +162,17 @@ bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssu
 }
 
 bool CSiltaOptionsServer::Save(SettingsStore& store) {
-    if (!OpenOrCreateKey(store, kSettingsKey)) return false;
-    const auto key = kSettingsKey;
-    bool ok = store.WriteString(key, "InterfacePort", InterfacePort);
-    ok = store.WriteDword(key, "UpdatePeriod", UpdatePeriod) && ok;
-    ok = store.WriteDword(key, "ReconnectionPeriod", ReconnectionPeriod) && ok;
-    ok = store.WriteDword(key, "SocketPort", SocketPort) && ok;
-    ok = store.WriteDword(key, "RemoteServer", RemoteServer) && ok;
-    ok = store.WriteDword(key, "InternalCommunication", InternalCommunication) && ok;
-    ok = store.WriteDword(key, "AbsentDevices", AbsentDevices) && ok;
-    return ok;
+    // One save of the file: a failed one leaves every value as it was on disk.
+    const SettingsValue values[] = {
+        {"InterfacePort", InterfacePort},
+        {"UpdatePeriod", UpdatePeriod},
+        {"ReconnectionPeriod", ReconnectionPeriod},
+        {"SocketPort", SocketPort},
+        {"RemoteServer", RemoteServer},
+        {"InternalCommunication", InternalCommunication},
+        {"AbsentDevices", AbsentDevices},
+    };
+    return store.WriteValues(kSettingsKey, values);
 }
 
 bool CSiltaOptionsServer::Write(CSiltaDataBuffer& buffer) const {

@@ -9,7 +9,7 @@ constexpr std::u16string_view kUnknown = u"Unknown error.";
 
 // Indexed by status; an empty entry has no text of its own. The texts are shown to
 // users and compared by peers as they stand, spelling included.
-constexpr std::array<std::u16string_view, 42> kTexts = {
+constexpr std::array<std::u16string_view, 44> kTexts = {
     /*  0 */ u"",
     /*  1 */ u"Access denied - not enough priveleges.",
     /*  2 */ u"",
@@ -61,6 +61,9 @@ constexpr std::array<std::u16string_view, 42> kTexts = {
     /* 40 */ u"Another device on the network already has the device ID to be written.\n"
              u"Nothing was written.",
     /* 41 */ u"The server could not save the user accounts.\nThe accounts were left as they were.",
+    /* 42 */ u"The server could not save its options.\nThe options were left as they were.",
+    /* 43 */ u"The server could not save its configuration.\n"
+             u"The change is in force, but the server forgets it when it stops.",
 };
 
 }  // namespace

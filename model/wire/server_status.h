@@ -3,8 +3,11 @@
 // texts are those of GetErrorMessage. Some statuses carry data behind the byte: 2 and 34
 // a scan state, 4 the scan state, 5 the firmware revision word, 9 the instruction number
 // and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs,
-// 40 the ring ID asked for, 41 why the accounts could not be saved (AccountsSaveFault).
+// 40 the ring ID asked for, 41 why the accounts could not be saved, 42 why the options
+// could not be saved, 43 why the configuration could not be saved (each an
+// AccountsSaveFault).
 
+#include <cerrno>
 #include <cstdint>
 
 namespace silta {
@@ -51,9 +54,16 @@ enum class ServerStatus : uint8_t {
     // An account change refused because the list could not be saved; the list is as it
     // was. The byte behind the status is an AccountsSaveFault.
     AccountsNotSaved = 41,
+    // An options write refused because the options could not be saved; the options are as
+    // they were. The byte behind the status is an AccountsSaveFault.
+    OptionsNotSaved = 42,
+    // A change made (to the configuration, and to the devices online) that the server
+    // could not save to its configuration script: it holds until the server stops. Not a
+    // refusal. The byte behind the status is an AccountsSaveFault.
+    ConfigurationNotSaved = 43,
 };
 
-// Why the user accounts could not be saved.
+// Why the user accounts (or the options, or the configuration) could not be saved.
 enum class AccountsSaveFault : uint8_t {
     None = 0,
     // The file could not be read at start and is kept as it is until it is repaired.
@@ -66,6 +76,22 @@ enum class AccountsSaveFault : uint8_t {
     DiskFull = 4,
     // Any other failure to write the file.
     WriteFailed = 5,
+    // The accounts file is kept because its passwords are sealed with a key that is not
+    // the one in the key file.
+    KeyDiffers = 6,
 };
+
+// The fault of a save that failed with `error` (an errno value).
+constexpr AccountsSaveFault SaveFaultOfError(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return AccountsSaveFault::NotWritable;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return AccountsSaveFault::DiskFull;
+        default: return AccountsSaveFault::WriteFailed;
+    }
+}
 
 }  // namespace silta

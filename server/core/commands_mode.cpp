@@ -39,10 +39,18 @@ bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_
     return answered;
 }
 
-// Stops the session into `reply` (status 0, or 20 when a step failed).
+// Stops the session into `reply` (status 0, or 20 when a step failed). A stop whose save
+// of the configuration failed answers 43 with why (and 0 behind it): the session's
+// changes, names typed online among them, hold only until the server stops.
 void StopSession(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
     if (server.session && !server.session->Stop(&reply) && reply.GetStatus() == 0)
         reply.SetStatus(ServerStatus::InternalError);
+    const AccountsSaveFault fault =
+        server.container ? server.container->LastSaveFault() : AccountsSaveFault::None;
+    if (reply.GetStatus() != 0 || fault == AccountsSaveFault::None) return;
+    reply.CutBackToStatus();
+    reply.SetStatus(ServerStatus::ConfigurationNotSaved);
+    if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(0)) reply.CutBackToStatus();
 }
 
 }  // namespace

@@ -36,9 +36,17 @@ void BroadcastWholeNetwork(const CSiltaServerParts& server) {
     (void)server.BroadcastNetworkUpdate();
 }
 
-void SaveChangedScript(const CSiltaServerParts& server) {
-    // A script that cannot be saved is not the client's failure: its change is applied.
-    (void)server.container->SaveScript(ScriptSaveCause::kChanged);
+// A script that cannot be saved does not undo the change (online, the devices hold it):
+// the reply says, with status 43, why and the status it would have had (0 or 32), that
+// the server forgets the change when it stops.
+void SaveChangedScript(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
+    if (server.container->SaveScript(ScriptSaveCause::kChanged)) return;
+    const AccountsSaveFault fault = server.container->LastSaveFault();
+    if (fault == AccountsSaveFault::None) return;
+    const uint8_t answered = reply.GetStatus();
+    reply.CutBackToStatus();
+    reply.SetStatus(ServerStatus::ConfigurationNotSaved);
+    if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(answered)) reply.CutBackToStatus();
 }
 
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
@@ -71,7 +79,7 @@ bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
     }
     if (written) {
         DropDataOfSuccess(reply);
-        SaveChangedScript(server);
+        SaveChangedScript(server, reply);
     }
     const bool answered = SendReply(context, reply);
     BroadcastWholeNetwork(server);
@@ -91,12 +99,12 @@ bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
         if (CSiltaNetworkWriterAllWS::WriteAll(p)) {
             DropDataOfSuccess(reply);
             WakeSessionWriter(server);
-            SaveChangedScript(server);
+            SaveChangedScript(server, reply);
         }
     } else {
         server.container->CopyFrom(sent);
         reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
-        SaveChangedScript(server);
+        SaveChangedScript(server, reply);
     }
     const bool answered = SendReply(context, reply);
     BroadcastWholeNetwork(server);

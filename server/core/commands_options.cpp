@@ -1,7 +1,12 @@
 #include "server/core/commands_options.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/settings_store.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/session/online_session.h"
@@ -21,17 +26,24 @@ bool StoreClamped(uint32_t v, uint32_t low, uint32_t high, uint32_t& out) {
 
 // The session timer takes the periods that are in range; a new UpdatePeriod is applied
 // at once while the session polls normally, a new ReconnectionPeriod while it is
-// reconnecting (otherwise each waits for the next arming).
-bool ApplyToSessionTimer(const Options& received, CSiltaPSessionOnline* session) {
+// reconnecting (otherwise each waits for the next arming). A period sent back as the
+// server held it out of range (kept as read at start) leaves the timer at its own, as at
+// start.
+bool ApplyToSessionTimer(const Options& received, const Options& held, CSiltaPSessionOnline* session) {
     const uint32_t update = received.UpdatePeriod;
     const uint32_t reconnection = received.ReconnectionPeriod;
-    bool valid = InRange(update, Options::kMinUpdatePeriod, Options::kMaxUpdatePeriod);
-    if (!session)
-        return valid && InRange(reconnection, Options::kMinReconnectionPeriod, Options::kMaxReconnectionPeriod);
-    if (valid && update != session->GetUpdatePeriod()) {
+    const bool updateInRange = InRange(update, Options::kMinUpdatePeriod, Options::kMaxUpdatePeriod);
+    const bool reconnectionInRange =
+        InRange(reconnection, Options::kMinReconnectionPeriod, Options::kMaxReconnectionPeriod);
+    const bool updateHeld = !updateInRange && update == held.UpdatePeriod;
+    const bool reconnectionHeld = !reconnectionInRange && reconnection == held.ReconnectionPeriod;
+    bool valid = updateInRange || updateHeld;
+    if (!session) return valid && (reconnectionInRange || reconnectionHeld);
+    if (updateInRange && update != session->GetUpdatePeriod()) {
         session->SetUpdatePeriod(update);
         valid = session->ApplyUpdatePeriod() && valid;
     }
+    if (reconnectionHeld) return valid;
     const uint32_t before = session->GetReconnectionPeriod();
     if (!session->SetReconnectionPeriod(reconnection)) return false;
     if (reconnection != before) {
@@ -41,22 +53,36 @@ bool ApplyToSessionTimer(const Options& received, CSiltaPSessionOnline* session)
     return valid;
 }
 
-bool SaveOptions(const CSiltaServerParts& server) {
+// Saves `options`; the fault when that failed.
+std::optional<AccountsSaveFault> SaveOptions(const CSiltaServerParts& server, Options& options) {
     SettingsStore store = server.settingsRoot ? SettingsStore(*server.settingsRoot)
                                               : SettingsStore(SettingsScope::Machine);
-    return server.options->Save(store);
+    errno = 0;
+    if (options.Save(store)) return std::nullopt;
+    const int error = errno;
+    const auto file = store.KeyFile(Options::kSettingsKey);
+    LogError("The server options were not saved to " + (file ? file->string() : store.Root().string()) +
+             (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+             "; the options are left as they were");
+    return SaveFaultOfError(error);
 }
 
 }  // namespace
 
 bool ApplyReceivedOptions(const Options& received, Options& options) {
-    bool valid = StoreClamped(received.UpdatePeriod, Options::kMinUpdatePeriod, Options::kMaxUpdatePeriod,
-                              options.UpdatePeriod);
-    valid = StoreClamped(received.ReconnectionPeriod, Options::kMinReconnectionPeriod,
-                         Options::kMaxReconnectionPeriod, options.ReconnectionPeriod) &&
+    // A value the server holds out of range (kept as read at start) and that comes back
+    // unchanged is taken as it is: the client only showed it.
+    const bool updateHeld = received.UpdatePeriod == options.UpdatePeriod;
+    const bool reconnectionHeld = received.ReconnectionPeriod == options.ReconnectionPeriod;
+    bool valid = updateHeld || StoreClamped(received.UpdatePeriod, Options::kMinUpdatePeriod,
+                                            Options::kMaxUpdatePeriod, options.UpdatePeriod);
+    valid = (reconnectionHeld || StoreClamped(received.ReconnectionPeriod, Options::kMinReconnectionPeriod,
+                                              Options::kMaxReconnectionPeriod, options.ReconnectionPeriod)) &&
             valid;
     valid = options.SetInterfacePort(received.InterfacePort) && valid;
-    if (received.InternalCommunication > 1) {
+    if (received.InternalCommunication == options.InternalCommunication) {
+        // held as it was
+    } else if (received.InternalCommunication > 1) {
         options.InternalCommunication = 0;
         valid = false;
     } else {
@@ -77,10 +103,20 @@ bool CSiltaSCommandOptionsWrite::Execute(CommandContext& context) {
     const CSiltaServerParts& server = context.server;
     if (!server.options) return ReplyStatus(context, ServerStatus::InternalError);
     const Options& received = request.options;
-    bool valid = ApplyReceivedOptions(received, *server.options);
-    valid = ApplyToSessionTimer(received, server.session) && valid;
+    // Saved first: options that are not on disk would be undone by the next start, and
+    // SocketPort and RemoteServer take effect only then.
+    const Options held = *server.options;
+    Options next = held;
+    bool valid = ApplyReceivedOptions(received, next);
+    if (const auto fault = SaveOptions(server, next)) {
+        CSiltaBufferReport reply(code);
+        reply.SetStatus(ServerStatus::OptionsNotSaved);
+        if (!reply.WriteByte(static_cast<uint8_t>(*fault))) reply.CutBackToStatus();
+        return SendReply(context, reply);
+    }
+    *server.options = next;
+    valid = ApplyToSessionTimer(received, held, server.session) && valid;
     if (server.ports) valid = server.ports->SelectInterfacePort(server.options->InterfacePort) && valid;
-    (void)SaveOptions(server);  // not reported: the values are in force either way
     const bool answered = ReplyStatus(context, valid ? ServerStatus::Success : ServerStatus::InvalidParameter);
     return answered && valid;
 }

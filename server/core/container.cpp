@@ -1,5 +1,9 @@
 #include "server/core/container.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -26,7 +30,24 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
     return "it cannot be used";
 }
 
+std::string Shown(const std::filesystem::path& path) { return ShownSavePath(path); }
+
 }  // namespace
+
+std::optional<std::string> CSiltaServerConfiguration::SaveProblem() const {
+    const std::filesystem::path path = ScriptPath();
+    const auto target = SaveTargetOf(path);
+    if (!target) return std::string(std::strerror(errno));
+    std::error_code ec;
+    const auto type = std::filesystem::status(*target, ec).type();
+    if (type == std::filesystem::file_type::directory) return std::string("it is a folder, not a file");
+    std::filesystem::path folder = target->parent_path();
+    if (folder.empty()) folder = ".";
+    if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+    return std::nullopt;
+}
 
 CSiltaServerConfiguration::CSiltaServerConfiguration(std::filesystem::path dataFolder)
     : folder_(std::move(dataFolder)) {}
@@ -71,13 +92,22 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     const std::filesystem::path path = ScriptPath();
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return ScriptLoadResult::kMissing;
+    const auto dangling = DanglingLinkText(path);
+    if (status.type() == std::filesystem::file_type::not_found && !dangling) return ScriptLoadResult::kMissing;
+    if (status.type() == std::filesystem::file_type::directory) {
+        LogError("The configuration script " + Shown(path) +
+                 " is a folder, not a file: the configuration starts empty, and no change to it can be saved "
+                 "until the folder is moved away.");
+        return ScriptLoadResult::kUnreadable;
+    }
 
-    const auto bytes = ReadWholeFile(path);
+    const auto bytes = dangling ? std::nullopt : ReadWholeFile(path);
     std::u16string text;
     std::optional<ScriptLoadProblem> problem;
     std::string_view why;
-    if (!bytes) {
+    if (dangling) {
+        why = "it is a link to a file that does not exist";
+    } else if (!bytes) {
         why = "it cannot be read";
     } else if (!DecodeScriptText(*bytes, text)) {
         why = "it is not UTF-16 text with one byte-order mark";
@@ -97,8 +127,10 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
             keptText_ = std::move(kept);
         }
         keepUnreadable_ = true;
-        LogError("The configuration script " + path.string() + " was not loaded: " + std::string(why) +
-                 ". The configuration is left as it was; the file is kept until the configuration changes.");
+        LogError("The configuration script " + (dangling ? *dangling : path.string()) + " was not loaded: " +
+                 std::string(why) + ". The configuration is left as it was; the " + (dangling ? "link" : "file") +
+                 " is kept until the configuration changes" +
+                 (dangling ? ", which is then saved where it leads." : "."));
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
@@ -128,15 +160,24 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     // failed load left keeps the unreadable file.
     const bool replacesKeptFile = keepUnreadable_;
     if (cause == ScriptSaveCause::kRoutine && keepUnreadable_ && text == keptText_) {
+        lastSaveFault_ = AccountsSaveFault::None;  // nothing since the load to lose
         LogWarning("The configuration was not saved: " + path.string() +
                    " could not be loaded and is kept until the configuration changes.");
         return false;
     }
     if (generation < writtenGeneration_) return true;  // a newer text is on disk already
     if (!WriteScriptTextFile(path, text)) {
-        LogWarning("The configuration script " + path.string() + " could not be written.");
+        const int error = errno;
+        const AccountsSaveFault fault = SaveFaultOfError(error);
+        // The first failure says what it costs; later ones only that it goes on.
+        if (lastSaveFault_.exchange(fault) == AccountsSaveFault::None)
+            LogError("The configuration could not be saved to " + Shown(path) + " (" + std::strerror(error) +
+                     "): changes made to it hold only until the server stops, and clients are told so.");
+        else
+            LogWarning("The configuration script " + Shown(path) + " could not be written.");
         return false;
     }
+    lastSaveFault_ = AccountsSaveFault::None;
     writtenGeneration_ = generation;
     if (replacesKeptFile) {
         keepUnreadable_ = false;

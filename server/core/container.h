@@ -14,10 +14,12 @@
 // CSiltaNetworkLock(config.Network()).
 //
 // Unreadable files: a Silta.tqs that exists but cannot be read, parsed, compiled or is
-// of another version is left as it is and the configuration stays as it was (empty at
-// start). While the configuration is still what that load left, routine saves (session
+// of another version, or a link to nothing, is left as it is and the configuration stays
+// as it was (empty at start). While the configuration is still what that load left, routine saves (session
 // stop, shutdown) do not overwrite it, so an operator can still repair the file; once
-// the configuration changed, by any path, the next save replaces it.
+// the configuration changed, by any path, the next save replaces it (through a link, the
+// file the link leads to). A folder in its place is never replaced: no save succeeds
+// until it is moved away.
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +31,7 @@
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/wire/buffer.h"
+#include "model/wire/server_status.h"
 #include "server/core/config_script_text.h"
 
 namespace silta {
@@ -88,6 +91,13 @@ public:
     [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
     // True while an unreadable file on disk is being kept from routine saves.
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
+    // Why the last save that wrote failed; None after one that succeeded (or that was held
+    // back, which loses nothing). The first failure after a success is logged as an error
+    // that says what it costs.
+    AccountsSaveFault LastSaveFault() const { return lastSaveFault_.load(); }
+    // Why no save could replace Silta.tqs now (a folder in its place, a folder that
+    // cannot be written, a link to a missing folder); none when one could.
+    std::optional<std::string> SaveProblem() const;
 
 private:
     CSiltaNetwork network_;
@@ -97,6 +107,7 @@ private:
     uint64_t writtenGeneration_ = 0;  // under saveLock_: the text on disk
     std::atomic<bool> keepUnreadable_{false};
     std::u16string keptText_;         // under saveLock_: the configuration the failed load left
+    std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
 };
 
 }  // namespace silta

@@ -1,9 +1,7 @@
 #include "server/core/machine_key.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,58 +14,18 @@
 namespace silta {
 namespace {
 
-// Removes a temporary file and closes its descriptor when it goes out of scope.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string pattern) : path_(std::move(pattern)) {
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            const int error = errno;  // the caller reports the failure that led here
-            ::close(fd_);
-            ::unlink(path_.c_str());
-            errno = error;
-        }
-    }
-    int Fd() const { return fd_; }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes a new key to a private temporary file and links it into place, which fails
-// when the key file exists: a key that another process made first is kept.
+// Writes a new key all at once, never over a key file that exists (even one another
+// process has just made, which is then kept).
 bool CreateKeyFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
-    TemporaryFile temp(file.string() + ".XXXXXX");
-    if (temp.Fd() < 0) return false;
     std::array<uint8_t, MachineKey::kSize> key;
     randombytes_buf(key.data(), key.size());
-    const bool written = ::fchmod(temp.Fd(), 0600) == 0 &&
-                         WriteAll(temp.Fd(), key.data(), key.size()) && ::fsync(temp.Fd()) == 0;
+    const bool made = CreateFileAtomic(file, key, 0600);
+    const int error = errno;
     sodium_memzero(key.data(), key.size());
-    if (!written) return false;
-    if (::link(temp.Path().c_str(), file.c_str()) != 0) return errno == EEXIST;
-    return true;
+    errno = error;
+    return made || error == EEXIST;
 }
 
 }  // namespace
@@ -128,8 +86,8 @@ MachineKeyRead ReadMachineKey(const std::filesystem::path& file) {
 
 MachineKeyRead ReadOrCreateMachineKey(const std::filesystem::path& file) {
     std::error_code ec;
-    if (SodiumReady() &&
-        std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found &&
+    // A link to nothing is kept: the key is made where it leads.
+    if (SodiumReady() && std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found &&
         !CreateKeyFile(file)) {
         MachineKeyRead read;
         read.error = errno;

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/listen_socket.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -57,17 +59,41 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
     if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
 }
 
+// The whole path of a folder, for the log: the server runs in a folder the reader may
+// not know.
+std::filesystem::path WholeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path whole =
+        std::filesystem::absolute(folder.empty() ? std::filesystem::path(".") : folder, ec).lexically_normal();
+    if (!whole.has_filename()) whole = whole.parent_path();
+    return whole;
+}
+
+// Why the server cannot make or replace files in `folder` (or, while it does not exist,
+// in the nearest folder above it that does); none when it can.
+std::optional<std::string> WhyNotWritable(std::filesystem::path folder) {
+    folder = WholeFolder(folder);
+    std::error_code ec;
+    while (!std::filesystem::exists(folder, ec) && folder.has_relative_path()) folder = folder.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return std::nullopt;
+    return std::string(std::strerror(errno));
+}
+
 // A folder the server cannot write loses every change at the next start: said before
 // anyone makes one.
 void SayWhetherDataFolderIsWritable(const std::filesystem::path& dataFolder) {
-    const std::filesystem::path folder = dataFolder.empty() ? std::filesystem::path(".") : dataFolder;
-    if (::access(folder.c_str(), W_OK | X_OK) == 0) return;
-    const int error = errno;
-    std::error_code ec;
-    std::filesystem::path whole = std::filesystem::absolute(folder, ec).lexically_normal();
-    if (!whole.has_filename()) whole = whole.parent_path();
-    LogWarning("The server cannot write its data folder " + whole.string() + " (" + std::strerror(error) +
-               "): changes to the user accounts are refused, and the configuration is not saved");
+    if (const auto why = WhyNotWritable(dataFolder))
+        LogWarning("The server cannot write its data folder " + WholeFolder(dataFolder).string() + " (" + *why +
+                   "): changes to the user accounts are refused, and the configuration is not saved");
+}
+
+void SayWhetherSettingsFolderIsWritable(const SettingsStore& settings) {
+    const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey);
+    const auto target = file ? SaveTargetOf(*file) : std::nullopt;
+    if (!target) return;
+    if (const auto why = WhyNotWritable(target->parent_path()))
+        LogWarning("The server cannot write its settings folder " + WholeFolder(target->parent_path()).string() +
+                   " (" + *why + "): changes to the server options are refused");
 }
 
 }  // namespace
@@ -133,8 +159,12 @@ void CSiltaServer::StopWithoutSaving() {
 void CSiltaServer::LoadState() {
     SettingsStore settings = MachineSettings(setup_);
     std::vector<OptionsLoadIssue> issues;
+    if (const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey))
+        if (const auto dangling = DanglingLinkText(*file))
+            LogWarning(*dangling + ": the server options start from their defaults and are saved where it leads");
     (void)options_.Load(settings, &issues);
     LogOptionIssues(issues);
+    SayWhetherSettingsFolderIsWritable(settings);
     clientUpdateTimeout_ = CSiltaOptionsServer::IsValidClientUpdateTimeout(options_.ClientUpdateTimeout)
                                ? options_.ClientUpdateTimeout
                                : CSiltaOptionsServer::kDefaultClientUpdateTimeout;
@@ -146,6 +176,9 @@ void CSiltaServer::LoadState() {
         LogError("The user list could not be read; no one can log in until it is reset with -resetusers");
 
     (void)configuration_.LoadScript();
+    if (const auto why = configuration_.SaveProblem())
+        LogWarning("The configuration cannot be saved to " + WholeFolder(configuration_.ScriptPath()).string() + " (" + *why +
+                   "): changes to it hold only until the server stops, and clients are told so");
 }
 
 // Only periods within the option ranges reach the timer: a value kept out of range
@@ -209,10 +242,12 @@ bool CSiltaServer::Shutdown() {
         ok = false;
     }
     CleanupWinsock();
-    // A users file that could not be read is kept for repair.
+    // A users file that could not be read is kept for repair; a failed save that loses
+    // nothing (every change was saved when it was made) is no failure of the stop.
+    const bool accountsChanged = users_.HasUnsavedChanges();
     if (users_.IsKeepingUnreadableFile()) {
         LogInfo("The unreadable user list was left as it is");
-    } else if (!users_.Save()) {
+    } else if (!users_.Save() && accountsChanged) {
         LogError("The user list could not be saved");
         ok = false;
     }

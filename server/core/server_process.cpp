@@ -66,10 +66,9 @@ void CSiltaServer::NetworkChanged() {
     wakeCv_.notify_all();
 }
 
-void CSiltaServer::SaveConfiguration() {
-    if (!configuration_.SaveScript(ScriptSaveCause::kRoutine))
-        LogWarning("The configuration script was not saved");
-}
+// The configuration says why a save failed or was held back; a stop's reply tells the
+// clients (LastSaveFault).
+void CSiltaServer::SaveConfiguration() { (void)configuration_.SaveScript(ScriptSaveCause::kRoutine); }
 
 uint16_t CSiltaServer::WaitUntilListening() {
     std::unique_lock lock(listenMutex_);

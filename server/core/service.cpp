@@ -336,6 +336,13 @@ int CSiltaService::ResetUsers() {
     // never read that one.
     const CSiltaServerUserList users(DataFolder());
     const std::string file = users.FilePath().string();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(DataFolder(), ec)) {
+        std::fprintf(out_, "Failed to reset user list: the data folder %s does not exist\n", DataFolder().c_str());
+        std::fprintf(out_, "Set SILTAVOX_DATA_DIR to the folder the server keeps its files in (the service's is %s), "
+                           "then reset again.\n", std::string(kDefaultDataFolder).c_str());
+        return kExitFailed;
+    }
     // A running server would write its own list back when it stops. Held until the reset
     // is written, so no server starts on the folder in between.
     DataFolderLock claim;
@@ -345,8 +352,8 @@ int CSiltaService::ResetUsers() {
                            "then reset again.\n", std::string(kUnitName).c_str());
         return kExitFailed;
     }
-    std::filesystem::path kept;
-    if (users.Reset(&kept)) {
+    CSiltaServerUserList::ResetDone done;
+    if (users.Reset(done)) {
         // Root's new file would be unreadable to the service user who owns the folder.
         struct stat folder {};
         if (::geteuid() == 0 && ::stat(users.FilePath().parent_path().c_str(), &folder) == 0 &&
@@ -354,11 +361,20 @@ int CSiltaService::ResetUsers() {
             std::fprintf(out_, "The file stays root's: %s\n", ErrorText(errno).c_str());
         std::fprintf(out_, "User list is reset\n");
         std::fprintf(out_, "Wrote %s\n", file.c_str());
-        if (!kept.empty()) std::fprintf(out_, "The old user list is kept as %s\n", kept.c_str());
+        if (!done.keptAs.empty()) std::fprintf(out_, "The old user list is kept as %s\n", done.keptAs.c_str());
+        if (!done.keyKeptAs.empty())
+            std::fprintf(out_, "The key file that opens it is kept beside it as %s\n", done.keyKeptAs.c_str());
+        if (done.keyMissing)
+            std::fprintf(out_,
+                         "Its passwords are sealed with the key file %s, which is missing: the old list can be used "
+                         "again only with that key file (from a backup). A new key file is made when an account is "
+                         "next saved, and it cannot open the old list.\n",
+                         users.KeyFilePath().c_str());
         return 0;
     }
+    const int error = errno;
     std::fprintf(out_, "Failed to reset user list: file not found or access denied\n");
-    std::fprintf(out_, "Could not write %s\n", file.c_str());
+    std::fprintf(out_, "Could not write %s: %s\n", file.c_str(), ErrorText(error ? error : EIO).c_str());
     return kExitFailed;
 }
 

@@ -226,6 +226,15 @@ std::optional<std::vector<uint8_t>> Encode(const CSiltaUserList::Accounts& accou
     return out;
 }
 
+bool IsSealed(std::span<const uint8_t> bytes) {
+    FileReader in(bytes);
+    std::span<const uint8_t> magic;
+    uint16_t word0 = 0, word1 = 0, version = 0, count = 0;
+    uint8_t tag = 0;
+    return in.Take(3, magic) && in.Word(word0) && in.Word(word1) && in.Word(version) && in.Byte(tag) &&
+           in.Word(count) && version == kVersionProtected && count > 0;
+}
+
 std::vector<uint8_t> EmptyFile() {
     std::vector<uint8_t> out;
     PutHeader(out, kVersionFourMasks, 0);
@@ -242,17 +251,7 @@ CSiltaServerUserList::CSiltaServerUserList(std::filesystem::path folder,
 
 namespace {
 
-AccountsSaveFault WriteFault(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS: return AccountsSaveFault::NotWritable;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return AccountsSaveFault::DiskFull;
-        default: return AccountsSaveFault::WriteFailed;
-    }
-}
+AccountsSaveFault WriteFault(int error) { return SaveFaultOfError(error); }
 
 // Paths in the log are whole: the server runs in a folder the reader may not know.
 std::string Shown(const std::filesystem::path& path) {
@@ -261,10 +260,15 @@ std::string Shown(const std::filesystem::path& path) {
     return ec ? path.string() : whole.string();
 }
 
+// The file a save writes, through a link named by where it leads.
+std::string ShownTarget(const std::filesystem::path& path) { return ShownSavePath(path); }
+
 const char* FaultText(AccountsSaveFault fault) {
     switch (fault) {
         case AccountsSaveFault::FileKept: return "it could not be read at start and is kept as it is";
         case AccountsSaveFault::KeyUnreadable: return "the key file cannot be read or made";
+        case AccountsSaveFault::KeyDiffers:
+            return "its passwords are sealed with another key than the one in the key file";
         case AccountsSaveFault::NotWritable: return "the server may not write there";
         case AccountsSaveFault::DiskFull: return "there is no room on the disk";
         default: return "it could not be written";
@@ -274,22 +278,27 @@ const char* FaultText(AccountsSaveFault fault) {
 }  // namespace
 
 std::filesystem::path CSiltaServerUserList::SaveTarget(std::error_code& error) const {
-    const std::filesystem::path path = FilePath();
     error.clear();
-    if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::symlink) {
-        error.clear();
-        return path;
-    }
     // Written where the link leads, so that the link and the accounts behind it stay.
-    return std::filesystem::weakly_canonical(path, error);
+    const auto target = SaveTargetOf(FilePath());
+    if (!target) error = std::error_code(errno, std::generic_category());
+    return target.value_or(FilePath());
+}
+
+CSiltaUserList::Accounts CSiltaServerUserList::FileAccounts() const {
+    Accounts accounts = GetAccounts();
+    accounts.erase(DefaultAdministrator());  // never in the file
+    return accounts;
 }
 
 bool CSiltaServerUserList::Load() {
     Clear();
+    savedAccounts_.clear();
     keepFile_ = false;
     damaged_ = false;
     const std::filesystem::path path = FilePath();
     const std::string keyFile = Shown(KeyFilePath());
+    keptFault_ = AccountsSaveFault::FileKept;
     const auto keep = [this, &path](const std::string& why, const std::string& advice) {
         keepFile_ = true;
         AddDefaultAdministrator();
@@ -323,7 +332,10 @@ bool CSiltaServerUserList::Load() {
     auto accounts = users_file::Decode(*bytes, key.key ? &*key.key : nullptr, &fault);
     sodium_memzero(bytes->data(), bytes->size());
     if (!accounts && fault != users_file::DecodeFault::Unsound) {
-        // The accounts may all be intact behind their key: the key is what to mend.
+        // The accounts may all be intact behind their key: the key is what to mend, and
+        // what a refused change names.
+        keptFault_ = fault == users_file::DecodeFault::KeyNeeded ? AccountsSaveFault::KeyUnreadable
+                                                                 : AccountsSaveFault::KeyDiffers;
         return keep(": its passwords are sealed with the key in " + keyFile + ", which " +
                         (fault == users_file::DecodeFault::KeyNeeded
                              ? key.why
@@ -349,15 +361,25 @@ bool CSiltaServerUserList::Load() {
                        account.user.password.size() * sizeof(char16_t));
     }
     if (!HasAdministrator()) AddDefaultAdministrator();
+    savedAccounts_ = FileAccounts();
     return true;
 }
 
+bool CSiltaServerUserList::HasUnsavedChanges() const { return FileAccounts() != savedAccounts_; }
+
 bool CSiltaServerUserList::Save() {
+    // A save that loses nothing when it fails (the list is what the file holds) is not
+    // worth an error: a stop on a full disk or a read-only folder would say one each time.
+    const bool changed = HasUnsavedChanges();
     lastSaveFault_ = WriteFile();
     // Whatever happened, the server must stay administrable.
     if (!HasAdministrator()) AddDefaultAdministrator();
-    if (lastSaveFault_ == AccountsSaveFault::None) return true;
-    LogError("The user accounts were not saved to " + Shown(FilePath()) + ": " + FaultText(lastSaveFault_) +
+    if (lastSaveFault_ == AccountsSaveFault::None) {
+        savedAccounts_ = FileAccounts();
+        return true;
+    }
+    if (!changed) return false;
+    LogError("The user accounts were not saved to " + ShownTarget(FilePath()) + ": " + FaultText(lastSaveFault_) +
              (lastSaveFault_ == AccountsSaveFault::WriteFailed && lastError_ != 0
                   ? " (" + std::string(std::strerror(lastError_)) + ")"
                   : std::string()));
@@ -366,7 +388,7 @@ bool CSiltaServerUserList::Save() {
 
 AccountsSaveFault CSiltaServerUserList::WriteFile() {
     lastError_ = 0;
-    if (keepFile_) return AccountsSaveFault::FileKept;
+    if (keepFile_) return keptFault_;
     RemoveDefaultAdministrator();
     std::error_code error;
     const std::filesystem::path target = SaveTarget(error);
@@ -395,6 +417,14 @@ AccountsSaveFault CSiltaServerUserList::WriteFile() {
 }
 
 bool CSiltaServerUserList::Reset(std::filesystem::path* keptAs) const {
+    ResetDone done;
+    if (!Reset(done)) return false;
+    if (keptAs) *keptAs = done.keptAs;
+    return true;
+}
+
+bool CSiltaServerUserList::Reset(ResetDone& done) const {
+    done = {};
     std::error_code error;
     const std::filesystem::path target = SaveTarget(error);
     if (error) return false;
@@ -409,12 +439,26 @@ bool CSiltaServerUserList::Reset(std::filesystem::path* keptAs) const {
         old = target.string() + ".old." + std::to_string(n);
     }
     const bool moved = !absent(target);
+    const bool sealed = moved && users_file::IsSealed(ReadWholeFile(target).value_or(std::vector<uint8_t>{}));
     if (moved && ::rename(target.c_str(), old.c_str()) != 0) return false;
     if (!WriteFileAtomic(target, users_file::EmptyFile(), 0600)) {
+        const int failure = errno;
         if (moved) (void)::rename(old.c_str(), target.c_str());
+        errno = failure;
         return false;
     }
-    if (keptAs) *keptAs = moved ? old : std::filesystem::path();
+    done.keptAs = moved ? old : std::filesystem::path();
+    if (!sealed) return true;
+    // The key stays where it is for the new list; a copy goes beside the old file, so
+    // that a key made later cannot cost the old accounts.
+    auto key = ReadWholeFile(KeyFilePath());
+    if (!key) {
+        done.keyMissing = true;
+        return true;
+    }
+    const std::filesystem::path keyCopy = KeyFilePath().string() + old.string().substr(target.string().size());
+    if (CreateFileAtomic(keyCopy, *key, 0600)) done.keyKeptAs = keyCopy;
+    sodium_memzero(key->data(), key->size());
     return true;
 }
 

@@ -52,9 +52,12 @@ public:
     // Writes every account but the default one (atomically, mode 0600), through a link to
     // where it leads; the default Administrator account is back in the list afterwards
     // whenever no other is, whether the save succeeded or not. False, with the file
-    // untouched and the reason logged and in LastSaveFault, while it is kept or when it
-    // cannot be written.
+    // untouched and the reason in LastSaveFault, while it is kept or when it cannot be
+    // written; the reason is logged (naming the file a link leads to) when the list had
+    // changes the file did not hold. A file kept for its key gives the key's reason.
     [[nodiscard]] bool Save();
+    // The list holds accounts the file does not (since the last load or save).
+    bool HasUnsavedChanges() const;
     AccountsSaveFault LastSaveFault() const { return lastSaveFault_; }
     // The last Load found a file it could not take: no Save writes over it.
     bool IsKeepingUnreadableFile() const { return keepFile_; }
@@ -66,16 +69,29 @@ public:
     // taken), named in `keptAs` (empty when there was none). The list in memory is not
     // touched.
     [[nodiscard]] bool Reset(std::filesystem::path* keptAs = nullptr) const;
+    // The same, saying what became of the old file's key: a file whose passwords are
+    // sealed opens only with the key it was sealed with, and the next account saved after
+    // the reset may make a new one.
+    struct ResetDone {
+        std::filesystem::path keptAs;     // the old file; empty when there was none
+        std::filesystem::path keyKeptAs;  // a copy of the key file beside it, ".old" added likewise
+        bool keyMissing = false;          // its passwords are sealed and the key file is missing
+    };
+    [[nodiscard]] bool Reset(ResetDone& done) const;
 
 private:
     // The file a save writes: the users file, or where it leads when it is a link.
     std::filesystem::path SaveTarget(std::error_code& error) const;
     AccountsSaveFault WriteFile();
+    // The accounts as the file holds them: the default Administrator is never written.
+    Accounts FileAccounts() const;
 
     std::filesystem::path folder_;
     bool keepFile_ = false;
     bool damaged_ = false;
     AccountsSaveFault lastSaveFault_ = AccountsSaveFault::None;
+    AccountsSaveFault keptFault_ = AccountsSaveFault::FileKept;  // why a kept file is kept
+    Accounts savedAccounts_;  // what the file holds, as far as this list knows
     int lastError_ = 0;
 };
 
@@ -109,6 +125,8 @@ std::optional<std::vector<uint8_t>> Encode(const CSiltaUserList::Accounts& accou
                                            const MachineKey* key);
 // The file that Reset writes.
 std::vector<uint8_t> EmptyFile();
+// The bytes hold accounts whose passwords are sealed (they need the key to be read).
+bool IsSealed(std::span<const uint8_t> bytes);
 
 }  // namespace users_file
 

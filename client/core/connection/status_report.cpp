@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "client/core/connection/status_report_network.h"
@@ -164,21 +165,40 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
     return true;
 }
 
-// Status 41: the change was undone because the list could not be saved; the byte says why.
-bool ReportAccountsNotSaved(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+// Statuses 41, 42 and 43: a file the server could not save; the byte says why. 41 and 42
+// refused the change; 43 made it but the server forgets it when it stops, and a second
+// byte gives the status the change had (32: the devices were not written).
+bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
     uint8_t fault = 0;
-    if (!reply.ReadByte(fault)) return false;
-    constexpr std::u16string_view kWhy[] = {
+    uint8_t answered = 0;
+    if (!reply.ReadByte(fault) || (status == 43 && !reply.ReadByte(answered))) return false;
+    constexpr std::u16string_view kAccountsWhy[] = {
         u"",
         u"The accounts file could not be read when the server started and is kept as it is until it is repaired.",
         u"The key file that protects the passwords cannot be read.",
         u"The server may not write its accounts file or its data folder.",
         u"The disk of the server's data folder is full.",
         u"The accounts file could not be written.",
+        u"The accounts file is sealed with another key than the server's key file: put back the key file it "
+        u"was sealed with.",
     };
-    report.text = GetErrorMessage(41);
-    if (fault > 0 && fault < std::size(kWhy)) (report.text += u"\n") += kWhy[fault];
-    report.style = kStyleError;
+    constexpr std::u16string_view kOptionsWhy[] = {
+        u"", u"", u"", u"The server may not write its settings folder.", u"The disk of the server's settings is full.",
+        u"The server's settings file could not be written.",
+    };
+    constexpr std::u16string_view kConfigurationWhy[] = {
+        u"", u"", u"",
+        u"The server may not write its configuration script Silta.tqs or its data folder.",
+        u"The disk of the server's data folder is full.",
+        u"The server's configuration script Silta.tqs could not be written.",
+    };
+    using Texts = std::span<const std::u16string_view>;
+    const Texts why = status == 41 ? Texts(kAccountsWhy) : status == 42 ? Texts(kOptionsWhy) : Texts(kConfigurationWhy);
+    report.text.clear();
+    if (answered == 32) (report.text = GetErrorMessage(answered)) += u"\n";
+    report.text += GetErrorMessage(status);
+    if (fault < why.size() && !why[fault].empty()) (report.text += u"\n") += why[fault];
+    report.style = status == 43 ? kStyleWarning : kStyleError;
     return true;
 }
 
@@ -247,7 +267,9 @@ bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNe
         case 15: return ReportMultipleDevices(reply, data, report);
         case 33: return ReportAbsentDevices(reply, report);
         case 40: return ReportIdHeld(reply, report);
-        case 41: return ReportAccountsNotSaved(reply, report);
+        case 41:
+        case 42:
+        case 43: return ReportNotSaved(status, reply, report);
         default: return ReportDefault(status, report);
         }
     }();

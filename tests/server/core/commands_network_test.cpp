@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+
+#include "tests/support/save_faults.h"
 
 #include "tests/server/core/commands_fixture.h"
 
@@ -81,6 +84,54 @@ TEST_F(NetworkCommands, NetworkWriteOnlineComparesThenWritesWhenForced) {
               ToHex(Hex("07 00")));
     EXPECT_TRUE(ScriptSaved());
     EXPECT_EQ(CodeOf(watcher->Receive()), 4);
+}
+
+// A change that the script cannot keep is in force (online the devices hold it) and
+// answered 43 with why and the status it had, so its sender learns that a server stop
+// forgets it: Send and Send All, offline and online, against a folder in Silta.tqs's place
+// and a full disk.
+TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
+    const struct {
+        const char* what;
+        uint8_t code;
+        bool online;
+        uint8_t answered;
+    } changes[] = {
+        {"Send offline", 7, false, 32},
+        {"Send online", 7, true, 0},
+        {"Send All offline", 40, false, 32},
+        {"Send All online", 40, true, 0},
+    };
+    const struct {
+        const char* what;
+        uint8_t fault;
+    } faults[] = {{"a folder in the file's place", 5}, {"a full disk", 4}};
+    for (const auto& change : changes) {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(std::string(change.what) + " with " + fault.what);
+            CommandServer server;
+            if (change.online) server.GoOnline();
+            const fs::path script = server.Container().ScriptPath();
+            fs::remove_all(script);
+            if (fault.fault == 5) fs::create_directory(script);
+            CSiltaNetwork sent;
+            {
+                CSiltaNetworkLock lock(sent);
+                ASSERT_TRUE(sent.SetDevice(5, 0) && sent.SetDevice(30, 1) && sent.SetDevice(6, 2));
+            }
+            auto peer = server.Connect();
+            std::optional<std::vector<uint8_t>> reply;
+            {
+                std::optional<ScopedFullDisk> full;
+                if (fault.fault == 4) full.emplace();
+                reply = peer->Ask(
+                    RequestBody(change.code, NetworkWriteRequest{Auth(kAdministrator), kFlagForce, &sent}));
+            }
+            EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})),
+                      ToHex(std::vector<uint8_t>{change.code, 43, fault.fault, change.answered}));
+            EXPECT_EQ(server.Container().LastSaveFault(), AccountsSaveFault(fault.fault));
+        }
+    }
 }
 
 TEST_F(NetworkCommands, NetworkWriteAllOfflineReplacesTheConfiguration) {

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "tests/support/save_faults.h"
 
 #include "tests/server/core/commands_fixture.h"
 
@@ -126,6 +131,88 @@ TEST(OptionsWrite, ReadBackWhatWasWritten) {
     EXPECT_EQ(data.online, 0);
     data.options.ClientUpdateTimeout = Valid().ClientUpdateTimeout;
     EXPECT_EQ(data.options, Valid());
+}
+
+// Options that cannot be saved are refused with status 42 and why: nothing changes, in
+// memory, on disk, in the session timer or the port (the next start would undo them, and
+// SocketPort and RemoteServer take effect only then).
+TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        uint8_t fault;
+    } faults[] = {{"a read-only settings folder", 3}, {"a full disk", 4}, {"a folder in the file's place", 5}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        if (::geteuid() == 0 && fault.fault == 3) {
+            std::cout << "[ NOTE     ] " << fault.what << " left out: root writes there anyway\n";
+            continue;
+        }
+        CommandServer server;
+        SettingsStore store(server.SettingsRoot());
+        ASSERT_TRUE(server.Options().Save(store));
+        const fs::path file = *store.KeyFile(CSiltaOptionsServer::kSettingsKey);
+        const auto before = ReadWholeFile(file);
+        const CSiltaOptionsServer held = server.Options();
+        const uint32_t period = server.Session().GetUpdatePeriod();
+        const PortKind kind = server.Holder().CurrentKind();
+        if (fault.fault == 3) fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        if (fault.fault == 5) {
+            fs::remove(file);
+            fs::create_directory(file);
+        }
+        std::optional<std::vector<uint8_t>> reply;
+        auto peer = server.Connect();
+        {
+            std::optional<ScopedFullDisk> full;
+            if (fault.fault == 4) full.emplace();
+            reply = peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), Valid()}));
+        }
+        if (fault.fault == 3) fs::permissions(file.parent_path(), fs::perms::owner_all);
+        EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})), ToHex(std::vector<uint8_t>{26, 42, fault.fault}));
+        EXPECT_EQ(server.Options(), held);
+        EXPECT_EQ(server.Session().GetUpdatePeriod(), period);
+        EXPECT_EQ(server.Holder().CurrentKind(), kind);
+        if (fault.fault != 5) {
+            EXPECT_EQ(ReadWholeFile(file), before);
+        }
+        // The connection stays: the write can be tried again.
+        EXPECT_EQ(StatusOf(peer->Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+    }
+}
+
+// A value the server holds out of range (kept as read at start: Load corrects only while
+// every earlier value was valid) comes back unchanged from a client that only showed it:
+// taken as it is with status 0 and the other changes kept, the timer left at its own.
+TEST(OptionsWrite, AValueHeldOutOfRangeSentBackUnchangedIsTaken) {
+    const struct {
+        const char* name;
+        uint32_t CSiltaOptionsServer::*field;
+        uint32_t value;
+    } rows[] = {
+        {"UpdatePeriod", &CSiltaOptionsServer::UpdatePeriod, 10},
+        {"ReconnectionPeriod", &CSiltaOptionsServer::ReconnectionPeriod, 1000},
+        {"InternalCommunication", &CSiltaOptionsServer::InternalCommunication, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandServer server;
+        server.Options().*row.field = row.value;
+        const uint32_t update = server.Session().GetUpdatePeriod();
+        const uint32_t reconnection = server.Session().GetReconnectionPeriod();
+        CSiltaOptionsServer sent = server.Options();
+        sent.AbsentDevices = 1;
+        auto peer = server.Connect();
+        EXPECT_EQ(StatusOf(peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}))), 0);
+        EXPECT_EQ(server.Options(), sent);
+        // Saved as held (Load would correct it again while every earlier value is valid).
+        SettingsStore store(server.SettingsRoot());
+        EXPECT_EQ(store.ReadDword(CSiltaOptionsServer::kSettingsKey, row.name), row.value);
+        EXPECT_EQ(store.ReadDword(CSiltaOptionsServer::kSettingsKey, "AbsentDevices"), 1u);
+        const bool held = std::string_view(row.name) == "UpdatePeriod";
+        EXPECT_EQ(server.Session().GetUpdatePeriod(), held ? update : sent.UpdatePeriod);
+        EXPECT_EQ(server.Session().GetReconnectionPeriod(), reconnection);
+    }
 }
 
 }  // namespace

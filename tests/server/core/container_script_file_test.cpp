@@ -431,5 +431,69 @@ TEST_F(ContainerScriptFile, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(reread.Network().GetDeviceCount(), 24u);
 }
 
+// Silta.tqs as a link: read and saved through it, the link kept. A link to nothing is
+// said at load and kept from routine saves like an unreadable file; the first change is
+// saved where it leads.
+TEST_F(ContainerScriptFile, ALinkIsSavedThroughAndALinkToNothingIsSaidAndKept) {
+    fs::create_directories(dir_ / "shared");
+    const fs::path target = dir_ / "shared" / "show.tqs";
+    fs::create_symlink("shared/show.tqs", ScriptPath());
+    {
+        CSiltaServerConfiguration config(dir_);
+        config.Network().name = u"Through the link";
+        ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+    }
+    EXPECT_TRUE(fs::is_symlink(ScriptPath()));
+    CSiltaServerConfiguration reread(dir_);
+    ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
+    EXPECT_EQ(reread.Network().name, u"Through the link");
+
+    fs::remove(target);
+    log_.clear();
+    CSiltaServerConfiguration config(dir_);
+    ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().front(), 3));
+    EXPECT_EQ(config.LoadScript(), ScriptLoadResult::kUnreadable);
+    EXPECT_NE(log_.find(ScriptPath().string() + " is a link to " + target.string() + ", which does not exist"),
+              std::string::npos)
+        << log_;
+    EXPECT_TRUE(config.IsKeepingUnreadableScript());
+    EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::None) << "nothing changed since the load";
+    config.Network().name = u"Changed";
+    EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+    EXPECT_TRUE(fs::is_symlink(ScriptPath()));
+    CSiltaServerConfiguration again(dir_);
+    ASSERT_EQ(again.LoadScript(), ScriptLoadResult::kLoaded);
+    EXPECT_EQ(again.Network().name, u"Changed");
+}
+
+// A folder in Silta.tqs's place can never be replaced: said so at load and by the save
+// check at start, not promised to be replaced when the configuration changes; every save
+// fails, the first with an error that says what it costs, and a later success clears it.
+TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced) {
+    fs::create_directory(ScriptPath());
+    CSiltaServerConfiguration config(dir_);
+    EXPECT_EQ(config.LoadScript(), ScriptLoadResult::kUnreadable);
+    EXPECT_NE(log_.find(ScriptPath().string() + " is a folder, not a file"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("kept until the configuration changes"), std::string::npos) << log_;
+    EXPECT_EQ(config.SaveProblem(), std::optional<std::string>("it is a folder, not a file"));
+
+    log_.clear();
+    config.Network().name = u"Typed";
+    EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
+    EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
+    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::WriteFailed);
+    const std::string said = "The configuration could not be saved to " + ScriptPath().string();
+    EXPECT_NE(log_.find(said), std::string::npos) << log_;
+    EXPECT_EQ(log_.find(said), log_.rfind(said)) << "said once\n" << log_;
+    EXPECT_NE(log_.find("hold only until the server stops"), std::string::npos) << log_;
+
+    fs::remove(ScriptPath());
+    EXPECT_EQ(config.SaveProblem(), std::nullopt);
+    EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
+    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::None);
+}
+
 }  // namespace
 }  // namespace silta

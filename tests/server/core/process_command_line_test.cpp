@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "server/core/service.h"
+#include "server/core/users_file.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
@@ -59,13 +60,65 @@ TEST(ServerCommandLine, ResetUsersByRootLeavesTheFileToTheFoldersOwner) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// No data folder: named, with how to choose the right one.
 TEST(ServerCommandLine, ResetUsersNamesTheFileItCouldNotWrite) {
     TempFolder home;
     const fs::path missing = home.Path() / "no such folder";
     ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", missing.string()}});
     EXPECT_EQ(reset.Wait(), 1);
-    EXPECT_EQ(reset.Stdout(), "Failed to reset user list: file not found or access denied\nCould not write " +
-                                  (missing / "SiltaUsers.bin").string() + "\n");
+    EXPECT_EQ(reset.Stdout(), "Failed to reset user list: the data folder " + missing.string() +
+                                  " does not exist\nSet SILTAVOX_DATA_DIR to the folder the server keeps its files in "
+                                  "(the service's is /var/lib/siltavox), then reset again.\n");
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+// A list whose passwords are sealed opens only with its key: a reset keeps a copy of the
+// key beside the old list (a key made later could not open it), or says that the key is
+// missing and what the old list then needs.
+TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) {
+    for (const bool keyThere : {true, false}) {
+        SCOPED_TRACE(keyThere ? "the key is there" : "the key is missing");
+        TempFolder home;
+        TempFolder data;
+        {
+            CSiltaServerUserList users(data.Path(), kAdminPassword);
+            CSiltaPrivileges administrator;
+            administrator.category = CSiltaPrivileges::kAdministrator;
+            ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
+            ASSERT_TRUE(users.Save());
+        }
+        const fs::path key = data.Path() / "SiltaUsers.key";
+        const std::string keyBytes = test::ReadFileText(key);
+        ASSERT_EQ(keyBytes.size(), 32u);
+        if (!keyThere) fs::remove(key);
+        ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}});
+        EXPECT_EQ(reset.Wait(), 0);
+        const std::string out = reset.Stdout();
+        EXPECT_NE(out.find("The old user list is kept as " + (data.Path() / "SiltaUsers.bin.old").string()),
+                  std::string::npos)
+            << out;
+        if (keyThere) {
+            const fs::path copy = data.Path() / "SiltaUsers.key.old";
+            EXPECT_NE(out.find("The key file that opens it is kept beside it as " + copy.string()), std::string::npos)
+                << out;
+            EXPECT_EQ(test::ReadFileText(copy), keyBytes);
+            EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(test::ReadFileText(key), keyBytes) << "the new list keeps the key";
+            // The kept pair opens as it was.
+            fs::rename(data.Path() / "SiltaUsers.bin.old", data.Path() / "SiltaUsers.bin");
+            fs::remove(key);
+            fs::rename(copy, key);
+            CSiltaServerUserList users(data.Path(), kAdminPassword);
+            EXPECT_TRUE(users.Load());
+            CSiltaPrivileges found;
+            EXPECT_TRUE(users.FindPrivileges({u"boss", u"pw"}, found));
+        } else {
+            EXPECT_NE(out.find("Its passwords are sealed with the key file " + key.string() + ", which is missing"),
+                      std::string::npos)
+                << out;
+            EXPECT_FALSE(fs::exists(data.Path() / "SiltaUsers.key.old"));
+        }
+    }
 }
 
 const std::string kSwitches =

@@ -1660,5 +1660,43 @@ TEST(ProcessEndToEnd, ChangesMadeWhileAnUnreadableScriptIsKeptAreSavedAtStop) {
     EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
 }
 
+// A Silta.tqs that cannot be saved (a folder in its place): said at start, and a stop
+// whose save fails answers 43 with why, to the one who stopped and, for 3, to every
+// online client, so a name typed online is not lost unsaid.
+TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const fs::path script = server.DataFolder() / "Silta.tqs";
+    server.Restart([&] {
+        fs::remove_all(script);
+        fs::create_directory(script);
+    });
+    ASSERT_NE(server.Port(), 0);
+    EXPECT_NE(server.Stderr().find("The configuration cannot be saved to " + script.string() +
+                                   " (it is a folder, not a file)"),
+              std::string::npos)
+        << server.Stderr();
+    for (const uint8_t stop : {uint8_t(35), uint8_t(3)}) {
+        SCOPED_TRACE(int(stop));
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        auto watcher = server.ConnectOnline();
+        ASSERT_TRUE(watcher->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
+        ASSERT_TRUE(HasCode(UntilMarker(*watcher, kAdministrator), 0x24)) << server.Stderr();
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(stop, AuthorizationRequest{Auth(kAdministrator)}))
+                            .value_or(std::vector<uint8_t>{})),
+                  ToHex(std::vector<uint8_t>{stop, 43, 5, 0}));
+        if (stop == 3) {
+            const auto frames = UntilMarker(*watcher, kAdministrator);
+            const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 3; });
+            ASSERT_NE(told, frames.end());
+            EXPECT_EQ(ToHex(*told), ToHex(Hex("03 2B 05 00")));
+        }
+    }
+    EXPECT_NE(server.Stderr().find("The configuration could not be saved to " + script.string()), std::string::npos)
+        << server.Stderr();
+    fs::remove(script);  // the shutdown's save succeeds
+}
+
 }  // namespace
 }  // namespace silta::test

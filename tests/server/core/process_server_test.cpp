@@ -394,9 +394,10 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
         const char* what;
         std::string keyText;  // empty: no key file
         const char* why;
+        const char* refused;  // an added account's reply: the key's reason
     } cases[] = {
-        {"missing", "", "which is missing"},
-        {"another installation's", std::string(32, 'Z'), "which is not the key they were sealed with"},
+        {"missing", "", "which is missing", "1C 29 02"},
+        {"another installation's", std::string(32, 'Z'), "which is not the key they were sealed with", "1C 29 06"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,7 +408,7 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
         ASSERT_NE(port, 0) << server.Stderr();
         EXPECT_EQ(LogsIn(port, kAdministrator), 0);
         EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 1);
-        EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex("1C 29 01")));
+        EXPECT_EQ(ToHex(AddDesk(port, kAdministrator)), ToHex(Hex(c.refused)));
         server.Signal(SIGINT);
         EXPECT_EQ(server.Wait(), 0) << server.Stderr();
         const std::string log = server.Stderr();
@@ -460,6 +461,66 @@ TEST_F(ServerProgramRun, ADataFolderThatCannotBeWrittenIsSaidAndAccountChangesAr
               std::string::npos)
         << server.Stderr();
     EXPECT_EQ(test::ReadFileText(file), before);
+}
+
+// A settings folder the server may not write: said at start; an options write is refused
+// with status 42 and why, and the options stay as the server read them.
+TEST_F(ServerProgramRun, ASettingsFolderThatCannotBeWrittenIsSaidAndOptionChangesAreRefused) {
+    const fs::path folder = settings_.Path() / "Software" / "Siltavox";
+    ASSERT_TRUE(fs::is_directory(folder));
+    std::vector<std::string> arguments{"-debug"};
+    std::string program;
+    // As root the folder stays root's (mode 0755); otherwise it loses its write bit.
+    if (!Unprivileged(arguments, program, {folder})) GTEST_SKIP() << "as root this needs setpriv and the user nobody";
+    struct WritableAgain {
+        const fs::path& folder;
+        ~WritableAgain() { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+    } writableAgain{folder};
+    if (::geteuid() != 0)
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    else
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    ServerProcess server(arguments, data_.Path(), Environment(), program);
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    CSiltaOptionsServer sent;
+    sent.AbsentDevices = 1;
+    {
+        TestClient admin(port);
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}))
+                            .value_or(std::vector<uint8_t>{})),
+                  ToHex(Hex("1A 2A 03")));
+        const auto read = admin.Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}));
+        OptionsReadReply data;
+        ASSERT_TRUE(read && Decode(*read, 2, data));
+        EXPECT_EQ(data.options.AbsentDevices, CSiltaOptionsServer::kDefaultAbsentDevices);
+    }
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_NE(server.Stderr().find("The server cannot write its settings folder " + fs::weakly_canonical(folder).string() +
+                                   " ("),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_FALSE(fs::exists(folder / "Server.ini"));
+}
+
+// Server.ini as a link to nothing: said at start, kept, and the options saved where it
+// leads.
+TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    const fs::path target = data_.Path() / "options" / "Server.ini";
+    fs::create_directories(target.parent_path());
+    fs::create_symlink(target, file);
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    ASSERT_NE(server.ListeningPort(), 0) << server.Stderr();
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find(file.string() + " is a link to " + target.string() + ", which does not exist"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
 }
 
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {

@@ -22,6 +22,7 @@
 #include "server/core/default_admin_password.h"
 #include "server/core/machine_key.h"
 #include "tests/support/bytes.h"
+#include "tests/support/save_faults.h"
 
 namespace silta {
 namespace {
@@ -333,10 +334,12 @@ TEST_F(UsersFile, AKeyThatCannotBeHadKeepsTheFileAndRunsTheDefaultAdministrator)
         const char* what;
         std::function<void()> make;
         const char* why;
+        // What a refused save names: the key, never the file, which is intact.
+        AccountsSaveFault fault = AccountsSaveFault::KeyUnreadable;
     } cases[] = {
         {"missing", [&] { fs::remove(KeyPath()); }, "is missing"},
         {"another installation's", [&] { ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(32, 0x5A), 0600)); },
-         "is not the key they were sealed with"},
+         "is not the key they were sealed with", AccountsSaveFault::KeyDiffers},
         {"holding no key", [&] { ASSERT_TRUE(WriteFileAtomic(KeyPath(), std::vector<uint8_t>(31, 1), 0600)); },
          "does not hold a key"},
         {"a folder", [&] {
@@ -368,7 +371,7 @@ TEST_F(UsersFile, AKeyThatCannotBeHadKeepsTheFileAndRunsTheDefaultAdministrator)
 
         ASSERT_TRUE(list.StoreAccount(Privileges(1, 0, 0, 0, 0, 0), {u"new", u"n"}));
         EXPECT_FALSE(list.Save());
-        EXPECT_EQ(list.LastSaveFault(), AccountsSaveFault::FileKept);
+        EXPECT_EQ(list.LastSaveFault(), c.fault);
         EXPECT_EQ(UsersBytes(), saved);
 
         fs::remove_all(KeyPath());
@@ -577,6 +580,38 @@ TEST_F(DefaultPassword, NoneWhenItCannotBeStored) {
     SettingsStore store(dir_);
     EXPECT_FALSE(ObtainDefaultAdministratorPassword(store).has_value());
     EXPECT_NE(log_.find("no default Administrator"), std::string::npos);
+}
+
+// A save that fails while the list is what the file holds (a stop on a full disk or in a
+// read-only folder) loses nothing and says nothing; one that would lose a change says it,
+// naming the file a link leads to, where the fault is.
+TEST_F(UsersFile, AFailedSaveIsSaidOnlyWhenItLosesAChangeAndNamesWhereALinkLeads) {
+    using test::SaveFault;
+    SavedList();
+    fs::create_directory(dir_ / "real");
+    const fs::path target = dir_ / "real" / "accounts.bin";
+    fs::rename(UsersPath(), target);
+    fs::create_symlink(fs::path("real") / "accounts.bin", UsersPath());
+    for (const SaveFault fault : {SaveFault::ReadOnlyFolder, SaveFault::FullDisk}) {
+        for (const bool change : {false, true}) {
+            SCOPED_TRACE(std::string(test::SaveFaultName(fault)) + (change ? " after a change" : " unchanged"));
+            const auto before = ReadWholeFile(target);
+            // The child's log is its own: it answers whether the log says what it should.
+            const int result = test::RunWithSaveFault(fault, dir_ / "real", [&] {
+                log_.clear();
+                auto list = NewList();
+                if (!list.Load()) return false;
+                if (change && !list.StoreAccount(Privileges(0, 0, 0, 0, 0, 0), {u"extra", u"x"})) return false;
+                if (list.Save()) return false;
+                const std::string said = "The user accounts were not saved to " + UsersPath().string() +
+                                         " (a link to " + target.string() + ")";
+                return change ? log_.find(said) != std::string::npos : log_.empty();
+            });
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(ReadWholeFile(target), before);
+            EXPECT_TRUE(fs::is_symlink(UsersPath()));
+        }
+    }
 }
 
 }  // namespace

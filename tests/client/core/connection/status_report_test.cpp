@@ -105,6 +105,32 @@ const ReplyCase kCases[] = {
     {"accounts not saved, a reason of a later server", 41, "09", 41,
      u"The server could not save the user accounts.\nThe accounts were left as they were.", kStyleError},
     {"accounts not saved, no reason", 41, "", 26, u"Invalid buffer content.", kStyleError},
+    {"accounts not saved, another key", 41, "06", 41,
+     u"The server could not save the user accounts.\nThe accounts were left as they were.\n"
+     u"The accounts file is sealed with another key than the server's key file: put back the key file it was "
+     u"sealed with.",
+     kStyleError},
+    // Options the server could not save were refused; a configuration it could not save is
+    // in force until the server stops.
+    {"options not saved, read-only", 42, "03", 42,
+     u"The server could not save its options.\nThe options were left as they were.\n"
+     u"The server may not write its settings folder.",
+     kStyleError},
+    {"options not saved, no reason", 42, "", 26, u"Invalid buffer content.", kStyleError},
+    {"configuration not saved, disk full", 43, "04 00", 43,
+     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
+     u"stops.\nThe disk of the server's data folder is full.",
+     kStyleWarning},
+    {"configuration not saved, server offline", 43, "05 20", 43,
+     u"Server is found offline. Only server configuration was updated.\n"
+     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
+     u"stops.\nThe server's configuration script Silta.tqs could not be written.",
+     kStyleWarning},
+    {"configuration not saved, no status behind", 43, "04", 26, u"Invalid buffer content.", kStyleError},
+    {"configuration not saved, a reason of a later server", 43, "09 00", 43,
+     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
+     u"stops.",
+     kStyleWarning},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
