@@ -85,6 +85,12 @@ void CSiltaChannelRowsPage::SyncFloater(const CSiltaDevice& device, int channel,
     }
 }
 
+void CSiltaChannelRowsPage::MarkNameRefreshes() {
+    // The matrix page shows the device the rows do.
+    if (view_ != nullptr)
+        for (PendingRefresh r : ChannelNameRefreshes(inputs_, true)) view_->MarkPending(r);
+}
+
 CSiltaChannelRowsPage::~CSiltaChannelRowsPage() = default;
 
 void CSiltaChannelRowsPage::WatchRowControls(int row, std::initializer_list<QObject*> controls) {

@@ -127,6 +127,8 @@ protected:
     }
     // The channel's floating meter takes what an edit wrote.
     void SyncFloater(const CSiltaDevice& device, int channel, uint8_t bit);
+    // A name of this page's device changed: the other pages' labels that show it go stale.
+    void MarkNameRefreshes();
 
     // ---- Focus.
     bool SetFocusRow(int row);

@@ -98,6 +98,8 @@ public:
     virtual void UpdateFloaterLevels() = 0;
     virtual void RefreshFloaterSettings() = 0;
     virtual void ApplyPadFunctionLimits(bool padFunction) = 0;
+    // Every floater whose channel exists shows the channel's name.
+    virtual void RefreshFloaterNames() = 0;
 };
 
 }  // namespace silta

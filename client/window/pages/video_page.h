@@ -48,6 +48,7 @@ public:
 
     // ---- State, for tests.
     int RowsShown() const { return rowsShown_; }
+    VideoPageKind Kind() const { return kind_; }
     QLineEdit& NameEdit(int row) const { return *names_.at(size_t(row)); }
     DeviceTypeCode BuiltType() const { return type_; }
 
