@@ -316,7 +316,11 @@ void CSiltaFloaters::UpdateFloaterLevels() {
     }
 }
 
-void CSiltaFloaters::RefreshFloaterSettings() { UpdateFloaterLevels(); }
+void CSiltaFloaters::RefreshFloaterSettings() {
+    UpdateFloaterLevels();
+    // After a macro: it may have renamed channels.
+    RefreshFloaterNames();
+}
 
 void CSiltaFloaters::RefreshFloaterNames() {
     if (host_ == nullptr) return;

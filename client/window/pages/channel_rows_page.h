@@ -61,6 +61,7 @@ public:
     // Incremented by every layout of the rows.
     int LayoutCount() const { return layouts_; }
     uint8_t ShownDeviceSlot() const override { return shownSlot_; }
+    void RefreshNames() override;
     void PushNightMode(bool on) override;
 
     // The gain panel above the rows.

@@ -62,6 +62,8 @@ public:
     virtual void RefreshLabels() {}            // video inputs
     virtual void RefreshRouting() {}           // video outputs
     virtual void RefreshName(int /*channel*/) {}          // video status, inputs, outputs
+    // Every row's name edit from the model: inputs, outputs and the video pages.
+    virtual void RefreshNames() {}
 
     // ---- Size. `index` is the graphic size index 0-12; the matrices pass it to their
     // patch panel, the inputs and outputs pages to their gain panels.

@@ -254,6 +254,10 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         videoMatrix.BuildMatrix();
         Page(PageKind::kVideoInputs).RefreshLabels();
         Page(PageKind::kVideoOutputs).RefreshRouting();
+        // A macro may have renamed channels: the rows' own name edits too.
+        for (PageKind k : {PageKind::kInputs, PageKind::kOutputs, PageKind::kVideoStatus, PageKind::kVideoInputs,
+                           PageKind::kVideoOutputs})
+            Page(k).RefreshNames();
         break;
     case kHintMatrixVisibility:
         matrix.BuildMatrix();

@@ -45,6 +45,7 @@ public:
     int ContentHeight() const override { return contentHeight_; }
     // Hint 25: the name of `channel` changed; its row shows it again.
     void RefreshName(int channel) override;
+    void RefreshNames() override;
 
     // ---- State, for tests.
     int RowsShown() const { return rowsShown_; }

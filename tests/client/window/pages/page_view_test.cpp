@@ -71,6 +71,7 @@ public:
     void RefreshLabels() override { Add("RefreshLabels"); }
     void RefreshRouting() override { Add("RefreshRouting"); }
     void RefreshName(int ch) override { Add("RefreshName", ch); }
+    void RefreshNames() override { Add("RefreshNames"); }
     void SetPanelSize(int index) override {
         sizeIndex = index;
         Add("SetPanelSize", index);
@@ -490,7 +491,9 @@ TEST_F(PageViewTest, EverythingHintRefreshesInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{
                        "matrix.BuildMatrix()", "inputs.RefreshOutputLabels()", "outputs.RefreshSources()",
                        "inputs.RefreshAnalogValues()", "outputs.RefreshGains()", "floaters.RefreshFloaterSettings()",
-                       "videoMatrix.BuildMatrix()", "videoInputs.RefreshLabels()", "videoOutputs.RefreshRouting()"}));
+                       "videoMatrix.BuildMatrix()", "videoInputs.RefreshLabels()", "videoOutputs.RefreshRouting()",
+                       "inputs.RefreshNames()", "outputs.RefreshNames()", "video.RefreshNames()",
+                       "videoInputs.RefreshNames()", "videoOutputs.RefreshNames()"}));
     EXPECT_EQ(view->LastPortPageCode(), kNoPageCode);
 }
 
