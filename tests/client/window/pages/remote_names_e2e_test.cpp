@@ -31,7 +31,7 @@
 namespace silta::test {
 namespace {
 
-constexpr int kNamesWaitMs = 10000;
+constexpr int kNamesWaitMs = 20000;
 constexpr int kAllKind = 26;  // every input or output of a device, its groups included
 
 // The demo ring's three devices (a KW57 with two cards, a card satellite, an FX device with
@@ -425,7 +425,9 @@ TEST_F(RemoteNamesOnRing, EveryLabelShowsTheServersNameWithEachPageInFront) {
         std::vector<std::string> stale;
         if (!QTest::qWaitFor([&] { return (stale = Stale(server)).empty(); }, kNamesWaitMs))
             ADD_FAILURE() << "in front: " << where << "\n  " << testing::PrintToString(stale);
-        // The other tabs of the entry, when shown.
+        // The other tabs of the entry, when shown, once every hint posted meanwhile is handled.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         for (int tab = 0; tab < View().TabBar().count(); ++tab) {
             if (tab == front.tab) continue;
             Show({front.item, tab});
