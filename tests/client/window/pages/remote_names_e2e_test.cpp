@@ -26,6 +26,7 @@
 #include "client/window/pages/video_page.h"
 #include "controls/patchpanel/ui/patch_panel_ctrl.h"
 #include "model/device/video_channel_set.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/window/client_on_ring.h"
 
 namespace silta::test {
@@ -35,7 +36,7 @@ constexpr int kNamesWaitMs = 20000;
 constexpr int kAllKind = 26;  // every input or output of a device, its groups included
 
 // The demo ring's three devices (a KW57 with two cards, a card satellite, an FX device with
-// MADI CAT groups) and a video device.
+// MADI CAT groups), a video router and a device with a video status page.
 constexpr const char* kNamesRing =
     "0 5  auto 0064 00DD A01-0005 pc inputmap=020100000000000000000000000000000000000000000000"
     " ports=0D550B00FFFFFFFFFFFFFFFFFFFFFFFF\n"
@@ -44,7 +45,9 @@ constexpr const char* kNamesRing =
     "2 61 auto 0020 00DD B02-0210 inputmap=020100000000000000000000000000000000000000000000\n"
     "3 69 auto 0030 00DD A01-0008 inputmap=020100000000000000000000000000000000000000000000"
     " vstatus@0=163803E8100000001000000010000000"
-    " vstatus@40=20000000200000002000000020000000\n";
+    " vstatus@40=20000000200000002000000020000000\n"
+    "4 105 auto 0040 00DD A01-0009 inputmap=020100000000000000000000000000000000000000000000"
+    " vstatus@0=163803E8100000001000000010000000\n";
 
 // The names a console holds: audio by (slot, channel), video by (slot, channel).
 struct HeldNames {
@@ -76,11 +79,8 @@ HeldNames NamesOf(CSiltaNetwork& n) {
                 held.audio[{slot, c}] = d->GetName(c);
                 (void)d->GetSource(c, held.sources[{slot, c}]);
             }
-        const CSiltaVideoChannelSet& video = d->Video();
-        for (int i = 0; i < video.GetInputCount(); ++i)
-            held.video[{slot, video.FindInput(i)}] = video.GetName(video.FindInput(i));
-        for (int i = 0; i < video.GetOutputCount(); ++i)
-            held.video[{slot, video.FindOutput(i)}] = video.GetName(video.FindOutput(i));
+        // The video status page shows every channel, in use or not.
+        for (int ch = 0; ch < GetVideoChannelCount(d->typeCode); ++ch) held.video[{slot, ch}] = d->Video().GetName(ch);
     }
     return held;
 }
@@ -162,7 +162,8 @@ protected:
             for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
                 CSiltaDevice* d = n.GetDevice(slot);
                 if (d == nullptr) continue;
-                // Short, and another in every round: "ri3 2:5" is round 3's input 5 of ID 2.
+                // Short, and another in every round: "ri3 2:5" is round 3's input 5 of ID 2, "rv3 4:9"
+                // its video channel 9 of ID 4.
                 const auto name = [&](char kind, int index) {
                     return QStringLiteral("r%1%2 %3:%4").arg(QChar(kind)).arg(round).arg(slot + 1).arg(index + 1)
                         .toStdU16String();
@@ -177,14 +178,9 @@ protected:
                         d->SetName(c, name('o', i));
                         d->SetFlags(c, kChannelFlagName);
                     }
-                CSiltaVideoChannelSet& video = d->Video();
-                for (int i = 0; i < video.GetInputCount(); ++i) {
-                    (void)video.SetName(video.FindInput(i), name('v', i));
-                    (void)video.SetFlags(video.FindInput(i), kVideoFlagName);
-                }
-                for (int i = 0; i < video.GetOutputCount(); ++i) {
-                    (void)video.SetName(video.FindOutput(i), name('w', i));
-                    (void)video.SetFlags(video.FindOutput(i), kVideoFlagName);
+                for (int ch = 0; ch < GetVideoChannelCount(d->typeCode); ++ch) {
+                    (void)d->Video().SetName(ch, name('v', ch));
+                    (void)d->Video().SetFlags(ch, kVideoFlagName);
                 }
             }
         });
