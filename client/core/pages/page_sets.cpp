@@ -377,6 +377,12 @@ std::vector<PendingRefresh> CSiltaPendingRefreshes::Take(PageKind page) {
     return taken;
 }
 
+std::vector<PendingRefresh> ChannelNameRefreshes(bool input, bool matrixDevice) {
+    if (input) return {PendingRefresh::kOutputsSources, PendingRefresh::kMatrixColumnLabels};
+    if (matrixDevice) return {PendingRefresh::kInputsOutputLabels, PendingRefresh::kMatrixRowLabels};
+    return {PendingRefresh::kInputsOutputLabels};
+}
+
 CSiltaDevicePageState SavedDeviceState(const CSiltaPageShown& shown, int scrollX, int scrollY) {
     const bool flagBuilt = IsFlagBuiltSet(shown.set);
     return {shown.set, shown.tab, flagBuilt ? shown.code : kNoPageCode, flagBuilt ? shown.flags : 0, scrollX, scrollY};

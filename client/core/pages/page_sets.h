@@ -147,6 +147,13 @@ private:
     std::array<bool, kPendingRefreshCount> flags_{};
 };
 
+// What a new name of an input (output) leaves stale on the pages: the labels that show it,
+// on any device's pages, since routes cross devices. An input's name shows in the outputs
+// page's source labels and the matrix columns (and the texts of rows its input feeds), an
+// output's in the inputs page's destination labels and, for the matrix page's own device,
+// its rows.
+std::vector<PendingRefresh> ChannelNameRefreshes(bool input, bool matrixDevice);
+
 // ---- What the view remembers per ring slot, so each device reopens where it was left.
 struct CSiltaDevicePageState {
     int set = 0;

@@ -316,7 +316,23 @@ void CSiltaFloaters::UpdateFloaterLevels() {
     }
 }
 
-void CSiltaFloaters::RefreshFloaterSettings() { UpdateFloaterLevels(); }
+void CSiltaFloaters::RefreshFloaterSettings() {
+    UpdateFloaterLevels();
+    // After a macro: it may have renamed channels.
+    RefreshFloaterNames();
+}
+
+void CSiltaFloaters::RefreshFloaterNames() {
+    if (host_ == nullptr) return;
+    const CSiltaNetwork& network = host_->Document().network;
+    CSiltaNetworkLock lock(host_->Document().network);
+    for (CSiltaFloater* f : list_) {
+        const CSiltaDevice* device = f->Slot() < CSiltaNetwork::kSlotCount ? network.GetDevice(f->Slot()) : nullptr;
+        const int ch = device != nullptr ? FloaterChannelIndex(*device, f->Channel(), f->Input()) : -1;
+        const QString name = ch >= 0 ? QString::fromStdU16String(device->GetName(ch)) : f->Level().Name();
+        if (name != f->Level().Name()) f->Level().SetFloatLevelName(name);
+    }
+}
 
 void CSiltaFloaters::ApplyPadFunctionLimits(bool padFunction) {
     for (CSiltaFloater* f : list_) {

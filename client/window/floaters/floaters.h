@@ -101,6 +101,7 @@ public:
     void UpdateFloaterLevels() override;
     void RefreshFloaterSettings() override;
     void ApplyPadFunctionLimits(bool padFunction) override;
+    void RefreshFloaterNames() override;
 
     // ---- Files.
     void CreateFloaterFromScript(const FloatingMeterFromScript& meter);

@@ -85,6 +85,24 @@ void CSiltaChannelRowsPage::SyncFloater(const CSiltaDevice& device, int channel,
     }
 }
 
+void CSiltaChannelRowsPage::RefreshNames() {
+    CSiltaNetworkLock lock(host_.Document().network);
+    const CSiltaDevice* device = ShownDevice();
+    if (device == nullptr) return;
+    const CSiltaChannelGroupView view = GroupView(*device);
+    const bool updating = updating_;
+    updating_ = true;
+    for (int i = 0; i < cache_.rowCount; ++i)
+        ShowModelName(*RowName(i), QString::fromStdU16String(device->GetName(view.RowToChannel(i))));
+    updating_ = updating;
+}
+
+void CSiltaChannelRowsPage::MarkNameRefreshes() {
+    // The matrix page shows the device the rows do.
+    if (view_ != nullptr)
+        for (PendingRefresh r : ChannelNameRefreshes(inputs_, true)) view_->MarkPending(r);
+}
+
 CSiltaChannelRowsPage::~CSiltaChannelRowsPage() = default;
 
 void CSiltaChannelRowsPage::WatchRowControls(int row, std::initializer_list<QObject*> controls) {

@@ -61,6 +61,7 @@ public:
     // Incremented by every layout of the rows.
     int LayoutCount() const { return layouts_; }
     uint8_t ShownDeviceSlot() const override { return shownSlot_; }
+    void RefreshNames() override;
     void PushNightMode(bool on) override;
 
     // The gain panel above the rows.
@@ -127,6 +128,8 @@ protected:
     }
     // The channel's floating meter takes what an edit wrote.
     void SyncFloater(const CSiltaDevice& device, int channel, uint8_t bit);
+    // A name of this page's device changed: the other pages' labels that show it go stale.
+    void MarkNameRefreshes();
 
     // ---- Focus.
     bool SetFocusRow(int row);

@@ -167,10 +167,7 @@ void CSiltaInputsForm::RefreshRow(const CSiltaDevice& device, int row, int chann
     const Row& r = rows_[size_t(row)];
     if (name) {
         ShowModelName(*r.name, QString::fromStdU16String(device.GetName(channel)));
-        if (view_ != nullptr) {
-            view_->MarkPending(PendingRefresh::kOutputsSources);
-            view_->MarkPending(PendingRefresh::kMatrixColumnLabels);
-        }
+        MarkNameRefreshes();
     }
     if (!settings) return;
     const uint8_t pad = device.GetPad(channel);

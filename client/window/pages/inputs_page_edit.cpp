@@ -23,10 +23,7 @@ void CSiltaInputsForm::ApplyName(int row) {
         device.SetName(c, text);
         return kChannelFlagName;
     });
-    if (written && view_ != nullptr) {
-        view_->MarkPending(PendingRefresh::kOutputsSources);
-        view_->MarkPending(PendingRefresh::kMatrixColumnLabels);
-    }
+    if (written) MarkNameRefreshes();
 }
 
 void CSiltaInputsForm::ApplyPhantom(int row) {

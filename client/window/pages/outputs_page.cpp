@@ -159,10 +159,7 @@ void CSiltaOutputsForm::UpdateOutputChannel(int channel) {
     SelectGain(row, gain);
     (void)panel_->bSetGain(row, gain);
     updating_ = false;
-    if (view_ != nullptr) {
-        view_->MarkPending(PendingRefresh::kMatrixRowLabels);
-        view_->MarkPending(PendingRefresh::kInputsOutputLabels);
-    }
+    MarkNameRefreshes();
 }
 
 bool CSiltaOutputsForm::ShowOutputGain(int output, int gain, uint8_t slot) {
@@ -184,10 +181,7 @@ void CSiltaOutputsForm::RenameOutput(int row) {
         device.SetName(c, text);
         return kChannelFlagName;
     });
-    if (written && view_ != nullptr) {
-        view_->MarkPending(PendingRefresh::kMatrixRowLabels);
-        view_->MarkPending(PendingRefresh::kInputsOutputLabels);
-    }
+    if (written) MarkNameRefreshes();
 }
 
 void CSiltaOutputsForm::ApplyGainFromList(int row) {

@@ -62,6 +62,8 @@ public:
     virtual void RefreshLabels() {}            // video inputs
     virtual void RefreshRouting() {}           // video outputs
     virtual void RefreshName(int /*channel*/) {}          // video status, inputs, outputs
+    // Every row's name edit from the model: inputs, outputs and the video pages.
+    virtual void RefreshNames() {}
 
     // ---- Size. `index` is the graphic size index 0-12; the matrices pass it to their
     // patch panel, the inputs and outputs pages to their gain panels.
@@ -98,6 +100,8 @@ public:
     virtual void UpdateFloaterLevels() = 0;
     virtual void RefreshFloaterSettings() = 0;
     virtual void ApplyPadFunctionLimits(bool padFunction) = 0;
+    // Every floater whose channel exists shows the channel's name.
+    virtual void RefreshFloaterNames() = 0;
 };
 
 }  // namespace silta

@@ -226,6 +226,7 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         if (channelInfo->slot == inputs.ShownDeviceSlot())
             inputs.RefreshChannel(channelInfo->channel, hint == kHintChannelName, hint == kHintChannelSettings);
         if (channelInfo->slot == outputs.ShownDeviceSlot()) outputs.UpdateOutputChannel(channelInfo->channel);
+        if (hint == kHintChannelName) RefreshChannelName(*channelInfo);
         break;
     case kHintChannelSource:
         if (channelInfo == nullptr) break;
@@ -253,6 +254,10 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         videoMatrix.BuildMatrix();
         Page(PageKind::kVideoInputs).RefreshLabels();
         Page(PageKind::kVideoOutputs).RefreshRouting();
+        // A macro may have renamed channels: the rows' own name edits too.
+        for (PageKind k : {PageKind::kInputs, PageKind::kOutputs, PageKind::kVideoStatus, PageKind::kVideoInputs,
+                           PageKind::kVideoOutputs})
+            Page(k).RefreshNames();
         break;
     case kHintMatrixVisibility:
         matrix.BuildMatrix();
@@ -283,6 +288,23 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
     default:
         break;
     }
+}
+
+// Routes cross devices: the labels of any device's pages may show the name. The page on
+// show refreshes now, the others when next shown; the floaters at once.
+void CSiltaView::RefreshChannelName(const CSiltaChannelSettingsUpdateInfo& info) {
+    std::optional<bool> input;
+    {
+        CSiltaDocTqs& document = host_.Document();
+        CSiltaNetworkLock lock(document.network);
+        const CSiltaDevice* d = document.network.GetDevice(info.slot);
+        if (d != nullptr && d->GetIndexInGroup(info.channel) >= 0) input = d->IsInput(info.channel);
+    }
+    if (!input) return;
+    for (PendingRefresh r : ChannelNameRefreshes(*input, info.slot == Page(PageKind::kMatrix).ShownDeviceSlot()))
+        pending_.Set(r);
+    if (floaters_ != nullptr) floaters_->RefreshFloaterNames();
+    if (shownPage_) RunPending(*shownPage_);
 }
 
 // ---- Pages for the selection.
@@ -334,7 +356,10 @@ void CSiltaView::RebuildPages(bool save) {
         LayoutPages();
     }
     if (save) RestoreDeviceState();
-    if (host_.SessionRunning() && floaters_ != nullptr) floaters_->RefreshFloaters();
+    if (floaters_ == nullptr) return;
+    if (host_.SessionRunning()) floaters_->RefreshFloaters();
+    // Offline the floaters stay, but a rebuild follows renames (multiple channels, reset).
+    else floaters_->RefreshFloaterNames();
 }
 
 void CSiltaView::InsertTabs() {

@@ -123,6 +123,8 @@ private:
     void SelectTab(int tab);
     void ShowPage(std::optional<PageKind> kind);
     void RunPending(PageKind kind);
+    // Hint 18: the labels that show the channel's name, on every page and floater.
+    void RefreshChannelName(const CSiltaChannelSettingsUpdateInfo& info);
     bool CurrentPageIs(PageKind kind) const { return shownPage_ == kind; }
     bool HasDevice() const { return currentSlot_ != ISiltaPage::kNoSlot && pageSet_ != kNoPageSet; }
     // Sizes the page area and the scroll size to the page on show.

@@ -95,6 +95,15 @@ void CSiltaVideoPage::RefreshName(int channel) {
         for (PendingRefresh r : VideoNameRefreshes(kind_ == VideoPageKind::Inputs)) view_->MarkPending(r);
 }
 
+void CSiltaVideoPage::RefreshNames() {
+    CSiltaNetworkLock lock(host_.Document().network);
+    const CSiltaDevice* d = ShownDevice();
+    if (d == nullptr) return;
+    for (int row = 0; row < rowsShown_; ++row)
+        if (const int channel = VideoRowChannel(d->Video(), kind_, row); channel >= 0)
+            SetNameText(row, d->Video().GetName(channel));
+}
+
 void CSiltaVideoPage::OnNameChanged(int row) {
     if (view_ == nullptr) return;
     QLineEdit& edit = *names_.at(size_t(row));

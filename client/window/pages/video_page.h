@@ -45,9 +45,11 @@ public:
     int ContentHeight() const override { return contentHeight_; }
     // Hint 25: the name of `channel` changed; its row shows it again.
     void RefreshName(int channel) override;
+    void RefreshNames() override;
 
     // ---- State, for tests.
     int RowsShown() const { return rowsShown_; }
+    VideoPageKind Kind() const { return kind_; }
     QLineEdit& NameEdit(int row) const { return *names_.at(size_t(row)); }
     DeviceTypeCode BuiltType() const { return type_; }
 

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +71,7 @@ public:
     void RefreshLabels() override { Add("RefreshLabels"); }
     void RefreshRouting() override { Add("RefreshRouting"); }
     void RefreshName(int ch) override { Add("RefreshName", ch); }
+    void RefreshNames() override { Add("RefreshNames"); }
     void SetPanelSize(int index) override {
         sizeIndex = index;
         Add("SetPanelSize", index);
@@ -132,6 +134,7 @@ public:
     void ApplyPadFunctionLimits(bool on) override {
         log_.push_back("floaters.ApplyPadFunctionLimits(" + std::to_string(int(on)) + ")");
     }
+    void RefreshFloaterNames() override { log_.push_back("floaters.RefreshFloaterNames()"); }
 
 private:
     Log& log_;
@@ -488,7 +491,9 @@ TEST_F(PageViewTest, EverythingHintRefreshesInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{
                        "matrix.BuildMatrix()", "inputs.RefreshOutputLabels()", "outputs.RefreshSources()",
                        "inputs.RefreshAnalogValues()", "outputs.RefreshGains()", "floaters.RefreshFloaterSettings()",
-                       "videoMatrix.BuildMatrix()", "videoInputs.RefreshLabels()", "videoOutputs.RefreshRouting()"}));
+                       "videoMatrix.BuildMatrix()", "videoInputs.RefreshLabels()", "videoOutputs.RefreshRouting()",
+                       "inputs.RefreshNames()", "outputs.RefreshNames()", "video.RefreshNames()",
+                       "videoInputs.RefreshNames()", "videoOutputs.RefreshNames()"}));
     EXPECT_EQ(view->LastPortPageCode(), kNoPageCode);
 }
 
@@ -507,7 +512,71 @@ TEST_F(PageViewTest, ChannelHintsReachThePagesOfTheirDevice) {
     view->OnUpdate(nullptr, kHintChannelSettings, nullptr);
     view->OnUpdate(nullptr, kHintVideoName, &outputsDevice);
     EXPECT_EQ(log, (std::vector<std::string>{"inputs.RefreshChannel(3,0,1)", "outputs.UpdateOutputChannel(4)",
-                                             "inputs.RefreshChannel(3,1,0)", "videoInputs.RefreshName(4)"}));
+                                             "inputs.RefreshChannel(3,1,0)", "floaters.RefreshFloaterNames()",
+                                             "videoInputs.RefreshName(4)"}));
+}
+
+// A name shows in the labels of every device's pages: routes cross devices. The page on
+// show refreshes the labels that show it at once, the others wait for their showing;
+// the floaters follow at once. Another device's output names no matrix row here.
+TEST_F(PageViewTest, ANameHintReachesTheLabelsOfEveryPage) {
+    AddDevice(0, 0);
+    AddDevice(0, 6);
+    view->InitialUpdate();
+    int input = -1;
+    int output = -1;
+    {
+        CSiltaNetworkLock lock(host.document.network);
+        input = host.document.network.GetDevice(0)->InputToChannel(0);
+        output = host.document.network.GetDevice(0)->OutputToChannel(0);
+    }
+    using P = PendingRefresh;
+    struct Case {
+        const char16_t* tab;
+        uint8_t slot;
+        bool input;
+        std::vector<std::string> now;
+        std::set<PendingRefresh> pending;
+    };
+    const Case cases[] = {
+        {u"Inputs", 0, true, {}, {P::kOutputsSources, P::kMatrixColumnLabels}},
+        {u"Inputs", 6, true, {}, {P::kOutputsSources, P::kMatrixColumnLabels}},
+        {u"Inputs", 0, false, {"inputs.RefreshOutputLabels()"}, {P::kMatrixRowLabels}},
+        {u"Inputs", 6, false, {"inputs.RefreshOutputLabels()"}, {}},
+        {u"Outputs", 0, true, {"outputs.RefreshSources()"}, {P::kMatrixColumnLabels}},
+        {u"Outputs", 6, true, {"outputs.RefreshSources()"}, {P::kMatrixColumnLabels}},
+        {u"Outputs", 6, false, {}, {P::kInputsOutputLabels}},
+        {u"Matrix", 6, true, {"matrix.RefreshColumnLabels()"}, {P::kOutputsSources}},
+        {u"Matrix", 0, false, {"matrix.RefreshRowLabels()"}, {P::kInputsOutputLabels}},
+        {u"Matrix", 6, false, {}, {P::kInputsOutputLabels}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.tab).toStdString() + " " + std::to_string(c.slot) +
+                     (c.input ? " input" : " output"));
+        Select(0);
+        ClickTab(c.tab);
+        log.clear();
+        const CSiltaChannelSettingsUpdateInfo info(c.slot, c.input ? input : output);
+        view->OnUpdate(nullptr, kHintChannelName, &info);
+        std::vector<std::string> refreshes;
+        for (const std::string& e : log)
+            if (e.find("RefreshChannel") == std::string::npos && e.find("UpdateOutputChannel") == std::string::npos)
+                refreshes.push_back(e);
+        std::vector<std::string> now = c.now;
+        now.insert(now.begin(), "floaters.RefreshFloaterNames()");
+        EXPECT_EQ(refreshes, now);
+        std::set<PendingRefresh> pending;
+        for (int r = 0; r < kPendingRefreshCount; ++r)
+            if (view->Pending().IsSet(PendingRefresh(r))) pending.insert(PendingRefresh(r));
+        EXPECT_EQ(pending, c.pending);
+    }
+    // A channel the device lacks names nothing.
+    Select(0);
+    log.clear();
+    const CSiltaChannelSettingsUpdateInfo none(0, 5000);
+    view->OnUpdate(nullptr, kHintChannelName, &none);
+    EXPECT_TRUE(Calls("floaters").empty());
+    EXPECT_FALSE(view->Pending().Any());
 }
 
 TEST_F(PageViewTest, AutocalibratedGainsOnlyForTheShownDevice) {
