@@ -135,7 +135,8 @@ void CSiltaLsHj6tpModel::SetOperation(uint8_t operation) {
 
 void CSiltaLsHj6tpModel::FollowClockSource() {
     if (clock_.SelectedData() == hj6::kClockFromHost) {
-        masterPriority_.checked = true;
+        // A master priority the editor may not repair (network mode hides it) is written as read.
+        if (!initialising() || Repairs(masterPriority_.field)) masterPriority_.checked = true;
         masterPriority_.enabled = false;
     } else {
         masterPriority_.enabled = true;
