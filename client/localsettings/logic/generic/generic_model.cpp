@@ -95,10 +95,11 @@ void CSiltaLsGenericModel::FillControls() {
         systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
         if (t != kKw1neType) {
             // A channel the ring's setup no longer leaves is shown as it will be written.
-            AddRepair(LsField::kVideo, video.SelectStored(s().globalSetup.system, s().videoA, s().videoB));
+            AddRepair(LsField::kVideo, video.SelectStored(s().globalSetup.system, s().videoA, s().videoB,
+                                                          Repairs(LsField::kVideo)));
         }
         RebuildPortChannelLists();
-        AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+        AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
         UpdateInputsInfo();
         masterPriority.checked = s().masterPriority != 0;
     }

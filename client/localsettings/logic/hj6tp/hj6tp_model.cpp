@@ -157,7 +157,9 @@ void CSiltaLsHj6tpModel::GatherControls() {
     r.parentId = parent_.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock_.Gathered(r.clockSource);
-    r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
+    // Neither box: an operation shown as read.
+    if (daisyChain_.checked || redundant_.checked)
+        r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
     r.auxPort.tovaInCount = in_.count.Gathered(r.auxPort.tovaInCount);
     r.auxPort.tovaInStart = in_.start.Gathered(r.auxPort.tovaInStart);
     r.auxPort.tovaOutCount = out_.count.Gathered(r.auxPort.tovaOutCount);

@@ -65,7 +65,7 @@ void CSiltaLsFxFamilyModel::FillRs485() {
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     rs485.Fill(s().globalSetup.system, s().rs485, offline());
     RebuildPortChannelLists();
-    if (!offline()) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+    if (!offline()) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
 }
 
 void CSiltaLsFxFamilyModel::OnCheck(int id) {
@@ -176,7 +176,7 @@ void CSiltaLsFxFamilyModel::ApplyNetworkMode() {
 void CSiltaLsFxFamilyModel::GatherOwnedFields() {
     CSiltaLocalSettings& t = s();
     t.masterPriority = masterPriority.checked ? 1 : 0;
-    t.globalSetup.system.sampleRate = sampleRate.SelectedData();
+    t.globalSetup.system.sampleRate = sampleRate.Gathered(t.globalSetup.system.sampleRate);
     t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
 }
 
