@@ -329,7 +329,7 @@ void CSiltaLsGenericModel::FillPorts() {
             row.module.enabled = row.layout.enabled = false;
         }
     }
-    if (mode() == LsMode::kDevice && IsKw57Type(t))
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules) && IsKw57Type(t))
         AddRepair(LsField::kPortModules, NameUnofferedLayouts({{u"Port A", &ports[0]}, {u"Port B", &ports[1]}, {u"Port C", &ports[2]},
                                         {u"Port D", &ports[3]}}));
 }

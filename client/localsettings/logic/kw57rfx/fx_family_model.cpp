@@ -98,7 +98,7 @@ void CSiltaLsFxFamilyModel::FillPorts() {
         if (variant_.reselectStoredLayout && (offline() || row.layout.IndexOfData(stored.layout) >= 0))
             row.layout.SelectByData(stored.layout);
     }
-    if (mode() == LsMode::kDevice) {
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules)) {
         std::vector<CLsNamedPortRow> named;
         for (int p = 0; p < kKw57FxPortCount; ++p) named.push_back({PortCaption(p), &ports[size_t(p)]});
         AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));

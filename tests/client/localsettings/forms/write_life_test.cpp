@@ -146,6 +146,10 @@ std::vector<LsRepairRecord> WlHeldRecords() {
     records.push_back({"undefined MADI rows", [](CSiltaLocalSettings& r) {
                            for (auto& row : r.madiStreams.entries) row = {0xEE, 0xEE};
                        }});
+    for (uint8_t kind : {0, 1, 2, 7})
+        records.push_back({"port layouts no kind offers", [kind](CSiltaLocalSettings& r) {
+                               for (auto& code : r.modules) code = {kind, 200};
+                           }});
     records.push_back({"System Ethernet on with no room for it", [](CSiltaLocalSettings& r) {
                            r.globalSetup.system.systemEthernet = 1;
                            r.globalSetup.system.audioChannels = 255;
