@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "client/dialogs/choose_device_dialog.h"
@@ -225,10 +226,12 @@ void CSiltaSpecialModeDlg::ShowMarks() {
     }
 }
 
+// The rows as Write or OK stores them: a device or bank no item shows (a bank past 8) is the
+// value held, so such rows clash only when they hold the same device and bank.
 EmulationPairs CSiltaSpecialModeDlg::Pairs() const {
+    const CSiltaEmulationModeSetup gathered = Gather();
     EmulationPairs pairs;
-    for (size_t n = 0; n < pairs.size(); ++n)
-        pairs[n] = {uint8_t(ComboData(*devices_[n], 255)), uint8_t(ComboData(*banks_[n], 255))};
+    std::copy(gathered.map.begin(), gathered.map.end(), pairs.begin());
     return pairs;
 }
 

@@ -21,6 +21,12 @@ bool CheckSystemSetupChannels(const CSiltaSystemSetup& setup) {
 }
 
 bool LoadSystemSetupPresetFile(const std::filesystem::path& path) {
+    std::optional<std::string> refusal;
+    return LoadSystemSetupPresetFile(path, refusal);
+}
+
+bool LoadSystemSetupPresetFile(const std::filesystem::path& path, std::optional<std::string>& refusal) {
+    refusal.reset();
     const auto bytes = ReadWholeFile(path);
     if (!bytes || bytes->size() != SystemSetupPresetBytes{}.size()) return false;
     SystemSetupPresetBytes preset{};
@@ -35,13 +41,14 @@ bool LoadSystemSetupPresetFile(const std::filesystem::path& path) {
     AllocateSystemSetupChannels(carried);
     if (carried.systemEthernet != setup.systemEthernet || carried.videoChannels != setup.videoChannels ||
         carried.serialChannels != setup.serialChannels || carried.freeChannels != setup.freeChannels) {
-        LogWarning("The system setup preset " + path.string() + " is not used: with " +
-                   std::to_string(setup.audioChannels) + " audio channels a configuration holds " +
-                   std::to_string(carried.videoChannels) + " video, " + std::to_string(carried.serialChannels) +
-                   " serial data and " + std::to_string(carried.freeChannels) + " free channels" +
-                   (carried.systemEthernet != setup.systemEthernet ? " and no System Ethernet" : "") +
-                   ", not the preset's " + std::to_string(setup.videoChannels) + ", " +
-                   std::to_string(setup.serialChannels) + " and " + std::to_string(setup.freeChannels) + ".");
+        refusal = "The system setup preset " + path.string() + " is not used: with " +
+                  std::to_string(setup.audioChannels) + " audio channels a configuration holds " +
+                  std::to_string(carried.videoChannels) + " video, " + std::to_string(carried.serialChannels) +
+                  " serial data and " + std::to_string(carried.freeChannels) + " free channels" +
+                  (carried.systemEthernet != setup.systemEthernet ? " and no System Ethernet" : "") +
+                  ", not the preset's " + std::to_string(setup.videoChannels) + ", " +
+                  std::to_string(setup.serialChannels) + " and " + std::to_string(setup.freeChannels) + ".";
+        LogWarning(*refusal);
         return false;
     }
     return SetSystemSetupPreset(preset);
@@ -81,13 +88,15 @@ std::vector<std::filesystem::path> GetSystemSetupPresetPaths() {
     return folders;
 }
 
-void LoadSystemSetupPreset() {
+std::optional<std::string> LoadSystemSetupPreset() {
     for (const auto& path : GetSystemSetupPresetPaths()) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        (void)LoadSystemSetupPresetFile(path);
-        return;
+        std::optional<std::string> refusal;
+        (void)LoadSystemSetupPresetFile(path, refusal);
+        return refusal;
     }
+    return std::nullopt;
 }
 
 }  // namespace silta

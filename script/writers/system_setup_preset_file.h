@@ -5,6 +5,8 @@
 // configuration could not keep is ignored with a warning.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/settings/system_setup.h"
@@ -23,13 +25,16 @@ bool CheckSystemSetupChannels(const CSiltaSystemSetup& setup);
 // count a script line keeps), makes it the process's preset. A preset refused for its
 // counts is logged. True when the preset was set.
 [[nodiscard]] bool LoadSystemSetupPresetFile(const std::filesystem::path& path);
+// The same; `refusal` takes the warning a preset refused for its counts is logged with.
+[[nodiscard]] bool LoadSystemSetupPresetFile(const std::filesystem::path& path, std::optional<std::string>& refusal);
 
 // Where the client looks, in order: beside the program, then the user's and the
 // system's data folders ($XDG_DATA_HOME, $XDG_DATA_DIRS, each + "/siltavox"). The first
 // file that exists is the one used.
 std::vector<std::filesystem::path> GetSystemSetupPresetPaths();
 
-// Called once by the client when it loads its options.
-void LoadSystemSetupPreset();
+// Called once by the client when it loads its options: the warning of a preset refused for its
+// counts, for the person at the desktop too (none when set, absent or silently ignored).
+std::optional<std::string> LoadSystemSetupPreset();
 
 }  // namespace silta

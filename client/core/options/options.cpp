@@ -14,7 +14,7 @@ bool CSiltaOptions::Load() {
     SettingsStore machine(SettingsScope::Machine);
     SettingsStore user(SettingsScope::User);
     const bool valid = Load(OptionsStores{machine, user, secrets_.get()});
-    LoadSystemSetupPreset();
+    presetRefusal_ = LoadSystemSetupPreset();
     return valid;
 }
 

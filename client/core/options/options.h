@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,9 @@ public:
     // assignment of `password` does not change it.
     PasswordSource GetPasswordSource() const { return passwordSource_; }
 
+    // Why the last Load refused the system-setup preset file, none when it did not.
+    const std::optional<std::string>& SystemSetupPresetRefusal() const { return presetRefusal_; }
+
 private:
     void LoadMachineValues(const OptionsStores& stores, bool& valid);
     void LoadUserValues(const OptionsStores& stores, bool& valid);
@@ -110,6 +114,7 @@ private:
 
     std::shared_ptr<ISecretStore> secrets_;
     PasswordSource passwordSource_ = PasswordSource::None;
+    std::optional<std::string> presetRefusal_;
 };
 
 }  // namespace silta

@@ -103,7 +103,7 @@ void CSiltaLocalSettingsEditorModel::Open(ISiltaLsHost& host, Inputs in) {
             const CLsByteEdit* edit = ByteEdit(c->id);
             pristine_.push_back({c->enabled, c->visible, edit && edit->readOnly});
         }
-    Show(std::move(in.settings));
+    Show(std::move(in.settings), true);
 }
 
 // The controls as the family made them, so that a second filling decides afresh what it
@@ -118,8 +118,9 @@ void CSiltaLocalSettingsEditorModel::RestorePristine() {
     }
 }
 
-void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
+void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read, bool opening) {
     RestorePristine();
+    readBack_ = !opening;
     settings_ = std::move(read);
     base_.emplace(settings_);
     changed_ = false;
@@ -131,7 +132,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
 
     if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
 
-    if (mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
+    if (opening && mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
         if (settings_.id == CSiltaLocalSettings::kNoId) {
             AddRepairLine(LsField::kId, u"Undefined ID found - using default values.");
             settings_.id = 0;
@@ -162,6 +163,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
     if (!configuration_) pasteButton.enabled = false;
 
     initialising_ = false;
+    readBack_ = false;
     if (showRepairs_) host_->Message(repairText_, kLsOk | kLsIconInformation);
 }
 
@@ -170,7 +172,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read) {
 // line names it also where no box shows it.
 std::optional<std::u16string> CSiltaLocalSettingsEditorModel::SwitchSystemEthernetOff() {
     CSiltaSystemSetup& system = settings_.globalSetup.system;
-    if (mode_ != LsMode::kDevice || !runsSplit || !system.systemEthernet) return std::nullopt;
+    if (mode_ != LsMode::kDevice || readBack_ || !runsSplit || !system.systemEthernet) return std::nullopt;
     CSiltaSystemSetup split = system;
     AllocateSystemSetupChannels(split);
     if (split.systemEthernet) return std::nullopt;
@@ -195,6 +197,7 @@ void CSiltaLocalSettingsEditorModel::FindNetworkFields() {
 }
 
 bool CSiltaLocalSettingsEditorModel::Repairs(LsField field) const {
+    if (readBack_) return false;
     return mode_ != LsMode::kNetwork || networkFields_.test(size_t(field));
 }
 
@@ -294,7 +297,14 @@ void CSiltaLocalSettingsEditorModel::MarkChanged() {
 }
 
 bool CSiltaLocalSettingsEditorModel::Write() {
-    if (!host_ || mode_ == LsMode::kOffline) return false;
+    if (!host_ || mode_ == LsMode::kOffline || writing_) return false;
+    writing_ = true;
+    const bool written = WriteSteps();
+    writing_ = false;
+    return written;
+}
+
+bool CSiltaLocalSettingsEditorModel::WriteSteps() {
     // A network write is addressed by the ID read, which the list may lack.
     if (idList_ && !idList_->HasSelection() && mode_ != LsMode::kNetwork) {
         host_->Message(u"Set device ID", kLsOk | kLsIconWarning);
@@ -386,7 +396,7 @@ void CSiltaLocalSettingsEditorModel::ReadBack(const CSiltaLocalSettings& written
     // from it: a value put back to what this editor once showed is still the person's.
     CSiltaLocalSettings held = std::move(reply.settings);
     if (mode_ == LsMode::kNetwork) held.id = written.id;
-    Show(std::move(held));
+    Show(std::move(held), false);
 }
 
 void CSiltaLocalSettingsEditorModel::Paste() {
@@ -439,6 +449,7 @@ void CSiltaLocalSettingsEditorModel::Paste() {
 }
 
 bool CSiltaLocalSettingsEditorModel::Cancel() {
+    if (writing_) return false;
     if (!changed_ || mode_ == LsMode::kOffline) return true;
     // The question's text on the original platform carried a stray "\r" after its line break.
     return host_->Message(u"Local settings were changed.\nExit without writing?", kLsYesNo | kLsIconQuestion) ==

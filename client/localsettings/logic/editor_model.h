@@ -53,8 +53,11 @@ public:
     std::optional<LocalSettingsReply> TakeReload() { return std::exchange(reload_, std::nullopt); }
     // Copies a device of the same type from the configuration into the controls.
     void Paste();
-    // Close or Escape: true when the editor may close.
+    // Close or Escape: true when the editor may close. Never while a Write is under way: the
+    // request would go on after the editor closed, so closing would write.
     bool Cancel();
+    // A Write is under way (from its first question to the read after it).
+    bool writing() const { return writing_; }
 
     // ---- The offline flow: the row's settings record, stored into only by a passing Ok.
     void OpenOffline(ISiltaLsHost& host, CSiltaLocalSettings& row, bool tova, int inputCount);
@@ -226,10 +229,12 @@ protected:
     CLsWriteTable writeTable = CLsWriteTable::Common();
 
 private:
-    // The record read (at opening, or back after a write) taken, repaired and shown; the
-    // base of the next write.
-    void Show(CSiltaLocalSettings read);
+    // The record read at opening, or back after a write, taken and shown; the base of the next
+    // write. The repairs of an opening run only at opening: after a write the editor shows
+    // what the device holds, a value no control offers as read, and counts as unchanged.
+    void Show(CSiltaLocalSettings read, bool opening);
     void RestorePristine();
+    bool WriteSteps();
     // Network mode, before filling: the fields whose value the write takes from a control the
     // person can use once the network locks are on.
     void FindNetworkFields();
@@ -263,6 +268,8 @@ private:
     int inputCount_ = 0;
     bool changed_ = false;
     bool initialising_ = false;
+    bool writing_ = false;
+    bool readBack_ = false;  // filling with what a write left on the device
     bool showRepairs_ = false;
     std::u16string repairText_;
     std::vector<LsField> repairFields_;

@@ -22,6 +22,19 @@ std::u16string RateName(int rate) {
     return std::u16string(rate >= 0 && rate <= 5 ? GetSampleRateName(uint8_t(rate)) : u"Undefined");
 }
 
+// A clock source as the type's own editor lists it: the UB5's "Int" and "From slot", the NK3's
+// "Int" and "From console", the others' "Auto", "Int" and "BNC"; a code the list lacks by value.
+std::u16string PlanClockSourceName(DeviceTypeCode t, uint8_t source) {
+    constexpr DeviceTypeCode kUb5 = 15;
+    constexpr DeviceTypeCode kNk3 = 65;
+    static constexpr const char16_t* kUb5Names[] = {nullptr, u"Int", u"From slot"};
+    static constexpr const char16_t* kNk3Names[] = {u"Int", u"From console", nullptr};
+    static constexpr const char16_t* kOtherNames[] = {u"Auto", u"Int", u"BNC"};
+    const char16_t* const* names = t == kUb5 ? kUb5Names : t == kNk3 ? kNk3Names : kOtherNames;
+    if (source < 3 && names[source]) return names[source];
+    return u"value " + NumberText16(source);
+}
+
 bool FailsRate(int rate, DeviceTypeCode t, bool quadOnly) {
     if (quadOnly) return (rate == 4 || rate == 5) && (t <= 4 || (t >= 10 && t <= 15));
     return rate >= 2 && rate <= 5 && (t == 0 || t == 3);
@@ -57,7 +70,7 @@ std::optional<std::u16string> LocalSettingsConflict(PlanKind kind, const CSiltaD
                        u": video channels 2 and 3 are not available with System Ethernet.";
     }
     if (IsClockSourceConflict(t, row.masterPriority, row.clockSource))
-        return u"Clock source '" + std::u16string(GetClockSourceName(row.clockSource)) +
+        return u"Clock source '" + PlanClockSourceName(t, row.clockSource) +
                u"' is not compatible with not set master priority flag.";
     return std::nullopt;
 }

@@ -132,12 +132,12 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     rateItems_ = SampleRateItems(digicoControl_ != 0);
     int rate = networkSystem_.sampleRate;
     if (first && HasItemData(rateItems_, first->globalSetup.system.sampleRate)) rate = first->globalSetup.system.sampleRate;
-    // A stored rate the list lacks (console control at 176.4 or 192 kHz) opens at 48 kHz,
-    // as turning console control on does.
-    if (!HasItemData(rateItems_, rate)) rate = 1;
+    // A stored rate or block count the list lacks (console control at 176.4 or 192 kHz, a
+    // preset's 24 blocks) is kept, shown with no item selected: an untouched OK keeps it.
     selectedRate_ = rate;
     sampleRateIndex_ = uint8_t(rate);
     FillAudioInputs(networkSystem_.audioChannels);
+    if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
     SetGlobalControlsByKind();
 }
 

@@ -140,6 +140,9 @@ bool CSiltaApp::InitInstance(const QStringList& arguments) {
 void CSiltaApp::LoadSettings() {
     recentMacros_.Load(profile_);
     (void)options_.Load();
+    // The client keeps no log a desktop user sees: a refused preset is said here.
+    if (const std::optional<std::string>& refusal = options_.SystemSetupPresetRefusal())
+        prompt_->Message(frame_.get(), QString::fromStdString(*refusal), kPromptOk | kPromptIconWarning);
     server_.SetAddress(options_.Server, uint16_t(options_.SocketPort & 0xFFFF));
     server_.SetUser(options_);
     session_.SetLogOverrange(options_.LogOverrange == 1);

@@ -184,6 +184,45 @@ TEST_F(SpecialModeDialogFixture, PastedValuesNoItemShowsAreWrittenAsPasted) {
     EXPECT_EQ(written_[0], expected);
 }
 
+// Rows on one device whose banks no item shows (past bank 8) clash only when they hold the
+// same bank: an untouched setup of distinct hidden banks writes back online and offline.
+TEST_F(SpecialModeDialogFixture, RowsOnBanksNoItemShowsClashOnlyOnTheSameBank) {
+    struct Case {
+        const char* name;
+        std::array<uint8_t, 3> banks;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"distinct hidden banks", {8, 9, 200}, false},
+        {"a hidden bank beside a shown one", {8, 0, 255}, false},
+        {"the same hidden bank twice", {9, 9, 1}, true},
+    };
+    for (const SpecialModeVariant variant : {SpecialModeVariant::kOnline, SpecialModeVariant::kOffline}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (variant == SpecialModeVariant::kOnline ? ", online" : ", offline"));
+            context_.setup = CSiltaEmulationModeSetup{};
+            for (auto& entry : context_.setup.map) entry = {255, 0};
+            for (size_t row = 0; row < c.banks.size(); ++row) context_.setup.map[row] = {3, c.banks[row]};
+            written_.clear();
+            prompt_.messages.clear();
+            auto dialog = Open(variant);
+            prompt_.messages.clear();
+            EXPECT_EQ(dialog->BankCombo(0).currentIndex(), -1) << "bank 9 has no item";
+            const bool online = variant == SpecialModeVariant::kOnline;
+            QTest::mouseClick(online ? &dialog->WriteButton() : &dialog->OkButton(), Qt::LeftButton);
+            const bool refused = online ? written_.empty() : dialog->result() != QDialog::Accepted;
+            EXPECT_EQ(refused, c.refused);
+            EXPECT_EQ(prompt_.messages.size(), c.refused ? 1u : 0u);
+            if (refused) continue;
+            const CSiltaEmulationModeSetup& stored = online ? written_.at(0) : dialog->Setup();
+            for (size_t row = 0; row < c.banks.size(); ++row) {
+                EXPECT_EQ(stored.map[row].device, 3);
+                EXPECT_EQ(stored.map[row].bank, c.banks[row]);
+            }
+        }
+    }
+}
+
 TEST_F(SpecialModeDialogFixture, OfflineOkKeepsTheChannelAndStoresWhatTheListsLack) {
     context_.type = 66;
     context_.setup.brand = 1;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+
+#include <algorithm>
 #include <QString>
 
 #include <cstdlib>
@@ -129,8 +131,12 @@ TEST_F(UntouchedOk, SpecialModeWritesAndStoresTheSetupItOpened) {
             prompt_.messages.clear();  // the read-out note
             dialog.OkButton().click();
             const bool online = variant == SpecialModeVariant::kOnline;
+            EmulationPairs opened;
+            std::copy(context.setup.map.begin(), context.setup.map.end(), opened.begin());
+            const bool duplicate = CSiltaSpecialModeRules::HasDuplicate(opened);
             if ((online ? written.empty() : dialog.result() != QDialog::Accepted)) {
                 // Refused: only rows that share a device and bank, and the message says so.
+                EXPECT_TRUE(duplicate) << "refused rows that share no device and bank";
                 ASSERT_EQ(prompt_.messages.size(), 1u);
                 EXPECT_TRUE(prompt_.messages[0].text.contains(QStringLiteral("cannot access the same Siltavox bank")));
                 return;

@@ -36,7 +36,8 @@ void CSiltaLsCardModel::FillClock() {
 
 void CSiltaLsCardModel::ApplyFromSlot() {
     const bool fromSlot = clock.SelectedData() == kClockFromSlot;
-    if (fromSlot) masterPriority.checked = true;
+    // A master priority the editor may not repair (network mode hides it) is written as read.
+    if (fromSlot && (!initialising() || Repairs(masterPriority.field))) masterPriority.checked = true;
     masterPriority.enabled = !fromSlot;
 }
 

@@ -106,10 +106,11 @@ void CUb5HaRemote::Paste(const CSiltaLocalSettings& source, const CSiltaSystemSe
     panelTransmitPort.SelectByData(source.rs485.ports[kUb5PanelPair].mode);
 }
 
-std::optional<std::u16string> CUb5HaRemote::NameUnoffered(const CSiltaRs485Setup& stored) {
+std::optional<std::u16string> CUb5HaRemote::NameUnoffered(const CSiltaRs485Setup& stored, bool repair) {
     return NameUnofferedRs485(input, stored.input,
                               {{u"HA remote via slot", &slotTransmit, stored.ports[kUb5SlotPair].channel},
-                               {u"HA remote via front-panel RS422", &panelTransmit, stored.ports[kUb5PanelPair].channel}});
+                               {u"HA remote via front-panel RS422", &panelTransmit, stored.ports[kUb5PanelPair].channel}},
+                              repair);
 }
 
 void CUb5HaRemote::Gather(CSiltaLocalSettings& s, bool offline) const {

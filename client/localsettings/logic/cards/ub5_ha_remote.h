@@ -46,7 +46,7 @@ public:
     void OnTransmitChanged();
     // Online, after Fill: the stored input group and transmit channels the lists do not offer,
     // named by their rows (NameUnofferedRs485).
-    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
+    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored, bool repair);
     // The input group and pairs 0 and 2: online a "Disabled" row stores (255, 1); offline it
     // keeps the pair's port, and a row on a channel stores the port as shown.
     void Gather(CSiltaLocalSettings& s, bool offline) const;

@@ -66,7 +66,7 @@ void CSiltaLsUb5Model::FillControls() {
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
     ShowBudget();
     ha.Refresh(s().globalSetup.system);
-    AddRepair(LsField::kRs485, ha.NameUnoffered(opened().rs485));
+    AddRepair(LsField::kRs485, ha.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
     ApplySubCardRule();
 }
 

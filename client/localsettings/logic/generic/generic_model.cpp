@@ -95,10 +95,11 @@ void CSiltaLsGenericModel::FillControls() {
         systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
         if (t != kKw1neType) {
             // A channel the ring's setup no longer leaves is shown as it will be written.
-            AddRepair(LsField::kVideo, video.SelectStored(s().globalSetup.system, s().videoA, s().videoB));
+            AddRepair(LsField::kVideo, video.SelectStored(s().globalSetup.system, s().videoA, s().videoB,
+                                                          Repairs(LsField::kVideo)));
         }
         RebuildPortChannelLists();
-        AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+        AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
         UpdateInputsInfo();
         masterPriority.checked = s().masterPriority != 0;
     }
@@ -328,7 +329,7 @@ void CSiltaLsGenericModel::FillPorts() {
             row.module.enabled = row.layout.enabled = false;
         }
     }
-    if (mode() == LsMode::kDevice && IsKw57Type(t))
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules) && IsKw57Type(t))
         AddRepair(LsField::kPortModules, NameUnofferedLayouts({{u"Port A", &ports[0]}, {u"Port B", &ports[1]}, {u"Port C", &ports[2]},
                                         {u"Port D", &ports[3]}}));
 }

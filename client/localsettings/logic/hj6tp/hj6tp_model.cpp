@@ -135,7 +135,8 @@ void CSiltaLsHj6tpModel::SetOperation(uint8_t operation) {
 
 void CSiltaLsHj6tpModel::FollowClockSource() {
     if (clock_.SelectedData() == hj6::kClockFromHost) {
-        masterPriority_.checked = true;
+        // A master priority the editor may not repair (network mode hides it) is written as read.
+        if (!initialising() || Repairs(masterPriority_.field)) masterPriority_.checked = true;
         masterPriority_.enabled = false;
     } else {
         masterPriority_.enabled = true;
@@ -156,7 +157,9 @@ void CSiltaLsHj6tpModel::GatherControls() {
     r.parentId = parent_.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock_.Gathered(r.clockSource);
-    r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
+    // Neither box: an operation shown as read.
+    if (daisyChain_.checked || redundant_.checked)
+        r.auxPort.tovaOperation = daisyChain_.checked ? hj6::kDaisyChainMadi : hj6::kRedundantMadi;
     r.auxPort.tovaInCount = in_.count.Gathered(r.auxPort.tovaInCount);
     r.auxPort.tovaInStart = in_.start.Gathered(r.auxPort.tovaInStart);
     r.auxPort.tovaOutCount = out_.count.Gathered(r.auxPort.tovaOutCount);

@@ -99,14 +99,14 @@ void CSiltaLsJ47Model::Fill(bool off) {
     if (!off) {
         // Every opening normalises what was read, as a click on System would.
         AllocateSystemSetupChannels(r.globalSetup.system);
-        NormalizeKeepingVideo(r);
+        if (Repairs(LsField::kRs485)) NormalizeKeepingVideo(r);
     }
 
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     rs485_.Fill(systemAsRead, r.rs485, off);
     UpdateInputsInfo();
     if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
-    if (!off) AddRepair(LsField::kRs485, rs485_.NameUnoffered(opened().rs485));
+    if (!off) AddRepair(LsField::kRs485, rs485_.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
     masterPriority_.checked = r.masterPriority != 0;
 
     // An unknown mode shows no mode, and the template's locks stay.

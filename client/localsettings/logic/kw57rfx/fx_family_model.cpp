@@ -65,7 +65,7 @@ void CSiltaLsFxFamilyModel::FillRs485() {
     // Offline a "Disabled" port shows (and keeps) the mode it holds.
     rs485.Fill(s().globalSetup.system, s().rs485, offline());
     RebuildPortChannelLists();
-    if (!offline()) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+    if (!offline()) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
 }
 
 void CSiltaLsFxFamilyModel::OnCheck(int id) {
@@ -98,7 +98,7 @@ void CSiltaLsFxFamilyModel::FillPorts() {
         if (variant_.reselectStoredLayout && (offline() || row.layout.IndexOfData(stored.layout) >= 0))
             row.layout.SelectByData(stored.layout);
     }
-    if (mode() == LsMode::kDevice) {
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules)) {
         std::vector<CLsNamedPortRow> named;
         for (int p = 0; p < kKw57FxPortCount; ++p) named.push_back({PortCaption(p), &ports[size_t(p)]});
         AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));
@@ -176,7 +176,7 @@ void CSiltaLsFxFamilyModel::ApplyNetworkMode() {
 void CSiltaLsFxFamilyModel::GatherOwnedFields() {
     CSiltaLocalSettings& t = s();
     t.masterPriority = masterPriority.checked ? 1 : 0;
-    t.globalSetup.system.sampleRate = sampleRate.SelectedData();
+    t.globalSetup.system.sampleRate = sampleRate.Gathered(t.globalSetup.system.sampleRate);
     t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
 }
 

@@ -60,7 +60,8 @@ void CSiltaLsKw57rfxModel::FillControls() {
     UpdateInputsInfo();
     // The ring's budget as the boxes show it: the video lists may shrink, the record with them;
     // a channel they no longer offer is named.
-    if (!offline()) AddRepair(LsField::kVideo, video.OpeningSystemEthernetStep(s(), systemEthernet.checked));
+    if (!offline()) AddRepair(LsField::kVideo, video.OpeningSystemEthernetStep(s(), systemEthernet.checked, Repairs(LsField::kVideo),
+                                                          Repairs(LsField::kRs485)));
     FillEthernet();
     typeText.text = std::u16string(GetDeviceTypeName(s().typeCode));
 }

@@ -60,10 +60,11 @@ void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
     // The System Ethernet step runs at opening too: the lists below show what fits the split.
     // A video channel the split no longer leaves is named.
     systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
-    AddRepair(LsField::kVideo, video.OpeningSystemEthernetStep(s(), systemEthernet.checked));
+    AddRepair(LsField::kVideo, video.OpeningSystemEthernetStep(s(), systemEthernet.checked, Repairs(LsField::kVideo),
+                                                          Repairs(LsField::kRs485)));
     rs485.Fill(s().globalSetup.system, s().rs485, disabledShowsMode);
     RefreshRs485Ports();
-    AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+    AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
 }
 
 void CSiltaLsKw8Model::ApplyNetworkMode() {

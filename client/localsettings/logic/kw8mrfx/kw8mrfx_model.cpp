@@ -96,7 +96,7 @@ void CSiltaLsKw8mrfxModel::FillRows() {
         // MADI Cat 2 rows: they show and send the codes as read.
         if (mode() == LsMode::kNetwork) row.ShowAsFilled();
     }
-    if (mode() == LsMode::kDevice) {
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules)) {
         std::vector<CLsNamedPortRow> named;
         for (CLsPortRow& row : ports) named.push_back({TovaPortCaption(row.port() + 1), &row});
         AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));

@@ -48,7 +48,7 @@ void CSiltaLsRax55MadiModel::FillControls() {
     // Online the RS485 choices are shown as the channel split leaves them.
     if (mode() != LsMode::kOffline) {
         AllocateSystemSetupChannels(s().globalSetup.system);
-        NormalizeKeepingVideo(s());
+        if (Repairs(LsField::kRs485)) NormalizeKeepingVideo(s());
     }
     FillShared();
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Fill(s().madiStreams.entries[r]);
@@ -75,7 +75,7 @@ void CSiltaLsRax55MadiModel::GatherStreams() {
 
 void CSiltaLsRax55MadiModel::GatherControls() {
     s().masterPriority = masterPriority.checked ? 1 : 0;
-    s().globalSetup.system.sampleRate = rates.SelectedData();
+    s().globalSetup.system.sampleRate = rates.Gathered(s().globalSetup.system.sampleRate);
     s().termination = termination.checked ? 1 : 0;
     GatherClock();
     s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;

@@ -92,7 +92,7 @@ void CSiltaLsRax55Model::FillShared() {
     // A "Disabled" port shows the mode it holds: the FX Write and OK keep it as shown.
     rs485.Fill(s().globalSetup.system, s().rs485, true);
     rs485.RefreshPorts(s().globalSetup.system);
-    if (!offline) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485));
+    if (!offline) AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
 
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Fill(s().madiCatStreams.entries[2 + r]);
 

@@ -28,7 +28,7 @@ std::u16string Rs485GroupText(uint8_t g) {
 }  // namespace
 
 std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedInput,
-                                                 const std::vector<CLsRs485StoredRow>& rows) {
+                                                 const std::vector<CLsRs485StoredRow>& rows, bool repair) {
     auto number = [](int n) { return Utf16FromAscii(std::to_string(n)); };
     std::u16string named;
     auto name = [&](const std::u16string& row, const std::u16string& value) {
@@ -36,12 +36,12 @@ std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedI
         named += row + u": " + value;
     };
     if (storedInput != 255 && input.SelectedData() != storedInput) {
-        input.SelectByData(255);
+        if (repair) input.SelectByData(255);
         name(u"In", storedInput <= 7 ? Rs485GroupText(storedInput) : u"value " + number(storedInput));
     }
     for (const CLsRs485StoredRow& row : rows) {
         if (row.stored == 255 || row.channels->SelectedData() == row.stored) continue;
-        row.channels->SelectByData(255);
+        if (repair) row.channels->SelectByData(255);
         name(row.caption, row.stored <= 31 ? u"Channel " + number(row.stored + 1) : u"value " + number(row.stored));
     }
     if (named.empty()) return std::nullopt;
@@ -159,12 +159,12 @@ bool CLsRs485Group::Rebuild(const CSiltaSystemSetup& system) {
     return RefreshPorts(system) || inputFellBack;
 }
 
-std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setup& stored) {
+std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setup& stored, bool repair) {
     std::vector<CLsRs485StoredRow> rows;
     for (int i = 0; i < kPorts; ++i)
         rows.push_back({u"Port " + Utf16FromAscii(std::to_string(i + 1)), &channels[size_t(i)],
                         stored.ports[size_t(i)].channel});
-    std::optional<std::u16string> line = NameUnofferedRs485(input, stored.input, rows);
+    std::optional<std::u16string> line = NameUnofferedRs485(input, stored.input, rows, repair);
     for (int i = 0; i < kPorts; ++i) OnChannelChanged(i);
     return line;
 }

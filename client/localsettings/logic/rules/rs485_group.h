@@ -45,9 +45,9 @@ struct CLsRs485StoredRow {
 };
 // Online, after filling and the refresh: the stored input group and row channels the lists do
 // not show are named in the returned repair line (none when all are shown), and those lists
-// show "Disabled", as written.
+// show "Disabled", as written (`repair` false: they show none and write what was read).
 std::optional<std::u16string> NameUnofferedRs485(CLsList& input, uint8_t storedInput,
-                                                 const std::vector<CLsRs485StoredRow>& rows);
+                                                 const std::vector<CLsRs485StoredRow>& rows, bool repair);
 
 class CLsRs485Group {
 public:
@@ -70,7 +70,7 @@ public:
     bool Rebuild(const CSiltaSystemSetup& system);
     // NameUnofferedRs485 over the input and the four ports ("Port 1" ...); a port made
     // "Disabled" locks its mode list.
-    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored);
+    std::optional<std::u16string> NameUnoffered(const CSiltaRs485Setup& stored, bool repair);
     // After a user change of port `port`'s channel: its mode list is enabled unless "Disabled".
     void OnChannelChanged(int port);
     // The input group and the ports (GatheredRs485Port). A "Disabled" channel that was not

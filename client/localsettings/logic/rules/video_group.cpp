@@ -60,7 +60,7 @@ void CLsVideoGroup::Rebuild(const CSiltaSystemSetup& system) {
 }
 
 std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetup& system, uint8_t videoA,
-                                                          uint8_t videoB) {
+                                                          uint8_t videoB, bool repair) {
     std::u16string named;
     std::optional<std::u16string> reason;
     const struct {
@@ -68,9 +68,16 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
         uint8_t stored;
         const char16_t* name;
     } rows[] = {{in, videoA, u"In"}, {out, videoB, u"Out"}};
+    if (!repair) {
+        heldA_ = videoA;
+        heldB_ = videoB;
+    }
     for (const auto& row : rows) {
         if (row.list.SelectByData(row.stored) || !row.list.enabled) continue;
-        row.list.SelectByData(255);
+        if (repair)
+            row.list.SelectByData(255);
+        else
+            row.list.selected = -1;
         if (!named.empty()) named += u", ";
         named += std::u16string(row.name) + u": " +
                  (row.stored < 3 ? u"Channel " + Utf16FromAscii(std::to_string(row.stored + 1))
@@ -88,7 +95,8 @@ void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
     Rebuild(s.globalSetup.system);
 }
 
-std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on) {
+std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on, bool repair,
+                                                                       bool repairRs485) {
     const uint8_t videoA = s.videoA;
     const uint8_t videoB = s.videoB;
     CSiltaSystemSetup split = s.globalSetup.system;
@@ -99,10 +107,16 @@ std::optional<std::u16string> CLsVideoGroup::OpeningSystemEthernetStep(CSiltaLoc
     // with the ring's split as read.
     if (bool(split.systemEthernet) == on) {
         s.globalSetup.system = split;
+        const CSiltaLocalSettings read = s;
         s.Normalize();
+        if (!repair) {
+            s.videoA = read.videoA;
+            s.videoB = read.videoB;
+        }
+        if (!repairRs485) s.rs485 = read.rs485;
     }
     Rebuild(s.globalSetup.system);
-    return SelectStored(s.globalSetup.system, videoA, videoB);
+    return SelectStored(s.globalSetup.system, videoA, videoB, repair);
 }
 
 void CLsVideoGroup::Gather(CSiltaLocalSettings& s) const {

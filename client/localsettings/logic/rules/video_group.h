@@ -30,14 +30,19 @@ public:
     void Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
     void Rebuild(const CSiltaSystemSetup& system);
     // Online, after Fill: the stored channels of the lists enabled; a channel the lists do not
-    // offer shows "Disabled" and is named in the returned repair line (none when all are shown).
-    std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);
+    // offer shows "Disabled" and is named in the returned repair line (none when all are shown);
+    // `repair` false: it shows none and writes what was read.
+    std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB,
+                                               bool repair);
     // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
     void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
     // The step as an editor opens: the lists show the channels as read where the new split
     // leaves them; the returned repair line names those it does not (SelectStored). A box on
     // that the split has no room for keeps the ring's split as read: the lists follow the box.
-    std::optional<std::u16string> OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on);
+    // `repair` and `repairRs485` false: a video channel, or an RS485 channel, the split does not
+    // leave is shown as read (none selected) and written so.
+    std::optional<std::u16string> OpeningSystemEthernetStep(CSiltaLocalSettings& s, bool on, bool repair,
+                                                            bool repairRs485);
     // A list without a selection gives the value it was filled or pasted with.
     void Gather(CSiltaLocalSettings& s) const;
     void Paste(const CSiltaLocalSettings& source);

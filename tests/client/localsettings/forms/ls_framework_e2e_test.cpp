@@ -317,19 +317,18 @@ TEST_F(LsTwoWritersOnRing, AChangeLandingBehindTheWriteIsNamed) {
         EXPECT_TRUE(OtherWrite(theirs.settings, point)) << ring.Stderr();
     };
     ASSERT_EQ(OpenEditor(true, kSlot,
-                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
                              PickListData(dialog, kLsIdRs485Channels[1], 3);
                              prompt.messages.clear();
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             EXPECT_FALSE(model.changed()) << "the editor shows what the device holds";
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
-    ASSERT_EQ(prompt.messages.size(), 3u) << RunnerMessages() << ring.Stderr();
-    // The editor then shows what the device holds: their video, which it cannot show, is
-    // named as at opening.
-    EXPECT_TRUE(prompt.messages[2].text.startsWith(QStringLiteral("Unavailable video channel found")))
-        << prompt.messages[2].text.toStdString();
+    // The editor then shows what the device holds: their video, which it cannot show, is shown
+    // as read, with no repair line (that belongs to opening).
+    ASSERT_EQ(prompt.messages.size(), 2u) << RunnerMessages() << ring.Stderr();
     // Their record carried this editor's old values as well (port 2, and the video its opening
     // repaired): those changes are gone too.
     EXPECT_EQ(prompt.messages[1].text.toStdString(),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,41 +14,27 @@
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
+#include "tests/client/localsettings/logic/ls_repair_records.h"
 
 namespace silta::test {
 namespace {
 
-struct NetRepairRecord {
-    const char* name;
-    std::function<void(CSiltaLocalSettings&)> set;
-};
+using NetRepairRecord = LsRepairRecord;
+const std::vector<NetRepairRecord>& NetRepairRecords() { return LsRepairRecords(); }
 
-const std::vector<NetRepairRecord>& NetRepairRecords() {
-    static const std::vector<NetRepairRecord> records = {
-        {"undefined values",
-         [](CSiltaLocalSettings& r) {
-             r.parentId = 0xEE;
-             r.clockSource = 0xEE;
-             r.globalSetup.system.sampleRate = 0xEE;
-             r.consoleCard = {.kind = 0xEE, .number = 0xEE};
-             r.auxPort = {.tovaInCount = 5, .tovaInStart = 3, .tovaOutCount = 40, .tovaOutStart = 99, .tovaOperation = 9};
-             r.modules.fill({0xEE, 0xEE});
-             r.rs485.ports[1] = {200, 0};
-             r.videoA = 40;
-         }},
-        {"master priority off under a clock that needs it",
-         [](CSiltaLocalSettings& r) {
-             r.clockSource = 2;
-             r.masterPriority = 0;
-         }},
-        {"the ring's audio map without this ID",
-         [](CSiltaLocalSettings& r) {
-             r.globalSetup.inputMap.entries.fill(0);
-             r.globalSetup.system.sampleRate = 0xEE;
-         }},
-    };
-    return records;
-}
+// Single values a network write carries, as a record holds them.
+struct NetRepairValue {
+    LsField field;
+    int (*get)(const CSiltaLocalSettings&);
+};
+const NetRepairValue kNetRepairValues[] = {
+    {LsField::kMasterPriority, [](const CSiltaLocalSettings& r) { return int(r.masterPriority); }},
+    {LsField::kClockSource, [](const CSiltaLocalSettings& r) { return int(r.clockSource); }},
+    {LsField::kSampleRate, [](const CSiltaLocalSettings& r) { return int(r.globalSetup.system.sampleRate); }},
+    {LsField::kParentId, [](const CSiltaLocalSettings& r) { return int(r.parentId); }},
+    {LsField::kConsoleCard, [](const CSiltaLocalSettings& r) { return r.consoleCard.kind * 256 + r.consoleCard.number; }},
+    {LsField::kVideo, [](const CSiltaLocalSettings& r) { return r.videoA * 256 + r.videoB; }},
+};
 
 // Whether some control of `field` is one the person can use.
 bool NetRepairUsable(const CSiltaLocalSettingsEditorModel& m, LsField field) {
@@ -82,6 +69,40 @@ TEST(LsNetworkRepairs, EveryLineNamesAValueTheWriteTakesAndAWriteLeavesNoneAgain
         }
     }
     EXPECT_EQ(tried.size(), size_t(kLsEditorKindCount - 1));  // the UF5 editor opens in device mode only
+}
+
+// Whether or not the server lets the editor read the device before writing, an untouched
+// Write sends every value no line named as it was read.
+TEST(LsNetworkRepairs, AnUntouchedWriteSendsWhatNoLineNamesAsRead) {
+    std::set<LsEditorKind> tried;
+    for (int t = 0; t < 255; ++t) {
+        const DeviceTypeCode type = DeviceTypeCode(t);
+        const LsEditorKind kind = OnlineEditorKind(type, LsMode::kNetwork);
+        for (const NetRepairRecord& rec : NetRepairRecords()) {
+            for (bool readsFirst : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "type " << t << ", " << rec.name << (readsFirst ? ", read first" : ""));
+                CSiltaLocalSettings device(type);
+                device.id = 2;
+                rec.set(device);
+                ScriptedLsHost host;
+                if (readsFirst) host.device = device;
+                std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(kind);
+                m->Open(host, {device, LsMode::kNetwork, nullptr, std::nullopt});
+                tried.insert(kind);
+                const std::vector<LsField> named = m->repairFields();
+                ASSERT_TRUE(m->Write());
+                ASSERT_EQ(host.written.size(), 1u);
+                for (const NetRepairValue& v : kNetRepairValues) {
+                    if (!m->writes().Carries(v.field, LsMode::kNetwork) ||
+                        std::find(named.begin(), named.end(), v.field) != named.end() ||
+                        std::find(named.begin(), named.end(), LsField::kNone) != named.end())
+                        continue;
+                    EXPECT_EQ(v.get(host.written[0].settings), v.get(device)) << "field " << int(v.field);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(tried.size(), size_t(kLsEditorKindCount - 1));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ConfigChecksFixture, ConflictRuleListsIdsAndTheConverterKindSkipsIt) {
         plan_.Row(row).masterPriority = 0;
         plan_.Row(row).clockSource = 2;
     }
-    const std::u16string clock = u": Clock source 'From slot' is not compatible with not set master priority flag.";
+    const std::u16string clock = u": Clock source 'BNC' is not compatible with not set master priority flag.";
     EXPECT_EQ(*Refusal(), u"Devices ID 1, ID 3 and ID 5 have conflicting local settings.\nID 1 KW57R-FX" + clock +
                               u"\nID 3 KW57R-FX" + clock + u"\nID 5 KW57R-FX" + clock);
     plan_.Row(0).globalSetup.system.systemEthernet = 1;

@@ -108,13 +108,15 @@ TEST_F(NetworkPlanGlobalsFixture, ConsoleControlAtQuadRateFallsBackTo48kHz) {
     EXPECT_EQ(plan_.SelectedAudioBlocks(), plan_.SystemEthernet() ? 48 : 63);
 }
 
-TEST(NetworkPlanGlobalsTest, StoredRateTheListLacksOpensAt48kHz) {
+// An untouched OK keeps it, as the editors keep what their lists cannot show.
+TEST(NetworkPlanGlobalsTest, StoredRateTheListLacksIsKept) {
     auto network = plantest::EmptyPlanNetwork(0, 4, 32);
     network->globalSetup.system.digicoControl = 1;
     CSiltaNetworkPlan plan;
     plan.Open(*network);
-    EXPECT_EQ(plan.SelectedSampleRate(), 1);
-    EXPECT_EQ(plan.SampleRateIndex(), 1);
+    EXPECT_FALSE(HasItemData(plan.SampleRateList(), 4));
+    EXPECT_EQ(plan.SelectedSampleRate(), 4);
+    EXPECT_EQ(plan.SampleRateIndex(), 4);
 }
 
 TEST_F(NetworkPlanGlobalsFixture, RateClassChangeRelabelsTheBlocksAndKeepsTheCount) {

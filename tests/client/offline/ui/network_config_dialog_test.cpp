@@ -23,6 +23,7 @@
 #include "client/widgets/color_combo.h"
 #include "model/settings/system_setup_preset.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support/text.h"
 #include "tests/support_gui/accessible_edits.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -174,7 +175,7 @@ TEST_F(NetworkConfigDialogFixture, LocalSettingsEditorGetsTheRowAndItsFixIsMarke
     dialog.Ok(false);
     ASSERT_EQ(prompt_.messages.size(), 1u);
     EXPECT_EQ(prompt_.messages[0].text, QStringLiteral("Device ID 4 has conflicting local settings.\nID 4 KW57R-FX: "
-                                                       "Clock source 'From slot' is not compatible with not set "
+                                                       "Clock source 'BNC' is not compatible with not set "
                                                        "master priority flag."));
 }
 
@@ -192,6 +193,61 @@ TEST_F(NetworkConfigDialogFixture, FillingChangesNothing) {
     EXPECT_TRUE(dialog->Result().ok);
     EXPECT_FALSE(dialog->Result().changed);
     EXPECT_EQ(Script(*network), before);
+}
+
+// Globals the lists lack (a preset's block count, 176.4 or 192 kHz under console control):
+// an untouched OK keeps them and the configuration stays unmodified; the combos show none.
+TEST_F(NetworkConfigDialogFixture, UntouchedOkKeepsGlobalsTheListsLack) {
+    struct PresetReset {
+        ~PresetReset() { ResetSystemSetupPresetForTesting(); }
+    } reset;
+    struct Case {
+        uint8_t fibre;
+        uint8_t digico;
+        uint8_t rate;
+        uint8_t blocks;
+        bool preset;
+    };
+    for (const Case& c : {Case{0, 0, 1, 24, true}, Case{0, 0, 1, 36, true}, Case{1, 0, 1, 100, true},
+                          Case{0, 1, 4, 48, false}, Case{1, 1, 5, 48, false}}) {
+        SCOPED_TRACE(testing::Message() << "rate " << int(c.rate) << ", " << int(c.blocks) << " blocks");
+        ResetSystemSetupPresetForTesting();
+        auto network = plantest::VariedPlanNetwork();
+        CSiltaSystemSetup& system = network->globalSetup.system;
+        system.fibreSpeed = c.fibre;
+        system.digicoControl = c.digico;
+        system.sampleRate = c.rate;
+        system.audioChannels = c.blocks;
+        AllocateSystemSetupChannels(system);
+        // Inputs within the smallest count.
+        for (uint8_t slot = 0; slot < 24; ++slot) SetAudioInputMapEntry(network->globalSetup, slot, slot % 2 ? 0 : 8);
+        network->ApplyAudioInputMap();
+        for (uint8_t slot = 0; slot < 24; ++slot) {
+            CSiltaDevice& device = *network->GetDevice(slot);
+            CSiltaLocalSettings settings = device.Settings();
+            settings.globalSetup.system = system;
+            device.ApplyLocalSettings(settings);
+        }
+        if (c.preset) {
+            const std::array<uint8_t, 16> bytes = {system.systemEthernet, c.fibre, c.rate, 0, 0, 0, c.blocks,
+                                                   0, 8, 0, 0, 0, 0, 0, 0, 0};
+            ASSERT_TRUE(SetSystemSetupPreset(bytes));
+        }
+        const std::u16string before = Script(*network);
+        auto dialog = Open(*network);
+        dialog->show();
+        if (c.preset) {
+            EXPECT_EQ(dialog->AudioInputsCombo().currentIndex(), -1);
+        } else {
+            EXPECT_EQ(dialog->SampleRateCombo().currentIndex(), -1);
+        }
+        dialog->Ok(false);
+        EXPECT_TRUE(prompt_.messages.empty()) << prompt_.messages.back().text.toStdString();
+        prompt_.messages.clear();
+        EXPECT_TRUE(dialog->Result().ok);
+        EXPECT_FALSE(dialog->Result().changed);
+        EXPECT_EQ(test::Narrow(Script(*network)), test::Narrow(before));
+    }
 }
 
 // A stored name longer than the edit takes by typing (scripts allow it) stays whole through

@@ -29,6 +29,8 @@
 #include "client/window/pages/matrix_page.h"
 #include "model/channels/level_settings.h"
 #include "platform/atomic_file.h"
+#include "model/settings/system_setup_preset.h"
+#include "script/writers/system_setup_preset_file.h"
 #include "client/window/frame/child_frame.h"
 #include "client/window/floaters/floaters.h"
 #include "client/window/log/log_window.h"
@@ -98,6 +100,34 @@ TEST_F(AppFixture, MissingLastDocumentLeavesANewOneAndLeavesTheList) {
     EXPECT_TRUE(client.RecentFiles().Entries().empty());
     client.ExitInstance();
     EXPECT_FALSE(User().ReadString("Software\\Siltavox\\Client\\Recent File List", "File1").has_value());
+}
+
+// A preset file whose counts a saved configuration could not keep is refused, and the person
+// at the desktop is told, not only the log.
+TEST_F(AppFixture, ARefusedSystemSetupPresetIsShown) {
+    ResetSystemSetupPresetForTesting();
+    const std::filesystem::path data = File("data");
+    std::filesystem::create_directories(data / "siltavox");
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string keptData = oldData ? oldData : "";
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    // 2 Gb, 96 kHz, Ethernet on: 64 audio channels with 24 video, 16 serial and 8 free.
+    const std::vector<uint8_t> refused = {0x01, 0x03, 0x08, 0x01, 0x01, 0x00, 0xAA, 0xBB,
+                                          0x40, 0x18, 0x10, 0xCC, 0xDD, 0xEE, 0xFF, 0x08};
+    const std::filesystem::path preset = data / "siltavox" / kSystemSetupPresetFileName;
+    ASSERT_TRUE(WriteFileAtomic(preset, refused));
+    CSiltaApp& client = MakeApp();
+    const bool started = client.InitInstance({});
+    if (oldData) ::setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(GetSystemSetupPreset());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(prompt.messages[0].text.contains(QString::fromStdString(preset.string()))) << prompt.messages[0].text.toStdString();
+    EXPECT_TRUE(prompt.messages[0].text.contains(QStringLiteral("is not used"))) << prompt.messages[0].text.toStdString();
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+    client.ExitInstance();
+    ResetSystemSetupPresetForTesting();
 }
 
 TEST_F(AppFixture, LastDocumentReopensAndAFailedAutoloadLeavesTheMacroList) {
