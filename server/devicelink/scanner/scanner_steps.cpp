@@ -10,14 +10,6 @@
 namespace silta {
 namespace {
 
-// The bytes of the system setup that every device of a ring must share: System
-// Ethernet, fibre speed, sample rate, console control and the channel allocation.
-bool SystemSetupAgrees(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b) {
-    return a.systemEthernet == b.systemEthernet && a.fibreSpeed == b.fibreSpeed && a.sampleRate == b.sampleRate &&
-           a.digicoControl == b.digicoControl && a.audioChannels == b.audioChannels &&
-           a.videoChannels == b.videoChannels && a.serialChannels == b.serialChannels;
-}
-
 // The port instructions read into a settings record: type and sample rate decide the
 // layout. The record's own tables go in first so that what a read leaves alone stays.
 CSiltaLocalSettings PortScratch(const CSiltaDeviceScanRecord& record) {
@@ -62,7 +54,7 @@ bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, u
     if (!RunInstruction(p.link, {.number = kInstrSystemSetupRead, .deviceId = address}, &setup)) return false;
     record.globalSetup.system = setup;
     const CSiltaDeviceScanRecord& pc = p.state->records[p.state->pcDeviceId];
-    record.systemSetupAgrees = SystemSetupAgrees(setup, pc.globalSetup.system) ? 1 : 0;
+    record.systemSetupAgrees = SystemSetupDiffers(setup, pc.globalSetup.system) ? 0 : 1;
     return true;
 }
 
