@@ -226,6 +226,11 @@ TEST_F(ProcessRingSetup, ADeviceWithAnotherSetupIsSaidToBeKeptOffline) {
     SetServerOnlineRequest online{Auth(kAdministrator)};
     online.absentDevices = 1;
     EXPECT_EQ(StatusOf(admin.Ask(RequestBody(34, online))), uint8_t(ServerStatus::SetupDisagrees));
+    // The line is written before the reply, but reaches this test through the program's
+    // standard error on a thread of its own: wait for it.
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (count() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(count(), 2u) << server.Stderr();
 }
 
