@@ -34,11 +34,21 @@ int IndexOf(const ChannelGroupTable& table, uint8_t id) {
 
 }  // namespace
 
+// A device the ring's setup waits for is given the PC device's as this scan found it
+// (its own flags kept), not the copy noted when it began to wait: the ring may have been
+// given another since (a workstation's Send All, a later Send). Only the PC device itself,
+// which the others follow, is given the noted copy.
 bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
     const auto& waiting = p.globalSetupWaiting[id];
+    CSiltaSystemSetup ring;
+    if (waiting) {
+        ring = id == p.state->pcDeviceId
+                   ? waiting->system
+                   : WithRingSystemSetup(waiting->system, p.state->records[p.state->pcDeviceId].globalSetup.system);
+    }
     if (const CSiltaSystemSetup* setup = p.systemSetupToWrite ? p.systemSetupToWrite
-                                         : waiting         ? &waiting->system
+                                         : waiting         ? &ring
                                                            : nullptr) {
         if (!RunInstruction(p.link, {.number = kInstrSystemSetupWrite, .deviceId = address, .source = setup}))
             return false;
@@ -61,8 +71,11 @@ bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, u
 bool CSiltaNetworkScanner::InputMapStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
     const auto& waiting = p.globalSetupWaiting[id];
+    CSiltaAudioInputMap ring;
+    if (waiting)
+        ring = id == p.state->pcDeviceId ? waiting->inputMap : p.state->records[p.state->pcDeviceId].globalSetup.inputMap;
     if (const CSiltaAudioInputMap* map = p.inputMapToWrite ? p.inputMapToWrite
-                                         : waiting       ? &waiting->inputMap
+                                         : waiting       ? &ring
                                                          : nullptr) {
         if (!RunInstruction(p.link, {.number = kInstrAudioInputMapWrite, .deviceId = address, .source = map}))
             return false;

@@ -35,14 +35,24 @@ constexpr uint8_t kPcIndex = 0, kSatelliteIndex = 2, kNodeIndex = 4;
 constexpr int kTicks = 80;
 
 enum class Write { SendMap, SendAllMap, SendAllSetupOnly, SendTaskMap, SendAllTaskMap, SendAllTaskSetupOnly };
-enum class Situation { OnRing, ReturnsWhileOnline, ReturnsWhileStopped, FailsOneWrite, KeptOfflineOnRing };
+enum class Situation {
+    OnRing,
+    ReturnsWhileOnline,
+    ReturnsWhileStopped,
+    // Back while the server is stopped, when the workstation's own Send All gives the ring
+    // yet another input map: the map the device waited for is not the ring's any more.
+    ReturnsBeforeWorkstationSendAll,
+    FailsOneWrite,
+    KeptOfflineOnRing,
+};
 constexpr Write kWrites[] = {Write::SendMap,     Write::SendAllMap,     Write::SendAllSetupOnly,
                              Write::SendTaskMap, Write::SendAllTaskMap, Write::SendAllTaskSetupOnly};
 // The request of each write, and whether the server is stopped for it.
 constexpr uint8_t kWriteCodes[] = {7, 40, 40, 48, 51, 51};
 bool IsTask(Write w) { return w >= Write::SendTaskMap; }
 bool ChangesMap(Write w) { return w != Write::SendAllSetupOnly && w != Write::SendAllTaskSetupOnly; }
-constexpr Situation kSituations[] = {Situation::OnRing, Situation::ReturnsWhileOnline, Situation::ReturnsWhileStopped,
+constexpr Situation kSituations[] = {Situation::OnRing,        Situation::ReturnsWhileOnline,
+                                     Situation::ReturnsWhileStopped, Situation::ReturnsBeforeWorkstationSendAll,
                                      Situation::FailsOneWrite, Situation::KeptOfflineOnRing};
 constexpr uint8_t kSubjects[] = {kSatelliteIndex, kNodeIndex, kPcIndex};
 
@@ -55,8 +65,9 @@ struct RingSetupCase {
 std::string CaseName(const RingSetupCase& c) {
     static const char* const writes[] = {"SendMap",     "SendAllMap",     "SendAllSetupOnly",
                                          "SendTaskMap", "SendAllTaskMap", "SendAllTaskSetupOnly"};
-    static const char* const situations[] = {"OnRing", "ReturnsWhileOnline", "ReturnsWhileStopped", "FailsOneWrite",
-                                             "KeptOfflineOnRing"};
+    static const char* const situations[] = {"OnRing",        "ReturnsWhileOnline",
+                                             "ReturnsWhileStopped", "ReturnsBeforeWorkstationSendAll",
+                                             "FailsOneWrite", "KeptOfflineOnRing"};
     return std::string(writes[int(c.write)]) + "_" + situations[int(c.situation)] + "_Type" +
            std::to_string(kTypes[c.subject]);
 }
@@ -98,17 +109,7 @@ protected:
             if (!read.GetDevice(id) || !read.GetDevice(id)->onlineFlag) return false;
         return read.online != 0;
     }
-    // Devices whose system setup or input map is not the PC device's, one line each.
-    std::string DevicesOffTheRingsSetup() {
-        std::string text;
-        const sim::SimDevice pc = server.Ring().Device(kPcIndex);
-        for (uint8_t i = 1; i < kDevices; ++i) {
-            const sim::SimDevice d = server.Ring().Device(i);
-            if (d.system_setup != pc.system_setup) text += "type " + std::to_string(kTypes[i]) + ": system setup\n";
-            if (d.input_map != pc.input_map) text += "type " + std::to_string(kTypes[i]) + ": input map\n";
-        }
-        return text;
-    }
+    std::string DevicesOffTheRingsSetup() { return DevicesOffThePcSetup(server.Ring(), kDevices); }
 
     SimulatedServer server{kSatelliteRing};
     TestClient admin{server.Port()};
@@ -119,9 +120,9 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
     const RingSetupCase c = GetParam();
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
-    const bool offAtFirst = c.situation == Situation::ReturnsWhileOnline ||
-                            c.situation == Situation::ReturnsWhileStopped ||
-                            c.situation == Situation::KeptOfflineOnRing;
+    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite;
+    const bool returnsStopped = c.situation == Situation::ReturnsWhileStopped ||
+                                c.situation == Situation::ReturnsBeforeWorkstationSendAll;
     if (offAtFirst) server.Ring().SetSilent(c.subject, true);
     {
         CSiltaNetwork plan;
@@ -188,9 +189,22 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
         ASSERT_EQ(Offline(), 0);
         server.Ring().SetSilent(c.subject, false);
         break;
+    case Situation::ReturnsBeforeWorkstationSendAll: {
+        ASSERT_EQ(Offline(), 0);
+        server.Ring().SetSilent(c.subject, false);
+        {
+            CSiltaNetworkLock lock(network);
+            network.globalSetup.inputMap.entries[2] = uint8_t(network.globalSetup.inputMap.entries[2] + 1);
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(51, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+            << server.Stderr();
+        reported.globalSetup = network.globalSetup;
+        AllocateSystemSetupChannels(reported.globalSetup.system);
+        break;
+    }
     default: break;
     }
-    if (c.situation != Situation::ReturnsWhileStopped && !IsTask(c.write)) {
+    if (!returnsStopped && !IsTask(c.write)) {
         // While online, the device in the situation comes to hold the ring's setup.
         EXPECT_TRUE(ticks.Until([&] { return AllOnline() && DevicesOffTheRingsSetup().empty(); }, kTicks))
             << DevicesOffTheRingsSetup() << server.Stderr();

@@ -3,6 +3,8 @@
 // as a NetworkRead gives it, and the poll ticks an online connection is told about.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/network/network.h"
 #include "model/protocol/server_frame.h"
@@ -42,5 +44,19 @@ private:
     TestClient client_;
     bool online_ = false;
 };
+
+// The simulated devices 1 to count - 1 whose system setup or input map is not the one the
+// device at index 0 (the PC device) holds, one line each; those `skip` marks are left out.
+inline std::string DevicesOffThePcSetup(sim::SimRing& ring, uint8_t count, const std::vector<bool>& skip = {}) {
+    std::string text;
+    const sim::SimDevice pc = ring.Device(0);
+    for (uint8_t i = 1; i < count; ++i) {
+        if (i < skip.size() && skip[i]) continue;
+        const sim::SimDevice d = ring.Device(i);
+        if (d.system_setup != pc.system_setup) text += "ID " + std::to_string(i + 1) + ": system setup\n";
+        if (d.input_map != pc.input_map) text += "ID " + std::to_string(i + 1) + ": input map\n";
+    }
+    return text;
+}
 
 }  // namespace silta::test
