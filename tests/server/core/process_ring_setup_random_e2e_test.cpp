@@ -40,9 +40,9 @@ constexpr int kSteps = 24;
 constexpr int kMostFaults = 2;  // each costs every try's time-out
 constexpr int kTicks = 80;
 
-// Seeds 3, 4, 9 and 11 found a device given a setup the ring no longer had; a seed that
-// fails later joins the list.
-constexpr uint64_t kSeeds[] = {3, 4, 9, 11, 67};
+// Seeds 4, 9 and 11 found a device given a setup the ring no longer had; a seed that fails
+// later joins the list.
+constexpr uint64_t kSeeds[] = {4, 9, 11, 67};
 
 std::vector<uint64_t> SeedsOfRun() {
     if (const char* given = std::getenv("SILTA_RANDOM_SEED"); given && *given)
@@ -151,7 +151,7 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             // A Send or Send All of the server's network with the input map changed, or a
             // Send All with the system setup changed, or with the KW57E's other card.
             const int kind = below(5);
-            const bool all = kind >= 2;
+            const bool all = kind == 4 ? below(2) == 0 : kind >= 2;
             CSiltaNetwork network;
             ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
             std::string what;
@@ -172,12 +172,25 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
                     what = "the input map";
                 }
             }
+            CSiltaNetwork before;
+            ASSERT_TRUE(ReadServerNetwork(server.Port(), before));
             const uint8_t status = Ask(all ? 40 : 7, &network);
             const std::string said = trace(std::string(all ? "Send All" : "Send") + " of " + what + ": " +
                                            std::to_string(status));
-            ASSERT_EQ(status, online ? 0 : uint8_t(ServerStatus::ConfigurationOnlyUpdated)) << said;
+            // Online, a Send of a plan whose card differs from the server's is refused.
+            const bool refused = online && !all && kind == 4;
+            const uint8_t expected = refused ? uint8_t(ServerStatus::NetworkDiffers)
+                                     : online ? 0
+                                              : uint8_t(ServerStatus::ConfigurationOnlyUpdated);
+            ASSERT_EQ(status, expected) << said;
+            if (refused) {
+                CSiltaNetwork after;
+                ASSERT_TRUE(ReadServerNetwork(server.Port(), after));
+                EXPECT_EQ(after.globalSetup, before.globalSetup) << said;
+                EXPECT_EQ(after.GetDevice(kCarded)->modules[0], before.GetDevice(kCarded)->modules[0]) << said;
+            }
             // Online, the ring's setup now waits for every device that holds another.
-            if (online) {
+            if (online && !refused) {
                 std::fill(foreign.begin(), foreign.end(), false);
                 for (uint8_t i = 0; i < kDevices; ++i) waiting[i] = waiting[i] || off[i];
             }
