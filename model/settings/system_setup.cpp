@@ -102,4 +102,16 @@ bool SystemSetupDiffers(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b) 
            a.videoChannels != b.videoChannels || a.serialChannels != b.serialChannels;
 }
 
+CSiltaSystemSetup WithRingSystemSetup(CSiltaSystemSetup own, const CSiltaSystemSetup& ring) {
+    own.systemEthernet = ring.systemEthernet;
+    own.fibreSpeed = ring.fibreSpeed;
+    own.sampleRate = ring.sampleRate;
+    own.digicoControl = ring.digicoControl;
+    own.audioChannels = ring.audioChannels;
+    own.videoChannels = ring.videoChannels;
+    own.serialChannels = ring.serialChannels;
+    own.freeChannels = ring.freeChannels;
+    return own;
+}
+
 }  // namespace silta

@@ -48,6 +48,10 @@ struct CSiltaGlobalSetup {
 // rate, console control and the audio, video and serial channel counts. The flags and
 // the free channels are not compared.
 bool SystemSetupDiffers(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b);
+// `own` with the bytes every device of the ring shares (those SystemSetupDiffers compares,
+// and the free channels that follow from them) taken from `ring`; the flags stay the
+// device's own.
+CSiltaSystemSetup WithRingSystemSetup(CSiltaSystemSetup own, const CSiltaSystemSetup& ring);
 
 // The defaults, or the process's system-setup preset when one is set.
 void InitSystemSetup(CSiltaSystemSetup& setup);

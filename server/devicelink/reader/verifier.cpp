@@ -40,6 +40,26 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
     CSiltaNetworkScanState& state = *p.state;
     bool changed = false;
     for (int id = 0; id < kIds; ++id) changed = changed || Set(state.presentMask[id]) != Set(previousFirst_[id]);
+    // A device on the ring that is kept offline (it joined with a setup of its own) is
+    // scanned again once the ring's setup waits for it (a Send or Send All gave the ring
+    // one while it was kept off): the scan writes it and the device comes online. Once for
+    // each setup that waits, so a device that stays out for another reason is not asked
+    // again at every tick.
+    std::array<bool, kIds> retry{};
+    {
+        CSiltaNetworkLock lock(*p.configuration);
+        for (uint8_t id = 0; id < kIds; ++id) {
+            if (!Set(state.presentMask[id])) retriedWith_[id].reset();
+            const auto& waiting = p.globalSetupWaiting[id];
+            const CSiltaDevice* d = p.configuration->GetDevice(id);
+            if (id == state.pcDeviceId || !waiting || !d || d->onlineFlag || !Set(state.presentMask[id]) ||
+                !Set(previousFirst_[id]) || retriedWith_[id] == waiting)
+                continue;
+            retry[id] = true;
+            retriedWith_[id] = waiting;
+            changed = true;
+        }
+    }
     if (!changed) return false;
     bool joined = false;
 
@@ -56,7 +76,7 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
             }
             continue;
         }
-        if (now && !before) {
+        if ((now && !before) || retry[id]) {
             if (!IsRunning()) return joined;
             bool scanned = false;
             {

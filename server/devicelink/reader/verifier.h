@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 
 #include "server/devicelink/reader/reader.h"
 
@@ -28,8 +29,9 @@ public:
     // When the first mask changed: the PC device's link state and alert follow its flag;
     // an ID that appeared is scanned and, when consistent, brought online (a failed scan
     // clears its flag so the next change retries it); an ID that vanished goes offline
-    // with its alert set; the others keep their marks (only an update clears them).
-    // True when a device was brought online.
+    // with its alert set; the others keep their marks (only an update clears them). An ID
+    // on the ring whose device is kept offline is scanned again, once, when the ring's
+    // setup comes to wait for it. True when a device was brought online.
     bool ApplyPresenceChanges(ScanParameters& p);
     // When a device present in both polls changed its second-mask flag: every configured
     // ID whose second-mask flag changed gets a fresh link state and alert := that flag.
@@ -52,6 +54,8 @@ private:
     std::atomic<bool> running_{false};
     std::array<uint8_t, CSiltaNetworkScanState::kIdCount> previousFirst_{};
     std::array<uint8_t, CSiltaNetworkScanState::kIdCount> previousSecond_{};
+    // The ring's setup a device kept offline on the ring was last scanned again with.
+    std::array<std::optional<CSiltaGlobalSetup>, CSiltaNetworkScanState::kIdCount> retriedWith_{};
 };
 
 }  // namespace silta

@@ -10,14 +10,6 @@
 namespace silta {
 namespace {
 
-// The bytes of the system setup that every device of a ring must share: System
-// Ethernet, fibre speed, sample rate, console control and the channel allocation.
-bool SystemSetupAgrees(const CSiltaSystemSetup& a, const CSiltaSystemSetup& b) {
-    return a.systemEthernet == b.systemEthernet && a.fibreSpeed == b.fibreSpeed && a.sampleRate == b.sampleRate &&
-           a.digicoControl == b.digicoControl && a.audioChannels == b.audioChannels &&
-           a.videoChannels == b.videoChannels && a.serialChannels == b.serialChannels;
-}
-
 // The port instructions read into a settings record: type and sample rate decide the
 // layout. The record's own tables go in first so that what a read leaves alone stays.
 CSiltaLocalSettings PortScratch(const CSiltaDeviceScanRecord& record) {
@@ -42,11 +34,21 @@ int IndexOf(const ChannelGroupTable& table, uint8_t id) {
 
 }  // namespace
 
+// A device the ring's setup waits for is given the PC device's as this scan found it
+// (its own flags kept), not the copy noted when it began to wait: the ring may have been
+// given another since (a workstation's Send All, a later Send). Only the PC device itself,
+// which the others follow, is given the noted copy.
 bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
     const auto& waiting = p.globalSetupWaiting[id];
+    CSiltaSystemSetup ring;
+    if (waiting) {
+        ring = id == p.state->pcDeviceId
+                   ? waiting->system
+                   : WithRingSystemSetup(waiting->system, p.state->records[p.state->pcDeviceId].globalSetup.system);
+    }
     if (const CSiltaSystemSetup* setup = p.systemSetupToWrite ? p.systemSetupToWrite
-                                         : waiting         ? &waiting->system
+                                         : waiting         ? &ring
                                                            : nullptr) {
         if (!RunInstruction(p.link, {.number = kInstrSystemSetupWrite, .deviceId = address, .source = setup}))
             return false;
@@ -62,15 +64,18 @@ bool CSiltaNetworkScanner::SystemSetupStep(ScanParameters& p, uint8_t address, u
     if (!RunInstruction(p.link, {.number = kInstrSystemSetupRead, .deviceId = address}, &setup)) return false;
     record.globalSetup.system = setup;
     const CSiltaDeviceScanRecord& pc = p.state->records[p.state->pcDeviceId];
-    record.systemSetupAgrees = SystemSetupAgrees(setup, pc.globalSetup.system) ? 1 : 0;
+    record.systemSetupAgrees = SystemSetupDiffers(setup, pc.globalSetup.system) ? 0 : 1;
     return true;
 }
 
 bool CSiltaNetworkScanner::InputMapStep(ScanParameters& p, uint8_t address, uint8_t id) {
     CSiltaDeviceScanRecord& record = p.state->records[id];
     const auto& waiting = p.globalSetupWaiting[id];
+    CSiltaAudioInputMap ring;
+    if (waiting)
+        ring = id == p.state->pcDeviceId ? waiting->inputMap : p.state->records[p.state->pcDeviceId].globalSetup.inputMap;
     if (const CSiltaAudioInputMap* map = p.inputMapToWrite ? p.inputMapToWrite
-                                         : waiting       ? &waiting->inputMap
+                                         : waiting       ? &ring
                                                          : nullptr) {
         if (!RunInstruction(p.link, {.number = kInstrAudioInputMapWrite, .deviceId = address, .source = map}))
             return false;

@@ -119,6 +119,9 @@ private:
     // it ends there.
     [[nodiscard]] bool WritePass();
     [[nodiscard]] bool WriteDevice(uint8_t slot);
+    // The ring's system setup and input map to an online device they wait for (a Send or
+    // Send All whose write it did not answer).
+    [[nodiscard]] bool WriteWaitingGlobalSetup(uint8_t slot);
     [[nodiscard]] bool WriteSingleAnalog(uint8_t slot);
     [[nodiscard]] bool WriteSingleRoutes(uint8_t slot);
     [[nodiscard]] bool WriteAllAnalog(uint8_t slot, bool flush);

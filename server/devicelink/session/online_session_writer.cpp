@@ -92,11 +92,32 @@ bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
         videoFlags = device->Video().GetAllFlags();
     }
     // The first failure ends the device's turn in this pass (SendFlaggedChannels).
+    if (!WriteWaitingGlobalSetup(slot)) return false;
     if ((flags & kSingleAnalog) && !WriteSingleAnalog(slot)) return false;
     if ((flags & kSingleRoute) && !WriteSingleRoutes(slot)) return false;
     if ((flags & kAllAnalog) && !WriteAllAnalog(slot, false)) return false;
     if ((flags & kDirtyOutputMaps) && !WriteAllMaps(slot, false)) return false;
     if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, false)) return false;
+    return true;
+}
+
+bool CSiltaPSessionOnline::WriteWaitingGlobalSetup(uint8_t slot) {
+    CSiltaNetwork& network = *configuration_.load();
+    CSiltaGlobalSetup setup;
+    {
+        CSiltaNetworkLock lock(network);
+        const CSiltaDevice* device = network.GetDevice(slot);
+        if (!device || !device->onlineFlag || !device->globalSetupWaiting) return true;
+        setup = device->globalSetup;
+    }
+    if (!MaySend(slot, false)) return true;
+    if (!Run({.number = kInstrSystemSetupWrite, .deviceId = slot, .source = &setup.system}) ||
+        !Run({.number = kInstrAudioInputMapWrite, .deviceId = slot, .source = &setup.inputMap}))
+        return false;  // it waits on: the next pass, or the scan that next finds the device
+    CSiltaNetworkLock lock(network);
+    // Unless another Send changed it meanwhile: that setup waits for the next pass.
+    if (CSiltaDevice* device = network.GetDevice(slot); device && device->globalSetup == setup)
+        device->globalSetupWaiting = 0;
     return true;
 }
 

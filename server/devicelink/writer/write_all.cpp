@@ -46,9 +46,10 @@ bool WriteAllDevices(const ScanComparison& c, const DeviceLinkContext& link) {
         const CSiltaDevice* d = network.GetDevice(id);
         if (d && !WriteDeviceSteps(link, nullptr, network, *d, kOfflineWriteAllOrder)) return false;
     }
+    const CSiltaSystemSetup ring = RingSystemSetup(network);
     for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
         const CSiltaDevice* d = network.GetDevice(id);
-        if (d && !WriteAllocatedSystemSetup(link, nullptr, *d)) return false;
+        if (d && !WriteRingSystemSetup(link, nullptr, *d, ring)) return false;
     }
     SetStatus(link.reply, ServerStatus::Success);
     return true;
@@ -101,13 +102,15 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     // they keep the local settings they hold, which nothing writes to them when they
     // return, and take the channel settings and names as a Send merges them. The ring's
     // system setup and input map, which every device must share, wait for them and are
-    // written when they are next found.
+    // written when they are next found. The server reports the setup every device is
+    // written with.
+    const CSiltaGlobalSetup ring{RingSystemSetup(client), client.globalSetup.inputMap};
     std::string absent, failed;
     std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
         CSiltaNetworkLock lock(config);
         config.name = client.name;
-        config.globalSetup = client.globalSetup;
+        config.globalSetup = ring;
         bool placed = true;
         for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
             const CSiltaDevice* c = client.GetDevice(id);
@@ -115,15 +118,14 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
             if (!c) continue;  // CompareDeviceSets: both hold the same slots
             if (d && !d->onlineFlag) {
                 MergeIntoHeldCards(*d, *c, p.privileges, true);
-                d->globalSetup.inputMap = client.globalSetup.inputMap;
-                d->globalSetup.system = c->globalSetup.system;
-                AllocateSystemSetupChannels(d->globalSetup.system);
-                d->globalSetupWaiting = 1;
+                KeepRingSetupWaiting(*d, ring);
                 away[id] = true;
                 AppendDeviceId(absent, id);
             } else if (CopyDevice(config, *c)) {
                 CSiltaDevice& copied = *config.GetDevice(id);
                 copied.dirtyWord |= ChannelDirtyBits(copied.typeCode);
+                copied.globalSetup.system = WithRingSystemSetup(c->globalSetup.system, ring.system);
+                copied.globalSetup.inputMap = ring.inputMap;
             } else {
                 placed = false;
             }
@@ -135,26 +137,34 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     }
     // Devices are written from the client's network, which only this command uses. Once
     // the configuration is changed the answer is success: a device off the ring, or one
-    // that stops answering, keeps its channel settings waiting for it, and the log says
-    // which devices did not take the rest.
+    // that stops answering, keeps its channel settings and the ring's setup waiting for
+    // it, and the log says which devices did not take the rest.
     std::vector<uint8_t> written;
+    std::vector<uint8_t> missed;
     for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
         const CSiltaDevice* d = client.GetDevice(id);
         if (!d || away[id]) continue;
         if (WriteDeviceSteps(p.link, p.holder, client, *d, kOnlineWriteAllOrder))
             written.push_back(id);
         else
-            AppendDeviceId(failed, id);
+            missed.push_back(id);
     }
     for (const uint8_t id : written)
-        if (!WriteAllocatedSystemSetup(p.link, p.holder, *client.GetDevice(id))) AppendDeviceId(failed, id);
+        if (!WriteRingSystemSetup(p.link, p.holder, *client.GetDevice(id), ring.system)) missed.push_back(id);
+    if (!missed.empty()) {
+        CSiltaNetworkLock lock(config);
+        for (const uint8_t id : missed) {
+            AppendDeviceId(failed, id);
+            if (CSiltaDevice* d = config.GetDevice(id)) KeepRingSetupWaiting(*d, ring);
+        }
+    }
     if (!absent.empty())
         LogWarning("The Send All wrote no local settings to the devices not on the ring: " + absent +
                    " (they keep their own; the system setup, the input map and their channel settings are "
                    "written when they return)");
     if (!failed.empty())
         LogWarning("The Send All could not write the local settings of " + failed +
-                   " (their channel settings are written while they answer)");
+                   " (their channel settings, the system setup and the input map are written while they answer)");
     SetStatus(p.reply, ServerStatus::Success);
     return true;
 }

@@ -40,9 +40,9 @@ bool CSiltaNetworkWriter::WriteDevices(const CSiltaNetwork& network, const CSilt
     for (uint8_t id = 0; id < kWriterIds; ++id) {
         const CSiltaDeviceScanRecord& record = state.records[id];
         if (!record.present) continue;
-        if (IsRingNodeType(record.typeCode) &&
-            !RunInstruction(link, {.number = kInstrAudioInputMapWrite, .deviceId = id,
-                                   .source = &network.globalSetup.inputMap}))
+        // Every device found: the scan compares every device's map, a card satellite's too.
+        if (!RunInstruction(link,
+                            {.number = kInstrAudioInputMapWrite, .deviceId = id, .source = &network.globalSetup.inputMap}))
             return false;
         if (matches(id) && !WriteDeviceStep(link, nullptr, network, *network.GetDevice(id), WriteStep::Emulation))
             return false;
@@ -94,33 +94,41 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
             SetWriterStatus(p.reply, ServerStatus::ServerOffline);
             return false;
         }
-        // Only devices on the ring are written. One that is off keeps the configuration's
-        // setup (a setup is held once written) and takes the network's input map from the
-        // session when it joins; its channels are merged below like every other device's.
-        // One that stops answering is named, and takes the map when it joins again.
+        // Only devices on the ring are written, every type (the scan compares every
+        // device's map). When the map changes, the ring's setup waits for each device that
+        // is not written: one off the ring (or kept off it) is given it by the scan that
+        // next finds it, at a join or a Start; one that does not answer the write, by the
+        // session's writer. Channels are merged below like every other device's.
         std::vector<DeviceRef> online;
         std::string absent, failed;
-        CSiltaAudioInputMap map;
+        CSiltaGlobalSetup ring;
+        bool mapChanged = false;
         {
             CSiltaNetworkLock lock(config);
+            mapChanged = config.globalSetup.inputMap != client.globalSetup.inputMap;
             config.globalSetup.inputMap = client.globalSetup.inputMap;
             config.ApplyAudioInputMap();
-            map = config.globalSetup.inputMap;
+            ring = config.globalSetup;
             for (uint8_t id = 0; id < kWriterIds; ++id) {
-                const CSiltaDevice* d = config.GetDevice(id);
+                CSiltaDevice* d = config.GetDevice(id);
                 if (!d || !client.GetDevice(id)) continue;
-                if (d->onlineFlag)
+                if (d->onlineFlag) {
                     online.push_back(DeviceRef::Of(*d, id));
-                else
+                } else {
                     AppendDeviceId(absent, id);
+                    if (mapChanged) KeepRingSetupWaiting(*d, ring);
+                }
             }
         }
         if (!absent.empty())
-            LogWarning("The Send wrote no input map or emulation setup to the devices not on the ring: " + absent);
+            LogWarning("The Send wrote no input map or emulation setup to the devices not on the ring: " + absent +
+                       (mapChanged ? " (the input map is written to them when they are next found)" : ""));
         for (const DeviceRef& ref : online) {
-            if (IsRingNodeType(ref.type) &&
-                !RunOnPort(p.link, p.holder, {.number = kInstrAudioInputMapWrite, .deviceId = ref.id, .source = &map})) {
+            if (!RunOnPort(p.link, p.holder,
+                           {.number = kInstrAudioInputMapWrite, .deviceId = ref.id, .source = &ring.inputMap})) {
                 AppendDeviceId(failed, ref.id);
+                CSiltaNetworkLock lock(config);
+                if (CSiltaDevice* d = ref.Find(config); d && mapChanged) KeepRingSetupWaiting(*d, ring);
                 continue;
             }
             if (SupportsEmulationMode(ref.type) || HasMadiPorts(ref.type)) {
@@ -136,7 +144,7 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
         }
         if (!failed.empty())
             LogWarning("The Send could not write the input map or emulation setup of " + failed +
-                       " (they keep the emulation setup they hold)");
+                       " (they keep the emulation setup they hold; the input map is written while they answer)");
     }
 
     CSiltaNetworkLock lock(config);

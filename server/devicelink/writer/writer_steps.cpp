@@ -64,7 +64,9 @@ bool VideoMap(const DeviceLinkContext& link, InterfacePortHolder* holder, const 
 
 bool WriteStepApplies(WriteStep step, DeviceTypeCode type) {
     switch (step) {
-        case WriteStep::InputMap: return IsRingNodeType(type);
+        // Every device: each scan compares every device's map with the PC device's (a card
+        // satellite's too, and the PC device may be one).
+        case WriteStep::InputMap: return true;
         case WriteStep::Emulation: return SupportsEmulationMode(type) || HasMadiPorts(type);
         case WriteStep::Rs485: return HasRs485Setup(type);
         case WriteStep::VideoSetup: return HasVideoSetup(type);
@@ -126,11 +128,22 @@ bool WriteDeviceSteps(const DeviceLinkContext& link, InterfacePortHolder* holder
     return true;
 }
 
-bool WriteAllocatedSystemSetup(const DeviceLinkContext& link, InterfacePortHolder* holder,
-                               const CSiltaDevice& device) {
-    CSiltaSystemSetup setup = device.globalSetup.system;
+CSiltaSystemSetup RingSystemSetup(const CSiltaNetwork& sent) {
+    CSiltaSystemSetup setup = sent.globalSetup.system;
     AllocateSystemSetupChannels(setup);
+    return setup;
+}
+
+bool WriteRingSystemSetup(const DeviceLinkContext& link, InterfacePortHolder* holder, const CSiltaDevice& device,
+                          const CSiltaSystemSetup& ring) {
+    const CSiltaSystemSetup setup = WithRingSystemSetup(device.globalSetup.system, ring);
     return RunOnPort(link, holder, {.number = kInstrSystemSetupWrite, .deviceId = device.id, .source = &setup});
+}
+
+void KeepRingSetupWaiting(CSiltaDevice& device, const CSiltaGlobalSetup& ring) {
+    device.globalSetup.system = WithRingSystemSetup(device.globalSetup.system, ring.system);
+    device.globalSetup.inputMap = ring.inputMap;
+    device.globalSetupWaiting = 1;
 }
 
 void AppendDeviceId(std::string& ids, uint8_t id) { ids += (ids.empty() ? "ID " : ", ID ") + std::to_string(id + 1); }

@@ -17,7 +17,7 @@ namespace silta {
 class InterfacePortHolder;
 
 enum class WriteStep : uint8_t {
-    InputMap,    // AudioInputMapWrite of the network's map (ring nodes)
+    InputMap,    // AudioInputMapWrite of the network's map (every device)
     Emulation,   // EmulationModeSetupWrite (emulation or MADI types)
     Rs485,       // RS485SetupWrite
     VideoSetup,  // VideoSetupWrite
@@ -56,8 +56,15 @@ bool WriteStepApplies(WriteStep step, DeviceTypeCode type);
 // Appends "ID n" (the ring ID as users count it) to a log's list of devices.
 void AppendDeviceId(std::string& ids, uint8_t id);
 
-// SystemSetupWrite of the device's system setup completed by AllocateSystemSetupChannels.
-[[nodiscard]] bool WriteAllocatedSystemSetup(const DeviceLinkContext& link, InterfacePortHolder* holder,
-                                             const CSiltaDevice& device);
+// The system setup a Send All gives the ring: the sent network's, completed by
+// AllocateSystemSetupChannels. The server reports it and every device is written with it.
+CSiltaSystemSetup RingSystemSetup(const CSiltaNetwork& sent);
+// SystemSetupWrite of the device's own system setup with the ring's shared bytes.
+[[nodiscard]] bool WriteRingSystemSetup(const DeviceLinkContext& link, InterfacePortHolder* holder,
+                                        const CSiltaDevice& device, const CSiltaSystemSetup& ring);
+// The ring's setup waits for a device that did not take it (off the ring, or a write it
+// did not answer): the session's writer gives it while the device is online, the scan
+// that next finds it otherwise. Network lock held.
+void KeepRingSetupWaiting(CSiltaDevice& device, const CSiltaGlobalSetup& ring);
 
 }  // namespace silta

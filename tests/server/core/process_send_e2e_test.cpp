@@ -5,49 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "model/protocol/server_frame.h"
 #include "server/devicelink/codecs/codec_analog.h"
 #include "tests/server/core/commands_fixture.h"
+#include "tests/server/core/server_process_reads.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test::send_e2e {
 
-// The server's configuration as a NetworkRead gives it.
-bool Read(uint16_t port, CSiltaNetwork& network) {
-    TestClient reader(port);
-    const auto reply = reader.Ask(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)}));
-    if (StatusOf(reply) != 0) return false;
-    NetworkReply decoded{&network};
-    return Decode(*reply, 2, decoded);
-}
-
-// An online connection that counts the poll ticks' notifications 4: the steps tests wait
-// on while the session's threads work.
-class Ticks {
-public:
-    explicit Ticks(uint16_t port) : client_(port) {
-        online_ = StatusOf(client_.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) == 0;
-    }
-    bool Online() const { return online_; }
-    // Waits for up to 50 ticks until `done`; its last answer.
-    template <class Done>
-    bool Until(Done done) {
-        for (int i = 0; i < 50 && !done();)
-            if (const auto frame = client_.Receive(); !frame)
-                return false;
-            else if (CodeOf(frame) == 4)
-                ++i;
-        return done();
-    }
-
-private:
-    TestClient client_;
-    bool online_ = false;
-};
+inline bool Read(uint16_t port, CSiltaNetwork& network) { return ReadServerNetwork(port, network); }
+using Ticks = PollTicks;
 
 bool GoOnline(TestClient& admin, bool keepAbsent) {
     SetServerOnlineRequest request{Auth(kAdministrator)};
@@ -253,6 +226,11 @@ TEST_F(ProcessRingSetup, ADeviceWithAnotherSetupIsSaidToBeKeptOffline) {
     SetServerOnlineRequest online{Auth(kAdministrator)};
     online.absentDevices = 1;
     EXPECT_EQ(StatusOf(admin.Ask(RequestBody(34, online))), uint8_t(ServerStatus::SetupDisagrees));
+    // The line is written before the reply, but reaches this test through the program's
+    // standard error on a thread of its own: wait for it.
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (count() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(count(), 2u) << server.Stderr();
 }
 

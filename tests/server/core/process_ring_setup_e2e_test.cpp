@@ -1,0 +1,229 @@
+// The real server program on a simulated ring of a KW57 with card satellites of types 18,
+// 21 and 30 under it and a KW57E: a Send or Send All that changes the input map, or a
+// Send All that changes only the system setup, answered 0, leaves a ring that goes
+// online again and whose every device holds the setup the server reports, whatever one
+// device was doing at the time: on the ring, off it and back while online, off it and
+// back while the server was stopped, not answering one write, or kept offline on the
+// ring for a setup of its own. The cases are every write (online, and the workstation's
+// own with the server stopped), every situation and every device that can be in it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/protocol/server_frame.h"
+#include "tests/server/core/commands_fixture.h"
+#include "tests/server/core/server_process_reads.h"
+#include "tests/support/server_process.h"
+
+namespace silta::test::ring_setup_e2e {
+
+constexpr const char* kSatelliteRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 18 auto 0010 00DD A01-0006\n"
+    "2 21 auto 0011 00DD A01-0007\n"
+    "3 30 auto 0012 00DD A01-0008\n"
+    "4 6  auto 0013 00DD A01-0009\n";
+constexpr uint8_t kTypes[] = {5, 18, 21, 30, 6};
+constexpr uint8_t kDevices = 5;
+constexpr uint8_t kPcIndex = 0, kSatelliteIndex = 2, kNodeIndex = 4;
+// Poll ticks to wait: a write that goes unanswered holds the port for all its tries.
+constexpr int kTicks = 80;
+
+enum class Write { SendMap, SendAllMap, SendAllSetupOnly, SendTaskMap, SendAllTaskMap, SendAllTaskSetupOnly };
+enum class Situation {
+    OnRing,
+    ReturnsWhileOnline,
+    ReturnsWhileStopped,
+    // Back while the server is stopped, when the workstation's own Send All gives the ring
+    // yet another input map: the map the device waited for is not the ring's any more.
+    ReturnsBeforeWorkstationSendAll,
+    FailsOneWrite,
+    KeptOfflineOnRing,
+};
+constexpr Write kWrites[] = {Write::SendMap,     Write::SendAllMap,     Write::SendAllSetupOnly,
+                             Write::SendTaskMap, Write::SendAllTaskMap, Write::SendAllTaskSetupOnly};
+// The request of each write, and whether the server is stopped for it.
+constexpr uint8_t kWriteCodes[] = {7, 40, 40, 48, 51, 51};
+bool IsTask(Write w) { return w >= Write::SendTaskMap; }
+bool ChangesMap(Write w) { return w != Write::SendAllSetupOnly && w != Write::SendAllTaskSetupOnly; }
+constexpr Situation kSituations[] = {Situation::OnRing,        Situation::ReturnsWhileOnline,
+                                     Situation::ReturnsWhileStopped, Situation::ReturnsBeforeWorkstationSendAll,
+                                     Situation::FailsOneWrite, Situation::KeptOfflineOnRing};
+constexpr uint8_t kSubjects[] = {kSatelliteIndex, kNodeIndex, kPcIndex};
+
+struct RingSetupCase {
+    Write write;
+    Situation situation;
+    uint8_t subject;  // ring index and slot of the device in the situation
+};
+
+std::string CaseName(const RingSetupCase& c) {
+    static const char* const writes[] = {"SendMap",     "SendAllMap",     "SendAllSetupOnly",
+                                         "SendTaskMap", "SendAllTaskMap", "SendAllTaskSetupOnly"};
+    static const char* const situations[] = {"OnRing",        "ReturnsWhileOnline",
+                                             "ReturnsWhileStopped", "ReturnsBeforeWorkstationSendAll",
+                                             "FailsOneWrite", "KeptOfflineOnRing"};
+    return std::string(writes[int(c.write)]) + "_" + situations[int(c.situation)] + "_Type" +
+           std::to_string(kTypes[c.subject]);
+}
+
+void PrintTo(const RingSetupCase& c, std::ostream* os) { *os << CaseName(c); }
+
+// Every write with every situation of every device that can be in it: the PC device is
+// never off the ring (the port would be silent). A workstation write scans the ring
+// itself: a device off it, or one that fails a write, makes it a failure (status 2, 34
+// or 9), so it is taken on a whole ring.
+std::vector<RingSetupCase> AllCases() {
+    std::vector<RingSetupCase> cases;
+    for (const Write w : kWrites)
+        for (const Situation s : kSituations)
+            for (const uint8_t subject : kSubjects) {
+                const bool offTheRing = s != Situation::OnRing && s != Situation::FailsOneWrite;
+                if (subject == kPcIndex && offTheRing) continue;
+                if (IsTask(w) && s != Situation::OnRing) continue;
+                // On the ring, every device is in the situation in every case.
+                if (s == Situation::OnRing && subject != kPcIndex) continue;
+                cases.push_back({w, s, subject});
+            }
+    return cases;
+}
+
+class ProcessRingSetupAfterWrites : public ::testing::TestWithParam<RingSetupCase> {
+protected:
+    uint8_t Online() {
+        SetServerOnlineRequest request{Auth(kAdministrator)};
+        request.absentDevices = 1;  // keep: a configured device that is off stays
+        return StatusOf(admin.Ask(RequestBody(34, request)));
+    }
+    uint8_t Offline() { return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))); }
+    bool AllOnline() {
+        CSiltaNetwork read;
+        if (!ReadServerNetwork(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        for (uint8_t id = 0; id < kDevices; ++id)
+            if (!read.GetDevice(id) || !read.GetDevice(id)->onlineFlag) return false;
+        return read.online != 0;
+    }
+    std::string DevicesOffTheRingsSetup() { return DevicesOffThePcSetup(server.Ring(), kDevices); }
+
+    SimulatedServer server{kSatelliteRing};
+    TestClient admin{server.Port()};
+    PollTicks ticks{server.Port()};
+};
+
+TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsItsSetup) {
+    const RingSetupCase c = GetParam();
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(ticks.Online());
+    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite;
+    const bool returnsStopped = c.situation == Situation::ReturnsWhileStopped ||
+                                c.situation == Situation::ReturnsBeforeWorkstationSendAll;
+    if (offAtFirst) server.Ring().SetSilent(c.subject, true);
+    {
+        CSiltaNetwork plan;
+        {
+            CSiltaNetworkLock lock(plan);
+            for (uint8_t id = 0; id < kDevices; ++id) ASSERT_TRUE(plan.SetDevice(kTypes[id], id));
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &plan}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    ASSERT_EQ(Online(), 0) << server.Stderr();
+    const std::string subjectId = "ID " + std::to_string(c.subject + 1);
+
+    if (c.situation == Situation::KeptOfflineOnRing) {
+        server.EditDevice(c.subject, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
+        server.Ring().SetSilent(c.subject, false);
+        ASSERT_TRUE(server.WaitForOutput(subjectId + " is on the ring but kept offline")) << server.Stderr();
+    }
+    const bool map = ChangesMap(c.write);
+    if (c.situation == Situation::FailsOneWrite) {
+        // Every try of the write goes unanswered: the write fails once; the next is taken.
+        server.Ring().InjectFault({.device = c.subject, .code = map ? 0x64 : 0x60,
+                                   .kind = sim::SimFaultKind::NoAnswer, .times = 3});
+    }
+
+    CSiltaNetwork network;
+    ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+    uint8_t audio = 0;
+    {
+        CSiltaNetworkLock lock(network);
+        if (map) {
+            network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
+        } else {
+            CSiltaSystemSetup& s = network.globalSetup.system;
+            s.audioChannels = uint8_t(s.audioChannels == 16 ? 24 : 16);
+            audio = s.audioChannels;
+        }
+    }
+    if (IsTask(c.write)) {
+        ASSERT_EQ(Offline(), 0);
+    }
+    const uint8_t code = kWriteCodes[int(c.write)];
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        << server.Stderr();
+    // What the server reports now. The workstation's write leaves the server's network as
+    // it was (what the ring holds is read at the next start): what it sent, a Send All's
+    // system setup completed as every Send All completes it.
+    CSiltaNetwork reported;
+    ASSERT_TRUE(ReadServerNetwork(server.Port(), reported));
+    if (IsTask(c.write)) {
+        reported.globalSetup = network.globalSetup;
+        if (c.write != Write::SendTaskMap) AllocateSystemSetupChannels(reported.globalSetup.system);
+    }
+    if (!map) {
+        ASSERT_EQ(reported.globalSetup.system.audioChannels, audio) << "the server reports another setup";
+    }
+    EXPECT_EQ(reported.globalSetup.inputMap, network.globalSetup.inputMap);
+
+    switch (c.situation) {
+    case Situation::ReturnsWhileOnline:
+        server.Ring().SetSilent(c.subject, false);
+        break;
+    case Situation::ReturnsWhileStopped:
+        ASSERT_EQ(Offline(), 0);
+        server.Ring().SetSilent(c.subject, false);
+        break;
+    case Situation::ReturnsBeforeWorkstationSendAll: {
+        ASSERT_EQ(Offline(), 0);
+        server.Ring().SetSilent(c.subject, false);
+        {
+            CSiltaNetworkLock lock(network);
+            network.globalSetup.inputMap.entries[2] = uint8_t(network.globalSetup.inputMap.entries[2] + 1);
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(51, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+            << server.Stderr();
+        reported.globalSetup = network.globalSetup;
+        AllocateSystemSetupChannels(reported.globalSetup.system);
+        break;
+    }
+    default: break;
+    }
+    if (!returnsStopped && !IsTask(c.write)) {
+        // While online, the device in the situation comes to hold the ring's setup.
+        EXPECT_TRUE(ticks.Until([&] { return AllOnline() && DevicesOffTheRingsSetup().empty(); }, kTicks))
+            << DevicesOffTheRingsSetup() << server.Stderr();
+        ASSERT_EQ(Offline(), 0);
+    }
+
+    // The end: Server Offline then Server Online answers 0, the ring comes online whole,
+    // and every device holds the setup the server reported.
+    EXPECT_EQ(Online(), 0) << server.Stderr();
+    EXPECT_TRUE(ticks.Until([&] { return AllOnline(); }, kTicks)) << server.Stderr();
+    EXPECT_EQ(DevicesOffTheRingsSetup(), "");
+    CSiltaNetwork after;
+    ASSERT_TRUE(ReadServerNetwork(server.Port(), after));
+    EXPECT_EQ(after.globalSetup.inputMap, reported.globalSetup.inputMap);
+    EXPECT_FALSE(SystemSetupDiffers(after.globalSetup.system, reported.globalSetup.system))
+        << "the start brought back another system setup than the server reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ProcessRingSetupAfterWrites, ::testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+}  // namespace silta::test::ring_setup_e2e
