@@ -194,7 +194,8 @@ void CSiltaLsFxFamilyModel::GatherCommon() {
 // ---- Paste.
 
 void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
-    AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system));
+    AddRepair(LsField::kRs485,
+              rs485.PasteNamed(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system));
 }
 
 void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {

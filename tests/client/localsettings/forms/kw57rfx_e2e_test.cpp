@@ -101,9 +101,9 @@ TEST_F(Kw57FxOnRing, Kw57RFxPasteThenWriteLeavesWhatWasPastedOnTheDevice) {
               1)
         << RunnerMessages() << ring.Stderr();
     ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
-    EXPECT_EQ(pasteLines,
-              QStringList{QStringLiteral("Unavailable device found (TP - ID 6: Z4). Keeping it as pasted.\n"
-                                         "Unavailable I/O configuration found (TP - ID 5: 8/8 Standard, using \"16 In\").")});
+    EXPECT_EQ(pasteLines, QStringList{QStringLiteral(
+                              "Unavailable device found (TP - ID 6: Z4). Keeping it as pasted.\n"
+                              "Unavailable I/O configuration found (TP - ID 5: 8/8 Standard, using \"16 In\").")});
     std::optional<CSiltaLocalSettings> back = ReadBack();
     ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
     EXPECT_EQ(back->modules[1], (CSiltaModuleCode{14, 4}));

@@ -288,7 +288,8 @@ protected:
         row.present = 1;
         EditSoftwareLocalSettings(&row, tova, &prompt, nullptr, [&](QDialog& dialog) {
             dialog.show();
-            if (ok) QTest::mouseClick(&static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog).OkButton(), Qt::LeftButton);
+            auto& editor = static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog);
+            if (ok) QTest::mouseClick(&editor.OkButton(), Qt::LeftButton);
             if (dialog.isVisible()) dialog.reject();
             return dialog.result();
         });
@@ -319,7 +320,8 @@ protected:
     }
 
     // One failure per editor, mode and value, with its first example.
-    void Report(const char* done = "changed by an untouched Write or OK", const char* seedVariable = "SILTA_LS_UNTOUCHED_SEED") {
+    void Report(const char* done = "changed by an untouched Write or OK",
+                const char* seedVariable = "SILTA_LS_UNTOUCHED_SEED") {
         std::map<std::string, std::pair<const UntouchedFinding*, int>> first;
         for (const UntouchedFinding& f : findings) {
             const std::string key = f.where.substr(0, f.where.find(" type ")) + ": " + UntouchedSpanAt(f.offset).first->name;
@@ -340,8 +342,8 @@ protected:
     static constexpr int kPerEditor = 12;
     // Each editor the mode's dispatch gives, with its types: every type at least once and every
     // editor at least kPerEditor times a run.
-    void ForEachRecord(LsMode mode, uint32_t& record,
-                       const std::function<void(LsEditorKind, DeviceTypeCode, std::mt19937&, const std::string&)>& run) {
+    using RecordRun = std::function<void(LsEditorKind, DeviceTypeCode, std::mt19937&, const std::string&)>;
+    void ForEachRecord(LsMode mode, uint32_t& record, const RecordRun& run) {
         std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
         for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
         for (const auto& [kind, types] : byKind) {
@@ -365,7 +367,8 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
     std::map<std::pair<LsMode, LsEditorKind>, int> opened;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
-        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng, const std::string& where) {
+        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                        const std::string& where) {
             const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
             UntouchedPrompt prompt;
             if (mode == LsMode::kOffline) {
@@ -377,7 +380,8 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
                 bool changed = false;
                 QString repairs;
                 LsEditorKind made = kind;
-                const std::optional<CSiltaLocalSettings> sent = WriteUntouched(read, mode, prompt, changed, repairs, made);
+                const std::optional<CSiltaLocalSettings> sent =
+                    WriteUntouched(read, mode, prompt, changed, repairs, made);
                 EXPECT_EQ(made, kind) << where << ": no model of its own";
                 if (sent) Compare(where, mode, read, *sent, changed, repairs);
             }
@@ -436,7 +440,8 @@ protected:
     // an ID the editor's list offers (as opened on the same configuration).
     static std::optional<uint8_t> SourceSlot(LsEditorKind kind, const CSiltaLocalSettings& read, LsMode mode,
                                              CSiltaNetwork& net, std::mt19937& rng) {
-        if (mode == LsMode::kNetwork) return read.id < CSiltaNetwork::kSlotCount ? std::optional<uint8_t>(read.id) : std::nullopt;
+        if (mode == LsMode::kNetwork)
+            return read.id < CSiltaNetwork::kSlotCount ? std::optional<uint8_t>(read.id) : std::nullopt;
         UntouchedPrompt prompt;
         std::vector<CSiltaLocalSettings> written;
         CSiltaLsQtHost host(PasteServices(prompt, written), nullptr);
@@ -581,7 +586,8 @@ TEST_F(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste
     std::set<std::pair<LsMode, LsEditorKind>> offered;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
-        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng, const std::string& where) {
+        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                        const std::string& where) {
             CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
             CSiltaLocalSettings source = UntouchedRandomRecord(rng, type);
             if (mode == LsMode::kNetwork) read.id = uint8_t(rng() % CSiltaNetwork::kSlotCount);
