@@ -417,6 +417,7 @@ protected:
         bool refused = false;                     // Write refused with a message, sending nothing
         QString opening;                          // the repair lines at opening
         std::bitset<kLsFieldCount> touched;       // fields a control of which the Paste changed
+        std::map<LsField, bool> lockedBoxes;      // boxes the Paste locked, as they then show
         std::optional<CSiltaLocalSettings> sent;  // what Write sent after it
         QString lines;                            // the messages the Paste showed
     };
@@ -492,8 +493,14 @@ protected:
         const std::map<int, std::string> shownAfter = States(*model);
         // A control that only became locked or free shows the same value.
         auto value = [](const std::string& state) { return state.substr(state.rfind("locked ", 0) == 0 ? 7 : 0); };
-        for (const CLsControl* c : model->Controls())
+        for (const CLsControl* c : model->Controls()) {
             if (value(shownBefore.at(c->id)) != value(shownAfter.at(c->id))) run.touched.set(size_t(c->field));
+            // A box a pasted value locks (the UB5's master priority under a clock from the slot)
+            // shows the person what the write sends.
+            const CLsCheck* box = model->Check(c->id);
+            if (box && box->visible && !box->enabled && shownBefore.at(c->id).rfind("locked ", 0) != 0)
+                run.lockedBoxes[c->field] = box->checked;
+        }
         run.pasted = model->changed();
         for (size_t i = before; i < prompt.texts.size(); ++i) run.lines += prompt.texts[i] + QLatin1Char('\n');
         const size_t beforeWrite = prompt.texts.size();
@@ -568,6 +575,9 @@ protected:
             // A network write goes to the slot read.
             if (mode == LsMode::kNetwork && span->field == LsField::kId) continue;
             if (UntouchedIsSwitch(span->name) && (b[i] != 0) == (p[i] != 0)) continue;
+            if (const auto locked = run.lockedBoxes.find(span->field);
+                UntouchedIsSwitch(span->name) && locked != run.lockedBoxes.end() && locked->second == (b[i] != 0))
+                continue;
             // A value the Paste left alone (no control of its field changed, or none the person can
             // use shows it) goes out as read.
             const bool asRead = b[i] == a[i] || (UntouchedIsSwitch(span->name) && (b[i] != 0) == (a[i] != 0)) ||
