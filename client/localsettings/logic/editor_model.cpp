@@ -202,6 +202,11 @@ bool CSiltaLocalSettingsEditorModel::Repairs(LsField field) const {
 }
 
 void CSiltaLocalSettingsEditorModel::AddRepairLine(LsField field, const std::u16string& line) {
+    if (pasting_) {
+        if (!pasteText_.empty()) pasteText_ += u'\n';
+        pasteText_ += line;
+        return;
+    }
     if (!repairText_.empty()) repairText_ += u'\n';
     repairText_ += line;
     repairFields_.push_back(field);
@@ -224,6 +229,29 @@ bool CSiltaLocalSettingsEditorModel::SelectOrRepair(CLsList& list, uint8_t value
 
 void CSiltaLocalSettingsEditorModel::AddRepair(LsField field, const std::optional<std::u16string>& line) {
     if (line) (void)Repair(field, *line);
+}
+
+void CSiltaLocalSettingsEditorModel::PasteSampleRate(CLsList& rates, uint8_t value) {
+    if (rates.IndexOfData(value) >= 0) {
+        rates.SelectByData(value);
+        return;
+    }
+    (void)Repair(rates.field, u"Unsupportable sample rate value found. Keeping the selected value.");
+}
+
+void CSiltaLocalSettingsEditorModel::PasteSystemEthernet() {
+    if (mode_ != LsMode::kDevice || !runsSplit) return;
+    for (CLsControl* c : controls_) {
+        CLsCheck* box = Check(c->id);
+        if (!box || box->field != LsField::kSystemEthernet || !box->enabled || !box->visible || !box->checked) continue;
+        CSiltaSystemSetup split = settings_.globalSetup.system;
+        split.systemEthernet = 1;
+        AllocateSystemSetupChannels(split);
+        if (split.systemEthernet) return;
+        box->checked = false;
+        (void)Repair(box->field, LsNoRoomForSystemEthernet(split) + u" Switching it off.");
+        return;
+    }
 }
 
 void CSiltaLocalSettingsEditorModel::SelectDeviceId(CLsList& ids) {
@@ -444,8 +472,14 @@ void CSiltaLocalSettingsEditorModel::Paste() {
     }
     // The pasted ID first: what the family shows for the ID (the input limit) follows it.
     if (mode_ == LsMode::kDevice && idList_ && idList_->IndexOfData(source) >= 0) idList_->SelectByData(source);
+    // What cannot be written as pasted is named now, with the lines opening uses, not after a Write.
+    pasteText_.clear();
+    pasting_ = true;
     PasteFrom(*copy, portCount);
+    PasteSystemEthernet();
+    pasting_ = false;
     changed_ = true;
+    if (!pasteText_.empty()) host_->Message(pasteText_, kLsOk | kLsIconInformation);
 }
 
 bool CSiltaLocalSettingsEditorModel::Cancel() {

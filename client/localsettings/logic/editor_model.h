@@ -94,6 +94,8 @@ public:
     std::u16string title() const;
     // The repair lines shown (or to be shown) when the editor opened.
     const std::u16string& repairText() const { return repairText_; }
+    // The lines the last Paste showed: the pasted values the editor cannot write as pasted.
+    const std::u16string& pasteText() const { return pasteText_; }
     // The field each of those lines repaired, in line order (kNone: several).
     const std::vector<LsField>& repairFields() const { return repairFields_; }
     LsEditorKind kind() const { return kind_; }
@@ -187,6 +189,16 @@ protected:
     // A value of `field` replaced while filling, when there is one (network mode: only a value
     // the write takes from this editor reaches here).
     void AddRepair(LsField field, const std::optional<std::u16string>& line);
+    // Paste into a list whose Gather keeps `held` when the list cannot show it: the pasted value
+    // is selected, or, where the list lacks it, held and shown without a selection, so that
+    // Write sends what was pasted.
+    static void PasteValue(CLsList& list, uint8_t& held, uint8_t value) {
+        held = value;
+        list.SelectByData(value);
+    }
+    // A pasted sample-rate index the list lacks: the list keeps its selection, and the line
+    // says so before any Write.
+    void PasteSampleRate(CLsList& rates, uint8_t value);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
@@ -239,6 +251,9 @@ private:
     // person can use once the network locks are on.
     void FindNetworkFields();
     void AddRepairLine(LsField field, const std::u16string& line);
+    // After the family's paste: pasted System Ethernet the write's channel split would switch
+    // off is shown off and named.
+    void PasteSystemEthernet();
     void DisableNetworkLockedControls();
     std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
@@ -271,7 +286,9 @@ private:
     bool writing_ = false;
     bool readBack_ = false;  // filling with what a write left on the device
     bool showRepairs_ = false;
+    bool pasting_ = false;  // lines go to the Paste's box
     std::u16string repairText_;
+    std::u16string pasteText_;
     std::vector<LsField> repairFields_;
     std::bitset<kLsFieldCount> networkFields_;
     std::vector<CLsControl*> controls_;

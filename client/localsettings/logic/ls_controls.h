@@ -75,6 +75,9 @@ struct CLsList : CLsControl {
 struct CLsCheck : CLsControl {
     explicit CLsCheck(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kCheck, controlId, f) {}
     bool checked = false;
+    // The byte a write or OK stores for a box filled from `held`: 0 when off; when on, a byte
+    // held on (any value but 0) as it is, else 1.
+    uint8_t Stored(uint8_t held) const { return checked ? (held != 0 ? held : uint8_t(1)) : uint8_t(0); }
 };
 
 // A read-only text: info, budget, type name.

@@ -55,12 +55,12 @@ void CSiltaLsU7rtpModel::GatherControls() {
 void CSiltaLsU7rtpModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (mode() != LsMode::kDevice) return;
-    cards.SelectByData(source.consoleCard.kind);
+    PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
     CardChanged();
     masterPriority.checked = source.masterPriority != 0;
-    parent.SelectByData(source.parentId);
-    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
-    clock.SelectByData(source.clockSource);
+    PasteValue(parent, s().parentId, source.parentId);
+    PasteSampleRate(rates, source.globalSetup.system.sampleRate);
+    PasteValue(clock, s().clockSource, source.clockSource);
     ApplyFromSlot();
     ethernet.Paste(source.ethernetSetup);
 }

@@ -56,8 +56,7 @@ void CSiltaLsUb5Model::FillControls() {
     UpdatePasteButton();
     masterPriority.checked = s().masterPriority != 0;
     FillClock();
-    if (!clock.HasSelection() && Repair(clock.field, u"Undefined clock source value found. Using default value."))
-        clock.SelectByData(kClockInt);
+    RepairUndefinedClock();
     if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked &&
         Repair(masterPriority.field, u"Discrepancy between master priority and clock source. Setting master priority."))
         masterPriority.checked = true;
@@ -68,6 +67,11 @@ void CSiltaLsUb5Model::FillControls() {
     ha.Refresh(s().globalSetup.system);
     AddRepair(LsField::kRs485, ha.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
     ApplySubCardRule();
+}
+
+void CSiltaLsUb5Model::RepairUndefinedClock() {
+    if (!clock.HasSelection() && Repair(clock.field, u"Undefined clock source value found. Using default value."))
+        clock.SelectByData(kClockInt);
 }
 
 void CSiltaLsUb5Model::ApplyNetworkMode() { LockForNetwork({&cards, &ids, &rates, &clock, &subCards}); }
@@ -93,7 +97,7 @@ void CSiltaLsUb5Model::GatherControls() {
     r.masterPriority = masterPriority.checked ? 1 : 0;
     r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock.Gathered(r.clockSource);
-    r.ethernet = localEthernet.checked ? 1 : 0;
+    r.ethernet = localEthernet.Stored(r.ethernet);
     r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     ha.Gather(r, false);
     r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
@@ -101,18 +105,27 @@ void CSiltaLsUb5Model::GatherControls() {
 
 void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
+    // The HA remote rows gather what they cannot show from the settings copy: it holds the pasted
+    // pairs, and a channel the rows do not offer is named as opening names it.
+    CSiltaRs485Setup& held = s().rs485;
+    held.input = source.rs485.input;
+    for (int pair : {0, 2}) held.ports[size_t(pair)] = source.rs485.ports[size_t(pair)];
     ha.Paste(source, s().globalSetup.system);
+    AddRepair(LsField::kRs485, ha.NameUnoffered(held));
     if (mode() != LsMode::kDevice) return;
-    cards.SelectByData(source.consoleCard.kind);
+    PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
     ChangeCard();
     masterPriority.checked = source.masterPriority != 0;
-    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
+    PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     ApplySubCardRule();
-    clock.SelectByData(source.clockSource);
+    // A clock source the list lacks is replaced as opening replaces it.
+    PasteValue(clock, s().clockSource, source.clockSource);
+    RepairUndefinedClock();
     ApplyFromSlot();
     localEthernet.checked = source.ethernet != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-    subCards.SelectByData(source.consoleCard.number);
+    s().consoleCard.number = source.consoleCard.number;
+    SelectOrRepair(subCards, source.consoleCard.number, 0, u"Undefined number of SUB-card found. Using default value.");
     s().emulation = source.emulation;
     ShowBudget();
 }
@@ -211,7 +224,7 @@ std::optional<std::u16string> CSiltaLsUb5Model::ValidateOffline() {
 void CSiltaLsUb5Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
     r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
-    r.ethernet = localEthernet.checked ? 1 : 0;
+    r.ethernet = localEthernet.Stored(r.ethernet);
     r.clockSource = clock.Gathered(r.clockSource);
     ha.Gather(r, true);
 }

@@ -36,6 +36,8 @@ protected:
 private:
     void FillIds();
     void ApplySubCardRule();
+    // A clock source the list lacks: "Int", with its line (at opening and after a Paste).
+    void RepairUndefinedClock();
     void ShowBudget();
     void ChangeCard();
     void MarkSubCards();

@@ -122,8 +122,8 @@ void CSiltaLsGenericModel::GatherControls() {
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
     if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
     // A box this type does not fill keeps what was read.
-    if (gen_HasTermination(t)) r.termination = termination.checked ? 1 : 0;
-    if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
+    if (gen_HasTermination(t)) r.termination = termination.Stored(r.termination);
+    if (t == kKw1neType) r.ethernet = localEthernet.Stored(r.ethernet);
     if (!analog) {
         r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
         if (t != kKw1neType) video.Gather(r);
@@ -134,27 +134,31 @@ void CSiltaLsGenericModel::GatherControls() {
 
 void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     const DeviceTypeCode t = type();
-    if (!gen_FixedPortRows(t)) {
-        rs485.Paste(source.rs485, GetRs485PortCount(t), s().globalSetup.system);
-    }
-    if (HasFirstVideoSetting(t)) video.in.SelectByData(source.videoA);
-    if (HasSecondVideoSetting(t)) video.out.SelectByData(source.videoB);
+    if (!gen_FixedPortRows(t))
+        AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, GetRs485PortCount(t), s().globalSetup.system));
+    if (!IsAnalogSatelliteType(t) && t != kKw1neType)
+        AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (mode() == LsMode::kDevice) {
         if (!IsAnalogSatelliteType(t)) masterPriority.checked = source.masterPriority != 0;
-        if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-            sampleRate.SelectByData(source.globalSetup.system.sampleRate);
+        PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
         if (HasClockSourceSetup(t)) {
-            clock.SelectByData(source.clockSource);
+            PasteValue(clock, s().clockSource, source.clockSource);
             termination.checked = source.termination != 0;
         }
         if (HasDeviceEthernetSwitch(t)) localEthernet.checked = source.ethernet != 0;
         if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+        // Each row the person may change is filled afresh on the pasted code, as opening fills it.
         const int rows = std::min(sourcePortCount, kGenericPortRows);
-        for (int i = 0; i < rows; ++i) {
-            ports[size_t(i)].module.SelectByData(source.modules[size_t(i)].kind);
-            RebuildIoConfigurationList(i);
-            ports[size_t(i)].layout.SelectByData(source.modules[size_t(i)].layout);
+        std::vector<CLsNamedPortRow> pasted;
+        for (const CLsNamedPortRow& named : NamedPortRows(rows)) {
+            const int i = int(named.row - ports.data());
+            if (!named.row->module.enabled) continue;
+            s().modules[size_t(i)] = source.modules[size_t(i)];
+            FillPortRow(i);
+            pasted.push_back(named);
         }
+        AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
+        if (IsKw57Type(t)) AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
         if (SupportsEmulationMode(t) || HasMadiPorts(t)) s().emulation = source.emulation;
     }
     UpdateInputsInfo();
@@ -214,9 +218,9 @@ std::optional<std::u16string> CSiltaLsGenericModel::ValidateOffline() {
 void CSiltaLsGenericModel::StoreOffline() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
-    if (t == kKw1neType) r.ethernet = localEthernet.checked ? 1 : 0;
+    if (t == kKw1neType) r.ethernet = localEthernet.Stored(r.ethernet);
     if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
-    if (gen_HasTermination(t)) r.termination = termination.checked ? 1 : 0;
+    if (gen_HasTermination(t)) r.termination = termination.Stored(r.termination);
     int rs485Rows = 2;
     if (IsKw57Type(t) || t == kKw1neType) rs485Rows = 4;
     if (IsGenericZ4BaseType(t)) rs485Rows = 0;
@@ -309,29 +313,37 @@ void CSiltaLsGenericModel::RebuildPortChannelLists() {
 }
 
 void CSiltaLsGenericModel::FillPorts() {
+    for (int i = 0; i < kGenericPortRows; ++i) FillPortRow(i);
+    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules) && IsKw57Type(type()))
+        AddRepair(LsField::kPortModules, NameUnofferedLayouts(NamedPortRows(kGenericPortRows)));
+}
+
+void CSiltaLsGenericModel::FillPortRow(int i) {
     const DeviceTypeCode t = type();
-    for (int i = 0; i < kGenericPortRows; ++i) {
-        CLsPortRow& row = ports[size_t(i)];
-        const CSiltaModuleCode& code = s().modules[size_t(i)];
-        // Offline every type with ports of its own shows them (the KW57 family's lists).
-        const bool ownPorts = mode() == LsMode::kOffline && HasLocalAudioPorts(t) && !IsAnalogSatelliteType(t);
-        if (IsKw57Type(t) || ownPorts) {
-            row.Fill(GenericKw57Kinds(), code, GenericKw57Layouts());
-        } else if (IsGenericZ4BaseType(t) && i < 2) {
-            // The model fixes the layouts whatever kind the record holds.
-            const std::vector<CLsModuleItem> kind = GenericZ4Kind(t);
-            row.Fill(kind, CSiltaModuleCode{kind.front().kind, code.layout}, GenericZ4Layouts(t));
-            row.module.SelectByData(code.kind);
-        } else {
-            // Rows this type does not have, or a type without a port layout of its own.
-            row.module.Clear();
-            row.layout.Clear();
-            row.module.enabled = row.layout.enabled = false;
-        }
+    CLsPortRow& row = ports[size_t(i)];
+    const CSiltaModuleCode& code = s().modules[size_t(i)];
+    // Offline every type with ports of its own shows them (the KW57 family's lists).
+    const bool ownPorts = mode() == LsMode::kOffline && HasLocalAudioPorts(t) && !IsAnalogSatelliteType(t);
+    if (IsKw57Type(t) || ownPorts) {
+        row.Fill(GenericKw57Kinds(), code, GenericKw57Layouts());
+    } else if (IsGenericZ4BaseType(t) && i < 2) {
+        // The model fixes the layouts whatever kind the record holds.
+        const std::vector<CLsModuleItem> kind = GenericZ4Kind(t);
+        row.Fill(kind, CSiltaModuleCode{kind.front().kind, code.layout}, GenericZ4Layouts(t));
+        row.module.SelectByData(code.kind);
+    } else {
+        // Rows this type does not have, or a type without a port layout of its own.
+        row.module.Clear();
+        row.layout.Clear();
+        row.module.enabled = row.layout.enabled = false;
     }
-    if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules) && IsKw57Type(t))
-        AddRepair(LsField::kPortModules, NameUnofferedLayouts({{u"Port A", &ports[0]}, {u"Port B", &ports[1]}, {u"Port C", &ports[2]},
-                                        {u"Port D", &ports[3]}}));
+}
+
+std::vector<CLsNamedPortRow> CSiltaLsGenericModel::NamedPortRows(int rows) {
+    static constexpr const char16_t* kCaptions[kGenericPortRows] = {u"Port A", u"Port B", u"Port C", u"Port D"};
+    std::vector<CLsNamedPortRow> named;
+    for (int i = 0; i < rows && i < kGenericPortRows; ++i) named.push_back({kCaptions[i], &ports[size_t(i)]});
+    return named;
 }
 
 void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {

@@ -67,6 +67,9 @@ private:
     void FillClock();
     void FillRs485();
     void FillPorts();
+    void FillPortRow(int i);
+    // The first `rows` port rows with their captions ("Port A" ...).
+    std::vector<CLsNamedPortRow> NamedPortRows(int rows);
     void RebuildPortChannelLists();
     void RebuildIoConfigurationList(int row);
     void OnSystemEthernetClicked();

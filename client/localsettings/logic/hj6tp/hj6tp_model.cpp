@@ -170,10 +170,9 @@ void CSiltaLsHj6tpModel::GatherControls() {
 void CSiltaLsHj6tpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     if (mode() == LsMode::kNetwork) return;  // nothing here is written on a running ring
     masterPriority_.checked = source.masterPriority != 0;
-    parent_.SelectByData(source.parentId);
-    const int rate = rate_.selected;
-    if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;
-    clock_.SelectByData(source.clockSource);
+    PasteValue(parent_, s().parentId, source.parentId);
+    PasteSampleRate(rate_, source.globalSetup.system.sampleRate);
+    PasteValue(clock_, s().clockSource, source.clockSource);
     FollowClockSource();
     ethernet_.Paste(source.ethernetSetup);
 }

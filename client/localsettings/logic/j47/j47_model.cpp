@@ -182,8 +182,8 @@ void CSiltaLsJ47Model::ApplyNetworkMode() {
 void CSiltaLsJ47Model::StoreCommon(bool off) {
     CSiltaLocalSettings& r = s();
     r.clockSource = clock_.Gathered(r.clockSource);
-    r.termination = termination_.checked ? 1 : 0;
-    r.ethernet = local_.checked ? 1 : 0;
+    r.termination = termination_.Stored(r.termination);
+    r.ethernet = local_.Stored(r.ethernet);
     // Online a disabled port is written with the RS485 mode; offline the mode shown stays.
     rs485_.Gather(r.rs485, off);
     for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Gather(r.madiStreams.entries[size_t(k)]);
@@ -203,24 +203,25 @@ void CSiltaLsJ47Model::GatherControls() {
 void CSiltaLsJ47Model::StoreOffline() { StoreCommon(true); }
 
 void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
-    rs485_.Paste(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system);
+    AddRepair(LsField::kRs485, rs485_.PasteNamed(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system));
     if (mode() == LsMode::kNetwork) return;
 
     masterPriority_.checked = source.masterPriority != 0;
-    const int rate = rate_.selected;
-    if (!rate_.SelectByData(source.globalSetup.system.sampleRate)) rate_.selected = rate;
-    clock_.SelectByData(source.clockSource);
+    PasteSampleRate(rate_, source.globalSetup.system.sampleRate);
+    PasteValue(clock_, s().clockSource, source.clockSource);
     termination_.checked = source.termination != 0;
     local_.checked = source.ethernet != 0;
     system_.checked = source.globalSetup.system.systemEthernet != 0;
     for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Paste(source.madiStreams.entries[size_t(k)]);
     for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Paste(source.madiCatStreams.entries[2 + c]);
+    // Each Tova row is filled afresh on the pasted code, as opening fills it.
+    std::vector<CLsNamedPortRow> pasted;
     for (int m = 0; m < sourcePortCount && m < j47::kTovaRowCount; ++m) {
         CLsPortRow& row = rows_[size_t(m)];
-        row.module.SelectByData(source.modules[size_t(m)].kind);
-        row.Rebuild(j47::TovaRowPolicy());
-        row.layout.SelectByData(source.modules[size_t(m)].layout);
+        row.Paste(source.modules[size_t(m)], j47::TovaRowPolicy());
+        pasted.push_back({TovaPortCaption(row.port() + 1), &row});
     }
+    AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
     s().emulation = source.emulation;
     UpdateInputsInfo();
     ethernet_.Paste(source.ethernetSetup);

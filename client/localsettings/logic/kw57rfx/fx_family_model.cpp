@@ -82,28 +82,29 @@ void CSiltaLsFxFamilyModel::RebuildPortChannelLists() {
 // ---- Card ports.
 
 void CSiltaLsFxFamilyModel::FillPorts() {
-    for (int p = 0; p < kKw57FxPortCount; ++p) {
-        CLsPortRow& row = ports[size_t(p)];
-        const CSiltaModuleCode stored = s().modules[size_t(p)];
-        row.Fill(PortKinds(p), stored, LayoutPolicy());
-        row.module.enabled = PortKindEditable(p);
-        if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(p);
-        // "4/4 Standard" stays offered only while the port is "Disabled" (no rebuild dropped it).
-        const bool quad = p == 0 && (offline() ? variant_.quadOnPortFxOffline : variant_.quadOnPortFxOnline);
-        if (quad && row.module.SelectedData() == CSiltaModuleCode::kNoCard) {
-            row.layout.Add(std::u16string(GetPortLayoutName(kKw57FxQuadLayout)), kKw57FxQuadLayout);
-            row.layout.SelectByData(stored.layout);
-        }
-        // Online a layout the kind does not offer keeps the rules' choice, which the note names.
-        if (variant_.reselectStoredLayout && (offline() || row.layout.IndexOfData(stored.layout) >= 0))
-            row.layout.SelectByData(stored.layout);
-    }
+    for (int p = 0; p < kKw57FxPortCount; ++p) FillPortRow(p, s().modules[size_t(p)]);
     if (mode() == LsMode::kDevice && Repairs(LsField::kPortModules)) {
         std::vector<CLsNamedPortRow> named;
         for (int p = 0; p < kKw57FxPortCount; ++p) named.push_back({PortCaption(p), &ports[size_t(p)]});
         AddRepair(LsField::kPortModules, NameUnofferedLayouts(named));
     }
     UpdateInputsInfo();
+}
+
+void CSiltaLsFxFamilyModel::FillPortRow(int p, const CSiltaModuleCode& stored) {
+    CLsPortRow& row = ports[size_t(p)];
+    row.Fill(PortKinds(p), stored, LayoutPolicy());
+    row.module.enabled = PortKindEditable(p);
+    if (row.layout.enabled) row.layout.enabled = PortLayoutEditable(p);
+    // "4/4 Standard" stays offered only while the port is "Disabled" (no rebuild dropped it).
+    const bool quad = p == 0 && (offline() ? variant_.quadOnPortFxOffline : variant_.quadOnPortFxOnline);
+    if (quad && row.module.SelectedData() == CSiltaModuleCode::kNoCard) {
+        row.layout.Add(std::u16string(GetPortLayoutName(kKw57FxQuadLayout)), kKw57FxQuadLayout);
+        row.layout.SelectByData(stored.layout);
+    }
+    // Online a layout the kind does not offer keeps the rules' choice, which the note names.
+    if (variant_.reselectStoredLayout && (offline() || row.layout.IndexOfData(stored.layout) >= 0))
+        row.layout.SelectByData(stored.layout);
 }
 
 void CSiltaLsFxFamilyModel::RebuildIoConfigurationList(int port) {
@@ -183,7 +184,7 @@ void CSiltaLsFxFamilyModel::GatherOwnedFields() {
 void CSiltaLsFxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
     t.clockSource = clock.Gathered(t.clockSource);
-    t.ethernet = localEthernet.checked ? 1 : 0;
+    t.ethernet = localEthernet.Stored(t.ethernet);
     rs485.Gather(t.rs485, true);  // a "Disabled" port keeps the mode it shows
     for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);
     for (size_t r = 0; r < 2; ++r) cat[r].Gather(t.madiCatStreams.entries[2 + r]);
@@ -193,22 +194,33 @@ void CSiltaLsFxFamilyModel::GatherCommon() {
 // ---- Paste.
 
 void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
-    rs485.Paste(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system);
+    AddRepair(LsField::kRs485,
+              rs485.PasteNamed(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system));
 }
 
 void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
     masterPriority.checked = source.masterPriority != 0;
-    if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-        sampleRate.SelectByData(source.globalSetup.system.sampleRate);
-    clock.SelectByData(source.clockSource);
+    PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
+    PasteValue(clock, s().clockSource, source.clockSource);
     localEthernet.checked = source.ethernet != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
+    // cannot change stays as shown.
+    std::vector<CLsNamedPortRow> pasted;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
-        ports[size_t(p)].module.SelectByData(source.modules[size_t(p)].kind);
-        RebuildIoConfigurationList(p);
-        ports[size_t(p)].layout.SelectByData(source.modules[size_t(p)].layout);
+        CLsPortRow& row = ports[size_t(p)];
+        if (!row.module.enabled && !row.layout.enabled) continue;
+        CSiltaModuleCode code = source.modules[size_t(p)];
+        if (!row.module.enabled) {
+            row.Gather(code);  // the kind as shown
+            code.layout = source.modules[size_t(p)].layout;
+        }
+        FillPortRow(p, code);
         OnPortChanged(p);
+        pasted.push_back({PortCaption(p), &row});
     }
+    AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
+    AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
     for (int r = 0; r < 2; ++r) cat[size_t(r)].Paste(source.madiCatStreams.entries[size_t(2 + r)]);
     UpdateInputsInfo();
     ethernet.Paste(source.ethernetSetup);

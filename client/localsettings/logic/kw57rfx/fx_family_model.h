@@ -68,6 +68,8 @@ protected:
     void FillClock();
     void FillRs485();
     void FillPorts();
+    // Port `p` filled on `stored` (opening: the code read; Paste: the code pasted).
+    void FillPortRow(int p, const CSiltaModuleCode& stored);
     void FillCatRows();
     void FillEthernet();
     void ShowBoxes();

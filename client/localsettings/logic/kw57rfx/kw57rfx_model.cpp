@@ -79,7 +79,7 @@ void CSiltaLsKw57rfxModel::GatherControls() {
 
 void CSiltaLsKw57rfxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     PasteRs485(source);
-    video.Paste(source);
+    AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (mode() == LsMode::kDevice) PasteDeviceFields(source, sourcePortCount);
 }
 

@@ -143,7 +143,7 @@ std::optional<std::u16string> CSiltaLsZ4rfxModel::ValidateOffline() {
 
 void CSiltaLsZ4rfxModel::StoreOffline() {
     GatherCommon();
-    s().termination = termination.checked ? 1 : 0;
+    s().termination = termination.Stored(s().termination);
     GatherConverters();
 }
 

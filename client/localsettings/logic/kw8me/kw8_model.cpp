@@ -78,20 +78,19 @@ void CSiltaLsKw8Model::GatherDevice() {
     d.masterPriority = masterPriority.checked ? 1 : 0;
     d.globalSetup.system.sampleRate = sampleRate.Gathered(d.globalSetup.system.sampleRate);
     d.clockSource = clockSource.Gathered(d.clockSource);
-    d.termination = termination.checked ? 1 : 0;
+    d.termination = termination.Stored(d.termination);
     d.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     video.Gather(d);
     rs485.Gather(d.rs485);
 }
 
 bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
-    rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
-    video.Paste(source);
+    AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system));
+    AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (mode() != LsMode::kDevice) return false;
-    if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-        sampleRate.SelectByData(source.globalSetup.system.sampleRate);
+    PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     masterPriority.checked = source.masterPriority != 0;
-    clockSource.SelectByData(source.clockSource);
+    PasteValue(clockSource, s().clockSource, source.clockSource);
     termination.checked = source.termination != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
     s().emulation = source.emulation;
@@ -152,7 +151,7 @@ std::optional<std::u16string> CSiltaLsKw8Model::DeviceOfflineRefusal() const {
 void CSiltaLsKw8Model::StoreDevice() {
     CSiltaLocalSettings& d = s();
     d.clockSource = clockSource.Gathered(d.clockSource);
-    d.termination = termination.checked ? 1 : 0;
+    d.termination = termination.Stored(d.termination);
     video.Gather(d);
     rs485.Gather(d.rs485, true);
 }

@@ -135,7 +135,7 @@ bool CSiltaLsKw8mrfxModel::CheckBeforeWrite() {
 
 void CSiltaLsKw8mrfxModel::GatherRows() {
     CSiltaLocalSettings& d = s();
-    d.ethernet = localEthernet.checked ? 1 : 0;
+    d.ethernet = localEthernet.Stored(d.ethernet);
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Gather(Entry(r));
     for (const CLsPortRow& row : ports) row.Gather(d.modules[size_t(row.port())]);
     ethernet.Gather(d.ethernetSetup);
@@ -147,15 +147,24 @@ void CSiltaLsKw8mrfxModel::GatherControls() {
 }
 
 void CSiltaLsKw8mrfxModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
-    if (!PasteDevice(source)) return;
+    if (!PasteDevice(source)) {
+        // A running ring's write carries the MADI Cat 2 rows, which stay editable.
+        for (int r = 4; r < kMadiRows; ++r)
+            if (PasteAllowed(madi[size_t(r)].standard.field)) madi[size_t(r)].Paste(EntryOf(source, r));
+        UpdateInputsInfo();
+        return;
+    }
     localEthernet.checked = source.ethernet != 0;
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Paste(EntryOf(source, r));
+    // Each Tova row is filled afresh on the pasted code, as opening fills it.
+    std::vector<CLsNamedPortRow> pasted;
     for (int p = 0; p < std::min(sourcePortCount, int(kPorts)); ++p) {
         CLsPortRow& row = ports[size_t(p)];
-        row.module.SelectByData(source.modules[size_t(p)].kind);
-        row.Rebuild(Kw8mrfxLayoutPolicy());
-        row.layout.SelectByData(source.modules[size_t(p)].layout);
+        row.Paste(source.modules[size_t(p)], Kw8mrfxLayoutPolicy());
+        pasted.push_back({TovaPortCaption(row.port() + 1), &row});
     }
+    AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
+    AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
     UpdateInputsInfo();
     ethernet.Paste(source.ethernetSetup);
 }

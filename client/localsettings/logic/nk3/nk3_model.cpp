@@ -72,8 +72,8 @@ void CSiltaLsNk3Model::GatherControls() {
 void CSiltaLsNk3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
     if (mode() != LsMode::kDevice) return;
-    SelectIfOffered(rates, source.globalSetup.system.sampleRate);
-    clock.SelectByData(source.clockSource);
+    PasteSampleRate(rates, source.globalSetup.system.sampleRate);
+    PasteValue(clock, s().clockSource, source.clockSource);
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
     ethernet.Paste(source.ethernetSetup);
 }

@@ -70,21 +70,21 @@ void CSiltaLsRax55FxModel::GatherControls() {
 
 void CSiltaLsRax55FxModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     PasteRs485(source);
-    clockSource.SelectByData(source.clockSource);
+    PasteValue(clockSource, s().clockSource, source.clockSource);
     PasteClockOutputAndPhase(source);
     if (mode() == LsMode::kDevice) {
         masterPriority.checked = source.masterPriority != 0;
-        if (rates.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-            rates.SelectByData(source.globalSetup.system.sampleRate);
+        PasteSampleRate(rates, source.globalSetup.system.sampleRate);
         termination.checked = source.termination != 0;
         localEthernet.checked = source.ethernet != 0;
         systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
-        PasteCardRows(source, 1, cardRows.size());
+        PasteCardRows(source, 1, cardRows.size(), 0, true);
         for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
         RefreshInputLabel();
         ethernet.Paste(source.ethernetSetup);
     }
-    ApplyClockOutputRule();
+    // The phase as pasted, as opening shows the phase read.
+    EnablePhaseBox();
 }
 
 std::optional<std::u16string> CSiltaLsRax55FxModel::ValidateOffline() {

@@ -76,7 +76,7 @@ void CSiltaLsRax55MadiModel::GatherStreams() {
 void CSiltaLsRax55MadiModel::GatherControls() {
     s().masterPriority = masterPriority.checked ? 1 : 0;
     s().globalSetup.system.sampleRate = rates.Gathered(s().globalSetup.system.sampleRate);
-    s().termination = termination.checked ? 1 : 0;
+    s().termination = termination.Stored(s().termination);
     GatherClock();
     s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
     rs485.Gather(s().rs485);
@@ -90,15 +90,14 @@ void CSiltaLsRax55MadiModel::PasteFrom(const CSiltaLocalSettings& source, int so
     EnablePhaseBox();
     if (mode() != LsMode::kDevice) return;
     masterPriority.checked = source.masterPriority != 0;
-    if (rates.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-        rates.SelectByData(source.globalSetup.system.sampleRate);
-    clockSource.SelectByData(source.clockSource);
+    PasteSampleRate(rates, source.globalSetup.system.sampleRate);
+    PasteValue(clockSource, s().clockSource, source.clockSource);
     termination.checked = source.termination != 0;
     localEthernet.checked = source.ethernet != 0;
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Paste(source.madiStreams.entries[r]);
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
-    PasteCardRows(source, 0, std::size_t(std::max(sourcePortCount, 0)));
+    PasteCardRows(source, 0, std::size_t(std::max(sourcePortCount, 0)), 1, false);
     s().emulation = source.emulation;
     RefreshInputLabel();
     ethernet.Paste(source.ethernetSetup);

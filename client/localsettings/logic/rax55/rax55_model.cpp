@@ -182,7 +182,7 @@ void CSiltaLsRax55Model::GatherClock() {
     // A pending phase text is taken: Enter on Write does not take the focus from the box.
     ParsePhaseText();
     phaseShift_.Store(s().clockOutput);
-    s().ethernet = localEthernet.checked ? 1 : 0;
+    s().ethernet = localEthernet.Stored(s().ethernet);
 }
 
 void CSiltaLsRax55Model::GatherCardRows(std::size_t first) {
@@ -190,23 +190,26 @@ void CSiltaLsRax55Model::GatherCardRows(std::size_t first) {
 }
 
 void CSiltaLsRax55Model::PasteClockOutputAndPhase(const CSiltaLocalSettings& source) {
-    clockOutput.SelectByData(source.clockOutput.kind);
-    // The source's value as stored, not as its list would round it.
+    PasteValue(clockOutput, s().clockOutput.kind, source.clockOutput.kind);
+    // The source's value as stored, not as its list would round it, taken as opening takes it.
     phaseShift_.Open(clockOutput.SelectedData(), source.clockOutput.phase, source.clockOutput.unit);
     ShowPhase();
 }
 
 void CSiltaLsRax55Model::PasteRs485(const CSiltaLocalSettings& source) {
-    rs485.Paste(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system);
+    AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system));
 }
 
-void CSiltaLsRax55Model::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first,
-                                           std::size_t count) {
+void CSiltaLsRax55Model::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count,
+                                       int captionShift, bool storedLayout) {
+    // Each row is filled afresh on the pasted code, as opening fills it.
+    std::vector<CLsNamedPortRow> pasted;
     for (std::size_t r = first; r < cardRows.size() && r < count; ++r) {
-        cardRows[r].module.SelectByData(source.modules[r].kind);
-        cardRows[r].Rebuild(Policy());
-        cardRows[r].layout.SelectByData(source.modules[r].layout);
+        cardRows[r].Paste(source.modules[r], Policy());
+        if (storedLayout) cardRows[r].layout.SelectByData(source.modules[r].layout);
+        pasted.push_back({TovaPortCaption(int(r) + captionShift), &cardRows[r]});
     }
+    AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
 }
 
 // ---- User actions.

@@ -78,7 +78,10 @@ protected:
     int CardOutputs() const;
     void PasteClockOutputAndPhase(const CSiltaLocalSettings& source);
     void PasteRs485(const CSiltaLocalSettings& source);
-    void PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count);
+    // The rows from `first` on (up to `count`) filled on the pasted codes; each named "TP - ID n"
+    // with n = row + captionShift + 1; `storedLayout`: the pasted layout selected where offered.
+    void PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count, int captionShift,
+                       bool storedLayout);
     void ApplyCardRowRule(std::size_t row);
 
     // Inputs selected on the MADI rows; the card rows and "MADI Cat 2 In" count anyway.

@@ -73,6 +73,12 @@ void CLsPortRow::Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModul
     }
 }
 
+void CLsPortRow::Paste(const CSiltaModuleCode& code, const CLsLayoutPolicy& policy) {
+    std::vector<CLsModuleItem> kinds;
+    for (const CLsItem& item : module.items) kinds.push_back({item.text, item.data});
+    Fill(kinds, code, policy);
+}
+
 std::optional<uint8_t> CLsPortRow::UseRulesLayout() {
     if (!rulesLayout_ || layout.HasSelection() || !module.HasSelection() || module.SelectedData() != filled_.kind)
         return std::nullopt;
@@ -131,6 +137,19 @@ std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPor
     }
     if (named.empty()) return std::nullopt;
     return u"Unavailable I/O configuration found (" + named + u").";
+}
+
+std::optional<std::u16string> NameUnofferedKinds(const std::vector<CLsNamedPortRow>& rows) {
+    std::u16string named;
+    for (const CLsNamedPortRow& r : rows) {
+        const CLsPortRow& row = *r.row;
+        const uint8_t kind = row.filled().kind;
+        if (row.module.HasSelection() || row.module.IndexOfData(kind) >= 0) continue;
+        if (!named.empty()) named += u", ";
+        named += r.caption + u": " + PortValueText(GetModuleKindShortName(kind), kind);
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable device found (" + named + u"). Keeping it as pasted.";
 }
 
 void CLsPortRow::Gather(CSiltaModuleCode& code) const { code = Shown(); }

@@ -53,6 +53,9 @@ public:
     // A layout the kind as read does not offer leaves the layout list without a selection, and
     // a kind the list lacks the kind list: the row then keeps the code as read.
     void Fill(const std::vector<CLsModuleItem>& kinds, const CSiltaModuleCode& code, const CLsLayoutPolicy& policy);
+    // A configuration device's code pasted: the row filled afresh on it from the kinds it offers,
+    // as opening fills it from the code read.
+    void Paste(const CSiltaModuleCode& code, const CLsLayoutPolicy& policy);
     // A row nobody may edit whose code a write still carries: the lists show the code as filled,
     // with an item for a kind or layout they lack, so that the row shows and writes it as read.
     void ShowAsFilled();
@@ -95,5 +98,9 @@ std::u16string TovaPortCaption(int port);
 // with the layout each shows instead (none when no row changed). The layout shown is what a
 // write sends.
 std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPortRow>& rows);
+
+// After a Paste: the rows whose pasted kind their list lacks, which keep the code as pasted and
+// show no kind (none when every row shows its kind).
+std::optional<std::u16string> NameUnofferedKinds(const std::vector<CLsNamedPortRow>& rows);
 
 }  // namespace silta

@@ -182,15 +182,30 @@ void CLsRs485Group::Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode) cons
 }
 
 void CLsRs485Group::Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system) {
-    held_.input = source.input;
-    for (int i = 0; i < kPorts && i < portCount; ++i) held_.ports[size_t(i)] = source.ports[size_t(i)];
-    input.SelectByData(source.input);
+    if (input.enabled) {
+        held_.input = source.input;
+        input.SelectByData(source.input);
+    }
     RefreshPorts(system);
     for (int i = 0; i < kPorts && i < portCount; ++i) {
+        if (!channels[size_t(i)].enabled) continue;
+        held_.ports[size_t(i)] = source.ports[size_t(i)];
         channels[size_t(i)].SelectByData(source.ports[size_t(i)].channel);
         modes[size_t(i)].SelectByData(source.ports[size_t(i)].mode);
         OnChannelChanged(i);
     }
+}
+
+std::optional<std::u16string> CLsRs485Group::PasteNamed(const CSiltaRs485Setup& source, int portCount,
+                                                         const CSiltaSystemSetup& system) {
+    // What the lists are to show: 255 where nothing was pasted, so nothing else is named.
+    CSiltaRs485Setup pasted;
+    pasted.input = input.enabled ? source.input : uint8_t(255);
+    for (int i = 0; i < kPorts; ++i)
+        pasted.ports[size_t(i)].channel = i < portCount && channels[size_t(i)].enabled ? source.ports[size_t(i)].channel
+                                                                                     : uint8_t(255);
+    Paste(source, portCount, system);
+    return NameUnoffered(pasted);
 }
 
 bool CLsRs485Group::IsChannelList(int id) const { return PortOf(id) >= 0 && channels[size_t(PortOf(id))].id == id; }

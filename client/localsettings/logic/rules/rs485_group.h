@@ -78,8 +78,13 @@ public:
     // offline editors and the families that write it so). A list without a selection gives the
     // value it was filled or pasted with.
     void Gather(CSiltaRs485Setup& rs485, bool disabledKeepsMode = false) const;
-    // Paste: the input group, the refresh, then the first `portCount` ports.
+    // Paste: the input group, the refresh, then the first `portCount` ports, each where its list
+    // is enabled (a list that shows none of it gathers it as pasted).
     void Paste(const CSiltaRs485Setup& source, int portCount, const CSiltaSystemSetup& system);
+    // An editor's Paste: Paste, then a group or channel the lists do not offer shows "Disabled"
+    // and is named in the returned line, as opening names it (none when all are shown).
+    [[nodiscard]] std::optional<std::u16string> PasteNamed(const CSiltaRs485Setup& source, int portCount,
+                                                           const CSiltaSystemSetup& system);
     bool IsChannelList(int id) const;
     bool IsModeList(int id) const;
     int PortOf(int id) const;  // -1 for a control of no port row

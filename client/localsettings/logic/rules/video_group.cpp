@@ -131,6 +131,16 @@ void CLsVideoGroup::Paste(const CSiltaLocalSettings& source) {
     out.SelectByData(source.videoB);
 }
 
+std::optional<std::u16string> CLsVideoGroup::PasteShown(const CSiltaSystemSetup& system,
+                                                        const CSiltaLocalSettings& source) {
+    // A list nobody may change keeps what it gathers now.
+    const uint8_t a = in.enabled ? source.videoA : in.Gathered(heldA_);
+    const uint8_t b = out.enabled ? source.videoB : out.Gathered(heldB_);
+    if (in.enabled) heldA_ = a;
+    if (out.enabled) heldB_ = b;
+    return SelectStored(system, a, b);
+}
+
 void CLsVideoGroup::FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
     heldA_ = videoA;
     heldB_ = videoB;

@@ -46,6 +46,10 @@ public:
     // A list without a selection gives the value it was filled or pasted with.
     void Gather(CSiltaLocalSettings& s) const;
     void Paste(const CSiltaLocalSettings& source);
+    // Paste into the lists enabled; a channel they do not offer shows "Disabled" and is named in
+    // the returned line, as opening names it (SelectStored).
+    [[nodiscard]] std::optional<std::u16string> PasteShown(const CSiltaSystemSetup& system,
+                                                           const CSiltaLocalSettings& source);
 
     // Offline: every item listed, the ones not allowed marked, the tips set.
     void FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB);

@@ -71,11 +71,15 @@ void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     // A network write carries none of these fields: network mode pastes nothing.
     if (mode() != LsMode::kDevice) return;
     masterPriority.checked = source.masterPriority != 0;
-    parent.SelectByData(source.parentId);
-    if (sampleRate.IndexOfData(source.globalSetup.system.sampleRate) >= 0)
-        sampleRate.SelectByData(source.globalSetup.system.sampleRate);
-    clock.SelectByData(source.clockSource);
-    SelectPorts(source);
+    PasteValue(parent, s().parentId, source.parentId);
+    PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
+    PasteValue(clock, s().clockSource, source.clockSource);
+    // The AES ports take the pasted codes as opening takes the codes read; the model's own
+    // port stays as shown.
+    for (size_t i = 1; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
+    SelectPorts(s());
+    if (source.masterPriority != 0 && !masterPriority.checked)
+        (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling.");
     ethernet.Paste(source.ethernetSetup);
 }
 

@@ -1,6 +1,6 @@
 // The KW57R-FX family against the real server on a simulated ring: a KW57R-FX on the port
-// read, edited, written and read back; a Z4R-FX SRC in the ring written in network mode,
-// its converter mask included.
+// read, edited, written and read back; one pasted from the open configuration and written; a
+// Z4R-FX SRC in the ring written in network mode, its converter mask included.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 
 #include <bit>
 
+#include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/logic/kw57rfx/kw57rfx_model.h"
 #include "client/localsettings/logic/kw57rfx/z4rfx_model.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
@@ -63,6 +64,53 @@ TEST_F(Kw57FxOnRing, Kw57RFxDeviceModeWritesPortsAndReadsThemBack) {
     EXPECT_EQ(back->ethernetSetup.mode, 2);
     EXPECT_EQ(back->ethernetSetup.address[3], 42);
     EXPECT_EQ(back->ethernetSetup.mac[4], 1) << "ID 1 in the MAC";
+}
+
+// A configuration KW57R-FX pasted into the one on the port and written: the device holds what
+// was pasted; what the rows cannot take as pasted is named in the Paste's box, before the Write.
+TEST_F(Kw57FxOnRing, Kw57RFxPasteThenWriteLeavesWhatWasPastedOnTheDevice) {
+    {
+        CSiltaNetworkLock lock(client.doc.network);
+        ASSERT_TRUE(client.doc.network.SetDevice(46, 5));
+        CSiltaLocalSettings& source = *client.doc.network.GetDevice(5);
+        source.modules[1] = {14, 4};  // Port B "8MicIn", "8 In Standard"
+        source.modules[4] = {7, 2};   // TP - ID 5 "16MicIn" with "8/8 Standard", which it does not offer
+        source.modules[5] = {1, 0};   // TP - ID 6 "Z4", which no TP row offers
+        source.modules[6] = {13, 1};  // TP - ID 7 "16LineOut", "16 Out"
+        source.clockSource = 1;       // "Int"
+    }
+    chooseDevice = [](QDialog& d) {
+        auto* chooser = dynamic_cast<CSiltaChooseDeviceDlg*>(&d);
+        if (!chooser) return int(QDialog::Rejected);
+        chooser->accept();
+        return chooser->result();
+    };
+    QStringList pasteLines;
+    bool written = false;
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             ASSERT_TRUE(dialog.PasteButton().isEnabled());
+                             const size_t before = prompt.messages.size();
+                             QTest::mouseClick(&dialog.PasteButton(), Qt::LeftButton);
+                             for (size_t i = before; i < prompt.messages.size(); ++i)
+                                 pasteLines << prompt.messages[i].text;
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(pasteLines, QStringList{QStringLiteral(
+                              "Unavailable device found (TP - ID 6: Z4). Keeping it as pasted.\n"
+                              "Unavailable I/O configuration found (TP - ID 5: 8/8 Standard, using \"16 In\").")});
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->modules[1], (CSiltaModuleCode{14, 4}));
+    EXPECT_EQ(back->modules[4], (CSiltaModuleCode{7, 0}));
+    EXPECT_EQ(back->modules[5], (CSiltaModuleCode{1, 0}));
+    EXPECT_EQ(back->modules[6], (CSiltaModuleCode{13, 1}));
+    EXPECT_EQ(back->clockSource, 1);
 }
 
 TEST_F(Kw57FxOnRing, Z4RFxSrcNetworkModeWritesRs485AndTheConverterMask) {

@@ -7,20 +7,25 @@
 // SILTA_LS_UNTOUCHED_RUNS multiplies the records (each type once, each editor 12 times a mode).
 
 #include <QDialog>
+#include <bitset>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/forms/form_registry.h"
 #include "client/localsettings/forms/local_settings_dialog.h"
 #include "client/localsettings/forms/ls_qt_host.h"
@@ -29,6 +34,8 @@
 #include "client/offline/logic/device_descriptor.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/widgets/qt_text.h"
+#include "model/device/device.h"
+#include "model/network/network.h"
 #include "model/settings/settings_wire.h"
 
 namespace silta::test {
@@ -228,11 +235,16 @@ protected:
         std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
     }
 
-    // The types each mode opens an editor on: any code online, the offered ones offline.
+    // The types each mode opens an editor on: any code online; offline every code a chooser of
+    // any configuration kind offers.
     static std::vector<DeviceTypeCode> Types(LsMode mode) {
+        std::set<DeviceTypeCode> offered;
+        for (PlanKind plan : {PlanKind::kSiltavox, PlanKind::kConverter, PlanKind::kTova})
+            for (const CSiltaChooserList& list : ChooserLists(plan, 0, 1))
+                for (const CSiltaChooserItem& item : list.items) offered.insert(item.code);
         std::vector<DeviceTypeCode> types;
         for (int t = 0; t < 256; ++t)
-            if (mode != LsMode::kOffline || IsChooserSelectableType(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
+            if (mode != LsMode::kOffline || offered.count(DeviceTypeCode(t))) types.push_back(DeviceTypeCode(t));
         return types;
     }
     static LsEditorKind KindOf(DeviceTypeCode type, LsMode mode) {
@@ -267,14 +279,17 @@ protected:
         return written.front();
     }
 
-    // Offline: the row OK stores (as it was when OK refused).
-    CSiltaLocalSettings OkUntouched(const CSiltaLocalSettings& planned, bool tova, UntouchedPrompt& prompt) {
+    // Offline: the row OK stores (as it was when OK refused); `ok` false: the row Cancel leaves,
+    // with what the editor corrects as it opens (the UB5's rate, card number and clock).
+    CSiltaLocalSettings OkUntouched(const CSiltaLocalSettings& planned, bool tova, UntouchedPrompt& prompt,
+                                    bool ok = true) {
         CSiltaDeviceDescriptor row;
         static_cast<CSiltaLocalSettings&>(row) = planned;
         row.present = 1;
         EditSoftwareLocalSettings(&row, tova, &prompt, nullptr, [&](QDialog& dialog) {
             dialog.show();
-            QTest::mouseClick(&static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog).OkButton(), Qt::LeftButton);
+            auto& editor = static_cast<CSiltaSoftwareLocalSettingsBaseDlg&>(dialog);
+            if (ok) QTest::mouseClick(&editor.OkButton(), Qt::LeftButton);
             if (dialog.isVisible()) dialog.reject();
             return dialog.result();
         });
@@ -291,9 +306,9 @@ protected:
             if (a[i] == b[i]) continue;
             const auto [span, start] = UntouchedSpanAt(int(i));
             if (!span) continue;
-            // A check box's byte: any value but 0 is on.
-            if (UntouchedIsSwitch(span->name) && (a[i] != 0) == (b[i] != 0)) continue;
             if (mode != LsMode::kOffline) {
+                // A check box's byte: any value but 0 is on (offline the row keeps it exactly).
+                if (UntouchedIsSwitch(span->name) && (a[i] != 0) == (b[i] != 0)) continue;
                 // What the write does not carry never reaches the device.
                 if (span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
                 // The channel counts: every write splits the ring's channels afresh.
@@ -305,7 +320,8 @@ protected:
     }
 
     // One failure per editor, mode and value, with its first example.
-    void Report() {
+    void Report(const char* done = "changed by an untouched Write or OK",
+                const char* seedVariable = "SILTA_LS_UNTOUCHED_SEED") {
         std::map<std::string, std::pair<const UntouchedFinding*, int>> first;
         for (const UntouchedFinding& f : findings) {
             const std::string key = f.where.substr(0, f.where.find(" type ")) + ": " + UntouchedSpanAt(f.offset).first->name;
@@ -314,16 +330,33 @@ protected:
         }
         for (const auto& [key, example] : first) {
             const UntouchedFinding& f = *example.first;
-            ADD_FAILURE() << key << " (byte " << f.offset << ") changed by an untouched Write or OK in "
+            ADD_FAILURE() << key << " (byte " << f.offset << ") " << done << " in "
                           << example.second << " records; first: " << f.where << ", opened " << int(f.opened)
                           << ", sent " << int(f.written) << (f.changed ? ", marked changed" : ", not marked changed")
                           << (f.repairs.isEmpty() ? std::string(", no repair line")
                                                   : ", repair lines: " + f.repairs.toStdString())
-                          << " (repeat: SILTA_LS_UNTOUCHED_SEED=" << seed << ")";
+                          << " (repeat: " << seedVariable << "=" << seed << ")";
         }
     }
 
     static constexpr int kPerEditor = 12;
+    // Each editor the mode's dispatch gives, with its types: every type at least once and every
+    // editor at least kPerEditor times a run.
+    using RecordRun = std::function<void(LsEditorKind, DeviceTypeCode, std::mt19937&, const std::string&)>;
+    void ForEachRecord(LsMode mode, uint32_t& record, const RecordRun& run) {
+        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
+        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
+        for (const auto& [kind, types] : byKind) {
+            const int count = runs * std::max(int(types.size()), kPerEditor);
+            for (int i = 0; i < count; ++i, ++record) {
+                std::mt19937 rng(seed + record);
+                const DeviceTypeCode type = types[size_t(i) % types.size()];
+                run(kind, type, rng,
+                    UntouchedText(EditorKindName(kind)) + " " + UntouchedModeName(mode) + " type " +
+                        std::to_string(int(type)) + " record seed " + std::to_string(seed + record));
+            }
+        }
+    }
     uint32_t seed = 0;
     int runs = 1;
     CLsWriteTable carries;
@@ -334,39 +367,256 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
     std::map<std::pair<LsMode, LsEditorKind>, int> opened;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
-        // Each editor the mode's dispatch gives, on each of its types in turn: every type at
-        // least once and every editor at least kPerEditor times a run.
-        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
-        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
-        for (const auto& [kind, types] : byKind) {
-            const int count = runs * std::max(int(types.size()), kPerEditor);
-            for (int i = 0; i < count; ++i, ++record) {
-                std::mt19937 rng(seed + record);
-                const DeviceTypeCode type = types[size_t(i) % types.size()];
-                const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
-                const std::string where = UntouchedText(EditorKindName(kind)) + " " + UntouchedModeName(mode) +
-                                          " type " + std::to_string(int(type)) + " record seed " +
-                                          std::to_string(seed + record);
-                UntouchedPrompt prompt;
-                if (mode == LsMode::kOffline) {
-                    const bool tova = rng() % 2;
-                    Compare(where, mode, read, OkUntouched(read, tova, prompt), false, {});
-                } else {
-                    bool changed = false;
-                    QString repairs;
-                    LsEditorKind made = kind;
-                    const std::optional<CSiltaLocalSettings> sent = WriteUntouched(read, mode, prompt, changed, repairs, made);
-                    EXPECT_EQ(made, kind) << where << ": no model of its own";
-                    if (sent) Compare(where, mode, read, *sent, changed, repairs);
-                }
-                ++opened[{mode, kind}];
+        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                        const std::string& where) {
+            const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
+            UntouchedPrompt prompt;
+            if (mode == LsMode::kOffline) {
+                const bool tova = rng() % 2;
+                // OK stores what the row holds once the editor opened, byte for byte.
+                const CSiltaLocalSettings opened = OkUntouched(read, tova, prompt, false);
+                Compare(where, mode, opened, OkUntouched(read, tova, prompt), false, {});
+            } else {
+                bool changed = false;
+                QString repairs;
+                LsEditorKind made = kind;
+                const std::optional<CSiltaLocalSettings> sent =
+                    WriteUntouched(read, mode, prompt, changed, repairs, made);
+                EXPECT_EQ(made, kind) << where << ": no model of its own";
+                if (sent) Compare(where, mode, read, *sent, changed, repairs);
             }
-        }
+            ++opened[{mode, kind}];
+        });
     }
     // Every registered editor was opened, each with a form of its own.
     for (LsEditorKind kind : RegisteredEditorKinds())
         EXPECT_GT((opened[{LsMode::kDevice, kind}]), 0) << UntouchedText(EditorKindName(kind));
     Report();
+}
+
+// A configuration device of the same type, drawn at random, pasted into every online editor and
+// written: what goes out is what was pasted, but for what the write does not carry, a value the
+// editor does not paste (no control of its field the person can use) and what a line shown at
+// the Paste names. The Paste's lines name the pasted values, never those as opened.
+//
+// A fixed seed, printed; SILTA_LS_PASTE_SEED runs another and SILTA_LS_UNTOUCHED_RUNS
+// multiplies the records.
+class LsPasteRandom : public LsUntouchedRandom {
+protected:
+    static constexpr uint32_t kFixedSeed = 6802;
+
+    LsPasteRandom() {
+        const char* seedText = std::getenv("SILTA_LS_PASTE_SEED");
+        seed = seedText && *seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : kFixedSeed;
+        std::printf("[ seed     ] SILTA_LS_PASTE_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
+    }
+
+    struct PasteRun {
+        bool placed = false;                      // a configuration can hold the type
+        bool pasted = false;                      // Paste was offered and took the device
+        bool refused = false;                     // Write refused with a message, sending nothing
+        QString opening;                          // the repair lines at opening
+        std::bitset<kLsFieldCount> touched;       // fields a control of which the Paste changed
+        std::map<LsField, bool> lockedBoxes;      // boxes the Paste locked, as they then show
+        std::optional<CSiltaLocalSettings> sent;  // what Write sent after it
+        QString lines;                            // the messages the Paste showed
+    };
+
+    static CSiltaLsQtHost::Services PasteServices(UntouchedPrompt& prompt, std::vector<CSiltaLocalSettings>& written) {
+        return {&prompt, [] { return false; },
+                [](QDialog& d) {
+                    // The chooser offers the one slot that holds the type: take it.
+                    auto* chooser = dynamic_cast<CSiltaChooseDeviceDlg*>(&d);
+                    if (!chooser) return int(QDialog::Rejected);
+                    chooser->accept();
+                    return chooser->result();
+                },
+                [&written](const CSiltaLocalSettings& w, LsMode, const CSiltaConnectionPoint*) {
+                    written.push_back(w);
+                    return true;
+                }};
+    }
+
+    // The slot the configuration holds the source in: network mode the slot read, device mode
+    // an ID the editor's list offers (as opened on the same configuration).
+    static std::optional<uint8_t> SourceSlot(LsEditorKind kind, const CSiltaLocalSettings& read, LsMode mode,
+                                             CSiltaNetwork& net, std::mt19937& rng) {
+        if (mode == LsMode::kNetwork)
+            return read.id < CSiltaNetwork::kSlotCount ? std::optional<uint8_t>(read.id) : std::nullopt;
+        UntouchedPrompt prompt;
+        std::vector<CSiltaLocalSettings> written;
+        CSiltaLsQtHost host(PasteServices(prompt, written), nullptr);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> scratch = MakeEditorModel(kind);
+        scratch->Open(host, {read, mode, &net, std::nullopt});
+        std::vector<uint8_t> offeredIds;
+        if (const CLsList* ids = scratch->List(kLsIdList))
+            for (const CLsItem& item : ids->items)
+                if (item.data < CSiltaNetwork::kSlotCount) offeredIds.push_back(item.data);
+        if (offeredIds.empty()) return std::nullopt;
+        return offeredIds[rng() % offeredIds.size()];
+    }
+
+    PasteRun PasteAndWrite(LsEditorKind kind, const CSiltaLocalSettings& read, CSiltaLocalSettings& source, LsMode mode,
+                           std::mt19937& rng) {
+        PasteRun run;
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            net.globalSetup = read.globalSetup;
+        }
+        const std::optional<uint8_t> slot = SourceSlot(kind, read, mode, net, rng);
+        if (!slot) return run;
+        source.id = *slot;
+        {
+            // A code no device model takes cannot stand in a configuration.
+            CSiltaNetworkLock lock(net);
+            if (!net.SetDevice(read.typeCode, *slot)) return run;
+            static_cast<CSiltaLocalSettings&>(*net.GetDevice(*slot)) = source;
+        }
+        run.placed = true;
+        UntouchedPrompt prompt;
+        std::vector<CSiltaLocalSettings> written;
+        CSiltaLsQtHost host(PasteServices(prompt, written), nullptr);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+        std::unique_ptr<CSiltaLsForm> form = MakeEditorForm(*model);
+        if (!form) return run;
+        model->Open(host, {read, mode, &net, std::nullopt});
+        carries = model->writes();
+        run.opening = ToQString(model->repairText());
+        CSiltaLocalSettingsBaseDlg dialog(*model, std::move(form));
+        host.SetParent(&dialog);
+        dialog.show();
+        if (!dialog.PasteButton().isEnabled()) return run;
+        const size_t before = prompt.texts.size();
+        const std::map<int, std::string> shownBefore = States(*model);
+        QTest::mouseClick(&dialog.PasteButton(), Qt::LeftButton);
+        const std::map<int, std::string> shownAfter = States(*model);
+        // A control that only became locked or free shows the same value.
+        auto value = [](const std::string& state) { return state.substr(state.rfind("locked ", 0) == 0 ? 7 : 0); };
+        for (const CLsControl* c : model->Controls()) {
+            if (value(shownBefore.at(c->id)) != value(shownAfter.at(c->id))) run.touched.set(size_t(c->field));
+            // A box a pasted value locks (the UB5's master priority under a clock from the slot)
+            // shows the person what the write sends.
+            const CLsCheck* box = model->Check(c->id);
+            if (box && box->visible && !box->enabled && shownBefore.at(c->id).rfind("locked ", 0) != 0)
+                run.lockedBoxes[c->field] = box->checked;
+        }
+        run.pasted = model->changed();
+        for (size_t i = before; i < prompt.texts.size(); ++i) run.lines += prompt.texts[i] + QLatin1Char('\n');
+        const size_t beforeWrite = prompt.texts.size();
+        QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+        if (!written.empty()) run.sent = written.front();
+        // A refusal (a port budget the pasted rows exceed) is said before the question.
+        run.refused = !run.sent && prompt.texts.size() > beforeWrite &&
+                      prompt.texts[beforeWrite] != QStringLiteral("Overwrite existing settings?");
+        return run;
+    }
+
+    // What each control shows (and whether the person can use it), by id.
+    static std::map<int, std::string> States(const CSiltaLocalSettingsEditorModel& model) {
+        std::map<int, std::string> states;
+        for (const CLsControl* c : model.Controls()) {
+            std::string state = c->enabled && c->visible ? "" : "locked ";
+            if (const CLsList* list = model.List(c->id))
+                state += list->HasSelection() ? std::to_string(list->SelectedData()) : "none";
+            else if (const CLsCheck* check = model.Check(c->id))
+                state += check->checked ? "on" : "off";
+            else if (const CLsByteEdit* edit = model.ByteEdit(c->id))
+                state += ToQString(edit->text).toStdString();
+            states[c->id] = state;
+        }
+        return states;
+    }
+
+    // What the controls the person can use show, opened on `read` (the configuration as pasted).
+    static std::vector<std::string> Shown(LsEditorKind kind, const CSiltaLocalSettings& read, LsMode mode,
+                                          CSiltaNetwork& net) {
+        UntouchedPrompt prompt;
+        std::vector<CSiltaLocalSettings> written;
+        CSiltaLsQtHost host(PasteServices(prompt, written), nullptr);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+        model->Open(host, {read, mode, &net, std::nullopt});
+        std::vector<std::string> shown;
+        for (const auto& [id, state] : States(*model))
+            if (state.rfind("locked ", 0) != 0) shown.push_back(std::to_string(id) + ":" + state);
+        return shown;
+    }
+
+    // Whether a control the person can use shows the span at `start`: the editor opened with
+    // the pasted bytes there shows something else than opened with the bytes read.
+    static bool ShownByAControl(LsEditorKind kind, const CSiltaLocalSettings& read, const CSiltaLocalSettings& pasted,
+                                int start, int size, LsMode mode, CSiltaNetwork& net) {
+        std::vector<uint8_t> bytes = UntouchedBytes(read);
+        const std::vector<uint8_t> p = UntouchedBytes(pasted);
+        std::copy_n(p.begin() + start, size, bytes.begin() + start);
+        CSiltaDataBuffer b;
+        EXPECT_TRUE(b.WriteBytes(bytes));
+        CSiltaLocalSettings probe;
+        EXPECT_TRUE(ReadLocalSettings(b, probe));
+        return Shown(kind, read, mode, net) != Shown(kind, probe, mode, net);
+    }
+
+    void ComparePaste(const std::string& where, LsEditorKind kind, LsMode mode, const CSiltaLocalSettings& opened,
+                      const CSiltaLocalSettings& pasted, const PasteRun& run) {
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            net.globalSetup = opened.globalSetup;
+        }
+        const std::vector<uint8_t> a = UntouchedBytes(opened);
+        const std::vector<uint8_t> p = UntouchedBytes(pasted);
+        const std::vector<uint8_t> b = UntouchedBytes(*run.sent);
+        for (size_t i = 0; i < a.size() && i < b.size() && i < p.size(); ++i) {
+            if (b[i] == p[i]) continue;
+            const auto [span, start] = UntouchedSpanAt(int(i));
+            if (!span || span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
+            // The configuration's own setup and the write's channel split.
+            if (span->field == LsField::kRingSetup || UntouchedIsSplitCount(span->name)) continue;
+            // A network write goes to the slot read.
+            if (mode == LsMode::kNetwork && span->field == LsField::kId) continue;
+            if (UntouchedIsSwitch(span->name) && (b[i] != 0) == (p[i] != 0)) continue;
+            if (const auto locked = run.lockedBoxes.find(span->field);
+                UntouchedIsSwitch(span->name) && locked != run.lockedBoxes.end() && locked->second == (b[i] != 0))
+                continue;
+            // A value the Paste left alone (no control of its field changed, or none the person can
+            // use shows it) goes out as read.
+            const bool asRead = b[i] == a[i] || (UntouchedIsSwitch(span->name) && (b[i] != 0) == (a[i] != 0)) ||
+                                UntouchedRepairNames(run.opening, span->field);
+            if (asRead && (!run.touched.test(size_t(span->field)) ||
+                           !ShownByAControl(kind, opened, pasted, start, span->size, mode, net)))
+                continue;
+            if (UntouchedRepairNames(run.lines, span->field)) continue;
+            findings.push_back({where + ", pasted " + std::to_string(int(p[i])), int(i), a[i], b[i], true, run.lines});
+        }
+    }
+};
+
+TEST_F(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste) {
+    std::map<std::pair<LsMode, LsEditorKind>, int> pasted;
+    std::set<std::pair<LsMode, LsEditorKind>> offered;
+    uint32_t record = 0;
+    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                        const std::string& where) {
+            CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
+            CSiltaLocalSettings source = UntouchedRandomRecord(rng, type);
+            if (mode == LsMode::kNetwork) read.id = uint8_t(rng() % CSiltaNetwork::kSlotCount);
+            std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(kind);
+            if (!probe || !probe->hasPasteButton()) return;
+            const PasteRun run = PasteAndWrite(kind, read, source, mode, rng);
+            if (!run.placed) return;  // the U7R-TP and HJ6-TP stand in no configuration
+            offered.insert({mode, kind});
+            if (!run.pasted) return;
+            ++pasted[{mode, kind}];
+            EXPECT_TRUE(run.sent || run.refused)
+                << where << ": Write sent nothing after the Paste; lines: " << run.lines.toStdString();
+            if (run.sent) ComparePaste(where, kind, mode, read, source, run);
+        });
+    }
+    // Every editor with a Paste whose type a configuration holds took one in each mode.
+    for (const auto& [mode, kind] : offered)
+        EXPECT_GT((pasted[{mode, kind}]), 0) << UntouchedText(EditorKindName(kind)) << " " << UntouchedModeName(mode);
+    Report("differs from what was pasted, with no line at the Paste,", "SILTA_LS_PASTE_SEED");
 }
 
 }  // namespace

@@ -64,6 +64,46 @@ TEST(LsRulesPortRows, NamingAnUnofferedLayoutTakesTheRulesLayout) {
     EXPECT_EQ(gathered, (CSiltaModuleCode{1, 0}));
 }
 
+// A code pasted over a row filled with another: the row shows and gathers it as a row filled
+// with it does, and a kind the list lacks is named.
+TEST(LsRulesPortRows, APastedCodeIsTakenAsAFilledOne) {
+    struct Case {
+        int port;
+        CSiltaModuleCode filled, pasted;
+        CSiltaModuleCode gathered;  // before any naming
+        bool kindNamed;
+    };
+    const Case cases[] = {
+        {1, {0, 5}, {1, 3}, {1, 3}, false},
+        {2, {254, 2}, {13, 1}, {13, 1}, false},
+        // A layout the pasted kind does not offer is kept as pasted until an editor names it.
+        {1, {0, 2}, {1, 6}, {1, 6}, false},
+        {2, {1, 0}, {13, 0}, {13, 0}, false},
+        // A kind the list lacks: kept as pasted, and named.
+        {2, {0, 2}, {99, 2}, {99, 2}, true},
+        {5, {13, 1}, {7, 2}, {7, 2}, true},
+    };
+    for (const Case& c : cases) {
+        CLsPortRow row(1431, 1440, c.port);
+        row.Fill(kPortsKinds, c.filled, kPortsPolicy);
+        row.Paste(c.pasted, kPortsPolicy);
+        CLsPortRow fresh(1431, 1440, c.port);
+        fresh.Fill(kPortsKinds, c.pasted, kPortsPolicy);
+        EXPECT_EQ(row.module.selected, fresh.module.selected) << c.port;
+        EXPECT_EQ(row.layout.items.size(), fresh.layout.items.size()) << c.port;
+        EXPECT_EQ(row.layout.selected, fresh.layout.selected) << c.port;
+        CSiltaModuleCode gathered{};
+        row.Gather(gathered);
+        EXPECT_EQ(gathered, c.gathered) << c.port;
+        EXPECT_EQ(NameUnofferedKinds({{u"TP - ID 5", &row}}).has_value(), c.kindNamed) << c.port;
+    }
+    CLsPortRow lacking(1431, 1440, 2);
+    lacking.Fill(kPortsKinds, {0, 2}, kPortsPolicy);
+    lacking.Paste({7, 2}, kPortsPolicy);
+    EXPECT_EQ(NameUnofferedKinds({{u"TP - ID 3", &lacking}}),
+              u"Unavailable device found (TP - ID 3: 16MicIn). Keeping it as pasted.");
+}
+
 TEST(LsRulesPortRows, IoCountsOnlyEnabledPortsWithALayout) {
     CLsPortRow row(1431, 1440, 0);
     row.Fill(kPortsKinds, {0, 0}, kPortsPolicy);
