@@ -111,7 +111,7 @@ void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     held.input = source.rs485.input;
     for (int pair : {0, 2}) held.ports[size_t(pair)] = source.rs485.ports[size_t(pair)];
     ha.Paste(source, s().globalSetup.system);
-    AddRepair(LsField::kRs485, ha.NameUnoffered(held));
+    AddRepair(LsField::kRs485, ha.NameUnoffered(held, true));
     if (mode() != LsMode::kDevice) return;
     PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
     ChangeCard();

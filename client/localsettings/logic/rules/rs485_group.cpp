@@ -205,7 +205,7 @@ std::optional<std::u16string> CLsRs485Group::PasteNamed(const CSiltaRs485Setup& 
         pasted.ports[size_t(i)].channel = i < portCount && channels[size_t(i)].enabled ? source.ports[size_t(i)].channel
                                                                                      : uint8_t(255);
     Paste(source, portCount, system);
-    return NameUnoffered(pasted);
+    return NameUnoffered(pasted, true);
 }
 
 bool CLsRs485Group::IsChannelList(int id) const { return PortOf(id) >= 0 && channels[size_t(PortOf(id))].id == id; }

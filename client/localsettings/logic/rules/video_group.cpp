@@ -138,7 +138,7 @@ std::optional<std::u16string> CLsVideoGroup::PasteShown(const CSiltaSystemSetup&
     const uint8_t b = out.enabled ? source.videoB : out.Gathered(heldB_);
     if (in.enabled) heldA_ = a;
     if (out.enabled) heldB_ = b;
-    return SelectStored(system, a, b);
+    return SelectStored(system, a, b, true);
 }
 
 void CLsVideoGroup::FillOffline(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB) {
