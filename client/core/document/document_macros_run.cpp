@@ -168,6 +168,15 @@ void CSiltaDocTqs::OnRecordMacro() {
     recording = 1;
 }
 
+void CSiltaDocTqs::AbandonMacroRecording() {
+    if (recording == 0) return;
+    ISiltaMacroHost& macros = MacroHost();
+    macros.SetRecordButton(kRecordImage, u"Record");
+    recording = 0;
+    macros.Log({u"Macro recording stopped: the document was closed before Stop, so nothing was recorded.",
+                std::u16string(kLogWarning), 1});
+}
+
 void CSiltaDocTqs::StopMacroRecording() {
     ISiltaMacroHost& macros = MacroHost();
     macros.SetRecordButton(kRecordImage, u"Record");
