@@ -17,6 +17,7 @@
 #include "script/framework/command_factory.h"
 #include "script/writers/script_file_frames.h"
 #include "tests/client/core/connection/request_status.h"
+#include "tests/client/core/document/macro_online_client.h"
 #include "tests/client/core/document/macro_test_host.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/server_process.h"
@@ -150,17 +151,9 @@ TEST(MacroOnlineEveryCommand, EachReachesTheServerOrIsRefusedByName) {
         ASSERT_EQ(RequestStatus(admin, online), 0) << ring.Stderr();
     }
 
-    PostQueue posts;
-    CSiltaLogQueue log;
-    MacroDocumentFixture client;
-    CSiltaServer server{&posts};
-    CSiltaSSessionOnline session{&posts, &log};
-    server.SetAddress(u"127.0.0.1", ring.Port());
-    server.SetUser(kEveryCommandAdministrator);
-    SetModeOnlineTarget target{&client.doc.network};
-    CSiltaSCommandSetModeOnline::CIn goOnline;
-    goOnline.user = &kEveryCommandAdministrator;
-    ASSERT_EQ(RequestStatus(server, goOnline, &session, &target), 0) << ring.Stderr();
+    MacroOnlineClient online(ring.Port(), kEveryCommandAdministrator);
+    ASSERT_EQ(online.GoOnline(), 0) << ring.Stderr();
+    MacroDocumentFixture& client = online.client;
     CSiltaPrivileges administrator;
     administrator.category = CSiltaPrivileges::kAdministrator;
 
@@ -183,7 +176,7 @@ TEST(MacroOnlineEveryCommand, EachReachesTheServerOrIsRefusedByName) {
         client.Macros().logs.clear();
         client.Macros().runState = {true, administrator, 0};
         client.doc.ExecuteMacro(0, true);
-        session.WakeUp();
+        online.session.WakeUp();
 
         const std::u16string spelled = line->second.substr(0, line->second.find(u'('));
         const bool warned = WarnsOf(client.Macros().logs, spelled);
@@ -195,7 +188,6 @@ TEST(MacroOnlineEveryCommand, EachReachesTheServerOrIsRefusedByName) {
     }
     EXPECT_GT(reached, 0);
     EXPECT_GT(refused, 0);
-    (void)session.Stop();
 }
 
 }  // namespace
