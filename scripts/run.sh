@@ -11,6 +11,13 @@
 #   SILTAVOX_BUILT=path/to/build      the programs already built there: no install, no build
 # Relative paths are taken from the folder run.sh is started in.
 set -euo pipefail
+# Started where Ctrl+C is ignored (in the background of another script), this shell could
+# trap nothing, while the server and the client still end on Ctrl+C: the run would end
+# with their status, 0. Run again with Ctrl+C as a terminal delivers it.
+sigign=$(awk '/^SigIgn:/ { print $2 }' /proc/$$/status 2>/dev/null || true)
+if [ -n "$sigign" ] && (( 16#$sigign & 2 )); then
+  exec env --default-signal=INT bash "$0" "$@"
+fi
 caller=$PWD
 cd "$(dirname "$0")/.."
 top=$PWD

@@ -41,11 +41,11 @@ uint32_t CheckedIndex(const std::array<QRadioButton*, N>& radios) {
     return uint32_t(N);
 }
 
-QComboBox* PeriodCombo(QWidget* parent, const char* id, const std::array<CSiltaLevelEntry, 6>& entries, size_t index) {
+QComboBox* PeriodCombo(QWidget* parent, const char* id, const std::array<CSiltaLevelEntry, 6>& entries, uint32_t held) {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(id));
-    for (const CSiltaLevelEntry& e : entries) combo->addItem(DialogText(e.text));
-    combo->setCurrentIndex(int(index));
+    for (const CSiltaPeriodItem& item : GetPeriodItems(entries, held)) combo->addItem(DialogText(item.text));
+    combo->setCurrentIndex(int(GetHeldPeriodItem(entries, held)));
     return combo;
 }
 
@@ -69,7 +69,9 @@ CSiltaServerOptionsDlg::CSiltaServerOptionsDlg(const CSiltaOptionsServer& option
     serverLayout->addLayout(portForm);
     if (workstation) {
         for (QRadioButton* r : runAs_) r->setEnabled(false);
+        // Fixed by workstation mode: shown as no edit can be typed into.
         port_->setReadOnly(true);
+        port_->setEnabled(false);
     }
 
     auto* link = new QGroupBox(QStringLiteral("Siltavox connection"), this);
@@ -89,8 +91,8 @@ CSiltaServerOptionsDlg::CSiltaServerOptionsDlg(const CSiltaOptionsServer& option
     nameRow->addWidget(comNames_, 1);
     static_cast<QVBoxLayout*>(ports->layout())->addLayout(nameRow);
     linkLayout->addWidget(ports);
-    update_ = PeriodCombo(link, "c1364", kUpdatePeriods, f.updatePeriod);
-    reconnection_ = PeriodCombo(link, "c1365", kReconnectionPeriods, f.reconnectionPeriod);
+    update_ = PeriodCombo(link, "c1364", kUpdatePeriods, options.UpdatePeriod);
+    reconnection_ = PeriodCombo(link, "c1365", kReconnectionPeriods, options.ReconnectionPeriod);
     auto* periods = new QFormLayout;
     periods->addRow(QStringLiteral("Update period"), update_);
     periods->addRow(QStringLiteral("Reconnection period"), reconnection_);

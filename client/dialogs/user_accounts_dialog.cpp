@@ -93,7 +93,7 @@ void CSiltaUserAccountsDlg::OnAdd() {
     switch (model_.Add(requests_, edit.Account(), message)) {
     case AccountEditResult::kRefused: ShowMessage(message); return;
     case AccountEditResult::kFailed: return;
-    case AccountEditResult::kDone: ShowRow(int(model_.RowCount() - 1)); return;
+    case AccountEditResult::kDone: ShowRows(); return;
     }
 }
 
@@ -112,7 +112,7 @@ void CSiltaUserAccountsDlg::OnModify() {
     switch (model_.Modify(requests_, size_t(row), edit.Account(), message)) {
     case AccountEditResult::kRefused: ShowMessage(message); return;
     case AccountEditResult::kFailed: return;
-    case AccountEditResult::kDone: ShowRow(row); return;
+    case AccountEditResult::kDone: ShowRows(); return;
     }
 }
 
@@ -122,8 +122,17 @@ void CSiltaUserAccountsDlg::OnRemove() {
     const QString question = QStringLiteral("Remove user \"%1\"?").arg(DialogText(model_.RowKey(size_t(row)).name));
     if (prompt_.Message(this, question, kPromptYesNo) != PromptAnswer::kYes) return;
     if (model_.Remove(requests_, size_t(row)) != AccountEditResult::kDone) return;
-    std::unique_ptr<QTreeWidgetItem>(list_->takeTopLevelItem(row)).reset();
-    for (int r = row; r < list_->RowCount(); ++r) ShowRow(r);
+    // No row is chosen after a removal, as none was before the first choice.
+    list_->clearSelection();
+    ShowRows();
+}
+
+// The rows as the model holds them after an edit, which may have changed rows besides the
+// one edited (the server's default Administrator).
+void CSiltaUserAccountsDlg::ShowRows() {
+    while (list_->RowCount() > int(model_.RowCount()))
+        std::unique_ptr<QTreeWidgetItem>(list_->takeTopLevelItem(list_->RowCount() - 1)).reset();
+    for (size_t row = 0; row < model_.RowCount(); ++row) ShowRow(int(row));
 }
 
 }  // namespace silta

@@ -33,6 +33,7 @@ public:
 
 private:
     void ShowRow(int row);
+    void ShowRows();
     // The chosen row; -1 without one.
     int SelectedRow() const;
     void ShowMessage(const std::u16string& text);

@@ -101,6 +101,24 @@ size_t GetPeriodIndex(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t v
     return entries.size() - 1;
 }
 
+size_t GetHeldPeriodItem(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t held) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].value == held) return i;
+    return kHeldPeriodItem;
+}
+
+std::vector<CSiltaPeriodItem> GetPeriodItems(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t held) {
+    std::vector<CSiltaPeriodItem> items;
+    for (const CSiltaLevelEntry& e : entries) items.push_back({std::u16string(e.text), e.value});
+    if (GetHeldPeriodItem(entries, held) != kHeldPeriodItem) return items;
+    std::u16string text;
+    if (held != 0 && held % 60000 == 0) AppendFormat(text, u"%u min", {Arg(held / 60000)});
+    else if (held != 0 && held % 1000 == 0) AppendFormat(text, u"%u sec", {Arg(held / 1000)});
+    else AppendFormat(text, u"%u msec", {Arg(held)});
+    items.push_back({std::move(text), held});
+    return items;
+}
+
 CSiltaServerOptionsFields LoadServerOptionsFields(const CSiltaOptionsServer& options) {
     CSiltaServerOptionsFields f;
     const std::u16string& port = options.InterfacePort;
@@ -113,8 +131,8 @@ CSiltaServerOptionsFields LoadServerOptionsFields(const CSiltaOptionsServer& opt
     }
     f.runAs = options.RemoteServer != 0 ? 1 : 0;
     f.internalCommunication = options.InternalCommunication;
-    f.updatePeriod = GetPeriodIndex(kUpdatePeriods, options.UpdatePeriod);
-    f.reconnectionPeriod = GetPeriodIndex(kReconnectionPeriods, options.ReconnectionPeriod);
+    f.updatePeriod = GetHeldPeriodItem(kUpdatePeriods, options.UpdatePeriod);
+    f.reconnectionPeriod = GetHeldPeriodItem(kReconnectionPeriods, options.ReconnectionPeriod);
     f.socketPort = options.SocketPort;
     f.absentDevices = options.AbsentDevices;
     return f;
@@ -127,14 +145,14 @@ std::optional<CSiltaOptionsServer> StoreServerOptionsFields(const CSiltaServerOp
         return std::nullopt;
     }
     CSiltaOptionsServer out = read;
-    // A period between two entries shows the next one up and is kept until another is picked.
-    if (f.updatePeriod != GetPeriodIndex(kUpdatePeriods, read.UpdatePeriod))
-        out.UpdatePeriod = std::clamp(kUpdatePeriods[std::min<size_t>(f.updatePeriod, 5)].value,
-                                      CSiltaOptionsServer::kMinUpdatePeriod, CSiltaOptionsServer::kMaxUpdatePeriod);
-    if (f.reconnectionPeriod != GetPeriodIndex(kReconnectionPeriods, read.ReconnectionPeriod))
-        out.ReconnectionPeriod =
-            std::clamp(kReconnectionPeriods[std::min<size_t>(f.reconnectionPeriod, 5)].value,
-                       CSiltaOptionsServer::kMinReconnectionPeriod, CSiltaOptionsServer::kMaxReconnectionPeriod);
+    // A period no entry names shows as an item of its own and is kept until an entry is picked.
+    if (f.updatePeriod < kUpdatePeriods.size())
+        out.UpdatePeriod = std::clamp(kUpdatePeriods[f.updatePeriod].value, CSiltaOptionsServer::kMinUpdatePeriod,
+                                      CSiltaOptionsServer::kMaxUpdatePeriod);
+    if (f.reconnectionPeriod < kReconnectionPeriods.size())
+        out.ReconnectionPeriod = std::clamp(kReconnectionPeriods[f.reconnectionPeriod].value,
+                                            CSiltaOptionsServer::kMinReconnectionPeriod,
+                                            CSiltaOptionsServer::kMaxReconnectionPeriod);
     const std::u16string_view name =
         f.interfaceKind == InterfaceKind::kCom ? std::u16string_view(f.comName) : kInterfaceNames[size_t(f.interfaceKind)];
     (void)out.SetInterfacePort(name);  // any other name is sent as "COM1"

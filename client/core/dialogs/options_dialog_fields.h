@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/core/options/login_fields.h"
 #include "client/core/options/options.h"
@@ -80,6 +81,17 @@ inline constexpr std::array<CSiltaLevelEntry, 6> kReconnectionPeriods{{
 // The first entry not below `value`; the last for a larger value.
 size_t GetPeriodIndex(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t value);
 
+// A period list as a dialog shows it: the entries and, when the server holds a value no
+// entry names, that value as one more item after them ("37 msec", "7 sec", "3 min").
+struct CSiltaPeriodItem {
+    std::u16string text;
+    uint32_t value;
+};
+inline constexpr size_t kHeldPeriodItem = 6;  // the item of a value no entry names
+std::vector<CSiltaPeriodItem> GetPeriodItems(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t held);
+// The item that shows `held`: its entry, else kHeldPeriodItem.
+size_t GetHeldPeriodItem(const std::array<CSiltaLevelEntry, 6>& entries, uint32_t held);
+
 enum class InterfaceKind : uint8_t { kCom = 0, kUsb = 1, kEthernet = 2, kEthernetDirect = 3 };
 inline constexpr size_t kComPortCount = 8;  // "COM1".."COM8"
 
@@ -88,7 +100,7 @@ struct CSiltaServerOptionsFields {
     std::u16string comName = u"COM1";
     uint32_t runAs = 0;  // 0 local, 1 remote
     int64_t socketPort = 0;
-    size_t updatePeriod = 3, reconnectionPeriod = 1;
+    size_t updatePeriod = 3, reconnectionPeriod = 1;  // items of GetPeriodItems
     uint32_t internalCommunication = 0;  // above 1: no radio checked
     uint32_t absentDevices = 2;
 };

@@ -47,4 +47,6 @@ bool CSiltaRunnerAccountRequests::Remove(const CSiltaUser& user) {
     return record.Run({}, kRunnerOrdinary);
 }
 
+bool CSiltaRunnerAccountRequests::Read(CSiltaUserList& list) { return ReadUserList(list); }
+
 }  // namespace silta

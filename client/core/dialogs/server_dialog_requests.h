@@ -20,6 +20,7 @@ public:
     [[nodiscard]] bool Add(const CSiltaUserAccount& account) override;
     [[nodiscard]] bool Modify(const CSiltaUser& oldUser, const CSiltaUserAccount& account) override;
     [[nodiscard]] bool Remove(const CSiltaUser& user) override;
+    [[nodiscard]] bool Read(CSiltaUserList& list) override;
 };
 
 }  // namespace silta

@@ -56,6 +56,7 @@ AccountEditResult CSiltaUserAccountsModel::Add(ISiltaAccountRequests& requests, 
     // The server took it; a key our copy would refuse still gets its row.
     (void)list_.StoreAccount(account.privileges, account.user);
     rows_.push_back(account.user);
+    FollowServer(requests, &account.user);
     return AccountEditResult::kDone;
 }
 
@@ -69,6 +70,7 @@ AccountEditResult CSiltaUserAccountsModel::Modify(ISiltaAccountRequests& request
     if (!requests.Modify(old, edited)) return AccountEditResult::kFailed;
     (void)list_.ReplaceAccount(old, edited);
     rows_[row] = edited.user;
+    FollowServer(requests, nullptr);
     return AccountEditResult::kDone;
 }
 
@@ -79,7 +81,22 @@ AccountEditResult CSiltaUserAccountsModel::Remove(ISiltaAccountRequests& request
     list_.RemoveAccount(removed);
     // Without the default password nothing is added; the server still has it.
     if (!list_.HasAdministrator()) (void)list_.AddDefaultAdministrator();
+    FollowServer(requests, nullptr);
     return AccountEditResult::kDone;
+}
+
+void CSiltaUserAccountsModel::FollowServer(ISiltaAccountRequests& requests, const CSiltaUser* added) {
+    // A copy that knows the default password follows the server's rules itself; one that
+    // does not cannot tell the default account, so it reads the list again.
+    CSiltaUserList read;
+    const bool fresh = list_.DefaultAdministratorPassword().empty() && requests.Read(read);
+    if (fresh) list_ = std::move(read);
+    const auto& accounts = list_.GetAccounts();
+    std::erase_if(rows_, [&](const CSiltaUser& user) {
+        return !accounts.contains(user) && (fresh || added == nullptr || !(user == *added));
+    });
+    for (const auto& [user, privileges] : accounts)
+        if (std::find(rows_.begin(), rows_.end(), user) == rows_.end()) rows_.push_back(user);
 }
 
 std::u16string_view GetAccountRightTitle(AccountRightColumn column) {

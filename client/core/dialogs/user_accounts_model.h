@@ -31,6 +31,8 @@ public:
     [[nodiscard]] virtual bool Add(const CSiltaUserAccount& account) = 0;
     [[nodiscard]] virtual bool Modify(const CSiltaUser& oldUser, const CSiltaUserAccount& account) = 0;
     [[nodiscard]] virtual bool Remove(const CSiltaUser& user) = 0;
+    // The list as the server holds it now (request 27) into `list`; false leaves it as it was.
+    [[nodiscard]] virtual bool Read(CSiltaUserList& list) = 0;
 };
 
 // One row: number, user name, masked password, category.
@@ -55,7 +57,8 @@ enum class AccountEditResult : uint8_t {
 
 class CSiltaUserAccountsModel {
 public:
-    // The list read from the server (request 27) goes here before the rows are made.
+    // The list read from the server (request 27) goes here before the rows are made. After
+    // each accepted edit the rows may change anywhere: the dialog shows them all again.
     CSiltaUserList& List() { return list_; }
     const CSiltaUserList& List() const { return list_; }
     // One row per account in key order.
@@ -75,6 +78,12 @@ public:
     AccountEditResult Remove(ISiltaAccountRequests& requests, size_t row);
 
 private:
+    // After an accepted edit the copy holds the accounts the server added or removed by its
+    // own rules (the default Administrator): read again where the copy does not know the
+    // default password; the rows follow it in the order shown. Unread, the copy keeps its own
+    // rules and `added` its row.
+    void FollowServer(ISiltaAccountRequests& requests, const CSiltaUser* added);
+
     CSiltaUserList list_;
     std::vector<CSiltaUser> rows_;
 };

@@ -99,6 +99,7 @@ void CSiltaDocumentCommands::ReportTriggerFailures() {
 
 void CSiltaDocumentCommands::OnCloseDocument() {
     CloseAutocalibrateDlg();
+    document_.AbandonMacroRecording();
     if (host_.IsOnline()) {
         if (WorkstationMode()) {
             CSiltaSCommandSetServerOffline::CIn in;

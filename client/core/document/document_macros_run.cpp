@@ -11,6 +11,10 @@
 #include "client/core/document/document_tqs.h"
 #include "client/core/document/macro_host.h"
 #include "client/core/app/view_hints.h"
+#include "client/core/session/edits_in_flight.h"
+#include "model/channels/channel_set_interface.h"
+#include "model/users/privileges.h"
+#include "script/commands/channel_commands.h"
 #include "model/traits/enumeration_names.h"
 #include "script/commands/device_setup_commands.h"
 #include "script/commands/network_setup_commands.h"
@@ -52,7 +56,49 @@ bool ChangesNetworkSetup(const CCmd& command) {
 struct OnlineMacroRun {
     std::vector<std::u16string> refusedLines;  // keywords, each once
     std::vector<uint8_t> unwrittenEmulation;   // slots
+    std::vector<uint8_t> namesAway;            // slots off the ring: their names are not set
+    std::vector<uint8_t> namesWithoutRight;    // slots the account may not rename
 };
+
+void AddSlotOnce(std::vector<uint8_t>& slots, uint8_t slot) {
+    if (std::ranges::find(slots, slot) == slots.end()) slots.push_back(slot);
+}
+
+// Every channel name of the network, per slot.
+using NetworkNames = std::array<std::vector<std::u16string>, CSiltaNetwork::kSlotCount>;
+NetworkNames TakeNames(const CSiltaNetwork& network) {
+    NetworkNames names;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        const CSiltaDevice* device = network.GetDevice(slot);
+        if (device == nullptr) continue;
+        const int count = int(device->GetChannelCount(kAllChannelsKind));
+        for (int ch = 0; ch < count; ++ch) names[size_t(slot)].push_back(device->GetName(ch));
+    }
+    return names;
+}
+
+// A SetChannelName run online: each name it changed goes to the server as the page's
+// rename does, or, where the server would not take it, goes back with a line.
+void SendChangedNames(const ScriptContext& context, const NetworkNames& before, OnlineMacroRun& run) {
+    CSiltaNetwork& network = *context.network;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        CSiltaDevice* device = network.GetDevice(slot);
+        if (device == nullptr) continue;
+        const std::vector<std::u16string>& held = before[size_t(slot)];
+        for (int ch = 0; ch < int(held.size()); ++ch) {
+            if (device->GetName(ch) == held[size_t(ch)]) continue;
+            if (device->onlineFlag == 0) {
+                AddSlotOnce(run.namesAway, uint8_t(slot));
+            } else if (!CSiltaPrivileges::HasRights(uint32_t(slot), context.sessionPrivileges, kRightLocalSettings)) {
+                AddSlotOnce(run.namesWithoutRight, uint8_t(slot));
+            } else {
+                Mark(*device, {uint8_t(slot), EditedValue::kName, ch});
+                continue;
+            }
+            device->SetName(ch, held[size_t(ch)]);
+        }
+    }
+}
 
 // Runs a macro while online, under the network lock. Set-up lines are left out. The
 // emulation setups stay as the server holds them: each emulation write queued carries
@@ -72,6 +118,12 @@ OnlineMacroRun RunMacroOnline(const ScriptContext& context, const CompiledScript
             std::u16string keyword = command->GetSourceStatement().name;
             if (std::ranges::find(run.refusedLines, keyword) == run.refusedLines.end())
                 run.refusedLines.push_back(std::move(keyword));
+            continue;
+        }
+        if (dynamic_cast<const CCmdSetChannelName*>(command.get()) != nullptr) {
+            const NetworkNames before = TakeNames(network);
+            (void)command->Execute(context);
+            SendChangedNames(context, before, run);
             continue;
         }
         const size_t queued = network.commandQueue.size();
@@ -108,11 +160,23 @@ void LogOnlineMacroRun(ISiltaMacroHost& macros, std::u16string_view macro, const
                                      u"and reaches the server with a Send.",
                     std::u16string(kLogWarning), 1});
     }
-    if (!run.unwrittenEmulation.empty()) {
+    const auto devicesOf = [](const std::vector<uint8_t>& slots) {
         std::u16string devices;
-        for (uint8_t slot : run.unwrittenEmulation)
-            devices += (devices.empty() ? u"" : u", ") + std::u16string(GetDeviceIdName(slot));
-        macros.Log({prefix + u"the emulation setup of " + devices +
+        for (uint8_t slot : slots) devices += (devices.empty() ? u"" : u", ") + std::u16string(GetDeviceIdName(slot));
+        return devices;
+    };
+    if (!run.namesAway.empty()) {
+        macros.Log({prefix + u"SetChannelName not run for " + devicesOf(run.namesAway) +
+                        u": the device is not on the ring.",
+                    std::u16string(kLogWarning), 1});
+    }
+    if (!run.namesWithoutRight.empty()) {
+        macros.Log({prefix + u"SetChannelName not run for " + devicesOf(run.namesWithoutRight) +
+                        u": the account may not change the local settings there.",
+                    std::u16string(kLogWarning), 1});
+    }
+    if (!run.unwrittenEmulation.empty()) {
+        macros.Log({prefix + u"the emulation setup of " + devicesOf(run.unwrittenEmulation) +
                         u" is not changed: while online it changes only by WriteDeviceEmulationMode.",
                     std::u16string(kLogWarning), 1});
     }
@@ -166,6 +230,15 @@ void CSiltaDocTqs::OnRecordMacro() {
     MacroHost().SetRecordButton(kStopImage, u"  Stop  ");
     TakeMacroSnapshot(recordingSnapshot, network);
     recording = 1;
+}
+
+void CSiltaDocTqs::AbandonMacroRecording() {
+    if (recording == 0) return;
+    ISiltaMacroHost& macros = MacroHost();
+    macros.SetRecordButton(kRecordImage, u"Record");
+    recording = 0;
+    macros.Log({u"Macro recording stopped: the document was closed before Stop, so nothing was recorded.",
+                std::u16string(kLogWarning), 1});
 }
 
 void CSiltaDocTqs::StopMacroRecording() {

@@ -124,6 +124,8 @@ public:
     [[nodiscard]] bool CanEditMacroTriggers() const;
     // The Record button: starts recording, or stops it and offers the recorded macro.
     void OnRecordMacro();
+    // The document closes while recording: the recording ends unoffered, and says so.
+    void AbandonMacroRecording();
     void ExecuteMacro(uint32_t button, bool log);
     void ClearMacroButton(uint32_t button);
     void EditMacroProperties(uint32_t button);

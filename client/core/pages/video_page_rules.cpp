@@ -164,7 +164,9 @@ int VideoChannelRow(const CSiltaVideoChannelSet& video, VideoPageKind page, int 
     if (page != VideoPageKind::Status) {
         const auto kindOf = [&video](int ch) {
             const uint8_t kind = video.GetKind(ch);
-            return kind == kVideoKindInput ? 0 : kind == kVideoKindAbsent ? 2 : 1;
+            // Only the listed kinds count: FindInput and FindOutput skip any other byte.
+            if (kind == kVideoKindInput) return 0;
+            return kind == kVideoKindOutput || kind == kVideoKindOutput2 ? 1 : 2;
         };
         const int kind = kindOf(channel);
         if (kind != (page == VideoPageKind::Inputs ? 0 : 1)) return -1;

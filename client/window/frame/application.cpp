@@ -188,10 +188,18 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
     if (Quitting()) return;
     // The close box keeps the fields shown, and they apply as they are.
     StoreModesFields(modes.Fields(), options_);
-    (void)options_.Save();
+    SaveOptionsOrSay();
     server_.SetUser(options_);
     if (options_.OnlineMode == 1 && document) document->Commands().OnOnlineMode();
     frame_->UpdateCommandUi();
+}
+
+void CSiltaApp::SaveOptionsOrSay() {
+    if (options_.Save()) return;
+    prompt_->Message(frame_.get(),
+                     QStringLiteral("The options could not be stored: they apply until the client ends, and the "
+                                    "next start uses the options stored before."),
+                     kPromptOk | kPromptIconWarning);
 }
 
 void CSiltaApp::QuitOnSignal() {
@@ -317,7 +325,7 @@ bool CSiltaApp::OnCommand(uint32_t id) {
     case kCmdOptions:
         if (!appDialogs_.options(options_)) return true;
         // Saved at once: a crash or a hang-up before the exit loses nothing.
-        (void)options_.Save();
+        SaveOptionsOrSay();
         if (document) {
             document->Commands().OnNetworkEvent(kEventOptionsChanged);
             document->UpdateAllViews(nullptr, kHintOptionsChanged, nullptr);

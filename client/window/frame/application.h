@@ -198,6 +198,8 @@ public:
     const std::array<std::u16string, 40>& MacroCaptions() const { return macroCaptions_; }
 
 private:
+    // Stores the options; one that cannot be stored is said, so it is not lost unsaid.
+    void SaveOptionsOrSay();
     // Forwards posts to the process's main target (the main frame once it exists).
     class MainPost final : public IPostTarget {
     public:

@@ -53,9 +53,9 @@ TEST(OptionsDialog, WorkstationLocksAndClear) {
 }
 
 struct ServerOptionsDialogFixture : ::testing::Test {
-    std::unique_ptr<CSiltaServerOptionsDlg> Make(const CSiltaOptionsServer& o, bool online) {
+    std::unique_ptr<CSiltaServerOptionsDlg> Make(const CSiltaOptionsServer& o, bool online, bool workstation = false) {
         return std::make_unique<CSiltaServerOptionsDlg>(
-            o, online, false,
+            o, online, workstation,
             [this](const CSiltaOptionsServer& sent) {
                 written.push_back(sent);
                 return accept;
@@ -76,7 +76,7 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     EXPECT_TRUE(dialog->InterfaceRadio(InterfaceKind::kCom).isChecked());
     EXPECT_EQ(dialog->ComNames().currentText(), "COM5");
     EXPECT_TRUE(dialog->ComNames().isEnabled());
-    EXPECT_EQ(dialog->UpdatePeriods().currentText(), "200 msec");
+    EXPECT_EQ(dialog->UpdatePeriods().currentText(), "150 msec");
     EXPECT_FALSE(dialog->InternalRadio(0).isChecked() || dialog->InternalRadio(1).isChecked());
     dialog->InterfaceRadio(InterfaceKind::kEthernetDirect).click();
     EXPECT_FALSE(dialog->ComNames().isEnabled());
@@ -86,7 +86,7 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     dialog->accept();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].InterfacePort, u"Ethernet direct");
-    EXPECT_EQ(written[0].UpdatePeriod, 150u);  // shown as 200 msec, not picked
+    EXPECT_EQ(written[0].UpdatePeriod, 150u);  // shown as held, not picked
     EXPECT_EQ(written[0].InternalCommunication, 2u);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     accept = true;
@@ -98,6 +98,28 @@ TEST_F(ServerOptionsDialogFixture, OpensFromTheRecordAndSendsTheClamps) {
     dialog->accept();
     EXPECT_EQ(written.size(), 2u);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+// What the server holds shows as it is, periods no entry names too; workstation mode fixes
+// the port, which then shows as a field no one can type into.
+TEST_F(ServerOptionsDialogFixture, ShowsThePeriodsHeldAndAFixedPortAsFixed) {
+    for (const bool workstation : {false, true}) {
+        SCOPED_TRACE(workstation ? "workstation" : "console");
+        CSiltaOptionsServer o;
+        o.UpdatePeriod = 37;
+        o.ReconnectionPeriod = 7777;
+        o.SocketPort = 27031;
+        auto dialog = Make(o, false, workstation);
+        EXPECT_EQ(dialog->UpdatePeriods().currentText(), "37 msec");
+        EXPECT_EQ(dialog->findChild<QComboBox*>("c1365")->currentText(), "7777 msec");
+        EXPECT_EQ(dialog->PortEdit().text(), "27031");
+        EXPECT_EQ(dialog->PortEdit().isEnabled(), !workstation);
+        dialog->accept();
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back().UpdatePeriod, 37u);
+        EXPECT_EQ(written.back().ReconnectionPeriod, 7777u);
+        EXPECT_EQ(written.back().SocketPort, 27031u);
+    }
 }
 
 TEST_F(ServerOptionsDialogFixture, ThePortControlsFollowAPortChosenByAScreenReader) {

@@ -326,6 +326,9 @@ void CSiltaLsGenericModel::FillPortRow(int i) {
     const bool ownPorts = mode() == LsMode::kOffline && HasLocalAudioPorts(t) && !IsAnalogSatelliteType(t);
     if (IsKw57Type(t) || ownPorts) {
         row.Fill(GenericKw57Kinds(), code, GenericKw57Layouts());
+        // OK stores the module codes of the KW57 family only: the others show theirs locked,
+        // so no choice is dropped on OK.
+        if (!IsKw57Type(t)) row.module.enabled = row.layout.enabled = false;
     } else if (IsGenericZ4BaseType(t) && i < 2) {
         // The model fixes the layouts whatever kind the record holds.
         const std::vector<CLsModuleItem> kind = GenericZ4Kind(t);

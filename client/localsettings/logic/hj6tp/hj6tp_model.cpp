@@ -75,9 +75,24 @@ void CSiltaLsHj6tpModel::FillWindows() {
                            hj6_Line(u"Unsupported number of channels for %s found. Using default value.", w->name));
             SelectOrRepair(w->start, stored[1], hj6::kDefaultWindowStart,
                            hj6_Line(u"Unsupported start channel for %s found. Using default value.", w->name));
+            RepairWindowPastTheLastChannel(*w);
         }
         RebuildStartList(*w);
     }
+}
+
+// A window that reaches past the port group's last channel is moved back to end on it, as
+// the start list offers it; the move is named, so an untouched Write sends nothing unsaid.
+void CSiltaLsHj6tpModel::RepairWindowPastTheLastChannel(Window& w) {
+    if (!w.start.HasSelection()) return;
+    const uint8_t count = w.count.SelectedData(0);
+    const uint8_t start = w.start.SelectedData();
+    for (uint8_t offered : hj6::WindowStarts(count))
+        if (offered == start) return;
+    std::u16string line;
+    AppendFormat(line, u"Unsupported start channel for %s found. Using start channel %s.",
+                 {Arg(w.name), Arg(hj6::WindowStartText(hj6::FallbackWindowStart(count)))});
+    (void)Repair(LsField::kAuxPort, line);
 }
 
 // A write that does not take the port setup from this editor repairs nothing there: the

@@ -46,6 +46,7 @@ private:
     void ShowWindowsAsRead();
     static void FillWindowLists(Window& w);
     void RebuildStartList(Window& w);
+    void RepairWindowPastTheLastChannel(Window& w);
     void SetOperation(uint8_t operation);
     void SelectDefaultWindow(Window& w);
     void FollowClockSource();

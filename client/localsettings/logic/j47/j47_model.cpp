@@ -158,6 +158,7 @@ void CSiltaLsJ47Model::UpdateInputsInfo() {
 }
 
 std::optional<std::u16string> CSiltaLsJ47Model::TovaBudgetMessage() const {
+    if (!PortBudgetApplies(writes(), mode())) return std::nullopt;
     const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : rate_.SelectedData();
     return PortBudgetMessage(TovaWording::kPortTova, GetTovaChannelLimit(rate), int(CountPortInputs()),
                              int(CountPortOutputs()));

@@ -115,6 +115,7 @@ void CSiltaLsFxFamilyModel::RebuildIoConfigurationList(int port) {
 }
 
 std::optional<std::u16string> CSiltaLsFxFamilyModel::BudgetRefusal() const {
+    if (!PortBudgetApplies(writes(), mode())) return std::nullopt;
     const uint8_t rate = offline() ? settings().globalSetup.system.sampleRate : sampleRate.SelectedData();
     int inputs = 0, outputs = 0;
     for (const CLsPortRow& row : ports) {

@@ -84,6 +84,8 @@ int CSiltaLsKw8mrfxModel::PortOf(int id) const {
 
 void CSiltaLsKw8mrfxModel::SetUndefinedIdDefaults() {
     SetCommonUndefinedDefaults();
+    // The ID's defaults cover every MADI row: no second line names the rows undefined as read.
+    for (int i = 0; i < 4; ++i) s().madiStreams.entries[size_t(i)] = CSiltaStreamEntry{255, 64};
     s().madiCatStreams.entries[2] = s().madiCatStreams.entries[3] = CSiltaStreamEntry{255, 64};
     for (int p = 0; p < kPorts; ++p) s().modules[size_t(p)] = CSiltaModuleCode{CSiltaModuleCode::kNoCard, 2};
 }
@@ -115,6 +117,7 @@ void CSiltaLsKw8mrfxModel::FillControls() {
 }
 
 std::optional<std::u16string> CSiltaLsKw8mrfxModel::BudgetRefusal() const {
+    if (!PortBudgetApplies(writes(), mode())) return std::nullopt;
     int inputs = 0;
     int outputs = 0;
     for (const CLsPortRow& row : ports) {

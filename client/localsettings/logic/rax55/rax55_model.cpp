@@ -167,6 +167,7 @@ void CSiltaLsRax55Model::RefreshInputLabel() {
 }
 
 bool CSiltaLsRax55Model::CheckBudget(TovaWording wording, uint8_t rate) {
+    if (!PortBudgetApplies(writes(), mode())) return true;
     const std::optional<std::u16string> refusal =
         PortBudgetMessage(wording, GetTovaChannelLimit(rate), CardInputs(), CardOutputs());
     if (!refusal) return true;

@@ -29,4 +29,8 @@ std::u16string InputBudgetText(unsigned limit, unsigned selected) {
     return text;
 }
 
+bool PortBudgetApplies(const CLsWriteTable& writes, LsMode mode) {
+    return writes.Editable(LsField::kPortModules, mode);
+}
+
 }  // namespace silta

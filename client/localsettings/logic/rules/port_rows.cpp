@@ -39,6 +39,7 @@ std::u16string_view LayoutName(uint8_t layout) {
     static constexpr std::array<std::u16string_view, 8> kNames = {
         u"16 In", u"16 Out", u"8/8 Standard", u"8/8 Reverse", u"8 In Standard", u"8 In Reverse", u"8 Out Standard",
         u"8 Out Reverse"};
+    if (layout == CSiltaModuleCode::kNoCard) return u"Disabled";  // as a port line writes it
     return layout < kNames.size() ? kNames[layout] : u"";
 }
 

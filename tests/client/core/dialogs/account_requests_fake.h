@@ -3,6 +3,7 @@
 // when none is left) and is recorded.
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,17 @@ public:
         return Answer({"modify", old, account});
     }
     bool Remove(const CSiltaUser& user) override { return Answer({"remove", user, {}}); }
+    // The server's list when a test gives one; else the read fails.
+    bool Read(CSiltaUserList& list) override {
+        ++reads;
+        if (!server) return false;
+        list = *server;
+        return true;
+    }
 
     std::deque<bool> results;
+    std::optional<CSiltaUserList> server;
+    int reads = 0;
     std::vector<Sent> sent;
 
 private:

@@ -112,8 +112,9 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     options.AbsentDevices = 1;
     options.RemoteServer = 5;
     CSiltaServerOptionsFields f = LoadServerOptionsFields(options);
-    EXPECT_EQ(kUpdatePeriods[f.updatePeriod].text, u"200 msec");
-    EXPECT_EQ(kReconnectionPeriods[f.reconnectionPeriod].text, u"2 min");
+    // A value no entry names shows as itself.
+    EXPECT_EQ(GetPeriodItems(kUpdatePeriods, options.UpdatePeriod).at(f.updatePeriod).text, u"150 msec");
+    EXPECT_EQ(GetPeriodItems(kReconnectionPeriods, options.ReconnectionPeriod).at(f.reconnectionPeriod).text, u"100 sec");
     EXPECT_EQ(f.runAs, 1u);
     std::u16string message;
     auto out = StoreServerOptionsFields(f, options, message);
@@ -148,6 +149,41 @@ TEST(ServerOptionsFields, PeriodsRadiosAndClamps) {
     f.socketPort = -1;
     EXPECT_FALSE(StoreServerOptionsFields(f, options, message).has_value());
     EXPECT_EQ(message, u"\"Port\" must be a number from 0 to 65535.");
+}
+
+// The list shows the period the server holds: its entry, else an item of its own after
+// the entries, which an untouched OK sends back.
+TEST(ServerOptionsFields, ThePeriodShownIsThePeriodHeld) {
+    struct Row {
+        uint32_t update, reconnection;
+        const char16_t* updateText;
+        const char16_t* reconnectionText;
+        size_t updateItems, reconnectionItems;
+    };
+    const Row rows[] = {
+        {37, 7777, u"37 msec", u"7777 msec", 7, 7},
+        {50, 15000, u"50 msec", u"15 sec", 6, 6},
+        {2000, 180000, u"2 sec", u"3 min", 7, 7},
+        {1000, 300000, u"1 sec", u"5 min", 6, 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.update);
+        CSiltaOptionsServer options;
+        options.UpdatePeriod = r.update;
+        options.ReconnectionPeriod = r.reconnection;
+        const CSiltaServerOptionsFields f = LoadServerOptionsFields(options);
+        const auto update = GetPeriodItems(kUpdatePeriods, r.update);
+        const auto reconnection = GetPeriodItems(kReconnectionPeriods, r.reconnection);
+        ASSERT_EQ(update.size(), r.updateItems);
+        ASSERT_EQ(reconnection.size(), r.reconnectionItems);
+        EXPECT_EQ(update.at(f.updatePeriod).text, r.updateText);
+        EXPECT_EQ(reconnection.at(f.reconnectionPeriod).text, r.reconnectionText);
+        std::u16string message;
+        const auto out = StoreServerOptionsFields(f, options, message);
+        ASSERT_TRUE(out.has_value());
+        EXPECT_EQ(out->UpdatePeriod, r.update);
+        EXPECT_EQ(out->ReconnectionPeriod, r.reconnection);
+    }
 }
 
 TEST(ServerOptionsFields, PortControls) {

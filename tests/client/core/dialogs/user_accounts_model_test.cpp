@@ -174,3 +174,65 @@ TEST(UserAccountsModel, StoredCategoryKeepsTheOpenedByteUntilTheRadioChanges) {
 
 }  // namespace
 }  // namespace silta
+
+namespace silta {
+namespace {
+
+std::set<std::u16string> FollowRowNames(const CSiltaUserAccountsModel& model) {
+    std::set<std::u16string> names;
+    for (size_t i = 0; i < model.RowCount(); ++i) names.insert(model.RowKey(i).name + u"/" + model.Row(i).category);
+    return names;
+}
+
+std::set<std::u16string> FollowListNames(const CSiltaUserList& list) {
+    std::set<std::u16string> names;
+    for (const auto& [user, privileges] : list.GetAccounts())
+        names.insert(user.name + u"/" + std::u16string(GetAccountCategoryName(privileges.category)));
+    return names;
+}
+
+// The server keeps its default Administrator by its own rules: after every accepted edit the
+// rows are the server's accounts, read again, whether or not this copy knows the default
+// password; unread, the copy's own rules give the same where it knows it.
+TEST(UserAccountsFollowTheServer, RowsAreTheServersAccountsAfterEveryAcceptedEdit) {
+    for (const bool serverAnswersReads : {true, false}) {
+        SCOPED_TRACE(serverAnswersReads ? "the list is read again" : "the read fails; the copy knows the password");
+        CSiltaUserList server;
+        server.SetDefaultAdministratorPassword(u"def-pw");
+        ASSERT_TRUE(server.AddDefaultAdministrator());
+        CSiltaPrivileges user;
+        user.gainMask = 1;
+        ASSERT_TRUE(server.StoreAccount(user, {u"op", u"x1"}));
+
+        CSiltaUserAccountsModel model;
+        model.List() = server;
+        if (serverAnswersReads) model.List().SetDefaultAdministratorPassword(u"");
+        model.ResetRows();
+        test::FakeAccountRequests requests;
+        std::u16string message;
+        const auto serverTakes = [&] {
+            if (serverAnswersReads) requests.server = server;
+            else requests.server.reset();
+        };
+
+        // An Administrator added: the server drops its default account.
+        const CSiltaUserAccount chief{{u"chief", u"c1"}, AdminRights()};
+        ASSERT_TRUE(server.StoreAccount(chief.privileges, chief.user));
+        serverTakes();
+        ASSERT_EQ(model.Add(requests, chief, message), AccountEditResult::kDone);
+        EXPECT_EQ(FollowRowNames(model), FollowListNames(server));
+
+        // The last Administrator removed: the server's default account comes back.
+        size_t chiefRow = 0;
+        while (chiefRow < model.RowCount() && !(model.RowKey(chiefRow) == chief.user)) ++chiefRow;
+        ASSERT_LT(chiefRow, model.RowCount());
+        server.RemoveAccount(chief.user);
+        ASSERT_TRUE(server.AddDefaultAdministrator());
+        serverTakes();
+        ASSERT_EQ(model.Remove(requests, chiefRow), AccountEditResult::kDone);
+        EXPECT_EQ(FollowRowNames(model), FollowListNames(server));
+    }
+}
+
+}  // namespace
+}  // namespace silta

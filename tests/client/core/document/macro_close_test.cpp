@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "client/core/document/document_commands.h"
 #include "client/core/document/document_tqs.h"
+#include "client/core/options/options.h"
+#include "tests/client/core/document/document_commands_fixture.h"
 #include "tests/client/core/document/macro_test_host.h"
 #include "tests/support/text.h"
 
@@ -173,6 +176,32 @@ TEST_F(MacroClose, TheDocumentClosesOnlyWhenTheMacrosLetIt) {
     host.answers = {DocumentAnswer::kNo};
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(host.storedAutoload, std::vector<uint32_t>{0}) << "recorded macros dropped: no autoload";
+}
+
+TEST(MacroCloseWhileRecording, TheRecordingEndsWithALineAndTheRecordButtonBack) {
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        MacroCloseDocument t;
+        t.doc.OnRecordMacro();
+        ASSERT_EQ(t.Macros().recordText, u"  Stop  ");
+        t.doc.network.GetDevice(0)->SetGain(8, -7);
+        test::CommandsFakeSession session;
+        session.running = online;
+        test::RecordingCommandHost commandHost(session);
+        CSiltaOptions options;
+        CSiltaDocumentDialogs dialogs;
+        CSiltaDocumentCommands commands(t.doc, options, commandHost, dialogs);
+        commands.OnCloseDocument();
+
+        EXPECT_EQ(t.doc.recording, 0u);
+        EXPECT_EQ(t.Macros().recordText, u"Record");
+        EXPECT_EQ(t.Macros().recordImage, 0u);
+        EXPECT_EQ(t.Macros().dialogs, 0) << "a closing document offers no macro";
+        ASSERT_EQ(t.Macros().logs.size(), 1u);
+        EXPECT_EQ(Narrow(t.Macros().logs[0].text),
+                  "Macro recording stopped: the document was closed before Stop, so nothing was recorded.");
+        EXPECT_EQ(t.Macros().logs[0].caption, kLogWarning);
+    }
 }
 
 }  // namespace

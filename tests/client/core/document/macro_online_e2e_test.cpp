@@ -16,6 +16,7 @@
 #include "platform/post_queue.h"
 #include "script/commands/emulation_mode_commands.h"
 #include "tests/client/core/connection/request_status.h"
+#include "tests/client/core/document/macro_online_client.h"
 #include "tests/client/core/document/macro_test_host.h"
 #include "tests/support/server_process.h"
 #include "tests/support/sim_rings.h"
@@ -58,21 +59,16 @@ TEST(MacroOnlineEndToEnd, ARefusedEmulationWriteLeavesTheServersSetupAndSetUpLin
     SimulatedServer ring(kOwnSettingsRing);
     ASSERT_NE(ring.Port(), 0);
     // ID 3 stays configured while away.
-    const auto [written, online] = ConfigureAndPutOnline(ring.Port(), kMacroAdministrator,
-                                                         {{5, 0}, {30, 1}, {6, kAwaySlot}, {6, kOnRingSlot}}, 1);
+    const auto [written, serverOnline] = ConfigureAndPutOnline(ring.Port(), kMacroAdministrator,
+                                                               {{5, 0}, {30, 1}, {6, kAwaySlot}, {6, kOnRingSlot}}, 1);
     EXPECT_EQ(written, 32);
-    ASSERT_EQ(online, 0) << ring.Stderr();
+    ASSERT_EQ(serverOnline, 0) << ring.Stderr();
 
-    PostQueue posts;
-    CSiltaLogQueue log;
-    MacroDocumentFixture client;
-    CSiltaServer server{&posts};
-    CSiltaSSessionOnline session{&posts, &log};
-    server.SetAddress(u"127.0.0.1", ring.Port());
-    server.SetUser(kMacroAdministrator);
-    SetModeOnlineTarget target{&client.doc.network};
-    CSiltaSCommandSetModeOnline::CIn goOnline;
-    ASSERT_EQ(RunAsMacroAdministrator(server, goOnline, &session, &target), 0) << ring.Stderr();
+    MacroOnlineClient online(ring.Port(), kMacroAdministrator);
+    ASSERT_EQ(online.GoOnline(), 0) << ring.Stderr();
+    MacroDocumentFixture& client = online.client;
+    CSiltaLogQueue& log = online.log;
+    CSiltaSSessionOnline& session = online.session;
     CSiltaNetwork& network = client.doc.network;
 
     CSiltaEmulationModeSetup awayHeld, onRingHeld;

@@ -114,6 +114,54 @@ TEST_F(MacroRun, OnlineGatingByOptionForceRightAndDevice) {
     }
 }
 
+// A name a macro sets online goes to the server as the page's rename does, or stays as the
+// server holds it with a line that says why.
+TEST(MacroRunNames, OnlineANameIsMarkedForTheServerOrRefusedWithALine) {
+    struct Case {
+        const char* what;
+        CSiltaPrivileges privileges;
+        uint8_t deviceOnline;
+        const char16_t* name;  // afterwards
+        bool marked;
+        const char* line;      // the warning, or none
+    };
+    CSiltaPrivileges noLocalSettings = UserOfId1();
+    noLocalSettings.localSettingsMask = 0;
+    CSiltaPrivileges administrator;
+    administrator.category = CSiltaPrivileges::kAdministrator;
+    const Case cases[] = {
+        {"with the right", UserOfId1(), 1, u"Lead", true, nullptr},
+        {"administrator", administrator, 1, u"Lead", true, nullptr},
+        {"without the local settings right", noLocalSettings, 1, u"Held", false,
+         "Macro \"Names\": SetChannelName not run for ID 1: the account may not change the local settings there."},
+        {"device off the ring", UserOfId1(), 0, u"Held", false,
+         "Macro \"Names\": SetChannelName not run for ID 1: the device is not on the ring."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MacroDocumentFixture t;
+        ASSERT_TRUE(t.doc.network.SetDevice(21, 0));
+        CSiltaDevice& device = *t.doc.network.GetDevice(0);
+        device.SetName(0, u"Held");
+        device.onlineFlag = c.deviceOnline;
+        ASSERT_TRUE(t.doc.LoadMacroFile(
+            t.Write(test::MacroFileText(u"", u"\r\nMacro(\"Names\", 1, True)\r\n{\r\n"
+                                             u"   SetChannelName(ID 1, In 1, \"Lead\");\r\n}\r\n")),
+            true));
+        t.Macros().runState = {true, c.privileges, 0};
+        t.doc.ExecuteMacro(0, true);
+        EXPECT_EQ(device.GetName(0), c.name);
+        EXPECT_EQ((device.GetFlags(0) & kChannelFlagName) != 0, c.marked);
+        if (c.line == nullptr) {
+            EXPECT_TRUE(t.Macros().logs.empty());
+            continue;
+        }
+        ASSERT_EQ(t.Macros().logs.size(), 1u);
+        EXPECT_EQ(Narrow(t.Macros().logs[0].text), c.line);
+        EXPECT_EQ(t.Macros().logs[0].caption, kLogWarning);
+    }
+}
+
 TEST_F(MacroRun, AltKeyOption) {
     Macros().runState.guiEnableFlags = kGuiEnableAltForMacros;
     doc.ExecuteMacro(0, false);

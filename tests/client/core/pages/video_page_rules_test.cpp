@@ -202,5 +202,32 @@ TEST(VideoSourceChannel, InputNumberToChannel) {
     EXPECT_EQ(VideoChannelRow(video, VideoPageKind::Outputs, 0, 40), 0);
 }
 
+// Every kind byte a device may report, between listed inputs and outputs: the row a
+// channel is looked up in and the channel a row shows agree on every page.
+TEST(VideoChannelRowLookup, AgreesWithTheRowsChannelForEveryKindByte) {
+    for (int kind = 0; kind <= 255; ++kind) {
+        SCOPED_TRACE(kind);
+        CSiltaVideoChannelSet video;
+        ASSERT_TRUE(video.SetKind(0, kVideoKindInput));
+        ASSERT_TRUE(video.SetKind(1, kVideoKindOutput));
+        ASSERT_TRUE(video.SetKind(2, uint8_t(kind)));
+        ASSERT_TRUE(video.SetKind(3, kVideoKindInput));
+        ASSERT_TRUE(video.SetKind(4, kVideoKindOutput2));
+        for (const VideoPageKind page : {VideoPageKind::Status, VideoPageKind::Inputs, VideoPageKind::Outputs}) {
+            const int rows = page == VideoPageKind::Status ? kVideoStatusRows : kVideoIoRows;
+            for (int channel = 0; channel < CSiltaVideoChannelSet::kChannelCount; ++channel) {
+                const int row = VideoChannelRow(video, page, channel, rows);
+                if (row < 0) continue;
+                EXPECT_EQ(VideoRowChannel(video, page, row), channel) << "channel " << channel;
+            }
+            for (int row = 0; row < rows; ++row) {
+                const int channel = VideoRowChannel(video, page, row);
+                if (channel < 0) continue;
+                EXPECT_EQ(VideoChannelRow(video, page, channel, rows), row) << "row " << row;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -157,26 +157,26 @@ TEST_F(GenericForm, OfflineBncIsTippedAndRefusedThenIntIsStored) {
 TEST_F(GenericForm, OfflineBncIsRefusedOnAnAnalogSatelliteWithoutItsTip) { ExpectBncRefused(12, false); }
 
 // Every type with ports of its own shows them offline and counts their inputs; only the KW57
-// family and the Z4 base models store them.
-TEST_F(GenericForm, OfflineHj6TpShowsItsPortsAndCountsTheirInputs) {
+// family and the Z4 base models store them, so the others show theirs locked: no choice is
+// dropped on OK.
+TEST_F(GenericForm, OfflineHj6TpShowsItsPortsLockedAndCountsTheirInputs) {
     CSiltaLocalSettings row = Record(67);
     row.modules[0] = {0, 0};   // "Generic", "16 In"
     row.modules[1] = {7, 0};   // "16MicIn", "16 In"
     row.modules[2] = {254, 2};
     row.modules[3] = {10, 3};  // "8MicIn/8LineOut", "8/8 Reverse"
+    const CSiltaLocalSettings opened = row;
     OpenOffline(row, false);
     for (int p = 0; p < 4; ++p) {
-        EXPECT_TRUE(Widget<QComboBox>(kLsIdPortKinds[size_t(p)])->isEnabled()) << p;
+        EXPECT_FALSE(Widget<QComboBox>(kLsIdPortKinds[size_t(p)])->isEnabled()) << p;
+        EXPECT_FALSE(Widget<QComboBox>(kLsIdPortLayouts[size_t(p)])->isEnabled()) << p;
         EXPECT_EQ(Widget<QComboBox>(kLsIdPortKinds[size_t(p)])->currentData().toInt(), row.modules[size_t(p)].kind) << p;
     }
     EXPECT_EQ(Widget<QComboBox>(kLsIdPortLayouts[3])->currentText(), QStringLiteral("8/8 Reverse"));
-    EXPECT_FALSE(Widget<QComboBox>(kLsIdPortLayouts[2])->isEnabled());
     EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(), QStringLiteral("Number of inputs restricted to 0, currently selected 40"));
-    Choose(kLsIdPortKinds[1], 254);
-    EXPECT_EQ(Widget<QLabel>(kLsIdInputsInfo)->text(), QStringLiteral("Number of inputs restricted to 0, currently selected 24"));
     QTest::mouseClick(&offline->OkButton(), Qt::LeftButton);
     EXPECT_FALSE(offline->isVisible());
-    EXPECT_EQ(row.modules[1], (CSiltaModuleCode{7, 0}));
+    EXPECT_EQ(row.modules, opened.modules);
 }
 
 }  // namespace

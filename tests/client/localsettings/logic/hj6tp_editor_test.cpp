@@ -72,6 +72,10 @@ const Hj6RepairCase kHj6Repairs[] = {
      u"16/1", u"16/1"},
     {"out row named", {16, 0, 16, 255, 1}, 1, 0,
      u"Unsupported start channel for Speaker >> Tova out found. Using default value.", u"16/1", u"16/1"},
+    {"windows past channel 64 end on it", {16, 62, 8, 60, 1}, 1, 0,
+     u"Unsupported start channel for Tova in >> Speaker found. Using start channel 49.\n"
+     u"Unsupported start channel for Speaker >> Tova out found. Using start channel 57.",
+     u"16/49", u"8/57"},
     {"from host without master priority", {16, 0, 16, 0, 0}, 2, 0,
      u"Inconsistent master priority value found. Enabling.", u"16/1", u"16/1"},
 };

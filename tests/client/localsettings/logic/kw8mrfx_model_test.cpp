@@ -63,16 +63,16 @@ TEST(Kw8mrfxEditor, RegisteredForBothKindsWithTheTypeName) {
     EXPECT_EQ(kw9.m->ids.items.size(), 24u);  // no "No ID"
 }
 
-TEST(Kw8mrfxEditor, UndefinedIdAndMadiShowBothLinesInOneBox) {
+// The ID's defaults cover the MADI rows too: the one line says so, and no second line
+// names rows undefined as read.
+TEST(Kw8mrfxEditor, UndefinedIdAndMadiShowOneLine) {
     CSiltaLocalSettings s = Kw8mrfxRecord();
     s.id = 255;
     for (int i = 0; i < 4; ++i) s.madiStreams.entries[size_t(i)] = {255, 255};
     s.madiCatStreams.entries[2] = {0, 8};
     Kw8mrfxEditor kw8(s);
     ASSERT_EQ(kw8.host.messages.size(), 1u);
-    EXPECT_EQ(kw8.host.messages[0],
-              u"Undefined ID found - using default values.\nUndefined setup for ports MADI 1 IN, MADI 1 OUT, "
-              u"MADI 2 IN, MADI 2 OUT found - using default values.");
+    EXPECT_EQ(kw8.host.messages[0], u"Undefined ID found - using default values.");
     EXPECT_EQ(kw8.host.styles[0], kLsOk | kLsIconInformation);
     for (const CLsMadiRow& row : kw8.m->madi) {
         EXPECT_EQ(row.standard.SelectedData(), 255);
@@ -83,6 +83,17 @@ TEST(Kw8mrfxEditor, UndefinedIdAndMadiShowBothLinesInOneBox) {
         EXPECT_FALSE(row.layout.enabled);
     }
     EXPECT_FALSE(kw8.m->localEthernet.checked);
+}
+
+// Without the ID repair, MADI rows undefined as read are named.
+TEST(Kw8mrfxEditor, UndefinedMadiRowsOfADeviceWithAnIdAreNamed) {
+    CSiltaLocalSettings s = Kw8mrfxRecord();
+    s.madiStreams.entries[1] = s.madiStreams.entries[2] = {255, 255};
+    Kw8mrfxEditor kw8(s);
+    ASSERT_EQ(kw8.host.messages.size(), 1u);
+    EXPECT_EQ(kw8.host.messages[0], u"Undefined setup for ports MADI 1 OUT, MADI 2 IN found - using default values.");
+    EXPECT_EQ(kw8.m->madi[1].channels.SelectedData(), 64);
+    EXPECT_EQ(kw8.m->madi[2].channels.SelectedData(), 64);
 }
 
 // Which layouts each kind offers and which is then selected, from "8 Out Reverse" remembered.

@@ -51,6 +51,23 @@ TEST(LsRulesPortRows, PolicyTableDecidesOfferedAndSelected) {
     }
 }
 
+// A row shown as the device holds it names each layout as a port line does: 254 is
+// "Disabled", a layout without a name its value.
+TEST(LsRulesPortRows, ARowShownAsHeldNamesItsLayout) {
+    struct Case {
+        CSiltaModuleCode held;
+        const char16_t* shown;
+    };
+    const Case cases[] = {{{254, 254}, u"Disabled"}, {{254, 2}, u"8/8 Standard"}, {{0, 9}, u"value 9"}};
+    for (const Case& c : cases) {
+        CLsPortRow row(1431, 1440, 1);
+        row.Fill(kPortsKinds, c.held, kPortsPolicy);
+        row.ShowAsFilled();
+        ASSERT_TRUE(row.layout.HasSelection());
+        EXPECT_EQ(row.layout.items[size_t(row.layout.selected)].text, c.shown);
+    }
+}
+
 // An editor that names what it replaces takes the rules' layout; the row then writes it.
 TEST(LsRulesPortRows, NamingAnUnofferedLayoutTakesTheRulesLayout) {
     CLsPortRow kept(1431, 1440, 1), offered(1432, 1441, 2);

@@ -57,6 +57,47 @@ protected:
     }
 };
 
+// The server drops its default Administrator once another Administrator exists: the
+// dialog's rows show that at once, so no row is left that Modify and Remove would fail on.
+// This client logged in as that default account: the list is read again as the account
+// added, the log-in that the refusal asks for.
+TEST_F(AccountDialogsOnRing, AnAdministratorAddedTakesTheDefaultAdministratorsRowAway) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const auto names = [](CSiltaUserAccountsDlg& dialog) {
+        QStringList out;
+        for (int r = 0; r < dialog.List().RowCount(); ++r)
+            out.push_back(dialog.List().topLevelItem(r)->text(1) + "/" + dialog.List().topLevelItem(r)->text(3));
+        return out;
+    };
+    answers.push_back([&](QDialog& d) {
+        auto& accounts = static_cast<CSiltaUserAccountsDlg&>(d);
+        EXPECT_EQ(names(accounts), QStringList{"Administrator/Administrator"});
+        Click(d, "add");
+        EXPECT_EQ(names(accounts), QStringList{"chief/Administrator"});
+        EXPECT_EQ(Numbers(accounts), Sequence(1));
+        Click(d, "close");
+        return d.result();
+    });
+    answers.push_back([&](QDialog& d) {
+        auto& edit = static_cast<CSiltaUserAccountSettingsDlg&>(d);
+        Retype(d, "c1696", QStringLiteral("chief"));
+        Retype(d, "c1712", QStringLiteral("Chief-pw-1"));
+        ClickRadio(&edit.AdministratorRadio());
+        Click(d, "ok");
+        return d.result();
+    });
+    answers.push_back([&](QDialog& d) {
+        EXPECT_NE(qobject_cast<CSiltaLoginDeniedDlg*>(&d), nullptr) << d.metaObject()->className();
+        Retype(d, "userName", QStringLiteral("chief"));
+        Retype(d, "password", QStringLiteral("Chief-pw-1"));
+        Click(d, "ok");
+        return d.result();
+    });
+    RunCommand(kCmdUserAccounts);
+    for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
+}
+
 TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWhoLogsInAndWhatTheyMayDo) {
     PutServerOnline();
     CSiltaApp& client = MakeApp();

@@ -100,6 +100,27 @@ TEST_F(AppDialogsTest, OptionsCommandStoresOnOkAndKeepsOnCancel) {
     EXPECT_EQ(saved(), std::optional<uint32_t>(27040u));
 }
 
+// Options that cannot be stored (here the user's options file is a folder) are said at
+// once after OK: they would be lost at the next start.
+TEST_F(AppDialogsTest, OptionsThatCannotBeStoredAreSaid) {
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    const std::filesystem::path file = User().Root() / "Software/Siltavox/Client.ini";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocked");
+    answerDialog = [](QDialog& dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    prompt.messages.clear();
+    EXPECT_TRUE(client.OnCommand(kCmdOptions));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "The options could not be stored: they apply until the client ends, and the "
+                                       "next start uses the options stored before.");
+    EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+    std::filesystem::remove_all(file);
+}
+
 TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({}));

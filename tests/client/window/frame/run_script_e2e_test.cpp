@@ -85,16 +85,20 @@ fs::path BuildFolder() { return fs::path(SILTA_CLIENT_EXECUTABLE).parent_path().
 
 // run.sh started in `caller` as its own session, with a temporary folder below `home`, no
 // display, and the environment `extra` on top.
+std::map<std::string, std::string> RunEnvironment(const TempFolder& home) {
+    return {{"SILTAVOX_BUILT", BuildFolder().string()},
+            {"SILTAVOX_PORT", std::to_string(FreePort())},
+            {"TMPDIR", home.Path().string()},
+            {"XDG_CONFIG_HOME", (home.Path() / "config").string()},
+            {"DISPLAY", ""},
+            {"WAYLAND_DISPLAY", ""},
+            {"DBUS_SESSION_BUS_ADDRESS", ""},
+            {"QT_QPA_PLATFORM", ""}};
+}
+
 std::unique_ptr<ServerProcess> StartRun(const TempFolder& home, const fs::path& caller,
                                         std::map<std::string, std::string> extra) {
-    std::map<std::string, std::string> environment = {{"SILTAVOX_BUILT", BuildFolder().string()},
-                                                      {"SILTAVOX_PORT", std::to_string(FreePort())},
-                                                      {"TMPDIR", home.Path().string()},
-                                                      {"XDG_CONFIG_HOME", (home.Path() / "config").string()},
-                                                      {"DISPLAY", ""},
-                                                      {"WAYLAND_DISPLAY", ""},
-                                                      {"DBUS_SESSION_BUS_ADDRESS", ""},
-                                                      {"QT_QPA_PLATFORM", ""}};
+    std::map<std::string, std::string> environment = RunEnvironment(home);
     for (auto& [name, value] : extra) environment[name] = std::move(value);
     return std::make_unique<ServerProcess>(std::vector<std::string>{"bash", SILTA_RUN_SCRIPT}, caller, environment,
                                            "/usr/bin/setsid");
@@ -151,6 +155,28 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
             EXPECT_NE(run->Stderr().find("killing it"), std::string::npos) << run->Stderr();
         }
         // The server's saved data goes with the run's folder.
+        EXPECT_EQ(RunFoldersLeft(home), std::vector<std::string>{});
+    }
+}
+
+// Ctrl+C reaches every process of the run, as a terminal sends it: the run ends with 130,
+// also when it was started where Ctrl+C is ignored (from another script's background).
+TEST(RunScript, CtrlCEndsTheRunWithStatus130) {
+    for (const bool ignoredAtStart : {false, true}) {
+        SCOPED_TRACE(ignoredAtStart ? "started with Ctrl+C ignored" : "started from a terminal");
+        TempFolder home;
+        const std::string start = ignoredAtStart ? "trap '' INT; exec bash \"$0\"" : "trap - INT; exec bash \"$0\"";
+        ServerProcess run({"bash", "-c", start, SILTA_RUN_SCRIPT}, home.Path(), RunEnvironment(home), "/usr/bin/setsid");
+        ASSERT_TRUE(run.Started());
+        const pid_t sid = run.Pid();
+        ASSERT_TRUE(run.WaitForOutput("Stop with Ctrl+C.")) << run.Stdout() << run.Stderr();
+        ASSERT_NE(WaitForProcess(sid, "SiltaServer"), 0);
+        ::kill(-sid, SIGINT);
+        EXPECT_EQ(run.Wait(), std::optional<int>(130)) << run.Stderr();
+        for (const auto& [name, pid] : SessionProcesses(sid)) {
+            ADD_FAILURE() << "left behind: " << name << " " << pid;
+            ::kill(pid, SIGKILL);
+        }
         EXPECT_EQ(RunFoldersLeft(home), std::vector<std::string>{});
     }
 }

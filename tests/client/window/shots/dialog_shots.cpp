@@ -17,6 +17,7 @@ class ShotAccountRequests final : public ISiltaAccountRequests {
 public:
     bool Add(const CSiltaUserAccount&) override { return true; }
     bool Modify(const CSiltaUser&, const CSiltaUserAccount&) override { return true; }
+    bool Read(CSiltaUserList&) override { return false; }
     bool Remove(const CSiltaUser&) override { return true; }
 };
 
