@@ -105,7 +105,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     // written when they are next found. The server reports the setup every device is
     // written with.
     const CSiltaGlobalSetup ring{RingSystemSetup(client), client.globalSetup.inputMap};
-    std::string absent, failed;
+    std::string absent, failed, failedSetup;
     std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
         CSiltaNetworkLock lock(config);
@@ -162,7 +162,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         CSiltaNetworkLock lock(config);
         for (size_t i = 0; i < missed.size(); ++i) {
             const uint8_t id = missed[i];
-            AppendDeviceId(failed, id);
+            AppendDeviceId(i < missedSettings ? failed : failedSetup, id);
             CSiltaDevice* d = config.GetDevice(id);
             if (!d) continue;
             KeepRingSetupWaiting(*d, ring);
@@ -181,6 +181,10 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
                    " (they are read again when they answer and keep the local settings they hold; the system "
                    "setup, the input map and their channel settings are written then, each on the channel it was "
                    "sent for)");
+    if (!failedSetup.empty())
+        LogWarning("The Send All could not write the system setup of " + failedSetup +
+                   " (the system setup and the input map are written while they answer, then their channel "
+                   "settings)");
     SetStatus(p.reply, ServerStatus::Success);
     return true;
 }

@@ -127,15 +127,19 @@ TEST_F(DevicesAway, SendAllTakesADeviceThatMissedALocalSettingOffTheRing) {
         const char* name;
         uint8_t code;
         bool offTheRing;
+        const char* said;
     };
-    const Case cases[] = {{"a local setting", 0x64, true}, {"its system setup", 0x60, false}};
+    const Case cases[] = {{"a local setting", 0x64, true, "could not write the local settings of ID 2"},
+                          {"its system setup", 0x60, false, "could not write the system setup of ID 2"}};
     ring_->SetSilent(kSilent, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         config_.GetDevice(kSilent)->onlineFlag = 1;
         ring_->InjectFault({.device = kSilent, .code = c.code, .kind = sim::SimFaultKind::NoAnswer, .times = 3});
         reply_ = CSiltaBufferReport(40);
+        log_.clear();
         EXPECT_TRUE(CSiltaNetworkWriterAllWS::WriteAll(params_));
+        EXPECT_NE(log_.find(c.said), std::string::npos) << log_;
         EXPECT_EQ(reply_.GetStatus(), 0);
         const CSiltaDevice& d = *config_.GetDevice(kSilent);
         EXPECT_EQ(d.onlineFlag, c.offTheRing ? 0 : 1);
