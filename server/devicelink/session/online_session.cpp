@@ -329,7 +329,9 @@ void CSiltaPSessionOnline::NormalTick() {
         }
         if (polled) {
             // A device that joined may hold changes made while it was away.
-            if (ApplyPresenceChanges(scan)) changeEvent_.Set();
+            bool joined = ApplyPresenceChanges(scan);
+            joined = RescanPcDevice(scan) || joined;
+            if (joined) changeEvent_.Set();
             ClearWrittenGlobalSetups(scan);
             ApplyLinkChanges(scan);
             ReadLevels();
@@ -339,6 +341,25 @@ void CSiltaPSessionOnline::NormalTick() {
         }
     }
     NotifyNetworkChanged();
+}
+
+bool CSiltaPSessionOnline::RescanPcDevice(ScanParameters& scan) {
+    const uint8_t pc = scan.state->pcDeviceId;
+    {
+        CSiltaNetworkLock lock(*scan.configuration);
+        const CSiltaDevice* d = scan.configuration->GetDevice(pc);
+        if (!d || d->onlineFlag || !d->globalSetupWaiting) return false;
+        // As it waits now: the tick's parameters may have been taken before the Send All.
+        scan.globalSetupWaiting[pc] = d->globalSetup;
+    }
+    if (!IsRunning()) return false;
+    bool scanned = false;
+    {
+        std::lock_guard transfer(holder_.TransferLock());
+        scanned = ScanDevice(scan, pc);
+    }
+    if (!scanned || !IsScanRecordConsistent(scan.state->records[pc])) return false;
+    return BringDeviceOnline(scan, pc);
 }
 
 uint32_t CSiltaPSessionOnline::DevicesPerTick(uint32_t updatePeriod, uint32_t deviceCount) {

@@ -105,6 +105,10 @@ private:
     void ReconnectTick();
     void NormalTick();
     void NotifyNetworkChanged();
+    // The PC device, taken off the ring by a Send All's write it missed while the ring
+    // still answers through it, is scanned again at each tick as a device that joins,
+    // until it answers; true when it came online.
+    [[nodiscard]] bool RescanPcDevice(ScanParameters& scan);
 
     // Poll steps (online_session_poll.cpp). Each returns false when an instruction failed.
     void ReadLevels();

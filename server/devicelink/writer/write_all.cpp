@@ -105,7 +105,7 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     // written when they are next found. The server reports the setup every device is
     // written with.
     const CSiltaGlobalSetup ring{RingSystemSetup(client), client.globalSetup.inputMap};
-    std::string absent, failed;
+    std::string absent, failed, failedSetup;
     std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
         CSiltaNetworkLock lock(config);
@@ -149,13 +149,27 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         else
             missed.push_back(id);
     }
+    // A device that missed one of its local settings holds some of them, maybe its old
+    // cards: it is taken off the ring, as one that left it, so that the writer sends it no
+    // channel by the sent cards' numbers; the scan that next finds it answering reads what
+    // it holds, gives it the ring's setup and keeps each waiting value on the channel it
+    // was sent for. One that took them all and missed only its system setup is given the
+    // setup, then its channels, by the writer.
+    const size_t missedSettings = missed.size();
     for (const uint8_t id : written)
         if (!WriteRingSystemSetup(p.link, p.holder, *client.GetDevice(id), ring.system)) missed.push_back(id);
     if (!missed.empty()) {
         CSiltaNetworkLock lock(config);
-        for (const uint8_t id : missed) {
-            AppendDeviceId(failed, id);
-            if (CSiltaDevice* d = config.GetDevice(id)) KeepRingSetupWaiting(*d, ring);
+        for (size_t i = 0; i < missed.size(); ++i) {
+            const uint8_t id = missed[i];
+            AppendDeviceId(i < missedSettings ? failed : failedSetup, id);
+            CSiltaDevice* d = config.GetDevice(id);
+            if (!d) continue;
+            KeepRingSetupWaiting(*d, ring);
+            if (i < missedSettings) {
+                d->onlineFlag = 0;
+                d->alertFlag = 1;
+            }
         }
     }
     if (!absent.empty())
@@ -164,7 +178,13 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
                    "written when they return)");
     if (!failed.empty())
         LogWarning("The Send All could not write the local settings of " + failed +
-                   " (their channel settings, the system setup and the input map are written while they answer)");
+                   " (they are read again when they answer and keep the local settings they hold; the system "
+                   "setup, the input map and their channel settings are written then, each on the channel it was "
+                   "sent for)");
+    if (!failedSetup.empty())
+        LogWarning("The Send All could not write the system setup of " + failedSetup +
+                   " (the system setup and the input map are written while they answer, then their channel "
+                   "settings)");
     SetStatus(p.reply, ServerStatus::Success);
     return true;
 }

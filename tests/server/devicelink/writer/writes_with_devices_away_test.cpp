@@ -117,5 +117,37 @@ TEST_F(DevicesAway, SendAnswersSuccessAndLeavesTheirChannelsWaiting) {
     ExpectChannelsWaiting();
 }
 
+// A device on the ring that misses one write of a Send All: one of its local settings
+// (here its input map, the first) leaves it holding some of them, maybe its old cards, so
+// it is taken off the ring until a scan reads what it holds; one that missed only its
+// system setup holds every local setting sent and stays on the ring for the writer.
+// Either way the ring's setup and its channel settings wait for it.
+TEST_F(DevicesAway, SendAllTakesADeviceThatMissedALocalSettingOffTheRing) {
+    struct Case {
+        const char* name;
+        uint8_t code;
+        bool offTheRing;
+        const char* said;
+    };
+    const Case cases[] = {{"a local setting", 0x64, true, "could not write the local settings of ID 2"},
+                          {"its system setup", 0x60, false, "could not write the system setup of ID 2"}};
+    ring_->SetSilent(kSilent, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config_.GetDevice(kSilent)->onlineFlag = 1;
+        ring_->InjectFault({.device = kSilent, .code = c.code, .kind = sim::SimFaultKind::NoAnswer, .times = 3});
+        reply_ = CSiltaBufferReport(40);
+        log_.clear();
+        EXPECT_TRUE(CSiltaNetworkWriterAllWS::WriteAll(params_));
+        EXPECT_NE(log_.find(c.said), std::string::npos) << log_;
+        EXPECT_EQ(reply_.GetStatus(), 0);
+        const CSiltaDevice& d = *config_.GetDevice(kSilent);
+        EXPECT_EQ(d.onlineFlag, c.offTheRing ? 0 : 1);
+        EXPECT_EQ(d.globalSetupWaiting, 1);
+        EXPECT_EQ(d.dirtyWord & 0x50, 0x50);
+        EXPECT_EQ(d.GetGain(0), 5);
+    }
+}
+
 }  // namespace
 }  // namespace silta
