@@ -3,8 +3,8 @@
 // goes out (the record a Write sends, the row OK stores) is what was opened, but for the
 // values a repair line names and the channel split a write makes.
 //
-// A new seed each run, printed; SILTA_LS_UNTOUCHED_SEED repeats one and
-// SILTA_LS_UNTOUCHED_RUNS multiplies the records (each type once, each editor 12 times a mode).
+// A fixed list of seeds, each printed; SILTA_LS_UNTOUCHED_SEED runs another alone and
+// SILTA_LS_UNTOUCHED_RUNS multiplies its records (each type once, each editor 12 times a mode).
 
 #include <QDialog>
 #include <QPushButton>
@@ -30,6 +30,7 @@
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/widgets/qt_text.h"
 #include "model/settings/settings_wire.h"
+#include "tests/support/run_seeds.h"
 
 namespace silta::test {
 namespace {
@@ -218,15 +219,20 @@ struct UntouchedFinding {
     QString repairs;
 };
 
-class LsUntouchedRandom : public ::testing::Test {
-protected:
-    LsUntouchedRandom() {
-        const char* seedText = std::getenv("SILTA_LS_UNTOUCHED_SEED");
-        seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
-        const char* runsText = std::getenv("SILTA_LS_UNTOUCHED_RUNS");
-        runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
-        std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
+class LsUntouchedRandom : public ::testing::TestWithParam<SeedRun> {
+public:
+    static constexpr const char* kSeedVariable = "SILTA_LS_UNTOUCHED_SEED";
+    static constexpr const char* kRunsVariable = "SILTA_LS_UNTOUCHED_RUNS";
+    // The first two each found an untouched Write that changed a value. Each seed is a case
+    // of its own, which the test's ctest entries share out.
+    static std::vector<SeedRun> Seeds() {
+        return SeedRuns(kSeedVariable, {{2107167924, 8}, {1618593583, 8}, {20261217, 1}, {3141592653, 1}}, kRunsVariable);
     }
+
+protected:
+
+    // One seed's records, with one failure per editor, mode and value.
+    void Walk();
 
     // The types each mode opens an editor on: any code online, the offered ones offline.
     static std::vector<DeviceTypeCode> Types(LsMode mode) {
@@ -319,7 +325,7 @@ protected:
                           << ", sent " << int(f.written) << (f.changed ? ", marked changed" : ", not marked changed")
                           << (f.repairs.isEmpty() ? std::string(", no repair line")
                                                   : ", repair lines: " + f.repairs.toStdString())
-                          << " (repeat: SILTA_LS_UNTOUCHED_SEED=" << seed << ")";
+                          << " (repeat: " << SeedText(kSeedVariable, {seed, runs}, kRunsVariable) << ")";
         }
     }
 
@@ -330,7 +336,7 @@ protected:
     std::vector<UntouchedFinding> findings;
 };
 
-TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+void LsUntouchedRandom::Walk() {
     std::map<std::pair<LsMode, LsEditorKind>, int> opened;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
@@ -368,6 +374,16 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
         EXPECT_GT((opened[{LsMode::kDevice, kind}]), 0) << UntouchedText(EditorKindName(kind));
     Report();
 }
+
+TEST_P(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+    seed = uint32_t(GetParam().seed);
+    runs = GetParam().runs;
+    PrintSeed(kSeedVariable, GetParam(), kRunsVariable);
+    SCOPED_TRACE(SeedText(kSeedVariable, GetParam(), kRunsVariable));
+    Walk();
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, LsUntouchedRandom, testing::ValuesIn(LsUntouchedRandom::Seeds()),
+                         [](const testing::TestParamInfo<SeedRun>& info) { return SeedCaseName(info.param); });
 
 }  // namespace
 }  // namespace silta::test
