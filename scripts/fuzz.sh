@@ -5,11 +5,14 @@
 # number of targets.
 #   scripts/fuzz.sh            60 seconds per target
 #   scripts/fuzz.sh 300        300 seconds per target
+#   scripts/fuzz.sh --build    builds the targets and writes the seeds only
 # SILTA_FUZZ_BUILD_DIR names another build folder, SILTA_FUZZ_JOBS how many targets run at
 # once (each target's output goes to $dir/<target>.log, shown when it fails).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_only=false
+if [ "${1:-}" = --build ]; then build_only=true; shift; fi
 seconds=${1:-60}
 dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${SILTA_FUZZ_JOBS:-2}
@@ -59,6 +62,8 @@ for text in $'\uFEFF#define ScriptVersion 1.1.0\r\nDefaultConfiguration(x){\r\n 
   n=$((n + 1))
   printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE >"$seeds/script_text_fuzz/seed$n"
 done
+
+if $build_only; then exit 0; fi
 
 # New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
 # its input in $dir/ as <target>-crash-*; after the first failing target no other starts.

@@ -4,18 +4,22 @@
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the client core, the platform
 #                                layer and the simulator with their tests (the threaded code)
+#   --build-only                 builds and stops (CI builds the next step while tests run)
 # Randomised tests run their fixed seeds (scripts/explore.sh tries new ones). SILTA_TEST_JOBS
 # sets how many tests run at once (default four a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=release
-case "${1:-}" in
-  --sanitize) mode=asan ;;
-  --tsan) mode=tsan ;;
-  "") ;;
-  *) echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
-esac
+build_only=false
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) mode=asan ;;
+    --tsan) mode=tsan ;;
+    --build-only) build_only=true ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --tsan] [--build-only]" >&2; exit 2 ;;
+  esac
+done
 
 scripts/install-deps.sh
 
@@ -53,6 +57,7 @@ esac
 start=$SECONDS
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
 echo "test.sh: build in $dir took $((SECONDS - start)) s"
+if $build_only; then exit 0; fi
 start=$SECONDS
 status=0
 ${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure "${labels[@]}" || status=$?
