@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ inline std::vector<SeedRun> SeedRuns(const char* variable, std::vector<SeedRun> 
 inline std::string SeedCaseName(const SeedRun& seed) {
     return "seed" + std::to_string(seed.seed) + (seed.runs > 1 ? "x" + std::to_string(seed.runs) : std::string());
 }
+
+// How a test names a seed case on failure (in place of its bytes).
+inline void PrintTo(const SeedRun& seed, std::ostream* out) { *out << SeedCaseName(seed); }
 
 // "VAR=<seed>" (with the runs' variable when it has more than one run): what repeats a run.
 inline std::string SeedText(const char* variable, const SeedRun& seed, const char* runsVariable = nullptr) {
