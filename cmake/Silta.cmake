@@ -4,6 +4,7 @@
 set(SILTA_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
 include(cmake/SiltaBuildSpeed.cmake)
+include(cmake/SiltaTestCosts.cmake)
 
 # silta_library(NAME DIR [DEPS ...]): every .cpp under DIR (recursively) into one static library.
 function(silta_library name dir)
@@ -93,8 +94,35 @@ function(silta_tests_with_main dir main)
   target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
-    add_test(NAME ${dir}/${stem} COMMAND ${target} --silta_file=${stem} --gtest_brief=1)
-    set_tests_properties(${dir}/${stem} PROPERTIES TIMEOUT 300 LABELS ${prefix} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    # A file with shards (cmake/SiltaTestCosts.cmake) is several entries <file>/<k>of<n>,
+    # each running its share of the file's cases, so they run at once.
+    silta_test_shards(shards ${dir}/${stem})
+    set(entries "")
+    if(shards GREATER 1)
+      math(EXPR last "${shards} - 1")
+      foreach(k RANGE ${last})
+        math(EXPR number "${k} + 1")
+        set(entry ${dir}/${stem}/${number}of${shards})
+        add_test(NAME ${entry} COMMAND ${target} --silta_file=${stem} --gtest_brief=1)
+        set_tests_properties(${entry} PROPERTIES
+                             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k}")
+        list(APPEND entries ${entry})
+      endforeach()
+    else()
+      add_test(NAME ${dir}/${stem} COMMAND ${target} --silta_file=${stem} --gtest_brief=1)
+      set_tests_properties(${dir}/${stem} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+      set(entries ${dir}/${stem})
+    endif()
+    set_tests_properties(${entries} PROPERTIES TIMEOUT 300 LABELS ${prefix})
+    # A test that draws its cases from seeds (tests/support/run_seeds.h) carries the label
+    # randomised: scripts/explore.sh runs those on fresh seeds.
+    file(STRINGS ${src} seeded REGEX "SeedRuns\\(|ForEachSeed\\(" LIMIT_COUNT 1)
+    if(seeded)
+      set_property(TEST ${entries} APPEND PROPERTY LABELS randomised)
+    endif()
+    foreach(entry ${entries})
+      silta_test_cost(${entry})
+    endforeach()
   endforeach()
 endfunction()
 

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer)
 # in build-fuzz/ and runs every target for a bounded time from a seed corpus of valid
-# messages: the total is the seconds per target times the number of targets.
+# messages, two targets at a time: the total is the seconds per target times half the
+# number of targets.
 #   scripts/fuzz.sh            60 seconds per target
 #   scripts/fuzz.sh 300        300 seconds per target
-# SILTA_FUZZ_BUILD_DIR names another build folder.
+#   scripts/fuzz.sh --build    builds the targets and writes the seeds only
+# SILTA_FUZZ_BUILD_DIR names another build folder, SILTA_FUZZ_JOBS how many targets run at
+# once (each target's output goes to $dir/<target>.log, shown when it fails).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_only=false
+if [ "${1:-}" = --build ]; then build_only=true; shift; fi
 seconds=${1:-60}
 dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
+jobs=${SILTA_FUZZ_JOBS:-2}
 # Every tests/fuzz/*_fuzz.cpp is a target; a target without seeds of its own starts from
 # those of a target that reads the same messages.
 targets=()
@@ -57,16 +63,47 @@ for text in $'\uFEFF#define ScriptVersion 1.1.0\r\nDefaultConfiguration(x){\r\n 
   printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE >"$seeds/script_text_fuzz/seed$n"
 done
 
+if $build_only; then exit 0; fi
+
 # New finds go to each target's corpus folder; the seeds stay as written. A crash leaves
-# its input in $dir/ as <target>-crash-*, and the first failing target ends the run.
-for target in "${targets[@]}"; do
-  corpus="$dir/corpus/$target"
+# its input in $dir/ as <target>-crash-*; after the first failing target no other starts.
+fuzz_target() {
+  local target=$1 corpus="$dir/corpus/$1"
   mkdir -p "$corpus"
-  folders=("$corpus")
+  local folders=("$corpus")
   for from in "$target" "${shared_seeds[$target]:-}"; do
     if [ -n "$from" ] && [ -d "$seeds/$from" ]; then folders+=("$seeds/$from"); fi
   done
-  echo "fuzz.sh: $target for $seconds s"
   "$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -artifact_prefix="$dir/$target-" "${folders[@]}"
+    -artifact_prefix="$dir/$target-" "${folders[@]}" >"$dir/$target.log" 2>&1
+}
+
+declare -A running=()
+failed=()
+# Waits for one running target and reports it.
+reap() {
+  local pid status=0
+  wait -n -p pid "${!running[@]}" || status=$?
+  local target=${running[$pid]}
+  unset "running[$pid]"
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz.sh: $target passed: $(grep -E '^Done [0-9]+ runs' "$dir/$target.log" || tail -1 "$dir/$target.log")"
+  else
+    echo "fuzz.sh: $target FAILED (status $status); its log, $dir/$target.log, ends:"
+    tail -60 "$dir/$target.log"
+    failed+=("$target")
+  fi
+}
+
+for target in "${targets[@]}"; do
+  while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
+  [ "${#failed[@]}" -eq 0 ] || break
+  echo "fuzz.sh: $target for $seconds s"
+  fuzz_target "$target" &
+  running[$!]=$target
 done
+while [ "${#running[@]}" -gt 0 ]; do reap; done
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "fuzz.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi

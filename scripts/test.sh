@@ -4,20 +4,28 @@
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the client core, the platform
 #                                layer and the simulator with their tests (the threaded code)
+#   --build-only                 builds and stops (CI builds the next step while tests run)
+# Randomised tests run their fixed seeds (scripts/explore.sh tries new ones). SILTA_TEST_JOBS
+# sets how many tests run at once (default four a core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=release
-case "${1:-}" in
-  --sanitize) mode=asan ;;
-  --tsan) mode=tsan ;;
-  "") ;;
-  *) echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2; exit 2 ;;
-esac
+build_only=false
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) mode=asan ;;
+    --tsan) mode=tsan ;;
+    --build-only) build_only=true ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --tsan] [--build-only]" >&2; exit 2 ;;
+  esac
+done
 
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# The tests mostly wait (server start-ups, polls, time-outs), so several share a core.
+test_jobs=${SILTA_TEST_JOBS:-$((jobs * 4))}
 targets=()
 labels=()
 runner=()
@@ -27,8 +35,9 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF >/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    # silta-shots renders every screen once, in the release run.
-    labels=(-LE '^client_shots$')
+    # silta-shots renders every screen once, in the release run; the set-up script's test runs
+    # no code of ours, so it has nothing for the sanitizers to check.
+    labels=(-LE '^(client_shots|scripts)$')
     ;;
   tsan)
     dir=build-tsan
@@ -45,5 +54,12 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja >/dev/null
     ;;
 esac
+start=$SECONDS
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
-${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" -j "$jobs" --output-on-failure "${labels[@]}"
+echo "test.sh: build in $dir took $((SECONDS - start)) s"
+if $build_only; then exit 0; fi
+start=$SECONDS
+status=0
+${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure "${labels[@]}" || status=$?
+echo "test.sh: tests in $dir ($test_jobs at a time) took $((SECONDS - start)) s"
+exit "$status"

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A bound for waits that should end at once; only reached when the code under test hangs.
-inline constexpr auto kHangGuard = 20s;
+// Generous: with four tests a core and several suites at once, a client's start-up alone
+// took over 20 s.
+inline constexpr auto kHangGuard = 60s;
 
 inline const std::u16string kAdminPassword = u"admin-pw";
 

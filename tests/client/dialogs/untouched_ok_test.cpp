@@ -1,9 +1,10 @@
 // Every dialog with an OK, opened on seeded random records and closed with OK untouched,
 // stores what it opened: a value the controls cannot show is kept, and an OK the dialog
 // refuses names the value in its message. Records are drawn from the whole range their
-// files, devices or settings can hold. SILTA_UNTOUCHED_SEED=<n> repeats a failing run; a
-// failure prints the seed and the field. A dialog class added to client/dialogs must be
-// covered here or listed among the dialogs whose OK stores no record.
+// files, devices or settings can hold. A fixed list of seeds, each printed;
+// SILTA_UNTOUCHED_SEED=<n> runs another alone; a failure prints the seed and the field. A
+// dialog class added to client/dialogs must be covered here or listed among the dialogs
+// whose OK stores no record.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include "client/dialogs/user_account_dialog.h"
 #include "silta_source_root.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support/run_seeds.h"
 #include "tests/support/text.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -47,22 +49,25 @@ namespace {
 
 constexpr int kRounds = 40;
 
-uint32_t RunSeed() {
-    if (const char* fixed = std::getenv("SILTA_UNTOUCHED_SEED")) return uint32_t(std::strtoul(fixed, nullptr, 10));
-    return std::random_device{}();
-}
+constexpr const char* kUntouchedSeedVariable = "SILTA_UNTOUCHED_SEED";
+
+std::vector<test::SeedRun> UntouchedOkSeeds() { return test::SeedRuns(kUntouchedSeedVariable, {{20261216}, {2718281828}}); }
 
 class UntouchedOk : public ::testing::Test {
 protected:
-    UntouchedOk() : seed_(RunSeed()), rng_(seed_) {}
+    UntouchedOk() : seeds_(UntouchedOkSeeds()), rng_(uint32_t(seeds_.front().seed)) {}
 
-    // Runs `round` kRounds times, each under the seed that repeats it.
+    // Runs `round` kRounds times from each seed of the list, each time under the seed that repeats it.
     void Rounds(const std::function<void()>& round) {
-        for (int i = 0; i < kRounds && !HasFailure(); ++i) {
-            const uint32_t seed = seed_ + uint32_t(i);
-            rng_.seed(seed);
-            SCOPED_TRACE(testing::Message() << "SILTA_UNTOUCHED_SEED=" << seed_ << " round " << i << " (seed " << seed << ")");
-            round();
+        for (const test::SeedRun& start : seeds_) {
+            test::PrintSeed(kUntouchedSeedVariable, start);
+            for (int i = 0; i < kRounds && !HasFailure(); ++i) {
+                const uint32_t seed = uint32_t(start.seed) + uint32_t(i);
+                rng_.seed(seed);
+                SCOPED_TRACE(testing::Message() << test::SeedText(kUntouchedSeedVariable, start) << " round " << i
+                                                << " (seed " << seed << ")");
+                round();
+            }
         }
     }
 
@@ -90,7 +95,7 @@ protected:
     }
 
     test::CSiltaScriptedPrompt prompt_;
-    uint32_t seed_;
+    std::vector<test::SeedRun> seeds_;
     std::mt19937 rng_;
 };
 

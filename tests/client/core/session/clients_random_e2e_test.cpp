@@ -6,8 +6,8 @@
 // every client holds what the server holds, and each client's last value of a channel is
 // the server's unless a later frame in the server's order gave the channel another value.
 //
-// The seed is new each run and printed with any failure; SILTA_RANDOM_SEED=<seed> makes
-// the same choices again (the threads' timing still varies).
+// A fixed list of seeds, each printed; SILTA_RANDOM_SEED=<seed> runs another alone, and
+// makes a printed run's choices again (the threads' timing still varies).
 
 #include <gtest/gtest.h>
 
@@ -110,8 +110,8 @@ int WriterOf(const EditKey& key, const std::string& value) {
     return step % kClients;
 }
 
-TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWriteUnlessAnotherCameAfter) {
-    const uint64_t seed = RunSeed();
+// One run from `seed`.
+void RunFrom(uint64_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (SILTA_RANDOM_SEED=" + std::to_string(seed) + " repeats it)");
     std::mt19937_64 random(seed);
     const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
@@ -244,6 +244,10 @@ TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWr
             }
         }
     }
+}
+
+TEST(ClientsRandomEndToEnd, EveryClientEndsWithTheServersValuesAndKeepsItsLastWriteUnlessAnotherCameAfter) {
+    ForEachSeed({{20261217}}, RunFrom);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 // and each answered Send told a client is held by its device unless a later change in the
 // server's order replaced it; a Send answered with a failure changed nothing.
 //
-// The seed is new each run and printed with any failure; SILTA_RANDOM_SEED=<seed> makes
-// the same choices again (the threads' timing still varies).
+// A fixed list of seeds, each printed; SILTA_RANDOM_SEED=<seed> runs another alone, and
+// makes a printed run's choices again (the threads' timing still varies).
 
 #include <gtest/gtest.h>
 
@@ -222,8 +222,8 @@ struct SentValues {
     std::map<EditKey, std::string> values;
 };
 
-TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwapsOutagesAndStops) {
-    const uint64_t seed = RunSeed();
+// One run from `seed`.
+void RunFrom(uint64_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (SILTA_RANDOM_SEED=" + std::to_string(seed) + " repeats it)");
     std::mt19937_64 random(seed);
     const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
@@ -569,6 +569,10 @@ TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwap
                     << KeyText(key) << " = " << value;
         }
     }
+}
+
+TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwapsOutagesAndStops) {
+    ForEachSeed({{20261217}}, RunFrom);
 }
 
 }  // namespace

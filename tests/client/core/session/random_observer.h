@@ -1,8 +1,10 @@
 #pragma once
-// Pieces of the randomised end-to-end runs: the run's seed, logging a whole client in as
+// Pieces of the randomised end-to-end runs: the run's seeds, logging a whole client in as
 // Administrator, running a menu command, and an observer online on the server directly
 // that applies every frame in the order the server sent it and records, for the values a
 // run follows, each change and whose echo it was.
+
+#include <gtest/gtest.h>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,15 +30,23 @@
 #include "tests/client/core/session/e2e_client.h"
 #include "tests/support/bytes.h"
 #include "tests/support/frame_socket.h"
+#include "tests/support/run_seeds.h"
 #include "tests/support/text.h"
 
 namespace silta::test::random_run {
 
 inline const std::u16string kAdmin = u"Administrator";
 
-inline uint64_t RunSeed() {
-    if (const char* given = std::getenv("SILTA_RANDOM_SEED"); given && *given) return std::strtoull(given, nullptr, 10);
-    return std::random_device{}() * 0x100000000ULL + std::random_device{}();
+inline constexpr const char* kSeedVariable = "SILTA_RANDOM_SEED";
+
+// Runs `run` on each of the `fixed` seeds, or on SILTA_RANDOM_SEED's alone, each printed as it
+// starts; a fatal failure ends the list.
+inline void ForEachSeed(std::vector<SeedRun> fixed, const std::function<void(uint64_t)>& run) {
+    for (const SeedRun& start : SeedRuns(kSeedVariable, std::move(fixed))) {
+        PrintSeed(kSeedVariable, start);
+        run(start.seed);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 inline void LogIn(Client& client) {

@@ -3,8 +3,8 @@
 // goes out (the record a Write sends, the row OK stores) is what was opened, but for the
 // values a repair line names and the channel split a write makes.
 //
-// A new seed each run, printed; SILTA_LS_UNTOUCHED_SEED repeats one and
-// SILTA_LS_UNTOUCHED_RUNS multiplies the records (each type once, each editor 12 times a mode).
+// A fixed list of seeds, each printed; SILTA_LS_UNTOUCHED_SEED runs another alone and
+// SILTA_LS_UNTOUCHED_RUNS multiplies its records (each type once, each editor 12 times a mode).
 
 #include <QDialog>
 #include <bitset>
@@ -37,6 +37,7 @@
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/settings/settings_wire.h"
+#include "tests/support/run_seeds.h"
 
 namespace silta::test {
 namespace {
@@ -225,15 +226,20 @@ struct UntouchedFinding {
     QString repairs;
 };
 
-class LsUntouchedRandom : public ::testing::Test {
-protected:
-    LsUntouchedRandom() {
-        const char* seedText = std::getenv("SILTA_LS_UNTOUCHED_SEED");
-        seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
-        const char* runsText = std::getenv("SILTA_LS_UNTOUCHED_RUNS");
-        runs = runsText ? std::max(1, std::atoi(runsText)) : 1;
-        std::printf("[ seed     ] SILTA_LS_UNTOUCHED_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
+class LsUntouchedRandom : public ::testing::TestWithParam<SeedRun> {
+public:
+    static constexpr const char* kSeedVariable = "SILTA_LS_UNTOUCHED_SEED";
+    static constexpr const char* kRunsVariable = "SILTA_LS_UNTOUCHED_RUNS";
+    // The first two each found an untouched Write that changed a value. Each seed is a case
+    // of its own, which the test's ctest entries share out.
+    static std::vector<SeedRun> Seeds() {
+        return SeedRuns(kSeedVariable, {{2107167924, 8}, {1618593583, 8}, {20261217, 1}, {3141592653, 1}}, kRunsVariable);
     }
+
+protected:
+
+    // One seed's records, with one failure per editor, mode and value.
+    void Walk();
 
     // The types each mode opens an editor on: any code online; offline every code a chooser of
     // any configuration kind offers.
@@ -335,7 +341,7 @@ protected:
                           << ", sent " << int(f.written) << (f.changed ? ", marked changed" : ", not marked changed")
                           << (f.repairs.isEmpty() ? std::string(", no repair line")
                                                   : ", repair lines: " + f.repairs.toStdString())
-                          << " (repeat: " << seedVariable << "=" << seed << ")";
+                          << " (repeat: " << SeedText(seedVariable, {seed, runs}, kRunsVariable) << ")";
         }
     }
 
@@ -363,7 +369,7 @@ protected:
     std::vector<UntouchedFinding> findings;
 };
 
-TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+void LsUntouchedRandom::Walk() {
     std::map<std::pair<LsMode, LsEditorKind>, int> opened;
     uint32_t record = 0;
     for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
@@ -394,22 +400,29 @@ TEST_F(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt)
     Report();
 }
 
+TEST_P(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+    seed = uint32_t(GetParam().seed);
+    runs = GetParam().runs;
+    PrintSeed(kSeedVariable, GetParam(), kRunsVariable);
+    SCOPED_TRACE(SeedText(kSeedVariable, GetParam(), kRunsVariable));
+    Walk();
+}
+INSTANTIATE_TEST_SUITE_P(Seeds, LsUntouchedRandom, testing::ValuesIn(LsUntouchedRandom::Seeds()),
+                         [](const testing::TestParamInfo<SeedRun>& info) { return SeedCaseName(info.param); });
+
 // A configuration device of the same type, drawn at random, pasted into every online editor and
 // written: what goes out is what was pasted, but for what the write does not carry, a value the
 // editor does not paste (no control of its field the person can use) and what a line shown at
 // the Paste names. The Paste's lines name the pasted values, never those as opened.
 //
-// A fixed seed, printed; SILTA_LS_PASTE_SEED runs another and SILTA_LS_UNTOUCHED_RUNS
-// multiplies the records.
+// A fixed list of seeds, each printed; SILTA_LS_PASTE_SEED runs another alone and
+// SILTA_LS_UNTOUCHED_RUNS multiplies its records.
 class LsPasteRandom : public LsUntouchedRandom {
-protected:
-    static constexpr uint32_t kFixedSeed = 6802;
+public:
+    static constexpr const char* kPasteSeedVariable = "SILTA_LS_PASTE_SEED";
+    static std::vector<SeedRun> PasteSeeds() { return SeedRuns(kPasteSeedVariable, {{6802, 1}}, kRunsVariable); }
 
-    LsPasteRandom() {
-        const char* seedText = std::getenv("SILTA_LS_PASTE_SEED");
-        seed = seedText && *seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : kFixedSeed;
-        std::printf("[ seed     ] SILTA_LS_PASTE_SEED=%u SILTA_LS_UNTOUCHED_RUNS=%d\n", seed, runs);
-    }
+protected:
 
     struct PasteRun {
         bool placed = false;                      // a configuration can hold the type
@@ -591,7 +604,11 @@ protected:
     }
 };
 
-TEST_F(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste) {
+TEST_P(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste) {
+    seed = uint32_t(GetParam().seed);
+    runs = GetParam().runs;
+    PrintSeed(kPasteSeedVariable, GetParam(), kRunsVariable);
+    SCOPED_TRACE(SeedText(kPasteSeedVariable, GetParam(), kRunsVariable));
     std::map<std::pair<LsMode, LsEditorKind>, int> pasted;
     std::set<std::pair<LsMode, LsEditorKind>> offered;
     uint32_t record = 0;
@@ -616,8 +633,10 @@ TEST_F(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste
     // Every editor with a Paste whose type a configuration holds took one in each mode.
     for (const auto& [mode, kind] : offered)
         EXPECT_GT((pasted[{mode, kind}]), 0) << UntouchedText(EditorKindName(kind)) << " " << UntouchedModeName(mode);
-    Report("differs from what was pasted, with no line at the Paste,", "SILTA_LS_PASTE_SEED");
+    Report("differs from what was pasted, with no line at the Paste,", kPasteSeedVariable);
 }
+INSTANTIATE_TEST_SUITE_P(Seeds, LsPasteRandom, testing::ValuesIn(LsPasteRandom::PasteSeeds()),
+                         [](const testing::TestParamInfo<SeedRun>& info) { return SeedCaseName(info.param); });
 
 }  // namespace
 }  // namespace silta::test

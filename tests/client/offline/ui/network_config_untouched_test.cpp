@@ -1,6 +1,7 @@
 // The configuration dialog opened on seeded random rings and closed with OK untouched
-// leaves the script byte-identical, or refuses with a message. SILTA_UNTOUCHED_SEED=<n>
-// repeats a failing run; a failure prints the seed and the first script line that changed.
+// leaves the script byte-identical, or refuses with a message. A fixed list of seeds, each
+// printed; SILTA_UNTOUCHED_SEED=<n> runs another alone; a failure prints the seed and the
+// first script line that changed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "client/offline/ui/network_config_dialog.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/support/run_seeds.h"
 #include "tests/support/text.h"
 #include "tests/support_gui/prompt_fake.h"
 
@@ -36,14 +38,17 @@ std::string FirstChangedLine(const std::u16string& before, const std::u16string&
     }
 }
 
-TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
-    const char* fixed = std::getenv("SILTA_UNTOUCHED_SEED");
-    const uint32_t seed = fixed ? uint32_t(std::strtoul(fixed, nullptr, 10)) : std::random_device{}();
+constexpr const char* kNetworkUntouchedSeedVariable = "SILTA_UNTOUCHED_SEED";
+
+// Twenty rings drawn from `start`.
+void OkUntouchedRings(const test::SeedRun& start) {
+    test::PrintSeed(kNetworkUntouchedSeedVariable, start);
+    const uint32_t seed = uint32_t(start.seed);
     int accepted = 0;
     for (int round = 0; round < 20 && !testing::Test::HasFailure(); ++round) {
         std::mt19937 rng(seed + uint32_t(round));
         const auto below = [&rng](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
-        SCOPED_TRACE(testing::Message() << "SILTA_UNTOUCHED_SEED=" << seed << " round " << round);
+        SCOPED_TRACE(testing::Message() << test::SeedText(kNetworkUntouchedSeedVariable, start) << " round " << round);
         auto network = plantest::VariedPlanNetwork();
         ASSERT_TRUE(network);
         for (uint8_t slot = 0; slot < 24; ++slot) {
@@ -80,6 +85,11 @@ TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
         EXPECT_FALSE(dialog.Result().changed);
     }
     EXPECT_GT(accepted, 0) << "every round was refused: the rings test nothing";
+}
+
+TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
+    for (const test::SeedRun& start : test::SeedRuns(kNetworkUntouchedSeedVariable, {{20261215}, {1414213562}}))
+        OkUntouchedRings(start);
 }
 
 }  // namespace

@@ -141,11 +141,14 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         }
         if (row.stopServer) ::kill(server, SIGSTOP);
 
-        const auto signalled = std::chrono::steady_clock::now();
         run->Signal(SIGTERM);
         EXPECT_TRUE(run->Wait().has_value()) << run->Stderr();
-        // Each process gets a few seconds; a stopped server takes them all.
-        EXPECT_LT(std::chrono::steady_clock::now() - signalled, row.stopServer ? 12s : 8s) << run->Stderr();
+        // Each process gets a few seconds to end on its signal: only a stopped server is
+        // killed after them (counted, not timed: under load the seconds stretch).
+        const std::string said = run->Stderr();
+        size_t kills = 0;
+        for (size_t at = said.find("killing it"); at != std::string::npos; at = said.find("killing it", at + 1)) ++kills;
+        EXPECT_EQ(kills, row.stopServer ? 1u : 0u) << said;
         const auto left = SessionProcesses(sid);
         for (const auto& [name, pid] : left) {
             ADD_FAILURE() << "left behind: " << name << " " << pid;

@@ -1,0 +1,59 @@
+# Test costs: ctest -j starts the costliest tests first, so the longest do not start last
+# and hold the run's end. A build with a test run behind it (Testing/Temporary/CTestCostData.txt)
+# uses its measured times instead; a fresh clone has none and uses these.
+# Seconds of a release run on two cores; tests not listed cost by kind.
+set(silta_test_costs
+  client/localsettings/forms/untouched_random_test 120  # its shards: two seeds of eight runs
+  client/window/pages/slow_link_names_e2e_test 39
+  server/core/process_e2e_test 34
+  client/window/shots 25
+  client/core/session/devices_random_e2e_test 19
+  server/devicelink/ports/port_ethernet_test 15
+  client/window/frame/application_test 13
+  server/core/process_away_test 11
+  client/window/frame/client_e2e_test 11
+  client/window/frame/run_script_e2e_test 10
+  client/localsettings/forms/ls_framework_e2e_test 9
+  client/window/frame/client_signal_e2e_test 8
+  scripts/install_deps_test 8
+  server/core/process_send_e2e_test 7
+  client/core/session/clients_random_e2e_test 7
+  server/core/process_command_line_test 6
+)
+
+# Test files whose cases run as several ctest entries at once: the file and the number.
+set(silta_test_shard_counts
+  client/localsettings/forms/untouched_random_test 4  # a seed a case, two of them long
+)
+
+# silta_test_shards(OUT FILE): how many entries FILE's cases run in (1: one).
+function(silta_test_shards out test)
+  list(FIND silta_test_shard_counts ${test} at)
+  set(${out} 1 PARENT_SCOPE)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET silta_test_shard_counts ${at} count)
+    set(${out} ${count} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# silta_test_cost(TEST): TEST's COST from the table, else by kind: the end-to-end and process
+# tests start the real server, the others are short.
+function(silta_test_cost test)
+  string(REGEX REPLACE "/[0-9]+of[0-9]+$" "" file ${test})
+  list(FIND silta_test_costs ${file} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET silta_test_costs ${at} cost)
+  elseif(file MATCHES "_e2e_test$|/process_[^/]*_test$")
+    set(cost 5)
+  else()
+    set(cost 1)
+  endif()
+  set_tests_properties(${test} PROPERTIES COST ${cost})
+  # A long test's hang guard grows with it: under load it gets a small share of a core.
+  math(EXPR guard "${cost} * 8")
+  if(guard GREATER 300)
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${guard})
+  endif()
+endfunction()
