@@ -22,6 +22,7 @@
 #include "model/protocol/server_frame.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/server_process_reads.h"
+#include "tests/support/run_seeds.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test::ring_setup_random {
@@ -42,15 +43,11 @@ constexpr int kTicks = 80;
 
 // Seeds 4, 9 and 11 found a device given a setup the ring no longer had; a seed that fails
 // later joins the list.
-constexpr uint64_t kSeeds[] = {4, 9, 11, 67};
+constexpr const char* kSeedVariable = "SILTA_RANDOM_SEED";
 
-std::vector<uint64_t> SeedsOfRun() {
-    if (const char* given = std::getenv("SILTA_RANDOM_SEED"); given && *given)
-        return {std::strtoull(given, nullptr, 10)};
-    return {std::begin(kSeeds), std::end(kSeeds)};
-}
+std::vector<SeedRun> SeedsOfRun() { return SeedRuns(kSeedVariable, {{4, 1}, {9, 1}, {11, 1}, {67, 1}}); }
 
-class ProcessRingSetupRandom : public ::testing::TestWithParam<uint64_t> {
+class ProcessRingSetupRandom : public ::testing::TestWithParam<SeedRun> {
 protected:
     uint8_t Ask(uint8_t code, CSiltaNetwork* network = nullptr) {
         if (code == 34) {
@@ -81,8 +78,9 @@ protected:
 };
 
 TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndStops) {
-    const uint64_t seed = GetParam();
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (SILTA_RANDOM_SEED=" + std::to_string(seed) + " repeats it)");
+    const uint64_t seed = GetParam().seed;
+    PrintSeed(kSeedVariable, GetParam());
+    SCOPED_TRACE(SeedText(kSeedVariable, GetParam()));
     std::mt19937_64 random(seed);
     const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
     ASSERT_NE(server.Port(), 0);
@@ -233,6 +231,6 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ProcessRingSetupRandom, ::testing::ValuesIn(SeedsOfRun()),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+                         [](const auto& info) { return SeedCaseName(info.param); });
 
 }  // namespace silta::test::ring_setup_random
