@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "client/core/connection/commands_server.h"
@@ -19,46 +20,71 @@ namespace {
 
 const CSiltaUser kSendAdministrator{u"Administrator", kAdminPassword};
 
-TEST(WorkstationSend, ADeviceAwayGivesSendAndSendAllAnAnswerShown) {
-    for (const bool all : {false, true}) {
-        SCOPED_TRACE(all ? "Send All" : "Send");
-        SimulatedServer ring(kOwnSettingsRing);  // ID 3 switched off
-        ASSERT_NE(ring.Port(), 0);
-        // The server holds the ring's configuration and is offline, as a workstation client
-        // that went offline leaves it.
-        const auto [written, online] =
-            ConfigureAndPutOnline(ring.Port(), kSendAdministrator, {{5, 0}, {30, 1}, {6, 2}, {6, 3}}, 1);
-        ASSERT_EQ(written, 32);
-        ASSERT_EQ(online, 0) << ring.Stderr();
-        {
-            CSiltaServer admin;
-            admin.SetAddress(u"127.0.0.1", ring.Port());
-            CSiltaSCommandSetServerOffline::CIn offline;
-            offline.user = &kSendAdministrator;
-            ASSERT_EQ(RequestStatus(admin, offline), 0) << ring.Stderr();
-        }
-
-        Client client(ring.Port());
+// The ring with ID 3 switched off, its configuration on the server, which is offline as a
+// workstation client that went offline leaves it; the client offline in workstation mode
+// with the same network.
+class WorkstationSendRing {
+public:
+    WorkstationSendRing() : client(ring.Port()) {
         client.options.WorkstationMode = 1;
         client.options.name = kSendAdministrator.name;
         client.options.password = kSendAdministrator.password;
         client.options.CredentialsKnown = true;
         client.server.SetUser(client.options);
-        {
-            CSiltaNetworkLock lock(client.doc.network);
-            for (const auto& [type, slot] : {std::pair{5, 0}, {30, 1}, {6, 2}, {6, 3}})
-                ASSERT_TRUE(client.doc.network.SetDevice(uint8_t(type), uint8_t(slot)));
-        }
-        client.ui.answers = {RunnerAnswer::kYes};  // "Proceed anyway?"
+        CSiltaNetworkLock lock(client.doc.network);
+        for (const auto& [type, slot] : {std::pair{5, 0}, {30, 1}, {6, 2}, {6, 3}})
+            EXPECT_TRUE(client.doc.network.SetDevice(uint8_t(type), uint8_t(slot)));
+    }
+    void Configure() {
+        ASSERT_NE(ring.Port(), 0);
+        const auto [written, online] =
+            ConfigureAndPutOnline(ring.Port(), kSendAdministrator, {{5, 0}, {30, 1}, {6, 2}, {6, 3}}, 1);
+        ASSERT_EQ(written, 32);
+        ASSERT_EQ(online, 0) << ring.Stderr();
+        CSiltaServer admin;
+        admin.SetAddress(u"127.0.0.1", ring.Port());
+        CSiltaSCommandSetServerOffline::CIn offline;
+        offline.user = &kSendAdministrator;
+        ASSERT_EQ(RequestStatus(admin, offline), 0) << ring.Stderr();
+    }
+    // Runs the command with the answers given; what the runner showed, one text a line.
+    std::string Run(uint32_t command, std::deque<RunnerAnswer> answers) {
+        client.ui.messages.clear();
+        client.ui.answers = std::move(answers);
         SetProcessRequestRunner(&client.runner());
-        (void)client.commands.OnCommand(all ? kCmdSendAll : kCmdSend);
+        (void)client.commands.OnCommand(command);
         SetProcessRequestRunner(nullptr);
         std::string shown;
         for (const auto& m : client.ui.messages) shown += Narrow(m.text) + "\n";
-        // The discrepancy names the device away, for Send before its "Proceed anyway?".
-        ASSERT_FALSE(client.ui.messages.empty()) << "nothing shown\n" << ring.Stderr();
-        EXPECT_NE(shown.find("Device ID 3 is absent."), std::string::npos) << shown;
+        return shown;
     }
+
+    SimulatedServer ring{kOwnSettingsRing};
+    Client client;
+};
+
+TEST(WorkstationSend, ADeviceAwayGivesSendAndSendAllAnAnswerShown) {
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "Send All" : "Send");
+        WorkstationSendRing t;
+        ASSERT_NO_FATAL_FAILURE(t.Configure());
+        const std::string shown = t.Run(all ? kCmdSendAll : kCmdSend, {RunnerAnswer::kYes});  // "Proceed anyway?"
+        // The discrepancy names the device away, for Send before its "Proceed anyway?".
+        EXPECT_NE(shown.find("Device ID 3 is absent."), std::string::npos) << shown << t.ring.Stderr();
+    }
+}
+
+// Found with the test above: after "Proceed anyway?" the forced Send is answered 0 and shows
+// nothing, yet the devices on the ring still differ from the network sent (a second Send
+// names the same discrepancies). The answer comes from the server's forced network write;
+// enabled once that write says what it left out.
+TEST(WorkstationSend, DISABLED_AForcedSendWithADeviceAwayWritesThePresentDevicesOrSaysWhy) {
+    WorkstationSendRing t;
+    ASSERT_NO_FATAL_FAILURE(t.Configure());
+    const std::string forced = t.Run(kCmdSend, {RunnerAnswer::kYes});
+    const std::string again = t.Run(kCmdSend, {RunnerAnswer::kNo});
+    const bool said = forced.find("Proceed anyway?\n") + std::string("Proceed anyway?\n").size() < forced.size();
+    EXPECT_TRUE(said || again.find("different settings") == std::string::npos) << forced << "---\n" << again;
 }
 
 }  // namespace
