@@ -77,25 +77,31 @@ void AppendPortDifferences(std::u16string& text, const CSiltaDevice& d, const CS
 bool ReportNetworkDiscrepancy(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNetwork* network,
                               RequestReportData& data, RequestStatusReport& report) {
     if (!ReadScanState(reply, data)) return false;
-    std::u16string text = u"Network discrepancy.\n";
+    const std::u16string heading = u"Network discrepancy.\n";
+    std::u16string text = heading;
     {
         // This runs on the runner's worker thread while the document may change.
         std::optional<CSiltaNetworkLock> lock;
         if (network) lock.emplace(*network);
-        for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i) {
-            const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
-            const CSiltaDeviceScanRecord& s = data.scanState.records[size_t(i)];
-            if (d && s.present) {
-                if (d->typeCode != s.typeCode) {
-                    AppendFormat(text, u"Device %s has different type.\n", {Arg(GetDeviceIdName(d->id))});
-                } else if (status == 2) {
-                    AppendPortDifferences(text, *d, s);
+        // 34 names types and presence; when neither differs (a forced Send refused for
+        // ports or cards) it names those instead.
+        for (const bool ports : {status == 2, true}) {
+            for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i) {
+                const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
+                const CSiltaDeviceScanRecord& s = data.scanState.records[size_t(i)];
+                if (d && s.present) {
+                    if (d->typeCode != s.typeCode) {
+                        AppendFormat(text, u"Device %s has different type.\n", {Arg(GetDeviceIdName(d->id))});
+                    } else if (ports) {
+                        AppendPortDifferences(text, *d, s);
+                    }
+                } else if (d) {
+                    AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
+                } else if (s.present) {
+                    AppendFormat(text, u"Device %s is present.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
                 }
-            } else if (d) {
-                AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
-            } else if (s.present) {
-                AppendFormat(text, u"Device %s is present.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
             }
+            if (ports || text != heading) break;
         }
     }
     if (status == 2) {

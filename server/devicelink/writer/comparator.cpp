@@ -98,6 +98,16 @@ bool CSiltaNetworkComparator::CompareWithScan(const ScanComparison& c) {
     return false;
 }
 
+bool CSiltaNetworkComparator::CanForceWrite(const ScanComparison& c) {
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const bool present = c.state->records[id].present != 0;
+        if (!c.network->GetDevice(id) || (present && CompareDeviceWithRecord(id, c))) continue;
+        ReportScanState(c.reply, ServerStatus::TypesDiffer, *c.state);
+        return false;
+    }
+    return true;
+}
+
 bool CSiltaNetworkComparator::CompareDevices(uint8_t id, const OnlineWriteParameters& p) {
     const CSiltaDevice* a = p.client->GetDevice(id);
     const CSiltaDevice* b = p.configuration->GetDevice(id);

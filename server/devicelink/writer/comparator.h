@@ -37,6 +37,11 @@ public:
     // status 2 (34 types-only) with the scan state.
     [[nodiscard]] static bool CompareWithScan(const ScanComparison& c);
     [[nodiscard]] static bool CompareDeviceWithRecord(uint8_t id, const ScanComparison& c);
+    // A forced write goes on past devices found but not sent. A sent device that would not
+    // hold what was sent refuses it before anything is written, status 34 with the scan
+    // state: one absent or of another type, and for a full comparison (a Send, which
+    // writes no ports or cards) one with other ports or card.
+    [[nodiscard]] static bool CanForceWrite(const ScanComparison& c);
     // The client's network against the configuration, for the IDs the account can see;
     // strict while online. Status 2 with the configuration as a scan state. Takes the
     // configuration's lock.

@@ -64,7 +64,7 @@ bool CSiltaNetworkWriterAllWS::ScanCompareAndWriteAll(ScanParameters& p, const C
     if (!Scan(p)) return false;
     const CSiltaNetworkScanState& state = *p.state;
     const ScanComparison typesOnly{&sent, &state, p.link.reply, 1};
-    if (!force && !CompareWithScan(typesOnly)) return false;
+    if (force ? !CanForceWrite(typesOnly) : !CompareWithScan(typesOnly)) return false;
     if (!CheckPcEmulationHazard(p.link.reply, KindOf(p.link), state.records[state.pcDeviceId].typeCode,
                                 state.pcDeviceId, sent, true))
         return false;

@@ -22,7 +22,8 @@ namespace silta {
 class CSiltaNetworkWriterAllWS : public CSiltaNetworkComparator, public CSiltaNetworkScannerA {
 public:
     // The task's whole offline Send All: light scan, unless `force` CompareWithScan
-    // types-only, the hazard check, WriteAllDevices. A forced Send All is not compared.
+    // types-only, the hazard check, WriteAllDevices. A forced one is refused only for a
+    // sent device absent or of another type (CanForceWrite).
     [[nodiscard]] bool ScanCompareAndWriteAll(ScanParameters& p, const CSiltaNetwork& sent, bool force);
     // Online Send All. False, with nothing changed, on status 34, 35 or 31 (the session
     // does not hold the port). Once the configuration is replaced it answers status 0:

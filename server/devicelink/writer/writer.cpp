@@ -62,7 +62,8 @@ bool CSiltaNetworkWriter::ScanCompareAndWrite(ScanParameters& p, const CSiltaNet
     p.systemSetupToWrite = nullptr;
     if (!Scan(p)) return false;
     const CSiltaNetworkScanState& state = *p.state;
-    if (!force && !CompareWithScan({&sent, &state, p.link.reply, 0})) return false;
+    const ScanComparison full{&sent, &state, p.link.reply, 0};
+    if (force ? !CanForceWrite(full) : !CompareWithScan(full)) return false;
     const PortKind kind = p.link.port ? p.link.port->Kind() : PortKind::Usb;
     if (!CheckPcEmulationHazard(p.link.reply, kind, state.records[state.pcDeviceId].typeCode, state.pcDeviceId,
                                 sent, true))

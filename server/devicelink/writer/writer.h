@@ -22,7 +22,8 @@ public:
     [[nodiscard]] static bool WriteDevices(const CSiltaNetwork& network, const CSiltaNetworkScanState& state,
                                            const DeviceLinkContext& link);
     // The task's whole offline Send: Scan (the skip-map flag set, nothing written), then
-    // unless `force` CompareWithScan (status 2), the hazard check (35), WriteDevices.
+    // unless `force` CompareWithScan (status 2), the hazard check (35), WriteDevices. A
+    // forced one writes no device that differs, so one that does refuses it (CanForceWrite).
     [[nodiscard]] bool ScanCompareAndWrite(ScanParameters& p, const CSiltaNetwork& sent, bool force);
 
     // Online Send. Returns false, with nothing changed, on status 2 (comparison, not

@@ -156,8 +156,18 @@ TEST_F(NetworkCommands, NetworkWriteAllOfflineReplacesTheConfiguration) {
 }
 
 TEST_F(NetworkCommands, WorkstationWritesReachTheRingAndNotifyNoOne) {
+    // The ring as a workstation reads it, so that even the Send (which writes no ports)
+    // has every device to write; then a gain the ring does not hold.
+    {
+        CSiltaNetworkLock lock(sent_);
+        ASSERT_TRUE(sent_.SetDevice(5, 0));
+    }
+    const auto read = server_.Connect()->Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &sent_}));
+    ASSERT_EQ(StatusOf(read), 0);
+    NetworkReply data{&sent_};
+    ASSERT_TRUE(Decode(*read, 2, data));
+    for (uint8_t slot : {1, 2}) sent_.GetDevice(slot)->SetGain(0, 5);
     auto watcher = server_.ConnectOnline();
-    BuildSent(sent_, 5);
     struct Row {
         uint8_t code;
         std::vector<uint8_t> reply;

@@ -156,6 +156,15 @@ const DiscrepancyCase kDiscrepancies[] = {
          s.records[1].typeCode = kFxCard;
      },
      u"Device ID 2 has different type.\n"},
+    // A forced Send refused for ports alone: 34 names them, there being nothing else to name.
+    {"status 34 names ports when no type or presence differs", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[0] = {3, 1};
+         Mirror(s, Add(n, kUb5, 1));
+         s.records[1].consoleCard.number = 3;
+     },
+     u"ID 1-KW57 has different settings for port A\nID 2-UB5 has different card settings\n"},
 };
 
 TEST(DiscrepancyReport, ComparesTheRingWithTheConfiguration) {

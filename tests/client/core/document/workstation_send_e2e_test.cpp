@@ -78,7 +78,7 @@ TEST(WorkstationSend, ADeviceAwayGivesSendAndSendAllAnAnswerShown) {
 // nothing, yet the devices on the ring still differ from the network sent (a second Send
 // names the same discrepancies). The answer comes from the server's forced network write;
 // enabled once that write says what it left out.
-TEST(WorkstationSend, DISABLED_AForcedSendWithADeviceAwayWritesThePresentDevicesOrSaysWhy) {
+TEST(WorkstationSend, AForcedSendWithADeviceAwayWritesThePresentDevicesOrSaysWhy) {
     WorkstationSendRing t;
     ASSERT_NO_FATAL_FAILURE(t.Configure());
     const std::string forced = t.Run(kCmdSend, {RunnerAnswer::kYes});

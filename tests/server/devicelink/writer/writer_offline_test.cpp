@@ -139,7 +139,7 @@ TEST_F(Offline, SendAllStopsAtTheFirstFailedInstruction) {
     EXPECT_EQ(std::count(writes.begin(), writes.end(), Write{0, 0x60}), 0);
 }
 
-TEST_F(Offline, SendAllComparesTypesOnlyUnlessForced) {
+TEST_F(Offline, SendAllComparesTypesOnlyAndRefusesAnotherTypeEvenForced) {
     Ring(kOfflineTwo);
     // Another port layout passes the types-only comparison.
     sent_.GetDevice(1)->SetPortModule(0, {1, 0});
@@ -160,13 +160,13 @@ TEST_F(Offline, SendAllComparesTypesOnlyUnlessForced) {
     ASSERT_TRUE(ReadNetworkScanState(b, told));
     EXPECT_EQ(told.records[1].typeCode, 6);
 
-    // ... and written when forced.
+    // ... and refused when forced too: the device would keep its own type, so a write
+    // answered 0 would not leave it holding what was sent.
     reply_ = CSiltaBufferReport(7);
     ring_->ClearLog();
-    EXPECT_TRUE(writer.ScanCompareAndWriteAll(params_, sent_, true)) << int(reply_.GetStatus());
-    EXPECT_EQ(reply_.GetStatus(), 0);
-    const std::vector<Write> writes = Writes();
-    EXPECT_NE(std::find(writes.begin(), writes.end(), Write{1, 0x60}), writes.end());
+    EXPECT_FALSE(writer.ScanCompareAndWriteAll(params_, sent_, true));
+    EXPECT_EQ(reply_.GetStatus(), 34);
+    EXPECT_TRUE(Writes().empty()) << Text(Writes());
 }
 
 TEST_F(Offline, SendComparesWithTheScanWhereUndefinedPairsAgree) {
@@ -192,6 +192,75 @@ TEST_F(Offline, SendWritesMapAndEmulationFirstThenChannels) {
     ASSERT_TRUE(writer.ScanCompareAndWrite(params_, sent_, false)) << int(reply_.GetStatus());
     const std::vector<Write> expected{{0, 0x64}, {0, 0x0A}, {1, 0x64}, {1, 0x0A}, {0, 0x10}, {1, 0x10}};
     EXPECT_EQ(Text(Writes()), Text(expected));
+}
+
+// A forced Send or Send All answers 0 only when every device sent now holds what was
+// sent; otherwise it answers why (34, the scan state) and writes nothing. Each way a sent
+// device can differ from the ring, applied to each device the ring holds and to each ID it
+// lacks, through both writers.
+TEST_F(Offline, AForcedWriteAnswersWhatTheDevicesHold) {
+    using Differ = void (*)(CSiltaNetwork&, uint8_t);
+    struct Way {
+        const char* name;
+        Differ apply;
+        bool onTheRing;  // applied to the IDs the ring holds, else to those it lacks
+    };
+    const Way ways[] = {
+        {"absent", [](CSiltaNetwork& n, uint8_t id) { ASSERT_TRUE(n.SetDevice(6, id)); }, false},
+        {"another type", [](CSiltaNetwork& n, uint8_t id) { ASSERT_TRUE(n.SetDevice(7, id)); }, true},
+        {"another card", [](CSiltaNetwork& n, uint8_t id) { n.GetDevice(id)->SetPortModule(0, {1, 0}); }, true},
+    };
+    using Write = bool (*)(ScanParameters&, const CSiltaNetwork&);
+    const std::pair<const char*, Write> writers[] = {
+        {"Send", [](ScanParameters& p, const CSiltaNetwork& n) { return CSiltaNetworkWriter().ScanCompareAndWrite(p, n, true); }},
+        {"Send All",
+         [](ScanParameters& p, const CSiltaNetwork& n) {
+             return CSiltaNetworkWriterAllWS().ScanCompareAndWriteAll(p, n, true);
+         }},
+    };
+    const sim::SimRingDescription layout = [] {
+        sim::SimRingDescription d;
+        std::string error;
+        EXPECT_TRUE(sim::ParseRing(kOfflineTwo, d, error)) << error;
+        return d;
+    }();
+    for (const auto& [request, write] : writers) {
+        for (const Way& way : ways) {
+            for (uint8_t id = 0; id < 4; ++id) {
+                const bool onRing = std::ranges::any_of(layout.devices, [&](const auto& d) { return d.id == id; });
+                if (onRing != way.onTheRing) continue;
+                SCOPED_TRACE(std::string(request) + ", " + way.name + ", ID " + std::to_string(id));
+                sent_.DeleteDevices();  // read afresh from the ring
+                Ring(kOfflineTwo);
+                way.apply(sent_, id);
+                reply_ = CSiltaBufferReport(7);
+                const bool answered = write(params_, sent_);
+                EXPECT_EQ(answered, reply_.GetStatus() == 0);
+                if (!answered) {
+                    EXPECT_EQ(reply_.GetStatus(), 34);
+                    EXPECT_TRUE(Writes().empty()) << "a refusal changed the ring: " << Text(Writes());
+                    continue;
+                }
+                // What the ring holds now, read back.
+                CSiltaNetwork held;
+                CSiltaNetworkScanState scan;
+                InitNetworkScanState(scan);
+                CSiltaBufferReport ignored(7);
+                ScanParameters read = params_;
+                read.state = &scan;
+                read.link.reply = &ignored;
+                read.configuration = &held;
+                ASSERT_TRUE(CSiltaNetworkReader().ScanAndRead(read)) << int(ignored.GetStatus());
+                for (uint8_t d = 0; d < CSiltaNetwork::kSlotCount; ++d) {
+                    const CSiltaDevice* mine = sent_.GetDevice(d);
+                    if (!mine) continue;
+                    const CSiltaDevice* there = held.GetDevice(d);
+                    ASSERT_NE(there, nullptr) << "answered 0 with ID " << int(d) << " not written";
+                    EXPECT_TRUE(DevicesMatch(*there, *mine)) << "ID " << int(d) << " does not hold what was sent";
+                }
+            }
+        }
+    }
 }
 
 // Writing a PC device set to console emulation of brand 1 over RS232 would cut the link.
