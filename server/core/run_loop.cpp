@@ -110,6 +110,8 @@ bool CSiltaServer::Run() {
         LogWarning("The interface port option names no known port");
     if (parts_.session) parts_.session->SetUpdateReceiver(this);
 
+    // Found before a client can make a save of its own, whose temporary file is no leftover.
+    const std::vector<std::filesystem::path> leftovers = FindSaveLeftovers(setup_.dataFolder, MachineSettings(setup_));
     bool started = pool_.Start();
     if (!started) LogError("The notification thread could not be started");
     started = started && StartWinsock() && OpenListener();
@@ -122,7 +124,7 @@ bool CSiltaServer::Run() {
     }
     // Only now: a second server on these folders has failed to listen by this point,
     // so no save of a running one is in flight.
-    (void)RemoveSaveLeftovers(setup_.dataFolder, MachineSettings(setup_));
+    (void)RemoveSaveLeftovers(leftovers);
     while (WaitForWork() == Wake::Update) (void)parts_.BroadcastNetworkUpdate();
     const bool saved = Shutdown();
     SetListening(0, true);

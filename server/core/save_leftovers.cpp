@@ -60,9 +60,9 @@ std::vector<std::filesystem::path> FindSaveLeftovers(const std::filesystem::path
     return found;
 }
 
-size_t RemoveSaveLeftovers(const std::filesystem::path& dataFolder, const SettingsStore& machineSettings) {
+size_t RemoveSaveLeftovers(const std::vector<std::filesystem::path>& found) {
     size_t removed = 0;
-    for (const auto& file : FindSaveLeftovers(dataFolder, machineSettings)) {
+    for (const auto& file : found) {
         std::error_code ec;
         if (std::filesystem::remove(file, ec)) ++removed;
     }

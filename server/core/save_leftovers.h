@@ -17,7 +17,7 @@ class SettingsStore;
 std::vector<std::filesystem::path> FindSaveLeftovers(const std::filesystem::path& dataFolder,
                                                      const SettingsStore& machineSettings);
 
-// Removes them and logs how many went; the number removed.
-size_t RemoveSaveLeftovers(const std::filesystem::path& dataFolder, const SettingsStore& machineSettings);
+// Removes the files `found` (FindSaveLeftovers' list) and logs how many went; the number removed.
+size_t RemoveSaveLeftovers(const std::vector<std::filesystem::path>& found);
 
 }  // namespace silta

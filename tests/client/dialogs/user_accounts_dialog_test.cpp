@@ -64,8 +64,20 @@ protected:
         return out;
     }
 
+    // The scripted server answers the account changes only, so the copy that follows them does
+    // not read the list back (a read nobody answers would wait on the runner's retries).
+    struct ChangesOnly final : ISiltaAccountRequests {
+        CSiltaRunnerAccountRequests runner;
+        bool Add(const CSiltaUserAccount& account) override { return runner.Add(account); }
+        bool Modify(const CSiltaUser& oldUser, const CSiltaUserAccount& account) override {
+            return runner.Modify(oldUser, account);
+        }
+        bool Remove(const CSiltaUser& user) override { return runner.Remove(user); }
+        bool Read(CSiltaUserList&) override { return false; }
+    };
+
     CSiltaUserAccountsModel model;
-    CSiltaRunnerAccountRequests requests;
+    ChangesOnly requests;
     test::CSiltaScriptedPrompt prompt;
     std::function<int(QDialog&)> run;
     std::unique_ptr<CSiltaUserAccountsDlg> dialog;
