@@ -166,7 +166,7 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 }
 
 // Statuses 41, 42 and 43: a file the server could not save; the byte says why. 41 and 42
-// refused the change; 43 made it but the server forgets it when it stops, and a second
+// refused the change; 43 made it but the server holds it only until it stops, and a second
 // byte gives the status the change had (32: the devices were not written).
 bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
     uint8_t fault = 0;

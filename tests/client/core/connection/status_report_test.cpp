@@ -118,18 +118,17 @@ const ReplyCase kCases[] = {
      kStyleError},
     {"options not saved, no reason", 42, "", 26, u"Invalid buffer content.", kStyleError},
     {"configuration not saved, disk full", 43, "04 00", 43,
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.\nThe disk of the server's data folder is full.",
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.\n"
+     u"The disk of the server's data folder is full.",
      kStyleWarning},
     {"configuration not saved, server offline", 43, "05 20", 43,
      u"Server is found offline. Only server configuration was updated.\n"
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.\nThe server's configuration script Silta.tqs could not be written.",
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.\n"
+     u"The server's configuration script Silta.tqs could not be written.",
      kStyleWarning},
     {"configuration not saved, no status behind", 43, "04", 26, u"Invalid buffer content.", kStyleError},
     {"configuration not saved, a reason of a later server", 43, "09 00", 43,
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.",
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.",
      kStyleWarning},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
