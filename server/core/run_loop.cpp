@@ -235,7 +235,7 @@ bool CSiltaServer::Shutdown() {
     ok = pool_.Stop() && ok;
     if (parts_.session) {
         parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
-        ok = parts_.session->Stop(nullptr) && ok;
+        ok = parts_.session->Stop(nullptr, true) && ok;
     }
     // A script on disk that could not be read at start is kept, not overwritten.
     if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) && !configuration_.IsKeepingUnreadableScript()) {
