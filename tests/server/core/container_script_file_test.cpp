@@ -537,7 +537,7 @@ TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced)
     config.Network().name = u"Typed";
     EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
     EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
-    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::WriteFailed);
+    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::FolderInPlace);
     const std::string said = "The configuration could not be saved to " + ScriptPath().string();
     EXPECT_NE(log_.find(said), std::string::npos) << log_;
     EXPECT_EQ(log_.find(said), log_.rfind(said)) << "said once\n" << log_;
