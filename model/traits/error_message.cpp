@@ -63,7 +63,7 @@ constexpr std::array<std::u16string_view, 44> kTexts = {
     /* 41 */ u"The server could not save the user accounts.\nThe accounts were left as they were.",
     /* 42 */ u"The server could not save its options.\nThe options were left as they were.",
     /* 43 */ u"The server could not save its configuration.\n"
-             u"The change is in force, but the server forgets it when it stops.",
+             u"The server holds the change only until it stops.",
 };
 
 }  // namespace

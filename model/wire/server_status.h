@@ -79,14 +79,23 @@ enum class AccountsSaveFault : uint8_t {
     // The accounts file is kept because its passwords are sealed with a key that is not
     // the one in the key file.
     KeyDiffers = 6,
+    // A folder stands where the file belongs.
+    FolderInPlace = 7,
+    // The file's folder is on a file system mounted read-only.
+    ReadOnlyFileSystem = 8,
+    // The file's path, or where its link leads, is in a folder that does not exist.
+    NoFolder = 9,
 };
 
 // The fault of a save that failed with `error` (an errno value).
 constexpr AccountsSaveFault SaveFaultOfError(int error) {
     switch (error) {
         case EACCES:
-        case EPERM:
-        case EROFS: return AccountsSaveFault::NotWritable;
+        case EPERM: return AccountsSaveFault::NotWritable;
+        case EROFS: return AccountsSaveFault::ReadOnlyFileSystem;
+        case EISDIR: return AccountsSaveFault::FolderInPlace;
+        case ENOENT:
+        case ENOTDIR: return AccountsSaveFault::NoFolder;
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return AccountsSaveFault::DiskFull;

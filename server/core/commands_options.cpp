@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -59,8 +60,11 @@ std::optional<AccountsSaveFault> SaveOptions(const CSiltaServerParts& server, Op
                                               : SettingsStore(SettingsScope::Machine);
     errno = 0;
     if (options.Save(store)) return std::nullopt;
-    const int error = errno;
+    int error = errno;
     const auto file = store.KeyFile(Options::kSettingsKey);
+    // A folder in the file's place fails its read, which leaves no errno that says so.
+    std::error_code ec;
+    if (file && std::filesystem::is_directory(*file, ec)) error = EISDIR;
     LogError("The server options were not saved to " + (file ? file->string() : store.Root().string()) +
              (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
              "; the options are left as they were");

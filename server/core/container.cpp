@@ -41,8 +41,10 @@ std::optional<std::string> CSiltaServerConfiguration::SaveProblem() const {
     std::error_code ec;
     const auto type = std::filesystem::status(*target, ec).type();
     if (type == std::filesystem::file_type::directory) return std::string("it is a folder, not a file");
-    std::filesystem::path folder = target->parent_path();
-    if (folder.empty()) folder = ".";
+    // Named whole: "." or a relative data folder says nothing in a log.
+    const std::filesystem::path parent = target->parent_path();
+    std::filesystem::path folder = std::filesystem::absolute(parent.empty() ? "." : parent, ec).lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
     if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
@@ -124,21 +126,32 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         }
         {
             std::scoped_lock save(saveLock_);
+            fileText_ = kept;
             keptText_ = std::move(kept);
         }
         keepUnreadable_ = true;
-        LogError("The configuration script " + (dangling ? *dangling : path.string()) + " was not loaded: " +
-                 std::string(why) + ". The configuration is left as it was; the " + (dangling ? "link" : "file") +
-                 " is kept until the configuration changes" +
-                 (dangling ? ", which is then saved where it leads." : "."));
+        if (dangling)
+            LogError("The configuration script " + *dangling +
+                     ": the server starts with an empty configuration and keeps the link, and the first change to "
+                     "the configuration is saved where the link leads.");
+        else
+            LogError("The configuration script " + path.string() + " was not loaded because " + std::string(why) +
+                     ": the server starts with an empty configuration and keeps the file until the configuration "
+                     "changes.");
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
+    std::u16string loaded;
     {
         // Shown as set until each device's first read says what it holds.
         CSiltaNetworkLock lock(network_);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
             if (CSiltaDevice* device = network_.GetDevice(slot)) device->shownFromScript = 1;
+        WriteServerConfigurationScript(network_, loaded);
+    }
+    {
+        std::scoped_lock save(saveLock_);
+        fileText_ = std::move(loaded);
     }
     return ScriptLoadResult::kLoaded;
 }
@@ -159,6 +172,7 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     // network a client sent, what an online start read): only the configuration the
     // failed load left keeps the unreadable file.
     const bool replacesKeptFile = keepUnreadable_;
+    if (cause == ScriptSaveCause::kProgramStop && fileText_ == text) return true;  // nothing changed
     if (cause == ScriptSaveCause::kRoutine && keepUnreadable_ && text == keptText_) {
         lastSaveFault_ = AccountsSaveFault::None;  // nothing since the load to lose
         LogWarning("The configuration was not saved: " + path.string() +
@@ -170,7 +184,11 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         const int error = errno;
         const AccountsSaveFault fault = SaveFaultOfError(error);
         // The first failure says what it costs; later ones only that it goes on.
-        if (lastSaveFault_.exchange(fault) == AccountsSaveFault::None)
+        const bool first = lastSaveFault_.exchange(fault) == AccountsSaveFault::None;
+        if (cause == ScriptSaveCause::kProgramStop)
+            LogError("The configuration could not be saved to " + Shown(path) + " (" + std::strerror(error) +
+                     "): the changes made to it since it was last saved are lost as the server program stops.");
+        else if (first)
             LogError("The configuration could not be saved to " + Shown(path) + " (" + std::strerror(error) +
                      "): changes made to it hold only until the server stops, and clients are told so.");
         else
@@ -179,6 +197,7 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     }
     lastSaveFault_ = AccountsSaveFault::None;
     writtenGeneration_ = generation;
+    fileText_ = std::move(text);
     if (replacesKeptFile) {
         keepUnreadable_ = false;
         keptText_.clear();

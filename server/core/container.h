@@ -38,7 +38,10 @@ namespace silta {
 
 enum class ScriptSaveCause {
     kChanged,  // a client's change was applied (NetworkWrite, NetworkWriteAll, ...)
-    kRoutine,  // the session stopped, the server shuts down: nothing new was asked for
+    kRoutine,  // the session stopped: nothing new was asked for
+    // The server program ends: written only when the configuration differs from what the
+    // file was last loaded or saved with; no client hears of a failure any more.
+    kProgramStop,
 };
 
 enum class ScriptLoadResult {
@@ -107,6 +110,9 @@ private:
     uint64_t writtenGeneration_ = 0;  // under saveLock_: the text on disk
     std::atomic<bool> keepUnreadable_{false};
     std::u16string keptText_;         // under saveLock_: the configuration the failed load left
+    // Under saveLock_: the configuration the file was last loaded or saved with (the kept
+    // one while an unreadable file is kept); none before either.
+    std::optional<std::u16string> fileText_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
 };
 

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -236,10 +237,10 @@ bool CSiltaServer::Shutdown() {
     ok = pool_.Stop() && ok;
     if (parts_.session) {
         parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
-        ok = parts_.session->Stop(nullptr) && ok;
+        ok = parts_.session->Stop(nullptr, true) && ok;
     }
     // A script on disk that could not be read at start is kept, not overwritten.
-    if (!configuration_.SaveScript(ScriptSaveCause::kRoutine) && !configuration_.IsKeepingUnreadableScript()) {
+    if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) && !configuration_.IsKeepingUnreadableScript()) {
         LogError("The configuration script could not be saved");
         ok = false;
     }
@@ -253,8 +254,18 @@ bool CSiltaServer::Shutdown() {
         LogError("The user list could not be saved");
         ok = false;
     }
+    // Options the settings file already holds whole, each value as the server has it, are
+    // not written again: a read-only folder or a full disk then costs nothing at a stop.
     SettingsStore settings = MachineSettings(setup_);
-    if (!options_.Save(settings)) {
+    // ClientUpdateTimeout is set by hand only: the server never writes it.
+    CSiltaOptionsServer held;
+    std::vector<OptionsLoadIssue> issues;
+    const bool loaded = held.Load(settings, &issues) || (!issues.empty() &&
+                        std::all_of(issues.begin(), issues.end(), [](const OptionsLoadIssue& issue) {
+                            return issue.missing && issue.name == "ClientUpdateTimeout";
+                        }));
+    const bool unchanged = loaded && held == options_;
+    if (!unchanged && !options_.Save(settings)) {
         LogError("The server options could not be saved");
         ok = false;
     }

@@ -166,7 +166,7 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 }
 
 // Statuses 41, 42 and 43: a file the server could not save; the byte says why. 41 and 42
-// refused the change; 43 made it but the server forgets it when it stops, and a second
+// refused the change; 43 made it but the server holds it only until it stops, and a second
 // byte gives the status the change had (32: the devices were not written).
 bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
     uint8_t fault = 0;
@@ -181,16 +181,25 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
         u"The accounts file could not be written.",
         u"The accounts file is sealed with another key than the server's key file: put back the key file it "
         u"was sealed with.",
+        u"A folder stands in the place of the accounts file.",
+        u"The server's data folder is on a read-only file system.",
+        u"The accounts file, or the file its link leads to, is in a folder that does not exist.",
     };
     constexpr std::u16string_view kOptionsWhy[] = {
         u"", u"", u"", u"The server may not write its settings folder.", u"The disk of the server's settings is full.",
-        u"The server's settings file could not be written.",
+        u"The server's settings file could not be written.", u"",
+        u"A folder stands in the place of the server's settings file.",
+        u"The server's settings folder is on a read-only file system.",
+        u"The server's settings file, or the file its link leads to, is in a folder that does not exist.",
     };
     constexpr std::u16string_view kConfigurationWhy[] = {
         u"", u"", u"",
         u"The server may not write its configuration script Silta.tqs or its data folder.",
         u"The disk of the server's data folder is full.",
-        u"The server's configuration script Silta.tqs could not be written.",
+        u"The server's configuration script Silta.tqs could not be written.", u"",
+        u"A folder stands in the place of the configuration script Silta.tqs.",
+        u"The server's data folder is on a read-only file system.",
+        u"The configuration script Silta.tqs, or the file its link leads to, is in a folder that does not exist.",
     };
     using Texts = std::span<const std::u16string_view>;
     const Texts why = status == 41 ? Texts(kAccountsWhy) : status == 42 ? Texts(kOptionsWhy) : Texts(kConfigurationWhy);

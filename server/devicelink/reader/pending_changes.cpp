@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/traits/device_type_traits.h"
+#include "model/traits/gain_text.h"
 #include "platform/log.h"
 #include "platform/settings_text.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
@@ -177,6 +178,20 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device) {
     return text;
 }
 
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds) {
+    const bool one = devices == 1;
+    const std::string device = one ? "the device" : "the devices";
+    const std::string own = one ? "its own values" : "their own values";
+    if (programEnds)
+        return "The server program stops with changes not yet written to " + ids +
+               ". They are forgotten as the program stops: the saved configuration shows them as set until " + device +
+               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + ".";
+    return "The server went offline with changes not yet written to " + ids + ". They wait for " + device +
+           " and are written when the server is online again and finds " + (one ? "it" : "them") +
+           " on the ring. If the server program stops first, they are forgotten: " + device +
+           (one ? " keeps " : " keep ") + own + ", which replace them when " + (one ? "it is" : "they are") + " read. Not yet written: " + what + ".";
+}
+
 ShownValues NoteShownValues(const CSiltaDevice& device) {
     ShownValues shown;
     if (!device.shownFromScript) return shown;
@@ -199,18 +214,29 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
     const size_t channels = std::min(identities.size(), before.channels.size());
     std::string text;
     const auto add = [&](const std::string& what) { text += (text.empty() ? "" : "; ") + what; };
+    // Both values, so that whoever reads the log can tell what was replaced.
+    const auto gainText = [](int8_t gain) { return settings_text::ToUtf8(FormatGainDb(gain)).value_or("?"); };
+    const auto routeText = [](const CSiltaChannelSource& source) {
+        if (source.device == CSiltaChannelSource::kNoDevice || source.channel == CSiltaChannelSource::kNoChannel)
+            return std::string("no route");
+        return "the route from ID " + std::to_string(source.device + 1) + " channel " +
+               std::to_string(source.channel + 1);
+    };
     for (size_t i = 0; i < channels; ++i) {
         const int ch = int(i);
         const ShownValues::Channel& was = before.channels[i];
         const ChannelIdentity& what = identities[i];
         if (what.role == 0) continue;  // no channel a user sets
-        uint8_t flags = 0;
-        if (device.HasGain(ch) && GainTheDeviceHolds(device, ch) != was.gain) flags |= kChannelFlagGainPad;
+        std::string values;
+        const auto value = [&](const std::string& part) { values += (values.empty() ? "" : "; ") + part; };
+        if (const int8_t held = GainTheDeviceHolds(device, ch); device.HasGain(ch) && held != was.gain)
+            value("gain " + gainText(was.gain) + ", the device holds " + gainText(held));
         CSiltaChannelSource source;
         device.GetSource(ch, source);
-        if (what.role == 2 && source != was.source) flags |= kChannelFlagSource;
-        if (!flags) continue;
-        add(DescribeChannel(what, device.GetIndexInGroup(ch), ch, flags, u""));
+        if (what.role == 2 && source != was.source)
+            value(routeText(was.source) + ", the device holds " + routeText(source));
+        if (values.empty()) continue;
+        add(DescribeChannel(what, device.GetIndexInGroup(ch), ch, 0, u"") + " (" + values + ")");
     }
     int video = 0;
     // The video outputs the type has (the map's read covers 40-79 for every video type).

@@ -63,11 +63,17 @@ void KeepWaitingChangesOfSameKind(CSiltaDevice& device, uint8_t id, const Waitin
 // (route); 3 video routes; the ring's system setup and input map"; empty when nothing.
 std::string DescribeWaitingChanges(const CSiltaDevice& device);
 
+// The Warning of a stop that leaves changes waiting for `devices` devices, named in `ids`
+// ("ID 2, ID 5"), with `what` waits for each: a stop of the session keeps them waiting
+// for the next start, a stop of the server program forgets them.
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds);
+
 // The values shown for a device whose values came from the configuration script at the
 // server's start (shownFromScript), noted before its first read. After that read, the
-// log names those the device's own replaced: gains as the device holds them, routes and
-// video routes, which the script keeps for every channel (PAD and phantom power only
-// for some connectors, so they are not compared). The device is then no longer marked.
+// log names those the device's own replaced, with the value shown and the one the device
+// holds: gains as the device holds them, routes and video routes, which the script keeps
+// for every channel (PAD and phantom power only for some connectors, so they are not
+// compared). The device is then no longer marked.
 struct ShownValues {
     struct Channel {
         int8_t gain = 0;

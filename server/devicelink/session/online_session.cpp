@@ -43,8 +43,9 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
 // At Stop: the devices that changes still wait for (not on the ring, or not written
 // to), and what waits, which the next start's read keeps and writes. A stop of the
 // server program forgets them: the script keeps the values as set, not that they wait.
-void SayWhatWaits(CSiltaNetwork& network) {
+void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
     std::string ids, what;
+    int devices = 0;
     {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
@@ -52,14 +53,11 @@ void SayWhatWaits(CSiltaNetwork& network) {
             if (!device || !(HasPendingChanges(*device) || device->globalSetupWaiting)) continue;
             const std::string id = "ID " + std::to_string(slot + 1);
             ids += (ids.empty() ? "" : ", ") + id;
+            ++devices;
             what += (what.empty() ? "" : "; ") + id + ": " + DescribeWaitingChanges(*device);
         }
     }
-    if (!ids.empty())
-        LogWarning("The server went offline with changes not yet written to " + ids +
-                   ". They wait for the devices and are written when the server is online again and finds them "
-                   "on the ring. If the server program stops first, they are forgotten: the devices keep their own "
-                   "values, which replace them when the devices are read. Not yet written: " + what + ".");
+    if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds));
 }
 
 }  // namespace
@@ -175,13 +173,13 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     return true;
 }
 
-bool CSiltaPSessionOnline::Stop(CSiltaBufferReport* reply) {
+bool CSiltaPSessionOnline::Stop(CSiltaBufferReport* reply, bool programEnds) {
     std::lock_guard startStop(startStopLock_);
-    const bool ok = StopLocked(reply);
+    const bool ok = StopLocked(reply, programEnds);
     return ok;
 }
 
-bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
+bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply, bool programEnds) {
     const bool threads = pollThread_.joinable() || writerThread_.joinable();
     if (!online_.load() && !threads) return holder_.CloseSessionPort();
 
@@ -212,7 +210,7 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply) {
     writerRan_ = false;
     if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
     if (!holder_.CloseSessionPort()) result = false;
-    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline) SayWhatWaits(*network);
+    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline) SayWhatWaits(*network, programEnds);
 
     SetReconnectionFlag(false);
     online_.store(false);

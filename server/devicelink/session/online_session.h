@@ -65,8 +65,9 @@ public:
     [[nodiscard]] bool Start(const SessionStartParameters& params);
     // Ends the threads, sends what is still dirty, closes the port and takes the
     // configuration offline, whatever fails on the way. With a reply: status 0, or 20
-    // when a step failed (the configuration is still offline then).
-    [[nodiscard]] bool Stop(CSiltaBufferReport* reply = nullptr);
+    // when a step failed (the configuration is still offline then). `programEnds`: the
+    // server program stops, which forgets what still waits for a device.
+    [[nodiscard]] bool Stop(CSiltaBufferReport* reply = nullptr, bool programEnds = false);
 
     // Normal mode <-> reconnection mode (the poll thread switches). Switching to the
     // mode the session is in only re-arms the timer.
@@ -93,7 +94,7 @@ public:
     static uint32_t DevicesPerTick(uint32_t updatePeriod, uint32_t deviceCount);
 
 private:
-    [[nodiscard]] bool StopLocked(CSiltaBufferReport* reply);
+    [[nodiscard]] bool StopLocked(CSiltaBufferReport* reply, bool programEnds = false);
 
     // Threads.
     void PollWorker();

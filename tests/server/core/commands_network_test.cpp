@@ -105,7 +105,7 @@ TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
     const struct {
         const char* what;
         uint8_t fault;
-    } faults[] = {{"a folder in the file's place", 5}, {"a full disk", 4}};
+    } faults[] = {{"a folder in the file's place", 7}, {"a full disk", 4}};
     for (const auto& change : changes) {
         for (const auto& fault : faults) {
             SCOPED_TRACE(std::string(change.what) + " with " + fault.what);
@@ -113,7 +113,7 @@ TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
             if (change.online) server.GoOnline();
             const fs::path script = server.Container().ScriptPath();
             fs::remove_all(script);
-            if (fault.fault == 5) fs::create_directory(script);
+            if (fault.fault == 7) fs::create_directory(script);
             CSiltaNetwork sent;
             {
                 CSiltaNetworkLock lock(sent);

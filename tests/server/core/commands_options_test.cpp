@@ -141,7 +141,7 @@ TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
     const struct {
         const char* what;
         uint8_t fault;
-    } faults[] = {{"a read-only settings folder", 3}, {"a full disk", 4}, {"a folder in the file's place", 5}};
+    } faults[] = {{"a read-only settings folder", 3}, {"a full disk", 4}, {"a folder in the file's place", 7}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.what);
         if (::geteuid() == 0 && fault.fault == 3) {
@@ -157,7 +157,7 @@ TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
         const uint32_t period = server.Session().GetUpdatePeriod();
         const PortKind kind = server.Holder().CurrentKind();
         if (fault.fault == 3) fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-        if (fault.fault == 5) {
+        if (fault.fault == 7) {
             fs::remove(file);
             fs::create_directory(file);
         }
@@ -173,7 +173,7 @@ TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
         EXPECT_EQ(server.Options(), held);
         EXPECT_EQ(server.Session().GetUpdatePeriod(), period);
         EXPECT_EQ(server.Holder().CurrentKind(), kind);
-        if (fault.fault != 5) {
+        if (fault.fault != 7) {
             EXPECT_EQ(ReadWholeFile(file), before);
         }
         // The connection stays: the write can be tried again.

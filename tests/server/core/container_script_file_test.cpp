@@ -24,6 +24,7 @@
 #include "server/core/config_script_text.h"
 #include "server/core/container.h"
 #include "tests/support/device_helpers.h"
+#include "tests/support/save_faults.h"
 
 namespace silta {
 namespace {
@@ -285,6 +286,8 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChange
         EXPECT_NE(config.Network().GetDevice(5), nullptr);
         EXPECT_EQ(config.Network().name, u"Before");
         EXPECT_TRUE(config.IsKeepingUnreadableScript());
+        EXPECT_NE(log_.find(ScriptPath().string() + " was not loaded because "), std::string::npos) << log_;
+        EXPECT_EQ(log_.find("left as it was"), std::string::npos) << log_;
 
         // Session stop and shutdown saves leave the file alone.
         EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
@@ -456,6 +459,11 @@ TEST_F(ContainerScriptFile, ALinkIsSavedThroughAndALinkToNothingIsSaidAndKept) {
     EXPECT_NE(log_.find(ScriptPath().string() + " is a link to " + target.string() + ", which does not exist"),
               std::string::npos)
         << log_;
+    // One sentence that says the link once and what the start does, not a load "left as it was".
+    EXPECT_EQ(log_.find("is a link to"), log_.rfind("is a link to")) << log_;
+    EXPECT_EQ(log_.find("was not loaded"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("left as it was"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("the server starts with an empty configuration"), std::string::npos) << log_;
     EXPECT_TRUE(config.IsKeepingUnreadableScript());
     EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
     EXPECT_FALSE(fs::exists(target));
@@ -466,6 +474,52 @@ TEST_F(ContainerScriptFile, ALinkIsSavedThroughAndALinkToNothingIsSaidAndKept) {
     CSiltaServerConfiguration again(dir_);
     ASSERT_EQ(again.LoadScript(), ScriptLoadResult::kLoaded);
     EXPECT_EQ(again.Network().name, u"Changed");
+}
+
+// A data folder given relative to where the server runs is named whole when it cannot be
+// saved into: "the folder ." tells an administrator nothing.
+TEST_F(ContainerScriptFile, TheSaveCheckNamesTheFolderWhole) {
+    const fs::path gone = dir_ / "gone";
+    CSiltaServerConfiguration config(fs::relative(gone, fs::current_path()));
+    EXPECT_EQ(config.SaveProblem(), std::optional<std::string>("the folder " + gone.string() + " does not exist"));
+}
+
+// The save as the server program ends: a configuration that is what the file was loaded
+// or last saved with is not written (a read-only folder or a full disk says nothing);
+// a changed one that cannot be written is said lost, with no client left to tell.
+TEST_F(ContainerScriptFile, AProgramStopSavesOnlyAChangedConfiguration) {
+    using test::SaveFault;
+    const struct {
+        const char* what;
+        bool loaded;  // from a file, or saved once
+    } starts[] = {{"loaded", true}, {"saved", false}};
+    for (const auto& start : starts) {
+        for (const SaveFault fault : {SaveFault::ReadOnlyFolder, SaveFault::FullDisk}) {
+            for (const bool change : {false, true}) {
+                SCOPED_TRACE(std::string(start.what) + ", " + std::string(test::SaveFaultName(fault)) +
+                             (change ? ", changed" : ", unchanged"));
+                WriteBytes(ScriptPath(), Utf16Le(GoodScript()));
+                CSiltaServerConfiguration config(dir_);
+                if (start.loaded) {
+                    ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+                } else {
+                    config.Network().name = u"Saved";
+                    ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+                }
+                const auto before = ReadWholeFile(ScriptPath());
+                const int result = test::RunWithSaveFault(fault, dir_, [&] {
+                    log_.clear();
+                    if (change) config.Network().name = u"Typed";
+                    const bool saved = config.SaveScript(ScriptSaveCause::kProgramStop);
+                    if (!change) return saved && log_.empty();
+                    return !saved && log_.find("lost as the server program stops") != std::string::npos &&
+                           log_.find("clients are told so") == std::string::npos;
+                });
+                EXPECT_EQ(result, 1);
+                EXPECT_EQ(ReadWholeFile(ScriptPath()), before);
+            }
+        }
+    }
 }
 
 // A folder in Silta.tqs's place can never be replaced: said so at load and by the save
@@ -483,7 +537,7 @@ TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced)
     config.Network().name = u"Typed";
     EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kRoutine));
     EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
-    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::WriteFailed);
+    EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::FolderInPlace);
     const std::string said = "The configuration could not be saved to " + ScriptPath().string();
     EXPECT_NE(log_.find(said), std::string::npos) << log_;
     EXPECT_EQ(log_.find(said), log_.rfind(said)) << "said once\n" << log_;

@@ -14,6 +14,8 @@
 #include "model/protocol/notifications.h"
 #include "model/protocol/replies.h"
 #include "model/protocol/session_messages.h"
+#include "model/traits/gain_text.h"
+#include "platform/settings_text.h"
 #include "server/devicelink/codecs/codec_analog.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/connections_fixture.h"
@@ -126,54 +128,82 @@ std::optional<int> DeviceGain(sim::SimRing& ring, int ch, int connector) {
 // gain as set while the device is away, and when it returns its own gain replaces it:
 // the log names the value, and no other device's.
 TEST(ProcessAway, AValueShownSinceARestartThatTheDeviceReplacesIsLogged) {
-    SimulatedServer server(kCardRing.c_str());
-    ASSERT_NE(server.Port(), 0);
-    SetServerOnlineRequest goOnline{Auth(kAdministrator)};
-    goOnline.absentDevices = 1;  // keep a configured device that is off
-    int8_t lineGain = 0;
-    {
+    // Server Offline says the wait and that a program stop forgets it; a program stop
+    // while online says it forgets it.
+    for (const bool offlineFirst : {true, false}) {
+        SCOPED_TRACE(offlineFirst ? "Server Offline, then a program stop" : "a program stop while online");
+        SimulatedServer server(kCardRing.c_str());
+        ASSERT_NE(server.Port(), 0);
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // keep a configured device that is off
+        int8_t lineGain = 0;
+        {
+            Follower follower(server.Port());
+            ASSERT_TRUE(follower.Joined());
+            TestClient admin(server.Port());
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+            ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return Online(n, kAway); })) << server.Stderr();
+            server.Ring().SetSilent(kAway, true);
+            ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return !Online(n, kAway); })) << server.Stderr();
+            TestClient editor(server.Port());
+            ASSERT_EQ(StatusOf(editor.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))), 0);
+            lineGain = EchoedGain(Echo(editor, RequestBody(10, GainWriteMessage{kAway, kLineInput, 20, 0})));
+            if (offlineFirst) {
+                ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+                EXPECT_TRUE(server.WaitForOutput("The server went offline with changes not yet written to ID 3."))
+                    << server.Stderr();
+                EXPECT_NE(server.Stderr().find("They wait for the device and are written when the server is online "
+                                               "again and finds it on the ring. If the server program stops first, "
+                                               "they are forgotten"),
+                          std::string::npos)
+                    << server.Stderr();
+                EXPECT_NE(server.Stderr().find("ID 3: port 2 input 1 (gain)"), std::string::npos) << server.Stderr();
+            }
+        }
+        server.Restart();
+        const std::string stopped = server.PastOutput();
+        const std::string programStop = "The server program stops with changes not yet written to ID 3. They are "
+                                        "forgotten as the program stops";
+        if (offlineFirst) {
+            EXPECT_EQ(stopped.find("The server program stops with"), std::string::npos) << stopped;
+        } else {
+            EXPECT_NE(stopped.find(programStop), std::string::npos) << stopped;
+            EXPECT_NE(stopped.find("ID 3: port 2 input 1 (gain)"), std::string::npos) << stopped;
+            EXPECT_EQ(stopped.find("are written when"), std::string::npos) << stopped;
+        }
+        ASSERT_NE(server.Port(), 0);
         Follower follower(server.Port());
         ASSERT_TRUE(follower.Joined());
         TestClient admin(server.Port());
         ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
-        ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return Online(n, kAway); })) << server.Stderr();
-        server.Ring().SetSilent(kAway, true);
-        ASSERT_TRUE(follower.Until([](const CSiltaNetwork& n) { return !Online(n, kAway); })) << server.Stderr();
-        TestClient editor(server.Port());
-        ASSERT_EQ(StatusOf(editor.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))), 0);
-        lineGain = EchoedGain(Echo(editor, RequestBody(10, GainWriteMessage{kAway, kLineInput, 20, 0})));
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
-        EXPECT_TRUE(server.WaitForOutput("changes not yet written to ID 3.")) << server.Stderr();
-        EXPECT_NE(server.Stderr().find("If the server program stops first, they are forgotten"), std::string::npos)
-            << server.Stderr();
-        EXPECT_NE(server.Stderr().find("ID 3: port 2 input 1 (gain)"), std::string::npos) << server.Stderr();
-    }
-    server.Restart();
-    ASSERT_NE(server.Port(), 0);
-    Follower follower(server.Port());
-    ASSERT_TRUE(follower.Joined());
-    TestClient admin(server.Port());
-    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
-    EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
-        const CSiltaDevice* d = n.GetDevice(kAway);
-        return d && !d->onlineFlag && d->GetGain(kLineInput) == lineGain && Online(n, 0);
-    })) << "shown as set while the device is away";
+        EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
+            const CSiltaDevice* d = n.GetDevice(kAway);
+            return d && !d->onlineFlag && d->GetGain(kLineInput) == lineGain && Online(n, 0);
+        })) << "shown as set while the device is away";
 
-    server.Ring().SetSilent(kAway, false);
-    const std::optional<int> own = DeviceGain(server.Ring(), kLineInput, 1);
-    ASSERT_NE(own, std::optional<int>(lineGain));
-    EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
-        const CSiltaDevice* d = n.GetDevice(kAway);
-        return d && d->onlineFlag && d->GetGain(kLineInput) != lineGain;
-    })) << "the device's own gain";
-    const std::string said = "ID 3 was read for the first time since the server program started";
-    EXPECT_TRUE(server.WaitForOutput(said)) << server.Stderr();
-    const std::string out = server.Stderr();
-    const size_t line = out.find(said);
-    ASSERT_NE(line, std::string::npos);
-    EXPECT_NE(out.find("port 2 input 1 (gain)", line), std::string::npos) << out;
-    for (const char* other : {"ID 1 was read for the first time", "ID 2 was read for the first time"})
-        EXPECT_EQ(out.find(other), std::string::npos) << out;
+        server.Ring().SetSilent(kAway, false);
+        const std::optional<int> own = DeviceGain(server.Ring(), kLineInput, 1);
+        ASSERT_NE(own, std::optional<int>(lineGain));
+        int8_t held = lineGain;
+        EXPECT_TRUE(follower.Until([&](const CSiltaNetwork& n) {
+            const CSiltaDevice* d = n.GetDevice(kAway);
+            if (!d || !d->onlineFlag) return false;
+            held = d->GetGain(kLineInput);
+            return held != lineGain;
+        })) << "the device's own gain";
+        const std::string said = "ID 3 was read for the first time since the server program started";
+        EXPECT_TRUE(server.WaitForOutput(said)) << server.Stderr();
+        const std::string out = server.Stderr();
+        const size_t line = out.find(said);
+        ASSERT_NE(line, std::string::npos);
+        // The value shown and the one the device holds.
+        const auto db = [](int gain) { return settings_text::ToUtf8(FormatGainDb(int8_t(gain))).value_or("?"); };
+        EXPECT_NE(out.find("port 2 input 1 (gain " + db(lineGain) + ", the device holds " + db(held) + ")", line),
+                  std::string::npos)
+            << out;
+        for (const char* other : {"ID 1 was read for the first time", "ID 2 was read for the first time"})
+            EXPECT_EQ(out.find(other), std::string::npos) << out;
+    }
 }
 
 // Edits a client makes while the KW57E is away: the mic input's gain and name, the line

@@ -1685,12 +1685,12 @@ TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
         ASSERT_TRUE(HasCode(UntilMarker(*watcher, kAdministrator), 0x24)) << server.Stderr();
         EXPECT_EQ(ToHex(admin.Ask(RequestBody(stop, AuthorizationRequest{Auth(kAdministrator)}))
                             .value_or(std::vector<uint8_t>{})),
-                  ToHex(std::vector<uint8_t>{stop, 43, 5, 0}));
+                  ToHex(std::vector<uint8_t>{stop, 43, 7, 0}));
         if (stop == 3) {
             const auto frames = UntilMarker(*watcher, kAdministrator);
             const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 3; });
             ASSERT_NE(told, frames.end());
-            EXPECT_EQ(ToHex(*told), ToHex(Hex("03 2B 05 00")));
+            EXPECT_EQ(ToHex(*told), ToHex(Hex("03 2B 07 00")));
         }
     }
     EXPECT_NE(server.Stderr().find("The configuration could not be saved to " + script.string()), std::string::npos)

@@ -15,6 +15,7 @@
 #include "tests/support/server_process.h"
 #include "tests/support/bytes.h"
 #include "tests/support/file_text.h"
+#include "tests/support/save_faults.h"
 
 namespace silta::test {
 namespace {
@@ -521,6 +522,28 @@ TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads)
         << server.Stderr();
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
+}
+
+// A stop after a run that changed nothing writes nothing, so a disk with no room (or a
+// read-only folder) costs it no error: not the configuration, the options nor the users.
+TEST_F(ServerProgramRun, AStopThatChangedNothingSaysNoSaveFailed) {
+    {
+        ServerProcess first({"-debug"}, data_.Path(), Environment());
+        ASSERT_NE(first.ListeningPort(), 0) << first.Stderr();
+        first.Signal(SIGINT);
+        ASSERT_EQ(first.Wait(), 0) << first.Stderr();
+    }
+    std::unique_ptr<ServerProcess> server;
+    {
+        ScopedFullDisk full;  // the program inherits the limit; this process has it back at once
+        ASSERT_TRUE(full.Ok());
+        server = std::make_unique<ServerProcess>(std::vector<std::string>{"-debug"}, data_.Path(), Environment());
+    }
+    ASSERT_NE(server->ListeningPort(), 0) << server->Stderr();
+    server->Signal(SIGINT);
+    EXPECT_EQ(server->Wait(), 0) << server->Stderr();
+    for (const char* unsaid : {"could not be saved", "not saved", "clients are told so"})
+        EXPECT_EQ(server->Stderr().find(unsaid), std::string::npos) << unsaid << "\n" << server->Stderr();
 }
 
 TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {

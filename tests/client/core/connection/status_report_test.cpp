@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 
 #include "client/core/connection/status_report.h"
 #include "model/traits/device_type_names.h"
+#include "model/wire/server_status.h"
 #include "tests/support/bytes.h"
 #include "tests/support/text.h"
 
@@ -102,7 +106,7 @@ const ReplyCase kCases[] = {
      u"The server could not save the user accounts.\nThe accounts were left as they were.\n"
      u"The disk of the server's data folder is full.",
      kStyleError},
-    {"accounts not saved, a reason of a later server", 41, "09", 41,
+    {"accounts not saved, a reason of a later server", 41, "20", 41,
      u"The server could not save the user accounts.\nThe accounts were left as they were.", kStyleError},
     {"accounts not saved, no reason", 41, "", 26, u"Invalid buffer content.", kStyleError},
     {"accounts not saved, another key", 41, "06", 41,
@@ -118,18 +122,17 @@ const ReplyCase kCases[] = {
      kStyleError},
     {"options not saved, no reason", 42, "", 26, u"Invalid buffer content.", kStyleError},
     {"configuration not saved, disk full", 43, "04 00", 43,
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.\nThe disk of the server's data folder is full.",
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.\n"
+     u"The disk of the server's data folder is full.",
      kStyleWarning},
     {"configuration not saved, server offline", 43, "05 20", 43,
      u"Server is found offline. Only server configuration was updated.\n"
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.\nThe server's configuration script Silta.tqs could not be written.",
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.\n"
+     u"The server's configuration script Silta.tqs could not be written.",
      kStyleWarning},
     {"configuration not saved, no status behind", 43, "04", 26, u"Invalid buffer content.", kStyleError},
-    {"configuration not saved, a reason of a later server", 43, "09 00", 43,
-     u"The server could not save its configuration.\nThe change is in force, but the server forgets it when it "
-     u"stops.",
+    {"configuration not saved, a reason of a later server", 43, "20 00", 43,
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.",
      kStyleWarning},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
@@ -149,6 +152,36 @@ TEST(StatusReport, CannedReplies) {
         }
         EXPECT_EQ(r.style, c.style);
     }
+}
+
+// Every fault a failed save can give the server (each errno a save may meet) is shown with
+// its reason for every file: the accounts (41), the options (42) and the script (43). The
+// common causes each have a reason of their own.
+TEST(StatusReport, EveryFaultOfAFailedSaveIsShownWithItsReason) {
+    std::vector<int> faults;
+    for (int error = 1; error < 200; ++error) {
+        const int fault = int(SaveFaultOfError(error));
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
+    }
+    for (const int status : {41, 42, 43}) {
+        std::vector<std::u16string> reasons;
+        for (const int fault : faults) {
+            SCOPED_TRACE("status " + std::to_string(status) + ", fault " + std::to_string(fault));
+            char hex[8];
+            std::snprintf(hex, sizeof hex, status == 43 ? "%02X 00" : "%02X", fault);
+            const Reported r = Report(uint8_t(status), hex);
+            EXPECT_EQ(r.status, status);
+            const size_t reason = r.text.rfind(u'\n');
+            ASSERT_NE(reason, std::u16string::npos) << Narrow(r.text);
+            ASSERT_EQ(std::count(r.text.begin(), r.text.end(), u'\n'), 2) << Narrow(r.text);
+            reasons.push_back(r.text.substr(reason + 1));
+        }
+        for (size_t i = 0; i < reasons.size(); ++i)
+            for (size_t j = i + 1; j < reasons.size(); ++j)
+                EXPECT_NE(reasons[i], reasons[j]) << Narrow(reasons[i]);
+    }
+    for (const int error : {EISDIR, ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT})
+        EXPECT_NE(SaveFaultOfError(error), AccountsSaveFault::WriteFailed) << error;
 }
 
 TEST(StatusReport, InstructionsTwoToFiveLeaveTheNextByteUnread) {

@@ -59,69 +59,109 @@ TEST(SessionStop, SaysWhatWaitsForADeviceOffTheRingAndThatAProgramStopForgetsIt)
     CSiltaNetwork network;
     int listed = 0;
     for (const Mark& mark : EveryMark()) {
-        SCOPED_TRACE(mark.what);
-        CSiltaBufferReport reply(34);
-        SessionStartParameters start;
-        start.configuration = &network;
-        start.reply = &reply;
-        ASSERT_TRUE(session.Start(start)) << int(reply.GetStatus());
-        bool waits = false;
-        {
-            CSiltaNetworkLock lock(network);
-            CSiltaDevice& d = *network.GetDevice(kOffId);
-            d.onlineFlag = 0;
-            const int ch = mark.output ? d.OutputToChannel(0) : d.InputToChannel(0);
-            ASSERT_GE(ch, 0);
-            d.dirtyWord = mark.dirty;
-            d.SetFlags(ch, mark.channelFlags);
-            d.globalSetupWaiting = mark.setup ? 1 : 0;
-            waits = HasPendingChanges(d) || mark.setup;
-        }
-        std::string log;
-        StartLog([&](LogLevel, std::string_view text) { log += std::string(text) + "\n"; });
-        ASSERT_TRUE(session.Stop());
-        StartLog(LogWriter{});
-        {
-            CSiltaNetworkLock lock(network);
-            CSiltaDevice& d = *network.GetDevice(kOffId);
-            DropPendingChanges(d);
-            d.ClearFlags(mark.output ? d.OutputToChannel(0) : d.InputToChannel(0), 0xFF);
-            d.dirtyWord = 0;
-            d.globalSetupWaiting = 0;
-        }
-        if (!waits) {
-            EXPECT_EQ(log.find("not yet written"), std::string::npos) << log;
-            continue;
-        }
-        ++listed;
-        EXPECT_NE(log.find("changes not yet written to ID 2."), std::string::npos) << log;
-        EXPECT_NE(log.find("If the server program stops first, they are forgotten"), std::string::npos) << log;
-        const size_t named = log.find("Not yet written: ID 2: ");
-        ASSERT_NE(named, std::string::npos) << log;
-        const char next = log[named + std::string("Not yet written: ID 2: ").size()];
-        EXPECT_TRUE(next != '.' && next != ';') << log;
-        if (mark.setup) {
-            EXPECT_NE(log.find("ID 2: the ring's system setup and input map."), std::string::npos) << log;
-        }
-        // What each mark the server sets is said as.
-        const struct {
-            bool applies;
-            const char* said;
-        } sayings[] = {
-            {(mark.dirty & (kDirtyAnalog | kDirtyAnalog2)) != 0, "every channel's gain, PAD and phantom power"},
-            {(mark.dirty & kDirtyOutputMaps) != 0, "every route"},
-            {(mark.dirty & kDirtyVideoMap) != 0, "every video route"},
-            {(mark.channelFlags & (kChannelFlagGainPad | kChannelAnalogWrite)) != 0,
-             mark.output ? "port 1 output 1 (gain)" : "port 1 input 1 (gain)"},
-            {!mark.output && (mark.channelFlags & kChannelFlagPhantom), "port 1 input 1 (phantom power)"},
-            {mark.output && (mark.channelFlags & kChannelFlagSource), "port 1 output 1 (route)"},
-        };
-        for (const auto& saying : sayings) {
-            if (!saying.applies) continue;
-            EXPECT_NE(log.find(saying.said), std::string::npos) << saying.said << "\n" << log;
+        for (const bool programEnds : {false, true}) {
+            SCOPED_TRACE(mark.what + (programEnds ? ", the program stops" : ", Server Offline"));
+            CSiltaBufferReport reply(34);
+            SessionStartParameters start;
+            start.configuration = &network;
+            start.reply = &reply;
+            ASSERT_TRUE(session.Start(start)) << int(reply.GetStatus());
+            bool waits = false;
+            {
+                CSiltaNetworkLock lock(network);
+                CSiltaDevice& d = *network.GetDevice(kOffId);
+                d.onlineFlag = 0;
+                const int ch = mark.output ? d.OutputToChannel(0) : d.InputToChannel(0);
+                ASSERT_GE(ch, 0);
+                d.dirtyWord = mark.dirty;
+                d.SetFlags(ch, mark.channelFlags);
+                d.globalSetupWaiting = mark.setup ? 1 : 0;
+                waits = HasPendingChanges(d) || mark.setup;
+            }
+            std::string log;
+            StartLog([&](LogLevel, std::string_view text) { log += std::string(text) + "\n"; });
+            ASSERT_TRUE(session.Stop(nullptr, programEnds));
+            StartLog(LogWriter{});
+            {
+                CSiltaNetworkLock lock(network);
+                CSiltaDevice& d = *network.GetDevice(kOffId);
+                DropPendingChanges(d);
+                d.ClearFlags(mark.output ? d.OutputToChannel(0) : d.InputToChannel(0), 0xFF);
+                d.dirtyWord = 0;
+                d.globalSetupWaiting = 0;
+            }
+            if (!waits) {
+                EXPECT_EQ(log.find("not yet written"), std::string::npos) << log;
+                continue;
+            }
+            ++listed;
+            if (programEnds) {
+                EXPECT_NE(log.find("The server program stops with changes not yet written to ID 2. They are forgotten "
+                                   "as the program stops"),
+                          std::string::npos)
+                    << log;
+                EXPECT_EQ(log.find("are written when"), std::string::npos) << log;
+            } else {
+                EXPECT_NE(log.find("The server went offline with changes not yet written to ID 2."), std::string::npos)
+                    << log;
+                EXPECT_NE(log.find("If the server program stops first, they are forgotten"), std::string::npos) << log;
+            }
+            const size_t named = log.find("Not yet written: ID 2: ");
+            ASSERT_NE(named, std::string::npos) << log;
+            const char next = log[named + std::string("Not yet written: ID 2: ").size()];
+            EXPECT_TRUE(next != '.' && next != ';') << log;
+            if (mark.setup) {
+                EXPECT_NE(log.find("ID 2: the ring's system setup and input map."), std::string::npos) << log;
+            }
+            // What each mark the server sets is said as.
+            const struct {
+                bool applies;
+                const char* said;
+            } sayings[] = {
+                {(mark.dirty & (kDirtyAnalog | kDirtyAnalog2)) != 0, "every channel's gain, PAD and phantom power"},
+                {(mark.dirty & kDirtyOutputMaps) != 0, "every route"},
+                {(mark.dirty & kDirtyVideoMap) != 0, "every video route"},
+                {(mark.channelFlags & (kChannelFlagGainPad | kChannelAnalogWrite)) != 0,
+                 mark.output ? "port 1 output 1 (gain)" : "port 1 input 1 (gain)"},
+                {!mark.output && (mark.channelFlags & kChannelFlagPhantom), "port 1 input 1 (phantom power)"},
+                {mark.output && (mark.channelFlags & kChannelFlagSource), "port 1 output 1 (route)"},
+            };
+            for (const auto& saying : sayings) {
+                if (!saying.applies) continue;
+                EXPECT_NE(log.find(saying.said), std::string::npos) << saying.said << "\n" << log;
+            }
         }
     }
-    EXPECT_GE(listed, 5);  // gain, phantom and route marks, whole blocks, the ring's setup
+    EXPECT_GE(listed, 10);  // gain, phantom and route marks, whole blocks, the ring's setup; both stops
+}
+
+// One device is "the device", "it"; more are "the devices", "them"; a program stop says
+// the changes are forgotten, never that they are written.
+TEST(SessionStop, TheWarningSpeaksOfOneDeviceOrOfMore) {
+    const struct {
+        int devices;
+        bool programEnds;
+        std::vector<const char*> said;
+    } cases[] = {
+        {1, false, {"The server went offline with changes not yet written to ID 2.",
+                    "They wait for the device and are written when the server is online again and finds it on the "
+                    "ring. If the server program stops first, they are forgotten: the device keeps its own values, "
+                    "which replace them when it is read. Not yet written: ID 2: x."}},
+        {2, false, {"They wait for the devices and are written when the server is online again and finds them on "
+                    "the ring. If the server program stops first, they are forgotten: the devices keep their own "
+                    "values, which replace them when they are read."}},
+        {1, true, {"The server program stops with changes not yet written to ID 2. They are forgotten as the "
+                   "program stops: the saved configuration shows them as set until the device is read, and its own "
+                   "values replace them then. Not yet written: ID 2: x."}},
+        {2, true, {"They are forgotten as the program stops: the saved configuration shows them as set until the "
+                   "devices are read, and their own values replace them then."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.devices) + (c.programEnds ? " devices, the program stops" : " devices"));
+        const std::string text = c.devices == 1 ? WaitingAtStopText(1, "ID 2", "ID 2: x", c.programEnds)
+                                                : WaitingAtStopText(2, "ID 2, ID 5", "ID 2: x; ID 5: y", c.programEnds);
+        for (const char* said : c.said) EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+    }
 }
 
 }  // namespace
