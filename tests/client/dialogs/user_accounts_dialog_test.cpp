@@ -158,6 +158,7 @@ TEST_F(UserAccountsDialogTest, ModifyConflictIsRefusedAndRemoveRenumbers) {
     // A refusal by the server changes no row.
     peer.Script({test::Reply(30, 30)});
     prompt.answers = {PromptAnswer::kYes};
+    list.setCurrentItem(list.topLevelItem(0));
     Dialog().OnRemove();
     Sent(2);
     EXPECT_EQ(list.RowCount(), 2);
