@@ -308,6 +308,12 @@ protected:
         }
     }
 
+    // The control lives in its module, whose type information this program does not link, so
+    // the sanitizer's type check of the cast (its class name was checked) is left out here.
+    __attribute__((no_sanitize("vptr"))) static const patchpanel::PatchPanelModel& PanelModel(QWidget& control) {
+        return static_cast<CSiltaPatchPanelCtrl&>(control).Model();
+    }
+
     // The patch panel's own texts, read from the control the page drives.
     template <class Expect>
     void CheckMatrix(QWidget& page, const HeldNames& server, std::vector<std::string>& stale, const Expect& expect) {
@@ -320,7 +326,7 @@ protected:
             stale.push_back("the matrix has no patch panel control");
             return;
         }
-        const patchpanel::PatchPanelModel& panel = static_cast<CSiltaPatchPanelCtrl*>(control)->Model();
+        const patchpanel::PatchPanelModel& panel = PanelModel(*control);
         const uint8_t slot = View().CurrentSlot();
         CSiltaNetworkLock lock(Here());
         const CSiltaDevice* shown = Here().GetDevice(slot);
