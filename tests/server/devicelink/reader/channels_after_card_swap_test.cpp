@@ -52,6 +52,9 @@ std::vector<Marked> MarkEveryChannel(CSiltaDevice& d) {
 // Walks every card change of EveryCardChange: each value and name lands on the channel
 // that is what it was set for, or is dropped; only dropped values are logged.
 TEST(ChannelsAfterCardSwap, EveryValueAndNameGoesToTheChannelItWasSetFor) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "one thread walking every card: the race detector has nothing to check, the other builds walk it";
+#endif
     std::string log;
     StartLog([&](LogLevel, std::string_view text) { log += std::string(text) + "\n"; });
     int swaps = 0, moved = 0, dropped = 0;
@@ -131,6 +134,9 @@ std::map<std::tuple<int, bool, int>, int> MadiChannels(const CSiltaDevice& d) {
 // shorter, longer or disabled: a name and a waiting route stay with their stream's channel
 // (the channels after it are numbered anew), or are dropped when it has no such channel.
 TEST(ChannelsAfterCardSwap, EveryValueStaysWithItsMadiStreamChannel) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "one thread walking every card: the race detector has nothing to check, the other builds walk it";
+#endif
     const CSiltaStreamEntry entries[] = {{0, 32}, {1, 56}, {CSiltaStreamEntry::kDisabled, 64}};
     int types = 0, moved = 0;
     for (int t = 0; t < kDeviceFactoryCodeCount; ++t) {

@@ -26,6 +26,9 @@ std::u16string SentName(int ch) {
 // Walks every card change of EveryCardChange, the server holding the first card and the
 // network sent the second.
 TEST(MergeHeldCards, EverySentValueLandsOnTheChannelItWasSentForOrIsNamed) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "one thread walking every card: the race detector has nothing to check, the other builds walk it";
+#endif
     CSiltaPrivileges admin;
     admin.category = CSiltaPrivileges::kAdministrator;
     std::string log;
