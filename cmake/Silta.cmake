@@ -113,7 +113,14 @@ function(silta_tests_with_main dir main)
       set_tests_properties(${dir}/${stem} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
       set(entries ${dir}/${stem})
     endif()
-    set_tests_properties(${entries} PROPERTIES TIMEOUT 300 LABELS ${prefix})
+    # A sanitizer slows a test that computes several times over, and the tests share the cores
+    # four to one: its hang guard is three times as long.
+    if(SILTA_SANITIZE)
+      set(timeout 900)
+    else()
+      set(timeout 300)
+    endif()
+    set_tests_properties(${entries} PROPERTIES TIMEOUT ${timeout} LABELS ${prefix})
     # A test that draws its cases from seeds (tests/support/run_seeds.h) carries the label
     # randomised: scripts/explore.sh runs those on fresh seeds.
     file(STRINGS ${src} seeded REGEX "SeedRuns\\(|ForEachSeed\\(" LIMIT_COUNT 1)

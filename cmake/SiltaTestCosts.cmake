@@ -15,6 +15,7 @@ set(silta_test_costs
   client/core/session/devices_random_e2e_test 19
   server/devicelink/ports/port_ethernet_test 15
   client/window/frame/application_test 13
+  server/devicelink/writer/merge_held_cards_test 13
   server/core/process_away_test 11
   client/window/frame/client_e2e_test 11
   client/window/frame/run_script_e2e_test 10
@@ -60,7 +61,11 @@ function(silta_test_cost test)
   set_tests_properties(${test} PROPERTIES COST ${cost})
   # A long test's hang guard grows with it: under load it gets a small share of a core.
   math(EXPR guard "${cost} * 8")
-  if(guard GREATER 300)
+  if(SILTA_SANITIZE)
+    math(EXPR guard "${guard} * 3")
+  endif()
+  get_test_property(${test} TIMEOUT current)
+  if(guard GREATER current)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${guard})
   endif()
 endfunction()
