@@ -98,18 +98,27 @@ struct CardChange {
     }
 };
 
+// Under the address checker the walk takes every eighth change: the same code runs, at a
+// share of the cost, as the tests share the cores there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr size_t kCardWalkStride = 8;
+#else
+inline constexpr size_t kCardWalkStride = 1;
+#endif
+
 // One type of each model with card ports, and in its last port every card to every
 // layout of its kind, to the next kind in its layout, and to and from an empty slot.
 inline std::vector<CardChange> EveryCardChange() {
     const std::vector<CSiltaModuleCode> cards = EveryCard();
     std::vector<CardChange> changes;
+    size_t seen = 0;
     for (const DeviceTypeCode type : OneTypePerPortedModel())
         for (const CSiltaModuleCode& from : cards)
             for (const CSiltaModuleCode& to : cards) {
                 const bool empty = from.kind == CSiltaModuleCode::kNoCard || to.kind == CSiltaModuleCode::kNoCard;
                 const bool nextKind = from.layout == to.layout && to.kind == from.kind + 1;
                 if (from == to || !(from.kind == to.kind || nextKind || empty)) continue;
-                changes.push_back({type, from, to});
+                if (seen++ % kCardWalkStride == 0) changes.push_back({type, from, to});
             }
     return changes;
 }

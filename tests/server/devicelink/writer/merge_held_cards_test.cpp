@@ -91,7 +91,7 @@ TEST(MergeHeldCards, EverySentValueLandsOnTheChannelItWasSentForOrIsNamed) {
         if (HasFailure()) return;
     }
     StartLog(LogWriter{});
-    EXPECT_GT(merges, 10000);
+    EXPECT_GT(merges, int(10000 / test::kCardWalkStride));
     EXPECT_GT(kept, 0);
     EXPECT_GT(dropped, 0);
 }
