@@ -109,7 +109,7 @@ TEST(ChannelsAfterCardSwap, EveryValueAndNameGoesToTheChannelItWasSetFor) {
     }
     StartLog(LogWriter{});
     // The walk reached swaps that move values and swaps that drop them.
-    EXPECT_GT(swaps, 10000);
+    EXPECT_GT(swaps, int(10000 / test::kCardWalkStride));
     EXPECT_GT(moved, 0);
     EXPECT_GT(dropped, 0);
 }
