@@ -4,7 +4,7 @@
 # Seconds of a release run on two cores; tests not listed cost by kind.
 set(silta_test_costs
   client/localsettings/forms/untouched_random_test 120  # its shards: two seeds of eight runs
-  server/core/process_failed_write_return_e2e_test 40  # its shards: each write missed, a server each
+  server/core/process_failed_write_return_e2e_test 45  # its two cases, a shard each
   server/core/process_failed_write_e2e_test 32
   server/core/process_ring_setup_e2e_test 46
   server/core/process_ring_setup_random_e2e_test 35
@@ -30,7 +30,7 @@ set(silta_test_costs
 # Test files whose cases run as several ctest entries at once: the file and the number.
 set(silta_test_shard_counts
   client/localsettings/forms/untouched_random_test 4  # a seed a case, two of them long
-  server/core/process_failed_write_return_e2e_test 3
+  server/core/process_failed_write_return_e2e_test 2
   server/core/process_failed_write_e2e_test 2
 )
 

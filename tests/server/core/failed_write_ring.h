@@ -88,12 +88,8 @@ public:
             return false;
         return Online() == 0;
     }
-    uint8_t Online() {
-        SetServerOnlineRequest request{Auth(kAdministrator)};
-        request.absentDevices = 1;  // keep: a configured device that is off stays
-        return StatusOf(admin.Ask(RequestBody(34, request)));
-    }
-    uint8_t Offline() { return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))); }
+    uint8_t Online() { return AskServerOnline(admin); }
+    uint8_t Offline() { return AskServerOffline(admin); }
 
     // The server's network with the KW57E's other card, a route and a name on its first
     // output, the subject's other clock source and another input map.

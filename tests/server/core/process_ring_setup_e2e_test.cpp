@@ -95,12 +95,8 @@ std::vector<RingSetupCase> AllCases() {
 
 class ProcessRingSetupAfterWrites : public ::testing::TestWithParam<RingSetupCase> {
 protected:
-    uint8_t Online() {
-        SetServerOnlineRequest request{Auth(kAdministrator)};
-        request.absentDevices = 1;  // keep: a configured device that is off stays
-        return StatusOf(admin.Ask(RequestBody(34, request)));
-    }
-    uint8_t Offline() { return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))); }
+    uint8_t Online() { return AskServerOnline(admin); }
+    uint8_t Offline() { return AskServerOffline(admin); }
     bool AllOnline() {
         CSiltaNetwork read;
         if (!ReadServerNetwork(server.Port(), read)) return false;

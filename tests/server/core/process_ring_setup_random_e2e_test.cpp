@@ -50,12 +50,8 @@ std::vector<SeedRun> SeedsOfRun() { return SeedRuns(kSeedVariable, {{4, 1}, {9, 
 class ProcessRingSetupRandom : public ::testing::TestWithParam<SeedRun> {
 protected:
     uint8_t Ask(uint8_t code, CSiltaNetwork* network = nullptr) {
-        if (code == 34) {
-            SetServerOnlineRequest request{Auth(kAdministrator)};
-            request.absentDevices = 1;  // keep: a configured device that is off stays
-            return StatusOf(admin.Ask(RequestBody(34, request)));
-        }
-        if (code == 35) return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)})));
+        if (code == 34) return AskServerOnline(admin);
+        if (code == 35) return AskServerOffline(admin);
         return StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, network})));
     }
     bool OnlineAsShown(const std::vector<bool>& off, const std::vector<bool>& foreign) {

@@ -13,6 +13,16 @@
 
 namespace silta::test {
 
+// Server Online as an Administrator, keeping a configured device that is off; its status.
+inline uint8_t AskServerOnline(TestClient& admin) {
+    SetServerOnlineRequest request{Auth(kAdministrator)};
+    request.absentDevices = 1;
+    return StatusOf(admin.Ask(RequestBody(34, request)));
+}
+inline uint8_t AskServerOffline(TestClient& admin) {
+    return StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)})));
+}
+
 inline bool ReadServerNetwork(uint16_t port, CSiltaNetwork& network) {
     TestClient reader(port);
     const auto reply = reader.Ask(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)}));
