@@ -3,11 +3,11 @@
 # uses its measured times instead; a fresh clone has none and uses these.
 # Seconds of a release run on two cores; tests not listed cost by kind.
 set(silta_test_costs
-  client/localsettings/forms/untouched_random_test 120  # its shards: two seeds of eight runs
+  client/localsettings/forms/untouched_random_test 150  # each shard; the two seeds of eight runs in six cases
   server/core/process_failed_write_return_e2e_test 45  # its two cases, a shard each
   server/core/process_failed_write_e2e_test 32
   server/core/process_ring_setup_e2e_test 46
-  server/core/process_ring_setup_random_e2e_test 35
+  server/core/process_ring_setup_random_e2e_test 30  # its shards: three seeds each
   client/localsettings/forms/write_life_test 20
   client/window/pages/slow_link_names_e2e_test 39
   server/core/process_e2e_test 34
@@ -29,9 +29,10 @@ set(silta_test_costs
 
 # Test files whose cases run as several ctest entries at once: the file and the number.
 set(silta_test_shard_counts
-  client/localsettings/forms/untouched_random_test 4  # a seed a case, two of them long
+  client/localsettings/forms/untouched_random_test 6  # a seed and mode a case: one long in each
   server/core/process_failed_write_return_e2e_test 2
   server/core/process_failed_write_e2e_test 2
+  server/core/process_ring_setup_random_e2e_test 2
 )
 
 # silta_test_shards(OUT FILE): how many entries FILE's cases run in (1: one).

@@ -41,11 +41,12 @@ constexpr int kSteps = 24;
 constexpr int kMostFaults = 2;  // each costs every try's time-out
 constexpr int kTicks = 80;
 
-// Seeds 4, 9 and 11 found a device given a setup the ring no longer had; a seed that fails
-// later joins the list.
+// Seeds 4, 9 and 11 found a device given a setup the ring no longer had; 3308253067 and
+// 3989753902 a fault still armed when Server Online scanned. A seed that fails later joins
+// the list.
 constexpr const char* kSeedVariable = "SILTA_RANDOM_SEED";
 
-std::vector<SeedRun> SeedsOfRun() { return SeedRuns(kSeedVariable, {{4, 1}, {9, 1}, {11, 1}, {67, 1}}); }
+std::vector<SeedRun> SeedsOfRun() { return SeedRuns(kSeedVariable, {{4, 1}, {9, 1}, {11, 1}, {67, 1}, {3308253067, 1}, {3989753902, 1}}); }
 
 class ProcessRingSetupRandom : public ::testing::TestWithParam<SeedRun> {
 protected:
@@ -136,6 +137,10 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             } else {
                 bool refused = false;
                 for (uint8_t i = 0; i < kDevices; ++i) refused = refused || (foreign[i] && !off[i]);
+                // A fault is meant for a Send's write. One still armed (its device left before
+                // that write) would fail the Start's scan, which answers 9 for any device that
+                // does not answer there.
+                server.Ring().ClearFaults();
                 const uint8_t status = Ask(34);
                 ASSERT_EQ(status, refused ? uint8_t(ServerStatus::SetupDisagrees) : 0) << trace("Server Online");
                 online = status == 0;

@@ -230,16 +230,16 @@ class LsUntouchedRandom : public ::testing::TestWithParam<SeedRun> {
 public:
     static constexpr const char* kSeedVariable = "SILTA_LS_UNTOUCHED_SEED";
     static constexpr const char* kRunsVariable = "SILTA_LS_UNTOUCHED_RUNS";
-    // The first two each found an untouched Write that changed a value. Each seed is a case
-    // of its own, which the test's ctest entries share out.
+    // The first two each found an untouched Write that changed a value. Each seed and mode is
+    // a case of its own, which the test's ctest entries share out.
     static std::vector<SeedRun> Seeds() {
         return SeedRuns(kSeedVariable, {{2107167924, 8}, {1618593583, 8}, {20261217, 1}, {3141592653, 1}}, kRunsVariable);
     }
 
 protected:
 
-    // One seed's records, with one failure per editor, mode and value.
-    void Walk();
+    // One seed's records of one mode, with one failure per editor and value.
+    void Walk(LsMode mode);
 
     // The types each mode opens an editor on: any code online; offline every code a chooser of
     // any configuration kind offers.
@@ -346,14 +346,30 @@ protected:
     }
 
     static constexpr int kPerEditor = 12;
+    static std::map<LsEditorKind, std::vector<DeviceTypeCode>> TypesByKind(LsMode mode) {
+        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
+        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
+        return byKind;
+    }
+    int RecordCount(const std::vector<DeviceTypeCode>& types) const {
+        return runs * std::max(int(types.size()), kPerEditor);
+    }
+    // The modes number their records in one run, device mode first: a case of one mode starts
+    // where the modes before it end, so the cases of each mode walk what one case of all would.
+    uint32_t FirstRecordOf(LsMode mode) const {
+        uint32_t record = 0;
+        for (LsMode before : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
+            if (before == mode) break;
+            for (const auto& [kind, types] : TypesByKind(before)) record += uint32_t(RecordCount(types));
+        }
+        return record;
+    }
     // Each editor the mode's dispatch gives, with its types: every type at least once and every
     // editor at least kPerEditor times a run.
     using RecordRun = std::function<void(LsEditorKind, DeviceTypeCode, std::mt19937&, const std::string&)>;
     void ForEachRecord(LsMode mode, uint32_t& record, const RecordRun& run) {
-        std::map<LsEditorKind, std::vector<DeviceTypeCode>> byKind;
-        for (DeviceTypeCode type : Types(mode)) byKind[KindOf(type, mode)].push_back(type);
-        for (const auto& [kind, types] : byKind) {
-            const int count = runs * std::max(int(types.size()), kPerEditor);
+        for (const auto& [kind, types] : TypesByKind(mode)) {
+            const int count = RecordCount(types);
             for (int i = 0; i < count; ++i, ++record) {
                 std::mt19937 rng(seed + record);
                 const DeviceTypeCode type = types[size_t(i) % types.size()];
@@ -369,43 +385,49 @@ protected:
     std::vector<UntouchedFinding> findings;
 };
 
-void LsUntouchedRandom::Walk() {
-    std::map<std::pair<LsMode, LsEditorKind>, int> opened;
-    uint32_t record = 0;
-    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork, LsMode::kOffline}) {
-        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
-                                        const std::string& where) {
-            const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
-            UntouchedPrompt prompt;
-            if (mode == LsMode::kOffline) {
-                const bool tova = rng() % 2;
-                // OK stores what the row holds once the editor opened, byte for byte.
-                const CSiltaLocalSettings opened = OkUntouched(read, tova, prompt, false);
-                Compare(where, mode, opened, OkUntouched(read, tova, prompt), false, {});
-            } else {
-                bool changed = false;
-                QString repairs;
-                LsEditorKind made = kind;
-                const std::optional<CSiltaLocalSettings> sent =
-                    WriteUntouched(read, mode, prompt, changed, repairs, made);
-                EXPECT_EQ(made, kind) << where << ": no model of its own";
-                if (sent) Compare(where, mode, read, *sent, changed, repairs);
-            }
-            ++opened[{mode, kind}];
-        });
-    }
-    // Every registered editor was opened, each with a form of its own.
-    for (LsEditorKind kind : RegisteredEditorKinds())
-        EXPECT_GT((opened[{LsMode::kDevice, kind}]), 0) << UntouchedText(EditorKindName(kind));
-    Report();
-}
-
-TEST_P(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesIt) {
+void LsUntouchedRandom::Walk(const LsMode mode) {
     seed = uint32_t(GetParam().seed);
     runs = GetParam().runs;
     PrintSeed(kSeedVariable, GetParam(), kRunsVariable);
     SCOPED_TRACE(SeedText(kSeedVariable, GetParam(), kRunsVariable));
-    Walk();
+    std::map<std::pair<LsMode, LsEditorKind>, int> opened;
+    uint32_t record = FirstRecordOf(mode);
+    ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                    const std::string& where) {
+        const CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
+        UntouchedPrompt prompt;
+        if (mode == LsMode::kOffline) {
+            const bool tova = rng() % 2;
+            // OK stores what the row holds once the editor opened, byte for byte.
+            const CSiltaLocalSettings opened = OkUntouched(read, tova, prompt, false);
+            Compare(where, mode, opened, OkUntouched(read, tova, prompt), false, {});
+        } else {
+            bool changed = false;
+            QString repairs;
+            LsEditorKind made = kind;
+            const std::optional<CSiltaLocalSettings> sent =
+                WriteUntouched(read, mode, prompt, changed, repairs, made);
+            EXPECT_EQ(made, kind) << where << ": no model of its own";
+            if (sent) Compare(where, mode, read, *sent, changed, repairs);
+        }
+        ++opened[{mode, kind}];
+    });
+    // Every registered editor was opened, each with a form of its own.
+    if (mode == LsMode::kDevice) {
+        for (LsEditorKind kind : RegisteredEditorKinds())
+            EXPECT_GT((opened[{LsMode::kDevice, kind}]), 0) << UntouchedText(EditorKindName(kind));
+    }
+    Report();
+}
+
+TEST_P(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesItInDeviceMode) {
+    Walk(LsMode::kDevice);
+}
+TEST_P(LsUntouchedRandom, EveryEditorWritesWhatItOpenedUnlessARepairLineNamesItInNetworkMode) {
+    Walk(LsMode::kNetwork);
+}
+TEST_P(LsUntouchedRandom, EveryOfflineEditorsOkStoresWhatItOpenedUnlessARepairLineNamesIt) {
+    Walk(LsMode::kOffline);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, LsUntouchedRandom, testing::ValuesIn(LsUntouchedRandom::Seeds()),
                          [](const testing::TestParamInfo<SeedRun>& info) { return SeedCaseName(info.param); });
@@ -423,6 +445,8 @@ public:
     static std::vector<SeedRun> PasteSeeds() { return SeedRuns(kPasteSeedVariable, {{6802, 1}}, kRunsVariable); }
 
 protected:
+    // One mode's records, each pasted into its editor and written.
+    void PasteWalk(LsMode mode);
 
     struct PasteRun {
         bool placed = false;                      // a configuration can hold the type
@@ -604,36 +628,41 @@ protected:
     }
 };
 
-TEST_P(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePaste) {
+void LsPasteRandom::PasteWalk(const LsMode mode) {
     seed = uint32_t(GetParam().seed);
     runs = GetParam().runs;
     PrintSeed(kPasteSeedVariable, GetParam(), kRunsVariable);
     SCOPED_TRACE(SeedText(kPasteSeedVariable, GetParam(), kRunsVariable));
-    std::map<std::pair<LsMode, LsEditorKind>, int> pasted;
-    std::set<std::pair<LsMode, LsEditorKind>> offered;
-    uint32_t record = 0;
-    for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
-        ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
-                                        const std::string& where) {
-            CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
-            CSiltaLocalSettings source = UntouchedRandomRecord(rng, type);
-            if (mode == LsMode::kNetwork) read.id = uint8_t(rng() % CSiltaNetwork::kSlotCount);
-            std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(kind);
-            if (!probe || !probe->hasPasteButton()) return;
-            const PasteRun run = PasteAndWrite(kind, read, source, mode, rng);
-            if (!run.placed) return;  // the U7R-TP and HJ6-TP stand in no configuration
-            offered.insert({mode, kind});
-            if (!run.pasted) return;
-            ++pasted[{mode, kind}];
-            EXPECT_TRUE(run.sent || run.refused)
-                << where << ": Write sent nothing after the Paste; lines: " << run.lines.toStdString();
-            if (run.sent) ComparePaste(where, kind, mode, read, source, run);
-        });
-    }
-    // Every editor with a Paste whose type a configuration holds took one in each mode.
-    for (const auto& [mode, kind] : offered)
-        EXPECT_GT((pasted[{mode, kind}]), 0) << UntouchedText(EditorKindName(kind)) << " " << UntouchedModeName(mode);
+    std::map<LsEditorKind, int> pasted;
+    std::set<LsEditorKind> offered;
+    uint32_t record = FirstRecordOf(mode);
+    ForEachRecord(mode, record, [&](LsEditorKind kind, DeviceTypeCode type, std::mt19937& rng,
+                                    const std::string& where) {
+        CSiltaLocalSettings read = UntouchedRandomRecord(rng, type);
+        CSiltaLocalSettings source = UntouchedRandomRecord(rng, type);
+        if (mode == LsMode::kNetwork) read.id = uint8_t(rng() % CSiltaNetwork::kSlotCount);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(kind);
+        if (!probe || !probe->hasPasteButton()) return;
+        const PasteRun run = PasteAndWrite(kind, read, source, mode, rng);
+        if (!run.placed) return;  // the U7R-TP and HJ6-TP stand in no configuration
+        offered.insert(kind);
+        if (!run.pasted) return;
+        ++pasted[kind];
+        EXPECT_TRUE(run.sent || run.refused)
+            << where << ": Write sent nothing after the Paste; lines: " << run.lines.toStdString();
+        if (run.sent) ComparePaste(where, kind, mode, read, source, run);
+    });
+    // Every editor with a Paste whose type a configuration holds took one.
+    for (LsEditorKind kind : offered)
+        EXPECT_GT(pasted[kind], 0) << UntouchedText(EditorKindName(kind)) << " " << UntouchedModeName(mode);
     Report("differs from what was pasted, with no line at the Paste,", kPasteSeedVariable);
+}
+
+TEST_P(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePasteInDeviceMode) {
+    PasteWalk(LsMode::kDevice);
+}
+TEST_P(LsPasteRandom, EveryEditorWritesWhatWasPastedUnlessALineNamesItAtThePasteInNetworkMode) {
+    PasteWalk(LsMode::kNetwork);
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, LsPasteRandom, testing::ValuesIn(LsPasteRandom::PasteSeeds()),
                          [](const testing::TestParamInfo<SeedRun>& info) { return SeedCaseName(info.param); });
