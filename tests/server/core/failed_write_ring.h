@@ -128,6 +128,20 @@ public:
         return d && d->onlineFlag;
     }
 
+    // The session's writer has sent what waits: a whole poll tick passed with no write to
+    // the subject. The device can agree on what the test compares while other values still
+    // wait, and Server Offline's one flush of them has no retry (a try that times out under
+    // load answers 20).
+    bool WriterQuiet() {
+        for (int tick = 0; tick < kTicks; ++tick) {
+            server.Ring().ClearLog();
+            // The tick under way may have begun before the log was cleared: two.
+            (void)ticks.Until([] { return false; }, 2);
+            if (StatusReadSeen() && WriteCodes().empty()) return true;
+        }
+        return false;
+    }
+
     // Each write the subject was sent since the log was cleared, once, in order.
     std::vector<uint8_t> WriteCodes() {
         std::vector<uint8_t> codes;
@@ -267,7 +281,8 @@ inline void WalkEveryMissedWrite(const FailedWriteCase& c) {
 
         // Server Offline, then Server Online: the ring comes online whole, as the server
         // showed it.
-        ASSERT_EQ(ring.Offline(), 0);
+        EXPECT_TRUE(ring.WriterQuiet()) << ring.server.Stderr();
+        ASSERT_EQ(ring.Offline(), 0) << ring.server.Stderr();
         EXPECT_EQ(ring.Online(), 0) << ring.server.Stderr();
         EXPECT_TRUE(ring.ticks.Until([&] { return ring.Disagreements(false).empty(); }, kTicks))
             << ring.Disagreements(false) << ring.server.Stderr();
