@@ -7,7 +7,9 @@
 #   scripts/fuzz.sh 300        300 seconds per target
 #   scripts/fuzz.sh --build    builds the targets and writes the seeds only
 # SILTA_FUZZ_BUILD_DIR names another build folder, SILTA_FUZZ_JOBS how many targets run at
-# once (each target's output goes to $dir/<target>.log, shown when it fails).
+# once (each target's output goes to $dir/<target>.log, shown when it fails). Every target
+# starts from one fixed random seed, printed, so one commit fuzzes the same inputs in every
+# run as far as its time reaches; SILTA_FUZZ_SEED=<n> sets another, 0 draws one each run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,7 @@ if [ "${1:-}" = --build ]; then build_only=true; shift; fi
 seconds=${1:-60}
 dir=${SILTA_FUZZ_BUILD_DIR:-build-fuzz}
 jobs=${SILTA_FUZZ_JOBS:-2}
+seed=${SILTA_FUZZ_SEED:-20261217}
 # Every tests/fuzz/*_fuzz.cpp is a target; a target without seeds of its own starts from
 # those of a target that reads the same messages.
 targets=()
@@ -74,7 +77,7 @@ fuzz_target() {
   for from in "$target" "${shared_seeds[$target]:-}"; do
     if [ -n "$from" ] && [ -d "$seeds/$from" ]; then folders+=("$seeds/$from"); fi
   done
-  "$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  "$dir/tests/fuzz/$target" -seed="$seed" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -artifact_prefix="$dir/$target-" "${folders[@]}" >"$dir/$target.log" 2>&1
 }
 
@@ -98,7 +101,7 @@ reap() {
 for target in "${targets[@]}"; do
   while [ "${#running[@]}" -ge "$jobs" ]; do reap; done
   [ "${#failed[@]}" -eq 0 ] || break
-  echo "fuzz.sh: $target for $seconds s"
+  echo "fuzz.sh: $target for $seconds s from seed $seed (SILTA_FUZZ_SEED=$seed repeats it)"
   fuzz_target "$target" &
   running[$!]=$target
 done
