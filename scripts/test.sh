@@ -35,9 +35,9 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF >/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    # silta-shots renders every screen once, in the release run; the set-up script's test runs
-    # no code of ours, so it has nothing for the sanitizers to check.
-    labels=(-LE '^(client_shots|scripts)$')
+    # The set-up script's test runs no code of ours, so it has nothing for the sanitizers to
+    # check (silta-shots, which renders every screen once in the release run, is not built).
+    labels=(-LE '^scripts$')
     ;;
   tsan)
     dir=build-tsan
