@@ -3,18 +3,18 @@
 # uses its measured times instead; a fresh clone has none and uses these.
 # Seconds of a release run on two cores; tests not listed cost by kind.
 set(silta_test_costs
-  client/localsettings/forms/untouched_random_test 150  # each shard; the two seeds of eight runs in six cases
+  client/localsettings/forms/untouched_random_test 200  # each of its six shards, all at once
   server/core/process_failed_write_return_e2e_test 45  # its two cases, a shard each
   server/core/process_failed_write_e2e_test 32
   server/core/process_ring_setup_e2e_test 46
   server/core/process_ring_setup_random_e2e_test 30  # its shards: three seeds each
-  client/localsettings/forms/write_life_test 20
+  client/localsettings/forms/write_life_test 36
   client/window/pages/slow_link_names_e2e_test 39
   server/core/process_e2e_test 34
   client/window/shots 25
   client/core/session/devices_random_e2e_test 19
   server/devicelink/ports/port_ethernet_test 15
-  client/window/frame/application_test 13
+  client/window/frame/application_test 34
   server/devicelink/writer/merge_held_cards_test 13
   server/core/process_away_test 11
   client/window/frame/client_e2e_test 11
@@ -63,7 +63,11 @@ function(silta_test_cost test)
   # A long test's hang guard grows with it: under load it gets a small share of a core.
   math(EXPR guard "${cost} * 8")
   if(SILTA_SANITIZE)
+    # Three times as long under a sanitizer, but never so long that a hang outlasts CI.
     math(EXPR guard "${guard} * 3")
+    if(guard GREATER 1800)
+      set(guard 1800)
+    endif()
   endif()
   get_test_property(${test} TIMEOUT current)
   if(guard GREATER current)
