@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,23 +72,16 @@ public:
         int out[2];
         int err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
-        const pid_t parent = ::getpid();
-        const char* folder = workingDirectory.c_str();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // The program ends with this test's process however that ends (a crash, the
-            // time-out's kill): left running, it would keep reopening the ring's
-            // pseudo-terminal path, which a later test given that number then finds in use.
-            // Only calls safe after a fork in a threaded process until the exec.
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
-            if (::dup2(out[1], STDOUT_FILENO) < 0 || ::dup2(err[1], STDERR_FILENO) < 0) ::_exit(127);
-            if (::chdir(folder) != 0) ::_exit(127);
-            ::execve(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+        const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         ::close(err[1]);
-        if (pid_ < 0) {
+        if (rc != 0) {
             pid_ = -1;
             ::close(out[0]);
             ::close(err[0]);
