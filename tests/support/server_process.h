@@ -10,10 +10,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -71,17 +72,37 @@ public:
 
         int out[2];
         int err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-        const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        int started[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(started, O_CLOEXEC) != 0) return;
+        const pid_t parent = ::getpid();
+        const char* folder = workingDirectory.c_str();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // The program ends with this test's process however that ends (a crash, the
+            // time-out's kill): left running, it would keep reopening the ring's
+            // pseudo-terminal path, which a later test given that number then finds in use.
+            // Only calls safe after a fork in a threaded process until the exec; a failure
+            // sends its errno down `started`, which the exec closes when it succeeds.
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent &&
+                ::dup2(out[1], STDOUT_FILENO) >= 0 && ::dup2(err[1], STDERR_FILENO) >= 0 && ::chdir(folder) == 0)
+                ::execve(argv[0], argv.data(), envp.data());
+            const int error = errno;
+            (void)!::write(started[1], &error, sizeof error);
+            ::_exit(127);
+        }
         ::close(out[1]);
         ::close(err[1]);
-        if (rc != 0) {
+        ::close(started[1]);
+        // Returns once the child runs the program, as a spawn does: a test may remove the
+        // working folder right after the start.
+        int error = 0;
+        ssize_t got = 0;
+        if (pid_ > 0)
+            do got = ::read(started[0], &error, sizeof error);
+            while (got < 0 && errno == EINTR);
+        ::close(started[0]);
+        if (pid_ < 0 || got != 0) {
+            if (pid_ > 0) (void)::waitpid(pid_, nullptr, 0);
             pid_ = -1;
             ::close(out[0]);
             ::close(err[0]);

@@ -1,0 +1,88 @@
+// How the tests start the server and other programs: the start returns once the program
+// runs, says when it could not, and the program never outlives the test that started it.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "tests/support/server_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace silta::test {
+namespace {
+
+// An argument no other process on the machine has, to tell the program from one that
+// later gets its number.
+constexpr const char* kSleeperTime = "61.25";
+
+// True while `pid` is the sleeper this file starts, running (not ended, not a zombie).
+bool SleeperRuns(pid_t pid) {
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    return text.find(kSleeperTime) != std::string::npos;
+}
+
+// Run by the case below as a program of its own: starts the sleeper, says its number and is
+// killed as a hang guard kills a test, with no destructor run.
+TEST(ProgramStart, DISABLED_StartsASleeperAndIsKilled) {
+    ServerProcess sleeper({kSleeperTime}, fs::current_path(), {}, "/bin/sleep");
+    ASSERT_TRUE(sleeper.Started());
+    std::cout << "sleeper " << sleeper.Pid() << std::endl;
+    ::raise(SIGKILL);
+}
+
+TEST(ProgramStart, AProgramEndsWithTheTestThatStartedItWhenThatTestIsKilled) {
+    TempFolder here;
+    ServerProcess test({"--gtest_filter=ProgramStart.DISABLED_StartsASleeperAndIsKilled",
+                        "--gtest_also_run_disabled_tests"},
+                       here.Path(), {}, fs::read_symlink("/proc/self/exe").string());
+    ASSERT_TRUE(test.WaitForOutput("sleeper "));
+    ASSERT_TRUE(test.Wait().has_value());
+    const std::string out = test.Stdout();
+    const size_t at = out.find("sleeper ") + std::string("sleeper ").size();
+    pid_t pid = 0;
+    std::from_chars(out.data() + at, out.data() + out.size(), pid);
+    ASSERT_GT(pid, 0);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (SleeperRuns(pid) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(SleeperRuns(pid)) << "the sleeper outlived the test that started it";
+}
+
+TEST(ProgramStart, TheProgramRunsWhenTheTestRemovesItsFolderRightAfterTheStart) {
+    TempFolder here;
+    for (int run = 0; run < 20; ++run) {
+        const fs::path folder = here.Path() / std::to_string(run);
+        fs::create_directory(folder);
+        ServerProcess shell({"-c", "exit 3"}, folder, {}, "/bin/sh");
+        fs::remove_all(folder);
+        ASSERT_TRUE(shell.Started());
+        EXPECT_EQ(shell.Wait(), 3) << "run " << run;
+    }
+}
+
+TEST(ProgramStart, AStartThatCannotRunSaysSoAndSignalsNothing) {
+    TempFolder here;
+    const struct {
+        const char* what;
+        fs::path folder;
+        std::string program;
+    } cases[] = {
+        {"no such program", here.Path(), (here.Path() / "missing").string()},
+        {"no such folder", here.Path() / "missing", "/bin/sh"},
+    };
+    for (const auto& c : cases) {
+        ServerProcess start({}, c.folder, {}, c.program);
+        EXPECT_FALSE(start.Started()) << c.what;
+        EXPECT_EQ(start.Pid(), -1) << c.what;
+        start.Signal(SIGTERM);  // must not reach this test's group or every process
+    }
+}
+
+}  // namespace
+}  // namespace silta::test
