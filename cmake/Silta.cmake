@@ -91,6 +91,11 @@ function(silta_tests_with_main dir main)
   silta_unity_sources(units ${target} ${tests})
   add_executable(${target} ${units})
   target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
+  # A test program's own code is set-up and checks, not what it tests: in the release build
+  # it compiles unoptimised, in about half the time, and the code under test keeps -O2.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
@@ -120,6 +125,7 @@ function(silta_tests_with_main dir main)
     else()
       set(timeout 300)
     endif()
+    math(EXPR timeout "${timeout} * ${SILTA_TEST_GUARD_SCALE}")
     set_tests_properties(${entries} PROPERTIES TIMEOUT ${timeout} LABELS ${prefix})
     # A test that draws its cases from seeds (tests/support/run_seeds.h) carries the label
     # randomised: scripts/explore.sh runs those on fresh seeds.

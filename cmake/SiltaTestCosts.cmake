@@ -27,6 +27,10 @@ set(silta_test_costs
   server/core/process_command_line_test 6
 )
 
+# Hang guards fit one suite on the cores. Several suites at once (a stress of the tests' waits)
+# give each test a share of the CPU that many times smaller, so its guard grows by as much.
+set(SILTA_TEST_GUARD_SCALE 1 CACHE STRING "How many test suites share the cores at once; every hang guard grows by it")
+
 # Test files whose cases run as several ctest entries at once: the file and the number.
 set(silta_test_shard_counts
   client/localsettings/forms/untouched_random_test 6  # a seed and mode a case: one long in each
@@ -69,6 +73,7 @@ function(silta_test_cost test)
       set(guard 1800)
     endif()
   endif()
+  math(EXPR guard "${guard} * ${SILTA_TEST_GUARD_SCALE}")
   get_test_property(${test} TIMEOUT current)
   if(guard GREATER current)
     set_tests_properties(${test} PROPERTIES TIMEOUT ${guard})

@@ -6,7 +6,8 @@
 #                                layer and the simulator with their tests (the threaded code)
 #   --build-only                 builds and stops (CI builds the next step while tests run)
 # Randomised tests run their fixed seeds (scripts/explore.sh tries new ones). SILTA_TEST_JOBS
-# sets how many tests run at once (default four a core).
+# sets how many tests run at once (default four a core); SILTA_TEST_GUARD_SCALE, how many
+# suites share the cores at once (default one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,13 +27,16 @@ scripts/install-deps.sh
 jobs=$(nproc)
 # The tests mostly wait (server start-ups, polls, time-outs), so several share a core.
 test_jobs=${SILTA_TEST_JOBS:-$((jobs * 4))}
+# Several suites at once on the same cores (a stress of the waits) set
+# SILTA_TEST_GUARD_SCALE to how many: every hang guard grows by it.
+guard=(-DSILTA_TEST_GUARD_SCALE="${SILTA_TEST_GUARD_SCALE:-1}")
 targets=()
 labels=()
 runner=()
 case "$mode" in
   asan)
     dir=build-asan
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF "${guard[@]}" >/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     # The set-up script's test runs no code of ours, so it has nothing for the sanitizers to
@@ -41,7 +45,7 @@ case "$mode" in
     ;;
   tsan)
     dir=build-tsan
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSILTA_SANITIZE=thread -DSILTA_BUILD_BENCH=OFF >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DSILTA_SANITIZE=thread -DSILTA_BUILD_BENCH=OFF "${guard[@]}" >/dev/null
     targets=(--target tests_platform tests_sim tests_server_devicelink tests_server_core tests_client_core tests_script)
     labels=(-L '^(platform|sim|server_devicelink|server_core|client_core|script)$')
     # halt_on_error makes a race fail its test; second_deadlock_stack names both lock orders.
@@ -51,7 +55,7 @@ case "$mode" in
     ;;
   *)
     dir=build
-    cmake -S . -B "$dir" -G Ninja >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${guard[@]}" >/dev/null
     ;;
 esac
 start=$SECONDS
