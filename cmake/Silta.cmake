@@ -91,11 +91,9 @@ function(silta_tests_with_main dir main)
   silta_unity_sources(units ${target} ${tests})
   add_executable(${target} ${units})
   target_compile_options(${target} PRIVATE ${SILTA_WARNINGS})
-  # A test program's own code is set-up and checks, not what it tests: in the release build
-  # it compiles unoptimised, in about half the time, and the code under test keeps -O2.
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
+  # A test program's own code is set-up and checks, not what it tests: it compiles
+  # unoptimised, in about half the time, and the code under test keeps its -O2 (-O1 under TSan).
+  target_compile_options(${target} PRIVATE -O0)
   target_link_libraries(${target} PRIVATE ${main} ${ARGN} silta_test_support GTest::gtest GTest::gmock)
   foreach(src ${tests})
     get_filename_component(stem ${src} NAME_WE)
