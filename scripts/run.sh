@@ -57,6 +57,10 @@ client_pid=""
 grace_tenths=50
 stop() {
   local pid signal
+  # Once stopping, nothing ends this shell before its programs: not a second Ctrl+C or
+  # SIGTERM (a test killed while stopping the run sends its death signal), nor a write to
+  # a terminal or test that is gone.
+  trap '' INT TERM PIPE
   for entry in "$client_pid:TERM" "$server_pid:INT" "$sim_pid:TERM"; do
     pid=${entry%:*}
     signal=${entry#*:}
@@ -68,7 +72,7 @@ stop() {
     kill -"$signal" "$pid" 2>/dev/null || true
     for _ in $(seq "$grace_tenths"); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
-      echo "run.sh: process $pid did not end after SIG$signal; killing it" >&2
+      echo "run.sh: process $pid did not end after SIG$signal; killing it" >&2 || true
       kill -KILL "$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true

@@ -81,9 +81,10 @@ public:
             // The program ends with this test's process however that ends (a crash, the
             // time-out's kill): left running, it would keep reopening the ring's
             // pseudo-terminal path, which a later test given that number then finds in use.
+            // SIGTERM, so that a program with children of its own (scripts/run.sh) stops them.
             // Only calls safe after a fork in a threaded process until the exec; a failure
             // sends its errno down `started`, which the exec closes when it succeeds.
-            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent &&
+            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == parent &&
                 ::dup2(out[1], STDOUT_FILENO) >= 0 && ::dup2(err[1], STDERR_FILENO) >= 0 && ::chdir(folder) == 0)
                 ::execve(argv[0], argv.data(), envp.data());
             const int error = errno;

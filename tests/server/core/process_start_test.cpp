@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 #include "tests/support/server_process.h"
 #include "tests/support/temp_folder.h"
@@ -28,30 +30,49 @@ bool SleeperRuns(pid_t pid) {
     return text.find(kSleeperTime) != std::string::npos;
 }
 
-// Run by the case below as a program of its own: starts the sleeper, says its number and is
-// killed as a hang guard kills a test, with no destructor run.
+// Run by the case below as a program of its own: starts the sleeper, alone or as the child of
+// a shell that stops it on SIGTERM as scripts/run.sh stops its programs, says the sleeper's
+// number and is killed as a hang guard kills a test, with no destructor run.
 TEST(ProgramStart, DISABLED_StartsASleeperAndIsKilled) {
-    ServerProcess sleeper({kSleeperTime}, fs::current_path(), {}, "/bin/sleep");
-    ASSERT_TRUE(sleeper.Started());
-    std::cout << "sleeper " << sleeper.Pid() << std::endl;
+    const bool underShell = std::getenv("SILTA_SLEEPER_UNDER_SHELL") != nullptr;
+    const std::map<std::string, std::string> inherited;
+    const auto started =
+        underShell ? std::make_unique<ServerProcess>(
+                         std::vector<std::string>{"-c", std::string("trap 'kill $child; exit 143' TERM; /bin/sleep ") +
+                                                            kSleeperTime + " & child=$!; echo $child; wait"},
+                         fs::current_path(), inherited, "/bin/sh")
+                   : std::make_unique<ServerProcess>(std::vector<std::string>{kSleeperTime}, fs::current_path(),
+                                                     inherited, "/bin/sleep");
+    ASSERT_TRUE(started->Started());
+    pid_t sleeper = started->Pid();
+    if (underShell) {
+        ASSERT_TRUE(started->WaitForOutput("\n"));  // the shell says its child's number
+        sleeper = std::stoi(started->Stdout());
+    }
+    std::cout << "sleeper " << sleeper << std::endl;
     ::raise(SIGKILL);
 }
 
 TEST(ProgramStart, AProgramEndsWithTheTestThatStartedItWhenThatTestIsKilled) {
-    TempFolder here;
-    ServerProcess test({"--gtest_filter=ProgramStart.DISABLED_StartsASleeperAndIsKilled",
-                        "--gtest_also_run_disabled_tests"},
-                       here.Path(), {}, fs::read_symlink("/proc/self/exe").string());
-    ASSERT_TRUE(test.WaitForOutput("sleeper "));
-    ASSERT_TRUE(test.Wait().has_value());
-    const std::string out = test.Stdout();
-    const size_t at = out.find("sleeper ") + std::string("sleeper ").size();
-    pid_t pid = 0;
-    std::from_chars(out.data() + at, out.data() + out.size(), pid);
-    ASSERT_GT(pid, 0);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (SleeperRuns(pid) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
-    EXPECT_FALSE(SleeperRuns(pid)) << "the sleeper outlived the test that started it";
+    for (const bool underShell : {false, true}) {
+        SCOPED_TRACE(underShell ? "the sleeper is a shell's child" : "the sleeper alone");
+        TempFolder here;
+        std::map<std::string, std::string> environment;
+        if (underShell) environment["SILTA_SLEEPER_UNDER_SHELL"] = "1";
+        ServerProcess test({"--gtest_filter=ProgramStart.DISABLED_StartsASleeperAndIsKilled",
+                            "--gtest_also_run_disabled_tests"},
+                           here.Path(), environment, fs::read_symlink("/proc/self/exe").string());
+        ASSERT_TRUE(test.WaitForOutput("sleeper "));
+        ASSERT_TRUE(test.Wait().has_value());
+        const std::string out = test.Stdout();
+        const size_t at = out.find("sleeper ") + std::string("sleeper ").size();
+        pid_t pid = 0;
+        std::from_chars(out.data() + at, out.data() + out.size(), pid);
+        ASSERT_GT(pid, 0);
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (SleeperRuns(pid) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(SleeperRuns(pid)) << "the sleeper outlived the test that started it";
+    }
 }
 
 TEST(ProgramStart, TheProgramRunsWhenTheTestRemovesItsFolderRightAfterTheStart) {

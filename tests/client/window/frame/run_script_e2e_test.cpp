@@ -2,7 +2,7 @@
 // `kill` would: it ends within a few seconds and leaves no process of its run behind, and
 // no temporary folder, without a display (simulator and server only), with an offscreen
 // client that it refuses to start, and with a server that no longer reacts (stopped), which
-// it then kills. The ring and the build folder may be named relative to the caller's folder.
+// it then kills, also when a second SIGTERM comes while it stops. The ring and the build folder may be named relative to the caller's folder.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,20 @@ pid_t WaitForProcess(pid_t sid, const std::string& name) {
     return 0;
 }
 
+// Waits until `signal` is pending for the process `pid` (one that is stopped keeps it so).
+bool WaitForPendingSignal(pid_t pid, int signal) {
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (!line.starts_with("ShdPnd:") && !line.starts_with("SigPnd:")) continue;
+            if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 fs::path BuildFolder() { return fs::path(SILTA_CLIENT_EXECUTABLE).parent_path().parent_path(); }
 
 // run.sh started in `caller` as its own session, with a temporary folder below `home`, no
@@ -117,11 +131,13 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         const char* what;
         const char* platform;  // QT_QPA_PLATFORM
         bool stopServer;       // the server stops reacting: run.sh must kill it
+        bool termAgain;        // a second SIGTERM while run.sh stops (a killed test's death signal)
     };
     const Row rows[] = {
-        {"no display: simulator and server", "", false},
-        {"offscreen: the client is not started, and the run says why", "offscreen", false},
-        {"a server that does not react", "", true},
+        {"no display: simulator and server", "", false, false},
+        {"offscreen: the client is not started, and the run says why", "offscreen", false, false},
+        {"a server that does not react", "", true, false},
+        {"a second SIGTERM while the run stops", "", true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -142,6 +158,11 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         if (row.stopServer) ::kill(server, SIGSTOP);
 
         run->Signal(SIGTERM);
+        // The stopped server holds the SIGINT of run.sh's stop pending: it is stopping.
+        if (row.termAgain) {
+            ASSERT_TRUE(WaitForPendingSignal(server, SIGINT));
+            run->Signal(SIGTERM);
+        }
         EXPECT_TRUE(run->Wait().has_value()) << run->Stderr();
         // Each process gets a few seconds to end on its signal: only a stopped server is
         // killed after them (counted, not timed: under load the seconds stretch).
