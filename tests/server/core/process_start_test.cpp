@@ -31,8 +31,9 @@ bool SleeperRuns(pid_t pid) {
 }
 
 // Run by the case below as a program of its own: starts the sleeper, alone or as the child of
-// a shell that stops it on SIGTERM as scripts/run.sh stops its programs, says the sleeper's
-// number and is killed as a hang guard kills a test, with no destructor run.
+// bash that stops it on SIGTERM as scripts/run.sh does (bash's wait ends at once on a trapped
+// signal; dash's can miss one that comes just before it blocks), says the sleeper's number
+// and is killed as a hang guard kills a test, with no destructor run.
 TEST(ProgramStart, DISABLED_StartsASleeperAndIsKilled) {
     const bool underShell = std::getenv("SILTA_SLEEPER_UNDER_SHELL") != nullptr;
     const std::map<std::string, std::string> inherited;
@@ -40,7 +41,7 @@ TEST(ProgramStart, DISABLED_StartsASleeperAndIsKilled) {
         underShell ? std::make_unique<ServerProcess>(
                          std::vector<std::string>{"-c", std::string("trap 'kill $child; exit 143' TERM; /bin/sleep ") +
                                                             kSleeperTime + " & child=$!; echo $child; wait"},
-                         fs::current_path(), inherited, "/bin/sh")
+                         fs::current_path(), inherited, "/bin/bash")
                    : std::make_unique<ServerProcess>(std::vector<std::string>{kSleeperTime}, fs::current_path(),
                                                      inherited, "/bin/sleep");
     ASSERT_TRUE(started->Started());
@@ -69,7 +70,7 @@ TEST(ProgramStart, AProgramEndsWithTheTestThatStartedItWhenThatTestIsKilled) {
         pid_t pid = 0;
         std::from_chars(out.data() + at, out.data() + out.size(), pid);
         ASSERT_GT(pid, 0);
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        const auto end = std::chrono::steady_clock::now() + kHangGuard;
         while (SleeperRuns(pid) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(10ms);
         EXPECT_FALSE(SleeperRuns(pid)) << "the sleeper outlived the test that started it";
     }

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -82,16 +83,17 @@ protected:
 
     void Write(const Bytes& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     // Ends what was written with a silence and the marker burst; the macros fired
-    // before the marker's.
+    // before the marker's. Every burst fires before the marker's, so the wait is for the
+    // marker: a count taken before it may miss a macro still on its way.
     std::vector<uint32_t> FiredBeforeMarker() {
         std::this_thread::sleep_for(kSilence * 3);
-        const size_t before = posts.Fired().size();
         Write({0x7E});
-        std::vector<uint32_t> fired = posts.WaitFor(before + 1);
-        EXPECT_EQ(fired.size(), before + 1);
-        if (fired.empty() || fired.back() != 39) return {};
-        const std::vector<uint32_t> since(fired.begin() + ptrdiff_t(consumed_), fired.end() - 1);
-        consumed_ = fired.size();
+        const std::vector<uint32_t> fired = posts.WaitForMacro(39, consumed_);
+        const auto marker = std::find(fired.begin() + ptrdiff_t(consumed_), fired.end(), 39u);
+        EXPECT_NE(marker, fired.end()) << "the marker's macro did not fire";
+        if (marker == fired.end()) return {};
+        const std::vector<uint32_t> since(fired.begin() + ptrdiff_t(consumed_), marker);
+        consumed_ = size_t(marker - fired.begin()) + 1;
         return since;
     }
     std::u16string LogText() {

@@ -2,6 +2,7 @@
 // What the trigger tests share: a post target that records the fired macros and a log
 // that records the lines, both filled from the trigger threads.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,15 @@ public:
     std::vector<uint32_t> WaitFor(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, limit, [&] { return macros_.size() >= count; });
+        return macros_;
+    }
+    // Waits until `macro` was fired as the `from`th or a later one; the fired macros then.
+    std::vector<uint32_t> WaitForMacro(uint32_t macro, size_t from,
+                                       std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, limit, [&] {
+            return from <= macros_.size() && std::find(macros_.begin() + ptrdiff_t(from), macros_.end(), macro) != macros_.end();
+        });
         return macros_;
     }
     std::vector<uint32_t> Fired() {

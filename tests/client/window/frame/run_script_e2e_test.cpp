@@ -81,6 +81,29 @@ pid_t WaitForProcess(pid_t sid, const std::string& name) {
     return 0;
 }
 
+// The state letter of a /proc/.../stat file ('T' when stopped), 0 when it cannot be read.
+char StateIn(const fs::path& statFile) {
+    std::ifstream stat(statFile);
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Waits until every thread of the process `pid` is stopped.
+bool WaitForStopped(pid_t pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    const auto end = std::chrono::steady_clock::now() + kHangGuard;
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code error;
+        bool all = true;
+        for (const auto& task : fs::directory_iterator(tasks, error)) all = all && StateIn(task.path() / "stat") == 'T';
+        if (!error && all) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 // Waits until `signal` is pending for the process `pid` (one that is stopped keeps it so).
 bool WaitForPendingSignal(pid_t pid, int signal) {
     const auto end = std::chrono::steady_clock::now() + kHangGuard;
@@ -155,7 +178,12 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         if (*row.platform) {
             EXPECT_NE(run->Stdout().find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << run->Stdout();
         }
-        if (row.stopServer) ::kill(server, SIGSTOP);
+        // Stopped only once every thread is: a SIGINT sent before would still reach the
+        // server's signal thread and end it.
+        if (row.stopServer) {
+            ::kill(server, SIGSTOP);
+            ASSERT_TRUE(WaitForStopped(server));
+        }
 
         run->Signal(SIGTERM);
         // The stopped server holds the SIGINT of run.sh's stop pending: it is stopping.
