@@ -1,5 +1,7 @@
 #include "client/core/session/edits_in_flight.h"
 
+#include <algorithm>
+
 #include "model/channels/change_marks.h"
 #include "model/traits/device_type_traits.h"
 
@@ -20,6 +22,13 @@ int32_t FlagOf(EditedValue what) {
 }
 
 bool IsVideo(EditedValue what) { return what == EditedValue::kVideoName || what == EditedValue::kVideoSource; }
+
+// What the edited channel is among `all`, the device's channels; video channels keep
+// their numbers whatever the cards.
+ChannelIdentity IdentityOf(const std::vector<ChannelIdentity>& all, const EditKey& key) {
+    if (IsVideo(key.what) || key.channel < 0 || size_t(key.channel) >= all.size()) return {};
+    return all[size_t(key.channel)];
+}
 
 }  // namespace
 
@@ -123,14 +132,19 @@ void CSiltaEditsInFlight::TakeMarked(const CSiltaNetwork& network) {
     marksSeen_ = marks;
     for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
         if (const CSiltaDevice* device = network.GetDevice(slot)) {
-            ForEachMarked(*device, uint8_t(slot), [&](const EditKey& key) { Take(*device, key); });
+            std::vector<ChannelIdentity> channels;
+            ForEachMarked(*device, uint8_t(slot), [&](const EditKey& key) {
+                if (channels.empty() && !IsVideo(key.what)) channels = ChannelIdentities(*device);
+                Take(*device, key, IdentityOf(channels, key));
+            });
         }
     }
 }
 
-void CSiltaEditsInFlight::Take(const CSiltaDevice& device, const EditKey& key) {
+void CSiltaEditsInFlight::Take(const CSiltaDevice& device, const EditKey& key, const ChannelIdentity& channel) {
     Edit& e = edits_[key];
     e.type = device.typeCode;
+    e.channel = channel;
     e.value = ValueOf(device, key);
     e.unsent = true;
 }
@@ -148,6 +162,7 @@ void CSiltaEditsInFlight::Sent(const CSiltaDevice& device, const EditKey& key, b
     }
     Edit& e = edits_[key];
     e.type = device.typeCode;
+    if (!IsVideo(key.what)) e.channel = IdentityOf(ChannelIdentities(device), key);
     e.value = ValueOf(device, key);
     e.unsent = false;
     e.out.push_back(e.value);
@@ -170,23 +185,65 @@ bool CSiltaEditsInFlight::TakesEcho(const EditKey& key, const EditValue& value) 
     return true;
 }
 
+int CSiltaEditsInFlight::ChannelNow(const CSiltaDevice& device, const EditKey& key, const Edit& edit,
+                                    const std::vector<ChannelIdentity>& now) {
+    if (IsVideo(key.what)) return HasChannel(device, key) ? key.channel : -1;
+    if (HasChannel(device, key) && now[size_t(key.channel)] == edit.channel) return key.channel;
+    // Answers still to come name the old number: only an edit not sent can move.
+    if (!edit.out.empty()) return -1;
+    const auto at = std::find(now.begin(), now.end(), edit.channel);
+    return at == now.end() ? -1 : int(at - now.begin());
+}
+
 bool CSiltaEditsInFlight::PutBack(CSiltaNetwork& network, const DroppedEdit& dropped) {
     bool marked = false;
+    const auto put = [&](CSiltaDevice& device, const EditKey& key, const Edit& e) {
+        SetValue(device, key, e.value);
+        if (e.unsent && !IsMarked(device, key)) {
+            Mark(device, key);
+            marked = true;
+        }
+    };
+    std::map<int, std::vector<ChannelIdentity>> channels;  // per slot, once an edit needs them
+    struct Moved {
+        EditKey from, to;
+        Edit edit;
+    };
+    std::vector<Moved> moved;
     for (auto it = edits_.begin(); it != edits_.end();) {
         const EditKey& key = it->first;
         Edit& e = it->second;
         CSiltaDevice* device = network.GetDevice(key.slot);
-        if (!device || device->typeCode != e.type || !HasChannel(*device, key)) {
+        int to = -1;
+        if (device && device->typeCode == e.type) {
+            auto now = channels.find(key.slot);
+            if (now == channels.end()) now = channels.emplace(key.slot, ChannelIdentities(*device)).first;
+            to = ChannelNow(*device, key, e, now->second);
+            // A mark left on the old number is not the user's: every mark was taken before
+            // the message was read.
+            if (to != key.channel && HasChannel(*device, key)) Unmark(*device, key);
+        }
+        if (to < 0) {
             if (dropped) dropped(key, e.type, device);
             it = edits_.erase(it);
             continue;
         }
-        SetValue(*device, key, e.value);
-        if (e.unsent && !IsMarked(*device, key)) {
-            Mark(*device, key);
-            marked = true;
+        if (to != key.channel) {
+            moved.push_back({key, EditKey{key.slot, key.what, to}, std::move(e)});
+            it = edits_.erase(it);
+            continue;
         }
+        put(*device, key, e);
         ++it;
+    }
+    for (Moved& m : moved) {
+        CSiltaDevice& device = *network.GetDevice(m.to.slot);
+        const DeviceTypeCode type = m.edit.type;
+        const auto [at, taken] = edits_.try_emplace(m.to, std::move(m.edit));
+        if (taken)
+            put(device, m.to, at->second);
+        else if (dropped)
+            dropped(m.from, type, &device);
     }
     return marked;
 }

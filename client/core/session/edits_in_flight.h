@@ -14,7 +14,10 @@
 //   replaces the devices or a whole network (41), PutBack puts the user's values back:
 //   a device with the same ID and type keeps its edits (one not sent yet is marked to
 //   be sent again); an edit of a device that is gone or now of another type, or of a
-//   channel the device no longer has, is dropped with a line in the log.
+//   channel the device no longer has, is dropped with a line in the log. An edit belongs
+//   to its channel, not its number: when a card or stream change renumbers the device's
+//   channels, an edit not sent yet follows its channel to its new number, and one
+//   already sent, whose answers name the old number, is dropped.
 //
 // How one's own answers are told: the server runs one connection's writes in order and
 // answers each to every online client, its sender too, in the order its state changed.
@@ -35,7 +38,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/device/channel_identity.h"
 #include "model/records/channel_source.h"
 #include "model/network/network.h"
 #include "model/traits/device_type_code.h"
@@ -102,7 +107,8 @@ public:
     // After a state form, a replacing update or a whole network was read into `network`:
     // the user's values go back into the model. `dropped` is told of each edit whose
     // device is gone or now of another type, or no longer has its channel (`now` is none
-    // or the device in its slot).
+    // or the device in its slot); an edit not sent yet whose channel has another number
+    // now moves there.
     // True when an edit not yet sent was marked again (the push thread must wake).
     using DroppedEdit = std::function<void(const EditKey& key, DeviceTypeCode type, const CSiltaDevice* now)>;
     bool PutBack(CSiltaNetwork& network, const DroppedEdit& dropped);
@@ -117,11 +123,15 @@ public:
 private:
     struct Edit {
         DeviceTypeCode type = kNoDeviceType;  // of the device edited
+        ChannelIdentity channel;              // what the edited channel is (audio values)
         EditValue value;                      // the user's, kept in the model
         bool unsent = false;                  // marked and not sent
         std::deque<EditValue> out;            // sent and not answered, oldest first
     };
-    void Take(const CSiltaDevice& device, const EditKey& key);
+    void Take(const CSiltaDevice& device, const EditKey& key, const ChannelIdentity& channel);
+    // The channel that is `edit`'s in `device` now, or -1.
+    static int ChannelNow(const CSiltaDevice& device, const EditKey& key, const Edit& edit,
+                          const std::vector<ChannelIdentity>& now);
 
     std::map<EditKey, Edit> edits_;
     uint64_t marksSeen_ = 0;  // ChangeMarkCount at the last TakeMarked (0: none yet)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/core/session/edits_in_flight.h"
+#include "model/device/channel_identity.h"
 #include "model/protocol/session_messages.h"
 #include "tests/client/core/session/session_online_fixture.h"
 
@@ -87,6 +88,13 @@ constexpr MessageCase kMessages[] = {
     {"another client's echo", Message::kOthersEcho},
     {"short state form", Message::kShortForm},
     {"short state form with the video set", Message::kShortFormWithVideo},
+    {"full state form", Message::kFullForm},
+    {"update that replaces the devices", Message::kReplacing},
+    {"whole network (41)", Message::kWhole},
+};
+
+// The messages that bring a device's cards and streams anew.
+constexpr MessageCase kRebuilds[] = {
     {"full state form", Message::kFullForm},
     {"update that replaces the devices", Message::kReplacing},
     {"whole network (41)", Message::kWhole},
@@ -323,13 +331,7 @@ TEST(EditsInFlight, AnEditOfAChannelTheDeviceNoLongerHasIsDroppedWithALogLine) {
         ASSERT_TRUE(n.SetDevice(32, kFxSlot));
         streams(*n.GetDevice(kFxSlot), on);
     };
-    const struct {
-        const char* what;
-        Message message;
-    } messages[] = {{"full state form", Message::kFullForm},
-                    {"update that replaces the devices", Message::kReplacing},
-                    {"whole network (41)", Message::kWhole}};
-    for (const auto& m : messages) {
+    for (const MessageCase& m : kRebuilds) {
         SCOPED_TRACE(m.what);
         AdminSession s;
         int last = 0;
@@ -361,6 +363,109 @@ TEST(EditsInFlight, AnEditOfAChannelTheDeviceNoLongerHasIsDroppedWithALogLine) {
         EXPECT_TRUE(logged);
         CSiltaNetworkLock lock(s.network);
         EXPECT_FALSE(s.session.HoldsEdit(EditKey{kFxSlot, EditedValue::kName, last}));
+    }
+}
+
+// An edit belongs to its channel, not its number. When the device's cards change under
+// an edit, one not sent yet follows its channel to its new number and goes out there;
+// one sent, whose answers name the old number, and one whose channel the new card does
+// not have, are dropped with a log line. No value lands on another channel.
+TEST(EditsInFlight, AnEditFollowsItsChannelThroughACardChange) {
+    // Before every other device: a pass of the push thread sends its writes first.
+    constexpr uint8_t kCardSlot = 0;
+    constexpr DeviceTypeCode kCardType = 6;  // card ports
+    constexpr CSiltaModuleCode kMicIn{0x07, 0x00}, kLineOut{0x0D, 0x55}, kZ4{0x01, 0x00}, kZ4Reversed{0x01, 0x03};
+    const ChannelIdentity firstInput{ChannelIdentity::Part::CardPort, 0, 1, 0, -1};
+    // The channel of the first port's first input, or -1.
+    const auto firstInputOf = [&](const CSiltaDevice& d) {
+        const std::vector<ChannelIdentity> all = ChannelIdentities(d);
+        for (size_t ch = 0; ch < all.size(); ++ch)
+            if (all[ch].part == firstInput.part && all[ch].group == firstInput.group && all[ch].role == firstInput.role &&
+                all[ch].index == firstInput.index)
+                return int(ch);
+        return -1;
+    };
+    const struct {
+        const char* what;
+        CSiltaModuleCode before, after;
+        bool sent;
+        bool moves;
+    } cases[] = {
+        {"a card of another kind, not sent", kMicIn, kLineOut, false, false},
+        {"a card of another kind, sent", kMicIn, kLineOut, true, false},
+        {"the card laid out the other way, not sent", kZ4, kZ4Reversed, false, true},
+        {"the card laid out the other way, sent", kZ4, kZ4Reversed, true, false},
+    };
+    for (const auto& c : cases) {
+        for (const MessageCase& m : kRebuilds) {
+            SCOPED_TRACE(std::string(c.what) + ", " + m.what);
+            AdminSession s;
+            int edited = -1;
+            uint8_t pad = 0;
+            {
+                CSiltaNetworkLock lock(s.network);
+                ASSERT_TRUE(s.network.SetDevice(kCardType, kCardSlot));
+                s.Device(kCardSlot).SetPortModule(0, c.before);
+                edited = firstInputOf(s.Device(kCardSlot));
+                ASSERT_GE(edited, 0);
+                ASSERT_TRUE(s.Device(kCardSlot).HasGain(edited));
+            }
+            const EditKey before{kCardSlot, EditedValue::kGainPad, edited};
+            {
+                CSiltaNetworkLock lock(s.network);
+                s.Device(kCardSlot).SetGain(edited, 30);
+                pad = s.Device(kCardSlot).GetPad(edited);
+                s.Device(kCardSlot).SetFlags(edited, kChannelFlagGainPad);
+            }
+            if (c.sent) {
+                s.session.WakeUp();
+                ASSERT_EQ(s.peer.Read(), Body(10, GainWriteMessage{kCardSlot, uint32_t(edited), 30, pad}));
+            }
+            (void)s.LogTexts();
+
+            CSiltaNetwork server;
+            FillSessionNetwork(server, true);
+            int now = -1;
+            {
+                CSiltaNetworkLock lock(server);
+                ASSERT_TRUE(server.SetDevice(kCardType, kCardSlot));
+                CSiltaDevice& d = *server.GetDevice(kCardSlot);
+                d.SetPortModule(0, c.after);
+                now = firstInputOf(d);
+                if (c.moves) {
+                    ASSERT_TRUE(now >= 0 && now != edited) << "the fixture renumbers the channel";
+                }
+                for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch)
+                    if (d.HasGain(ch)) d.SetGain(ch, d.IsInput(ch) ? 10 : -6);
+                if (m.message == Message::kFullForm) d.settingsReread = 1;
+                if (m.message == Message::kReplacing) server.structureChanged = 1;
+            }
+            ASSERT_TRUE(s.Deliver(m.message == Message::kWhole ? FullNetworkBody(server) : UpdateBody(server)));
+            // A name edited after the rebuild: the next write out is the moved edit or it.
+            s.Edit([](CSiltaNetwork& n) {
+                n.GetDevice(kLineInSlot)->SetName(0, u"After");
+                n.GetDevice(kLineInSlot)->SetFlags(0, kChannelFlagName);
+            });
+            if (c.moves) {
+                EXPECT_EQ(s.peer.Read(), Body(10, GainWriteMessage{kCardSlot, uint32_t(now), 30, pad}))
+                    << "the edit goes out on its channel's new number";
+            }
+            EXPECT_EQ(s.peer.Read(), Body(36, NameWriteMessage{kLineInSlot, 0, u"After"}));
+            bool logged = false;
+            for (const std::u16string& t : s.LogTexts())
+                logged = logged || t.find(u"the device no longer has that channel.") != std::u16string::npos;
+            EXPECT_EQ(logged, !c.moves) << "a dropped edit is named in the log";
+            CSiltaNetworkLock lock(s.network);
+            const CSiltaDevice& d = s.Device(kCardSlot);
+            if (d.HasGain(edited)) {
+                EXPECT_EQ(d.GetGain(edited), d.IsInput(edited) ? 10 : -6) << "the old number holds the server's value";
+            }
+            EXPECT_FALSE(s.session.HoldsEdit(before));
+            if (c.moves) {
+                EXPECT_EQ(d.GetGain(now), 30) << "the user's value on its channel";
+                EXPECT_TRUE(s.session.HoldsEdit(EditKey{kCardSlot, EditedValue::kGainPad, now}));
+            }
+        }
     }
 }
 
