@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -21,7 +20,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +28,7 @@
 #include "tests/sim/lib/pty_front_end.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/sim/lib/udp_front_end.h"
+#include "tests/support/output_pipe.h"
 #include "tests/support/server_settings.h"
 
 #ifndef SILTA_SERVER_EXECUTABLE
@@ -109,8 +108,8 @@ public:
             ::close(err[0]);
             return;
         }
-        readers_.emplace_back([this, fd = out[0]] { Collect(fd, stdout_); });
-        readers_.emplace_back([this, fd = err[0]] { Collect(fd, stderr_); });
+        stdout_ = std::make_unique<OutputPipe>(out[0]);
+        stderr_ = std::make_unique<OutputPipe>(err[0]);
     }
 
     ~ServerProcess() {
@@ -118,8 +117,6 @@ public:
             ::kill(pid_, SIGKILL);
             (void)Wait();
         }
-        for (auto& t : readers_)
-            if (t.joinable()) t.join();
     }
 
     bool Started() const { return pid_ > 0; }
@@ -141,20 +138,14 @@ public:
             if (r < 0 || std::chrono::steady_clock::now() > end) return std::nullopt;
             std::this_thread::sleep_for(10ms);
         }
-        for (auto& t : readers_)
-            if (t.joinable()) t.join();
+        if (stdout_) stdout_->Join();
+        if (stderr_) stderr_->Join();
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return *exitCode_;
     }
 
-    std::string Stdout() {
-        std::lock_guard lock(mutex_);
-        return stdout_;
-    }
-    std::string Stderr() {
-        std::lock_guard lock(mutex_);
-        return stderr_;
-    }
+    std::string Stdout() { return stdout_ ? stdout_->Text() : std::string(); }
+    std::string Stderr() { return stderr_ ? stderr_->Text() : std::string(); }
 
     // Waits until standard output or error holds `text`.
     bool WaitForOutput(const std::string& text) {
@@ -178,26 +169,10 @@ public:
     }
 
 private:
-    void Collect(int fd, std::string& into) {
-        char chunk[512];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                std::lock_guard lock(mutex_);
-                into.append(chunk, size_t(n));
-            } else if (!(n < 0 && errno == EINTR)) {
-                break;
-            }
-        }
-        ::close(fd);
-    }
-
     pid_t pid_ = -1;
     std::optional<int> exitCode_;
-    std::mutex mutex_;
-    std::string stdout_;
-    std::string stderr_;
-    std::vector<std::thread> readers_;
+    std::unique_ptr<OutputPipe> stdout_;
+    std::unique_ptr<OutputPipe> stderr_;
 };
 
 // How the program reaches the simulated ring: its COM1 on a pseudo-terminal, or its

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 
+#include "tests/support/output_pipe.h"
 #include "tests/support/server_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -104,6 +106,28 @@ TEST(ProgramStart, AStartThatCannotRunSaysSoAndSignalsNothing) {
         EXPECT_EQ(start.Pid(), -1) << c.what;
         start.Signal(SIGTERM);  // must not reach this test's group or every process
     }
+}
+
+// A test reads a program's output right after something the program did later (an answer,
+// a file): what it wrote before must be there, whether or not the collecting thread has run
+// since, and in the order written however the thread's reads and the test's interleave.
+TEST(ProgramStart, WhatTheProgramWroteIsInItsOutputAtOnceAndInOrder) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    OutputPipe output(fds[0]);
+    // The program's end, closed however the case ends: the collector ends with it.
+    const std::unique_ptr<int, void (*)(int*)> program(&fds[1], [](int* fd) { ::close(*fd); });
+    std::string written;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string line = "line " + std::to_string(i) + "\n";
+        ASSERT_EQ(::write(fds[1], line.data(), line.size()), ssize_t(line.size()));
+        written += line;
+        ASSERT_EQ(output.Text(), written) << "at once after line " << i;
+    }
+    ::close(fds[1]);
+    fds[1] = -1;
+    output.Join();
+    EXPECT_EQ(output.Text(), written) << "at the end";
 }
 
 }  // namespace
