@@ -12,7 +12,7 @@ set(silta_test_costs
   client/window/pages/slow_link_names_e2e_test 39
   server/core/process_e2e_test 34
   client/window/shots 25
-  client/core/session/devices_random_e2e_test 45  # three seeds
+  client/core/session/devices_random_e2e_test 60  # four seeds
   server/devicelink/ports/port_ethernet_test 15
   client/window/frame/application_test 34
   server/devicelink/writer/merge_held_cards_test 13

@@ -22,12 +22,13 @@ constexpr int kPadConnectorKind = 5;
 // The end of an edit. Runs `change` on the device in slot `id` under the network lock;
 // `change` tells whether the device took the edit and leaves in `held` what it now
 // holds, which is queued as the echo in the same step (client_pool.h), sent once the
-// lock is released. An edit the devices must follow (`toDevices`) wakes the session's
-// writer. An empty slot (or no configuration) ends the connection: false. An edit of a
-// channel the device does not have is dropped without a word.
+// lock is released, followed by any in `alsoHeld` that `change` left. An edit the
+// devices must follow (`toDevices`) wakes the session's writer. An empty slot (or no
+// configuration) ends the connection: false. An edit of a channel the device does not
+// have is dropped without a word.
 template <class Message, class Apply>
 bool ChangeAndEcho(const CSiltaSCommand& command, CommandContext& context, uint8_t id, const Message& held,
-                   bool toDevices, Apply&& change) {
+                   bool toDevices, Apply&& change, const std::vector<Message>* alsoHeld = nullptr) {
     CSiltaNetwork* network = context.server.configuration;
     if (!network) return false;
     {
@@ -37,6 +38,12 @@ bool ChangeAndEcho(const CSiltaSCommand& command, CommandContext& context, uint8
         if (!change(*device)) return true;
         CSiltaBufferCommand frame(command.code);
         if (held.Write(frame)) (void)command.QueueEcho(context, frame);
+        if (alsoHeld) {
+            for (const Message& also : *alsoHeld) {
+                CSiltaBufferCommand alsoFrame(command.code);
+                if (also.Write(alsoFrame)) (void)command.QueueEcho(context, alsoFrame);
+            }
+        }
     }
     if (toDevices) WakeSessionWriter(context.server);
     // A failed send marks that member lost; the command itself carries on.
@@ -69,16 +76,22 @@ std::vector<SharedValues> SharedValuesOf(const CSiltaDevice& d) {
 
 // A dual-mic partner shares PAD and phantom power with `ch`: what moved with it is given
 // to the device as well, or the next poll would read the old value back over both.
-void MarkWhatMovedWith(CSiltaDevice& d, int ch, const std::vector<SharedValues>& before) {
+// Returns the channels whose gain the device holds other than PAD's step gave it: the
+// clients, whose models take that step from the echo of `ch`, must be told them.
+std::vector<int> MarkWhatMovedWith(CSiltaDevice& d, int ch, const std::vector<SharedValues>& before) {
+    std::vector<int> held;
     for (size_t c = 0; c < before.size(); ++c) {
         if (int(c) == ch) continue;
         const SharedValues& b = before[c];
         if (d.GetGain(int(c)) != b.gain || d.GetPad(int(c)) != b.pad) {
+            const int8_t stepped = d.GetGain(int(c));
             d.SetGain(int(c), GainTheDeviceHolds(d, int(c)));
             d.SetFlags(int(c), kChannelFlagGainPad);
+            if (d.GetGain(int(c)) != stepped) held.push_back(int(c));
         }
         if (d.GetPhantom(int(c)) != b.phantom) d.SetFlags(int(c), kChannelFlagPhantom);
     }
+    return held;
 }
 
 }  // namespace
@@ -96,13 +109,15 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
 
     const int ch = int(message.channel);
     GainWriteMessage held = message;
+    std::vector<GainWriteMessage> partners;  // echoed after the channel's
     return ChangeAndEcho(*this, context, id, held, true, [&](CSiltaDevice& d) {
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
             const std::vector<SharedValues> before = SharedValuesOf(d);
             d.SetPad(ch, message.pad);
             if (!gainRight) d.SetGain(ch, PadCompensatedGain(d, ch, message.pad != 0));
-            MarkWhatMovedWith(d, ch, before);
+            for (const int c : MarkWhatMovedWith(d, ch, before))
+                partners.push_back({id, uint32_t(c), uint8_t(d.GetGain(c)), d.GetPad(c)});
         }
         // What the device will hold and read back, so that the echo, the configuration
         // and the next poll agree.
@@ -111,7 +126,7 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
         held.gain = uint8_t(d.GetGain(ch));
         held.pad = d.GetPad(ch);
         return true;
-    });
+    }, &partners);
 }
 
 // ---- 11

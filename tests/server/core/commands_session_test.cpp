@@ -137,6 +137,79 @@ TEST_F(SessionCommands, PadCompensationStaysWithinTheGainRange) {
     EXPECT_EQ(echo.pad, 1);
 }
 
+// A PAD switched on a dual-mic input moves its partner's gain 15 dB in every client's
+// model when the echo arrives; where the device cannot hold that gain, the server holds
+// another, and an echo of the partner follows, so every client ends with what the server
+// holds. Where it can, the one echo says it all.
+TEST_F(SessionCommands, APadSwitchEchoesThePartnerWhoseGainTheDeviceHoldsOtherwise) {
+    // In place of the Q2R-8MicIn, which the accounts have rights to: a KW57 with a
+    // Z4R-8DualMic card, whose channels ch and ch + 8 share PAD.
+    constexpr uint8_t kDualSlot = kPadSlot;
+    constexpr int kCh = 2, kPartner = 10;
+    constexpr int kPadConnector = 5;
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        ASSERT_TRUE(server_.Network().SetDevice(5, kDualSlot));
+        Device(kDualSlot).SetPortModule(0, {0x08, 0x00});
+        ASSERT_EQ(Device(kDualSlot).GetConnectorKind(kCh), kPadConnector);
+        ASSERT_EQ(Device(kDualSlot).GetConnectorKind(kPartner), kPadConnector);
+    }
+    struct Row {
+        const char* what;
+        CSiltaUser user;
+        int8_t partnerGain;  // before, with both PADs off
+        bool partnerEchoed;
+    };
+    const Row rows[] = {
+        {"a gain 15 dB down the device holds", kBoth, 30, false},
+        {"a gain 15 dB down below what the device holds", kBoth, 0, true},
+        {"PAD alone, below what the device holds", kPadOnly, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CSiltaNetwork client;  // a client's model, which takes the echoes as the server sends them
+        {
+            CSiltaNetworkLock lock(server_.Network());
+            CSiltaDevice& d = Device(kDualSlot);
+            d.SetPad(kCh, 0);
+            d.SetGain(kCh, 30);
+            d.SetGain(kPartner, row.partnerGain);
+            d.ClearFlags(kCh, 0xFF);
+            d.ClearFlags(kPartner, 0xFF);
+            CSiltaNetworkLock clientLock(client);
+            ASSERT_TRUE(client.SetDevice(5, kDualSlot));
+            CSiltaDevice& c = *client.GetDevice(kDualSlot);
+            c.SetPortModule(0, {0x08, 0x00});
+            for (const int ch : {kCh, kPartner}) {
+                c.SetGain(ch, d.GetGain(ch));
+                c.SetPad(ch, d.GetPad(ch));
+            }
+        }
+        auto observer = server_.ConnectOnline();
+        auto sender = server_.ConnectOnline(row.user);
+        const auto own = Run(*sender, RequestBody(10, GainWriteMessage{kDualSlot, kCh, 30, 1}));
+        ASSERT_EQ(own.size(), row.partnerEchoed ? 2u : 1u);
+        std::vector<GainWriteMessage> echoes;
+        for (const auto& frame : own) {
+            ASSERT_TRUE(Decode(frame, 1, echoes.emplace_back()));
+            EXPECT_EQ(ToHex(observer->Receive().value_or(std::vector<uint8_t>{})), ToHex(frame)) << "every client";
+        }
+        EXPECT_EQ(echoes[0].channel, uint32_t(kCh)) << "the channel's echo first";
+        CSiltaNetworkLock lock(server_.Network());
+        CSiltaNetworkLock clientLock(client);
+        CSiltaDevice& c = *client.GetDevice(kDualSlot);
+        for (const GainWriteMessage& e : echoes) {
+            c.SetGain(int(e.channel), int8_t(e.gain));
+            c.SetPad(int(e.channel), e.pad);
+        }
+        for (const int ch : {kCh, kPartner}) {
+            EXPECT_EQ(c.GetGain(ch), Device(kDualSlot).GetGain(ch)) << "channel " << ch;
+            EXPECT_EQ(c.GetPad(ch), Device(kDualSlot).GetPad(ch)) << "channel " << ch;
+        }
+        EXPECT_EQ(Device(kDualSlot).GetPad(kPartner), 1);
+    }
+}
+
 TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
     auto sender = server_.ConnectOnline();
     auto other = server_.ConnectOnline();

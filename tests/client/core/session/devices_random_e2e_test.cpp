@@ -572,7 +572,7 @@ void RunFrom(uint64_t seed) {
 }
 
 TEST(DevicesRandomEndToEnd, ClientsServerAndDevicesEndAlikeThroughLeavesCardSwapsOutagesAndStops) {
-    ForEachSeed({{405323969}, {610336094}, {20261217}}, RunFrom);
+    ForEachSeed({{405323969}, {610336094}, {3222706034}, {20261217}}, RunFrom);
 }
 
 }  // namespace
