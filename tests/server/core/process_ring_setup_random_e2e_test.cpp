@@ -42,11 +42,15 @@ constexpr int kMostFaults = 2;  // each costs every try's time-out
 constexpr int kTicks = 80;
 
 // Seeds 4, 9 and 11 found a device given a setup the ring no longer had; 3308253067 and
-// 3989753902 a fault still armed when Server Online scanned. A seed that fails later joins
-// the list.
+// 3989753902 a fault still armed when Server Online scanned; 1668831482 a device whose setup
+// changed twice while away, which holds the ring's again. A seed that fails later joins the
+// list.
 constexpr const char* kSeedVariable = "SILTA_RANDOM_SEED";
 
-std::vector<SeedRun> SeedsOfRun() { return SeedRuns(kSeedVariable, {{4, 1}, {9, 1}, {11, 1}, {67, 1}, {3308253067, 1}, {3989753902, 1}}); }
+std::vector<SeedRun> SeedsOfRun() {
+    return SeedRuns(kSeedVariable,
+                    {{4, 1}, {9, 1}, {11, 1}, {67, 1}, {3308253067, 1}, {3989753902, 1}, {1668831482, 1}});
+}
 
 class ProcessRingSetupRandom : public ::testing::TestWithParam<SeedRun> {
 protected:
@@ -115,7 +119,9 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             } else {
                 if (below(2) == 0) {
                     server.EditDevice(id, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
-                    foreign[id] = !waiting[id];
+                    // A second change while away gives the device the ring's setup back; one
+                    // waiting is given the ring's when found, whatever it holds.
+                    foreign[id] = !waiting[id] && !foreign[id];
                 }
                 off[id] = false;
                 server.Ring().SetSilent(id, false);
@@ -132,7 +138,9 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             // Server Offline, or Server Online: refused only while a device on the ring holds a
             // setup of its own that no Send has given the ring's since.
             if (online) {
-                ASSERT_EQ(Ask(35), 0) << trace("Server Offline");
+                const uint8_t status = Ask(35);
+                const std::string said = trace("Server Offline: " + std::to_string(status));
+                ASSERT_EQ(status, 0) << said;
                 online = false;
             } else {
                 bool refused = false;
@@ -142,7 +150,8 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
                 // does not answer there.
                 server.Ring().ClearFaults();
                 const uint8_t status = Ask(34);
-                ASSERT_EQ(status, refused ? uint8_t(ServerStatus::SetupDisagrees) : 0) << trace("Server Online");
+                const std::string said = trace("Server Online: " + std::to_string(status));
+                ASSERT_EQ(status, refused ? uint8_t(ServerStatus::SetupDisagrees) : 0) << said;
                 online = status == 0;
                 for (uint8_t i = 0; i < kDevices; ++i) waiting[i] = waiting[i] && !(online && !off[i]);
             }
