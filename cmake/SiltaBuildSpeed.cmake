@@ -26,7 +26,7 @@ endif()
 # the cache. CMake's own UNITY_BUILD names each file by its absolute path until CMake 4.0
 # (UNITY_BUILD_RELOCATABLE), and Debian 12 ships 3.25, so a clone elsewhere would miss every batch.
 # __FILE__ stays each file's own, so a failure still names its file and case.
-set(SILTA_UNITY_BATCH 8 CACHE STRING "Source files per unity batch (1 compiles each file alone)")
+set(SILTA_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (1 compiles each file alone)")
 
 # silta_unity_sources(OUT TARGET SOURCES...): SOURCES as unity batch files for TARGET, in
 # batches of even size; a batch of one is the file itself.

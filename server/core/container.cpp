@@ -30,8 +30,6 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
     return "it cannot be used";
 }
 
-std::string Shown(const std::filesystem::path& path) { return ShownSavePath(path); }
-
 }  // namespace
 
 std::optional<std::string> CSiltaServerConfiguration::SaveProblem() const {
@@ -97,7 +95,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     const auto dangling = DanglingLinkText(path);
     if (status.type() == std::filesystem::file_type::not_found && !dangling) return ScriptLoadResult::kMissing;
     if (status.type() == std::filesystem::file_type::directory) {
-        LogError("The configuration script " + Shown(path) +
+        LogError("The configuration script " + ShownSavePath(path) +
                  " is a folder, not a file: the configuration starts empty, and no change to it can be saved "
                  "until the folder is moved away.");
         return ScriptLoadResult::kUnreadable;
@@ -186,13 +184,13 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         // The first failure says what it costs; later ones only that it goes on.
         const bool first = lastSaveFault_.exchange(fault) == AccountsSaveFault::None;
         if (cause == ScriptSaveCause::kProgramStop)
-            LogError("The configuration could not be saved to " + Shown(path) + " (" + std::strerror(error) +
+            LogError("The configuration could not be saved to " + ShownSavePath(path) + " (" + std::strerror(error) +
                      "): the changes made to it since it was last saved are lost as the server program stops.");
         else if (first)
-            LogError("The configuration could not be saved to " + Shown(path) + " (" + std::strerror(error) +
+            LogError("The configuration could not be saved to " + ShownSavePath(path) + " (" + std::strerror(error) +
                      "): changes made to it hold only until the server stops, and clients are told so.");
         else
-            LogWarning("The configuration script " + Shown(path) + " could not be written.");
+            LogWarning("The configuration script " + ShownSavePath(path) + " could not be written.");
         return false;
     }
     lastSaveFault_ = AccountsSaveFault::None;

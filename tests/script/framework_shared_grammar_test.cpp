@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/network/network.h"
+#include "script/args/prefixed_arg_types.h"
 #include "script/args/text_arg_types.h"
 #include "script/framework/command_factory.h"
 #include "script/framework/compiled_script.h"

@@ -2,6 +2,8 @@
 // Simulated rings the server tests and the client's end-to-end tests run against, in the
 // simulator's ring-file form.
 
+#include <cstdint>
+
 namespace silta::test {
 
 // The PC device KW57 at ID 1, a Q2R-8LineIn at ID 2, a KW57E at ID 3 (slots 0, 1, 2).
@@ -42,6 +44,11 @@ inline constexpr const char* kMicRoutingRing =
     " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n"
     "2 18 auto 0011 00DD A01-0007 inputmap=000100000000000000000000000000000000000000000000\n";
+
+// The routing rings' slots: the PC device, the line inputs and the mic device.
+inline constexpr uint8_t kRoutingPc = 0;
+inline constexpr uint8_t kRoutingLineIn = 1;
+inline constexpr uint8_t kRoutingMic = 2;
 
 // The PC device KW57 at ID 1 and a video device of type 69 at ID 2 whose video
 // status gives it inputs 0-3 (input 1 locked HD, 35 m, -10 dBm) and outputs on channels

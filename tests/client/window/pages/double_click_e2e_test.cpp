@@ -12,9 +12,6 @@
 namespace silta::test {
 namespace {
 
-constexpr uint8_t kPc = 0;      // KW57 with a 16-output card
-constexpr uint8_t kLineIn = 1;  // Q2R-8LineIn, its eight inputs on the ring
-constexpr uint8_t kMic = 2;     // inputs with 48V
 constexpr int kWaitMs = 10000;
 
 // A double click as the window system delivers it: press, release, the second press as a
@@ -31,7 +28,7 @@ protected:
     void SetUp() override {
         ClientOnRing::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartOnlineWith(other));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kMic) != nullptr; }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().Tree().FindDeviceItem(kRoutingMic) != nullptr; }, kWaitMs));
     }
     void TearDown() override {
         EXPECT_TRUE(other.session.Stop());
@@ -42,12 +39,12 @@ protected:
 
     static CSiltaChannelSource SourceOf(CSiltaNetwork& n, int output) {
         CSiltaChannelSource source;
-        const CSiltaDevice* d = n.GetDevice(kPc);
+        const CSiltaDevice* d = n.GetDevice(kRoutingPc);
         if (d != nullptr) d->GetSource(d->OutputToChannel(output), source);
         return source;
     }
     static bool PhantomOn(CSiltaNetwork& n, int input) {
-        const CSiltaDevice* d = n.GetDevice(kMic);
+        const CSiltaDevice* d = n.GetDevice(kRoutingMic);
         return d != nullptr && d->GetPhantom(d->InputToChannel(input)) != 0;
     }
 
@@ -55,21 +52,25 @@ protected:
 };
 
 TEST_F(DoubleClickOnRing, ADoubleClickOnTheMatrixRoutesOnce) {
-    auto* matrix = dynamic_cast<CSiltaMatrixForm*>(ShowTab(Frame().Tree().FindDeviceItem(kPc), PageKind::kMatrix, u"Matrix"));
+    auto* matrix = dynamic_cast<CSiltaMatrixForm*>(
+        ShowTab(Frame().Tree().FindDeviceItem(kRoutingPc), PageKind::kMatrix, u"Matrix"));
     ASSERT_NE(matrix, nullptr);
     ASSERT_TRUE(matrix->Panel().HasControl()) << matrix->Panel().CreationError().toStdString();
-    ASSERT_EQ(matrix->Layout().fieldOfDevice[kLineIn], 0);
+    ASSERT_EQ(matrix->Layout().fieldOfDevice[kRoutingLineIn], 0);
     QWidget& control = *matrix->Panel().Control();
     ASSERT_NO_FATAL_FAILURE(DoubleClick(control, PatchCell(3, 0, 5)));
     // A later route: once it is at the other client, so is all that went before it.
     QTest::mouseClick(&control, Qt::LeftButton, {}, PatchCell(4, 0, 0));
-    ASSERT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 4) == CSiltaChannelSource{kLineIn, 0}; }))
+    ASSERT_TRUE(other.WaitUntil(
+        [](CSiltaNetwork& n) { return SourceOf(n, 4) == CSiltaChannelSource{kRoutingLineIn, 0}; }))
         << ring.Stderr();
-    EXPECT_TRUE(other.WaitUntil([](CSiltaNetwork& n) { return SourceOf(n, 3) == CSiltaChannelSource{kLineIn, 5}; }));
+    EXPECT_TRUE(other.WaitUntil(
+        [](CSiltaNetwork& n) { return SourceOf(n, 3) == CSiltaChannelSource{kRoutingLineIn, 5}; }));
 }
 
 TEST_F(DoubleClickOnRing, ADoubleClickOnA48VSwitchSwitchesItOnce) {
-    auto* inputs = dynamic_cast<CSiltaInputsForm*>(ShowTab(Frame().Tree().FindDeviceItem(kMic), PageKind::kInputs, u"Inputs"));
+    auto* inputs = dynamic_cast<CSiltaInputsForm*>(
+        ShowTab(Frame().Tree().FindDeviceItem(kRoutingMic), PageKind::kInputs, u"Inputs"));
     ASSERT_NE(inputs, nullptr);
     CSiltaGainPanel& panel = inputs->GainPanel();
     ASSERT_TRUE(panel.HasControl()) << panel.CreationError().toStdString();
