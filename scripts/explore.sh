@@ -1,40 +1,67 @@
 #!/usr/bin/env bash
 # Runs the randomised tests (ctest label randomised) on fresh seeds, round after round, for
-# MINUTES minutes, in the release build of scripts/test.sh (build/, built first), and prints
-# every seed that failed with the line that repeats it; exits 1 when any failed. Each round
-# draws one seed for all of them (SILTA_EXPLORE_SEED); a failing round's log stays in
-# build/explore/. The test command and CI run the tests' fixed seeds only.
+# MINUTES minutes, in the release build of scripts/test.sh (build/; first it builds the test
+# programs it runs, and only those), and prints every seed that failed with the line that
+# repeats it; exits 1 when any failed. Each round draws one seed for all of them
+# (SILTA_EXPLORE_SEED); a failing round's log stays in build/explore/. The minutes count from
+# the end of the build, and a round that would end after them (as long as the longest so far)
+# is not started. The test command and CI run the tests' fixed seeds only.
 #   scripts/explore.sh 20
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 minutes=${1:-}
+if [ "$minutes" = --help ] || [ "$minutes" = -h ]; then
+  awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
+  exit 0
+fi
 if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -eq 0 ]; then
   echo "usage: scripts/explore.sh MINUTES" >&2
   exit 2
 fi
+# Seconds since the epoch: the rounds are measured by the clock, not by this shell.
+now() { date +%s; }
 
 scripts/install-deps.sh
 dir=build
-cmake -S . -B "$dir" -G Ninja >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# The hang guards as a plain run needs them: a stress run's SILTA_TEST_GUARD_SCALE stays in
+# the build folder's cache until set again.
+cmake -S . -B "$dir" -G Ninja -DSILTA_TEST_GUARD_SCALE="${SILTA_TEST_GUARD_SCALE:-1}" >/dev/null
 
-tests=$(ctest --test-dir "$dir" -N -L '^randomised$' | grep -c 'Test *#' || true)
+# Each test entry is <folder>/<file>, or <folder>/<file>/<k>of<n> for a shard, and runs the
+# folder's program tests_<folder> ("/" as "_").
+names=$(ctest --test-dir "$dir" -N -L '^randomised$' | sed -n -E 's/^ *Test +#[0-9]+: +([^ ]+).*/\1/p')
+tests=$(printf '%s' "$names" | grep -c . || true)
 if [ "$tests" -eq 0 ]; then
   echo "explore.sh: no test carries the label randomised" >&2
   exit 1
 fi
+programs=$(printf '%s\n' "$names" | sed -E 's#/[0-9]+of[0-9]+$##; s#/[^/]*$##; s#/#_#g; s#^#tests_#' | sort -u)
+# shellcheck disable=SC2086 # one target a word
+cmake --build "$dir" -j "$(nproc)" --target $programs
 logs="$dir/explore"
 mkdir -p "$logs"
-end=$((SECONDS + minutes * 60))
+end=$(($(now) + minutes * 60))
 rounds=0
+longest=0
 failures=()
-while [ "$SECONDS" -lt "$end" ]; do
+while :; do
+  start=$(now)
+  [ "$start" -lt "$end" ] || break
+  if [ $((start + longest)) -gt "$end" ]; then
+    echo "explore.sh: $((end - start)) s left, and a round takes up to $longest s: no round more"
+    break
+  fi
   rounds=$((rounds + 1))
   seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
   log="$logs/seed-$seed.log"
   echo "explore.sh: round $rounds, SILTA_EXPLORE_SEED=$seed"
-  if SILTA_EXPLORE_SEED=$seed ctest --test-dir "$dir" -L '^randomised$' -j "$tests" --output-on-failure >"$log" 2>&1; then
+  passed=true
+  SILTA_EXPLORE_SEED=$seed ctest --test-dir "$dir" -L '^randomised$' -j "$tests" --output-on-failure >"$log" 2>&1 ||
+    passed=false
+  took=$(($(now) - start))
+  [ "$took" -le "$longest" ] || longest=$took
+  if $passed; then
     rm -f "$log"
     continue
   fi

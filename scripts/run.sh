@@ -96,10 +96,17 @@ pty=$(head -n 1 "$work/pty")
 # works on this server in workstation mode and goes online at start-up. The user scope
 # (the client's own values, the window layout) is here too.
 mkdir -p "$work/etc/Software/Siltavox" "$work/config" "$work/data"
+# Every option the server reads at start, at its default but the port and the line: one
+# missing is named in the log at every start (ClientUpdateTimeout is only ever set by hand).
 cat >"$work/etc/Software/Siltavox/Server.ini" <<INI
 InterfacePort=str:COM1
 COM1Path=str:$pty
+UpdatePeriod=dword:200
+ReconnectionPeriod=dword:60000
 SocketPort=dword:$port
+RemoteServer=dword:0
+InternalCommunication=dword:0
+AbsentDevices=dword:2
 INI
 cat >"$work/etc/Software/Siltavox/Client.ini" <<INI
 Server=str:127.0.0.1

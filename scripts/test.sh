@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up (the Debian packages, scripts/install-deps.sh), builds and runs every test.
 #   scripts/test.sh              release build in build/, all tests
-#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
+#                                but silta-shots and the set-up script's
 #   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the client core, the platform
-#                                layer and the simulator with their tests (the threaded code)
+#                                layer, the script compiler and the simulator with their tests (the threaded code)
 #   --build-only                 builds and stops (CI builds the next step while tests run)
-# Randomised tests run their fixed seeds (scripts/explore.sh tries new ones). SILTA_TEST_JOBS
-# sets how many tests run at once (default four a core); SILTA_TEST_GUARD_SCALE, how many
-# suites share the cores at once (default one).
+#   --help                       prints this and exits
+# Randomised tests run their fixed seeds (scripts/explore.sh tries new ones).
+# Environment:
+#   SILTA_TEST_JOBS=N            how many tests run at once (default four a core: they mostly wait)
+#   SILTA_TEST_GUARD_SCALE=N     how many suites share the cores at once (default 1): every test's hang
+#                                guard grows by it (each run sets it again)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +22,10 @@ for arg in "$@"; do
     --sanitize) mode=asan ;;
     --tsan) mode=tsan ;;
     --build-only) build_only=true ;;
-    *) echo "usage: scripts/test.sh [--sanitize | --tsan] [--build-only]" >&2; exit 2 ;;
+    --help | -h)
+      awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"
+      exit 0 ;;
+    *) echo "usage: scripts/test.sh [--sanitize | --tsan] [--build-only] (--help: what each does)" >&2; exit 2 ;;
   esac
 done
 

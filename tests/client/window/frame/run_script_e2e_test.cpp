@@ -2,7 +2,8 @@
 // `kill` would: it ends within a few seconds and leaves no process of its run behind, and
 // no temporary folder, without a display (simulator and server only), with an offscreen
 // client that it refuses to start, and with a server that no longer reacts (stopped), which
-// it then kills, also when a second SIGTERM comes while it stops. The ring and the build folder may be named relative to the caller's folder.
+// it then kills, also when a second SIGTERM comes while it stops; the server warns of no
+// missing option. The ring and the build folder may be named relative to the caller's folder.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,11 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         }
         // The server's saved data goes with the run's folder.
         EXPECT_EQ(RunFoldersLeft(home), std::vector<std::string>{});
+        // The settings run.sh writes hold every option the server needs: a first run warns of none.
+        EXPECT_EQ(run->Stdout().find("Some server options were missing or out of range"), std::string::npos)
+            << run->Stdout();
+        EXPECT_EQ(run->Stderr().find("Some server options were missing or out of range"), std::string::npos)
+            << run->Stderr();
     }
 }
 
