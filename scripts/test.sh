@@ -2,7 +2,7 @@
 # Sets up (the Debian packages, scripts/install-deps.sh), builds and runs every test.
 #   scripts/test.sh              release build in build/, all tests
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/, all tests
-#                                but silta-shots and the set-up script's
+#                                but silta-shots and the scripts' tests
 #   scripts/test.sh --tsan       ThreadSanitizer build in build-tsan/: the server, the client core, the platform
 #                                layer, the script compiler and the simulator with their tests (the threaded code)
 #   --build-only                 builds and stops (CI builds the next step while tests run)
@@ -46,7 +46,7 @@ case "$mode" in
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DSILTA_SANITIZE=address,undefined -DSILTA_BUILD_BENCH=OFF "${guard[@]}" >/dev/null
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-    # The set-up script's test runs no code of ours, so it has nothing for the sanitizers to
+    # The scripts' tests run no code of ours, so they have nothing for the sanitizers to
     # check (silta-shots, which renders every screen once in the release run, is not built).
     labels=(-LE '^scripts$')
     ;;
