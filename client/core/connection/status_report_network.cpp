@@ -83,25 +83,29 @@ bool ReportNetworkDiscrepancy(uint8_t status, CSiltaDataBuffer& reply, const CSi
         // This runs on the runner's worker thread while the document may change.
         std::optional<CSiltaNetworkLock> lock;
         if (network) lock.emplace(*network);
-        // 34 names types and presence; when neither differs (a forced Send refused for
-        // ports or cards) it names those instead.
-        for (const bool ports : {status == 2, true}) {
+        // 2 names every difference. 34 refuses a forced Send: it names the devices sent that
+        // are away or differ, with what differs; a device found but not sent only when
+        // nothing else is named.
+        for (const bool second : {false, true}) {
+            const bool sent = status == 2 || !second;
+            const bool found = status == 2 || second;
             for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i) {
                 const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
                 const CSiltaDeviceScanRecord& s = data.scanState.records[size_t(i)];
                 if (d && s.present) {
+                    if (!sent) continue;
                     if (d->typeCode != s.typeCode) {
                         AppendFormat(text, u"Device %s has different type.\n", {Arg(GetDeviceIdName(d->id))});
-                    } else if (ports) {
+                    } else {
                         AppendPortDifferences(text, *d, s);
                     }
                 } else if (d) {
-                    AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
-                } else if (s.present) {
+                    if (sent) AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
+                } else if (s.present && found) {
                     AppendFormat(text, u"Device %s is present.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
                 }
             }
-            if (ports || text != heading) break;
+            if (status == 2 || text != heading) break;
         }
     }
     if (status == 2) {

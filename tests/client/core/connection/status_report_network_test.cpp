@@ -148,14 +148,32 @@ const DiscrepancyCase kDiscrepancies[] = {
          s.records[0].consoleCard.number = 3;
      },
      u"ID 1-UB5 has different card settings\n"},
-    {"status 34 looks at types only", 34,
+    // 34 refuses a forced Send: every device sent that is away or differs, with what
+    // differs; a device found but not sent is named only when nothing sent differs.
+    {"status 34 names each device sent that differs, and what", 34,
      [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
          Mirror(s, Add(n, kKw57, 0));
          s.records[0].ports[0] = {3, 1};
          Mirror(s, Add(n, kKw57, 1));
          s.records[1].typeCode = kFxCard;
      },
-     u"Device ID 2 has different type.\n"},
+     u"ID 1-KW57 has different settings for port A\nDevice ID 2 has different type.\n"},
+    {"status 34 names the devices sent, not one found but not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         Add(n, kKw57, 2);
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"ID 1-KW57 has different settings for port C\nDevice ID 3 is absent.\n"},
+    {"status 34 names a device found but not sent when the sent ones agree", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"Device ID 4 is present.\n"},
     // A forced Send refused for ports alone: 34 names them, there being nothing else to name.
     {"status 34 names ports when no type or presence differs", 34,
      [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
