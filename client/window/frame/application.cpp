@@ -16,6 +16,7 @@
 #include "client/core/connection/commands_server.h"
 #include "client/core/connection/commands_network.h"
 #include "client/core/document/csv_export.h"
+#include "client/core/document/document_macros.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/options/login_fields.h"
 #include "client/core/runner/runner_mode.h"
@@ -60,6 +61,7 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
       runner_(RunnerEnvironment()),
       triggers_(CSiltaMacroTriggersEnvironment{
           .post = &mainPost_, .log = &logForward_, .midiInput = env_.midiInput}) {
+    macroCaptions_ = VoidMacroCaptions();
     runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
     SetProcessRequestRunner(&runner_);
