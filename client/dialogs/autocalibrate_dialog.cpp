@@ -265,7 +265,10 @@ void CSiltaAutocalibrateDlg::OnClose() {
     if (hooks_.close) hooks_.close();
 }
 
-void CSiltaAutocalibrateDlg::accept() { start_->toggle(); }
+// Enter is a click on Start: a disabled Start (a range that does not parse) does nothing.
+void CSiltaAutocalibrateDlg::accept() {
+    if (start_->isEnabled()) start_->toggle();
+}
 
 void CSiltaAutocalibrateDlg::keyPressEvent(QKeyEvent* event) {
     // No button is the default: Enter always means Start or Stop.
