@@ -14,6 +14,7 @@
 //   password is never copied there: `PasswordIsDefault` says it is the one remembered.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,11 @@ public:
     // assignment of `password` does not change it.
     PasswordSource GetPasswordSource() const { return passwordSource_; }
 
+    // The settings file whose write made the last Save fail and the system's reason
+    // (errno); an empty path and 0 when no file write failed.
+    const std::filesystem::path& SaveFailedFile() const { return saveFailedFile_; }
+    int SaveFailedError() const { return saveFailedError_; }
+
     // Why the last Load refused the system-setup preset file, none when it did not.
     const std::optional<std::string>& SystemSetupPresetRefusal() const { return presetRefusal_; }
 
@@ -115,6 +121,8 @@ private:
     std::shared_ptr<ISecretStore> secrets_;
     PasswordSource passwordSource_ = PasswordSource::None;
     std::optional<std::string> presetRefusal_;
+    std::filesystem::path saveFailedFile_;
+    int saveFailedError_ = 0;
 };
 
 }  // namespace silta

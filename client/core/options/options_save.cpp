@@ -49,6 +49,13 @@ bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T
 bool CSiltaOptions::Save(const OptionsStores& stores) {
     const bool machineSaved = SaveMachineValues(stores);
     const bool userSaved = SaveUserValues(stores);
+    saveFailedFile_.clear();
+    saveFailedError_ = 0;
+    for (const SettingsStore* store : {&stores.machine, &stores.user})
+        if (const auto& failure = store->LastWriteFailure(); failure && saveFailedError_ == 0) {
+            saveFailedFile_ = failure->file;
+            saveFailedError_ = failure->error;
+        }
     return machineSaved && userSaved;
 }
 

@@ -10,9 +10,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "client/core/app/save_failure_text.h"
 #include "client/core/connection/commands_server.h"
 #include "client/core/connection/commands_network.h"
 #include "client/core/document/csv_export.h"
@@ -199,8 +201,9 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
 void CSiltaApp::SaveOptionsOrSay() {
     if (options_.Save()) return;
     prompt_->Message(frame_.get(),
-                     QStringLiteral("The options could not be stored: they apply until the client ends, and the "
-                                    "next start uses the options stored before."),
+                     ToQString(SaveFailureText(u"The options could not be stored: they apply until the client ends, "
+                                               u"and the next start uses the options stored before.",
+                                               options_.SaveFailedFile(), options_.SaveFailedError())),
                      kPromptOk | kPromptIconWarning);
 }
 
@@ -462,8 +465,12 @@ void CSiltaApp::OnExport() {
     const std::optional<QString> path = prompt_->SaveFileName(frame_.get(), request);
     if (!path) return;
     const CSiltaCSVExporter exporter(document->Document().GetTitle());
-    if (!exporter.Export(std::filesystem::path(path->toStdU16String()), document->Document().network))
-        prompt_->Message(frame_.get(), ToQString(kCannotExport), kPromptOk | kPromptIconError);
+    const std::filesystem::path file(path->toStdU16String());
+    if (!exporter.Export(file, document->Document().network)) {
+        const int error = errno;
+        prompt_->Message(frame_.get(), ToQString(SaveFailureText(kCannotExport, file, error)),
+                         kPromptOk | kPromptIconError);
+    }
 }
 
 void CSiltaApp::OnRecentMacroFile(size_t index) {

@@ -552,7 +552,8 @@ TEST_F(AppFixture, AFailedLegacySaveSaysSo) {
             continue;
         }
         ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Failed to save document."));
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Failed to save document.\n\n%1: No such file or directory.").arg(*c.name));
         EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
     }
     EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), legacy);
