@@ -73,7 +73,7 @@ CSiltaApp::~CSiltaApp() {
     ExitInstance();
     triggers_.CloseTriggerPort();
     triggers_.CloseTriggerMidiInput();
-    documents_.clear();
+    while (!documents_.empty()) (void)TakeDocument(*documents_.back());
     macroButtons_.reset();
     floaters_.reset();
     frame_.reset();
@@ -221,7 +221,7 @@ void CSiltaApp::ExitInstance() {
     // without asking; the session and its threads end with them.
     while (!documents_.empty()) {
         documents_.back()->OnCloseDocument();
-        documents_.pop_back();
+        (void)TakeDocument(*documents_.back());
     }
     (void)session_.Stop();
     if (startupComplete_) (void)options_.Save();
@@ -297,9 +297,17 @@ bool CSiltaApp::CloseAllDocuments() {
     return true;
 }
 
+std::unique_ptr<CSiltaDocumentWindow> CSiltaApp::TakeDocument(CSiltaDocumentWindow& window) {
+    const auto found = std::ranges::find_if(documents_, [&](const auto& w) { return w.get() == &window; });
+    if (found == documents_.end()) return nullptr;
+    std::unique_ptr<CSiltaDocumentWindow> taken = std::move(*found);
+    documents_.erase(found);
+    return taken;
+}
+
 void CSiltaApp::CloseDocument(CSiltaDocumentWindow& window) {
     window.OnCloseDocument();
-    std::erase_if(documents_, [&](const auto& w) { return w.get() == &window; });
+    (void)TakeDocument(window);
     if (frame_) {
         frame_->UpdateTitle();
         frame_->UpdateCommandUi();
