@@ -108,5 +108,20 @@ TEST(WorkstationSend, ARefusedForcedSendNamesWhatDiffersInTheDevicesSent) {
         << shown << t.ring.Stderr();
 }
 
+// A Send All compares types alone: the server refuses it (34) for ID 4, found but not sent,
+// though the cards of IDs 1 and 2 differ too; the refusal names ID 4 only.
+TEST(WorkstationSend, ARefusedSendAllNamesTheDeviceFoundButNotSentNotThePorts) {
+    WorkstationSendRing t;
+    ASSERT_NO_FATAL_FAILURE(t.Configure());
+    {
+        CSiltaNetworkLock lock(t.client.doc.network);
+        t.client.doc.network.RemoveDevice(2);
+        t.client.doc.network.RemoveDevice(3);
+    }
+    const std::string shown = t.Run(kCmdSendAll, {});
+    EXPECT_EQ(shown, "Network discrepancy.\nDevice ID 4 is present.\n\nNothing has been changed.\n")
+        << t.ring.Stderr();
+}
+
 }  // namespace
 }  // namespace silta::test
