@@ -22,11 +22,11 @@
 
 #include "client/core/options/default_password.h"
 #include "model/users/user.h"
+#include "platform/settings_store.h"
 
 namespace silta {
 
 class ISecretStore;
-class SettingsStore;
 
 // The stores one Load or Save works on. `secrets` may be none: no keyring.
 struct OptionsStores {
@@ -115,6 +115,8 @@ private:
     void LoadUserValues(const OptionsStores& stores, bool& valid);
     [[nodiscard]] bool SaveMachineValues(const OptionsStores& stores);
     [[nodiscard]] bool SaveUserValues(const OptionsStores& stores);
+    // Keeps the first failed write's file and reason for SaveFailedFile/SaveFailedError.
+    void NoteSaveFailure(const std::optional<SettingsStore::WriteFailure>& failure);
     // The default Administrator password when readable, else empty.
     void TakeDefaultPassword(const SettingsStore& machine);
 
