@@ -131,6 +131,7 @@ TEST_F(AutocalibrateDialogFixture, EnterDoesNothingWhileStartIsDisabled) {
         ASSERT_FALSE(dialog->StartButton().isEnabled());
         QTest::keyClick(at, Qt::Key_Return);
         QTest::keyClick(at, Qt::Key_Enter);
+        QTest::keyClick(at, Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_FALSE(dialog->IsRunning());
         EXPECT_FALSE(dialog->StartButton().isChecked());
         EXPECT_EQ(dialog->StatusText().text(), QStringLiteral("Idle"));
@@ -143,6 +144,28 @@ TEST_F(AutocalibrateDialogFixture, EnterDoesNothingWhileStartIsDisabled) {
     QTest::keyClicks(&dialog->RangeEdit(1), "1-2");
     QTest::keyClick(&dialog->RangeEdit(1), Qt::Key_Return);
     EXPECT_TRUE(dialog->IsRunning());
+}
+
+// Each Enter key a keyboard has starts a run while Start is enabled, in the range row and in
+// the window.
+TEST_F(AutocalibrateDialogFixture, EveryEnterKeyStarts) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key k : {Key{Qt::Key_Return, Qt::NoModifier}, Key{Qt::Key_Enter, Qt::NoModifier},
+                        Key{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        for (const bool inRow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "key " << k.key << ", modifiers " << int(k.modifiers) << ", in row "
+                                            << inRow);
+            auto dialog = Open();
+            ASSERT_TRUE(dialog->StartButton().isEnabled());
+            QTest::keyClick(inRow ? static_cast<QWidget*>(&dialog->RangeEdit(0)) : dialog.get(), k.key, k.modifiers);
+            EXPECT_TRUE(dialog->IsRunning());
+            EXPECT_TRUE(dialog->StartButton().isChecked());
+            dialog->StartButton().click();
+        }
+    }
 }
 
 TEST_F(AutocalibrateDialogFixture, EscapeStopsThenAsksTheDocumentToClose) {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <regex>
+#include <utility>
 #include <vector>
 
 #include "tests/support/source_scan.h"
@@ -32,10 +33,13 @@ QString CheckEnterWithButtonsDisabled(QDialog& dialog) {
     }
     int finished = 0;
     QObject::connect(&dialog, &QDialog::finished, &watch, [&finished] { ++finished; });
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    // Return, Enter, and the keypad's Enter (which carries the keypad modifier).
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, modifiers] : keys) {
         QWidget* focus = dialog.focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : &dialog, key);
-        if (dialog.isVisible()) QTest::keyClick(&dialog, key);
+        QTest::keyClick(focus != nullptr ? focus : &dialog, key, modifiers);
+        if (dialog.isVisible()) QTest::keyClick(&dialog, key, modifiers);
     }
     QApplication::processEvents();
     QStringList faults;
