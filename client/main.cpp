@@ -61,6 +61,9 @@ std::unique_ptr<QSocketNotifier> QuitOnSignals(silta::CSiltaApp& client) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A write past a file-size limit fails (EFBIG) and takes the failed-save path, which
+    // says so and keeps the document, instead of ending the client.
+    ::signal(SIGXFSZ, SIG_IGN);
     PreferXcb();
     QApplication application(argc, argv);
     // The name message boxes take as their caption. No display name: X11 would append it

@@ -1,5 +1,7 @@
 #include "platform/settings_store.h"
 
+#include <cerrno>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -217,12 +219,22 @@ bool SettingsStore::Update(std::string_view key, std::span<const Change> changes
     const auto anyValue = std::ranges::any_of(changes, [](const Change& c) { return c.second.has_value(); });
 
     std::lock_guard lock(WriteMutex());
+    errno = 0;
     const auto content = FileText(*file);
+    const int readError = errno;
     if (!content) {
         // A file that exists but cannot be read must not be replaced by a fresh one; a
         // link to nothing is kept, and the file made where it leads.
         std::error_code ec;
-        if (std::filesystem::status(*file, ec).type() != std::filesystem::file_type::not_found) return false;
+        const std::filesystem::file_type type = std::filesystem::status(*file, ec).type();
+        if (type != std::filesystem::file_type::not_found) {
+            // Only a regular file's read leaves a reason of its own.
+            const bool regular = type == std::filesystem::file_type::regular && readError != 0;
+            lastFailure_ = WriteFailure{*file, regular ? readError
+                                               : type == std::filesystem::file_type::directory ? EISDIR
+                                                                                               : EINVAL};
+            return false;
+        }
         if (!anyValue) return true;  // nothing to delete
     }
 
@@ -252,8 +264,13 @@ bool SettingsStore::Update(std::string_view key, std::span<const Change> changes
 
     std::error_code ec;
     std::filesystem::create_directories(file->parent_path(), ec);
-    if (ec) return false;
-    return WriteFileAtomic(*file, out, fileMode_);
+    if (ec) {
+        lastFailure_ = WriteFailure{*file, ec.value()};
+        return false;
+    }
+    if (WriteFileAtomic(*file, out, fileMode_)) return true;
+    lastFailure_ = WriteFailure{*file, errno};
+    return false;
 }
 
 }  // namespace silta

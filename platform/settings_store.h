@@ -68,6 +68,14 @@ public:
     [[nodiscard]] bool DeleteValue(std::string_view key, std::string_view name);
     [[nodiscard]] bool DeleteKey(std::string_view key);
 
+    // The file of the last write that failed here and the system's reason (errno), for
+    // a message that says why.
+    struct WriteFailure {
+        std::filesystem::path file;
+        int error = 0;
+    };
+    const std::optional<WriteFailure>& LastWriteFailure() const { return lastFailure_; }
+
 private:
     // The raw `type:value` text of a value; none when the key or value is missing.
     std::optional<std::string> ReadRaw(std::string_view key, std::string_view name) const;
@@ -82,6 +90,7 @@ private:
 
     std::filesystem::path root_;
     std::optional<mode_t> fileMode_;
+    std::optional<WriteFailure> lastFailure_;
 };
 
 }  // namespace silta

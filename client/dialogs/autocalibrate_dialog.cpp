@@ -265,11 +265,16 @@ void CSiltaAutocalibrateDlg::OnClose() {
     if (hooks_.close) hooks_.close();
 }
 
-void CSiltaAutocalibrateDlg::accept() { start_->toggle(); }
+// Enter is a click on Start: a disabled Start (a range that does not parse) does nothing.
+void CSiltaAutocalibrateDlg::accept() {
+    if (start_->isEnabled()) start_->toggle();
+}
 
 void CSiltaAutocalibrateDlg::keyPressEvent(QKeyEvent* event) {
-    // No button is the default: Enter always means Start or Stop.
-    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // No button is the default: Enter always means Start or Stop, the keypad's too.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool keypadEnter = event->key() == Qt::Key_Enter && event->modifiers() == Qt::KeypadModifier;
+    if (enter && (event->modifiers() == Qt::NoModifier || keypadEnter)) {
         accept();
         return;
     }

@@ -50,15 +50,17 @@ inline std::string_view SaveFaultName(SaveFault fault) {
 }
 
 // A full disk for this whole process while it lives (the way for saves made by threads a
-// child would not have): every write of a regular file past its first byte fails.
+// child would not have): every write of a regular file past its first byte fails. With
+// `caught` SIGXFSZ is caught, not ignored, so a program started meanwhile inherits the
+// limit (of `bytes`) but meets the signal's default after its exec, as under prlimit.
 class ScopedFullDisk {
 public:
-    ScopedFullDisk() {
+    explicit ScopedFullDisk(rlim_t bytes = 1, bool caught = false) {
         struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
+        ignore.sa_handler = caught ? +[](int) {} : SIG_IGN;
         ok_ = ::sigaction(SIGXFSZ, &ignore, &oldAction_) == 0 && ::getrlimit(RLIMIT_FSIZE, &saved_) == 0;
         rlimit limit = saved_;
-        limit.rlim_cur = 1;
+        limit.rlim_cur = bytes;
         ok_ = ok_ && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     }
     ~ScopedFullDisk() {

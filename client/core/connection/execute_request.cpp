@@ -4,6 +4,7 @@
 
 #include "client/core/connection/commands_factory.h"
 #include "client/core/connection/commands_network.h"
+#include "model/protocol/requests.h"
 
 namespace silta {
 
@@ -26,11 +27,25 @@ bool Fail(RequestContext& context, uint8_t status, const RequestReporter& report
     return Report(context, report);
 }
 
+// What the server compared with the ring before refusing the request: a workstation Send
+// the whole setups, a Send All the types alone; forced, devices found but not sent pass.
+RingCheck RingCheckOf(const CSiltaSCommand::CIn* request) {
+    RingCheck check;
+    const auto* write = dynamic_cast<const CSiltaSCommand::CInConnectionPoint*>(request);
+    if (!write) return check;
+    const bool workstation =
+        write->code == CSiltaSCommandNetworkWriteWS::kCode || write->code == CSiltaSCommandNetworkWriteAllWS::kCode;
+    check.typesOnly = write->code != CSiltaSCommandNetworkWriteWS::kCode;
+    check.forced = workstation && (write->flags & kFlagForce) != 0;
+    return check;
+}
+
 }  // namespace
 
 RequestReporter StatusReporter(RequestReportData& data) {
     return [&data](RequestContext& context) {
         RequestStatusReport report;
+        data.ringCheck = RingCheckOf(context.request);
         const bool read = ReportRequestStatus(context.status, context.reply, context.network, data, report);
         context.messageText = std::move(report.text);
         context.messageStyle = report.style;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/network/network.h"
+#include "model/scan/ring_comparison.h"
 #include "model/scan/scan_state.h"
 #include "model/settings/connection_point.h"
 #include "model/traits/device_type_code.h"
@@ -60,6 +61,9 @@ struct RequestReportData {
     // The scan state of statuses 2, 4 and 34, with the groups and counts status 4 computes
     // in each record's report scratch.
     CSiltaNetworkScanState scanState;
+    // Set before a report: what the server compared for the request, so a 34 names what
+    // refused it.
+    RingCheck ringCheck;
 };
 
 struct RequestStatusReport {

@@ -7,6 +7,7 @@
 
 #include "client/core/connection/status_report_groups.h"
 #include "client/core/connection/status_report_names.h"
+#include "model/scan/ring_comparison.h"
 #include "model/scan/scan_wire.h"
 #include "model/settings/revision.h"
 #include "model/text/script_format.h"
@@ -83,25 +84,35 @@ bool ReportNetworkDiscrepancy(uint8_t status, CSiltaDataBuffer& reply, const CSi
         // This runs on the runner's worker thread while the document may change.
         std::optional<CSiltaNetworkLock> lock;
         if (network) lock.emplace(*network);
-        // 34 names types and presence; when neither differs (a forced Send refused for
-        // ports or cards) it names those instead.
-        for (const bool ports : {status == 2, true}) {
-            for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i) {
-                const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
-                const CSiltaDeviceScanRecord& s = data.scanState.records[size_t(i)];
-                if (d && s.present) {
-                    if (d->typeCode != s.typeCode) {
-                        AppendFormat(text, u"Device %s has different type.\n", {Arg(GetDeviceIdName(d->id))});
-                    } else if (ports) {
-                        AppendPortDifferences(text, *d, s);
-                    }
-                } else if (d) {
-                    AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
-                } else if (s.present) {
-                    AppendFormat(text, u"Device %s is present.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
-                }
+        // 2 names every difference. 34 names what refused the request by the server's own
+        // rules (data.ringCheck); should none refuse, every difference.
+        const auto differenceAt = [&](int i) {
+            const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
+            return CompareWithRing(d, data.scanState.records[size_t(i)], false);
+        };
+        const auto refuses = [&](int i) {
+            const CSiltaDevice* d = network ? network->GetDevice(i) : nullptr;
+            return RefusesWrite(CompareWithRing(d, data.scanState.records[size_t(i)], data.ringCheck.typesOnly),
+                                data.ringCheck);
+        };
+        bool any = false;
+        for (int i = 0; status == 34 && i < CSiltaNetwork::kSlotCount; ++i) any = any || refuses(i);
+        for (int i = 0; i < CSiltaNetwork::kSlotCount; ++i) {
+            if (any && !refuses(i)) continue;
+            const CSiltaDeviceScanRecord& s = data.scanState.records[size_t(i)];
+            switch (differenceAt(i)) {
+            case RingDifference::kNone: break;
+            case RingDifference::kAbsent:
+                AppendFormat(text, u"Device %s is absent.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
+                break;
+            case RingDifference::kType:
+                AppendFormat(text, u"Device %s has different type.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
+                break;
+            case RingDifference::kSetup: AppendPortDifferences(text, *network->GetDevice(i), s); break;
+            case RingDifference::kNotSent:
+                AppendFormat(text, u"Device %s is present.\n", {Arg(GetDeviceIdName(uint8_t(i)))});
+                break;
             }
-            if (ports || text != heading) break;
         }
     }
     if (status == 2) {

@@ -1,8 +1,10 @@
 // The document's macro files (.tqm): loading, saving, closing and the macro menu's file
 // commands.
 
+#include <cerrno>
 #include <vector>
 
+#include "client/core/app/save_failure_text.h"
 #include "client/core/document/bounded_file.h"
 #include "client/core/document/document_macros.h"
 #include "client/core/document/document_tqs.h"
@@ -127,7 +129,7 @@ void CSiltaDocTqs::OnCloseMacroFile() {
             else path = macros.ChooseMacroFileToSave(kDefaultMacroFileName);
             if (!path) return;
             if (!SaveMacroFile(*path)) {
-                host_.ShowMessage(kSaveFailed, DocumentMessageIcon::kError);
+                host_.ShowMessage(SaveFailureText(kSaveFailed, *path, errno), DocumentMessageIcon::kError);
                 return;
             }
             break;
@@ -176,7 +178,7 @@ void CSiltaDocTqs::SaveMacroFileAsChosen(std::u16string_view name) {
     const std::optional<std::filesystem::path> path = MacroHost().ChooseMacroFileToSave(name);
     if (!path) return;
     if (!SaveMacroFile(*path)) {
-        host_.ShowMessage(kSaveFailed, DocumentMessageIcon::kError);
+        host_.ShowMessage(SaveFailureText(kSaveFailed, *path, errno), DocumentMessageIcon::kError);
         return;
     }
     macroFileName = path->filename().u16string();
@@ -186,8 +188,9 @@ void CSiltaDocTqs::SaveMacroFileAsChosen(std::u16string_view name) {
 void CSiltaDocTqs::OnSaveMacroFile() {
     if (macroFileOpen == 0 && (macrosModified == 0 || macroScript.empty())) return;
     if (macroFileOpen == 0) return SaveMacroFileAsChosen(kDefaultMacroFileName);
-    if (!SaveMacroFile(std::filesystem::path(macroFilePath)))
-        host_.ShowMessage(u"Failed to save macor file.", DocumentMessageIcon::kError);
+    const std::filesystem::path path(macroFilePath);
+    if (!SaveMacroFile(path))
+        host_.ShowMessage(SaveFailureText(u"Failed to save macor file.", path, errno), DocumentMessageIcon::kError);
 }
 
 void CSiltaDocTqs::OnSaveMacroFileAs() {

@@ -1,5 +1,8 @@
 #include "client/core/document/legacy_document.h"
 
+#include <cerrno>
+
+#include "client/core/app/save_failure_text.h"
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/legacy_versions.h"
 #include "script/writers/script_file_frames.h"
@@ -41,11 +44,17 @@ public:
     bool WriteScriptFile(const std::filesystem::path& path, std::u16string_view text) override {
         // The document's own save writes the same script atomically and takes the path.
         writeFailed = !(replace_ ? document_.OnSaveDocument(path) : WriteScriptTextFile(path, text));
+        if (writeFailed) {
+            failedPath = path;
+            failedError = errno;
+        }
         return !writeFailed;
     }
 
     std::filesystem::path savedPath;
     bool writeFailed = false;  // a write was tried and failed (not a cancelled dialog)
+    std::filesystem::path failedPath;
+    int failedError = 0;
 
 private:
     CSiltaDocTqs& document_;
@@ -94,7 +103,9 @@ bool CSiltaDocTqc::OnOpenDocument(const std::filesystem::path& path) {
 bool CSiltaDocTqc::DoSave(std::u16string_view path, bool replace) {
     DocumentSaveHost save(*this, legacyHost_, replace);
     if (!DoSaveLegacyDocument(save, documentPath_.u16string(), path, replace)) {
-        if (save.writeFailed) Host().ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
+        if (save.writeFailed)
+            Host().ShowMessage(SaveFailureText(kDocumentSaveFailed, save.failedPath, save.failedError),
+                               DocumentMessageIcon::kError);
         return false;
     }
     if (replace) documentPath_ = save.savedPath;

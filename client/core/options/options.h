@@ -14,6 +14,7 @@
 //   password is never copied there: `PasswordIsDefault` says it is the one remembered.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +22,11 @@
 
 #include "client/core/options/default_password.h"
 #include "model/users/user.h"
+#include "platform/settings_store.h"
 
 namespace silta {
 
 class ISecretStore;
-class SettingsStore;
 
 // The stores one Load or Save works on. `secrets` may be none: no keyring.
 struct OptionsStores {
@@ -101,6 +102,11 @@ public:
     // assignment of `password` does not change it.
     PasswordSource GetPasswordSource() const { return passwordSource_; }
 
+    // The settings file whose write made the last Save fail and the system's reason
+    // (errno); an empty path and 0 when no file write failed.
+    const std::filesystem::path& SaveFailedFile() const { return saveFailedFile_; }
+    int SaveFailedError() const { return saveFailedError_; }
+
     // Why the last Load refused the system-setup preset file, none when it did not.
     const std::optional<std::string>& SystemSetupPresetRefusal() const { return presetRefusal_; }
 
@@ -109,12 +115,16 @@ private:
     void LoadUserValues(const OptionsStores& stores, bool& valid);
     [[nodiscard]] bool SaveMachineValues(const OptionsStores& stores);
     [[nodiscard]] bool SaveUserValues(const OptionsStores& stores);
+    // Keeps the first failed write's file and reason for SaveFailedFile/SaveFailedError.
+    void NoteSaveFailure(const std::optional<SettingsStore::WriteFailure>& failure);
     // The default Administrator password when readable, else empty.
     void TakeDefaultPassword(const SettingsStore& machine);
 
     std::shared_ptr<ISecretStore> secrets_;
     PasswordSource passwordSource_ = PasswordSource::None;
     std::optional<std::string> presetRefusal_;
+    std::filesystem::path saveFailedFile_;
+    int saveFailedError_ = 0;
 };
 
 }  // namespace silta

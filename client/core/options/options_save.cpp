@@ -27,41 +27,61 @@ bool WriteValue(SettingsStore& store, std::string_view name, const std::u16strin
     return store.WriteString(kKey, name, value);
 }
 
+using Failure = std::optional<SettingsStore::WriteFailure>;
+
+// The first write a value had to make that failed: its file and reason.
+bool Noted(bool ok, const SettingsStore& store, Failure& failure) {
+    if (!ok && !failure) failure = store.LastWriteFailure();
+    return ok;
+}
+
 // Each write rewrites and flushes the key's file: a value already stored is left alone.
 template <class T>
-bool WriteIfChanged(SettingsStore& store, std::string_view name, const T& value) {
-    return ReadValue(store, name, value) == value || WriteValue(store, name, value);
+bool WriteIfChanged(SettingsStore& store, std::string_view name, const T& value, Failure& failure) {
+    return ReadValue(store, name, value) == value || Noted(WriteValue(store, name, value), store, failure);
 }
 
 // Writes a machine value to the machine scope when it may, else to the user scope. A
-// user copy left beside a machine value would hide it on the next load.
+// user copy left beside a machine value would hide it on the next load. A machine scope
+// that cannot be written is no failure of its own: the user's file is where the value goes.
 template <class T>
-bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value) {
+bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value, Failure& failure) {
     const bool userCopy = ReadValue(stores.user, name, value).has_value();
     if (ReadValue(stores.machine, name, value) == value && !userCopy) return true;
     if (WriteValue(stores.machine, name, value))
-        return !userCopy || stores.user.DeleteValue(kKey, name);
-    return WriteIfChanged(stores.user, name, value);
+        return !userCopy || Noted(stores.user.DeleteValue(kKey, name), stores.user, failure);
+    return WriteIfChanged(stores.user, name, value, failure);
 }
 
 }  // namespace
 
 bool CSiltaOptions::Save(const OptionsStores& stores) {
+    saveFailedFile_.clear();
+    saveFailedError_ = 0;
     const bool machineSaved = SaveMachineValues(stores);
     const bool userSaved = SaveUserValues(stores);
     return machineSaved && userSaved;
 }
 
+void CSiltaOptions::NoteSaveFailure(const std::optional<SettingsStore::WriteFailure>& failure) {
+    if (!failure || saveFailedError_ != 0) return;
+    saveFailedFile_ = failure->file;
+    saveFailedError_ = failure->error;
+}
+
 bool CSiltaOptions::SaveMachineValues(const OptionsStores& stores) {
-    bool ok = PutMachineValue(stores, "Server", Server);
+    Failure failure;
+    bool ok = PutMachineValue(stores, "Server", Server, failure);
     for (const DwordOption& option : MachineDwordOptions())
-        if (!option.machineOnly) ok = PutMachineValue(stores, option.name, this->*option.field) && ok;
+        if (!option.machineOnly) ok = PutMachineValue(stores, option.name, this->*option.field, failure) && ok;
+    NoteSaveFailure(failure);
     return ok;
 }
 
 bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
-    bool ok = WriteIfChanged(stores.user, "UserName", name);
-    ok = WriteIfChanged(stores.user, "RememberPassword", RememberPassword) && ok;
+    Failure failure;
+    bool ok = WriteIfChanged(stores.user, "UserName", name, failure);
+    ok = WriteIfChanged(stores.user, "RememberPassword", RememberPassword, failure) && ok;
 
     const auto installation =
         RememberPassword ? ReadDefaultAdministratorPassword(stores.machine) : std::nullopt;
@@ -69,7 +89,7 @@ bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
     if (isInstallation) {
         // The installation's password stays in its own 0600 file, never copied to a
         // user's keyring: only the fact that it is the one remembered is stored.
-        ok = WriteIfChanged(stores.user, kPasswordIsDefault, uint32_t{1}) && ok;
+        ok = WriteIfChanged(stores.user, kPasswordIsDefault, uint32_t{1}, failure) && ok;
     } else {
         (void)stores.user.DeleteValue(kSettingsKey, kPasswordIsDefault);
     }
@@ -84,6 +104,7 @@ bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
     // A password never sits in a settings file, whoever put it there.
     (void)stores.user.DeleteValue(kSettingsKey, "Password");
     (void)stores.machine.DeleteValue(kSettingsKey, "Password");
+    NoteSaveFailure(failure);
     return ok;
 }
 

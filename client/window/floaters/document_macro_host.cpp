@@ -28,7 +28,7 @@ void CSiltaDocumentMacroHost::SetMacroButtonCaption(uint32_t button, std::u16str
 void CSiltaDocumentMacroHost::ClearMacroButtonCaptions() {
     App().ClearMacroButtonCaptions();
     for (uint32_t n = 0; n < captions_.size(); ++n) {
-        captions_[n].clear();
+        captions_[n].assign(kVoidMacroCaption);
         TitleButton(n);
     }
 }

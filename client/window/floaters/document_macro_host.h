@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "client/core/document/document_macros.h"
 #include "client/core/document/kept_window_items.h"
 #include "client/core/document/macro_host.h"
 #include "client/window/floaters/app_macro_windows.h"
@@ -65,7 +66,7 @@ private:
 
     ISiltaAppMacroWindows& app_;
     CSiltaKeptWindowItems& kept_;
-    std::array<std::u16string, 40> captions_;  // the document's names, button 1 first
+    std::array<std::u16string, 40> captions_ = VoidMacroCaptions();  // the document's names, button 1 first
 };
 
 }  // namespace silta

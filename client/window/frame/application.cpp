@@ -10,12 +10,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "client/core/app/save_failure_text.h"
 #include "client/core/connection/commands_server.h"
 #include "client/core/connection/commands_network.h"
 #include "client/core/document/csv_export.h"
+#include "client/core/document/document_macros.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/options/login_fields.h"
 #include "client/core/runner/runner_mode.h"
@@ -60,6 +63,7 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
       runner_(RunnerEnvironment()),
       triggers_(CSiltaMacroTriggersEnvironment{
           .post = &mainPost_, .log = &logForward_, .midiInput = env_.midiInput}) {
+    macroCaptions_ = VoidMacroCaptions();
     runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
     SetProcessRequestRunner(&runner_);
@@ -69,7 +73,7 @@ CSiltaApp::~CSiltaApp() {
     ExitInstance();
     triggers_.CloseTriggerPort();
     triggers_.CloseTriggerMidiInput();
-    documents_.clear();
+    while (!documents_.empty()) (void)TakeDocument(*documents_.back());
     macroButtons_.reset();
     floaters_.reset();
     frame_.reset();
@@ -197,8 +201,9 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
 void CSiltaApp::SaveOptionsOrSay() {
     if (options_.Save()) return;
     prompt_->Message(frame_.get(),
-                     QStringLiteral("The options could not be stored: they apply until the client ends, and the "
-                                    "next start uses the options stored before."),
+                     ToQString(SaveFailureText(u"The options could not be stored: they apply until the client ends, "
+                                               u"and the next start uses the options stored before.",
+                                               options_.SaveFailedFile(), options_.SaveFailedError())),
                      kPromptOk | kPromptIconWarning);
 }
 
@@ -216,7 +221,7 @@ void CSiltaApp::ExitInstance() {
     // without asking; the session and its threads end with them.
     while (!documents_.empty()) {
         documents_.back()->OnCloseDocument();
-        documents_.pop_back();
+        (void)TakeDocument(*documents_.back());
     }
     (void)session_.Stop();
     if (startupComplete_) (void)options_.Save();
@@ -292,9 +297,17 @@ bool CSiltaApp::CloseAllDocuments() {
     return true;
 }
 
+std::unique_ptr<CSiltaDocumentWindow> CSiltaApp::TakeDocument(CSiltaDocumentWindow& window) {
+    const auto found = std::ranges::find_if(documents_, [&](const auto& w) { return w.get() == &window; });
+    if (found == documents_.end()) return nullptr;
+    std::unique_ptr<CSiltaDocumentWindow> taken = std::move(*found);
+    documents_.erase(found);
+    return taken;
+}
+
 void CSiltaApp::CloseDocument(CSiltaDocumentWindow& window) {
     window.OnCloseDocument();
-    std::erase_if(documents_, [&](const auto& w) { return w.get() == &window; });
+    (void)TakeDocument(window);
     if (frame_) {
         frame_->UpdateTitle();
         frame_->UpdateCommandUi();
@@ -460,8 +473,12 @@ void CSiltaApp::OnExport() {
     const std::optional<QString> path = prompt_->SaveFileName(frame_.get(), request);
     if (!path) return;
     const CSiltaCSVExporter exporter(document->Document().GetTitle());
-    if (!exporter.Export(std::filesystem::path(path->toStdU16String()), document->Document().network))
-        prompt_->Message(frame_.get(), ToQString(kCannotExport), kPromptOk | kPromptIconError);
+    const std::filesystem::path file(path->toStdU16String());
+    if (!exporter.Export(file, document->Document().network)) {
+        const int error = errno;
+        prompt_->Message(frame_.get(), ToQString(SaveFailureText(kCannotExport, file, error)),
+                         kPromptOk | kPromptIconError);
+    }
 }
 
 void CSiltaApp::OnRecentMacroFile(size_t index) {

@@ -266,6 +266,9 @@ private:
     std::unique_ptr<CSiltaFloaters> floaters_;
     std::unique_ptr<CSiltaMacroButtonWindows> macroButtons_;
     std::vector<std::unique_ptr<CSiltaDocumentWindow>> documents_;
+    // Out of the list before it is destroyed: its destruction activates another sub-window,
+    // whose handlers walk the list.
+    std::unique_ptr<CSiltaDocumentWindow> TakeDocument(CSiltaDocumentWindow& window);
     int untitled_ = 0;
 };
 

@@ -4,6 +4,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cerrno>
+
+#include "client/core/app/save_failure_text.h"
 #include "client/core/dialogs/options_dialog_fields.h"
 #include "client/core/document/legacy_save.h"
 #include "client/widgets/prompt.h"
@@ -117,8 +120,10 @@ bool CSiltaDocumentWindow::OnFileSave() {
         return saved;
     }
     if (document_->GetPathName().empty()) return OnFileSaveAs();
-    if (document_->OnSaveDocument(document_->GetPathName())) return true;
-    ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
+    const std::filesystem::path path = document_->GetPathName();
+    if (document_->OnSaveDocument(path)) return true;
+    const int error = errno;
+    ShowMessage(SaveFailureText(kDocumentSaveFailed, path, error), DocumentMessageIcon::kError);
     return false;
 }
 
@@ -133,7 +138,8 @@ bool CSiltaDocumentWindow::OnFileSaveAs() {
     const std::optional<std::filesystem::path> path = AskScriptPath(proposed);
     if (!path) return false;
     if (!document_->OnSaveDocument(*path)) {
-        ShowMessage(kDocumentSaveFailed, DocumentMessageIcon::kError);
+        const int error = errno;
+        ShowMessage(SaveFailureText(kDocumentSaveFailed, *path, error), DocumentMessageIcon::kError);
         return false;
     }
     TakeTitleFromPath();

@@ -8,9 +8,11 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "client/core/app/save_failure_text.h"
 #include "client/core/session/log_window_commands.h"
 #include "client/core/session/log_window_file.h"
 #include "client/core/options/options.h"
@@ -149,8 +151,11 @@ void CSiltaLogDlg::OnSave() {
                         list_->RowText(row, 1).toStdU16String()});
     }
     const QByteArray path = QFile::encodeName(*chosen);
-    if (!SaveLogFile(std::filesystem::path(path.toStdString()), rows)) {
-        prompt_.Message(window(), QStringLiteral("Cannot open file"), kPromptOk | kPromptIconError);
+    const std::filesystem::path file(path.toStdString());
+    if (!SaveLogFile(file, rows)) {
+        const int error = errno;
+        prompt_.Message(window(), QString::fromStdU16String(SaveFailureText(u"Cannot open file", file, error)),
+                        kPromptOk | kPromptIconError);
     }
 }
 

@@ -2,58 +2,12 @@
 
 #include <algorithm>
 
+#include "model/scan/ring_comparison.h"
 #include "model/traits/device_type_traits.h"
-#include "server/devicelink/codecs/codec_types.h"
 #include "server/devicelink/scanner/scanner_from_network.h"
 
 namespace silta {
 namespace {
-
-constexpr uint8_t kUndefined = 0xFE;
-constexpr uint8_t kDisabledStream = 0xFF;
-
-bool Undefined(const CSiltaModuleCode& pair) { return pair.kind == kUndefined || pair.layout == kUndefined; }
-
-bool PairsAgree(const CSiltaModuleCode& a, const CSiltaModuleCode& b) {
-    return a == b || (Undefined(a) && Undefined(b));
-}
-
-bool StreamsAgree(const CSiltaStreamEntry& a, const CSiltaStreamEntry& b) {
-    return (a.standard == kDisabledStream && b.standard == kDisabledStream) || a == b;
-}
-
-// The parts of a device's setup that decide whether two descriptions name one device.
-struct SetupView {
-    DeviceTypeCode type;
-    const CSiltaModuleCode* ports;
-    const CSiltaStreamTable* madi;
-    const CSiltaStreamTable* madiCat;
-    const CSiltaConsoleCard* card;
-};
-
-SetupView ViewOf(const CSiltaDevice& d) {
-    return {d.typeCode, d.modules.data(), &d.madiStreams, &d.madiCatStreams, &d.consoleCard};
-}
-
-SetupView ViewOf(const CSiltaDeviceScanRecord& r) {
-    return {r.typeCode, r.ports.data(), &r.madiStreams, &r.madiCatStreams, &r.consoleCard};
-}
-
-bool SetupsMatch(const SetupView& a, const SetupView& b, int portCount, bool typesOnly) {
-    if (a.type != b.type) return false;
-    if (typesOnly) return true;
-    const int ports = std::clamp(portCount, 0, CSiltaDeviceScanRecord::kPortCount);
-    for (int i = 0; i < ports; ++i)
-        if (!PairsAgree(a.ports[i], b.ports[i])) return false;
-    const int madi = std::clamp(GetMadiStreamCount(a.type), 0, CSiltaStreamTable::kEntryCount);
-    for (int i = 0; i < madi; ++i)
-        if (!StreamsAgree(a.madi->entries[size_t(i)], b.madi->entries[size_t(i)])) return false;
-    const int cat = std::clamp(GetMadiCatStreamCount(a.type), 0, CSiltaStreamTable::kEntryCount);
-    for (int i = 0; i < cat; ++i)
-        if (!StreamsAgree(a.madiCat->entries[size_t(i)], b.madiCat->entries[size_t(i)])) return false;
-    if (HasCardSetup(a.type) && !(*a.card == *b.card)) return false;
-    return true;
-}
 
 bool Visible(uint8_t id, const CSiltaPrivileges& who) {
     if (who.IsAdministrator()) return true;
@@ -70,14 +24,6 @@ void ReportConfiguration(const OnlineWriteParameters& p, ServerStatus status) {
 
 }  // namespace
 
-bool DeviceMatchesRecord(const CSiltaDevice& device, const CSiltaDeviceScanRecord& record, bool typesOnly) {
-    return SetupsMatch(ViewOf(device), ViewOf(record), device.GetPortCount(), typesOnly);
-}
-
-bool DevicesMatch(const CSiltaDevice& a, const CSiltaDevice& b) {
-    return SetupsMatch(ViewOf(a), ViewOf(b), a.GetPortCount(), false);
-}
-
 bool CSiltaNetworkComparator::CompareDeviceWithRecord(uint8_t id, const ScanComparison& c) {
     const CSiltaDevice* device = c.network->GetDevice(id);
     return device && id < CSiltaNetworkScanState::kIdCount &&
@@ -87,10 +33,7 @@ bool CSiltaNetworkComparator::CompareDeviceWithRecord(uint8_t id, const ScanComp
 bool CSiltaNetworkComparator::CompareWithScan(const ScanComparison& c) {
     bool allEqual = true;
     for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
-        const bool present = c.state->records[id].present != 0;
-        if (c.network->GetDevice(id))
-            allEqual = allEqual && present && CompareDeviceWithRecord(id, c);
-        else if (present)
+        if (CompareWithRing(c.network->GetDevice(id), c.state->records[id], c.typesOnly != 0) != RingDifference::kNone)
             allEqual = false;
     }
     if (allEqual) return true;
@@ -99,9 +42,10 @@ bool CSiltaNetworkComparator::CompareWithScan(const ScanComparison& c) {
 }
 
 bool CSiltaNetworkComparator::CanForceWrite(const ScanComparison& c) {
+    const RingCheck check{.typesOnly = c.typesOnly != 0, .forced = true};
     for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
-        const bool present = c.state->records[id].present != 0;
-        if (!c.network->GetDevice(id) || (present && CompareDeviceWithRecord(id, c))) continue;
+        if (!RefusesWrite(CompareWithRing(c.network->GetDevice(id), c.state->records[id], check.typesOnly), check))
+            continue;
         ReportScanState(c.reply, ServerStatus::TypesDiffer, *c.state);
         return false;
     }

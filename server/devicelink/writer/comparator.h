@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "model/scan/ring_comparison.h"
 #include "model/users/privileges.h"
 #include "server/devicelink/scanner/scanner.h"
 
@@ -53,10 +54,6 @@ public:
     [[nodiscard]] static bool CompareDeviceSets(const OnlineWriteParameters& p);
 };
 
-// Type, port pairs (pairs holding 0xFE are undefined and two undefined pairs agree), MADI
-// and MADI CAT pairs (equal when both are disabled), console card for the card types.
-bool DeviceMatchesRecord(const CSiltaDevice& device, const CSiltaDeviceScanRecord& record, bool typesOnly);
-bool DevicesMatch(const CSiltaDevice& a, const CSiltaDevice& b);
 
 // Writing `sent` would put the PC device into console emulation of brand 1 and cut the
 // RS232 link: the port is RS232, the PC device's type supports emulation, `sent` holds a

@@ -120,6 +120,54 @@ TEST_F(AutocalibrateDialogFixture, EnterStartsTicksRunACycleAndEnterStops) {
     EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Reset calibrator?"));
 }
 
+// Enter is a click on Start, and a disabled Start does nothing: a range past the device's
+// inputs, typed into the row with Enter to end it, starts no run that would skip the row.
+TEST_F(AutocalibrateDialogFixture, EnterDoesNothingWhileStartIsDisabled) {
+    auto dialog = Open();
+    for (QWidget* at : std::initializer_list<QWidget*>{&dialog->RangeEdit(1), dialog.get(), &dialog->StartButton()}) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        dialog->RangeEdit(1).clear();
+        QTest::keyClicks(&dialog->RangeEdit(1), "1-999");
+        ASSERT_FALSE(dialog->StartButton().isEnabled());
+        QTest::keyClick(at, Qt::Key_Return);
+        QTest::keyClick(at, Qt::Key_Enter);
+        QTest::keyClick(at, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(dialog->IsRunning());
+        EXPECT_FALSE(dialog->StartButton().isChecked());
+        EXPECT_EQ(dialog->StatusText().text(), QStringLiteral("Idle"));
+        EXPECT_EQ(Mark(0, 0), 0);
+        EXPECT_FALSE(GetPeakTracking());
+        EXPECT_TRUE(hints.empty());
+    }
+    // Mended, the row starts.
+    dialog->RangeEdit(1).clear();
+    QTest::keyClicks(&dialog->RangeEdit(1), "1-2");
+    QTest::keyClick(&dialog->RangeEdit(1), Qt::Key_Return);
+    EXPECT_TRUE(dialog->IsRunning());
+}
+
+// Each Enter key a keyboard has starts a run while Start is enabled, in the range row and in
+// the window.
+TEST_F(AutocalibrateDialogFixture, EveryEnterKeyStarts) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key k : {Key{Qt::Key_Return, Qt::NoModifier}, Key{Qt::Key_Enter, Qt::NoModifier},
+                        Key{Qt::Key_Enter, Qt::KeypadModifier}}) {
+        for (const bool inRow : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "key " << k.key << ", modifiers " << int(k.modifiers) << ", in row "
+                                            << inRow);
+            auto dialog = Open();
+            ASSERT_TRUE(dialog->StartButton().isEnabled());
+            QTest::keyClick(inRow ? static_cast<QWidget*>(&dialog->RangeEdit(0)) : dialog.get(), k.key, k.modifiers);
+            EXPECT_TRUE(dialog->IsRunning());
+            EXPECT_TRUE(dialog->StartButton().isChecked());
+            dialog->StartButton().click();
+        }
+    }
+}
+
 TEST_F(AutocalibrateDialogFixture, EscapeStopsThenAsksTheDocumentToClose) {
     auto dialog = Open();
     dialog->StartButton().click();

@@ -1,10 +1,12 @@
 // Preloaded into the real SiltaClient by process tests (LD_PRELOAD): answers the start-up
 // mode dialog with Online and OK, and a message box with its default button, as a person
 // would, and says on standard error when it did (with the message's text), when a
-// document became modified and each title a document window shows. Test-only; nothing
-// else loads it.
+// document became modified and each title a document window shows. With
+// SILTA_DRIVER_COMMAND=<id> it runs that menu command once, when the first document window
+// shows. Test-only; nothing else loads it.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +36,18 @@ void Drive() {
             title = sub->windowTitle();
             std::fprintf(stderr, "dialog driver: document %s\n", qUtf8Printable(title));
         }
+    }
+    static bool commanded = false;
+    const char* command = std::getenv("SILTA_DRIVER_COMMAND");
+    if (!commanded && command != nullptr && !title.isEmpty() && QApplication::activeModalWidget() == nullptr) {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            for (QAction* action : widget->findChildren<QAction*>())
+                if (!commanded && action->data().toUInt() == uint(std::atoi(command))) {
+                    commanded = true;
+                    std::fprintf(stderr, "dialog driver: command %s\n", command);
+                    // From the event loop: the command may run a modal loop of its own.
+                    QTimer::singleShot(0, action, &QAction::trigger);
+                }
     }
     if (!chosen) {
         if (QWidget* modal = QApplication::activeModalWidget()) {

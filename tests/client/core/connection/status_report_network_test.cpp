@@ -62,7 +62,13 @@ struct DiscrepancyCase {
     uint8_t status;
     Arrange arrange;
     const char16_t* lines;  // between "Network discrepancy.\n" and the closing question
+    RingCheck check = {};   // the request's comparison, for 34
 };
+
+// The workstation requests a 34 refuses, by what the server compares for each.
+constexpr RingCheck kSendForced{.typesOnly = false, .forced = true};
+constexpr RingCheck kSendAll{.typesOnly = true, .forced = false};
+constexpr RingCheck kSendAllForced{.typesOnly = true, .forced = true};
 
 const DiscrepancyCase kDiscrepancies[] = {
     {"all agree", 2,
@@ -148,23 +154,76 @@ const DiscrepancyCase kDiscrepancies[] = {
          s.records[0].consoleCard.number = 3;
      },
      u"ID 1-UB5 has different card settings\n"},
-    {"status 34 looks at types only", 34,
+    // 34 names what refused the request: a forced Send compares the sent devices' whole
+    // setups; a Send All the types alone, and unless forced, also devices found but not sent.
+    {"a forced Send names each device sent that differs, and what", 34,
      [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
          Mirror(s, Add(n, kKw57, 0));
          s.records[0].ports[0] = {3, 1};
          Mirror(s, Add(n, kKw57, 1));
          s.records[1].typeCode = kFxCard;
      },
-     u"Device ID 2 has different type.\n"},
-    // A forced Send refused for ports alone: 34 names them, there being nothing else to name.
-    {"status 34 names ports when no type or presence differs", 34,
+     u"ID 1-KW57 has different settings for port A\nDevice ID 2 has different type.\n", kSendForced},
+    {"a forced Send names the devices sent, not one found but not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         Add(n, kKw57, 2);
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"ID 1-KW57 has different settings for port C\nDevice ID 3 is absent.\n", kSendForced},
+    {"a Send All names a device found but not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"Device ID 4 is present.\n", kSendAll},
+    {"a forced Send refused for ports alone names them", 34,
      [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
          Mirror(s, Add(n, kKw57, 0));
          s.records[0].ports[0] = {3, 1};
          Mirror(s, Add(n, kUb5, 1));
          s.records[1].consoleCard.number = 3;
      },
-     u"ID 1-KW57 has different settings for port A\nID 2-UB5 has different card settings\n"},
+     u"ID 1-KW57 has different settings for port A\nID 2-UB5 has different card settings\n", kSendForced},
+    // A port difference beside a device found but not sent: ports never refuse a Send All.
+    {"a Send All with a port difference names the device found but not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"Device ID 4 is present.\n", kSendAll},
+    {"a Send All names types and a device found but not sent, not ports", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         Mirror(s, Add(n, kKw57, 1));
+         s.records[1].typeCode = kFxCard;
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"Device ID 2 has different type.\nDevice ID 4 is present.\n", kSendAll},
+    {"a forced Send All names the device sent that is absent, not ports or one not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         Add(n, kKw57, 2);
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"Device ID 3 is absent.\n", kSendAllForced},
+    {"a forced Send with a port difference names it, not the device not sent", 34,
+     [](CSiltaNetwork& n, CSiltaNetworkScanState& s) {
+         Mirror(s, Add(n, kKw57, 0));
+         s.records[0].ports[2] = {3, 1};
+         s.records[3].present = 1;
+         s.records[3].typeCode = kKw57;
+     },
+     u"ID 1-KW57 has different settings for port C\n", kSendForced},
 };
 
 TEST(DiscrepancyReport, ComparesTheRingWithTheConfiguration) {
@@ -175,6 +234,7 @@ TEST(DiscrepancyReport, ComparesTheRingWithTheConfiguration) {
         c.arrange(network, scan);
         uint8_t shown = 0;
         RequestReportData data;
+        data.ringCheck = c.check;
         const RequestStatusReport r = Report(c.status, scan, &network, data, &shown);
         const std::u16string end = c.status == 2 ? u"\nProceed anyway?" : u"\nNothing has been changed.";
         EXPECT_EQ(shown, c.status);

@@ -151,7 +151,7 @@ TEST_F(MacroClose, AFailedSaveShowsItsMessageAndClosesNothing) {
     host.answers.push_back(DocumentAnswer::kYes);
     doc.OnCloseMacroFile();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(Narrow(host.messages[0].text), "Failed to save macro file.");
+    EXPECT_EQ(Narrow(host.messages[0].text), "Failed to save macro file.\n\n" + path.string() + ": Is a directory.");
     EXPECT_EQ(host.messages[0].icon, DocumentMessageIcon::kError);
     EXPECT_EQ(doc.macroFileOpen, 1u);
     EXPECT_EQ(doc.macrosModified, 1u);

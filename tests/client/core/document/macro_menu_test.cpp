@@ -92,13 +92,13 @@ TEST_F(MacroMenu, SaveFailures) {
     fs::create_directories(file / "inside");
     doc.OnSaveMacroFile();
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(Narrow(host.messages[0].text), "Failed to save macor file.");
+    EXPECT_EQ(Narrow(host.messages[0].text), "Failed to save macor file.\n\n" + file.string() + ": Is a directory.");
     EXPECT_EQ(host.messages[0].icon, DocumentMessageIcon::kError);
 
     Macros().saveChoice = file;
     doc.OnSaveMacroFileAs();
     ASSERT_EQ(host.messages.size(), 2u);
-    EXPECT_EQ(Narrow(host.messages[1].text), "Failed to save macro file.");
+    EXPECT_EQ(Narrow(host.messages[1].text), "Failed to save macro file.\n\n" + file.string() + ": Is a directory.");
     EXPECT_EQ(doc.macroFileName, u"one.tqm");
     EXPECT_EQ(doc.macrosModified, 1u);
 }

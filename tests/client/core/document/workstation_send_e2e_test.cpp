@@ -87,5 +87,41 @@ TEST(WorkstationSend, AForcedSendWithADeviceAwayWritesThePresentDevicesOrSaysWhy
     EXPECT_TRUE(said || again.find("different settings") == std::string::npos) << forced << "---\n" << again;
 }
 
+// A forced Send the server refuses (34) names the sent devices that are away or differ, and
+// what differs, never the device on the ring that was not sent: here ID 4 is left out of the
+// network sent, ID 3 is away and the cards of IDs 1 and 2 are not the ring's.
+TEST(WorkstationSend, ARefusedForcedSendNamesWhatDiffersInTheDevicesSent) {
+    WorkstationSendRing t;
+    ASSERT_NO_FATAL_FAILURE(t.Configure());
+    {
+        CSiltaNetworkLock lock(t.client.doc.network);
+        t.client.doc.network.RemoveDevice(3);
+    }
+    const std::string shown = t.Run(kCmdSend, {RunnerAnswer::kYes});  // "Proceed anyway?"
+    const std::string asked = "Proceed anyway?\n";
+    ASSERT_NE(shown.find(asked), std::string::npos) << shown << t.ring.Stderr();
+    const std::string refused = shown.substr(shown.find(asked) + asked.size());
+    EXPECT_EQ(refused,
+              "Network discrepancy.\nID 1-KW57 has different settings for ports A, B, C and D\n"
+              "ID 2-Q2R-8LineIn has different settings for ports A and B\nDevice ID 3 is absent.\n"
+              "\nNothing has been changed.\n")
+        << shown << t.ring.Stderr();
+}
+
+// A Send All compares types alone: the server refuses it (34) for ID 4, found but not sent,
+// though the cards of IDs 1 and 2 differ too; the refusal names ID 4 only.
+TEST(WorkstationSend, ARefusedSendAllNamesTheDeviceFoundButNotSentNotThePorts) {
+    WorkstationSendRing t;
+    ASSERT_NO_FATAL_FAILURE(t.Configure());
+    {
+        CSiltaNetworkLock lock(t.client.doc.network);
+        t.client.doc.network.RemoveDevice(2);
+        t.client.doc.network.RemoveDevice(3);
+    }
+    const std::string shown = t.Run(kCmdSendAll, {});
+    EXPECT_EQ(shown, "Network discrepancy.\nDevice ID 4 is present.\n\nNothing has been changed.\n")
+        << t.ring.Stderr();
+}
+
 }  // namespace
 }  // namespace silta::test

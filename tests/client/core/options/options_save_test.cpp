@@ -302,5 +302,40 @@ TEST_F(OptionsSave, WithoutStoresTheEnvironmentScopesAndTheProcessKeyringServe) 
     EXPECT_TRUE(loaded.CredentialsKnown);
 }
 
+
+// A failed save names the file the values had to go to: a machine scope that cannot be
+// written sends them to the user's file, whose failure is the one to report.
+TEST_F(OptionsSave, AFailedSaveNamesTheFileTheValuesHadToGoTo) {
+    struct Case {
+        const char* name;
+        bool machineWritable;
+        bool userBlocked;
+    };
+    const Case cases[] = {{"machine not writable, user's file a folder", false, true},
+                          {"machine not writable, user's file fine", false, false},
+                          {"machine writable, user's file a folder", true, true}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path machineRoot = MachineRoot().parent_path() / ("machine" + std::to_string(i));
+        const fs::path userRoot = UserRoot().parent_path() / ("user" + std::to_string(i));
+        if (c.machineWritable) {
+            fs::create_directories(machineRoot);
+        } else {
+            ASSERT_TRUE(WriteFileAtomic(machineRoot, std::string("not a folder")));  // where /etc/siltavox was
+        }
+        SettingsStore machine(machineRoot);
+        SettingsStore user(userRoot);
+        const fs::path userFile = *user.KeyFile(kSaveKey);
+        if (c.userBlocked) fs::create_directories(userFile);
+        CSiltaOptions options = Edited();
+        options.RememberPassword = 0;
+        const bool saved = options.Save({machine, user, &keyring_});
+        EXPECT_EQ(saved, !c.userBlocked);
+        EXPECT_EQ(options.SaveFailedFile(), c.userBlocked ? userFile : fs::path());
+        EXPECT_EQ(options.SaveFailedError(), c.userBlocked ? EISDIR : 0);
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -116,7 +116,8 @@ TEST_F(AppDialogsTest, OptionsThatCannotBeStoredAreSaid) {
     EXPECT_TRUE(client.OnCommand(kCmdOptions));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].text, "The options could not be stored: they apply until the client ends, and the "
-                                       "next start uses the options stored before.");
+                                       "next start uses the options stored before.\n\n" +
+                                           QString::fromStdString(file.string()) + ": Is a directory.");
     EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
     std::filesystem::remove_all(file);
 }
@@ -166,7 +167,8 @@ TEST_F(AppDialogsTest, ExportOffersTheCsvFilterAndSaysWhenItCannotWrite) {
               QStringList{QStringLiteral("CSV (Comma delimited) (*.csv)")});
     EXPECT_EQ(prompt.saveRequests[0].defaultExtension, QStringLiteral("csv"));
     ASSERT_EQ(prompt.messages.size(), 1u);
-    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot export configuration"));
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Cannot export configuration\n\n%1: No such file or directory.")
+                                           .arg(QString::fromStdString(File("no-such-folder/out.csv").string())));
     EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
 
     prompt.saveFileNames = {QString::fromStdString(File("out.csv").string())};

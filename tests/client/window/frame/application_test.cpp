@@ -552,7 +552,8 @@ TEST_F(AppFixture, AFailedLegacySaveSaysSo) {
             continue;
         }
         ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Failed to save document."));
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Failed to save document.\n\n%1: No such file or directory.").arg(*c.name));
         EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
     }
     EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), legacy);
@@ -713,6 +714,53 @@ TEST_F(AppFixture, ScriptFloatersBecomeWindowsAndSurviveOpenAndSave) {
 
 // Floaters belong to their document: a document made later takes the windows, and the
 // earlier one still saves its own floaters, not the later one's.
+// Closing the active document while others stay: the sub-window activated in its place
+// must find a whole list, and the others keep what they hold.
+TEST_F(AppFixture, ClosingTheActiveDocumentLeavesTheOthersWhole) {
+    struct Case {
+        size_t documents;
+        size_t closed;
+        bool byMenu;
+    };
+    for (const Case c : {Case{2, 0, true}, Case{2, 1, true}, Case{3, 1, false}, Case{3, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.documents << " documents, closing " << c.closed);
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        while (client.Documents().size() < c.documents) (void)client.NewDocument(Kind::kScript);
+        std::vector<CSiltaDocumentWindow*> windows;
+        for (const auto& w : client.Documents()) windows.push_back(w.get());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            CSiltaNetworkLock lock(windows[i]->Document().network);
+            ASSERT_TRUE(windows[i]->Document().network.SetDevice(5, static_cast<uint8_t>(i)));
+        }
+        CSiltaDocumentWindow* closing = windows[c.closed];
+        closing->SubWindow()->mdiArea()->setActiveSubWindow(closing->SubWindow());
+        ASSERT_EQ(client.ActiveDocumentWindow(), closing);
+        if (c.byMenu)
+            ASSERT_TRUE(client.OnCommand(kCmdFileClose));
+        else
+            client.CloseDocument(*closing);
+        windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(c.closed));
+        ASSERT_EQ(client.Documents().size(), windows.size());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            EXPECT_EQ(client.Documents()[i].get(), windows[i]);
+            ASSERT_NE(windows[i]->SubWindow(), nullptr);
+            CSiltaNetworkLock lock(windows[i]->Document().network);
+            const size_t slot = i < c.closed ? i : i + 1;
+            for (size_t id = 0; id < 3; ++id)
+                EXPECT_EQ(windows[i]->Document().network.GetDevice(static_cast<int>(id)) != nullptr, id == slot)
+                    << "document " << i << ", ID " << id + 1;
+        }
+        CSiltaDocumentWindow* active = client.ActiveDocumentWindow();
+        ASSERT_NE(active, nullptr);
+        EXPECT_NE(std::ranges::find(windows, active), windows.end());
+        // The frame goes on taking commands.
+        EXPECT_TRUE(client.OnCommand(kCmdFileClose));
+        EXPECT_EQ(client.Documents().size(), windows.size() - 1);
+        app.reset();
+    }
+}
+
 TEST_F(AppFixture, EachDocumentSavesItsOwnFloaters) {
     const std::filesystem::path first = File("first.tqs");
     WriteScriptWithMeter(first, {0, 3, true, {10, 20, 110, 220, -1, -1}, 1, 2});

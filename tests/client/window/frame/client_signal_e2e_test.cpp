@@ -10,6 +10,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "client/core/app/app_command_ids.h"
 #include "client/core/connection/commands_server.h"
 #include "model/protocol/replies.h"
 #include "tests/client/core/connection/request_status.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/save_faults.h"
 #include "tests/support/server_process.h"
 
 // SILTA_CLIENT_EXECUTABLE, SILTA_DIALOG_DRIVER, SILTA_RUN_SCRIPT
@@ -45,21 +48,23 @@ std::string AsanOptionsWithPreload() {
 }
 
 // The client with `arguments`, offscreen, on the settings folders given, the driver preloaded.
+// `more` adds variables.
 std::unique_ptr<ServerProcess> StartClient(std::vector<std::string> arguments, const fs::path& folder,
-                                           const fs::path& etc, const fs::path& config) {
-    return std::make_unique<ServerProcess>(std::move(arguments), folder,
-                                           std::map<std::string, std::string>{
-                                               {"QT_QPA_PLATFORM", "offscreen"},
-                                               {"SILTAVOX_SYSTEM_DIR", etc.string()},
-                                               {"XDG_CONFIG_HOME", config.string()},
-                                               {"LD_PRELOAD", SILTA_DIALOG_DRIVER},
-                                               // A sanitizer build's runtime would refuse the preloaded
-                                               // driver ahead of it; the program links that runtime itself.
-                                               {"ASAN_OPTIONS", AsanOptionsWithPreload()},
-                                               {"DISPLAY", ""},
-                                               {"WAYLAND_DISPLAY", ""},
-                                               {"DBUS_SESSION_BUS_ADDRESS", ""}},
-                                           SILTA_CLIENT_EXECUTABLE);
+                                           const fs::path& etc, const fs::path& config,
+                                           const std::map<std::string, std::string>& more = {}) {
+    std::map<std::string, std::string> environment{
+        {"QT_QPA_PLATFORM", "offscreen"},
+        {"SILTAVOX_SYSTEM_DIR", etc.string()},
+        {"XDG_CONFIG_HOME", config.string()},
+        {"LD_PRELOAD", SILTA_DIALOG_DRIVER},
+        // A sanitizer build's runtime would refuse the preloaded
+        // driver ahead of it; the program links that runtime itself.
+        {"ASAN_OPTIONS", AsanOptionsWithPreload()},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"DBUS_SESSION_BUS_ADDRESS", ""}};
+    environment.insert(more.begin(), more.end());
+    return std::make_unique<ServerProcess>(std::move(arguments), folder, environment, SILTA_CLIENT_EXECUTABLE);
 }
 
 // Whether the server is online, as an administrator's options read says; none when the
@@ -194,6 +199,47 @@ TEST(ClientProgramOnAMacroFile, LoadsIntoTheLastDocumentOrSaysWhyNot) {
             SettingsStore(config / "siltavox").ReadString(std::string(kClientKey) + "\\Recent Macro File List", "MacroFile1");
         EXPECT_EQ(recent, row.loads ? std::optional(macros.u16string()) : std::nullopt);
     }
+}
+
+// Under a file-size limit (prlimit --fsize, ulimit -f) a Save that would pass it fails as
+// any failed write does: the message names the file and the reason, the file on disk is as
+// it was with nothing left beside it, and the client runs on until it is ended.
+TEST(ClientProgramUnderAFileSizeLimit, ASavePastItSaysWhyAndTheClientRunsOn) {
+    TempFolder files;
+    const fs::path etc = files.Path() / "etc";
+    const fs::path config = files.Path() / "config";
+    const fs::path script = files.Path() / "ring.tqs";
+    sim::SimRingDescription description;
+    std::string error;
+    ASSERT_TRUE(sim::ParseRing(kThreeDeviceRing, description, error)) << error;
+    ASSERT_TRUE(WriteRingScript(std::move(description), script, error)) << error;
+    const std::string before = test::ReadFileText(script);
+    // Room for the settings the client keeps, not for the document.
+    const size_t limit = 4096;
+    ASSERT_GT(before.size(), 2 * limit);
+    ASSERT_TRUE(SettingsStore(etc).WriteDword(kClientKey, "CheckOnlineModeAtStartup", 0));
+    ASSERT_TRUE(SettingsStore(config / "siltavox")
+                    .WriteString(std::string(kClientKey) + "\\Recent File List", "File1", script.u16string()));
+
+    std::unique_ptr<ServerProcess> process;
+    {
+        const ScopedFullDisk limited(limit, true);
+        ASSERT_TRUE(limited.Ok());
+        process = StartClient({}, files.Path(), etc, config, {{"SILTA_DRIVER_COMMAND", std::to_string(kCmdFileSave)}});
+    }
+    ServerProcess& client = *process;
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(client.WaitForOutput("dialog driver: command " + std::to_string(kCmdFileSave))) << client.Stderr();
+    EXPECT_TRUE(client.WaitForOutput("dialog driver: message Failed to save document.\n\n" + ShownSavePath(script) +
+                                     ": File too large.\n"))
+        << client.Stderr();
+    client.Signal(SIGTERM);
+    EXPECT_EQ(client.Wait(), 0) << client.Stderr();
+    EXPECT_EQ(test::ReadFileText(script), before);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(files.Path())) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"config", "etc", "ring.tqs"}));
 }
 
 }  // namespace

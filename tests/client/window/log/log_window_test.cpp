@@ -270,7 +270,8 @@ TEST_F(LogWindow, AFailedSaveSaysCannotOpenFileAndKeepsTheOldFile) {
             log.OnSave();
         }
         ASSERT_EQ(prompt.messages.size(), 1u) << c.name;
-        EXPECT_EQ(prompt.messages[0].text, "Cannot open file");
+        EXPECT_EQ(prompt.messages[0].text, "Cannot open file\n\n" + QString::fromStdString(c.path.string()) + ": " +
+                                               (c.limitSize ? "File too large." : "No such file or directory."));
         EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconError);
         EXPECT_EQ(log.List().RowCount(), 40) << c.name;
     }

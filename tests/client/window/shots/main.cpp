@@ -32,6 +32,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -66,6 +69,8 @@
 #include "tests/client/core/options/secret_store_fake.h"
 #include "tests/client/dialogs/communication_dialog_test_clock.h"
 #include "tests/client/window/shots/demo_network.h"
+#include "tests/client/window/shots/enter_walk.h"
+#include "tests/support/source_scan.h"
 #include "tests/client/window/shots/floater_shots.h"
 #include "tests/client/window/shots/page_shots.h"
 #include "tests/client/window/shots/shot_folder.h"
@@ -497,6 +502,20 @@ bool RunApp(ShotFolder& folder, QTextStream& out, const std::function<void(CSilt
     return true;
 }
 
+// Every dialog class of the sources was grabbed, and so had its Enter walked.
+void ExpectEveryDialogWalked(ShotFolder& folder) {
+    const std::optional<fs::path> root = test::SourceRoot();
+    if (!root) {
+        folder.Fail(QStringLiteral("Enter walk"), QStringLiteral("the build folder names no source tree"));
+        return;
+    }
+    QStringList missing;
+    for (const std::string& name : DialogClassesInSources(*root))
+        if (!folder.WalkedDialogs().contains(name)) missing << QString::fromStdString(name);
+    if (!missing.isEmpty())
+        folder.Fail(QStringLiteral("Enter walk"), QStringLiteral("not walked: ") + missing.join(QStringLiteral(", ")));
+}
+
 // Every screen at scale 1; with `scaled`, only the screens at scale 2 (no server).
 int Run(const QString& dir, SettingsFolders& settings, QTextStream& out, bool scaled) {
     ShotFolder folder(dir, out);
@@ -525,6 +544,7 @@ int Run(const QString& dir, SettingsFolders& settings, QTextStream& out, bool sc
     });
     server.reset();
     if (!started) return 1;
+    if (!scaled) ExpectEveryDialogWalked(folder);
     out << folder.Written() << " screens written to " << dir << '\n';
     if (!folder.Failed().isEmpty()) {
         out << "FAILED: " << folder.Failed().join(QStringLiteral(", ")) << '\n';

@@ -1,6 +1,9 @@
 #include "tests/client/window/shots/shot_folder.h"
 
+#include "tests/client/window/shots/enter_walk.h"
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QSet>
@@ -41,7 +44,14 @@ ShotFolder::ShotFolder(const QString& folder, QTextStream& out) : dir_(folder), 
 
 bool ShotFolder::Grab(const QString& name, QWidget& widget) {
     ProcessEventsFor(50);
-    return Save(name, widget.grab().toImage());
+    const bool saved = Save(name, widget.grab().toImage());
+    // After the picture: Enter on each dialog with its buttons disabled.
+    if (auto* dialog = qobject_cast<QDialog*>(&widget)) {
+        walked_.insert(dialog->metaObject()->className());
+        const QString fault = CheckEnterWithButtonsDisabled(*dialog);
+        if (!fault.isEmpty()) Fail(name + QStringLiteral(" (Enter)"), fault);
+    }
+    return saved;
 }
 
 bool ShotFolder::Save(const QString& name, const QImage& image) {

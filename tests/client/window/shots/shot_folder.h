@@ -1,6 +1,7 @@
 #pragma once
 // Where silta-shots writes its pictures: each screen as <name>.png, checked first. A
-// screen fails when its grab is null, or it is blank (one colour, or fewer than a few).
+// screen fails when its grab is null, or it is blank (one colour, or fewer than a few), or,
+// for a dialog, when Enter presses one of its buttons disabled (enter_walk.h).
 
 #include <QDir>
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QTextStream>
 
 #include <functional>
+#include <set>
+#include <string>
 
 class QWidget;
 
@@ -32,6 +35,8 @@ public:
     void Fail(const QString& name, const QString& why);
 
     const QStringList& Failed() const { return failed_; }
+    // The classes of the dialogs grabbed, each of which had Enter walked.
+    const std::set<std::string>& WalkedDialogs() const { return walked_; }
     int Written() const { return written_; }
 
 private:
@@ -39,6 +44,7 @@ private:
     QTextStream& out_;
     bool valid_ = false;
     QStringList failed_;
+    std::set<std::string> walked_;
     int written_ = 0;
 };
 
