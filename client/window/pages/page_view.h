@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "client/core/pages/page_sets.h"
+#include "client/core/pages/view_marks.h"
 #include "client/window/pages/page.h"
 #include "client/window/view.h"
 
@@ -123,8 +124,9 @@ private:
     void SelectTab(int tab);
     void ShowPage(std::optional<PageKind> kind);
     void RunPending(PageKind kind);
-    // Hint 18: the labels that show the channel's name, on every page and floater.
-    void RefreshChannelName(const CSiltaChannelSettingsUpdateInfo& info);
+    // The labels and floaters a change marks (ViewMarksOf); `channel` names the channel of
+    // a name change.
+    void FollowChange(CSiltaViewMarks marks, const CSiltaChannelSettingsUpdateInfo* channel);
     bool CurrentPageIs(PageKind kind) const { return shownPage_ == kind; }
     bool HasDevice() const { return currentSlot_ != ISiltaPage::kNoSlot && pageSet_ != kNoPageSet; }
     // Sizes the page area and the scroll size to the page on show.
