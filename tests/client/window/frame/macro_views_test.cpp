@@ -108,16 +108,16 @@ std::u16string MacroText(const std::vector<ChangeLine>& lines) {
 }
 
 // The walk is a chain: the freshly opened document of one round is where the next round
-// runs, so a round costs one opening. A macro runs one line a round, with the hint that
-// follows it; the edits of hint 4 run several a round, since the views hear of them only
-// by the one hint after them all.
+// runs, so a round costs one opening. Each line is a macro of its own, run with the hint
+// that follows it, four a round; the edits of hint 4 run several a round, since the views
+// hear of them only by the one hint after them all.
 TEST_F(MacroViewsTest, EveryCommandOfflineLeavesTheViewsAsAFreshlyOpenedDocument) {
     const std::vector<ChangeLine> every = EveryChange();
     const struct {
         const char* way;
         bool macro;  // else the lines run on the network and the views hear hint 4
         size_t linesARound;
-    } ways[] = {{"macro", true, 1}, {"edit and hint 4", false, 8}};
+    } ways[] = {{"macro", true, 4}, {"edit and hint 4", false, 8}};
     int round = 0;
     for (const auto& way : ways) {
         CSiltaDocumentWindow* window = &Open(File("show.tqs"), kTreeRootData);
@@ -138,7 +138,7 @@ TEST_F(MacroViewsTest, EveryCommandOfflineLeavesTheViewsAsAFreshlyOpenedDocument
             before.SetModifiedFlag(true);
             QCoreApplication::processEvents();
             if (way.macro) {
-                document.ExecuteMacro(0, false);
+                for (size_t i = 0; i < lines.size(); ++i) document.ExecuteMacro(uint32_t(i), false);
             } else {
                 ScriptContext context;
                 context.network = &document.network;
