@@ -17,7 +17,6 @@ enum class ViewMark : uint8_t {
     kFloaters,       // every floater: closed when its channel went, else name, lever, switches
     kFloaterNames,   // every floater's name
 };
-inline constexpr int kViewMarkCount = 6;
 
 class CSiltaViewMarks {
 public:
