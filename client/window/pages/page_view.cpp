@@ -171,10 +171,7 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
     ISiltaPage& videoMatrix = Page(PageKind::kVideoMatrix);
     const auto* channelInfo = dynamic_cast<const CSiltaChannelSettingsUpdateInfo*>(info);
     const CSiltaViewMarks marks = ViewMarksOf(hint);
-    if (marks.Has(ViewMark::kPageSet)) {
-        RebuildPages(true);
-        lastPortCode_ = kNoPageCode;
-    }
+    if (marks.Has(ViewMark::kPageSet)) RebuildForChange();
     switch (hint) {
     case kHintValuesChanged:
         RefreshPages();
@@ -196,6 +193,7 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         break;
     case kHintStructureChanged:
     case kHintEverything:
+        // Only a row that kept the keyboard through the rebuild: its control keeps it.
         if (CurrentPageIs(PageKind::kInputs)) inputs.RestoreFocus(true);
         else if (CurrentPageIs(PageKind::kOutputs)) outputs.RestoreFocusRow(true);
         break;
@@ -307,6 +305,24 @@ void CSiltaView::FollowChange(CSiltaViewMarks marks, const CSiltaChannelSettings
 }
 
 // ---- Pages for the selection.
+
+// A change, not the user, rebuilds the pages: the keyboard stays where the user has it, in
+// the tree (a label edit open there too), another pane or a row's control; only when the
+// rebuild took the focused control away does the page on show take it back.
+void CSiltaView::RebuildForChange() {
+    const QWidget* before = QApplication::focusWidget();
+    const bool ours = before != nullptr && isAncestorOf(before);
+    ++followingChange_;
+    RebuildPages(true);
+    --followingChange_;
+    lastPortCode_ = kNoPageCode;
+    if (!ours) return;
+    const QWidget* after = QApplication::focusWidget();
+    if (after != nullptr && isAncestorOf(after) && after->isVisible()) return;
+    if (CurrentPageIs(PageKind::kInputs)) Page(PageKind::kInputs).RestoreFocus(false);
+    else if (CurrentPageIs(PageKind::kOutputs)) Page(PageKind::kOutputs).RestoreFocusRow(false);
+    else setFocus(Qt::OtherFocusReason);
+}
 
 void CSiltaView::RebuildPages(bool save) {
     pending_.ClearAll();
@@ -445,7 +461,7 @@ void CSiltaView::ShowPage(std::optional<PageKind> kind) {
     if (!kind) return;
     if (changed && initialized_) FitShownPage();
     PageWidget(*kind)->show();
-    if (*kind == PageKind::kInputs) Page(PageKind::kInputs).RestoreFocus(false);
+    if (*kind == PageKind::kInputs && followingChange_ == 0) Page(PageKind::kInputs).RestoreFocus(false);
 }
 
 void CSiltaView::ClearPending(PendingRefresh refresh) {

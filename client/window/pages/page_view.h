@@ -123,6 +123,8 @@ private:
     // Selects a tab without it counting as the user's change.
     void SelectTab(int tab);
     void ShowPage(std::optional<PageKind> kind);
+    // The pages rebuilt for a change of the document, the keyboard focus left alone.
+    void RebuildForChange();
     void RunPending(PageKind kind);
     // The labels and floaters a change marks (ViewMarksOf); `channel` names the channel of
     // a name change.
@@ -157,6 +159,7 @@ private:
     bool tabsBuilt_ = false;   // the tab bar holds the tabs of the current set
     bool initialized_ = false;
     int selectingTab_ = 0;     // > 0 while the view itself changes the tab bar
+    int followingChange_ = 0;  // > 0 while a change of the document rebuilds the pages
     bool layingOut_ = false;
     std::optional<PageKind> shownPage_;
     QPointer<QWidget> focusControl_;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -166,6 +169,79 @@ TEST_F(MacroViewsTest, EveryCommandOfflineLeavesTheViewsAsAFreshlyOpenedDocument
             ExpectSameViews(changed, opened);
         }
         window->SetModifiedFlag(false);
+    }
+}
+
+// Where the user has the keyboard: in the tree, in the tree's label editor with a name half
+// typed, in a row's name edit on the inputs page. A macro (hint 19) and a structure change
+// (hint 4) rebuild the views; the keys typed after them go where they went before.
+TEST_F(MacroViewsTest, ARebuildLeavesTheKeyboardWhereTheUserHasIt) {
+    enum class Place { kTree, kTreeLabelEditor, kInputName };
+    const struct {
+        const char* name;
+        Place place;
+    } places[] = {{"tree", Place::kTree}, {"tree label editor", Place::kTreeLabelEditor}, {"input 3 name", Place::kInputName}};
+    const std::u16string macro = u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n"
+                                 u"\r\nMacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n"
+                                 u"\r\nMacro(\"G\", 1, True)\r\n{\r\n   SetGain(ID 3, In 5, -12 dB);\r\n}\r\n";
+    ASSERT_TRUE(WriteScriptTextFile(File("gain.tqm"), macro));
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        CSiltaDocumentWindow& window = Open(File("show.tqs"), TreeDeviceData(kRoutingMic));
+        CSiltaDocTqs& document = window.Document();
+        ASSERT_TRUE(document.LoadMacroFile(File("gain.tqm"), true));
+        CSiltaTreeView& tree = window.Frame()->Tree();
+        CSiltaView& view = window.Frame()->PageView();
+        ASSERT_TRUE(view.ShownPage() == PageKind::kInputs);
+        window.Frame()->activateWindow();
+        QCoreApplication::processEvents();
+        QWidget* focus = nullptr;
+        switch (place.place) {
+        case Place::kTree:
+            tree.setFocus();
+            focus = &tree;
+            break;
+        case Place::kTreeLabelEditor:
+            tree.setFocus();
+            tree.editItem(tree.currentItem());
+            QCoreApplication::processEvents();
+            focus = tree.viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(focus, nullptr);
+            static_cast<QLineEdit*>(focus)->setText("Half");
+            break;
+        case Place::kInputName:
+            for (QLineEdit* e : view.findChildren<QLineEdit*>())
+                if (e->accessibleName() == "Input 3 name" && e->isVisible()) focus = e;
+            ASSERT_NE(focus, nullptr);
+            focus->setFocus();
+            QTest::keyClicks(focus, "Half");
+            break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        document.ExecuteMacro(0, false);
+        QCoreApplication::processEvents();
+        window.UpdateAllViews(nullptr, kHintStructureChanged, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus moved";
+        EXPECT_EQ(tree.IsEditingLabel(), place.place == Place::kTreeLabelEditor);
+        QWidget* typedInto = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &tree;
+        QTest::keyClicks(typedInto, "x");
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        std::u16string deviceName, input1, input3;
+        {
+            CSiltaNetworkLock lock(document.network);
+            const CSiltaDevice* d = document.network.GetDevice(kRoutingMic);
+            ASSERT_NE(d, nullptr);
+            deviceName = d->GetDeviceName();
+            input1 = d->GetName(d->InputToChannel(0));
+            input3 = d->GetName(d->InputToChannel(2));
+        }
+        EXPECT_EQ(Narrow(deviceName), place.place == Place::kTreeLabelEditor ? "Halfx" : "Stage");
+        EXPECT_EQ(Narrow(input1), "");
+        EXPECT_EQ(Narrow(input3), place.place == Place::kInputName ? "Halfx" : "");
+        window.SetModifiedFlag(false);
     }
 }
 
