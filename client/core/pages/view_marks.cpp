@@ -12,8 +12,9 @@ CSiltaViewMarks ViewMarksOf(uint32_t hint) {
     case kHintStructureChanged:
     case kHintEverything:
         return {kTree, kInfoPane, kPageSet, kFloaters};
+    // Multiple channels and reset set names, gains and switches of many channels at once.
     case kHintPageContents:
-        return {kPageSet, kFloaterNames};
+        return {kPageSet, kFloaterSettings};
     case kHintChannelName:
         return {kChannelLabels, kFloaterNames};
     default:

@@ -10,12 +10,13 @@
 namespace silta {
 
 enum class ViewMark : uint8_t {
-    kTree,           // the tree's items: root and device labels, sub-entries
-    kInfoPane,       // the selected device's ID, name and colours
-    kPageSet,        // the pages for the selection: tabs, rows and every label on them
-    kChannelLabels,  // the labels that show one channel's name, on any device's pages
-    kFloaters,       // every floater: closed when its channel went, else name, lever, switches
-    kFloaterNames,   // every floater's name
+    kTree,             // the tree's items: root and device labels, sub-entries
+    kInfoPane,         // the selected device's ID, name and colours
+    kPageSet,          // the pages for the selection: tabs, rows and every label on them
+    kChannelLabels,    // the labels that show one channel's name, on any device's pages
+    kFloaters,         // every floater: closed when its channel went, else name, lever, switches
+    kFloaterSettings,  // every floater's name, gain, PAD and phantom
+    kFloaterNames,     // every floater's name
 };
 
 class CSiltaViewMarks {

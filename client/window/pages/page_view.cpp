@@ -296,6 +296,8 @@ void CSiltaView::FollowChange(CSiltaViewMarks marks, const CSiltaChannelSettings
         if (marks.Has(ViewMark::kFloaters)) {
             floaters_->RefreshFloaters();
             floaters_->UpdateFloaterLevels();
+        } else if (marks.Has(ViewMark::kFloaterSettings)) {
+            floaters_->RefreshFloaterSettings();
         } else if (marks.Has(ViewMark::kFloaterNames)) {
             floaters_->RefreshFloaterNames();
         }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,73 @@ TEST_F(MacroViewsTest, ARebuildLeavesTheKeyboardWhereTheUserHasIt) {
         EXPECT_EQ(Narrow(input1), "");
         EXPECT_EQ(Narrow(input3), place.place == Place::kInputName ? "Halfx" : "");
         window.SetModifiedFlag(false);
+    }
+}
+
+// What the senders of a hint change before they send it: a channel's name (18), the names,
+// gains and switches of many channels (5: multiple channels, reset), anything a
+// configuration does (4, 19); the other hints report no content change.
+enum class Reported { kNothing, kName, kSettings, kStructure };
+Reported ReportedBy(uint32_t hint) {
+    switch (hint) {
+    case kHintChannelName:
+        return Reported::kName;
+    case kHintPageContents:
+        return Reported::kSettings;
+    case kHintStructureChanged:
+    case kHintEverything:
+        return Reported::kStructure;
+    default:
+        return Reported::kNothing;
+    }
+}
+
+// Every hint the views hear, after the change it reports: the floaters show exactly what a
+// freshly opened document with the same network shows; after a hint that reports no
+// change they stay as they were. The root is selected, so no page on show brings the
+// floaters' channels along.
+TEST_F(MacroViewsTest, EveryHintLeavesTheFloatersAsAFreshlyOpenedDocument) {
+    constexpr uint32_t kLastHint = kHintVideoName;
+    CSiltaDocumentWindow* window = &Open(File("show.tqs"), kTreeRootData);
+    const std::vector<std::string> untouched = FloaterLines(*app->Floaters());
+    int round = 0;
+    for (uint32_t hint = 1; hint <= kLastHint; ++hint) {
+        SCOPED_TRACE("hint " + std::to_string(hint));
+        const Reported reported = ReportedBy(hint);
+        CSiltaDocTqs& document = window->Document();
+        std::optional<CSiltaChannelSettingsUpdateInfo> info;
+        if (reported != Reported::kNothing) {
+            CSiltaNetworkLock lock(document.network);
+            CSiltaDevice& mic = *document.network.GetDevice(kRoutingMic);
+            const int in1 = mic.InputToChannel(0);
+            mic.SetName(in1, u"Renamed " + QString::number(hint).toStdU16String());
+            info.emplace(kRoutingMic, in1);
+            if (reported != Reported::kName) {
+                mic.SetGain(in1, int8_t(mic.GetGain(in1) + 6));
+                mic.SetPhantom(in1, uint8_t(!mic.GetPhantom(in1)));
+                mic.SetPad(in1, uint8_t(!mic.GetPad(in1)));
+            }
+            // The output floater's device retyped away.
+            if (reported == Reported::kStructure) {
+                ASSERT_TRUE(document.network.SetDevice(8, kRoutingPc));
+                info.reset();
+            }
+        }
+        window->UpdateAllViews(nullptr, hint, info ? &*info : nullptr);
+        QCoreApplication::processEvents();
+        const std::vector<std::string> changed = FloaterLines(*app->Floaters());
+        if (reported == Reported::kNothing) {
+            EXPECT_EQ(changed, untouched);
+            continue;
+        }
+        const std::filesystem::path saved = File("hint" + std::to_string(++round) + ".tqs");
+        ASSERT_TRUE(document.OnSaveDocument(saved));
+        window->SetModifiedFlag(false);
+        window = &Open(saved, kTreeRootData);
+        EXPECT_EQ(changed, FloaterLines(*app->Floaters()));
+        window->SetModifiedFlag(false);
+        window = &Open(File("show.tqs"), kTreeRootData);
+        ASSERT_EQ(FloaterLines(*app->Floaters()), untouched);
     }
 }
 
