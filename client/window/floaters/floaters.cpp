@@ -203,7 +203,14 @@ void CSiltaFloaters::CreateFloaterFromScript(const FloatingMeterFromScript& m) {
     floater->SetStoredShowCommand(m.meterValue);
     floater->SetGroup(m.lastValue);
     (void)ConfigureFloatLevel(*floater);
-    placementPending_ = true;
+    if (shown_) {
+        // A macro's line while the meters are on screen: the new one joins them at once.
+        const WindowRect rect = floater->Rect();
+        floater->ApplyShowCommand(floater->StoredShowCommand());
+        floater->SetRect(rect);
+    } else {
+        placementPending_ = true;
+    }
     // Rights and warning level as an opened floater has them.
     UpdateFloaterLevels();
 }

@@ -11,6 +11,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
+#include "client/core/pages/view_marks.h"
 #include "client/window/pages/named_page.h"
 
 namespace silta {
@@ -169,6 +170,8 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
     ISiltaPage& matrix = Page(PageKind::kMatrix);
     ISiltaPage& videoMatrix = Page(PageKind::kVideoMatrix);
     const auto* channelInfo = dynamic_cast<const CSiltaChannelSettingsUpdateInfo*>(info);
+    const CSiltaViewMarks marks = ViewMarksOf(hint);
+    if (marks.Has(ViewMark::kPageSet)) RebuildForChange();
     switch (hint) {
     case kHintValuesChanged:
         RefreshPages();
@@ -189,14 +192,10 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         else if (CurrentPageIs(PageKind::kOutputs)) focusControl_ = outputs.GetRememberedNameEdit();
         break;
     case kHintStructureChanged:
-        RebuildPages(true);
-        lastPortCode_ = kNoPageCode;
+    case kHintEverything:
+        // Only a row that kept the keyboard through the rebuild: its control keeps it.
         if (CurrentPageIs(PageKind::kInputs)) inputs.RestoreFocus(true);
         else if (CurrentPageIs(PageKind::kOutputs)) outputs.RestoreFocusRow(true);
-        break;
-    case kHintPageContents:
-        RebuildPages(true);
-        lastPortCode_ = kNoPageCode;
         break;
     case kHintGraphicsSize:
         SetZoom(host_.GraphicSizeIndex());
@@ -226,7 +225,6 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
         if (channelInfo->slot == inputs.ShownDeviceSlot())
             inputs.RefreshChannel(channelInfo->channel, hint == kHintChannelName, hint == kHintChannelSettings);
         if (channelInfo->slot == outputs.ShownDeviceSlot()) outputs.UpdateOutputChannel(channelInfo->channel);
-        if (hint == kHintChannelName) RefreshChannelName(*channelInfo);
         break;
     case kHintChannelSource:
         if (channelInfo == nullptr) break;
@@ -242,22 +240,6 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
             pending_.Set(PendingRefresh::kOutputsSources);
             pending_.Set(PendingRefresh::kInputsOutputLabels);
         }
-        break;
-    case kHintEverything:
-        matrix.BuildMatrix();
-        lastPortCode_ = kNoPageCode;
-        inputs.RefreshOutputLabels();
-        outputs.RefreshSources();
-        inputs.RefreshAnalogValues();
-        outputs.RefreshGains();
-        if (floaters_ != nullptr) floaters_->RefreshFloaterSettings();
-        videoMatrix.BuildMatrix();
-        Page(PageKind::kVideoInputs).RefreshLabels();
-        Page(PageKind::kVideoOutputs).RefreshRouting();
-        // A macro may have renamed channels: the rows' own name edits too.
-        for (PageKind k : {PageKind::kInputs, PageKind::kOutputs, PageKind::kVideoStatus, PageKind::kVideoInputs,
-                           PageKind::kVideoOutputs})
-            Page(k).RefreshNames();
         break;
     case kHintMatrixVisibility:
         matrix.BuildMatrix();
@@ -288,26 +270,61 @@ void CSiltaView::OnUpdate(ISiltaView* /*sender*/, uint32_t hint, const CSiltaVie
     default:
         break;
     }
+    FollowChange(marks, channelInfo);
 }
 
-// Routes cross devices: the labels of any device's pages may show the name. The page on
-// show refreshes now, the others when next shown; the floaters at once.
-void CSiltaView::RefreshChannelName(const CSiltaChannelSettingsUpdateInfo& info) {
-    std::optional<bool> input;
-    {
-        CSiltaDocTqs& document = host_.Document();
-        CSiltaNetworkLock lock(document.network);
-        const CSiltaDevice* d = document.network.GetDevice(info.slot);
-        if (d != nullptr && d->GetIndexInGroup(info.channel) >= 0) input = d->IsInput(info.channel);
+// The labels and floaters a change marks (the pages were rebuilt first when it marks them).
+void CSiltaView::FollowChange(CSiltaViewMarks marks, const CSiltaChannelSettingsUpdateInfo* channel) {
+    if (marks.Has(ViewMark::kChannelLabels)) {
+        std::optional<bool> input;
+        if (channel != nullptr) {
+            CSiltaDocTqs& document = host_.Document();
+            CSiltaNetworkLock lock(document.network);
+            const CSiltaDevice* d = document.network.GetDevice(channel->slot);
+            if (d != nullptr && d->GetIndexInGroup(channel->channel) >= 0) input = d->IsInput(channel->channel);
+        }
+        // A channel the document lacks names nothing.
+        if (!input) return;
+        // Routes cross devices: the labels of any device's pages may show the name.
+        for (PendingRefresh r :
+             ChannelNameRefreshes(*input, channel->slot == Page(PageKind::kMatrix).ShownDeviceSlot()))
+            pending_.Set(r);
     }
-    if (!input) return;
-    for (PendingRefresh r : ChannelNameRefreshes(*input, info.slot == Page(PageKind::kMatrix).ShownDeviceSlot()))
-        pending_.Set(r);
-    if (floaters_ != nullptr) floaters_->RefreshFloaterNames();
-    if (shownPage_) RunPending(*shownPage_);
+    if (floaters_ != nullptr) {
+        // Online or not: a floater whose channel went is closed, not left with a lever that
+        // writes nowhere and a line no device reads back.
+        if (marks.Has(ViewMark::kFloaters)) {
+            floaters_->RefreshFloaters();
+            floaters_->UpdateFloaterLevels();
+        } else if (marks.Has(ViewMark::kFloaterSettings)) {
+            floaters_->RefreshFloaterSettings();
+        } else if (marks.Has(ViewMark::kFloaterNames)) {
+            floaters_->RefreshFloaterNames();
+        }
+    }
+    // The page on show refreshes its marked labels now, the others when next shown.
+    if (marks.Has(ViewMark::kChannelLabels) && shownPage_) RunPending(*shownPage_);
 }
 
 // ---- Pages for the selection.
+
+// A change, not the user, rebuilds the pages: the keyboard stays where the user has it, in
+// the tree (a label edit open there too), another pane or a row's control; only when the
+// rebuild took the focused control away does the page on show take it back.
+void CSiltaView::RebuildForChange() {
+    const QWidget* before = QApplication::focusWidget();
+    const bool ours = before != nullptr && isAncestorOf(before);
+    ++followingChange_;
+    RebuildPages(true);
+    --followingChange_;
+    lastPortCode_ = kNoPageCode;
+    if (!ours) return;
+    const QWidget* after = QApplication::focusWidget();
+    if (after != nullptr && isAncestorOf(after) && after->isVisible()) return;
+    if (CurrentPageIs(PageKind::kInputs)) Page(PageKind::kInputs).RestoreFocus(false);
+    else if (CurrentPageIs(PageKind::kOutputs)) Page(PageKind::kOutputs).RestoreFocusRow(false);
+    else setFocus(Qt::OtherFocusReason);
+}
 
 void CSiltaView::RebuildPages(bool save) {
     pending_.ClearAll();
@@ -446,7 +463,7 @@ void CSiltaView::ShowPage(std::optional<PageKind> kind) {
     if (!kind) return;
     if (changed && initialized_) FitShownPage();
     PageWidget(*kind)->show();
-    if (*kind == PageKind::kInputs) Page(PageKind::kInputs).RestoreFocus(false);
+    if (*kind == PageKind::kInputs && followingChange_ == 0) Page(PageKind::kInputs).RestoreFocus(false);
 }
 
 void CSiltaView::ClearPending(PendingRefresh refresh) {

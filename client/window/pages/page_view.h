@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "client/core/pages/page_sets.h"
+#include "client/core/pages/view_marks.h"
 #include "client/window/pages/page.h"
 #include "client/window/view.h"
 
@@ -122,9 +123,12 @@ private:
     // Selects a tab without it counting as the user's change.
     void SelectTab(int tab);
     void ShowPage(std::optional<PageKind> kind);
+    // The pages rebuilt for a change of the document, the keyboard focus left alone.
+    void RebuildForChange();
     void RunPending(PageKind kind);
-    // Hint 18: the labels that show the channel's name, on every page and floater.
-    void RefreshChannelName(const CSiltaChannelSettingsUpdateInfo& info);
+    // The labels and floaters a change marks (ViewMarksOf); `channel` names the channel of
+    // a name change.
+    void FollowChange(CSiltaViewMarks marks, const CSiltaChannelSettingsUpdateInfo* channel);
     bool CurrentPageIs(PageKind kind) const { return shownPage_ == kind; }
     bool HasDevice() const { return currentSlot_ != ISiltaPage::kNoSlot && pageSet_ != kNoPageSet; }
     // Sizes the page area and the scroll size to the page on show.
@@ -155,6 +159,7 @@ private:
     bool tabsBuilt_ = false;   // the tab bar holds the tabs of the current set
     bool initialized_ = false;
     int selectingTab_ = 0;     // > 0 while the view itself changes the tab bar
+    int followingChange_ = 0;  // > 0 while a change of the document rebuilds the pages
     bool layingOut_ = false;
     std::optional<PageKind> shownPage_;
     QPointer<QWidget> focusControl_;

@@ -7,6 +7,7 @@
 #include <qdrawutil.h>
 
 #include "client/core/document/document_tqs.h"
+#include "client/core/pages/view_marks.h"
 #include "client/window/tree/entry_menu.h"
 #include "controls/common/control_font.h"
 #include "model/traits/enumeration_names.h"
@@ -90,6 +91,10 @@ uint8_t CSiltaInfoForm::SelectedSlot() const {
 
 void CSiltaInfoForm::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintInfo*) {
     UpdateAccessibleTexts();
+    if (ViewMarksOf(hint).Has(ViewMark::kInfoPane)) {
+        update();
+        return;
+    }
     switch (hint) {
         case kHintValuesChanged: {
             const CSiltaNetwork& network = host_.Document().network;
@@ -105,7 +110,6 @@ void CSiltaInfoForm::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintIn
             break;
         }
         case kHintTreeSelection:
-        case kHintStructureChanged:
         case kHintOnlineModeStarted:
             update();
             break;

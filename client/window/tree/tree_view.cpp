@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "client/core/document/document_tqs.h"
+#include "client/core/pages/view_marks.h"
 #include "client/window/tree/entry_menu.h"
 #include "client/window/tree/tree_icons.h"
 
@@ -281,9 +282,12 @@ void CSiltaTreeView::OnSelectionChanged() {
 }
 
 void CSiltaTreeView::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintInfo* info) {
+    if (ViewMarksOf(hint).Has(ViewMark::kTree)) {
+        BuildTree();
+        return;
+    }
     switch (hint) {
         case kHintValuesChanged:
-        case kHintStructureChanged:
             BuildTree();
             break;
         case kHintGoToDevice:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -482,18 +484,21 @@ TEST_F(PageViewTest, RebuildHintsKeepTheFocusOfTheShownPage) {
     EXPECT_EQ(Calls("outputs.RestoreFocusRow"), std::vector<std::string>{"outputs.RestoreFocusRow(1)"});
 }
 
+// A macro may do all a configuration does: after it the view follows as after a change of
+// the network's structure, the floaters included.
 TEST_F(PageViewTest, EverythingHintRefreshesInOrder) {
     AddDevice(0, 0);
     view->InitialUpdate();
     Select(0);
     log.clear();
+    view->OnUpdate(nullptr, kHintStructureChanged, nullptr);
+    const std::vector<std::string> structure = log;
+    log.clear();
     view->OnUpdate(nullptr, kHintEverything, nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "matrix.BuildMatrix()", "inputs.RefreshOutputLabels()", "outputs.RefreshSources()",
-                       "inputs.RefreshAnalogValues()", "outputs.RefreshGains()", "floaters.RefreshFloaterSettings()",
-                       "videoMatrix.BuildMatrix()", "videoInputs.RefreshLabels()", "videoOutputs.RefreshRouting()",
-                       "inputs.RefreshNames()", "outputs.RefreshNames()", "video.RefreshNames()",
-                       "videoInputs.RefreshNames()", "videoOutputs.RefreshNames()"}));
+    EXPECT_EQ(log, structure);
+    for (const char* call : {"inputs.ShowSelection()", "matrix.BuildMatrix()", "videoMatrix.BuildMatrix()",
+                             "floaters.RefreshFloaters()", "floaters.UpdateFloaterLevels()"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), call), 1) << call;
     EXPECT_EQ(view->LastPortPageCode(), kNoPageCode);
 }
 
