@@ -89,6 +89,9 @@ std::optional<uint8_t> CLsPortRow::UseRulesLayout() {
 
 CSiltaModuleCode CLsPortRow::Shown() const {
     const uint8_t kind = module.Gathered(filled_.kind);
+    // A port switched off keeps the layout it held where its list shows none: 255 would make
+    // it an undefined port, which the next opening resets to a card.
+    if (kind != filled_.kind && kind == CSiltaModuleCode::kNoCard && !layout.HasSelection()) return {kind, filled_.layout};
     return {kind, kind == filled_.kind ? layout.Gathered(filled_.layout) : layout.SelectedData()};
 }
 
