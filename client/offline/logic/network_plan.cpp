@@ -136,12 +136,12 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     // preset's 24 blocks) is kept, shown with no item selected: an untouched OK keeps it.
     selectedRate_ = rate;
     sampleRateIndex_ = uint8_t(rate);
+    SetGlobalControlsByKind(true);
     FillAudioInputs(networkSystem_.audioChannels);
     if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
-    SetGlobalControlsByKind();
 }
 
-void CSiltaNetworkPlan::SetGlobalControlsByKind() {
+void CSiltaNetworkPlan::SetGlobalControlsByKind(bool opening) {
     const CSiltaDeviceDescriptor* first = FirstPresentRow();
     switch (kind_) {
     case PlanKind::kSiltavox: {
@@ -158,20 +158,29 @@ void CSiltaNetworkPlan::SetGlobalControlsByKind() {
         break;
     }
     case PlanKind::kConverter:
+        // The kinds' fixed globals belong to a plan the person makes: an opened ring keeps
+        // its own (the boxes stay locked), so that an untouched OK changes nothing.
+        if (opening) break;
         fibreSpeed_ = 0;
         systemEthernet_ = 0;
         systemEthernetEnabled_ = false;
         digicoControl_ = 0;
         break;
     case PlanKind::kTova:
+        if (opening) break;
         fibreSpeed_ = 0;
         systemEthernet_ = 1;
         systemEthernetEnabled_ = false;
         digicoControl_ = 0;
         break;
     }
-    // The rate list follows console control whichever way it changed.
-    if (rateItems_ != SampleRateItems(digicoControl_ != 0)) FillSampleRates(selectedRate_);
+    // The rate list follows console control whichever way it changed; at opening a stored
+    // rate it lacks stays, shown with no item selected, and no device's rate moves.
+    if (opening && kind_ != PlanKind::kSiltavox) systemEthernetEnabled_ = false;
+    if (opening)
+        rateItems_ = SampleRateItems(digicoControl_ != 0);
+    else if (rateItems_ != SampleRateItems(digicoControl_ != 0))
+        FillSampleRates(selectedRate_);
 }
 
 void CSiltaNetworkPlan::FillSampleRates(int wanted) {
@@ -186,10 +195,18 @@ void CSiltaNetworkPlan::FillSampleRates(int wanted) {
 
 void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
     audioItems_ = AudioInputItems(kind_, digicoControl_ != 0, fibreSpeed_, sampleRateIndex_, systemEthernet_ != 0);
-    if (audioItems_.size() == 1) {
-        selectedBlocks_ = audioItems_.front().data;
-    } else if (wanted && HasItemData(audioItems_, *wanted)) {
+    // Console control's single item: the audio-inputs handler then takes every row to it.
+    const bool rowsFollow = digicoControl_ && kind_ != PlanKind::kTova;
+    if (wanted && HasItemData(audioItems_, *wanted)) {
         selectedBlocks_ = *wanted;
+    } else if (audioItems_.size() == 1 && (rowsFollow || !wanted)) {
+        selectedBlocks_ = audioItems_.front().data;
+    } else if (wanted && *wanted > 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
+        // A count no list holds (a preset's, a script's) stays as the rows keep theirs,
+        // shown with no item selected.
+        selectedBlocks_ = *wanted;
+    } else if (audioItems_.size() == 1) {
+        selectedBlocks_ = audioItems_.front().data;
     } else {
         selectedBlocks_ = fibreSpeed_ == 1 ? 96 : 32;
     }
@@ -245,7 +262,9 @@ void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
         SelectAudioBlocks(selectedBlocks_);
         fibreSpeed_ = speed;
     } else {
-        FillAudioInputs(speed == 1 ? previous + 64 : previous - 64);
+        // The count the rows move to.
+        const bool moves = (speed == 0 && previous >= 64) || (speed == 1 && previous < 64);
+        FillAudioInputs(moves ? (speed == 1 ? previous + 64 : previous - 64) : previous);
     }
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;

@@ -79,7 +79,8 @@ private:
     void FillSampleRates(int wanted);
     // Rebuilds the audio input list; keeps `wanted` when listed, else the speed's default.
     void FillAudioInputs(std::optional<int> wanted);
-    void SetGlobalControlsByKind();
+    // `opening`: the controls show the opened ring's globals, changing nothing in it.
+    void SetGlobalControlsByKind(bool opening = false);
     const CSiltaDeviceDescriptor* FirstPresentRow() const;
     void TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const;
     void SetDefaultPortModules(CSiltaDeviceDescriptor& row) const;

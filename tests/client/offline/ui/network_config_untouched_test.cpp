@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include <array>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "client/core/document/client_network.h"
 
 #include "client/offline/ui/network_config_dialog.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
@@ -90,6 +98,110 @@ void OkUntouchedRings(const test::SeedRun& start) {
 TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
     for (const test::SeedRun& start : test::SeedRuns(kNetworkUntouchedSeedVariable, {{20261215}, {1414213562}}))
         OkUntouchedRings(start);
+}
+
+constexpr const char* kNetworkWalkSeedVariable = "SILTA_PLAN_WALK_SEED";
+
+// The type codes a ring can hold, by the kind of configuration a first device of it makes.
+const std::array<std::vector<DeviceTypeCode>, 3>& FirstDevicesByKind() {
+    static const std::array<std::vector<DeviceTypeCode>, 3> kinds = [] {
+        std::array<std::vector<DeviceTypeCode>, 3> k;
+        for (int t = 0; t < 255; ++t) {
+            CSiltaNetwork probe;
+            if (!probe.SetDevice(DeviceTypeCode(t), 0)) continue;
+            k[size_t(GetLinkFamily(probe))].push_back(DeviceTypeCode(t));
+        }
+        return k;
+    }();
+    return kinds;
+}
+
+// A block count neither audio-input list of the speed holds (a preset's, a script's).
+uint8_t UnlistedBlocks(uint8_t fibre, std::mt19937& rng) {
+    std::vector<uint8_t> unlisted;
+    for (int b = 8; b < 56; ++b)
+        if (b != 32 && b != 40 && b != 48) unlisted.push_back(uint8_t(fibre == 1 ? b + 64 : b));
+    return unlisted[rng() % unlisted.size()];
+}
+
+// Picks the item with `data` as a person does: the list opened, the item clicked.
+void WalkPick(QComboBox& combo, int data) {
+    const int index = combo.findData(data);
+    ASSERT_GE(index, 0) << "no item with data " << data;
+    combo.showPopup();
+    QAbstractItemView& view = *combo.view();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(index, 0)).center());
+}
+
+// A ring of the configuration kind `kind`, whose first device is of it and whose globals and
+// devices hold a block count no list offers; devices and network agree, as a script leaves them.
+std::unique_ptr<CSiltaNetwork> WalkRing(int kind, std::mt19937& rng) {
+    const std::vector<DeviceTypeCode>& firsts = FirstDevicesByKind()[size_t(kind)];
+    const uint8_t fibre = kind == 0 ? uint8_t(rng() % 2) : uint8_t(0);
+    auto network = plantest::EmptyPlanNetwork(fibre, uint8_t(rng() % 6), UnlistedBlocks(fibre, rng));
+    CSiltaSystemSetup& system = network->globalSetup.system;
+    system.systemEthernet = uint8_t(rng() % 2);
+    AllocateSystemSetupChannels(system);
+    const int devices = 1 + int(rng() % 4);
+    for (int d = 0; d < devices; ++d) {
+        const uint8_t slot = d == 0 ? 0 : uint8_t(1 + rng() % 23);
+        if (!network->SetDevice(firsts[rng() % firsts.size()], slot)) return nullptr;
+        CSiltaDevice& device = *network->GetDevice(slot);
+        CSiltaLocalSettings settings = device.Settings();
+        settings.globalSetup.system = system;
+        device.ApplyLocalSettings(settings);
+    }
+    return network;
+}
+
+// Seeded rings of every configuration kind with block counts no list holds: the rate class
+// changed and back and (where the kind lets it) the fibre speed changed and back, then OK,
+// leave the ring byte for byte as it was; so does an untouched OK.
+void WalkRings(const test::SeedRun& start) {
+    test::PrintSeed(kNetworkWalkSeedVariable, start);
+    int accepted = 0;
+    for (int round = 0; round < 24; ++round) {
+        std::mt19937 rng(uint32_t(start.seed) + uint32_t(round));
+        const int kind = round % 3;
+        SCOPED_TRACE(testing::Message() << test::SeedText(kNetworkWalkSeedVariable, start) << " round " << round
+                                        << " kind " << kind);
+        auto network = WalkRing(kind, rng);
+        ASSERT_TRUE(network);
+        const std::u16string before = RingScript(*network);
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt;
+        services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+        dialog.show();
+        const int rate = network->globalSetup.system.sampleRate;
+        const std::string walk = round % 4 == 0 ? "untouched" : round % 2 ? "rate class and back" : "fibre and back";
+        SCOPED_TRACE(walk);
+        if (walk == "rate class and back") {
+            WalkPick(dialog.SampleRateCombo(), rate < 2 ? 2 + int(rng() % 4) : int(rng() % 2));
+            WalkPick(dialog.SampleRateCombo(), rate);
+        } else if (walk == "fibre and back" && dialog.Fibre1Gb().isEnabled()) {
+            const bool at2 = network->globalSetup.system.fibreSpeed == 1;
+            QTest::mouseClick(at2 ? &dialog.Fibre1Gb() : &dialog.Fibre2Gb(), Qt::LeftButton);
+            QTest::mouseClick(at2 ? &dialog.Fibre2Gb() : &dialog.Fibre1Gb(), Qt::LeftButton);
+        }
+        dialog.Ok(false);
+        if (!dialog.Result().ok) {
+            ASSERT_EQ(prompt.messages.size(), 1u) << "a refused OK says why";
+            EXPECT_EQ(RingScript(*network), before);
+            continue;
+        }
+        ++accepted;
+        const std::u16string after = RingScript(*network);
+        EXPECT_EQ(after, before) << "field " << FirstChangedLine(before, after);
+        EXPECT_FALSE(dialog.Result().changed);
+    }
+    EXPECT_GT(accepted, 12) << "most rounds were refused: the rings test little";
+}
+
+TEST(NetworkConfigUntouched, RateAndFibreChangesAndBackLeaveARingOfEveryKindAsItWas) {
+    for (const test::SeedRun& start : test::SeedRuns(kNetworkWalkSeedVariable, {{20261218}, {99}}))
+        WalkRings(start);
 }
 
 }  // namespace
