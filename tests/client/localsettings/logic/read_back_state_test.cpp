@@ -198,7 +198,7 @@ class LsReadBackState : public ::testing::TestWithParam<SeedRun> {
 public:
     static constexpr const char* kSeedVariable = "SILTA_LS_READBACK_SEED";
     static constexpr const char* kRunsVariable = "SILTA_LS_READBACK_RUNS";
-    static std::vector<SeedRun> Seeds() { return SeedRuns(kSeedVariable, {{20261218, 1}, {2, 1}, {7, 1}}, kRunsVariable); }
+    static std::vector<SeedRun> Seeds() { return SeedRuns(kSeedVariable, {{20261218, 1}, {2, 1}, {32, 1}, {7, 1}}, kRunsVariable); }
 };
 
 TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) {
@@ -238,7 +238,7 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
             fresh->Open(freshHost, {held, e.mode, configuration, std::nullopt});
             // The person wrote "No ID" or left a port's layout blank: an opening fills in the
             // family's defaults with the line, which a read-back (it repairs nothing) does not.
-            if (fresh->repairText().find(u"Undefined ") != std::u16string::npos) {
+            if (fresh->repairText().find(u"Undefined ID found") != std::u16string::npos) {
                 ++undefined;
                 continue;
             }
