@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
 #include "client/core/document/client_network.h"
 #include "model/settings/system_setup_preset.h"
 #include "model/traits/card_module_names.h"
+#include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
 #include "model/traits/ethernet_auto_address.h"
@@ -357,9 +359,9 @@ void CSiltaNetworkPlan::SetAutoEthernetAddress(CSiltaDeviceDescriptor& row) {
         FillAutoEthernetAddress24x8(row.id, row.typeCode, row.parentId, &e.address, &e.mask, &e.mac);
 }
 
-void CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
+std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
     CSiltaDeviceDescriptor& row = Row(index);
-    if (row.present && code != kNoType && row.typeCode == code) return;
+    if (row.present && code != kNoType && row.typeCode == code) return std::nullopt;
     const bool wasAbsent = row.present == 0;
     const DeviceTypeCode oldType = row.typeCode;
     if (code != kNoType) row.typeCode = DeviceTypeCode(code);
@@ -372,6 +374,25 @@ void CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
     if (row.typeCode == 15 && (oldType != 15 || wasAbsent)) row.clockSource = 1;
     if (!EmulationEnabled(index)) row.emulation.channelGroup = 255;
     SetAutoEthernetAddress(row);
+    return DropUnofferedSpecialMode(row, oldType);
+}
+
+// A type re-picked over a special mode it does not offer: its special-mode dialog would show
+// none while the clash rule still counts it, so the mode goes, and the line says so.
+std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row,
+                                                                         DeviceTypeCode oldType) {
+    if (!row.present || row.typeCode == oldType || row.emulation.brand == 0) return std::nullopt;
+    const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
+    std::u16string mode;
+    for (const CSiltaSpecialModeItem& item : rules.ModeItems(oldType))
+        if (item.data == row.emulation.brand) mode = item.text;
+    for (const CSiltaSpecialModeItem& item : rules.ModeItems(row.typeCode))
+        if (item.data == row.emulation.brand) return std::nullopt;
+    if (mode.empty()) mode = ToU16(std::to_string(row.emulation.brand));
+    row.emulation.brand = 0;
+    row.emulation.connection = 0;
+    return u"ID " + ToU16(std::to_string(row.id + 1)) + u": " + std::u16string(GetDeviceTypeName(row.typeCode)) +
+           u" devices offer no " + mode + u" special mode. Switching it off.";
 }
 
 void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) { Row(row).masterPriority = on ? 1 : 0; }

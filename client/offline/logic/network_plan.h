@@ -32,8 +32,9 @@ public:
     void SetSystemEthernet(bool on);
     void SetDigicoControl(bool on);
 
-    // ---- Row handlers. `code` is the chooser's result, kNoType for "None".
-    void ChooseDeviceType(int row, int code);
+    // ---- Row handlers. `code` is the chooser's result, kNoType for "None". The line to
+    // show when the new type dropped a special mode it does not offer.
+    std::optional<std::u16string> ChooseDeviceType(int row, int code);
     void SetMasterPriority(int row, bool on);
     void SetInputCount(int row, int count);
     void SetEmulationChannel(int row, uint8_t channel);
@@ -85,6 +86,7 @@ private:
     void TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const;
     void SetDefaultPortModules(CSiltaDeviceDescriptor& row) const;
     static void SetAutoEthernetAddress(CSiltaDeviceDescriptor& row);
+    static std::optional<std::u16string> DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row, DeviceTypeCode oldType);
 
     CSiltaPlanRows rows_;
     std::u16string name_;

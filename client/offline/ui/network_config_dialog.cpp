@@ -250,8 +250,10 @@ void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
     const int answer = services_.runDialog ? services_.runDialog(chooser) : chooser.exec();
     if (answer != QDialog::Accepted) return;
     const int code = chooser.Result();
-    plan_.ChooseDeviceType(row, code == CSiltaDeviceTypeChooserDlg::kNone ? CSiltaNetworkPlan::kNoType : code);
+    const std::optional<std::u16string> dropped =
+        plan_.ChooseDeviceType(row, code == CSiltaDeviceTypeChooserDlg::kNone ? CSiltaNetworkPlan::kNoType : code);
     ShowPlan();
+    if (dropped && services_.prompt) (void)services_.prompt->Message(this, Text(*dropped), kPromptOk | kPromptIconInformation);
 }
 
 void CSiltaNetworkConfigDlg::ShowPlan() {
