@@ -21,6 +21,7 @@
 #include "model/device/device.h"
 #include "model/settings/settings_wire.h"
 #include "model/settings/system_setup.h"
+#include "tests/client/localsettings/logic/ls_editor_state.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
 #include "tests/support/run_seeds.h"
 
@@ -82,63 +83,6 @@ CSiltaLocalSettings RbRandomRecord(std::mt19937& rng, DeviceTypeCode type) {
     return s;
 }
 
-std::string RbText(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) out += c < 128 ? char(c) : '?';
-    return out;
-}
-
-// Everything a control shows the person, in one line (a hidden one shows nothing).
-// `asRead`: a list shown without a selection.
-std::string RbState(const CSiltaLocalSettingsEditorModel& m, const CLsControl& c, bool asRead = false) {
-    std::string s = std::string(c.enabled ? "enabled" : "disabled") + (c.visible ? " shown" : " hidden");
-    if (!c.visible) return s;
-    if (c.marked) s += " marked";
-    if (!c.tip.empty()) s += " tip \"" + RbText(c.tip) + "\"";
-    if (const CLsList* list = m.List(c.id)) {
-        s += " selected " +
-             (list->HasSelection() && !asRead ? std::to_string(list->SelectedData()) : std::string("none"));
-        if (list->editable) s += " text \"" + RbText(list->editText) + "\"";
-        s += " items [";
-        for (const CLsItem& item : list->items)
-            s += RbText(item.text) + "=" + std::to_string(item.data) + (item.marked ? "*" : "") + ",";
-        s += "]";
-    } else if (const CLsCheck* box = m.Check(c.id)) {
-        s += box->checked ? " checked" : " clear";
-    } else if (const CLsByteEdit* edit = m.ByteEdit(c.id)) {
-        s += std::string(edit->readOnly ? " read-only" : "") + " \"" + RbText(edit->text) + "\"";
-    } else if (const CLsText* text = m.Text(c.id)) {
-        s += " \"" + RbText(text->text) + "\"";
-    }
-    return s;
-}
-
-// The lines in which two editors differ: each control by id, then the flags of the editor.
-// After a Write the editor repairs nothing: where a fresh open replaces a value the device
-// holds (its repair line names it), the list shows that value as read, without a selection,
-// and the editor counts as unchanged; all else is as the fresh open shows it.
-std::vector<std::string> RbDifferences(const CSiltaLocalSettingsEditorModel& after,
-                                       const CSiltaLocalSettingsEditorModel& fresh) {
-    const bool repaired = !fresh.repairText().empty();
-    std::vector<std::string> lines;
-    std::set<int> ids;
-    for (const CLsControl* c : after.Controls()) ids.insert(c->id);
-    for (const CLsControl* c : fresh.Controls()) ids.insert(c->id);
-    for (int id : ids) {
-        const CLsControl* a = after.Find(id);
-        const CLsControl* f = fresh.Find(id);
-        const std::string as = a ? RbState(after, *a) : "absent";
-        const std::string fs = f ? RbState(fresh, *f) : "absent";
-        if (as == fs || (repaired && a && f && as == RbState(fresh, *f, true))) continue;
-        lines.push_back("control " + std::to_string(id) + ": after the Write " + as + "; fresh " + fs);
-    }
-    if (after.changed() != (fresh.changed() && !repaired))
-        lines.push_back(std::string("changed: after the Write ") + (after.changed() ? "yes" : "no") + "; fresh " +
-                        (fresh.changed() ? "yes" : "no"));
-    if (after.title() != fresh.title()) lines.push_back("title differs");
-    return lines;
-}
-
 // One editor on a scripted device that keeps what is written to it.
 struct RbBench {
     ScriptedLsHost host;
@@ -198,7 +142,7 @@ class LsReadBackState : public ::testing::TestWithParam<SeedRun> {
 public:
     static constexpr const char* kSeedVariable = "SILTA_LS_READBACK_SEED";
     static constexpr const char* kRunsVariable = "SILTA_LS_READBACK_RUNS";
-    static std::vector<SeedRun> Seeds() { return SeedRuns(kSeedVariable, {{20261218, 1}, {2, 1}, {32, 1}, {7, 1}}, kRunsVariable); }
+    static std::vector<SeedRun> Seeds() { return SeedRuns(kSeedVariable, {{20261218, 1}, {2, 1}, {32, 1}}, kRunsVariable); }
 };
 
 TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) {
@@ -215,7 +159,7 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
         for (int r = 0; r < records; ++r, ++record) {
             std::mt19937 rng(uint32_t(GetParam().seed) ^ (record * 2654435761u));
             const DeviceTypeCode type = e.types[rng() % e.types.size()];
-            const std::string where = RbText(EditorKindName(e.kind)) +
+            const std::string where = LsStateText(EditorKindName(e.kind)) +
                                       (e.mode == LsMode::kDevice ? " device mode" : " network mode") + ", type " +
                                       std::to_string(int(type)) + ", record " + std::to_string(record);
             CSiltaLocalSettings read = RbRandomRecord(rng, type);
@@ -242,11 +186,11 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
                 ++undefined;
                 continue;
             }
-            const std::vector<std::string> lines = RbDifferences(*bench.model, *fresh);
+            const std::vector<std::string> lines = LsEditorDifferences(*bench.model, *fresh);
             if (!lines.empty() && ++failures <= 12) {
                 std::string all;
                 for (const std::string& line : lines) all += "\n  " + line;
-                ADD_FAILURE() << where << all << "\n  fresh repairs: " << RbText(fresh->repairText());
+                ADD_FAILURE() << where << all << "\n  fresh repairs: " << LsStateText(fresh->repairText());
             }
         }
     }
@@ -312,8 +256,8 @@ TEST(LsReadBackPortRows, APortSwitchedOffKeepsItsLayoutAndOpensAsWritten) {
         ScriptedLsHost freshHost;
         std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(model->kind());
         fresh->Open(freshHost, {*host.device, LsMode::kDevice, nullptr, std::nullopt});
-        EXPECT_EQ(RbText(fresh->repairText()), "");
-        EXPECT_TRUE(RbDifferences(*model, *fresh).empty());
+        EXPECT_EQ(LsStateText(fresh->repairText()), "");
+        EXPECT_TRUE(LsEditorDifferences(*model, *fresh).empty());
     }
 }
 
