@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "client/localsettings/logic/editor_model.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
-
-inline std::string LsStateText(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) out += c < 128 ? char(c) : '?';
-    return out;
-}
 
 // Everything a control shows the person, in one line (a hidden one shows nothing).
 // `asRead`: a list shown without a selection.
@@ -23,21 +18,21 @@ inline std::string LsControlState(const CSiltaLocalSettingsEditorModel& m, const
     std::string s = std::string(c.enabled ? "enabled" : "disabled") + (c.visible ? " shown" : " hidden");
     if (!c.visible) return s;
     if (c.marked) s += " marked";
-    if (!c.tip.empty()) s += " tip \"" + LsStateText(c.tip) + "\"";
+    if (!c.tip.empty()) s += " tip \"" + Narrow(c.tip) + "\"";
     if (const CLsList* list = m.List(c.id)) {
         s += " selected " +
              (list->HasSelection() && !asRead ? std::to_string(list->SelectedData()) : std::string("none"));
-        if (list->editable) s += " text \"" + LsStateText(list->editText) + "\"";
+        if (list->editable) s += " text \"" + Narrow(list->editText) + "\"";
         s += " items [";
         for (const CLsItem& item : list->items)
-            s += LsStateText(item.text) + "=" + std::to_string(item.data) + (item.marked ? "*" : "") + ",";
+            s += Narrow(item.text) + "=" + std::to_string(item.data) + (item.marked ? "*" : "") + ",";
         s += "]";
     } else if (const CLsCheck* box = m.Check(c.id)) {
         s += box->checked ? " checked" : " clear";
     } else if (const CLsByteEdit* edit = m.ByteEdit(c.id)) {
-        s += std::string(edit->readOnly ? " read-only" : "") + " \"" + LsStateText(edit->text) + "\"";
+        s += std::string(edit->readOnly ? " read-only" : "") + " \"" + Narrow(edit->text) + "\"";
     } else if (const CLsText* text = m.Text(c.id)) {
-        s += " \"" + LsStateText(text->text) + "\"";
+        s += " \"" + Narrow(text->text) + "\"";
     }
     return s;
 }

@@ -159,7 +159,7 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
         for (int r = 0; r < records; ++r, ++record) {
             std::mt19937 rng(uint32_t(GetParam().seed) ^ (record * 2654435761u));
             const DeviceTypeCode type = e.types[rng() % e.types.size()];
-            const std::string where = LsStateText(EditorKindName(e.kind)) +
+            const std::string where = Narrow(EditorKindName(e.kind)) +
                                       (e.mode == LsMode::kDevice ? " device mode" : " network mode") + ", type " +
                                       std::to_string(int(type)) + ", record " + std::to_string(record);
             CSiltaLocalSettings read = RbRandomRecord(rng, type);
@@ -190,7 +190,7 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
             if (!lines.empty() && ++failures <= 12) {
                 std::string all;
                 for (const std::string& line : lines) all += "\n  " + line;
-                ADD_FAILURE() << where << all << "\n  fresh repairs: " << LsStateText(fresh->repairText());
+                ADD_FAILURE() << where << all << "\n  fresh repairs: " << Narrow(fresh->repairText());
             }
         }
     }
@@ -256,7 +256,7 @@ TEST(LsReadBackPortRows, APortSwitchedOffKeepsItsLayoutAndOpensAsWritten) {
         ScriptedLsHost freshHost;
         std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(model->kind());
         fresh->Open(freshHost, {*host.device, LsMode::kDevice, nullptr, std::nullopt});
-        EXPECT_EQ(LsStateText(fresh->repairText()), "");
+        EXPECT_EQ(Narrow(fresh->repairText()), "");
         EXPECT_TRUE(LsEditorDifferences(*model, *fresh).empty());
     }
 }
