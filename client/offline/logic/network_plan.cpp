@@ -383,11 +383,13 @@ std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSilta
                                                                          DeviceTypeCode oldType) {
     if (!row.present || row.typeCode == oldType || row.emulation.brand == 0) return std::nullopt;
     const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
-    std::u16string mode;
-    for (const CSiltaSpecialModeItem& item : rules.ModeItems(oldType))
-        if (item.data == row.emulation.brand) mode = item.text;
     for (const CSiltaSpecialModeItem& item : rules.ModeItems(row.typeCode))
         if (item.data == row.emulation.brand) return std::nullopt;
+    // The mode's name wherever a type offers it.
+    std::u16string mode;
+    for (int t = 0; t < 256 && mode.empty(); ++t)
+        for (const CSiltaSpecialModeItem& item : rules.ModeItems(DeviceTypeCode(t)))
+            if (item.data == row.emulation.brand) mode = item.text;
     if (mode.empty()) mode = ToU16(std::to_string(row.emulation.brand));
     row.emulation.brand = 0;
     row.emulation.connection = 0;
