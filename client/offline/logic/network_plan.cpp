@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "client/core/dialogs/emulation_mode_rules.h"
+#include "client/core/dialogs/fibre_speed_rule.h"
 #include "client/core/document/client_network.h"
 #include "model/settings/system_setup_preset.h"
 #include "model/traits/card_module_names.h"
@@ -141,6 +143,18 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     SetGlobalControlsByKind(true);
     FillAudioInputs(networkSystem_.audioChannels);
     if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
+    openingLine_.reset();
+    // The converter and Tova kinds lock the speed: a stored 2 Gb some device cannot carry
+    // would refuse every OK, so the ring opens at the kind's 1 Gb and the line says so.
+    if (kind_ != PlanKind::kSiltavox && fibreSpeed_ == 1) {
+        std::vector<std::u16string> slow;
+        for (const CSiltaDeviceDescriptor& row : rows_)
+            if (row.present && !CarriesFibreSpeed(row.typeCode, 1)) slow.emplace_back(GetDeviceTypeName(row.typeCode));
+        if (!slow.empty()) {
+            SetFibreSpeed(0);
+            openingLine_ = FibreSpeedRefusal(slow) + u" Fibre speed set to 1 Gb.";
+        }
+    }
 }
 
 void CSiltaNetworkPlan::SetGlobalControlsByKind(bool opening) {

@@ -23,6 +23,8 @@ public:
 
     // Takes the network's state; the caller holds the network lock.
     void Open(const CSiltaNetwork& network);
+    // What the opening changed in the ring's globals, for the dialog to say; none when nothing.
+    const std::optional<std::u16string>& OpeningLine() const { return openingLine_; }
 
     // ---- Global handlers.
     void SetKind(PlanKind kind);
@@ -102,6 +104,7 @@ private:
     CSiltaPlanItems audioItems_;
     int selectedBlocks_ = 32;
     CSiltaSystemSetup networkSystem_;  // the network's, for the kind change
+    std::optional<std::u16string> openingLine_;
 };
 
 }  // namespace silta

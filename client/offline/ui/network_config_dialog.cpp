@@ -243,6 +243,14 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
     }
 }
 
+void CSiltaNetworkConfigDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (openingLineShown_ || !plan_.OpeningLine()) return;
+    openingLineShown_ = true;
+    if (services_.prompt)
+        (void)services_.prompt->Message(this, Text(*plan_.OpeningLine()), kPromptOk | kPromptIconInformation);
+}
+
 void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
     // The tip names the rate shown, not the first of its class.
     const uint8_t rate = uint8_t(plan_.SelectedSampleRate());
