@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
+#include "client/core/dialogs/fibre_speed_rule.h"
 #include "client/core/document/client_network.h"
 #include "model/settings/system_setup_preset.h"
 #include "model/traits/card_module_names.h"
+#include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
 #include "model/traits/ethernet_auto_address.h"
@@ -136,12 +140,24 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     // preset's 24 blocks) is kept, shown with no item selected: an untouched OK keeps it.
     selectedRate_ = rate;
     sampleRateIndex_ = uint8_t(rate);
+    SetGlobalControlsByKind(true);
     FillAudioInputs(networkSystem_.audioChannels);
     if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
-    SetGlobalControlsByKind();
+    openingLine_.reset();
+    // The converter and Tova kinds lock the speed: a stored 2 Gb some device cannot carry
+    // would refuse every OK, so the ring opens at the kind's 1 Gb and the line says so.
+    if (kind_ != PlanKind::kSiltavox && fibreSpeed_ == 1) {
+        std::vector<std::u16string> slow;
+        for (const CSiltaDeviceDescriptor& row : rows_)
+            if (row.present && !CarriesFibreSpeed(row.typeCode, 1)) slow.emplace_back(GetDeviceTypeName(row.typeCode));
+        if (!slow.empty()) {
+            SetFibreSpeed(0);
+            openingLine_ = FibreSpeedRefusal(slow) + u" Fibre speed set to 1 Gb.";
+        }
+    }
 }
 
-void CSiltaNetworkPlan::SetGlobalControlsByKind() {
+void CSiltaNetworkPlan::SetGlobalControlsByKind(bool opening) {
     const CSiltaDeviceDescriptor* first = FirstPresentRow();
     switch (kind_) {
     case PlanKind::kSiltavox: {
@@ -158,20 +174,29 @@ void CSiltaNetworkPlan::SetGlobalControlsByKind() {
         break;
     }
     case PlanKind::kConverter:
+        // The kinds' fixed globals belong to a plan the person makes: an opened ring keeps
+        // its own (the boxes stay locked), so that an untouched OK changes nothing.
+        if (opening) break;
         fibreSpeed_ = 0;
         systemEthernet_ = 0;
         systemEthernetEnabled_ = false;
         digicoControl_ = 0;
         break;
     case PlanKind::kTova:
+        if (opening) break;
         fibreSpeed_ = 0;
         systemEthernet_ = 1;
         systemEthernetEnabled_ = false;
         digicoControl_ = 0;
         break;
     }
-    // The rate list follows console control whichever way it changed.
-    if (rateItems_ != SampleRateItems(digicoControl_ != 0)) FillSampleRates(selectedRate_);
+    // The rate list follows console control whichever way it changed; at opening a stored
+    // rate it lacks stays, shown with no item selected, and no device's rate moves.
+    if (opening && kind_ != PlanKind::kSiltavox) systemEthernetEnabled_ = false;
+    if (opening)
+        rateItems_ = SampleRateItems(digicoControl_ != 0);
+    else if (rateItems_ != SampleRateItems(digicoControl_ != 0))
+        FillSampleRates(selectedRate_);
 }
 
 void CSiltaNetworkPlan::FillSampleRates(int wanted) {
@@ -186,10 +211,18 @@ void CSiltaNetworkPlan::FillSampleRates(int wanted) {
 
 void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
     audioItems_ = AudioInputItems(kind_, digicoControl_ != 0, fibreSpeed_, sampleRateIndex_, systemEthernet_ != 0);
-    if (audioItems_.size() == 1) {
-        selectedBlocks_ = audioItems_.front().data;
-    } else if (wanted && HasItemData(audioItems_, *wanted)) {
+    // Console control's single item: the audio-inputs handler then takes every row to it.
+    const bool rowsFollow = digicoControl_ && kind_ != PlanKind::kTova;
+    if (wanted && HasItemData(audioItems_, *wanted)) {
         selectedBlocks_ = *wanted;
+    } else if (audioItems_.size() == 1 && (rowsFollow || !wanted)) {
+        selectedBlocks_ = audioItems_.front().data;
+    } else if (wanted && *wanted > 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
+        // A count no list holds (a preset's, a script's) stays as the rows keep theirs,
+        // shown with no item selected.
+        selectedBlocks_ = *wanted;
+    } else if (audioItems_.size() == 1) {
+        selectedBlocks_ = audioItems_.front().data;
     } else {
         selectedBlocks_ = fibreSpeed_ == 1 ? 96 : 32;
     }
@@ -245,7 +278,9 @@ void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
         SelectAudioBlocks(selectedBlocks_);
         fibreSpeed_ = speed;
     } else {
-        FillAudioInputs(speed == 1 ? previous + 64 : previous - 64);
+        // The count the rows move to.
+        const bool moves = (speed == 0 && previous >= 64) || (speed == 1 && previous < 64);
+        FillAudioInputs(moves ? (speed == 1 ? previous + 64 : previous - 64) : previous);
     }
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
@@ -338,9 +373,9 @@ void CSiltaNetworkPlan::SetAutoEthernetAddress(CSiltaDeviceDescriptor& row) {
         FillAutoEthernetAddress24x8(row.id, row.typeCode, row.parentId, &e.address, &e.mask, &e.mac);
 }
 
-void CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
+std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
     CSiltaDeviceDescriptor& row = Row(index);
-    if (row.present && code != kNoType && row.typeCode == code) return;
+    if (row.present && code != kNoType && row.typeCode == code) return std::nullopt;
     const bool wasAbsent = row.present == 0;
     const DeviceTypeCode oldType = row.typeCode;
     if (code != kNoType) row.typeCode = DeviceTypeCode(code);
@@ -353,6 +388,27 @@ void CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
     if (row.typeCode == 15 && (oldType != 15 || wasAbsent)) row.clockSource = 1;
     if (!EmulationEnabled(index)) row.emulation.channelGroup = 255;
     SetAutoEthernetAddress(row);
+    return DropUnofferedSpecialMode(row, oldType);
+}
+
+// A type re-picked over a special mode it does not offer: its special-mode dialog would show
+// none while the clash rule still counts it, so the mode goes, and the line says so.
+std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row,
+                                                                         DeviceTypeCode oldType) {
+    if (!row.present || row.typeCode == oldType || row.emulation.brand == 0) return std::nullopt;
+    const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
+    for (const CSiltaSpecialModeItem& item : rules.ModeItems(row.typeCode))
+        if (item.data == row.emulation.brand) return std::nullopt;
+    // The mode's name wherever a type offers it.
+    std::u16string mode;
+    for (int t = 0; t < 256 && mode.empty(); ++t)
+        for (const CSiltaSpecialModeItem& item : rules.ModeItems(DeviceTypeCode(t)))
+            if (item.data == row.emulation.brand) mode = item.text;
+    if (mode.empty()) mode = ToU16(std::to_string(row.emulation.brand));
+    row.emulation.brand = 0;
+    row.emulation.connection = 0;
+    return u"ID " + ToU16(std::to_string(row.id + 1)) + u": " + std::u16string(GetDeviceTypeName(row.typeCode)) +
+           u" devices offer no " + mode + u" special mode. Switching it off.";
 }
 
 void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) { Row(row).masterPriority = on ? 1 : 0; }

@@ -23,6 +23,8 @@ public:
 
     // Takes the network's state; the caller holds the network lock.
     void Open(const CSiltaNetwork& network);
+    // What the opening changed in the ring's globals, for the dialog to say; none when nothing.
+    const std::optional<std::u16string>& OpeningLine() const { return openingLine_; }
 
     // ---- Global handlers.
     void SetKind(PlanKind kind);
@@ -32,8 +34,9 @@ public:
     void SetSystemEthernet(bool on);
     void SetDigicoControl(bool on);
 
-    // ---- Row handlers. `code` is the chooser's result, kNoType for "None".
-    void ChooseDeviceType(int row, int code);
+    // ---- Row handlers. `code` is the chooser's result, kNoType for "None". The line to
+    // show when the new type dropped a special mode it does not offer.
+    std::optional<std::u16string> ChooseDeviceType(int row, int code);
     void SetMasterPriority(int row, bool on);
     void SetInputCount(int row, int count);
     void SetEmulationChannel(int row, uint8_t channel);
@@ -79,11 +82,13 @@ private:
     void FillSampleRates(int wanted);
     // Rebuilds the audio input list; keeps `wanted` when listed, else the speed's default.
     void FillAudioInputs(std::optional<int> wanted);
-    void SetGlobalControlsByKind();
+    // `opening`: the controls show the opened ring's globals, changing nothing in it.
+    void SetGlobalControlsByKind(bool opening = false);
     const CSiltaDeviceDescriptor* FirstPresentRow() const;
     void TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const;
     void SetDefaultPortModules(CSiltaDeviceDescriptor& row) const;
     static void SetAutoEthernetAddress(CSiltaDeviceDescriptor& row);
+    static std::optional<std::u16string> DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row, DeviceTypeCode oldType);
 
     CSiltaPlanRows rows_;
     std::u16string name_;
@@ -99,6 +104,7 @@ private:
     CSiltaPlanItems audioItems_;
     int selectedBlocks_ = 32;
     CSiltaSystemSetup networkSystem_;  // the network's, for the kind change
+    std::optional<std::u16string> openingLine_;
 };
 
 }  // namespace silta

@@ -243,6 +243,14 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
     }
 }
 
+void CSiltaNetworkConfigDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (openingLineShown_ || !plan_.OpeningLine()) return;
+    openingLineShown_ = true;
+    if (services_.prompt)
+        (void)services_.prompt->Message(this, Text(*plan_.OpeningLine()), kPromptOk | kPromptIconInformation);
+}
+
 void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
     // The tip names the rate shown, not the first of its class.
     const uint8_t rate = uint8_t(plan_.SelectedSampleRate());
@@ -250,8 +258,10 @@ void CSiltaNetworkConfigDlg::ChooseDeviceType(int row) {
     const int answer = services_.runDialog ? services_.runDialog(chooser) : chooser.exec();
     if (answer != QDialog::Accepted) return;
     const int code = chooser.Result();
-    plan_.ChooseDeviceType(row, code == CSiltaDeviceTypeChooserDlg::kNone ? CSiltaNetworkPlan::kNoType : code);
+    const std::optional<std::u16string> dropped =
+        plan_.ChooseDeviceType(row, code == CSiltaDeviceTypeChooserDlg::kNone ? CSiltaNetworkPlan::kNoType : code);
     ShowPlan();
+    if (dropped && services_.prompt) (void)services_.prompt->Message(this, Text(*dropped), kPromptOk | kPromptIconInformation);
 }
 
 void CSiltaNetworkConfigDlg::ShowPlan() {

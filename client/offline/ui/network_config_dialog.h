@@ -72,6 +72,9 @@ public:
     void ChooseDeviceType(int row);
     void Ok(bool writeDevices);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildGlobals(QWidget* box);
     void BuildRows(QWidget* box);
@@ -84,6 +87,7 @@ private:
     CSiltaNetworkPlan plan_;
     bool modified_ = false;
     bool writeAfterOk_ = false;
+    bool openingLineShown_ = false;
     // Set while the dialog shows the plan in its controls: those changes apply nothing.
     bool updating_ = false;
 

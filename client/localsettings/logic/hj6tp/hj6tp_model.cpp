@@ -95,8 +95,9 @@ void CSiltaLsHj6tpModel::RepairWindowPastTheLastChannel(Window& w) {
     (void)Repair(LsField::kAuxPort, line);
 }
 
-// A write that does not take the port setup from this editor repairs nothing there: the
-// controls show what the device holds, a value they lack without a selection.
+// A write that does not take the port setup from this editor repairs nothing there, nor does
+// the read after a write: the controls show what the device holds, a value they lack without a
+// selection, locked and offered as an opening locks and offers them.
 void CSiltaLsHj6tpModel::ShowWindowsAsRead() {
     const CSiltaAuxPortSetup& aux = s().auxPort;
     redundant_.checked = aux.tovaOperation == hj6::kRedundantMadi;
@@ -105,8 +106,11 @@ void CSiltaLsHj6tpModel::ShowWindowsAsRead() {
         std::pair{&in_, std::array<uint8_t, 2>{aux.tovaInCount, aux.tovaInStart}},
         std::pair{&out_, std::array<uint8_t, 2>{aux.tovaOutCount, aux.tovaOutStart}}};
     for (const auto& [w, stored] : rows) {
+        w->count.enabled = w->start.enabled = aux.tovaOperation == hj6::kDaisyChainMadi;
         FillWindowLists(*w);
         w->count.SelectByData(stored[0]);
+        w->start.Clear();
+        for (uint8_t st : hj6::WindowStarts(w->count.SelectedData(0))) w->start.Add(hj6::WindowStartText(st), st);
         w->start.SelectByData(stored[1]);
     }
 }

@@ -36,16 +36,17 @@ void CLsMadiRow::OnStandardChanged(bool rebuildWhenDisabled) {
         channels.enabled = false;
         return;
     }
-    const uint8_t kept = channels.SelectedData();
-    const bool hasKept = channels.HasSelection();
+    // No count shown: the one held, where the new list offers it (AES10-1991's 64 under
+    // AES10-2003), so that a row switched on never goes out with count 255.
+    const uint8_t kept = channels.HasSelection() ? channels.SelectedData() : held_.channels;
     if (s == kMadiAes1991) {
         if (channels.items.size() != 7) {
             MadiFillCounts(channels, 56);
-            if (hasKept) channels.SelectByData(kept == 64 ? 56 : kept);
+            channels.SelectByData(kept == 64 ? 56 : kept);
         }
     } else if (channels.items.size() != 8) {
         MadiFillCounts(channels, 64);
-        if (hasKept) channels.SelectByData(kept);
+        channels.SelectByData(kept);
     }
     channels.enabled = s != 255;
 }

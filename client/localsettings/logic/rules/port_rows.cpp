@@ -89,7 +89,11 @@ std::optional<uint8_t> CLsPortRow::UseRulesLayout() {
 
 CSiltaModuleCode CLsPortRow::Shown() const {
     const uint8_t kind = module.Gathered(filled_.kind);
-    return {kind, kind == filled_.kind ? layout.Gathered(filled_.layout) : layout.SelectedData()};
+    // A port whose new kind shows no layout (switched off, or a kind that offers none of its
+    // own) keeps the layout it held: 255 would make it an undefined port, which the next
+    // opening resets to a card.
+    if (kind == filled_.kind) return {kind, layout.Gathered(filled_.layout)};
+    return {kind, layout.HasSelection() ? layout.SelectedData() : filled_.layout};
 }
 
 void CLsPortRow::Rebuild(const CLsLayoutPolicy& policy) {
@@ -100,16 +104,16 @@ void CLsPortRow::Rebuild(const CLsLayoutPolicy& policy) {
     }
     layout.enabled = true;
     const bool hadLayout = layout.HasSelection();
-    const uint8_t remembered = layout.SelectedData();
+    // None shown: the layout the port holds stands in, so that a kind re-picked over a layout
+    // the old kind lacked keeps it where the new list offers it, not a card with no layout.
+    const uint8_t remembered = hadLayout ? layout.SelectedData() : filled_.layout;
     layout.Clear();
     const CLsLayoutRule* rule =
         PortRuleFor(policy, module.HasSelection() ? std::optional<uint8_t>(kind) : std::nullopt, port_);
     if (!rule) return;
     for (uint8_t l : rule->offered) layout.Add(std::u16string(LayoutName(l)), l);
     switch (rule->select) {
-    case LayoutSelect::kRemembered:
-        if (hadLayout) layout.SelectByData(remembered);
-        break;
+    case LayoutSelect::kRemembered: layout.SelectByData(remembered); break;
     case LayoutSelect::kRememberedElse:
         if (!hadLayout || !layout.SelectByData(remembered)) layout.SelectByData(rule->layout);
         break;

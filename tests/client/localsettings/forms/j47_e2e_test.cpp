@@ -10,6 +10,8 @@
 #include "client/localsettings/logic/j47/j47_model.h"
 #include "tests/client/localsettings/forms/ls_pick.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
+#include "tests/client/localsettings/logic/ls_editor_state.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta::test {
 namespace {
@@ -109,6 +111,38 @@ TEST_F(Hj6OnRing, DeviceModeWritesTheTovaWindowsThenNetworkModeWrites) {
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              EXPECT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+}
+
+// After a device-mode Write under "Primary/secondary redundant MADI" the editor is what a
+// fresh opening on the record the server then reads from the device shows: both windows
+// locked, each start list cut by its count, every other control alike.
+TEST_F(Hj6OnRing, AfterADeviceModeWriteTheEditorIsAFreshOpeningOnTheDevice) {
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             auto* redundant = dialog.findChild<QRadioButton*>(QStringLiteral("id%1").arg(hj6::kIdRedundant));
+                             ASSERT_NE(redundant, nullptr);
+                             QTest::mouseClick(redundant, Qt::LeftButton, {}, QPoint(6, redundant->height() / 2));
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             ASSERT_FALSE(model.changed()) << RunnerMessages() << ring.Stderr();
+                             const std::optional<CSiltaLocalSettings> held = ReadBack();
+                             ASSERT_TRUE(held) << RunnerMessages() << ring.Stderr();
+                             EXPECT_EQ(held->auxPort.tovaOperation, 0);
+                             ScriptedLsHost freshHost;
+                             std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(LsEditorKind::kHJ6TP);
+                             fresh->Open(freshHost, {*held, LsMode::kDevice, &client.doc.network, std::nullopt});
+                             for (const std::string& line : LsEditorDifferences(model, *fresh)) ADD_FAILURE() << line;
+                             // As the person sees them.
+                             for (int id : {hj6::kIdInCount, hj6::kIdInStart, hj6::kIdOutCount, hj6::kIdOutStart}) {
+                                 auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(id));
+                                 ASSERT_NE(combo, nullptr);
+                                 EXPECT_FALSE(combo->isEnabled()) << "control " << id;
+                             }
+                             auto* starts = dialog.findChild<QComboBox*>(QStringLiteral("id%1").arg(hj6::kIdInStart));
+                             EXPECT_EQ(starts->itemText(starts->count() - 1), QStringLiteral("49"));
                          }),
               1)
         << RunnerMessages() << ring.Stderr();

@@ -31,7 +31,8 @@ TEST(Kw57RFxPortRulesTest, LayoutTablesOfferAndSelectPerVariant) {
     const std::vector<uint8_t> eight{0, 1, 2, 3, 4, 5, 6, 7};
     const std::vector<Kw57FxLayoutCase> cases = {
         {"port A keeps a generic layout", online, 0, 0, 0, eight, 0},
-        {"port A generic without a layout", online, 3, 0, kKw57FxTestNone, eight, kKw57FxTestNone},
+        // None shown: the layout the port holds ("8/8 Standard", a row's own before Fill).
+        {"port A generic without a layout shown takes the one it holds", online, 3, 0, kKw57FxTestNone, eight, 2},
         {"TP port resets generic to 8/8", online, 4, 0, 0, eight, 2},
         {"TP port resets 16AES to 8/8", online, 7, 3, 5, eight, 2},
         {"offline TP port keeps generic", offline, 5, 0, 0, eight, 0},

@@ -5,6 +5,7 @@
 
 #include "client/offline/logic/apply_plan.h"
 #include "client/core/document/client_network.h"
+#include "model/settings/system_setup.h"
 #include "model/wire/buffer.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 
@@ -105,6 +106,27 @@ TEST_F(ApplyPlanFixture, CodesHolding254AndDisabledStreamsAreNotCompared) {
     EXPECT_FALSE(ApplyPlanToNetwork(plan_, *network_));
 }
 
+// The first device's console control differs from the network's: opening shows it, and
+// the devices' 192 kHz, which its rate list lacks, stays through an untouched OK.
+TEST(ApplyPlanTest, AFirstDevicesConsoleControlMovesNoRateAtOpening) {
+    auto network = plantest::EmptyPlanNetwork(0, 5, 32);
+    network->globalSetup.system.digicoControl = 0;
+    if (!network->SetDevice(46, 0) || !network->SetDevice(61, 3)) FAIL();
+    for (uint8_t slot : {0, 3}) {
+        CSiltaLocalSettings s = network->GetDevice(slot)->Settings();
+        s.globalSetup.system = network->globalSetup.system;
+        s.globalSetup.system.digicoControl = slot == 0 ? 1 : 0;
+        network->GetDevice(slot)->ApplyLocalSettings(s);
+    }
+    CSiltaNetworkPlan plan;
+    plan.Open(*network);
+    EXPECT_TRUE(plan.DigicoControl());
+    EXPECT_EQ(plan.SelectedSampleRate(), 5);
+    (void)ApplyPlanToNetwork(plan, *network);
+    for (uint8_t slot : {0, 3}) EXPECT_EQ(network->GetDevice(slot)->Settings().globalSetup.system.sampleRate, 5);
+    EXPECT_EQ(network->globalSetup.system.sampleRate, 5);
+}
+
 TEST(ApplyPlanTest, ConverterKindNeverWritesTheInputMap) {
     auto network = plantest::EmptyPlanNetwork(0, 1, 32);
     if (!network->SetDevice(10, 0)) FAIL();
@@ -112,8 +134,11 @@ TEST(ApplyPlanTest, ConverterKindNeverWritesTheInputMap) {
     plan.Open(*network);
     ASSERT_EQ(plan.Kind(), PlanKind::kConverter);
     plan.Row(4).inputCount = 64;
-    (void)ApplyPlanToNetwork(plan, *network);  // a converter ring has no System Ethernet
-    EXPECT_EQ(network->globalSetup.system.systemEthernet, 0);
+    // An opened converter ring keeps its own globals: the kind's fixed ones come with a
+    // plan the person makes.
+    const CSiltaSystemSetup globals = network->globalSetup.system;
+    (void)ApplyPlanToNetwork(plan, *network);
+    EXPECT_FALSE(SystemSetupDiffers(network->globalSetup.system, globals));
     EXPECT_EQ(GetAudioInputMapEntry(network->globalSetup, 4), 0);
     plan.Open(*network);
     plan.Row(4).inputCount = 64;

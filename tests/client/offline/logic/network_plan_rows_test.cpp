@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
+#include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/network_plan.h"
 #include "model/traits/card_module_names.h"
 #include "model/traits/device_type_traits.h"
@@ -113,6 +119,45 @@ TEST(NetworkPlanRowsTest, InputItemsGrowForTheLargeTypes) {
     EXPECT_EQ(RowInputItems(5).size(), 33u);
     EXPECT_EQ(RowInputItems(119).size(), 65u);
     EXPECT_EQ(RowInputItems(119).back().data, 512);
+}
+
+// A row's type re-picked over a special mode: what stays is a mode the new type's special-mode
+// dialog offers, and a line comes exactly when the mode had to go. One type of each set of
+// modes the chooser offers, every mode of the old type.
+TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeItOffers) {
+    const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
+    std::map<std::vector<int>, DeviceTypeCode> bySet;
+    for (const CSiltaChooserList& list : ChooserLists(PlanKind::kSiltavox, 0, 1))
+        for (const CSiltaChooserItem& item : list.items) {
+            std::vector<int> modes;
+            for (const CSiltaSpecialModeItem& m : rules.ModeItems(item.code)) modes.push_back(m.data);
+            bySet.emplace(modes, item.code);
+        }
+    ASSERT_GE(bySet.size(), 3u);
+    int dropped = 0;
+    for (const auto& [oldModes, oldType] : bySet)
+        for (const auto& [newModes, newType] : bySet) {
+            if (oldType == newType) continue;
+            for (int mode : oldModes) {
+                SCOPED_TRACE(testing::Message() << "type " << int(oldType) << " -> " << int(newType) << ", mode " << mode);
+                CSiltaNetworkPlan plan;
+                (void)plan.ChooseDeviceType(4, oldType);
+                plan.Row(4).emulation.brand = uint8_t(mode);
+                plan.Row(4).emulation.connection = 5;
+                plan.Row(4).emulation.channelGroup = 1;
+                const std::optional<std::u16string> line = plan.ChooseDeviceType(4, newType);
+                const CSiltaEmulationModeSetup& after = plan.Row(4).emulation;
+                EXPECT_NE(std::find(newModes.begin(), newModes.end(), int(after.brand)), newModes.end());
+                EXPECT_EQ(line.has_value(), after.brand != mode);
+                if (!line) continue;
+                ++dropped;
+                EXPECT_EQ(after.brand, 0);
+                EXPECT_EQ(after.connection, 0);
+                EXPECT_EQ(line->rfind(u"ID 5: ", 0), 0u);
+                EXPECT_NE(line->find(u"Switching it off."), std::u16string::npos);
+            }
+        }
+    EXPECT_GT(dropped, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractItemView>
@@ -15,13 +16,17 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
+#include "client/offline/logic/chooser_lists.h"
 #include "client/offline/ui/device_type_chooser.h"
 #include "client/offline/logic/apply_plan.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/offline/ui/software_local_settings_dialog.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
+#include "client/widgets/qt_text.h"
 #include "model/settings/system_setup_preset.h"
+#include "model/traits/device_type_names.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 #include "tests/support/text.h"
 #include "tests/support_gui/accessible_edits.h"
@@ -455,6 +460,30 @@ TEST_F(NetworkConfigDialogFixture, PresetKeepsAudioInputsDisabled) {
     EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
     PickItemData(dialog->KindCombo(), 0);
     EXPECT_FALSE(dialog->AudioInputsCombo().isEnabled());
+}
+
+// A row holding the Lawo special mode re-picked through the chooser to a type whose special
+// modes lack it: the mode is switched off with a line, and OK writes the row without it.
+TEST_F(NetworkConfigDialogFixture, ARePickOverASpecialModeTheTypeLacksSwitchesItOffWithALine) {
+    auto network = plantest::VariedPlanNetwork();
+    ASSERT_EQ(network->GetDevice(0)->Settings().emulation.brand, 5);
+    const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
+    DeviceTypeCode target = kNoDeviceType;
+    for (const CSiltaChooserList& list : ChooserLists(PlanKind::kSiltavox, 1, 3))
+        for (const CSiltaChooserItem& item : list.items) {
+            const CSiltaSpecialModeItems modes = rules.ModeItems(item.code);
+            const bool lawo = std::any_of(modes.begin(), modes.end(), [](const auto& m) { return m.data == 5; });
+            if (target == kNoDeviceType && modes.size() > 1 && !lawo) target = item.code;
+        }
+    ASSERT_NE(target, kNoDeviceType);
+    auto dialog = Open(*network);
+    pick_ = ToQString(std::u16string(GetDeviceTypeName(target)));
+    QTest::mouseClick(dialog->Row(0).type, Qt::LeftButton);
+    ASSERT_EQ(chosen_, target);
+    ASSERT_EQ(prompt_.messages.size(), 1u);
+    EXPECT_EQ(prompt_.messages[0].text.toStdString(), (QStringLiteral("ID 1: ") + pick_ +
+                                            QStringLiteral(" devices offer no Lawo special mode. Switching it off.")).toStdString());
+    EXPECT_EQ(dialog->Plan().Row(0).emulation.brand, 0);
 }
 
 // A freshly planned Rax55 card row ("Disabled" clock output at 0 frame) or UB5 row (both HA

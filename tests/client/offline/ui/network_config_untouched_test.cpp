@@ -1,14 +1,25 @@
 // The configuration dialog opened on seeded random rings and closed with OK untouched
-// leaves the script byte-identical, or refuses with a message. A fixed list of seeds, each
+// leaves the script byte-identical, or refuses with a message naming a rule the ring breaks. A fixed list of seeds, each
 // printed; SILTA_UNTOUCHED_SEED=<n> runs another alone; a failure prints the seed and the
 // first script line that changed.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTest>
+
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "client/core/dialogs/fibre_speed_rule.h"
+#include "client/core/document/client_network.h"
+
+#include "client/offline/logic/config_checks.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 #include "tests/support/run_seeds.h"
@@ -36,6 +47,17 @@ std::string FirstChangedLine(const std::u16string& before, const std::u16string&
         if (endBefore == std::u16string::npos) return "none";
         start = endBefore + 1;
     }
+}
+
+// Two devices with a special mode on the same channel, counted from the ring itself.
+bool RingHasModeClash(const CSiltaNetwork& network) {
+    std::array<int, 256> users{};
+    for (int slot = 0; slot < 24; ++slot)
+        if (const CSiltaDevice* device = network.GetDevice(slot)) {
+            const CSiltaEmulationModeSetup& e = device->Settings().emulation;
+            if (e.brand != 0 && e.channelGroup != 255 && ++users[e.channelGroup] > 1) return true;
+        }
+    return false;
 }
 
 constexpr const char* kNetworkUntouchedSeedVariable = "SILTA_UNTOUCHED_SEED";
@@ -75,7 +97,10 @@ void OkUntouchedRings(const test::SeedRun& start) {
         CSiltaNetworkConfigDlg dialog(*network, std::move(services));
         dialog.Ok(false);
         if (!dialog.Result().ok) {
+            // Only a rule the drawn ring truly breaks may refuse: two special modes on one channel.
             ASSERT_EQ(prompt.messages.size(), 1u) << "a refused OK says why";
+            EXPECT_EQ(test::Narrow(prompt.messages[0].text.toStdU16String()), test::Narrow(kEmulationChannelClashText));
+            EXPECT_TRUE(RingHasModeClash(*network)) << "an untouched OK on a valid ring is refused";
             EXPECT_EQ(RingScript(*network), before);
             continue;
         }
@@ -90,6 +115,148 @@ void OkUntouchedRings(const test::SeedRun& start) {
 TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
     for (const test::SeedRun& start : test::SeedRuns(kNetworkUntouchedSeedVariable, {{20261215}, {1414213562}}))
         OkUntouchedRings(start);
+}
+
+constexpr const char* kNetworkWalkSeedVariable = "SILTA_PLAN_WALK_SEED";
+
+// The type codes a ring can hold, by the kind of configuration a first device of it makes.
+const std::array<std::vector<DeviceTypeCode>, 3>& FirstDevicesByKind() {
+    static const std::array<std::vector<DeviceTypeCode>, 3> kinds = [] {
+        std::array<std::vector<DeviceTypeCode>, 3> k;
+        for (int t = 0; t < 255; ++t) {
+            CSiltaNetwork probe;
+            if (!probe.SetDevice(DeviceTypeCode(t), 0)) continue;
+            k[size_t(GetLinkFamily(probe))].push_back(DeviceTypeCode(t));
+        }
+        return k;
+    }();
+    return kinds;
+}
+
+// A block count neither audio-input list of the speed holds (a preset's, a script's).
+uint8_t UnlistedBlocks(uint8_t fibre, std::mt19937& rng) {
+    std::vector<uint8_t> unlisted;
+    for (int b = 8; b < 56; ++b)
+        if (b != 32 && b != 40 && b != 48) unlisted.push_back(uint8_t(fibre == 1 ? b + 64 : b));
+    return unlisted[rng() % unlisted.size()];
+}
+
+// Picks the item with `data` as a person does: the list opened, the item clicked.
+void WalkPick(QComboBox& combo, int data) {
+    const int index = combo.findData(data);
+    ASSERT_GE(index, 0) << "no item with data " << data;
+    combo.showPopup();
+    QAbstractItemView& view = *combo.view();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(index, 0)).center());
+}
+
+// A ring of the configuration kind `kind`, whose first device is of it and whose globals and
+// devices hold a block count no list offers (console control's one count when it is on);
+// devices and network agree, as a script leaves them. `fibre` overrides the drawn speed
+// with every draw kept, so the same ring at 1 Gb holds the counts a speed change moves to.
+std::unique_ptr<CSiltaNetwork> WalkRing(int kind, std::mt19937& rng, std::optional<uint8_t> fibre = std::nullopt) {
+    const std::vector<DeviceTypeCode>& firsts = FirstDevicesByKind()[size_t(kind)];
+    const uint8_t drawn = uint8_t(rng() % 2);
+    const uint8_t speed = fibre.value_or(drawn);
+    uint8_t rate = uint8_t(rng() % 6);
+    uint8_t blocks = UnlistedBlocks(speed, rng);
+    const uint8_t ethernet = uint8_t(rng() % 2);
+    const uint8_t digico = uint8_t(rng() % 3 == 0);
+    if (digico) {
+        rate = uint8_t(rate % 4);  // console control lists no rate above 96 kHz
+        blocks = uint8_t((speed == 1 ? 127 : 63) - (ethernet ? 15 : 0));
+    }
+    auto network = plantest::EmptyPlanNetwork(speed, rate, blocks);
+    CSiltaSystemSetup& system = network->globalSetup.system;
+    system.systemEthernet = ethernet;
+    system.digicoControl = digico;
+    AllocateSystemSetupChannels(system);
+    const int devices = 1 + int(rng() % 4);
+    for (int d = 0; d < devices; ++d) {
+        const uint8_t slot = d == 0 ? 0 : uint8_t(1 + rng() % 23);
+        if (!network->SetDevice(firsts[rng() % firsts.size()], slot)) return nullptr;
+        CSiltaDevice& device = *network->GetDevice(slot);
+        CSiltaLocalSettings settings = device.Settings();
+        settings.globalSetup.system = system;
+        device.ApplyLocalSettings(settings);
+    }
+    return network;
+}
+
+// Seeded rings of every configuration kind at both speeds, console control on and off, with
+// block counts no list holds: the rate class changed and back and (where the kind lets it)
+// the fibre speed changed and back, then OK, leave the ring byte for byte as it was; so does
+// an untouched OK. A converter or Tova ring at 2 Gb that a device of it cannot carry opens
+// at 1 Gb with a line, and OK leaves the same ring at 1 Gb. OK is refused only for a rule the
+// drawn ring breaks and the person can mend: a rate a device lacks, or a Siltavox ring's speed.
+void WalkRings(const test::SeedRun& start) {
+    test::PrintSeed(kNetworkWalkSeedVariable, start);
+    int accepted = 0;
+    int slowRings = 0;
+    for (int round = 0; round < 30; ++round) {
+        std::mt19937 rng(uint32_t(start.seed) + uint32_t(round));
+        const int kind = round % 3;
+        SCOPED_TRACE(testing::Message() << test::SeedText(kNetworkWalkSeedVariable, start) << " round " << round
+                                        << " kind " << kind);
+        std::mt19937 again = rng;
+        auto network = WalkRing(kind, rng);
+        ASSERT_TRUE(network);
+        bool slow = false;
+        for (int slot = 0; slot < 24; ++slot)
+            if (const CSiltaDevice* device = network->GetDevice(slot))
+                slow = slow || !CarriesFibreSpeed(device->typeCode, network->globalSetup.system.fibreSpeed);
+        const bool opensAt1Gb = slow && kind != 0;
+        const std::u16string before = RingScript(*network);
+        const std::u16string expected = opensAt1Gb ? RingScript(*WalkRing(kind, again, uint8_t(0))) : before;
+        test::CSiltaScriptedPrompt prompt;
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt;
+        services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+        dialog.show();
+        if (opensAt1Gb) {
+            ++slowRings;
+            EXPECT_EQ(prompt.messages.size(), 1u) << "the opening says it moved the ring to 1 Gb";
+            const std::string line = prompt.messages.empty() ? "" : test::Narrow(prompt.messages[0].text.toStdU16String());
+            EXPECT_NE(line.find(" do not support 2 Gb fibre speed. Fibre speed set to 1 Gb."), std::string::npos) << line;
+            EXPECT_TRUE(dialog.Fibre1Gb().isChecked());
+            prompt.messages.clear();
+        } else {
+            EXPECT_TRUE(prompt.messages.empty()) << "an opening that changes nothing says nothing";
+        }
+        const int rate = network->globalSetup.system.sampleRate;
+        const std::string walk = round % 4 == 0 ? "untouched" : round % 2 ? "rate class and back" : "fibre and back";
+        SCOPED_TRACE(walk);
+        if (walk == "rate class and back") {
+            WalkPick(dialog.SampleRateCombo(), rate < 2 ? 2 + int(rng() % uint32_t(dialog.SampleRateCombo().count() - 2)) : int(rng() % 2));
+            WalkPick(dialog.SampleRateCombo(), rate);
+        } else if (walk == "fibre and back" && dialog.Fibre1Gb().isEnabled()) {
+            const bool at2 = network->globalSetup.system.fibreSpeed == 1;
+            QTest::mouseClick(at2 ? &dialog.Fibre1Gb() : &dialog.Fibre2Gb(), Qt::LeftButton);
+            QTest::mouseClick(at2 ? &dialog.Fibre2Gb() : &dialog.Fibre1Gb(), Qt::LeftButton);
+        }
+        dialog.Ok(false);
+        if (!dialog.Result().ok) {
+            ASSERT_EQ(prompt.messages.size(), 1u) << "a refused OK says why";
+            const std::string refusal = test::Narrow(prompt.messages[0].text.toStdU16String());
+            const bool fibreRefusal = refusal.find(" do not support 2 Gb fibre speed.") != std::string::npos;
+            EXPECT_TRUE(fibreRefusal ? slow && kind == 0 : refusal.find(" sample rate.") != std::string::npos)
+                << "an OK the drawn ring gives no cause for is refused: " << refusal;
+            EXPECT_EQ(RingScript(*network), before);
+            continue;
+        }
+        ++accepted;
+        const std::u16string after = RingScript(*network);
+        EXPECT_TRUE(after == expected) << "field " << FirstChangedLine(expected, after);
+        EXPECT_EQ(dialog.Result().changed, opensAt1Gb);
+    }
+    EXPECT_GT(accepted, 15) << "most rounds were refused: the rings test little";
+    EXPECT_GT(slowRings, 0) << "no converter or Tova ring at 2 Gb a device cannot carry";
+}
+
+TEST(NetworkConfigUntouched, RateAndFibreChangesAndBackLeaveARingOfEveryKindAsItWas) {
+    for (const test::SeedRun& start : test::SeedRuns(kNetworkWalkSeedVariable, {{20261218}, {99}}))
+        WalkRings(start);
 }
 
 }  // namespace
