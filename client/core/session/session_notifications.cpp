@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "client/core/connection/status_report.h"
 #include "client/core/connection/status_report_names.h"
 #include "client/core/session/session_online.h"
 #include "model/protocol/command_codes.h"
@@ -85,9 +86,16 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
     if (!body.ReadByte(code)) return false;
     switch (CommandCode(code)) {
     case CommandCode::SetModeOffline:
-        // The body repeats request 3's status, which says nothing more here.
+        // Request 3's reply: a stop that could not keep the configuration says so.
+        if (!ProcessCopiedReply(body)) return false;
         PostMessage(PostMessageId::OnlineModeEnded, GetStructureChanged(), 0);
         return true;
+    // The server tells a console going online, and every online one after a change or a
+    // stop, what it cannot keep (status 43), in the reply of the request that found it.
+    case CommandCode::SetModeOnline:
+    case CommandCode::NetworkWrite:
+    case CommandCode::NetworkWriteAll:
+    case CommandCode::SetServerOffline: return ProcessCopiedReply(body);
     case CommandCode::NetworkUpdate: return ProcessUpdate(body);
     case CommandCode::LostConnectionEvent: return ProcessLostClient(body);
     case CommandCode::EmulationModeSetupOnlineWrite: return ProcessEmulationMode(body);
@@ -206,6 +214,20 @@ bool CSiltaSSessionOnline::ProcessLostClient(CSiltaDataBuffer& body) {
                              uint32_t(lost.address[2]) << 16 | uint32_t(lost.address[3]) << 24;
     CSiltaNetworkLock lock(*network_);
     ReportLostClient(lost.userName, address);
+    return true;
+}
+
+bool CSiltaSSessionOnline::ProcessCopiedReply(CSiltaDataBuffer& body) {
+    uint8_t status = 0;
+    if (!body.ReadByte(status)) return false;
+    if (status == 0) return true;
+    RequestReportData data;
+    RequestStatusReport report;
+    (void)ReportRequestFailure(status, body, nullptr, data, report);
+    const std::u16string_view caption = report.style == kStyleError     ? kLogError
+                                        : report.style == kStyleWarning ? kLogWarning
+                                                                        : kLogInfo;
+    SendLog(std::move(report.text), caption, 1);
     return true;
 }
 

@@ -485,23 +485,29 @@ TEST_F(ContainerScriptFile, TheSaveCheckNamesTheFolderWhole) {
 }
 
 // The save as the server program ends: a configuration that is what the file was loaded
-// or last saved with is not written (a read-only folder or a full disk says nothing);
-// a changed one that cannot be written is said lost, with no client left to tell.
+// or last saved with, or the one a start without a file began with, is not written or
+// its failed write says nothing (a read-only folder or a full disk); a changed one that
+// cannot be written is said lost, with no client left to tell.
 TEST_F(ContainerScriptFile, AProgramStopSavesOnlyAChangedConfiguration) {
     using test::SaveFault;
+    enum class Start { kLoaded, kSaved, kNoFile };
     const struct {
         const char* what;
-        bool loaded;  // from a file, or saved once
-    } starts[] = {{"loaded", true}, {"saved", false}};
+        Start how;
+    } starts[] = {{"loaded", Start::kLoaded}, {"saved", Start::kSaved}, {"no file at start", Start::kNoFile}};
     for (const auto& start : starts) {
         for (const SaveFault fault : {SaveFault::ReadOnlyFolder, SaveFault::FullDisk}) {
             for (const bool change : {false, true}) {
                 SCOPED_TRACE(std::string(start.what) + ", " + std::string(test::SaveFaultName(fault)) +
                              (change ? ", changed" : ", unchanged"));
-                WriteBytes(ScriptPath(), Utf16Le(GoodScript()));
+                std::error_code gone;
+                fs::remove(ScriptPath(), gone);
+                if (start.how != Start::kNoFile) WriteBytes(ScriptPath(), Utf16Le(GoodScript()));
                 CSiltaServerConfiguration config(dir_);
-                if (start.loaded) {
+                if (start.how == Start::kLoaded) {
                     ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+                } else if (start.how == Start::kNoFile) {
+                    ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kMissing) << log_;
                 } else {
                     config.Network().name = u"Saved";
                     ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
