@@ -318,6 +318,9 @@ TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
 }
 
 TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
+    const std::u16string notKept(GetErrorMessage(43));
+    const std::u16string kDiskFull = u"The disk of the server's data folder is full.";
+    const std::u16string kFolder = u"A folder stands in the place of the configuration script Silta.tqs.";
     CSiltaEmulationModeSetup setup;
     setup.brand = 2;
     setup.channelGroup = 1;
@@ -333,6 +336,16 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         {"an emulation write for an empty slot", Body(55, EmulationModeSetupOnlineWriteMessage{kEmptySlot, setup}),
          {{u"Device is not available for processing device emulation mode setup.", u"Error", 1}}},
         {"an emulation echo", Body(55, EmulationModeSetupOnlineWriteMessage{kMicSlot, setup}), {}},
+        // A reply the server copies to the online consoles: a failure is said as its asker is told.
+        {"a stop by 3 that could not save", {3, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        {"a stop by 3 that failed", {3, 20}, {{std::u16string(GetErrorMessage(20)), u"Error", 1}}},
+        {"a stop by 35 that could not save", {35, 43, 7, 0}, {{notKept + u"\n" + kFolder, u"Warning", 1}}},
+        {"going online where nothing is kept", {2, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        {"a Send offline that could not be saved", {7, 43, 4, 32},
+         {{std::u16string(GetErrorMessage(32)) + u"\n" + notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        {"a Send All that could not be saved", {40, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        {"a copy cut short", {35, 43}, {{std::u16string(GetErrorMessage(26)), u"Error", 1}}},
+        {"a stop by 35 that saved", {35, 0}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -344,7 +357,7 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::OnlineModeEnded);
         EXPECT_EQ(s.log.TakeAll(), row.logged);
-        if (row.logged.empty()) {
+        if (row.body.front() == 55 && row.logged.empty()) {
             CSiltaNetworkLock lock(s.network);
             EXPECT_FALSE(EmulationModeSetupDiffers(s.Device(kMicSlot).emulation, setup));
         }
