@@ -15,6 +15,8 @@
 #include "model/protocol/session_messages.h"
 #include "model/text/script_format.h"
 #include "model/traits/device_type_names.h"
+#include "model/traits/error_message.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 
@@ -227,7 +229,17 @@ bool CSiltaSSessionOnline::ProcessCopiedReply(CSiltaDataBuffer& body) {
     const std::u16string_view caption = report.style == kStyleError     ? kLogError
                                         : report.style == kStyleWarning ? kLogWarning
                                                                         : kLogInfo;
-    SendLog(std::move(report.text), caption, 1);
+    // A row of the log shows one line: each line is an entry, and a change the server
+    // cannot keep says so first, what the change answered behind it.
+    std::u16string_view text = report.text;
+    std::u16string reordered;
+    const std::u16string_view warning = GetErrorMessage(uint8_t(ServerStatus::ConfigurationNotSaved));
+    if (const size_t at = text.find(warning); status == uint8_t(ServerStatus::ConfigurationNotSaved) &&
+                                              at != std::u16string_view::npos && at > 0) {
+        reordered.append(text.substr(at)).append(u"\n").append(text.substr(0, at));
+        text = reordered;
+    }
+    SendLogLines(text, caption, 1);
     return true;
 }
 

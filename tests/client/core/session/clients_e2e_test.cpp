@@ -343,6 +343,7 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
     for (Client* client : {&a, &b}) client->server.SetAddress(u"127.0.0.1", ring.Port());
     const std::u16string notKept(GetErrorMessage(43));
     const auto says = [&](std::u16string_view text) { return text.find(notKept) != std::u16string_view::npos; };
+    const std::u16string kFolder = u"A folder stands in the place of the configuration script Silta.tqs.";
 
     // The lines each console logged by the end of a step. A step whose server is online
     // ends when a gain the first console sets comes back to each: every frame sent before
@@ -363,12 +364,22 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
             if (echoes) {
                 EXPECT_TRUE(client->WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0})) << ring.Stderr();
             }
+            // A row of the log shows one line: the warning's lines are entries of their
+            // own, the first says what cannot be kept, then why.
             int lines = 0;
-            for (const CSiltaLogMessage& m : client->log.TakeAll()) {
-                if (!says(m.text)) continue;
+            const std::vector<CSiltaLogMessage> logged = client->log.TakeAll();
+            for (size_t i = 0; i < logged.size(); ++i) {
+                EXPECT_EQ(logged[i].text.find(u'\n'), std::u16string::npos) << Narrow(logged[i].text);
+                if (logged[i].text != u"The server could not save its configuration.") continue;
                 ++lines;
-                EXPECT_EQ(m.caption, kLogWarning);
-                EXPECT_EQ(m.popUp, 1);
+                EXPECT_LT(i + 2, logged.size());
+                if (i + 2 >= logged.size()) break;
+                EXPECT_EQ(logged[i + 1].text, u"The server holds the change only until it stops.");
+                EXPECT_EQ(logged[i + 2].text, kFolder);
+                for (size_t k = i; k < i + 3; ++k) {
+                    EXPECT_EQ(logged[k].caption, kLogWarning);
+                    EXPECT_EQ(logged[k].popUp, 1);
+                }
             }
             told.push_back(lines);
         }
@@ -444,6 +455,7 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
         EXPECT_EQ(a.ui.messages.size(), shown + (step.askerTold ? 1 : 0));
         if (step.askerTold && a.ui.messages.size() > shown) {
             EXPECT_TRUE(says(a.ui.messages.back().text)) << Narrow(a.ui.messages.back().text);
+            EXPECT_NE(a.ui.messages.back().text.find(notKept + u"\n" + kFolder), std::u16string::npos);
             EXPECT_EQ(a.ui.messages.back().style, 48u);
         }
         EXPECT_EQ(toldBy(step.consoles, step.echoes), step.told);

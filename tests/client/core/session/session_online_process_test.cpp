@@ -318,9 +318,15 @@ TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
 }
 
 TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
-    const std::u16string notKept(GetErrorMessage(43));
+    const std::u16string kNotSaved = u"The server could not save its configuration.";
+    const std::u16string kHeld = u"The server holds the change only until it stops.";
     const std::u16string kDiskFull = u"The disk of the server's data folder is full.";
     const std::u16string kFolder = u"A folder stands in the place of the configuration script Silta.tqs.";
+    const auto Warnings = [](std::vector<std::u16string> lines) {
+        std::vector<CSiltaLogMessage> logged;
+        for (std::u16string& line : lines) logged.push_back({std::move(line), u"Warning", 1});
+        return logged;
+    };
     CSiltaEmulationModeSetup setup;
     setup.brand = 2;
     setup.channelGroup = 1;
@@ -336,14 +342,15 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         {"an emulation write for an empty slot", Body(55, EmulationModeSetupOnlineWriteMessage{kEmptySlot, setup}),
          {{u"Device is not available for processing device emulation mode setup.", u"Error", 1}}},
         {"an emulation echo", Body(55, EmulationModeSetupOnlineWriteMessage{kMicSlot, setup}), {}},
-        // A reply the server copies to the online consoles: a failure is said as its asker is told.
-        {"a stop by 3 that could not save", {3, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        // A reply the server copies to the online consoles: a failure is said as its asker is
+        // told, a line an entry (a row shows one line), what cannot be kept first.
+        {"a stop by 3 that could not save", {3, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
         {"a stop by 3 that failed", {3, 20}, {{std::u16string(GetErrorMessage(20)), u"Error", 1}}},
-        {"a stop by 35 that could not save", {35, 43, 7, 0}, {{notKept + u"\n" + kFolder, u"Warning", 1}}},
-        {"going online where nothing is kept", {2, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+        {"a stop by 35 that could not save", {35, 43, 7, 0}, Warnings({kNotSaved, kHeld, kFolder})},
+        {"going online where nothing is kept", {2, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
         {"a Send offline that could not be saved", {7, 43, 4, 32},
-         {{std::u16string(GetErrorMessage(32)) + u"\n" + notKept + u"\n" + kDiskFull, u"Warning", 1}}},
-        {"a Send All that could not be saved", {40, 43, 4, 0}, {{notKept + u"\n" + kDiskFull, u"Warning", 1}}},
+         Warnings({kNotSaved, kHeld, kDiskFull, u"Server is found offline. Only server configuration was updated."})},
+        {"a Send All that could not be saved", {40, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
         {"a copy cut short", {35, 43}, {{std::u16string(GetErrorMessage(26)), u"Error", 1}}},
         {"a stop by 35 that saved", {35, 0}, {}},
     };
