@@ -14,11 +14,12 @@ CSiltaSCommandSetModeOnline::CSiltaSCommandSetModeOnline(CSiltaServerParts&)
     : CSiltaSRequestCommand(ToByte(CommandCode::SetModeOnline), kAnyAccount) {}
 
 bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
-    const CSiltaServerConfiguration* container = context.server.container;
+    CSiltaServerConfiguration* container = context.server.container;
     if (!container) return ReplyStatus(context, ServerStatus::InternalError);
     CSiltaBufferReport reply(code);
     // A configuration the server cannot keep is said before the console can type: right
-    // behind the reply, in 43's form (why, and 0: the console did go online).
+    // behind the reply, in 43's form (why, and 0: the console did go online). The check
+    // is made now: a fault mended since is not said.
     CSiltaBufferReport notKept(code);
     const AccountsSaveFault fault = container->KeepFault();
     if (fault != AccountsSaveFault::None) {

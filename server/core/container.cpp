@@ -64,10 +64,21 @@ std::optional<std::pair<std::string, AccountsSaveFault>> CSiltaServerConfigurati
     return std::nullopt;
 }
 
-AccountsSaveFault CSiltaServerConfiguration::KeepFault() const {
-    if (const AccountsSaveFault last = LastSaveFault(); last != AccountsSaveFault::None) return last;
-    const auto problem = SaveProblemAndFault();
-    return problem ? problem->second : AccountsSaveFault::None;
+AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
+    if (const auto problem = SaveProblemAndFault()) return problem->second;
+    AccountsSaveFault last = LastSaveFault();
+    // A fault the check would see and no longer finds is mended: the next save writes the
+    // whole configuration. A full disk or another failed write it cannot see holds until a
+    // save succeeds.
+    switch (last) {
+    case AccountsSaveFault::NotWritable:
+    case AccountsSaveFault::ReadOnlyFileSystem:
+    case AccountsSaveFault::FolderInPlace:
+    case AccountsSaveFault::NoFolder:
+        if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
+        return last;  // a save failed again meanwhile
+    default: return last;
+    }
 }
 
 CSiltaServerConfiguration::CSiltaServerConfiguration(std::filesystem::path dataFolder)

@@ -103,10 +103,11 @@ public:
     // Why no save could replace Silta.tqs now (a folder in its place, a folder that
     // cannot be written, a link to a missing folder); none when one could.
     std::optional<std::string> SaveProblem() const;
-    // Why a change made now would not be kept past the server's stop: the last save's
-    // fault, else what stands in the way of any save (SaveProblem); None when a save can
-    // succeed. What a console going online is told.
-    AccountsSaveFault KeepFault() const;
+    // Why a change made now would not be kept past the server's stop: what stands in the
+    // way of any save now (SaveProblem), else the last save's fault where no check can see
+    // it (a full disk, a failed write); None when a save can succeed. A remembered fault
+    // the check finds mended is forgotten. What a console going online is told.
+    AccountsSaveFault KeepFault();
 
 private:
     std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;

@@ -555,5 +555,41 @@ TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced)
     EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::None);
 }
 
+// What a console going online is told is true at that moment: a fault the save check sees
+// is forgotten once the check no longer finds it, though no save has succeeded since; a
+// full disk, which no check sees, holds until a save succeeds.
+TEST_F(ContainerScriptFile, WhatCannotBeKeptIsCheckedAgainAtEveryAsk) {
+    const struct {
+        const char* what;
+        AccountsSaveFault fault;
+        AccountsSaveFault mended;  // what the ask says after the mend, before a save
+    } rows[] = {
+        {"a folder in Silta.tqs's place, moved away", AccountsSaveFault::FolderInPlace, AccountsSaveFault::None},
+        {"a full disk, room again", AccountsSaveFault::DiskFull, AccountsSaveFault::DiskFull},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::error_code gone;
+        fs::remove_all(ScriptPath(), gone);
+        CSiltaServerConfiguration config(dir_);
+        config.Network().name = u"Typed";
+        if (row.fault == AccountsSaveFault::FolderInPlace) {
+            fs::create_directory(ScriptPath());
+            EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
+        } else {
+            test::ScopedFullDisk full;
+            ASSERT_TRUE(full.Ok());
+            EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
+        }
+        EXPECT_EQ(config.LastSaveFault(), row.fault);
+        EXPECT_EQ(config.KeepFault(), row.fault);
+        fs::remove_all(ScriptPath(), gone);
+        EXPECT_EQ(config.KeepFault(), row.mended);
+        EXPECT_EQ(config.KeepFault(), row.mended) << "asked again";
+        EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+        EXPECT_EQ(config.KeepFault(), AccountsSaveFault::None);
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -445,6 +445,16 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
              GoOnlineAsWorkstation(b);
          },
          false, {&b}, true, {1}},
+        // What a console is told is true at its join: a folder moved away is no fault any
+        // more, though no save has succeeded since.
+        {"the folder is moved away, A goes online (2)",
+         [&] {
+             fs::remove(script);
+             EXPECT_TRUE(a.session.Stop());
+             a.docHost.modified = false;
+             GoOnlineWithLogIn(a);
+         },
+         false, {&a, &b}, true, {0, 0}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
