@@ -79,6 +79,7 @@ public:
     void Queue(std::span<const uint8_t> frame);
     // Queues the reply that makes `connection` an online member: it alone is sent the
     // reply, and it takes part in every frame queued after it (none queued before it).
+    // Queued again for the same connection, a frame goes to it alone in that place.
     void QueueJoin(CSiltaClient& connection, std::span<const uint8_t> reply);
     // Sends the queue in order and returns once everything queued before the call is out
     // (whoever sent it). Each frame goes to every online member in the order the members

@@ -14,9 +14,18 @@ CSiltaSCommandSetModeOnline::CSiltaSCommandSetModeOnline(CSiltaServerParts&)
     : CSiltaSRequestCommand(ToByte(CommandCode::SetModeOnline), kAnyAccount) {}
 
 bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
-    const CSiltaServerConfiguration* container = context.server.container;
+    CSiltaServerConfiguration* container = context.server.container;
     if (!container) return ReplyStatus(context, ServerStatus::InternalError);
     CSiltaBufferReport reply(code);
+    // A configuration the server cannot keep is said before the console can type: right
+    // behind the reply, in 43's form (why, and 0: the console did go online). The check
+    // is made now: a fault mended since is not said.
+    CSiltaBufferReport notKept(code);
+    const AccountsSaveFault fault = container->KeepFault();
+    if (fault != AccountsSaveFault::None) {
+        notKept.SetStatus(ServerStatus::ConfigurationNotSaved);
+        if (!notKept.WriteByte(uint8_t(fault)) || !notKept.WriteByte(0) || !FinishFrame(notKept)) return false;
+    }
     {
         // The network as it is at this place in the order of broadcasts: the connection
         // takes part in every one queued after its reply, none before (client_pool.h).
@@ -26,6 +35,7 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
             !FinishFrame(reply))
             return false;
         context.server.QueueJoin(context.connection, reply.Bytes());
+        if (fault != AccountsSaveFault::None) context.server.QueueJoin(context.connection, notKept.Bytes());
     }
     (void)context.server.SendQueued();
     return context.connection.IsOnlineSession();

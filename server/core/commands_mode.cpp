@@ -41,12 +41,14 @@ bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_
 
 // Stops the session into `reply` (status 0, or 20 when a step failed). A stop whose save
 // of the configuration failed answers 43 with why (and 0 behind it): the session's
-// changes, names typed online among them, hold only until the server stops.
+// changes, names typed online among them, hold only until the server stops. Only a
+// running session saves as it stops: an earlier save's fault is no answer of this stop.
 void StopSession(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
+    const bool saves = server.IsOnline();
     if (server.session && !server.session->Stop(&reply) && reply.GetStatus() == 0)
         reply.SetStatus(ServerStatus::InternalError);
     const AccountsSaveFault fault =
-        server.container ? server.container->LastSaveFault() : AccountsSaveFault::None;
+        server.container && saves ? server.container->LastSaveFault() : AccountsSaveFault::None;
     if (reply.GetStatus() != 0 || fault == AccountsSaveFault::None) return;
     reply.CutBackToStatus();
     reply.SetStatus(ServerStatus::ConfigurationNotSaved);
@@ -96,6 +98,10 @@ bool CSiltaSCommandSetServerOffline::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     StopSession(context.server, reply);
     const bool answered = SendReply(context, reply);
+    // The consoles that stay online learn what the stop could not keep as 3's do, before
+    // the update that shows the server offline.
+    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved))
+        (void)context.server.Broadcast(reply.Bytes());
     (void)context.server.BroadcastNetworkUpdate();
     return answered;
 }

@@ -49,6 +49,12 @@ void SaveChangedScript(const CSiltaServerParts& server, CSiltaBufferReport& repl
     if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(answered)) reply.CutBackToStatus();
 }
 
+// A change the script could not keep is told to every online console too, which sees it
+// in the update that follows: the reply's copy, as request 3's reply reaches them.
+void TellWhatIsNotKept(const CSiltaServerParts& server, const CSiltaBufferReport& reply) {
+    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved)) (void)server.Broadcast(reply.Bytes());
+}
+
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
 
 // A forced write leaves the refused comparison's scan state behind its status; a write
@@ -82,6 +88,7 @@ bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
         SaveChangedScript(server, reply);
     }
     const bool answered = SendReply(context, reply);
+    TellWhatIsNotKept(server, reply);
     BroadcastWholeNetwork(server);
     return answered;
 }
@@ -107,6 +114,7 @@ bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
         SaveChangedScript(server, reply);
     }
     const bool answered = SendReply(context, reply);
+    TellWhatIsNotKept(server, reply);
     BroadcastWholeNetwork(server);
     return answered;
 }

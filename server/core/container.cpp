@@ -33,20 +33,52 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
 }  // namespace
 
 std::optional<std::string> CSiltaServerConfiguration::SaveProblem() const {
+    auto problem = SaveProblemAndFault();
+    if (!problem) return std::nullopt;
+    return std::move(problem->first);
+}
+
+std::optional<std::pair<std::string, AccountsSaveFault>> CSiltaServerConfiguration::SaveProblemAndFault() const {
+    using Problem = std::pair<std::string, AccountsSaveFault>;
     const std::filesystem::path path = ScriptPath();
     const auto target = SaveTargetOf(path);
-    if (!target) return std::string(std::strerror(errno));
+    if (!target) {
+        const int error = errno;
+        return Problem{std::strerror(error), SaveFaultOfError(error)};
+    }
     std::error_code ec;
     const auto type = std::filesystem::status(*target, ec).type();
-    if (type == std::filesystem::file_type::directory) return std::string("it is a folder, not a file");
+    if (type == std::filesystem::file_type::directory)
+        return Problem{"it is a folder, not a file", AccountsSaveFault::FolderInPlace};
     // Named whole: "." or a relative data folder says nothing in a log.
     const std::filesystem::path parent = target->parent_path();
     std::filesystem::path folder = std::filesystem::absolute(parent.empty() ? "." : parent, ec).lexically_normal();
     if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
-    if (!std::filesystem::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return "the folder " + folder.string() + " cannot be written (" + std::strerror(errno) + ")";
+    if (!std::filesystem::is_directory(folder, ec))
+        return Problem{"the folder " + folder.string() + " does not exist", AccountsSaveFault::NoFolder};
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        return Problem{"the folder " + folder.string() + " cannot be written (" + std::strerror(error) + ")",
+                       SaveFaultOfError(error)};
+    }
     return std::nullopt;
+}
+
+AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
+    if (const auto problem = SaveProblemAndFault()) return problem->second;
+    AccountsSaveFault last = LastSaveFault();
+    // A fault the check would see and no longer finds is mended: the next save writes the
+    // whole configuration. A full disk or another failed write it cannot see holds until a
+    // save succeeds.
+    switch (last) {
+    case AccountsSaveFault::NotWritable:
+    case AccountsSaveFault::ReadOnlyFileSystem:
+    case AccountsSaveFault::FolderInPlace:
+    case AccountsSaveFault::NoFolder:
+        if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
+        return last;  // a save failed again meanwhile
+    default: return last;
+    }
 }
 
 CSiltaServerConfiguration::CSiltaServerConfiguration(std::filesystem::path dataFolder)
@@ -93,7 +125,16 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     const auto dangling = DanglingLinkText(path);
-    if (status.type() == std::filesystem::file_type::not_found && !dangling) return ScriptLoadResult::kMissing;
+    if (status.type() == std::filesystem::file_type::not_found && !dangling) {
+        std::u16string started;
+        {
+            CSiltaNetworkLock lock(network_);
+            WriteServerConfigurationScript(network_, started);
+        }
+        std::scoped_lock save(saveLock_);
+        startedWithoutFile_ = std::move(started);
+        return ScriptLoadResult::kMissing;
+    }
     if (status.type() == std::filesystem::file_type::directory) {
         LogError("The configuration script " + ShownSavePath(path) +
                  " is a folder, not a file: the configuration starts empty, and no change to it can be saved "
@@ -180,6 +221,8 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     if (generation < writtenGeneration_) return true;  // a newer text is on disk already
     if (!WriteScriptTextFile(path, text)) {
         const int error = errno;
+        // No file at start and nothing changed since: the stop loses nothing.
+        if (cause == ScriptSaveCause::kProgramStop && !fileText_ && startedWithoutFile_ == text) return true;
         const AccountsSaveFault fault = SaveFaultOfError(error);
         // The first failure says what it costs; later ones only that it goes on.
         const bool first = lastSaveFault_.exchange(fault) == AccountsSaveFault::None;

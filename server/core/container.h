@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -90,7 +91,8 @@ public:
     // a failed save leaves the old file as it was. False when it failed, or when a
     // routine save was held back because the file on disk could not be read at load
     // and the configuration is still what that load left. Any successful save ends
-    // that guard.
+    // that guard. A program stop that cannot write the first file, where none was at
+    // start and nothing changed since, loses nothing: true, and nothing is said.
     [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
     // True while an unreadable file on disk is being kept from routine saves.
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
@@ -101,8 +103,15 @@ public:
     // Why no save could replace Silta.tqs now (a folder in its place, a folder that
     // cannot be written, a link to a missing folder); none when one could.
     std::optional<std::string> SaveProblem() const;
+    // Why a change made now would not be kept past the server's stop: what stands in the
+    // way of any save now (SaveProblem), else the last save's fault where no check can see
+    // it (a full disk, a failed write); None when a save can succeed. A remembered fault
+    // the check finds mended is forgotten. What a console going online is told.
+    AccountsSaveFault KeepFault();
 
 private:
+    std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;
+
     CSiltaNetwork network_;
     std::filesystem::path folder_;
     uint64_t textGeneration_ = 0;     // under the network lock: texts taken so far
@@ -113,6 +122,8 @@ private:
     // Under saveLock_: the configuration the file was last loaded or saved with (the kept
     // one while an unreadable file is kept); none before either.
     std::optional<std::u16string> fileText_;
+    // Under saveLock_: the configuration when a load found no file.
+    std::optional<std::u16string> startedWithoutFile_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
 };
 

@@ -12,4 +12,14 @@ void ILogSender::SendLog(const CSiltaLogMessage& message) const {
     if (ILogReceiver* receiver = GetLogReceiver()) receiver->Receive(message);
 }
 
+void ILogSender::SendLogLines(std::u16string_view text, std::u16string_view caption, int32_t popUp) const {
+    while (!text.empty()) {
+        const size_t end = text.find(u'\n');
+        const std::u16string_view line = text.substr(0, end);
+        if (!line.empty()) SendLog(std::u16string(line), caption, popUp);
+        if (end == std::u16string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
 }  // namespace silta

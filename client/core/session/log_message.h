@@ -42,6 +42,9 @@ protected:
     // Sends to the receiver; dropped when none is set.
     void SendLog(std::u16string text, std::u16string_view caption, int32_t popUp) const;
     void SendLog(const CSiltaLogMessage& message) const;
+    // A text of several lines as one entry a line (a row of the log shows one line);
+    // empty lines are left out.
+    void SendLogLines(std::u16string_view text, std::u16string_view caption, int32_t popUp) const;
 
 private:
     std::atomic<ILogReceiver*> receiver_{nullptr};

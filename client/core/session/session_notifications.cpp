@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "client/core/connection/status_report.h"
 #include "client/core/connection/status_report_names.h"
 #include "client/core/session/session_online.h"
 #include "model/protocol/command_codes.h"
@@ -14,6 +15,8 @@
 #include "model/protocol/session_messages.h"
 #include "model/text/script_format.h"
 #include "model/traits/device_type_names.h"
+#include "model/traits/error_message.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 
@@ -85,9 +88,16 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
     if (!body.ReadByte(code)) return false;
     switch (CommandCode(code)) {
     case CommandCode::SetModeOffline:
-        // The body repeats request 3's status, which says nothing more here.
+        // Request 3's reply: a stop that could not keep the configuration says so.
+        if (!ProcessCopiedReply(body)) return false;
         PostMessage(PostMessageId::OnlineModeEnded, GetStructureChanged(), 0);
         return true;
+    // The server tells a console going online, and every online one after a change or a
+    // stop, what it cannot keep (status 43), in the reply of the request that found it.
+    case CommandCode::SetModeOnline:
+    case CommandCode::NetworkWrite:
+    case CommandCode::NetworkWriteAll:
+    case CommandCode::SetServerOffline: return ProcessCopiedReply(body);
     case CommandCode::NetworkUpdate: return ProcessUpdate(body);
     case CommandCode::LostConnectionEvent: return ProcessLostClient(body);
     case CommandCode::EmulationModeSetupOnlineWrite: return ProcessEmulationMode(body);
@@ -206,6 +216,30 @@ bool CSiltaSSessionOnline::ProcessLostClient(CSiltaDataBuffer& body) {
                              uint32_t(lost.address[2]) << 16 | uint32_t(lost.address[3]) << 24;
     CSiltaNetworkLock lock(*network_);
     ReportLostClient(lost.userName, address);
+    return true;
+}
+
+bool CSiltaSSessionOnline::ProcessCopiedReply(CSiltaDataBuffer& body) {
+    uint8_t status = 0;
+    if (!body.ReadByte(status)) return false;
+    if (status == 0) return true;
+    RequestReportData data;
+    RequestStatusReport report;
+    (void)ReportRequestFailure(status, body, nullptr, data, report);
+    const std::u16string_view caption = report.style == kStyleError     ? kLogError
+                                        : report.style == kStyleWarning ? kLogWarning
+                                                                        : kLogInfo;
+    // A row of the log shows one line: each line is an entry, and a change the server
+    // cannot keep says so first, what the change answered behind it.
+    std::u16string_view text = report.text;
+    std::u16string reordered;
+    const std::u16string_view warning = GetErrorMessage(uint8_t(ServerStatus::ConfigurationNotSaved));
+    if (const size_t at = text.find(warning); status == uint8_t(ServerStatus::ConfigurationNotSaved) &&
+                                              at != std::u16string_view::npos && at > 0) {
+        reordered.append(text.substr(at)).append(u"\n").append(text.substr(0, at));
+        text = reordered;
+    }
+    SendLogLines(text, caption, 1);
     return true;
 }
 

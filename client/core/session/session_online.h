@@ -88,6 +88,9 @@ private:
     bool ProcessFullNetwork(CSiltaDataBuffer& body);
     bool ProcessLostClient(CSiltaDataBuffer& body);
     bool ProcessEmulationMode(CSiltaDataBuffer& body);
+    // A request's reply the server copies to the online consoles: a failure is logged
+    // with the text its requester is shown.
+    bool ProcessCopiedReply(CSiltaDataBuffer& body);
     template <class Message, class Apply>
     bool ProcessEcho(CSiltaDataBuffer& body, PostMessageId post, EditedValue what, Apply apply);
     // Runs `read` (a state form or a whole network) through the record of edits, under

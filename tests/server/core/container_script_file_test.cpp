@@ -485,23 +485,29 @@ TEST_F(ContainerScriptFile, TheSaveCheckNamesTheFolderWhole) {
 }
 
 // The save as the server program ends: a configuration that is what the file was loaded
-// or last saved with is not written (a read-only folder or a full disk says nothing);
-// a changed one that cannot be written is said lost, with no client left to tell.
+// or last saved with, or the one a start without a file began with, is not written or
+// its failed write says nothing (a read-only folder or a full disk); a changed one that
+// cannot be written is said lost, with no client left to tell.
 TEST_F(ContainerScriptFile, AProgramStopSavesOnlyAChangedConfiguration) {
     using test::SaveFault;
+    enum class Start { kLoaded, kSaved, kNoFile };
     const struct {
         const char* what;
-        bool loaded;  // from a file, or saved once
-    } starts[] = {{"loaded", true}, {"saved", false}};
+        Start how;
+    } starts[] = {{"loaded", Start::kLoaded}, {"saved", Start::kSaved}, {"no file at start", Start::kNoFile}};
     for (const auto& start : starts) {
         for (const SaveFault fault : {SaveFault::ReadOnlyFolder, SaveFault::FullDisk}) {
             for (const bool change : {false, true}) {
                 SCOPED_TRACE(std::string(start.what) + ", " + std::string(test::SaveFaultName(fault)) +
                              (change ? ", changed" : ", unchanged"));
-                WriteBytes(ScriptPath(), Utf16Le(GoodScript()));
+                std::error_code gone;
+                fs::remove(ScriptPath(), gone);
+                if (start.how != Start::kNoFile) WriteBytes(ScriptPath(), Utf16Le(GoodScript()));
                 CSiltaServerConfiguration config(dir_);
-                if (start.loaded) {
+                if (start.how == Start::kLoaded) {
                     ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+                } else if (start.how == Start::kNoFile) {
+                    ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kMissing) << log_;
                 } else {
                     config.Network().name = u"Saved";
                     ASSERT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
@@ -547,6 +553,42 @@ TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced)
     EXPECT_EQ(config.SaveProblem(), std::nullopt);
     EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
     EXPECT_EQ(config.LastSaveFault(), AccountsSaveFault::None);
+}
+
+// What a console going online is told is true at that moment: a fault the save check sees
+// is forgotten once the check no longer finds it, though no save has succeeded since; a
+// full disk, which no check sees, holds until a save succeeds.
+TEST_F(ContainerScriptFile, WhatCannotBeKeptIsCheckedAgainAtEveryAsk) {
+    const struct {
+        const char* what;
+        AccountsSaveFault fault;
+        AccountsSaveFault mended;  // what the ask says after the mend, before a save
+    } rows[] = {
+        {"a folder in Silta.tqs's place, moved away", AccountsSaveFault::FolderInPlace, AccountsSaveFault::None},
+        {"a full disk, room again", AccountsSaveFault::DiskFull, AccountsSaveFault::DiskFull},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::error_code gone;
+        fs::remove_all(ScriptPath(), gone);
+        CSiltaServerConfiguration config(dir_);
+        config.Network().name = u"Typed";
+        if (row.fault == AccountsSaveFault::FolderInPlace) {
+            fs::create_directory(ScriptPath());
+            EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
+        } else {
+            test::ScopedFullDisk full;
+            ASSERT_TRUE(full.Ok());
+            EXPECT_FALSE(config.SaveScript(ScriptSaveCause::kChanged));
+        }
+        EXPECT_EQ(config.LastSaveFault(), row.fault);
+        EXPECT_EQ(config.KeepFault(), row.fault);
+        fs::remove_all(ScriptPath(), gone);
+        EXPECT_EQ(config.KeepFault(), row.mended);
+        EXPECT_EQ(config.KeepFault(), row.mended) << "asked again";
+        EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+        EXPECT_EQ(config.KeepFault(), AccountsSaveFault::None);
+    }
 }
 
 }  // namespace

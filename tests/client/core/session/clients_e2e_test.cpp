@@ -17,15 +17,19 @@
 
 #include "client/core/document/document_commands.h"
 #include "client/core/document/document_commands_ids.h"
+#include "client/core/connection/commands_server.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/session/log_receiver.h"
 #include "client/core/runner/runner.h"
+#include "client/core/runner/runner_mode.h"
 #include "client/core/session/session_online.h"
+#include "model/traits/error_message.h"
 #include "platform/post_queue.h"
 #include "script/commands/write_emulation_mode_command.h"
 #include "tests/client/core/session/e2e_client.h"
 #include "tests/support/server_process.h"
 #include "tests/support/sim_rings.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 namespace {
@@ -312,6 +316,159 @@ TEST(DeviceSettingsEndToEnd, ClientsHoldWhatTheDevicesHoldAndAnUnchangedSendKeep
             }
         }
         for (Client* client : {&a, &b}) EXPECT_TRUE(client->session.Stop());
+    }
+}
+
+// Started where Silta.tqs cannot be saved (a folder in its place), the server says what it
+// cannot keep to every console as the one that asked is answered (status 43): to each
+// going online before any edit's echo, and to every online one after a Send, a Send All,
+// a stop by 35 or by 3. A stop while offline saved nothing and says nothing, though a Send
+// before it could not be kept. The steps walk each request that changes what is saved
+// and each moment the server learns it, on the console that asked and on the other.
+TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
+    const fs::path script = ring.DataFolder() / "Silta.tqs";
+    ring.Restart([&] {
+        fs::remove_all(script);
+        fs::create_directory(script);
+    });
+    // The program's stop then saves, however the test ends.
+    struct FolderAway {
+        fs::path script;
+        ~FolderAway() {
+            std::error_code ignored;
+            fs::remove(script, ignored);
+        }
+    } away{script};
+    ASSERT_NE(ring.Port(), 0);
+    for (Client* client : {&a, &b}) client->server.SetAddress(u"127.0.0.1", ring.Port());
+    const std::u16string notKept(GetErrorMessage(43));
+    const auto says = [&](std::u16string_view text) { return text.find(notKept) != std::u16string_view::npos; };
+    const std::u16string kFolder = u"A folder stands in the place of the configuration script Silta.tqs.";
+
+    // The lines each console logged by the end of a step. A step whose server is online
+    // ends when a gain the first console sets comes back to each: every frame sent before
+    // it has been taken. Offline, no edit goes out: the step waits itself for the frame
+    // that follows what it must be told (the update after a stop or a Send, the end of
+    // online mode).
+    int8_t gain = 0;
+    const auto toldBy = [&](const std::vector<Client*>& consoles, bool echoes) {
+        std::vector<int> told;
+        const int8_t value = ++gain;
+        if (echoes) {
+            consoles.front()->Edit([&](CSiltaNetwork& n) {
+                n.GetDevice(kLineIn)->SetGain(0, value);
+                n.GetDevice(kLineIn)->SetFlags(0, kChannelFlagGainPad);
+            });
+        }
+        for (Client* client : consoles) {
+            if (echoes) {
+                EXPECT_TRUE(client->WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0})) << ring.Stderr();
+            }
+            // A row of the log shows one line: the warning's lines are entries of their
+            // own, the first says what cannot be kept, then why.
+            int lines = 0;
+            const std::vector<CSiltaLogMessage> logged = client->log.TakeAll();
+            for (size_t i = 0; i < logged.size(); ++i) {
+                EXPECT_EQ(logged[i].text.find(u'\n'), std::u16string::npos) << Narrow(logged[i].text);
+                if (logged[i].text != u"The server could not save its configuration.") continue;
+                ++lines;
+                EXPECT_LT(i + 2, logged.size());
+                if (i + 2 >= logged.size()) break;
+                EXPECT_EQ(logged[i + 1].text, u"The server holds the change only until it stops.");
+                EXPECT_EQ(logged[i + 2].text, kFolder);
+                for (size_t k = i; k < i + 3; ++k) {
+                    EXPECT_EQ(logged[k].caption, kLogWarning);
+                    EXPECT_EQ(logged[k].popUp, 1);
+                }
+            }
+            told.push_back(lines);
+        }
+        return told;
+    };
+    const auto serverOnline = [](bool online) {
+        return [online](CSiltaNetwork& n) { return (n.online != 0) == online; };
+    };
+    const auto onlineModeEnded = [](const PostedMessage& m) { return m.id == PostMessageId::OnlineModeEnded; };
+    const auto stopAll = [&] {
+        CSiltaSCommandSetModeOffline::CIn in;
+        SetProcessRequestRunner(&a.runner());
+        (void)in.Run({}, kRunnerOrdinary);
+        SetProcessRequestRunner(nullptr);
+        EXPECT_TRUE(WaitForPost(b.posts, onlineModeEnded));
+    };
+
+    const struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool askerTold;                 // A, which asked, is answered 43
+        std::vector<Client*> consoles;  // online after the step, in the order of `told`
+        bool echoes;                    // the server online: an edit comes back
+        std::vector<int> told;          // lines each logs
+    } steps[] = {
+        {"B goes online in workstation mode (50, then 2)", [&] { GoOnlineAsWorkstation(b); }, false, {&b}, true, {1}},
+        {"A goes online with a log-in (2)", [&] { GoOnlineWithLogIn(a); }, false, {&a, &b}, true, {1, 0}},
+        {"A renames a channel (36)",
+         [&] {
+             a.Edit([](CSiltaNetwork& n) {
+                 n.GetDevice(kLineIn)->SetName(2, u"Vocal");
+                 n.GetDevice(kLineIn)->SetFlags(2, kChannelFlagName);
+             });
+             EXPECT_TRUE(b.WaitFor({PostMessageId::ChannelNameChanged, kLineIn, 2}));
+         },
+         false, {&a, &b}, true, {0, 0}},
+        {"A sends (7)", [&] { RunCommand(a, &CSiltaDocumentCommands::OnSend); }, true, {&a, &b}, true, {1, 1}},
+        {"A sends all (40)", [&] { RunCommand(a, &CSiltaDocumentCommands::OnSendAll); }, true, {&a, &b}, true, {1, 1}},
+        {"A stops the server (35)",
+         [&] {
+             RunCommand(a, &CSiltaDocumentCommands::OnServerOnline);
+             for (Client* client : {&a, &b}) EXPECT_TRUE(client->WaitUntil(serverOnline(false)));
+         },
+         true, {&a, &b}, false, {1, 1}},
+        {"A starts the server (34)",
+         [&] {
+             RunCommand(a, &CSiltaDocumentCommands::OnServerOnline);
+             for (Client* client : {&a, &b}) EXPECT_TRUE(client->WaitUntil(serverOnline(true)));
+         },
+         false, {&a, &b}, true, {0, 0}},
+        {"A ends the online mode of all (3)", stopAll, true, {&b}, false, {1}},
+        {"A sends while the server is offline (7, 32)",
+         [&] {
+             RunCommand(a, &CSiltaDocumentCommands::OnSend);
+             EXPECT_TRUE(b.WaitFor({PostMessageId::NetworkChanged, 1, 0}));
+         },
+         true, {&b}, false, {1}},
+        {"A ends the online mode again, the server offline (3)", stopAll, false, {&b}, false, {0}},
+        {"B goes online again (50, then 2)",
+         [&] {
+             EXPECT_TRUE(b.session.Stop());
+             b.docHost.modified = false;  // saved: going online asks nothing
+             GoOnlineAsWorkstation(b);
+         },
+         false, {&b}, true, {1}},
+        // What a console is told is true at its join: a folder moved away is no fault any
+        // more, though no save has succeeded since.
+        {"the folder is moved away, A goes online (2)",
+         [&] {
+             fs::remove(script);
+             EXPECT_TRUE(a.session.Stop());
+             a.docHost.modified = false;
+             GoOnlineWithLogIn(a);
+         },
+         false, {&a, &b}, true, {0, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (Client* client : {&a, &b}) client->posts.Drain();
+        const size_t shown = a.ui.messages.size();
+        step.act();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(a.ui.messages.size(), shown + (step.askerTold ? 1 : 0));
+        if (step.askerTold && a.ui.messages.size() > shown) {
+            EXPECT_TRUE(says(a.ui.messages.back().text)) << Narrow(a.ui.messages.back().text);
+            EXPECT_NE(a.ui.messages.back().text.find(notKept + u"\n" + kFolder), std::u16string::npos);
+            EXPECT_EQ(a.ui.messages.back().style, 48u);
+        }
+        EXPECT_EQ(toldBy(step.consoles, step.echoes), step.told);
     }
 }
 

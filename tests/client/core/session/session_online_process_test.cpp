@@ -318,6 +318,15 @@ TEST(SessionProcess, AFullNetworkReplacesTheModelOnlyWhenItReadsWhole) {
 }
 
 TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
+    const std::u16string kNotSaved = u"The server could not save its configuration.";
+    const std::u16string kHeld = u"The server holds the change only until it stops.";
+    const std::u16string kDiskFull = u"The disk of the server's data folder is full.";
+    const std::u16string kFolder = u"A folder stands in the place of the configuration script Silta.tqs.";
+    const auto Warnings = [](std::vector<std::u16string> lines) {
+        std::vector<CSiltaLogMessage> logged;
+        for (std::u16string& line : lines) logged.push_back({std::move(line), u"Warning", 1});
+        return logged;
+    };
     CSiltaEmulationModeSetup setup;
     setup.brand = 2;
     setup.channelGroup = 1;
@@ -333,6 +342,17 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         {"an emulation write for an empty slot", Body(55, EmulationModeSetupOnlineWriteMessage{kEmptySlot, setup}),
          {{u"Device is not available for processing device emulation mode setup.", u"Error", 1}}},
         {"an emulation echo", Body(55, EmulationModeSetupOnlineWriteMessage{kMicSlot, setup}), {}},
+        // A reply the server copies to the online consoles: a failure is said as its asker is
+        // told, a line an entry (a row shows one line), what cannot be kept first.
+        {"a stop by 3 that could not save", {3, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
+        {"a stop by 3 that failed", {3, 20}, {{std::u16string(GetErrorMessage(20)), u"Error", 1}}},
+        {"a stop by 35 that could not save", {35, 43, 7, 0}, Warnings({kNotSaved, kHeld, kFolder})},
+        {"going online where nothing is kept", {2, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
+        {"a Send offline that could not be saved", {7, 43, 4, 32},
+         Warnings({kNotSaved, kHeld, kDiskFull, u"Server is found offline. Only server configuration was updated."})},
+        {"a Send All that could not be saved", {40, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
+        {"a copy cut short", {35, 43}, {{std::u16string(GetErrorMessage(26)), u"Error", 1}}},
+        {"a stop by 35 that saved", {35, 0}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -344,7 +364,7 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
         ASSERT_TRUE(post);
         EXPECT_EQ(post->id, PostMessageId::OnlineModeEnded);
         EXPECT_EQ(s.log.TakeAll(), row.logged);
-        if (row.logged.empty()) {
+        if (row.body.front() == 55 && row.logged.empty()) {
             CSiltaNetworkLock lock(s.network);
             EXPECT_FALSE(EmulationModeSetupDiffers(s.Device(kMicSlot).emulation, setup));
         }

@@ -25,6 +25,7 @@
 #include "client/widgets/list_control.h"
 #include "platform/post_target.h"
 #include "platform/settings_store.h"
+#include "tests/client/core/session/session_online_fixture.h"
 #include "tests/support_gui/prompt_fake.h"
 
 namespace silta {
@@ -366,6 +367,41 @@ TEST_F(LogWindow, TheLastRowIsScrolledIntoView) {
     const QRect viewport = log.List().viewport()->rect();
     EXPECT_TRUE(viewport.intersects(log.List().visualItemRect(log.List().topLevelItem(99))));
     EXPECT_FALSE(viewport.intersects(log.List().visualItemRect(log.List().topLevelItem(0))));
+}
+
+// A row shows one line of its text: what the server copies to an online console that it
+// cannot keep shows that first, a line a row, through the real session.
+TEST_F(LogWindow, WhatTheServerCannotKeepShowsFirstALineARow) {
+    const QString kNotSaved = "The server could not save its configuration.";
+    const QString kHeld = "The server holds the change only until it stops.";
+    const QString kFolder = "A folder stands in the place of the configuration script Silta.tqs.";
+    const QString kDiskFull = "The disk of the server's data folder is full.";
+    const struct {
+        const char* what;
+        std::vector<uint8_t> body;
+        QStringList rows;
+    } cases[] = {
+        {"a Send offline (7, 32)", {7, 43, 4, 32},
+         {kNotSaved, kHeld, kDiskFull, "Server is found offline. Only server configuration was updated."}},
+        {"a stop by 35", {35, 43, 7, 0}, {kNotSaved, kHeld, kFolder}},
+        {"a console going online (2)", {2, 43, 7, 0}, {kNotSaved, kHeld, kFolder}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        test::OnlineSession s;
+        s.session.SetLogReceiver(&log);
+        ASSERT_TRUE(s.peer.Push(c.body));
+        // Notifications are handled in order: once this one's post came, the copy is logged.
+        const auto post = s.Deliver({3, 0});
+        ASSERT_TRUE(post);
+        log.Flush();
+        ASSERT_EQ(log.List().RowCount(), c.rows.size());
+        for (int row = 0; row < int(c.rows.size()); ++row) {
+            EXPECT_EQ(log.List().RowText(row, 0), "Warning");
+            EXPECT_EQ(log.List().RowText(row, 2), c.rows[row]);
+        }
+    }
 }
 
 TEST(LogWindowPosts, WithoutATargetOfItsOwnTheMainWindowIsTold) {
