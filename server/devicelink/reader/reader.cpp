@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/settings/system_setup.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
+
+void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& device, const ScanParameters& p) {
+    if (p.skipMap || p.skipSettings) return;  // the record does not say what it holds
+    const CSiltaGlobalSetup& ring = network.globalSetup;
+    const bool other =
+        device.globalSetup.inputMap != ring.inputMap || SystemSetupDiffers(device.globalSetup.system, ring.system);
+    if (!other) {
+        device.globalSetupWaiting = 0;
+        return;
+    }
+    // A write gave the ring another setup while the device was scanned (a join scan
+    // writes the map the tick began with): the device is online with the one it holds,
+    // and the session's writer gives it the ring's.
+    device.globalSetup.system = WithRingSystemSetup(device.globalSetup.system, ring.system);
+    device.globalSetup.inputMap = ring.inputMap;
+    device.globalSetupWaiting = 1;
+}
 
 void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
     device.onlineFlag = 1;
@@ -42,6 +60,7 @@ bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRe
     CSiltaDevice& device = *network.GetDevice(id);
     ApplyScanRecord(device, record, p);
     if (held) KeepWaitingChangesOfSameKind(device, id, waiting);
+    KeepRingSetupWaitingIfOther(network, device, p);
     return true;
 }
 

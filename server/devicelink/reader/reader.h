@@ -39,6 +39,12 @@ public:
 // holds the network lock.
 void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
 
+// A device taken from a scan record whose system setup or input map is not the ring's
+// (the configuration's): the ring's waits for it, which the session's writer sends; one
+// that holds the ring's no longer waits. Nothing when the scan skipped either step. The
+// caller holds the network lock.
+void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& device, const ScanParameters& p);
+
 // Creates or retypes the slot for the record's type and takes the record into it; what
 // was pending for a channel that is no longer of the same kind is dropped, and the log
 // says what (pending_changes.h). The caller holds the network lock; false when the

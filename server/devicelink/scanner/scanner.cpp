@@ -49,6 +49,20 @@ void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSilt
     if (!WriteNetworkScanState(*reply, state)) reply->CutBackToStatus();
 }
 
+bool IsSecondCardOfPair(const CSiltaNetworkScanState& state) {
+    if (state.pcDeviceId >= CSiltaNetworkScanState::kIdCount) return false;
+    const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
+    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
+}
+
+bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id) {
+    if (!scanner.ScanDevice(p, id)) return false;
+    // One rule for a device's type, whichever scan reads it: a whole scan maps them all.
+    CSiltaDeviceScanRecord& record = p.state->records[id];
+    if (IsSecondCardOfPair(*p.state)) record.typeCode = SecondCardTypeFromFirst(record.typeCode);
+    return true;
+}
+
 uint8_t LinkStateFromMasks(const CSiltaNetworkScanState& state, uint8_t id, DeviceTypeCode type) {
     if (IsLinkOnlyType(type)) return 1;
     if (id >= CSiltaNetworkScanState::kIdCount) return 0;
@@ -75,8 +89,7 @@ bool CSiltaNetworkScanner::Scan(ScanParameters& p, CSiltaNetworkScanner& strateg
         consistent = IsScanRecordConsistent(state.records[id]) && consistent;
     }
 
-    const CSiltaDeviceScanRecord& pcRecord = state.records[pc];
-    if (IsCardSatelliteType(pcRecord.typeCode) && HasEmptySecondPort(pcRecord)) {
+    if (IsSecondCardOfPair(state)) {
         for (CSiltaDeviceScanRecord& record : state.records) {
             if (record.present) record.typeCode = SecondCardTypeFromFirst(record.typeCode);
         }

@@ -90,9 +90,29 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
 void CSiltaPSessionOnline::ClearWrittenGlobalSetups(const ScanParameters& p) {
     if (!p.globalSetupWritten || !p.configuration) return;
     CSiltaNetworkLock lock(*p.configuration);
-    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
-        if (CSiltaDevice* d = p.configuration->GetDevice(id); d && (p.globalSetupWritten >> id & 1))
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (!d || !(p.globalSetupWritten >> id & 1)) continue;
+        const CSiltaGlobalSetup& written = p.state->records[id].globalSetup;
+        if (d->globalSetup.inputMap == written.inputMap && !SystemSetupDiffers(d->globalSetup.system, written.system))
             d->globalSetupWaiting = 0;
+    }
+}
+
+void CSiltaPSessionOnline::TakeRingSetupNow(ScanParameters& p) {
+    if (!p.configuration) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    if (p.inputMapToWrite) {
+        joinMap_ = p.configuration->globalSetup.inputMap;
+        p.inputMapToWrite = &joinMap_;
+    }
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (d && d->globalSetupWaiting)
+            p.globalSetupWaiting[id] = d->globalSetup;
+        else
+            p.globalSetupWaiting[id].reset();
+    }
 }
 
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
@@ -354,7 +374,8 @@ bool CSiltaPSessionOnline::RescanPcDevice(ScanParameters& scan) {
     bool scanned = false;
     {
         std::lock_guard transfer(holder_.TransferLock());
-        scanned = ScanDevice(scan, pc);
+        TakeRingSetupNow(scan);
+        scanned = ScanOneDevice(*this, scan, pc);
     }
     if (!scanned || !IsScanRecordConsistent(scan.state->records[pc])) return false;
     return BringDeviceOnline(scan, pc);
