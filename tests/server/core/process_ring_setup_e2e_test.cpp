@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/protocol/server_frame.h"
+#include "server/devicelink/writer/network_copy.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/server_process_reads.h"
 #include "tests/support/server_process.h"
@@ -47,6 +48,8 @@ enum class Situation {
     // Back while the write runs: the poll tick that finds it began before the write and
     // reads the ring status (held back by the ring) while the write changes the map.
     ReturnsDuringTheWrite,
+    // On the ring, left out of the plan that the workstation's write forces.
+    LeftOutOfAForcedPlan,
 };
 constexpr Write kWrites[] = {Write::SendMap,     Write::SendAllMap,     Write::SendAllSetupOnly,
                              Write::SendTaskMap, Write::SendAllTaskMap, Write::SendAllTaskSetupOnly};
@@ -57,7 +60,7 @@ bool ChangesMap(Write w) { return w != Write::SendAllSetupOnly && w != Write::Se
 constexpr Situation kSituations[] = {Situation::OnRing,        Situation::ReturnsWhileOnline,
                                      Situation::ReturnsWhileStopped, Situation::ReturnsBeforeWorkstationSendAll,
                                      Situation::FailsOneWrite, Situation::KeptOfflineOnRing,
-                                     Situation::ReturnsDuringTheWrite};
+                                     Situation::ReturnsDuringTheWrite, Situation::LeftOutOfAForcedPlan};
 constexpr uint8_t kSubjects[] = {kSatelliteIndex, kNodeIndex, kPcIndex};
 
 struct RingSetupCase {
@@ -71,7 +74,8 @@ std::string CaseName(const RingSetupCase& c) {
                                          "SendTaskMap", "SendAllTaskMap", "SendAllTaskSetupOnly"};
     static const char* const situations[] = {"OnRing",        "ReturnsWhileOnline",
                                              "ReturnsWhileStopped", "ReturnsBeforeWorkstationSendAll",
-                                             "FailsOneWrite", "KeptOfflineOnRing", "ReturnsDuringTheWrite"};
+                                             "FailsOneWrite", "KeptOfflineOnRing", "ReturnsDuringTheWrite",
+                                             "LeftOutOfAForcedPlan"};
     return std::string(writes[int(c.write)]) + "_" + situations[int(c.situation)] + "_Type" +
            std::to_string(kTypes[c.subject]);
 }
@@ -81,15 +85,20 @@ void PrintTo(const RingSetupCase& c, std::ostream* os) { *os << CaseName(c); }
 // Every write with every situation of every device that can be in it: the PC device is
 // never off the ring (the port would be silent). A workstation write scans the ring
 // itself: a device off it, or one that fails a write, makes it a failure (status 2, 34
-// or 9), so it is taken on a whole ring.
+// or 9), so it is taken on a whole ring, with a plan that holds every device or, forced,
+// one that lacks a device.
 std::vector<RingSetupCase> AllCases() {
     std::vector<RingSetupCase> cases;
     for (const Write w : kWrites)
         for (const Situation s : kSituations)
             for (const uint8_t subject : kSubjects) {
-                const bool offTheRing = s != Situation::OnRing && s != Situation::FailsOneWrite;
+                const bool offTheRing =
+                    s != Situation::OnRing && s != Situation::FailsOneWrite && s != Situation::LeftOutOfAForcedPlan;
                 if (subject == kPcIndex && offTheRing) continue;
-                if (IsTask(w) && s != Situation::OnRing) continue;
+                // The workstation's writes are forced past a plan that lacks a device; the
+                // others are not forced.
+                if (IsTask(w) && s != Situation::OnRing && s != Situation::LeftOutOfAForcedPlan) continue;
+                if (!IsTask(w) && s == Situation::LeftOutOfAForcedPlan) continue;
                 // The ring joins while the write runs only where the write changes the map.
                 if (s == Situation::ReturnsDuringTheWrite && !ChangesMap(w)) continue;
                 // On the ring, every device is in the situation in every case.
@@ -122,7 +131,8 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
     const RingSetupCase c = GetParam();
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
-    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite;
+    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite &&
+                            c.situation != Situation::LeftOutOfAForcedPlan;
     const bool returnsStopped = c.situation == Situation::ReturnsWhileStopped ||
                                 c.situation == Situation::ReturnsBeforeWorkstationSendAll;
     if (offAtFirst) server.Ring().SetSilent(c.subject, true);
@@ -166,6 +176,16 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
     if (IsTask(c.write)) {
         ASSERT_EQ(Offline(), 0);
     }
+    uint8_t flags = 0;
+    CSiltaNetwork plan;
+    if (c.situation == Situation::LeftOutOfAForcedPlan) {
+        CSiltaNetworkLock lock(network);
+        CSiltaNetworkLock planLock(plan);
+        ASSERT_TRUE(CopyTo(network, plan));
+        (void)plan.SetDevice(kNoDeviceType, c.subject);
+        flags = kFlagForce;
+    }
+    CSiltaNetwork* written = flags ? &plan : &network;
     const uint8_t code = kWriteCodes[int(c.write)];
     if (c.situation == Situation::ReturnsDuringTheWrite) {
         ASSERT_TRUE(ticks.Until([&] { return !AllOnline(); }, kTicks)) << "the device never showed offline";
@@ -190,7 +210,9 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
         write.join();
         ASSERT_EQ(status, 0) << server.Stderr();
     } else {
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(
+                      code, NetworkWriteRequest{Auth(kAdministrator), flags, written}))),
+                  0)
             << server.Stderr();
     }
     // What the server reports now. The workstation's write leaves the server's network as
