@@ -178,14 +178,23 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device) {
     return text;
 }
 
-std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds) {
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds,
+                              bool ringSetupWaits) {
     const bool one = devices == 1;
     const std::string device = one ? "the device" : "the devices";
     const std::string own = one ? "its own values" : "their own values";
+    // A device's own setup never replaces the ring's: the ring is refused until it is written.
+    const std::string setup =
+        ringSetupWaits ? " A device that holds another system setup or input map than the ring's keeps it: while it is "
+                         "on the ring, Server Online answers that the devices' setups differ until one system setup and "
+                         "input map is chosen there for every device, or a console in workstation mode sends the plan "
+                         "with Send All."
+                       : "";
     if (programEnds)
         return "The server program stops with changes not yet written to " + ids +
                ". They are forgotten as the program stops: the saved configuration shows them as set until " + device +
-               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + ".";
+               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + "." +
+               setup;
     return "The server went offline with changes not yet written to " + ids + ". They wait for " + device +
            " and are written when the server is online again and finds " + (one ? "it" : "them") +
            " on the ring. If the server program stops first, they are forgotten: " + device +

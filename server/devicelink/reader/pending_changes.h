@@ -65,8 +65,11 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device);
 
 // The Warning of a stop that leaves changes waiting for `devices` devices, named in `ids`
 // ("ID 2, ID 5"), with `what` waits for each: a stop of the session keeps them waiting
-// for the next start, a stop of the server program forgets them.
-std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds);
+// for the next start, a stop of the server program forgets them. When the ring's system
+// setup and input map wait for one of them, a program stop also says which writes bring
+// the ring back online.
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds,
+                              bool ringSetupWaits = false);
 
 // The values shown for a device whose values came from the configuration script at the
 // server's start (shownFromScript), noted before its first read. After that read, the

@@ -39,7 +39,8 @@ std::string ScanRecordDisagreement(const CSiltaDeviceScanRecord& record, uint8_t
     if (!record.channelGroupAgrees) add("its console channel group is taken by another device");
     if (what.empty()) return what;
     return "ID " + std::to_string(id + 1) + " is on the ring but kept offline: " + what +
-           ". A Send All while the server is offline writes the plan's setup to every device.";
+           ". Server Online from a console offers to write one system setup and input map to every device, and a "
+           "Send All from a console in workstation mode writes the plan's.";
 }
 
 void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSiltaNetworkScanState& state) {

@@ -46,6 +46,7 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
 void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
     std::string ids, what;
     int devices = 0;
+    bool setup = false;
     {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
@@ -54,10 +55,11 @@ void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
             const std::string id = "ID " + std::to_string(slot + 1);
             ids += (ids.empty() ? "" : ", ") + id;
             ++devices;
+            setup = setup || device->globalSetupWaiting;
             what += (what.empty() ? "" : "; ") + id + ": " + DescribeWaitingChanges(*device);
         }
     }
-    if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds));
+    if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds, setup));
 }
 
 }  // namespace
