@@ -83,11 +83,17 @@ struct ShownValues {
         CSiltaChannelSource source;
     };
     bool noted = false;
+    uint8_t source = 0;  // where they came from: CSiltaDevice::kShownFrom*
     std::vector<Channel> channels;
     std::vector<int32_t> videoSources;
 };
 ShownValues NoteShownValues(const CSiltaDevice& device);
 void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues& before);
+
+// The Warning of a Start whose read of the ring replaced the system setup or input map
+// the configuration showed (`shown`) with the ring's (`held`), naming each value both
+// ways; empty when the values the devices share are the same.
+std::string GlobalSetupReplacedText(const CSiltaGlobalSetup& shown, const CSiltaGlobalSetup& held);
 
 // "port 1 input 2 (gain, route, name "Vox")", "MADI 2 output 5 (route)": a channel as
 // the user knows it (its place in its card port, MADI stream or group; else `index`, the

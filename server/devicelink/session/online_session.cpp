@@ -148,6 +148,14 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     configuration_.store(params.configuration);
     internalCommunication_ = params.internalCommunication;
 
+    // What the configuration showed, which the read may replace (an empty one showed nothing).
+    CSiltaGlobalSetup shown;
+    bool showed = false;
+    {
+        CSiltaNetworkLock lock(*params.configuration);
+        shown = params.configuration->globalSetup;
+        showed = params.configuration->GetDeviceCount() != 0;
+    }
     ScanParameters scan = ScanParams(params.reply);
     scan.inputMapToWrite = params.inputMapToWrite;
     scan.channelGroups = params.channelGroups;
@@ -158,6 +166,13 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     if (!scanned) {
         (void)StopLocked(nullptr);  // the reply keeps the scan's status
         return false;
+    }
+    if (showed) {
+        // A setup the request chose is written, not replaced: only the rest is compared.
+        CSiltaGlobalSetup held = scan.state->records[scan.state->pcDeviceId].globalSetup;
+        if (params.systemSetupToWrite) held.system = shown.system;
+        if (params.inputMapToWrite) held.inputMap = shown.inputMap;
+        if (const std::string said = GlobalSetupReplacedText(shown, held); !said.empty()) LogWarning(said);
     }
 
     // The first pass sends what was kept waiting for the devices (pending_changes.h).
