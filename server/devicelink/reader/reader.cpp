@@ -64,6 +64,30 @@ bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRe
     return true;
 }
 
+void TakeWaitingGlobalSetups(ScanParameters& p) {
+    if (!p.configuration) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (d && d->globalSetupWaiting)
+            p.globalSetupWaiting[id] = d->globalSetup;
+        else
+            p.globalSetupWaiting[id].reset();
+    }
+}
+
+void ClearWrittenGlobalSetups(const ScanParameters& p) {
+    if (!p.globalSetupWritten || !p.configuration || !p.state) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (!d || !(p.globalSetupWritten >> id & 1)) continue;
+        const CSiltaGlobalSetup& written = p.state->records[id].globalSetup;
+        if (d->globalSetup.inputMap == written.inputMap && !SystemSetupDiffers(d->globalSetup.system, written.system))
+            d->globalSetupWaiting = 0;
+    }
+}
+
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot) {
     // SetDevice empties the slot before it finds that no device has type 255.
     if (network.GetDevice(slot)) (void)network.SetDevice(kNoDeviceType, slot);

@@ -51,6 +51,14 @@ void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& dev
 // device cannot be built.
 bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
 
+// The ring's setup waiting for each device of the configuration (a write it missed)
+// goes into `p`, which a scan then gives the device instead of comparing it. Takes the
+// network lock.
+void TakeWaitingGlobalSetups(ScanParameters& p);
+// The devices the scan gave the ring's setup that waited for them no longer wait, unless
+// a write marked another setup for them since. Takes the network lock.
+void ClearWrittenGlobalSetups(const ScanParameters& p);
+
 // Deletes the device in `slot` (the count goes down); nothing for an empty slot.
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot);
 

@@ -80,41 +80,18 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
     p.holder = &holder_;
     p.configuration = configuration_.load();
     p.absentDevices = kAbsentKeep;
-    if (p.configuration) {
-        CSiltaNetworkLock lock(*p.configuration);
-        for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
-            if (const CSiltaDevice* d = p.configuration->GetDevice(id); d && d->globalSetupWaiting)
-                p.globalSetupWaiting[id] = d->globalSetup;
-    }
+    TakeWaitingGlobalSetups(p);
     return p;
-}
-
-void CSiltaPSessionOnline::ClearWrittenGlobalSetups(const ScanParameters& p) {
-    if (!p.globalSetupWritten || !p.configuration) return;
-    CSiltaNetworkLock lock(*p.configuration);
-    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
-        CSiltaDevice* d = p.configuration->GetDevice(id);
-        if (!d || !(p.globalSetupWritten >> id & 1)) continue;
-        const CSiltaGlobalSetup& written = p.state->records[id].globalSetup;
-        if (d->globalSetup.inputMap == written.inputMap && !SystemSetupDiffers(d->globalSetup.system, written.system))
-            d->globalSetupWaiting = 0;
-    }
 }
 
 void CSiltaPSessionOnline::TakeRingSetupNow(ScanParameters& p) {
     if (!p.configuration) return;
-    CSiltaNetworkLock lock(*p.configuration);
     if (p.inputMapToWrite) {
+        CSiltaNetworkLock lock(*p.configuration);
         joinMap_ = p.configuration->globalSetup.inputMap;
         p.inputMapToWrite = &joinMap_;
     }
-    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
-        const CSiltaDevice* d = p.configuration->GetDevice(id);
-        if (d && d->globalSetupWaiting)
-            p.globalSetupWaiting[id] = d->globalSetup;
-        else
-            p.globalSetupWaiting[id].reset();
-    }
+    TakeWaitingGlobalSetups(p);
 }
 
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {

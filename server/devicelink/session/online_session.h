@@ -159,9 +159,6 @@ private:
     // after a reconnection, is given the network's audio input map instead of being
     // compared with the PC device's (which would keep a device with another map offline).
     ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
-    // The devices the scan gave the ring's global setup that waited for them no longer wait,
-    // unless a write marked another setup for them since.
-    void ClearWrittenGlobalSetups(const ScanParameters& p);
     void TakeRingSetupNow(ScanParameters& p) override;
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});

@@ -327,3 +327,65 @@ TEST(ProcessSecondCardRing, ADeviceThatJoinsKeepsTheTypeTheStartGaveIt) {
 }
 
 }  // namespace silta::test::ring_setup_e2e
+
+namespace silta::test::ring_setup_e2e {
+
+// The ring's setup that waits for a device away (an online Send All it missed) still
+// waits after the server went offline, whatever comes before the device is found again:
+// the workstation's Receive finds it, or an offline Send All gives its slot another type
+// before Server Online finds it. Either answers 0 and the ring holds one setup.
+enum class AfterWait { WorkstationReceive, OfflineSendAllRetypes };
+
+class ProcessRingSetupWaits : public ::testing::TestWithParam<std::tuple<AfterWait, uint8_t>> {};
+
+TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
+    const auto [after, subject] = GetParam();
+    SimulatedServer server{kSatelliteRing};
+    TestClient admin{server.Port()};
+    PollTicks ticks{server.Port()};
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(ticks.Online());
+    ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    server.Ring().SetSilent(subject, true);
+    CSiltaNetwork network;
+    ASSERT_TRUE(ticks.Until([&] {
+        return ReadServerNetwork(server.Port(), network) && network.GetDevice(subject) &&
+               !network.GetDevice(subject)->onlineFlag;
+    }, kTicks));
+    {
+        CSiltaNetworkLock lock(network);
+        network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
+    }
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        << server.Stderr();
+    ASSERT_EQ(AskServerOffline(admin), 0);
+    server.Ring().SetSilent(subject, false);
+    if (after == AfterWait::WorkstationReceive) {
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        EXPECT_EQ(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &network}))),
+                  0)
+            << server.Stderr();
+    } else {
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        {
+            CSiltaNetworkLock lock(network);
+            ASSERT_TRUE(network.SetDevice(kTypes[subject] == 6 ? 5 : 18, subject));
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ProcessRingSetupWaits,
+    ::testing::Combine(::testing::Values(AfterWait::WorkstationReceive, AfterWait::OfflineSendAllRetypes),
+                       ::testing::Values(kSatelliteIndex, kNodeIndex)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == AfterWait::WorkstationReceive ? "WorkstationReceive"
+                                                                                      : "OfflineSendAllRetypes") +
+               "_Type" + std::to_string(kTypes[std::get<1>(info.param)]);
+    });
+
+}  // namespace silta::test::ring_setup_e2e
