@@ -7,7 +7,7 @@ set(silta_test_costs
   server/core/process_failed_write_return_e2e_test 45  # its two cases, a shard each
   server/core/process_failed_write_e2e_test 32
   server/core/process_ring_setup_e2e_test 46
-  server/core/process_ring_setup_random_e2e_test 30  # its shards: four seeds and three
+  server/core/process_ring_setup_random_e2e_test 36  # its shards: five seeds and four
   client/localsettings/forms/write_life_test 36
   client/window/pages/slow_link_names_e2e_test 39
   server/core/process_e2e_test 34

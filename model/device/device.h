@@ -224,8 +224,11 @@ public:
     // The ring's global setup (in globalSetup) waits for the device: a Send All changed it
     // while the device was off the ring. Server only.
     uint8_t globalSetupWaiting = 0;
-    // The channel values are those the configuration script gave at the server's start,
+    // The channel values are those the configuration script gave at the server's start
+    // (kShownFromScript), or a Send while the server was offline (kShownFromOfflineSend),
     // and no read of the device has replaced them yet. Server only.
+    static constexpr uint8_t kShownFromScript = 1;
+    static constexpr uint8_t kShownFromOfflineSend = 2;
     uint8_t shownFromScript = 0;
     std::vector<HealthItem> healthItems;  // display order; empty without health
 

@@ -1,16 +1,61 @@
 #include "server/core/commands_mode.h"
 
+#include <array>
+#include <functional>
+
 #include "server/core/commands_common.h"
 #include "server/core/container.h"
 #include "server/devicelink/session/online_session.h"
+#include "server/devicelink/writer/network_copy.h"
 
 namespace silta {
 namespace {
 
+// The configuration as it was before a start request's network replaced it: a start that
+// fails puts it back, so that the failure status means nothing changed. The devices'
+// values are copied; what only the server marks on them (the ring's setup or values
+// waiting to be written) is noted beside.
+class KeptConfiguration {
+public:
+    explicit KeptConfiguration(CSiltaNetwork& network) : network_(network) {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock keptLock(kept_);
+        (void)CopyTo(network_, kept_);
+        for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+            if (const CSiltaDevice* d = network_.GetDevice(slot))
+                marks_[slot] = {d->typeCode, d->globalSetupWaiting, d->globalSetup, d->dirtyWord};
+    }
+    void Restore() {
+        CSiltaNetworkLock keptLock(kept_);
+        CSiltaNetworkLock lock(network_);
+        (void)CopyTo(kept_, network_);
+        for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+            CSiltaDevice* d = network_.GetDevice(slot);
+            const Marks& m = marks_[slot];
+            if (!d || d->typeCode != m.type) continue;
+            d->globalSetupWaiting = m.waiting;
+            d->globalSetup = m.setup;
+            d->dirtyWord = m.dirty;
+        }
+    }
+
+private:
+    struct Marks {
+        DeviceTypeCode type = kNoDeviceType;
+        uint8_t waiting = 0;
+        CSiltaGlobalSetup setup;
+        uint16_t dirty = 0;
+    };
+    CSiltaNetwork& network_;
+    CSiltaNetwork kept_;
+    std::array<Marks, CSiltaNetwork::kSlotCount> marks_{};
+};
+
 // Starts the session with a start request's answers; sends the reply, and notification 4
-// when the session started. The result is the reply's send.
+// when the session started. A start that fails runs `undo` before its reply goes out. The
+// result is the reply's send.
 bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_t flags, uint8_t absentAnswer,
-                  uint8_t remember, const SessionStartAnswers& answers) {
+                  uint8_t remember, const SessionStartAnswers& answers, const std::function<void()>& undo = {}) {
     CSiltaServerParts& server = context.server;
     CSiltaBufferReport reply(command.code);
     const ChannelGroupTable groups = ChannelGroupsOf(answers.multiEmulation.value_or(0));
@@ -28,6 +73,7 @@ bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_
     bool started = false;
     if (server.session && server.configuration) started = server.session->Start(params);
     else reply.SetStatus(ServerStatus::OnlineStartFailed);  // this server has no device link
+    if (!started && undo) undo();
     const bool answered = command.SendReply(context, reply);
     if (started) {
         {
@@ -119,8 +165,13 @@ bool CSiltaSCommandSetServerOnlineWS::Deny(CommandContext& context) {
 
 bool CSiltaSCommandSetServerOnlineWS::Execute(CommandContext& context) {
     if (context.server.IsOnline()) return ReplyStatus(context, ServerStatus::Success);
-    if (context.server.container) context.server.container->CopyFrom(sent_);
-    return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
+    CSiltaServerParts& server = context.server;
+    if (!server.container || !server.configuration)
+        return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
+    KeptConfiguration kept(*server.configuration);
+    server.container->CopyFrom(sent_);
+    return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers,
+                        [&kept] { kept.Restore(); });
 }
 
 void RegisterModeCommands(CSiltaSCommandProcessor& processor) {

@@ -57,6 +57,14 @@ void TellWhatIsNotKept(const CSiltaServerParts& server, const CSiltaBufferReport
 
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
 
+// The devices an offline Send gave values: the Start's read that replaces one says both.
+void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent) {
+    CSiltaNetworkLock lock(config);
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
+        if (CSiltaDevice* d = config.GetDevice(id); d && sent.GetDevice(id))
+            d->shownFromScript = CSiltaDevice::kShownFromOfflineSend;
+}
+
 // A forced write leaves the refused comparison's scan state behind its status; a write
 // that then succeeded answers its status alone.
 void DropDataOfSuccess(CSiltaBufferReport& reply) {
@@ -81,7 +89,10 @@ bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
         if (written) WakeSessionWriter(server);
     } else {
         written = CSiltaNetworkWriter::MergeIntoConfig(p);
-        if (written) reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
+        if (written) {
+            MarkShownUntilRead(*server.configuration, sent);
+            reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
+        }
     }
     if (written) {
         DropDataOfSuccess(reply);
@@ -110,6 +121,7 @@ bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
         }
     } else {
         server.container->CopyFrom(sent);
+        MarkShownUntilRead(*server.configuration, sent);
         reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
         SaveChangedScript(server, reply);
     }

@@ -185,7 +185,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         // Shown as set until each device's first read says what it holds.
         CSiltaNetworkLock lock(network_);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
-            if (CSiltaDevice* device = network_.GetDevice(slot)) device->shownFromScript = 1;
+            if (CSiltaDevice* device = network_.GetDevice(slot)) device->shownFromScript = CSiltaDevice::kShownFromScript;
         WriteServerConfigurationScript(network_, loaded);
     }
     {

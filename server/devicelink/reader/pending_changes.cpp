@@ -178,14 +178,23 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device) {
     return text;
 }
 
-std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds) {
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds,
+                              bool ringSetupWaits) {
     const bool one = devices == 1;
     const std::string device = one ? "the device" : "the devices";
     const std::string own = one ? "its own values" : "their own values";
+    // A device's own setup never replaces the ring's: the ring is refused until it is written.
+    const std::string setup =
+        ringSetupWaits ? " A device that holds another system setup or input map than the ring's keeps it: while it is "
+                         "on the ring, Server Online answers that the devices' setups differ until one system setup and "
+                         "input map is chosen there for every device, or a console in workstation mode sends the plan "
+                         "with Send All."
+                       : "";
     if (programEnds)
         return "The server program stops with changes not yet written to " + ids +
                ". They are forgotten as the program stops: the saved configuration shows them as set until " + device +
-               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + ".";
+               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + "." +
+               setup;
     return "The server went offline with changes not yet written to " + ids + ". They wait for " + device +
            " and are written when the server is online again and finds " + (one ? "it" : "them") +
            " on the ring. If the server program stops first, they are forgotten: " + device +
@@ -196,6 +205,7 @@ ShownValues NoteShownValues(const CSiltaDevice& device) {
     ShownValues shown;
     if (!device.shownFromScript) return shown;
     shown.noted = true;
+    shown.source = device.shownFromScript;
     const int channels = int(device.GetChannelCount(kAllChannelsKind));
     for (int ch = 0; ch < channels; ++ch) {
         ShownValues::Channel c{GainTheDeviceHolds(device, ch), {}};
@@ -245,10 +255,39 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
         for (size_t ch = kFirstVideoOutput; ch < videoOutputs; ++ch)
             if (device.Video().GetSource(int(ch)) != before.videoSources[ch]) ++video;
     if (video) add(std::to_string(video) + " video routes");
-    if (!text.empty())
+    if (text.empty()) return;
+    if (before.source == CSiltaDevice::kShownFromOfflineSend)
+        LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since a Send while the server " +
+                   "was offline and holds other values than were sent for it; they are shown as the device holds " +
+                   "them (" + text + ").");
+    else
         LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since the server program " +
                    "started and holds other values than the saved configuration showed for it; they are shown as " +
                    "the device holds them (" + text + ").");
+}
+
+std::string GlobalSetupReplacedText(const CSiltaGlobalSetup& shown, const CSiltaGlobalSetup& held) {
+    std::string text;
+    const auto add = [&text](const std::string& what, int was, int now) {
+        if (was == now) return;
+        text += (text.empty() ? "" : "; ") + what + " " + std::to_string(was) + ", the ring holds " +
+                std::to_string(now);
+    };
+    const CSiltaSystemSetup& a = shown.system;
+    const CSiltaSystemSetup& b = held.system;
+    add("System Ethernet", a.systemEthernet, b.systemEthernet);
+    add("fibre speed", a.fibreSpeed, b.fibreSpeed);
+    add("sample rate", a.sampleRate, b.sampleRate);
+    add("console control", a.digicoControl, b.digicoControl);
+    add("audio channels", a.audioChannels, b.audioChannels);
+    add("video channels", a.videoChannels, b.videoChannels);
+    add("serial channels", a.serialChannels, b.serialChannels);
+    for (int id = 0; id < CSiltaAudioInputMap::kEntryCount; ++id)
+        add("input map ID " + std::to_string(id + 1), shown.inputMap.entries[size_t(id)],
+            held.inputMap.entries[size_t(id)]);
+    if (text.empty()) return text;
+    return "The ring holds another system setup or input map than the configuration showed; it is shown as the ring "
+           "holds it (" + text + ").";
 }
 
 std::string DescribeChannel(const ChannelIdentity& id, int index, int ch, uint8_t flags, std::u16string_view name) {

@@ -65,8 +65,11 @@ std::string DescribeWaitingChanges(const CSiltaDevice& device);
 
 // The Warning of a stop that leaves changes waiting for `devices` devices, named in `ids`
 // ("ID 2, ID 5"), with `what` waits for each: a stop of the session keeps them waiting
-// for the next start, a stop of the server program forgets them.
-std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds);
+// for the next start, a stop of the server program forgets them. When the ring's system
+// setup and input map wait for one of them, a program stop also says which writes bring
+// the ring back online.
+std::string WaitingAtStopText(int devices, const std::string& ids, const std::string& what, bool programEnds,
+                              bool ringSetupWaits = false);
 
 // The values shown for a device whose values came from the configuration script at the
 // server's start (shownFromScript), noted before its first read. After that read, the
@@ -80,11 +83,17 @@ struct ShownValues {
         CSiltaChannelSource source;
     };
     bool noted = false;
+    uint8_t source = 0;  // where they came from: CSiltaDevice::kShownFrom*
     std::vector<Channel> channels;
     std::vector<int32_t> videoSources;
 };
 ShownValues NoteShownValues(const CSiltaDevice& device);
 void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues& before);
+
+// The Warning of a Start whose read of the ring replaced the system setup or input map
+// the configuration showed (`shown`) with the ring's (`held`), naming each value both
+// ways; empty when the values the devices share are the same.
+std::string GlobalSetupReplacedText(const CSiltaGlobalSetup& shown, const CSiltaGlobalSetup& held);
 
 // "port 1 input 2 (gain, route, name "Vox")", "MADI 2 output 5 (route)": a channel as
 // the user knows it (its place in its card port, MADI stream or group; else `index`, the

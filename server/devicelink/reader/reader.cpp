@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/settings/system_setup.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
+
+void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& device, const ScanParameters& p) {
+    if (p.skipMap || p.skipSettings) return;  // the record does not say what it holds
+    const CSiltaGlobalSetup& ring = network.globalSetup;
+    const bool other =
+        device.globalSetup.inputMap != ring.inputMap || SystemSetupDiffers(device.globalSetup.system, ring.system);
+    if (!other) {
+        device.globalSetupWaiting = 0;
+        return;
+    }
+    // A write gave the ring another setup while the device was scanned (a join scan
+    // writes the map the tick began with): the device is online with the one it holds,
+    // and the session's writer gives it the ring's.
+    device.globalSetup.system = WithRingSystemSetup(device.globalSetup.system, ring.system);
+    device.globalSetup.inputMap = ring.inputMap;
+    device.globalSetupWaiting = 1;
+}
 
 void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p) {
     device.onlineFlag = 1;
@@ -42,7 +60,32 @@ bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRe
     CSiltaDevice& device = *network.GetDevice(id);
     ApplyScanRecord(device, record, p);
     if (held) KeepWaitingChangesOfSameKind(device, id, waiting);
+    KeepRingSetupWaitingIfOther(network, device, p);
     return true;
+}
+
+void TakeWaitingGlobalSetups(ScanParameters& p) {
+    if (!p.configuration) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        const CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (d && d->globalSetupWaiting)
+            p.globalSetupWaiting[id] = d->globalSetup;
+        else
+            p.globalSetupWaiting[id].reset();
+    }
+}
+
+void ClearWrittenGlobalSetups(const ScanParameters& p) {
+    if (!p.globalSetupWritten || !p.configuration || !p.state) return;
+    CSiltaNetworkLock lock(*p.configuration);
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
+        CSiltaDevice* d = p.configuration->GetDevice(id);
+        if (!d || !(p.globalSetupWritten >> id & 1)) continue;
+        const CSiltaGlobalSetup& written = p.state->records[id].globalSetup;
+        if (d->globalSetup.inputMap == written.inputMap && !SystemSetupDiffers(d->globalSetup.system, written.system))
+            d->globalSetupWaiting = 0;
+    }
 }
 
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot) {

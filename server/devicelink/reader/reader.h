@@ -39,11 +39,25 @@ public:
 // holds the network lock.
 void ApplyScanRecord(CSiltaDevice& device, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
 
+// A device taken from a scan record whose system setup or input map is not the ring's
+// (the configuration's): the ring's waits for it, which the session's writer sends; one
+// that holds the ring's no longer waits. Nothing when the scan skipped either step. The
+// caller holds the network lock.
+void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& device, const ScanParameters& p);
+
 // Creates or retypes the slot for the record's type and takes the record into it; what
 // was pending for a channel that is no longer of the same kind is dropped, and the log
 // says what (pending_changes.h). The caller holds the network lock; false when the
 // device cannot be built.
 bool TakeScanRecord(CSiltaNetwork& network, uint8_t id, const CSiltaDeviceScanRecord& record, const ScanParameters& p);
+
+// The ring's setup waiting for each device of the configuration (a write it missed)
+// goes into `p`, which a scan then gives the device instead of comparing it. Takes the
+// network lock.
+void TakeWaitingGlobalSetups(ScanParameters& p);
+// The devices the scan gave the ring's setup that waited for them no longer wait, unless
+// a write marked another setup for them since. Takes the network lock.
+void ClearWrittenGlobalSetups(const ScanParameters& p);
 
 // Deletes the device in `slot` (the count goes down); nothing for an empty slot.
 void DeleteNetworkDevice(CSiltaNetwork& network, uint8_t slot);

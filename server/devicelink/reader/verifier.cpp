@@ -82,9 +82,11 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
             {
                 std::unique_lock<std::recursive_mutex> transfer;
                 if (p.holder) transfer = std::unique_lock(p.holder->TransferLock());
-                // The PC device's setup as it is now, not as the last scan found it: a
-                // Send All since then may have changed the ring's.
-                scanned = SystemSetupStep(p, kPortDeviceAddress, state.pcDeviceId) && ScanDevice(p, id);
+                // The ring's setup as it is now, not as the tick or the last scan found it:
+                // a Send or Send All may have changed it since (the write that marked this
+                // device to wait for it may have run while the tick read the ring status).
+                TakeRingSetupNow(p);
+                scanned = SystemSetupStep(p, kPortDeviceAddress, state.pcDeviceId) && ScanOneDevice(*this, p, id);
             }
             if (!scanned) {
                 state.presentMask[id] = 0;  // the next change tries it again

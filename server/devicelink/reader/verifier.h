@@ -50,6 +50,12 @@ public:
         return previousSecond_;
     }
 
+protected:
+    // Called with the port's transfer lock held just before a device that joins is scanned:
+    // the ring's input map and the setups waiting for devices as the configuration holds
+    // them now go into `p`. Nothing here; the session takes them.
+    virtual void TakeRingSetupNow(ScanParameters& p) { (void)p; }
+
 private:
     std::atomic<bool> running_{false};
     std::array<uint8_t, CSiltaNetworkScanState::kIdCount> previousFirst_{};

@@ -39,7 +39,8 @@ std::string ScanRecordDisagreement(const CSiltaDeviceScanRecord& record, uint8_t
     if (!record.channelGroupAgrees) add("its console channel group is taken by another device");
     if (what.empty()) return what;
     return "ID " + std::to_string(id + 1) + " is on the ring but kept offline: " + what +
-           ". A Send All while the server is offline writes the plan's setup to every device.";
+           ". Server Online from a console offers to write one system setup and input map to every device, and a "
+           "Send All from a console in workstation mode writes the plan's.";
 }
 
 void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSiltaNetworkScanState& state) {
@@ -47,6 +48,20 @@ void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSilt
     reply->SetStatus(status);
     // A reply that cannot grow keeps the status alone.
     if (!WriteNetworkScanState(*reply, state)) reply->CutBackToStatus();
+}
+
+bool IsSecondCardOfPair(const CSiltaNetworkScanState& state) {
+    if (state.pcDeviceId >= CSiltaNetworkScanState::kIdCount) return false;
+    const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
+    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
+}
+
+bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id) {
+    if (!scanner.ScanDevice(p, id)) return false;
+    // One rule for a device's type, whichever scan reads it: a whole scan maps them all.
+    CSiltaDeviceScanRecord& record = p.state->records[id];
+    if (IsSecondCardOfPair(*p.state)) record.typeCode = SecondCardTypeFromFirst(record.typeCode);
+    return true;
 }
 
 uint8_t LinkStateFromMasks(const CSiltaNetworkScanState& state, uint8_t id, DeviceTypeCode type) {
@@ -75,8 +90,7 @@ bool CSiltaNetworkScanner::Scan(ScanParameters& p, CSiltaNetworkScanner& strateg
         consistent = IsScanRecordConsistent(state.records[id]) && consistent;
     }
 
-    const CSiltaDeviceScanRecord& pcRecord = state.records[pc];
-    if (IsCardSatelliteType(pcRecord.typeCode) && HasEmptySecondPort(pcRecord)) {
+    if (IsSecondCardOfPair(state)) {
         for (CSiltaDeviceScanRecord& record : state.records) {
             if (record.present) record.typeCode = SecondCardTypeFromFirst(record.typeCode);
         }

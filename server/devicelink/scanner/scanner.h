@@ -125,6 +125,13 @@ std::string ScanRecordDisagreement(const CSiltaDeviceScanRecord& record, uint8_t
 // reply.
 void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSiltaNetworkScanState& state);
 
+// Whether the PC device is a card satellite whose second port holds no card: every card
+// type found on the ring then names the pair's second card (codes 18-31 read as 47-60).
+bool IsSecondCardOfPair(const CSiltaNetworkScanState& state);
+// `scanner`'s ScanDevice for one ID after the whole scan (a device that joins, the PC
+// device scanned again), its type read as the whole scan reads it.
+[[nodiscard]] bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id);
+
 // The link state a device at `id` has from the masks (types 10-14 and 18-31: 1).
 uint8_t LinkStateFromMasks(const CSiltaNetworkScanState& state, uint8_t id, DeviceTypeCode type);
 

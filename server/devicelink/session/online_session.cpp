@@ -46,6 +46,7 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
 void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
     std::string ids, what;
     int devices = 0;
+    bool setup = false;
     {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
@@ -54,10 +55,11 @@ void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
             const std::string id = "ID " + std::to_string(slot + 1);
             ids += (ids.empty() ? "" : ", ") + id;
             ++devices;
+            setup = setup || device->globalSetupWaiting;
             what += (what.empty() ? "" : "; ") + id + ": " + DescribeWaitingChanges(*device);
         }
     }
-    if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds));
+    if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds, setup));
 }
 
 }  // namespace
@@ -78,21 +80,18 @@ ScanParameters CSiltaPSessionOnline::ScanParams(CSiltaBufferReport* reply) {
     p.holder = &holder_;
     p.configuration = configuration_.load();
     p.absentDevices = kAbsentKeep;
-    if (p.configuration) {
-        CSiltaNetworkLock lock(*p.configuration);
-        for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
-            if (const CSiltaDevice* d = p.configuration->GetDevice(id); d && d->globalSetupWaiting)
-                p.globalSetupWaiting[id] = d->globalSetup;
-    }
+    TakeWaitingGlobalSetups(p);
     return p;
 }
 
-void CSiltaPSessionOnline::ClearWrittenGlobalSetups(const ScanParameters& p) {
-    if (!p.globalSetupWritten || !p.configuration) return;
-    CSiltaNetworkLock lock(*p.configuration);
-    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
-        if (CSiltaDevice* d = p.configuration->GetDevice(id); d && (p.globalSetupWritten >> id & 1))
-            d->globalSetupWaiting = 0;
+void CSiltaPSessionOnline::TakeRingSetupNow(ScanParameters& p) {
+    if (!p.configuration) return;
+    if (p.inputMapToWrite) {
+        CSiltaNetworkLock lock(*p.configuration);
+        joinMap_ = p.configuration->globalSetup.inputMap;
+        p.inputMapToWrite = &joinMap_;
+    }
+    TakeWaitingGlobalSetups(p);
 }
 
 ScanParameters CSiltaPSessionOnline::TickScanParams(const CSiltaAudioInputMap& networkMap) {
@@ -126,6 +125,14 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     configuration_.store(params.configuration);
     internalCommunication_ = params.internalCommunication;
 
+    // What the configuration showed, which the read may replace (an empty one showed nothing).
+    CSiltaGlobalSetup shown;
+    bool showed = false;
+    {
+        CSiltaNetworkLock lock(*params.configuration);
+        shown = params.configuration->globalSetup;
+        showed = params.configuration->GetDeviceCount() != 0;
+    }
     ScanParameters scan = ScanParams(params.reply);
     scan.inputMapToWrite = params.inputMapToWrite;
     scan.channelGroups = params.channelGroups;
@@ -136,6 +143,13 @@ bool CSiltaPSessionOnline::Start(const SessionStartParameters& params) {
     if (!scanned) {
         (void)StopLocked(nullptr);  // the reply keeps the scan's status
         return false;
+    }
+    if (showed) {
+        // A setup the request chose is written, not replaced: only the rest is compared.
+        CSiltaGlobalSetup held = scan.state->records[scan.state->pcDeviceId].globalSetup;
+        if (params.systemSetupToWrite) held.system = shown.system;
+        if (params.inputMapToWrite) held.inputMap = shown.inputMap;
+        if (const std::string said = GlobalSetupReplacedText(shown, held); !said.empty()) LogWarning(said);
     }
 
     // The first pass sends what was kept waiting for the devices (pending_changes.h).
@@ -354,7 +368,8 @@ bool CSiltaPSessionOnline::RescanPcDevice(ScanParameters& scan) {
     bool scanned = false;
     {
         std::lock_guard transfer(holder_.TransferLock());
-        scanned = ScanDevice(scan, pc);
+        TakeRingSetupNow(scan);
+        scanned = ScanOneDevice(*this, scan, pc);
     }
     if (!scanned || !IsScanRecordConsistent(scan.state->records[pc])) return false;
     return BringDeviceOnline(scan, pc);

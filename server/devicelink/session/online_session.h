@@ -159,8 +159,7 @@ private:
     // after a reconnection, is given the network's audio input map instead of being
     // compared with the PC device's (which would keep a device with another map offline).
     ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
-    // The devices the scan gave the ring's global setup that waited for them no longer wait.
-    void ClearWrittenGlobalSetups(const ScanParameters& p);
+    void TakeRingSetupNow(ScanParameters& p) override;
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});
 
@@ -179,6 +178,7 @@ private:
     std::thread writerThread_;
     bool writerRan_ = false;
     uint32_t pollRotation_ = 0;  // poll thread only
+    CSiltaAudioInputMap joinMap_;  // the ring's map a join scan writes (poll thread only)
     uint8_t writeFrom_ = 0;      // the slot a write pass begins with (writer thread only)
 };
 

@@ -13,7 +13,11 @@ bool CSiltaPTaskNetworkRead::Body(TaskContext& context) {
     p.link = context.link;
     p.configuration = params_.configuration;
     p.absentDevices = params_.absentDevices;
-    if (!ScanAndRead(p)) return false;
+    // As at Server Online: a device the ring's setup waits for is given it, not compared.
+    TakeWaitingGlobalSetups(p);
+    const bool read = ScanAndRead(p);
+    ClearWrittenGlobalSetups(p);
+    if (!read) return false;
     TaskSucceeded(context);
     return true;
 }

@@ -11,9 +11,15 @@ namespace silta {
 int CopiedVideoChannelCount(DeviceTypeCode type) { return GetVideoChannelCount(type); }
 
 bool CopyDevice(CSiltaNetwork& destination, const CSiltaDevice& source) {
+    // The ring's setup waits for the device on the ring in that slot, whatever the plan
+    // makes of the slot: the mark stays when the plan gives it another type (the scan that
+    // finds the device gives it the ring's setup as it then is).
+    const CSiltaDevice* held = destination.GetDevice(source.id);
+    const bool waiting = held && held != &source && held->globalSetupWaiting;
     if (!destination.SetDevice(source.typeCode, source.id)) return false;
     CSiltaDevice& device = *destination.GetDevice(source.id);
     if (&device == &source) return true;
+    if (waiting) device.globalSetupWaiting = 1;
 
     device.SetName(source.GetDeviceName());
     device.shownFromScript = source.shownFromScript;

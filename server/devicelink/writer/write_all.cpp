@@ -51,6 +51,18 @@ bool WriteAllDevices(const ScanComparison& c, const DeviceLinkContext& link) {
         const CSiltaDevice* d = network.GetDevice(id);
         if (d && !WriteRingSystemSetup(link, nullptr, *d, ring)) return false;
     }
+    // A device on the ring that a forced plan lacks is compared by every later scan all
+    // the same: it is given the ring's system setup (its own flags kept) and input map.
+    for (uint8_t id = 0; c.state && id < CSiltaNetwork::kSlotCount; ++id) {
+        if (!c.state->records[id].present || network.GetDevice(id)) continue;
+        CSiltaSystemSetup own = c.state->records[id].globalSetup.system;
+        if (!RunInstruction(link, {.number = kInstrSystemSetupRead, .deviceId = id}, &own)) return false;
+        const CSiltaSystemSetup setup = WithRingSystemSetup(own, ring);
+        if (!RunInstruction(link, {.number = kInstrSystemSetupWrite, .deviceId = id, .source = &setup}) ||
+            !RunInstruction(link, {.number = kInstrAudioInputMapWrite, .deviceId = id,
+                                   .source = &network.globalSetup.inputMap}))
+            return false;
+    }
     SetStatus(link.reply, ServerStatus::Success);
     return true;
 }

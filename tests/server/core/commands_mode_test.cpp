@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/server/core/commands_fixture.h"
 
 namespace silta::test {
@@ -115,6 +117,56 @@ TEST_F(ModeCommands, SetServerOnlineWSTakesTheClientsNetworkFirst) {
     EXPECT_TRUE(server_.Session().IsOnline());
     CSiltaNetworkLock lock(server_.Network());
     EXPECT_EQ(server_.Network().name, u"Stage left");
+}
+
+// A SetServerOnlineWS whose start fails answers a failure: the network it sent is not
+// kept, and the server's configuration is as it was, each way the start can fail.
+TEST_F(ModeCommands, SetServerOnlineWSWhoseStartFailsLeavesTheConfigurationAsItWas) {
+    const struct {
+        const char* name;
+        bool silentRing;     // the port's device does not answer: 12 or 13
+        uint8_t absent;      // 2: ask, with a sent device the ring lacks: 33
+    } cases[] = {{"silent ring", true, 255}, {"a sent device not on the ring, asked", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.Ring().ClearFaults();
+        {
+            CSiltaNetworkLock lock(server_.Network());
+            server_.Network().name = u"Held";
+            ASSERT_TRUE(server_.Network().SetDevice(5, 0) && server_.Network().SetDevice(6, 2));
+            server_.Network().GetDevice(2)->globalSetupWaiting = 1;
+            server_.Network().GetDevice(2)->SetGain(0, 12);
+        }
+        std::array<DeviceTypeCode, CSiltaNetwork::kSlotCount> types{};
+        {
+            CSiltaNetworkLock lock(server_.Network());
+            for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+                types[slot] = server_.Network().GetDevice(slot) ? server_.Network().GetDevice(slot)->typeCode
+                                                                : kNoDeviceType;
+        }
+        CSiltaNetwork sent;
+        {
+            CSiltaNetworkLock lock(sent);
+            sent.name = u"Stage left";
+            sent.globalSetup.inputMap.entries[3] = 2;
+            ASSERT_TRUE(sent.SetDevice(5, 0) && sent.SetDevice(30, 2) && sent.SetDevice(6, 9));
+        }
+        if (c.silentRing) server_.Ring().InjectFault({.kind = sim::SimFaultKind::NoAnswer});
+        auto peer = server_.Connect();
+        const uint8_t status =
+            StatusOf(peer->Ask(RequestBody(50, NetworkReadWSRequest{Auth(kAdministrator), 0, c.absent, 0, &sent})));
+        EXPECT_NE(status, 0);
+        EXPECT_FALSE(server_.Session().IsOnline());
+        CSiltaNetworkLock lock(server_.Network());
+        const CSiltaNetwork& n = server_.Network();
+        EXPECT_EQ(n.name, u"Held");
+        EXPECT_EQ(n.globalSetup.inputMap.entries[3], 0);
+        for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+            EXPECT_EQ(n.GetDevice(slot) ? n.GetDevice(slot)->typeCode : kNoDeviceType, types[slot]) << int(slot);
+        ASSERT_NE(n.GetDevice(2), nullptr);
+        EXPECT_EQ(n.GetDevice(2)->GetGain(0), 12);
+        EXPECT_EQ(n.GetDevice(2)->globalSetupWaiting, 1);
+    }
 }
 
 TEST_F(ModeCommands, AbsentDevicesAnswerIsRememberedOnlyWhenAsked) {

@@ -19,6 +19,7 @@
 #include "server/devicelink/codecs/codec_analog.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/connections_fixture.h"
+#include "tests/server/core/server_process_reads.h"
 #include "tests/support/bytes.h"
 #include "tests/support/server_process.h"
 
@@ -203,6 +204,65 @@ TEST(ProcessAway, AValueShownSinceARestartThatTheDeviceReplacesIsLogged) {
             << out;
         for (const char* other : {"ID 1 was read for the first time", "ID 2 was read for the first time"})
             EXPECT_EQ(out.find(other), std::string::npos) << out;
+    }
+}
+
+// An offline Send (or Send All) of a gain, a new input map and audio channel count: the
+// Start's read replaces them with what the ring holds, and the log names each value both
+// ways, the one sent and the one the ring holds.
+TEST(ProcessAway, ValuesAnOfflineSendShowedThatTheStartReplacesAreLogged) {
+    for (const uint8_t code : {uint8_t(7), uint8_t(40)}) {
+        SCOPED_TRACE(code == 7 ? "Send" : "Send All");
+        SimulatedServer server(kCardRing.c_str());
+        ASSERT_NE(server.Port(), 0);
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+        CSiltaNetwork network;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        int8_t sentGain = 0;
+        uint8_t sentAudio = 0, sentEntry = 0;
+        {
+            CSiltaNetworkLock lock(network);
+            CSiltaDevice* d = network.GetDevice(kAway);
+            ASSERT_NE(d, nullptr);
+            sentGain = int8_t(d->GetGain(kLineInput) + 12);
+            d->SetGain(kLineInput, sentGain);
+            sentGain = d->GetGain(kLineInput);
+            CSiltaSystemSetup& s = network.globalSetup.system;
+            sentAudio = s.audioChannels = uint8_t(s.audioChannels == 16 ? 24 : 16);
+            sentEntry = network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        // What the Start read, as the server shows it now.
+        CSiltaNetwork after;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), after));
+        ASSERT_NE(after.GetDevice(kAway), nullptr);
+        const int held = after.GetDevice(kAway)->GetGain(kLineInput);
+        ASSERT_NE(held, sentGain);
+        const CSiltaGlobalSetup& ringSetup = after.globalSetup;
+        const auto db = [](int gain) { return settings_text::ToUtf8(FormatGainDb(int8_t(gain))).value_or("?"); };
+        const std::string device = "ID 3 was read for the first time since a Send while the server was offline";
+        EXPECT_TRUE(server.WaitForOutput(device)) << server.Stderr();
+        const std::string ring = "The ring holds another system setup or input map than the configuration showed";
+        EXPECT_TRUE(server.WaitForOutput(ring)) << server.Stderr();
+        const std::string out = server.Stderr();
+        EXPECT_NE(out.find("port 2 input 1 (gain " + db(sentGain) + ", the device holds " + db(held) + ")",
+                           out.find(device)),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("audio channels " + std::to_string(sentAudio) + ", the ring holds " +
+                           std::to_string(ringSetup.system.audioChannels)),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("input map ID 2 " + std::to_string(sentEntry) + ", the ring holds " +
+                           std::to_string(ringSetup.inputMap.entries[1])),
+                  std::string::npos)
+            << out;
     }
 }
 

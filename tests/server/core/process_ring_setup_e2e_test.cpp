@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/protocol/server_frame.h"
+#include "server/devicelink/writer/network_copy.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/server_process_reads.h"
 #include "tests/support/server_process.h"
@@ -44,6 +45,11 @@ enum class Situation {
     ReturnsBeforeWorkstationSendAll,
     FailsOneWrite,
     KeptOfflineOnRing,
+    // Back while the write runs: the poll tick that finds it began before the write and
+    // reads the ring status (held back by the ring) while the write changes the map.
+    ReturnsDuringTheWrite,
+    // On the ring, left out of the plan that the workstation's write forces.
+    LeftOutOfAForcedPlan,
 };
 constexpr Write kWrites[] = {Write::SendMap,     Write::SendAllMap,     Write::SendAllSetupOnly,
                              Write::SendTaskMap, Write::SendAllTaskMap, Write::SendAllTaskSetupOnly};
@@ -53,7 +59,8 @@ bool IsTask(Write w) { return w >= Write::SendTaskMap; }
 bool ChangesMap(Write w) { return w != Write::SendAllSetupOnly && w != Write::SendAllTaskSetupOnly; }
 constexpr Situation kSituations[] = {Situation::OnRing,        Situation::ReturnsWhileOnline,
                                      Situation::ReturnsWhileStopped, Situation::ReturnsBeforeWorkstationSendAll,
-                                     Situation::FailsOneWrite, Situation::KeptOfflineOnRing};
+                                     Situation::FailsOneWrite, Situation::KeptOfflineOnRing,
+                                     Situation::ReturnsDuringTheWrite, Situation::LeftOutOfAForcedPlan};
 constexpr uint8_t kSubjects[] = {kSatelliteIndex, kNodeIndex, kPcIndex};
 
 struct RingSetupCase {
@@ -67,7 +74,8 @@ std::string CaseName(const RingSetupCase& c) {
                                          "SendTaskMap", "SendAllTaskMap", "SendAllTaskSetupOnly"};
     static const char* const situations[] = {"OnRing",        "ReturnsWhileOnline",
                                              "ReturnsWhileStopped", "ReturnsBeforeWorkstationSendAll",
-                                             "FailsOneWrite", "KeptOfflineOnRing"};
+                                             "FailsOneWrite", "KeptOfflineOnRing", "ReturnsDuringTheWrite",
+                                             "LeftOutOfAForcedPlan"};
     return std::string(writes[int(c.write)]) + "_" + situations[int(c.situation)] + "_Type" +
            std::to_string(kTypes[c.subject]);
 }
@@ -77,15 +85,22 @@ void PrintTo(const RingSetupCase& c, std::ostream* os) { *os << CaseName(c); }
 // Every write with every situation of every device that can be in it: the PC device is
 // never off the ring (the port would be silent). A workstation write scans the ring
 // itself: a device off it, or one that fails a write, makes it a failure (status 2, 34
-// or 9), so it is taken on a whole ring.
+// or 9), so it is taken on a whole ring, with a plan that holds every device or, forced,
+// one that lacks a device.
 std::vector<RingSetupCase> AllCases() {
     std::vector<RingSetupCase> cases;
     for (const Write w : kWrites)
         for (const Situation s : kSituations)
             for (const uint8_t subject : kSubjects) {
-                const bool offTheRing = s != Situation::OnRing && s != Situation::FailsOneWrite;
+                const bool offTheRing =
+                    s != Situation::OnRing && s != Situation::FailsOneWrite && s != Situation::LeftOutOfAForcedPlan;
                 if (subject == kPcIndex && offTheRing) continue;
-                if (IsTask(w) && s != Situation::OnRing) continue;
+                // The workstation's writes are forced past a plan that lacks a device; the
+                // others are not forced.
+                if (IsTask(w) && s != Situation::OnRing && s != Situation::LeftOutOfAForcedPlan) continue;
+                if (!IsTask(w) && s == Situation::LeftOutOfAForcedPlan) continue;
+                // The ring joins while the write runs only where the write changes the map.
+                if (s == Situation::ReturnsDuringTheWrite && !ChangesMap(w)) continue;
                 // On the ring, every device is in the situation in every case.
                 if (s == Situation::OnRing && subject != kPcIndex) continue;
                 cases.push_back({w, s, subject});
@@ -116,7 +131,8 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
     const RingSetupCase c = GetParam();
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
-    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite;
+    const bool offAtFirst = c.situation != Situation::OnRing && c.situation != Situation::FailsOneWrite &&
+                            c.situation != Situation::LeftOutOfAForcedPlan;
     const bool returnsStopped = c.situation == Situation::ReturnsWhileStopped ||
                                 c.situation == Situation::ReturnsBeforeWorkstationSendAll;
     if (offAtFirst) server.Ring().SetSilent(c.subject, true);
@@ -160,9 +176,45 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
     if (IsTask(c.write)) {
         ASSERT_EQ(Offline(), 0);
     }
+    uint8_t flags = 0;
+    CSiltaNetwork plan;
+    if (c.situation == Situation::LeftOutOfAForcedPlan) {
+        CSiltaNetworkLock lock(network);
+        CSiltaNetworkLock planLock(plan);
+        ASSERT_TRUE(CopyTo(network, plan));
+        (void)plan.SetDevice(kNoDeviceType, c.subject);
+        flags = kFlagForce;
+    }
+    CSiltaNetwork* written = flags ? &plan : &network;
     const uint8_t code = kWriteCodes[int(c.write)];
-    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
-        << server.Stderr();
+    if (c.situation == Situation::ReturnsDuringTheWrite) {
+        ASSERT_TRUE(ticks.Until([&] { return !AllOnline(); }, kTicks)) << "the device never showed offline";
+        // The next status read answers only when let go: the tick has taken the ring's map
+        // by then, and the device is back in the answer.
+        server.Ring().InjectFault({.device = kPcIndex, .code = 0xF1, .kind = sim::SimFaultKind::Hold, .times = 1});
+        server.Ring().SetSilent(c.subject, false);
+        ASSERT_TRUE(server.Ring().WaitForHeld(1, std::chrono::seconds(10)));
+        uint8_t status = 255;
+        std::thread write([&] {
+            TestClient writer(server.Port());
+            status = StatusOf(writer.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
+        });
+        // A Send changes the configuration, says which devices it could not write, then
+        // waits for the port; a Send All waits for the port before it changes anything,
+        // which nothing outside the program shows.
+        if (code == 7)
+            EXPECT_TRUE(server.WaitForOutput("The Send wrote no input map")) << server.Stderr();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        server.Ring().ReleaseHeld();
+        write.join();
+        ASSERT_EQ(status, 0) << server.Stderr();
+    } else {
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(
+                      code, NetworkWriteRequest{Auth(kAdministrator), flags, written}))),
+                  0)
+            << server.Stderr();
+    }
     // What the server reports now. The workstation's write leaves the server's network as
     // it was (what the ring holds is read at the next start): what it sent, a Send All's
     // system setup completed as every Send All completes it.
@@ -221,5 +273,119 @@ TEST_P(ProcessRingSetupAfterWrites, TheRingGoesOnlineAgainAndEveryDeviceHoldsIts
 
 INSTANTIATE_TEST_SUITE_P(Writes, ProcessRingSetupAfterWrites, ::testing::ValuesIn(AllCases()),
                          [](const auto& info) { return CaseName(info.param); });
+
+}  // namespace silta::test::ring_setup_e2e
+
+namespace silta::test::ring_setup_e2e {
+
+// A card satellite on the port whose second port holds no card is the first card of a
+// pair: every card type on the ring names the pair's second card, at Start and whenever a
+// device is scanned alone (one that joins while online, the PC device scanned again).
+constexpr const char* kSecondCardRing =
+    "0 18 auto 0064 00DD A01-0005 pc ports=0D55FEFEFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 21 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007\n";
+
+TEST(ProcessSecondCardRing, ADeviceThatJoinsKeepsTheTypeTheStartGaveIt) {
+    constexpr uint8_t kCard = 1;
+    constexpr DeviceTypeCode kSecondCardType = 21 + 29;
+    SimulatedServer server{kSecondCardRing};
+    TestClient admin{server.Port()};
+    PollTicks ticks{server.Port()};
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(ticks.Online());
+    ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    const auto shown = [&](bool online) {
+        CSiltaNetwork read;
+        if (!ReadServerNetwork(server.Port(), read)) return kNoDeviceType;
+        CSiltaNetworkLock lock(read);
+        const CSiltaDevice* d = read.GetDevice(kCard);
+        return d && (d->onlineFlag != 0) == online ? d->typeCode : kNoDeviceType;
+    };
+    ASSERT_TRUE(ticks.Until([&] { return shown(true) != kNoDeviceType; }, kTicks)) << server.Stderr();
+    ASSERT_EQ(shown(true), kSecondCardType);
+
+    // Away, an online Send All gives it the ring's new map and its channel values.
+    server.Ring().SetSilent(kCard, true);
+    ASSERT_TRUE(ticks.Until([&] { return shown(false) != kNoDeviceType; }, kTicks)) << server.Stderr();
+    CSiltaNetwork network;
+    ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+    {
+        CSiltaNetworkLock lock(network);
+        network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
+    }
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        << server.Stderr();
+    server.Ring().SetSilent(kCard, false);
+    EXPECT_TRUE(ticks.Until([&] { return shown(true) != kNoDeviceType; }, kTicks)) << server.Stderr();
+    EXPECT_EQ(shown(true), kSecondCardType) << server.Stderr();
+    EXPECT_EQ(server.Stderr().find("as another type of device"), std::string::npos) << server.Stderr();
+    EXPECT_TRUE(ticks.Until([&] { return DevicesOffThePcSetup(server.Ring(), 3).empty(); }, kTicks))
+        << DevicesOffThePcSetup(server.Ring(), 3);
+    ASSERT_EQ(AskServerOffline(admin), 0);
+    EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+}
+
+}  // namespace silta::test::ring_setup_e2e
+
+namespace silta::test::ring_setup_e2e {
+
+// The ring's setup that waits for a device away (an online Send All it missed) still
+// waits after the server went offline, whatever comes before the device is found again:
+// the workstation's Receive finds it, or an offline Send All gives its slot another type
+// before Server Online finds it. Either answers 0 and the ring holds one setup.
+enum class AfterWait { WorkstationReceive, OfflineSendAllRetypes };
+
+class ProcessRingSetupWaits : public ::testing::TestWithParam<std::tuple<AfterWait, uint8_t>> {};
+
+TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
+    const auto [after, subject] = GetParam();
+    SimulatedServer server{kSatelliteRing};
+    TestClient admin{server.Port()};
+    PollTicks ticks{server.Port()};
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(ticks.Online());
+    ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    server.Ring().SetSilent(subject, true);
+    CSiltaNetwork network;
+    ASSERT_TRUE(ticks.Until([&] {
+        return ReadServerNetwork(server.Port(), network) && network.GetDevice(subject) &&
+               !network.GetDevice(subject)->onlineFlag;
+    }, kTicks));
+    {
+        CSiltaNetworkLock lock(network);
+        network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
+    }
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+        << server.Stderr();
+    ASSERT_EQ(AskServerOffline(admin), 0);
+    server.Ring().SetSilent(subject, false);
+    if (after == AfterWait::WorkstationReceive) {
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        EXPECT_EQ(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &network}))),
+                  0)
+            << server.Stderr();
+    } else {
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        {
+            CSiltaNetworkLock lock(network);
+            ASSERT_TRUE(network.SetDevice(kTypes[subject] == 6 ? 5 : 18, subject));
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
+                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ProcessRingSetupWaits,
+    ::testing::Combine(::testing::Values(AfterWait::WorkstationReceive, AfterWait::OfflineSendAllRetypes),
+                       ::testing::Values(kSatelliteIndex, kNodeIndex)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == AfterWait::WorkstationReceive ? "WorkstationReceive"
+                                                                                      : "OfflineSendAllRetypes") +
+               "_Type" + std::to_string(kTypes[std::get<1>(info.param)]);
+    });
 
 }  // namespace silta::test::ring_setup_e2e

@@ -142,6 +142,8 @@ TEST(SessionStop, TheWarningSpeaksOfOneDeviceOrOfMore) {
         int devices;
         bool programEnds;
         std::vector<const char*> said;
+        bool setupWaits = false;
+        const char* unsaid = "Send All";  // what brings the ring back, said only where it is needed
     } cases[] = {
         {1, false, {"The server went offline with changes not yet written to ID 2.",
                     "They wait for the device and are written when the server is online again and finds it on the "
@@ -155,12 +157,22 @@ TEST(SessionStop, TheWarningSpeaksOfOneDeviceOrOfMore) {
                    "values replace them then. Not yet written: ID 2: x."}},
         {2, true, {"They are forgotten as the program stops: the saved configuration shows them as set until the "
                    "devices are read, and their own values replace them then."}},
+        // The ring's setup is no value a device replaces: the stop says what brings the ring back.
+        {1, true, {"Not yet written: ID 2: x. A device that holds another system setup or input map than the "
+                   "ring's keeps it: while it is on the ring, Server Online answers that the devices' setups differ "
+                   "until one system setup and input map is chosen there for every device, or a console in "
+                   "workstation mode sends the plan with Send All."}, true, nullptr},
+        {1, false, {"Not yet written: ID 2: x."}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.devices) + (c.programEnds ? " devices, the program stops" : " devices"));
-        const std::string text = c.devices == 1 ? WaitingAtStopText(1, "ID 2", "ID 2: x", c.programEnds)
-                                                : WaitingAtStopText(2, "ID 2, ID 5", "ID 2: x; ID 5: y", c.programEnds);
+        const std::string text =
+            c.devices == 1 ? WaitingAtStopText(1, "ID 2", "ID 2: x", c.programEnds, c.setupWaits)
+                           : WaitingAtStopText(2, "ID 2, ID 5", "ID 2: x; ID 5: y", c.programEnds, c.setupWaits);
         for (const char* said : c.said) EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+        if (c.unsaid) {
+            EXPECT_EQ(text.find(c.unsaid), std::string::npos) << text;
+        }
     }
 }
 
