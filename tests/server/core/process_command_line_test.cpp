@@ -121,6 +121,57 @@ TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) 
     }
 }
 
+// The users file or its key as links into another folder: the old list and the copy of
+// its key stay together, beside the file the link leads to, and the console says where.
+TEST(ServerCommandLine, ResetUsersKeepsTheOldListAndItsKeyTogetherThroughLinks) {
+    struct Layout {
+        const char* name;
+        bool usersLinked;
+        bool keyLinked;
+    };
+    for (const Layout layout : {Layout{"both links", true, true}, Layout{"the users file a link", true, false},
+                                Layout{"the key a link", false, true}}) {
+        SCOPED_TRACE(layout.name);
+        TempFolder home;
+        TempFolder data;
+        TempFolder other;
+        {
+            CSiltaServerUserList users(other.Path(), kAdminPassword);
+            CSiltaPrivileges administrator;
+            administrator.category = CSiltaPrivileges::kAdministrator;
+            ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
+            ASSERT_TRUE(users.Save());
+        }
+        for (const auto& [name, linked] : {std::pair{"SiltaUsers.bin", layout.usersLinked},
+                                           std::pair{"SiltaUsers.key", layout.keyLinked}}) {
+            if (linked)
+                fs::create_symlink(other.Path() / name, data.Path() / name);
+            else
+                fs::rename(other.Path() / name, data.Path() / name);
+        }
+        const std::string keyBytes = test::ReadFileText(data.Path() / "SiltaUsers.key");
+        ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}});
+        EXPECT_EQ(reset.Wait(), 0);
+        const std::string out = reset.Stdout();
+        const fs::path kept = (layout.usersLinked ? other.Path() : data.Path()) / "SiltaUsers.bin.old";
+        const fs::path copy = kept.parent_path() / "SiltaUsers.key.old";
+        EXPECT_NE(out.find("The old user list is kept as " + kept.string() + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("The key file that opens it is kept beside it as " + copy.string() + "\n"), std::string::npos)
+            << out;
+        EXPECT_EQ(test::ReadFileText(copy), keyBytes);
+        EXPECT_FALSE(fs::exists((layout.usersLinked ? data.Path() : other.Path()) / "SiltaUsers.key.old"));
+        // The kept pair, taken from that one folder, opens as it was.
+        TempFolder restored;
+        std::error_code ec;
+        fs::copy_file(kept, restored.Path() / "SiltaUsers.bin", ec);
+        fs::copy_file(copy, restored.Path() / "SiltaUsers.key", ec);
+        CSiltaServerUserList users(restored.Path(), kAdminPassword);
+        EXPECT_TRUE(users.Load());
+        CSiltaPrivileges found;
+        EXPECT_TRUE(users.FindPrivileges({u"boss", u"pw"}, found));
+    }
+}
+
 const std::string kSwitches =
     "SiltaServer -install                to install the service\n"
     "SiltaServer -remove or -uninstall   to remove the service\n"
