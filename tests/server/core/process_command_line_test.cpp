@@ -24,6 +24,15 @@ void WriteExecutable(const fs::path& file, const std::string& text) {
     fs::permissions(file, fs::perms::owner_all);
 }
 
+// The Administrator "boss"/"pw" saved in `folder`, with the key that seals it.
+void SaveBossIn(const fs::path& folder) {
+    CSiltaServerUserList users(folder, kAdminPassword);
+    CSiltaPrivileges administrator;
+    administrator.category = CSiltaPrivileges::kAdministrator;
+    ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
+    ASSERT_TRUE(users.Save());
+}
+
 // Run from a folder of its own, as an operator runs it from a home folder: the file reset
 // is the data folder's, which the service reads.
 TEST(ServerCommandLine, ResetUsersInAnyLetterCaseAndWithSlash) {
@@ -80,13 +89,7 @@ TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) 
         SCOPED_TRACE(keyThere ? "the key is there" : "the key is missing");
         TempFolder home;
         TempFolder data;
-        {
-            CSiltaServerUserList users(data.Path(), kAdminPassword);
-            CSiltaPrivileges administrator;
-            administrator.category = CSiltaPrivileges::kAdministrator;
-            ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
-            ASSERT_TRUE(users.Save());
-        }
+        SaveBossIn(data.Path());
         const fs::path key = data.Path() / "SiltaUsers.key";
         const std::string keyBytes = test::ReadFileText(key);
         ASSERT_EQ(keyBytes.size(), 32u);
@@ -135,13 +138,7 @@ TEST(ServerCommandLine, ResetUsersKeepsTheOldListAndItsKeyTogetherThroughLinks) 
         TempFolder home;
         TempFolder data;
         TempFolder other;
-        {
-            CSiltaServerUserList users(other.Path(), kAdminPassword);
-            CSiltaPrivileges administrator;
-            administrator.category = CSiltaPrivileges::kAdministrator;
-            ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
-            ASSERT_TRUE(users.Save());
-        }
+        SaveBossIn(other.Path());
         for (const auto& [name, linked] : {std::pair{"SiltaUsers.bin", layout.usersLinked},
                                            std::pair{"SiltaUsers.key", layout.keyLinked}}) {
             if (linked)
