@@ -26,11 +26,9 @@ void WriteExecutable(const fs::path& file, const std::string& text) {
 
 // The Administrator "boss"/"pw" saved in `folder`, with the key that seals it.
 void SaveBossIn(const fs::path& folder) {
-    CSiltaServerUserList users(folder, kAdminPassword);
-    CSiltaPrivileges administrator;
-    administrator.category = CSiltaPrivileges::kAdministrator;
-    ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
-    ASSERT_TRUE(users.Save());
+    CSiltaUserAccount boss = UserAccount(u"boss", u"pw");
+    boss.privileges.category = CSiltaPrivileges::kAdministrator;
+    WriteUsers(folder, {boss});
 }
 
 // Run from a folder of its own, as an operator runs it from a home folder: the file reset
