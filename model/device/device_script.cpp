@@ -93,8 +93,9 @@ void CSiltaDevice::WriteVideoChannelsScript(std::u16string& out) const {
         const int ch = video.FindOutput(n);
         const int32_t source = video.GetSource(ch);
         // An unrouted output is written too: a model whose outputs start routed would
-        // otherwise read its default routing back.
-        if (source == -1) {
+        // otherwise read its default routing back. A source that names no video channel
+        // routes nothing either, and a line naming it would not read back.
+        if (source < 0 || source >= int32_t(CSiltaVideoChannelSet::kChannelCount)) {
             AppendFormat(out, u"\r\n   SetVideoChannelOutputMap(%s, Channel %u, Disabled);",
                          {Arg(idName), Arg(unsigned(ch) + 1)});
             continue;

@@ -5,8 +5,8 @@
 
 namespace silta {
 
-// The text of a status code 1-39; "Unknown error." for a code without one (0 included)
-// and for every other value. The text is a constant, zero-terminated behind the view.
+// The text of a status code; "Unknown error." for a code without one (0 included) and
+// for every value past the last code. The text is a constant, zero-terminated behind the view.
 std::u16string_view GetErrorMessage(int status);
 
 }  // namespace silta

@@ -6,7 +6,8 @@ namespace silta {
 
 bool CSiltaPrivileges::HasRights(uint32_t deviceId, const CSiltaPrivileges& privileges,
                                  uint32_t rights) {
-    if (privileges.IsAdministrator()) return true;
+    // Nothing asked is nothing refused, whatever the ID.
+    if (privileges.IsAdministrator() || rights == 0) return true;
     // Never reduced modulo the mask width: ID 32 + n must not borrow device n's bit.
     if (deviceId > kMaxDeviceId) return false;
     const uint32_t bit = uint32_t{1} << deviceId;

@@ -61,6 +61,9 @@ enum class ServerStatus : uint8_t {
     // could not save to its configuration script: it holds until the server stops. Not a
     // refusal. The byte behind the status is an AccountsSaveFault.
     ConfigurationNotSaved = 43,
+    // An options write refused because its TCP port is no port a client could connect to;
+    // the options are as they were.
+    SocketPortRefused = 44,
 };
 
 // Why the user accounts (or the options, or the configuration) could not be saved.

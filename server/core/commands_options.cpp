@@ -107,6 +107,9 @@ bool CSiltaSCommandOptionsWrite::Execute(CommandContext& context) {
     const CSiltaServerParts& server = context.server;
     if (!server.options) return ReplyStatus(context, ServerStatus::InternalError);
     const Options& received = request.options;
+    // A port no client could reach would lock every client out at the next start: refused
+    // before anything is stored.
+    if (!Options::IsValidSocketPort(received.SocketPort)) return ReplyStatus(context, ServerStatus::SocketPortRefused);
     // Saved first: options that are not on disk would be undone by the next start, and
     // SocketPort and RemoteServer take effect only then.
     const Options held = *server.options;

@@ -162,10 +162,17 @@ void CSiltaServer::StopWithoutSaving() {
 void CSiltaServer::LoadState() {
     SettingsStore settings = MachineSettings(setup_);
     std::vector<OptionsLoadIssue> issues;
-    if (const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey))
+    if (const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey)) {
+        std::error_code ec;
+        const auto target = SaveTargetOf(*file);
         if (const auto dangling = DanglingLinkText(*file))
             LogWarning(*dangling + ": the server options start from their defaults and are saved where it leads");
+        else if (target && std::filesystem::is_directory(*target, ec))
+            LogWarning(ShownSavePath(*file) + " is a folder, not a file: the server options start from their "
+                       "defaults, and changes to them are refused");
+    }
     (void)options_.Load(settings, &issues);
+    startOptions_ = options_;
     LogOptionIssues(issues);
     SayWhetherSettingsFolderIsWritable(settings);
     clientUpdateTimeout_ = CSiltaOptionsServer::IsValidClientUpdateTimeout(options_.ClientUpdateTimeout)
@@ -265,7 +272,9 @@ bool CSiltaServer::Shutdown() {
                             return issue.missing && issue.name == "ClientUpdateTimeout";
                         }));
     const bool unchanged = loaded && held == options_;
-    if (!unchanged && !options_.Save(settings)) {
+    // Options as the start found them lose nothing when they cannot be written: a folder
+    // in the file's place costs a stop that changed nothing no error.
+    if (!unchanged && !options_.Save(settings) && !(options_ == startOptions_)) {
         LogError("The server options could not be saved");
         ok = false;
     }

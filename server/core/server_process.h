@@ -118,6 +118,7 @@ private:
     DataFolderLock dataFolderLock_;  // held from the start of Run to the end of the server
     CSiltaServerConfiguration configuration_;
     CSiltaOptionsServer options_;
+    CSiltaOptionsServer startOptions_;  // as the start read them
     CSiltaServerUserList users_;
     CSiltaServerParts parts_;
     CSiltaSCommandProcessor processor_;  // outlives the pool: members call it

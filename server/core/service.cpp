@@ -125,6 +125,9 @@ ServerAction ParseServerCommandLine(int argc, const char* const* argv) {
 
 int CSiltaService::Main(int argc, const char* const* argv) {
     SetProcessKind(ProcessKind::Server);
+    // A write past a file-size limit (ulimit -f) must fail with EFBIG and take the
+    // failed-save path, not end the program with a temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ServerAction action = ParseServerCommandLine(argc, argv);
     // Before anything is printed or any thread exists: from here on a stop signal is
     // taken by the server run's signal thread, never by its default action.

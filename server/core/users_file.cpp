@@ -449,14 +449,16 @@ bool CSiltaServerUserList::Reset(ResetDone& done) const {
     }
     done.keptAs = moved ? old : std::filesystem::path();
     if (!sealed) return true;
-    // The key stays where it is for the new list; a copy goes beside the old file, so
-    // that a key made later cannot cost the old accounts.
+    // The key stays where it is for the new list; a copy goes beside the old file (where
+    // a link led it, whatever folder the key's own link leads to), so that a key made
+    // later cannot cost the old accounts.
     auto key = ReadWholeFile(KeyFilePath());
     if (!key) {
         done.keyMissing = true;
         return true;
     }
-    const std::filesystem::path keyCopy = KeyFilePath().string() + old.string().substr(target.string().size());
+    const std::filesystem::path keyCopy =
+        old.parent_path() / (KeyFilePath().filename().string() + old.string().substr(target.string().size()));
     if (CreateFileAtomic(keyCopy, *key, 0600)) done.keyKeptAs = keyCopy;
     sodium_memzero(key->data(), key->size());
     return true;

@@ -97,6 +97,12 @@ TEST(DeviceScript, VideoLines) {
     ASSERT_TRUE(video.SetKind(2, kVideoKindOutput2));  // unrouted: written as "Disabled"
     ASSERT_TRUE(video.SetKind(3, kVideoKindOutput2));
     ASSERT_TRUE(video.SetSource(3, 5));
+    // Sources that name no video channel (the device's 16-bit unrouted word, one past the
+    // last channel) route nothing: "Disabled", never a channel that does not read back.
+    for (const auto& [ch, source] : {std::pair{4, 0xFFFF}, std::pair{5, 80}}) {
+        ASSERT_TRUE(video.SetKind(ch, kVideoKindOutput));
+        ASSERT_TRUE(video.SetSource(ch, source));
+    }
     ASSERT_TRUE(video.SetName(9, u"beyond the type's channels"));
     std::u16string out;
     device.WriteVideoChannelsScript(out);
@@ -105,7 +111,9 @@ TEST(DeviceScript, VideoLines) {
                   "\r\n   SetVideoChannelName(ID 2, Channel 2, \"Out\\\\\");"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 2, Channel 1);"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 3, Disabled);"
-                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 4, Channel 6);");
+                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 4, Channel 6);"
+                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 5, Disabled);"
+                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 6, Disabled);");
 }
 
 struct EmulationCase {

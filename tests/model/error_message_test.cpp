@@ -72,7 +72,7 @@ TEST(ErrorMessage, PacedLogInSaysWhenToTryAgain) {
 }
 
 TEST(ErrorMessage, CodesBeyondTheTableAreUnknown) {
-    for (int status : {44, 100, 254, 255, 256, 1000, -1}) {
+    for (int status : {45, 100, 254, 255, 256, 1000, -1}) {
         EXPECT_TRUE(GetErrorMessage(status) == kUnknown) << "status " << status;
     }
 }

@@ -136,7 +136,9 @@ TEST(Privileges, HasRights) {
         {"last ring slot", user, 23, kRightLocalSettings | kRightMatrix, true},
         {"ID 35 must not borrow device 3's bit", user, 35, kRightGain, false},
         {"ID 55 must not borrow device 23's bit", user, 55, kRightLocalSettings, false},
-        {"ID 24 names no device", user, 24, 0, false},
+        {"ID 24 names no device", user, 24, kRightGain, false},
+        {"no rights requested beyond the ring", user, 24, 0, true},
+        {"no rights requested far beyond the ring", user, 1000, 0, true},
         {"any category but 0 is restricted", [&] {
              auto p = user;
              p.category = 7;

@@ -10,9 +10,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -43,9 +45,12 @@ class ServerProcess {
 public:
     // Starts the program (another than the server when given) with `arguments` in
     // `workingDirectory`; `environment` replaces the variables it names (an empty value
-    // removes one), the rest are inherited.
+    // removes one), the rest are inherited. `fileSizeLimit`, when given, is the program's
+    // RLIMIT_FSIZE (as "ulimit -f" sets it), with SIGXFSZ at its default action as a shell
+    // leaves it.
     ServerProcess(std::vector<std::string> arguments, const fs::path& workingDirectory,
-                  const std::map<std::string, std::string>& environment, const std::string& program = ServerProgram()) {
+                  const std::map<std::string, std::string>& environment, const std::string& program = ServerProgram(),
+                  std::optional<rlim_t> fileSizeLimit = std::nullopt) {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string_view entry(*e);
@@ -74,6 +79,9 @@ public:
         int started[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(started, O_CLOEXEC) != 0) return;
         const pid_t parent = ::getpid();
+        rlimit limit{};
+        (void)::getrlimit(RLIMIT_FSIZE, &limit);
+        if (fileSizeLimit) limit.rlim_cur = std::min(*fileSizeLimit, limit.rlim_max);
         const char* folder = workingDirectory.c_str();
         pid_ = ::fork();
         if (pid_ == 0) {
@@ -83,7 +91,9 @@ public:
             // SIGTERM, so that a program with children of its own (scripts/run.sh) stops them.
             // Only calls safe after a fork in a threaded process until the exec; a failure
             // sends its errno down `started`, which the exec closes when it succeeds.
-            if (::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == parent &&
+            const bool limited = !fileSizeLimit || (::signal(SIGXFSZ, SIG_DFL) != SIG_ERR &&
+                                                    ::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+            if (limited && ::prctl(PR_SET_PDEATHSIG, SIGTERM) == 0 && ::getppid() == parent &&
                 ::dup2(out[1], STDOUT_FILENO) >= 0 && ::dup2(err[1], STDERR_FILENO) >= 0 && ::chdir(folder) == 0)
                 ::execve(argv[0], argv.data(), envp.data());
             const int error = errno;

@@ -22,7 +22,7 @@ constexpr uint8_t kFoundDeviceTag = 8;
 // client does not know as a failure.
 uint32_t DefaultStyle(uint8_t status) {
     constexpr uint8_t kWarnings[] = {1, 6, 7, 11, 12, 13, 16, 21, 31, 35, 38, 39};
-    constexpr uint8_t kErrors[] = {3, 8, 10, 17, 18, 19, 20, 26, 27, 28, 29, 30, 36, 37};
+    constexpr uint8_t kErrors[] = {3, 8, 10, 17, 18, 19, 20, 26, 27, 28, 29, 30, 36, 37, 44};
     if (std::ranges::find(kWarnings, status) != std::end(kWarnings)) return kStyleWarning;
     if (std::ranges::find(kErrors, status) != std::end(kErrors)) return kStyleError;
     return status == 32 ? kStyleInformation : kStyleNone;

@@ -84,7 +84,9 @@ public:
                 return Block(kInstrVideoOutputMapRead, block);
             },
             [&](CSiltaDevice& d) {
-                for (size_t i = 0; i < items.size(); ++i) TakeVideoSourceReading(d, block.channels[i], items[i]);
+                // The device's unrouted output reads as 0xFFFF, the word a write of -1 sends.
+                for (size_t i = 0; i < items.size(); ++i)
+                    TakeVideoSourceReading(d, block.channels[i], items[i] == 0xFFFF ? -1 : items[i]);
             },
             std::span<int32_t>(items));
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/traits/error_message.h"
 #include "platform/atomic_file.h"
 #include "tests/support/save_faults.h"
 
@@ -50,10 +51,6 @@ TEST(OptionsWrite, CorrectionsAndStatus) {
         {"an unknown port name is stored as COM1", [](auto& o) { o.InterfacePort = u"COM9"; },
          [](auto& o) { o.InterfacePort = u"COM1"; }, 8},
         {"RemoteServer 7 is stored as 1", [](auto& o) { o.RemoteServer = 7; }, [](auto&) {}, 0},
-        {"SocketPort 0 keeps the old port", [](auto& o) { o.SocketPort = 0; },
-         [](auto& o) { o.SocketPort = CSiltaOptionsServer::kDefaultSocketPort; }, 8},
-        {"SocketPort 70000 keeps the old port", [](auto& o) { o.SocketPort = 70000; },
-         [](auto& o) { o.SocketPort = CSiltaOptionsServer::kDefaultSocketPort; }, 8},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -87,6 +84,27 @@ TEST(OptionsWrite, CorrectionsAndStatus) {
         if (row.status != 0) {
             EXPECT_TRUE(peer->ClosedWithoutReply());
         }
+    }
+}
+
+// A SocketPort no client could connect to is refused with its own status and text, and
+// nothing of the write is stored, saved or applied.
+TEST(OptionsWrite, APortNoClientCouldReachIsRefusedWithNothingChanged) {
+    for (const uint32_t port : {0u, 65536u, 70000u}) {
+        SCOPED_TRACE(port);
+        CommandServer server;
+        const CSiltaOptionsServer before = server.Options();
+        CSiltaOptionsServer sent = Valid();
+        sent.SocketPort = port;
+        auto peer = server.Connect();
+        const auto reply = peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}));
+        EXPECT_EQ(ToHex(reply.value_or(std::vector<uint8_t>{})), "1A 2C");
+        EXPECT_EQ(GetErrorMessage(0x2C),
+                  u"The server's TCP port must be a number from 1 to 65535.\nThe options were left as they were.");
+        EXPECT_EQ(server.Options(), before);
+        EXPECT_FALSE(fs::exists(server.SettingsRoot() / "Software" / "Siltavox" / "Server.ini"));
+        EXPECT_EQ(server.Session().GetUpdatePeriod(), 3600000u);
+        EXPECT_EQ(server.Holder().CurrentKind(), PortKind::Com);
     }
 }
 

@@ -24,6 +24,13 @@ void WriteExecutable(const fs::path& file, const std::string& text) {
     fs::permissions(file, fs::perms::owner_all);
 }
 
+// The Administrator "boss"/"pw" saved in `folder`, with the key that seals it.
+void SaveBossIn(const fs::path& folder) {
+    CSiltaUserAccount boss = UserAccount(u"boss", u"pw");
+    boss.privileges.category = CSiltaPrivileges::kAdministrator;
+    WriteUsers(folder, {boss});
+}
+
 // Run from a folder of its own, as an operator runs it from a home folder: the file reset
 // is the data folder's, which the service reads.
 TEST(ServerCommandLine, ResetUsersInAnyLetterCaseAndWithSlash) {
@@ -80,13 +87,7 @@ TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) 
         SCOPED_TRACE(keyThere ? "the key is there" : "the key is missing");
         TempFolder home;
         TempFolder data;
-        {
-            CSiltaServerUserList users(data.Path(), kAdminPassword);
-            CSiltaPrivileges administrator;
-            administrator.category = CSiltaPrivileges::kAdministrator;
-            ASSERT_TRUE(users.StoreAccount(administrator, {u"boss", u"pw"}));
-            ASSERT_TRUE(users.Save());
-        }
+        SaveBossIn(data.Path());
         const fs::path key = data.Path() / "SiltaUsers.key";
         const std::string keyBytes = test::ReadFileText(key);
         ASSERT_EQ(keyBytes.size(), 32u);
@@ -118,6 +119,51 @@ TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) 
                 << out;
             EXPECT_FALSE(fs::exists(data.Path() / "SiltaUsers.key.old"));
         }
+    }
+}
+
+// The users file or its key as links into another folder: the old list and the copy of
+// its key stay together, beside the file the link leads to, and the console says where.
+TEST(ServerCommandLine, ResetUsersKeepsTheOldListAndItsKeyTogetherThroughLinks) {
+    struct Layout {
+        const char* name;
+        bool usersLinked;
+        bool keyLinked;
+    };
+    for (const Layout layout : {Layout{"both links", true, true}, Layout{"the users file a link", true, false},
+                                Layout{"the key a link", false, true}}) {
+        SCOPED_TRACE(layout.name);
+        TempFolder home;
+        TempFolder data;
+        TempFolder other;
+        SaveBossIn(other.Path());
+        for (const auto& [name, linked] : {std::pair{"SiltaUsers.bin", layout.usersLinked},
+                                           std::pair{"SiltaUsers.key", layout.keyLinked}}) {
+            if (linked)
+                fs::create_symlink(other.Path() / name, data.Path() / name);
+            else
+                fs::rename(other.Path() / name, data.Path() / name);
+        }
+        const std::string keyBytes = test::ReadFileText(data.Path() / "SiltaUsers.key");
+        ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}});
+        EXPECT_EQ(reset.Wait(), 0);
+        const std::string out = reset.Stdout();
+        const fs::path kept = (layout.usersLinked ? other.Path() : data.Path()) / "SiltaUsers.bin.old";
+        const fs::path copy = kept.parent_path() / "SiltaUsers.key.old";
+        EXPECT_NE(out.find("The old user list is kept as " + kept.string() + "\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("The key file that opens it is kept beside it as " + copy.string() + "\n"), std::string::npos)
+            << out;
+        EXPECT_EQ(test::ReadFileText(copy), keyBytes);
+        EXPECT_FALSE(fs::exists((layout.usersLinked ? data.Path() : other.Path()) / "SiltaUsers.key.old"));
+        // The kept pair, taken from that one folder, opens as it was.
+        TempFolder restored;
+        std::error_code ec;
+        fs::copy_file(kept, restored.Path() / "SiltaUsers.bin", ec);
+        fs::copy_file(copy, restored.Path() / "SiltaUsers.key", ec);
+        CSiltaServerUserList users(restored.Path(), kAdminPassword);
+        EXPECT_TRUE(users.Load());
+        CSiltaPrivileges found;
+        EXPECT_TRUE(users.FindPrivileges({u"boss", u"pw"}, found));
     }
 }
 

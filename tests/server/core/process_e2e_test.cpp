@@ -1698,5 +1698,46 @@ TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
     fs::remove(script);  // the shutdown's save succeeds
 }
 
+// A video device whose outputs are unrouted (the device's word 0xFFFF): read online as
+// unrouted, saved so, and a restart finds the device as the saved configuration shows it.
+TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo) {
+    std::string outputs40;
+    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
+    const std::string ring = "0 5  auto 0064 00DD A01-0005 pc\n"
+                             "1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + "\n";
+    RealServer server({}, ring.c_str());
+    ASSERT_NE(server.Port(), 0);
+    const auto online = [&] {
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0)
+            << server.Stderr();
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+    };
+    // Online until the poll has read which channels are outputs: the script names them.
+    TestClient admin(server.Port());
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0) << server.Stderr();
+    CSiltaNetwork read;
+    int outputs = 0;
+    for (const auto end = std::chrono::steady_clock::now() + 10s; outputs != 40 && std::chrono::steady_clock::now() < end;) {
+        ASSERT_TRUE(ReadNetwork(server.Port(), read));
+        CSiltaNetworkLock lock(read);
+        const CSiltaDevice* canal = read.GetDevice(1);
+        ASSERT_NE(canal, nullptr);
+        outputs = canal->Video().GetOutputCount();
+    }
+    ASSERT_EQ(outputs, 40);
+    {
+        CSiltaNetworkLock lock(read);
+        for (int ch = 40; ch < 80; ++ch) EXPECT_EQ(read.GetDevice(1)->Video().GetSource(ch), -1) << ch;
+    }
+    ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+    server.Restart();
+    std::string unsaid;
+    for (const char c : std::string("Channel 65536")) unsaid += {c, '\0'};
+    EXPECT_EQ(test::ReadFileText(server.DataFolder() / "Silta.tqs").find(unsaid), std::string::npos);
+    online();
+    EXPECT_EQ(server.Stderr().find("holds other values"), std::string::npos) << server.Stderr();
+}
+
 }  // namespace
 }  // namespace silta::test

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +19,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/file_text.h"
 #include "tests/support/save_faults.h"
+#include "tests/support/source_scan.h"
 
 namespace silta::test {
 namespace {
@@ -524,6 +528,31 @@ TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads)
     EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
 }
 
+// Server.ini replaced by a folder: said at start; an options write is refused with
+// nothing changed; a stop that changed nothing then says nothing and ends well.
+TEST_F(ServerProgramRun, ASettingsFileReplacedByAFolderIsSaidAtStartAndAStopThatChangedNothingSaysNothing) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    fs::create_directories(file / "inside");
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find(file.string() + " is a folder, not a file: the server options start from their "
+                                                   "defaults, and changes to them are refused"),
+              std::string::npos)
+        << server.Stderr();
+    {
+        TestClient admin(port);
+        CSiltaOptionsServer sent;
+        sent.AbsentDevices = 1;
+        EXPECT_EQ(StatusOf(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent}))),
+                  uint8_t(ServerStatus::OptionsNotSaved));
+    }
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_EQ(server.Stderr().find("The server options could not be saved"), std::string::npos) << server.Stderr();
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
 // A stop after a run that changed nothing writes nothing, so a disk with no room (or a
 // read-only folder) costs it no error: not the configuration, the options nor the users.
 TEST_F(ServerProgramRun, AStopThatChangedNothingSaysNoSaveFailed) {
@@ -551,6 +580,304 @@ TEST_F(ServerProgramRun, BadPortOverrideIsRefused) {
                                                     {"SILTAVOX_SERVER_PORT", "70000"}});
     EXPECT_EQ(server.Wait(), 2);
     EXPECT_NE(server.Stderr().find("SILTAVOX_SERVER_PORT"), std::string::npos);
+}
+
+
+// ---- Every file the program saves, against every way a save can fail, through the real
+// program started as an administrator would start it. A save that fails is refused or
+// said and the old file stays whole; no save ends the program.
+
+enum class FileFault { Link, DanglingLink, ReadOnlyFolder, FileSizeLimit, FolderInPlace };
+
+constexpr std::array kFileFaults = {FileFault::Link, FileFault::DanglingLink, FileFault::ReadOnlyFolder,
+                                    FileFault::FileSizeLimit, FileFault::FolderInPlace};
+
+const char* FileFaultName(FileFault fault) {
+    switch (fault) {
+        case FileFault::Link: return "a link to another file";
+        case FileFault::DanglingLink: return "a link to nothing";
+        case FileFault::ReadOnlyFolder: return "a read-only folder";
+        case FileFault::FileSizeLimit: return "a file-size limit";
+        case FileFault::FolderInPlace: return "a folder in its place";
+    }
+    return "?";
+}
+
+// The folders of one run: the data folder, the machine settings and the service's
+// declarations (with tools that stand in for systemd's).
+struct WalkFolders {
+    TempFolder top;
+    fs::path data = top.Path() / "data";
+    fs::path settings = top.Path() / "settings";
+    fs::path units = top.Path() / "units";
+    fs::path tools = top.Path() / "tools";
+    fs::path elsewhere = top.Path() / "elsewhere";
+};
+
+// What a run showed: the replies or the console's last word, the exit code (-1: ended by
+// a signal) and everything it printed.
+struct WalkOutcome {
+    std::string answer;
+    std::optional<int> exit;
+    std::string printed;
+};
+
+struct SavedFileRow {
+    std::vector<const char*> sources;  // the files that save it, below the source root
+    const char* what;
+    std::function<fs::path(const WalkFolders&)> file;
+    // The file as it stood before the run; none: the program makes it only when missing.
+    std::function<std::optional<std::vector<uint8_t>>(const WalkFolders&)> old;
+    // Starts the program (`start` gives the prepared process), makes it save the file and
+    // stops it.
+    std::function<WalkOutcome(const WalkFolders&, const std::function<std::unique_ptr<ServerProcess>(
+                                                      std::vector<std::string>, std::map<std::string, std::string>)>&)>
+        run;
+    std::string saved;   // the answer when the save went through
+    std::string failed;  // the answer when it could not
+    // A link to nothing is refused (the file it should lead to may be lost) rather than
+    // saved where it leads.
+    bool refusesDanglingLink = false;
+    // A folder in the file's place is moved aside, as an old file would be.
+    bool movesFolderAside = false;
+};
+
+std::vector<uint8_t> BytesOf(const fs::path& file) { return ReadWholeFile(file).value_or(std::vector<uint8_t>{}); }
+
+// A run's common part: the listening program, `ask` made of it, then a stop.
+WalkOutcome AskAndStop(std::unique_ptr<ServerProcess> server, const std::function<std::string(uint16_t)>& ask) {
+    WalkOutcome outcome;
+    const uint16_t port = server->ListeningPort();
+    if (port != 0) outcome.answer = ask(port);
+    server->Signal(SIGINT);
+    outcome.exit = server->Wait();
+    outcome.printed = server->Stdout() + server->Stderr();
+    return outcome;
+}
+
+std::string Hexed(const std::optional<std::vector<uint8_t>>& reply, size_t bytes = 2) {
+    if (!reply) return "no reply";
+    return ToHex({reply->data(), std::min(bytes, reply->size())});
+}
+
+std::vector<SavedFileRow> SavedFileRows() {
+    const auto serverEnvironment = [](const WalkFolders& f) {
+        return std::map<std::string, std::string>{{"SILTAVOX_SYSTEM_DIR", f.settings.string()},
+                                                  {"SILTAVOX_SERVER_PORT", "0"}};
+    };
+    const auto addDesk = [](uint16_t port) {
+        TestClient admin(port);
+        CSiltaUserAccount added;
+        added.user = {u"desk", u"d"};
+        added.privileges.category = CSiltaPrivileges::kUser;
+        return Hexed(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth(kAdministrator), added})));
+    };
+    const auto emptyUsers = [](const WalkFolders& f) {
+        const fs::path scratch = f.top.Path() / "scratch";
+        fs::create_directories(scratch);
+        EXPECT_TRUE(CSiltaServerUserList(scratch).Reset(nullptr));
+        return std::optional(BytesOf(scratch / "SiltaUsers.bin"));
+    };
+    const auto bossUsers = [](const WalkFolders& f) {
+        const fs::path scratch = f.top.Path() / "scratch";
+        fs::create_directories(scratch);
+        SaveBoss(scratch);
+        return std::optional(BytesOf(scratch / "SiltaUsers.bin"));
+    };
+    return {
+        {{"server/core/container.cpp", "script/writers/script_file_frames.cpp"}, "the configuration script",
+         [](const WalkFolders& f) { return f.data / "Silta.tqs"; },
+         [](const WalkFolders& f) {
+             const fs::path scratch = f.top.Path() / "scratch";
+             fs::create_directories(scratch);
+             CSiltaServerConfiguration old(scratch);
+             old.Network().name = u"Old";
+             EXPECT_TRUE(old.SaveScript(ScriptSaveCause::kChanged));
+             return std::optional(BytesOf(scratch / "Silta.tqs"));
+         },
+         [=](const WalkFolders& f, const auto& start) {
+             return AskAndStop(start({"-debug"}, serverEnvironment(f)), [](uint16_t port) {
+                 CSiltaNetwork network;
+                 {
+                     CSiltaNetworkLock lock(network);
+                     EXPECT_TRUE(network.SetDevice(5, 0));
+                 }
+                 TestClient admin(port);
+                 return Hexed(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
+             });
+         },
+         "07 20", "07 2B"},
+        {{"server/core/users_file.cpp"}, "the users file (an account added)",
+         [](const WalkFolders& f) { return f.data / "SiltaUsers.bin"; }, emptyUsers,
+         [=](const WalkFolders& f, const auto& start) { return AskAndStop(start({"-debug"}, serverEnvironment(f)), addDesk); },
+         "1C 00", "1C 29", true},
+        {{"server/core/machine_key.cpp"}, "the key file (made with the first account)",
+         [](const WalkFolders& f) { return f.data / "SiltaUsers.key"; }, nullptr,
+         [=](const WalkFolders& f, const auto& start) { return AskAndStop(start({"-debug"}, serverEnvironment(f)), addDesk); },
+         "1C 00", "1C 29"},
+        {{"model/options/options_server.cpp", "platform/settings_store.cpp"}, "the server options",
+         [](const WalkFolders& f) { return f.settings / "Software" / "Siltavox" / "Server.ini"; },
+         [](const WalkFolders& f) {
+             const fs::path scratch = f.top.Path() / "scratch";
+             CSiltaOptionsServer old;
+             old.AbsentDevices = 0;
+             SettingsStore store(scratch);
+             EXPECT_TRUE(old.Save(store));
+             return std::optional(BytesOf(scratch / "Software" / "Siltavox" / "Server.ini"));
+         },
+         [=](const WalkFolders& f, const auto& start) {
+             return AskAndStop(start({"-debug"}, serverEnvironment(f)), [](uint16_t port) {
+                 TestClient admin(port);
+                 CSiltaOptionsServer sent;
+                 sent.AbsentDevices = 1;
+                 return Hexed(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent})));
+             });
+         },
+         "1A 00", "1A 2A"},
+        {{"platform/settings_store.cpp"}, "the default Administrator's password (made at start)",
+         [](const WalkFolders& f) { return f.settings / "Software" / "Siltavox" / "Accounts.ini"; }, nullptr,
+         [=](const WalkFolders& f, const auto& start) {
+             return AskAndStop(start({"-debug"}, serverEnvironment(f)), [](uint16_t) { return std::string("listened"); });
+         },
+         "listened", "listened"},
+        {{"server/core/users_file.cpp"}, "the users file (reset)",
+         [](const WalkFolders& f) { return f.data / "SiltaUsers.bin"; }, bossUsers,
+         [=](const WalkFolders& f, const auto& start) {
+             auto reset = start({"-resetusers"}, {{"SILTAVOX_DATA_DIR", f.data.string()}});
+             WalkOutcome outcome;
+             outcome.exit = reset->Wait();
+             outcome.printed = reset->Stdout() + reset->Stderr();
+             outcome.answer = outcome.printed.find("User list is reset\n") != std::string::npos ? "reset" : "not reset";
+             return outcome;
+         },
+         "reset", "not reset", false, true},
+        {{"server/core/service.cpp"}, "the service's unit and declarations",
+         [](const WalkFolders& f) { return f.units / "siltavox-server.service"; }, nullptr,
+         [=](const WalkFolders& f, const auto& start) {
+             for (const char* tool : {"systemctl", "systemd-sysusers", "systemd-tmpfiles"}) {
+                 std::ofstream(f.tools / tool) << "#!/bin/sh\nexit 0\n";
+                 fs::permissions(f.tools / tool, fs::perms::all);
+             }
+             auto install = start({"-install"}, {{"PATH", f.tools.string() + ":/usr/bin:/bin"},
+                                                  {"SILTAVOX_SYSTEMD_DIR", f.units.string()},
+                                                  {"SILTAVOX_SYSUSERS_DIR", f.units.string()},
+                                                  {"SILTAVOX_TMPFILES_DIR", f.units.string()}});
+             WalkOutcome outcome;
+             outcome.exit = install->Wait();
+             outcome.printed = install->Stdout() + install->Stderr();
+             outcome.answer = outcome.printed.find("Siltavox Server installed.\n") != std::string::npos ? "installed"
+                                                                                                     : "not installed";
+             return outcome;
+         },
+         "installed", "not installed"},
+    };
+}
+
+TEST(ServerProgramSaves, TheWalkHasEveryPlaceThatSaves) {
+    const auto root = SourceRoot();
+    ASSERT_TRUE(root) << "the build folder names no source tree";
+    std::set<std::string> saving = SourcesHolding(*root, {"platform", "model", "script", "server"},
+                                                  {"WriteFileAtomic(", "CreateFileAtomic(", "WriteScriptTextFile("});
+    for (const char* declaring : {"platform/atomic_file.cpp", "platform/atomic_file.h", "script/writers/script_file_frames.h"})
+        saving.erase(declaring);
+    std::set<std::string> walked;
+    for (const SavedFileRow& row : SavedFileRows()) walked.insert(row.sources.begin(), row.sources.end());
+    EXPECT_EQ(walked, saving);
+}
+
+// Root writes into any folder, so a read-only folder is met as the user nobody, whose
+// folders these become but the faulted one.
+bool RunAsNobody(const fs::path& top, const fs::path& kept, std::vector<std::string>& arguments, std::string& program) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || !fs::exists("/usr/bin/setpriv")) return false;
+    if (::chown(top.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    for (const auto& entry : fs::recursive_directory_iterator(top))
+        if (::lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    if (::chown(kept.c_str(), 0, 0) != 0) return false;
+    arguments.insert(arguments.begin(), {"--reuid=" + std::to_string(nobody->pw_uid),
+                                         "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+    return true;
+}
+
+TEST(ServerProgramSaves, NoFailedSaveEndsTheProgramAndEveryOneIsSaidWithTheOldFileWhole) {
+    for (const SavedFileRow& row : SavedFileRows()) {
+        for (const FileFault fault : kFileFaults) {
+            SCOPED_TRACE(std::string(row.what) + " with " + FileFaultName(fault));
+            WalkFolders f;
+            for (const fs::path& folder : {f.data, f.units, f.tools, f.elsewhere}) fs::create_directories(folder);
+            WriteServerSettings(f.settings);
+            const fs::path file = row.file(f);
+            fs::create_directories(file.parent_path());
+            const fs::path target = f.elsewhere / file.filename();
+            const auto old = row.old ? row.old(f) : std::nullopt;
+            if (!old) fs::remove(file);
+            const bool linked = fault == FileFault::Link || fault == FileFault::DanglingLink;
+            if (linked) fs::create_symlink(target, file);
+            if (old && fault != FileFault::DanglingLink) {
+                std::ofstream(linked ? target : file, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(old->data()), std::streamsize(old->size()));
+            }
+            if (fault == FileFault::FolderInPlace) {
+                fs::remove(file);
+                fs::create_directories(file / "inside");
+            }
+            std::set<fs::path> before;
+            for (const auto& entry : fs::directory_iterator(file.parent_path())) before.insert(entry.path());
+
+            bool ranAsNobody = true;
+            const auto start = [&](std::vector<std::string> arguments, std::map<std::string, std::string> environment) {
+                std::string program = ServerProgram();
+                if (fault == FileFault::ReadOnlyFolder) {
+                    if (::geteuid() == 0)
+                        ranAsNobody = RunAsNobody(f.top.Path(), file.parent_path(), arguments, program);
+                    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                                            fs::perms::group_read | fs::perms::group_exec |
+                                                            fs::perms::others_read | fs::perms::others_exec);
+                }
+                const auto limit = fault == FileFault::FileSizeLimit ? std::optional<rlim_t>(1) : std::nullopt;
+                return std::make_unique<ServerProcess>(arguments, f.data, environment, program, limit);
+            };
+            const WalkOutcome outcome = row.run(f, start);
+            fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::add);
+            if (!ranAsNobody) GTEST_SKIP() << "as root a read-only folder needs setpriv and the user nobody";
+
+            ASSERT_TRUE(outcome.exit.has_value()) << "the program did not end";
+            EXPECT_NE(*outcome.exit, -1) << "the program was ended by a signal\n" << outcome.printed;
+            if (fault == FileFault::FolderInPlace && row.movesFolderAside) {
+                EXPECT_EQ(outcome.answer, row.saved) << outcome.printed;
+                EXPECT_TRUE(fs::is_directory(file.string() + ".old"));
+                EXPECT_NE(outcome.printed.find("kept as " + file.string() + ".old"), std::string::npos) << outcome.printed;
+                continue;
+            }
+            if (linked && !(fault == FileFault::DanglingLink && row.refusesDanglingLink)) {
+                EXPECT_EQ(outcome.answer, row.saved) << outcome.printed;
+                EXPECT_TRUE(fs::is_symlink(file));
+                EXPECT_TRUE(fs::is_regular_file(target));
+                if (old) {
+                    EXPECT_NE(BytesOf(target), *old);
+                }
+                continue;
+            }
+            EXPECT_EQ(outcome.answer, row.failed) << outcome.printed;
+            // Said, naming the file or its folder.
+            EXPECT_NE(outcome.printed.find(file.parent_path().string()), std::string::npos) << outcome.printed;
+            if (fault == FileFault::FolderInPlace)
+                EXPECT_TRUE(fs::is_directory(file / "inside"));
+            else if (linked)
+                EXPECT_FALSE(fs::exists(target));
+            else if (old)
+                EXPECT_EQ(BytesOf(file), *old);
+            else
+                EXPECT_FALSE(fs::exists(file));
+            // No temporary file of a save is left beside it (the stop may save others).
+            std::set<fs::path> left;
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                if (!before.count(entry.path()) && entry.path().filename().string().starts_with("."))
+                    left.insert(entry.path());
+            EXPECT_EQ(left, std::set<fs::path>{});
+        }
+    }
 }
 
 }  // namespace
