@@ -95,7 +95,6 @@ void CSiltaLsZ4rfxModel::PasteFrom(const CSiltaLocalSettings& source, int source
     (void)sourcePortCount;
     PasteRs485(source);
     if (mode() != LsMode::kDevice) return;
-    termination.checked = source.termination != 0;
     PasteDeviceFields(source, kKw57FxPortCount);
 }
 
@@ -143,7 +142,7 @@ std::optional<std::u16string> CSiltaLsZ4rfxModel::ValidateOffline() {
 
 void CSiltaLsZ4rfxModel::StoreOffline() {
     GatherCommon();
-    s().termination = termination.Stored(s().termination);
+    s().termination = termination.Byte();
     GatherConverters();
 }
 
