@@ -208,13 +208,13 @@ void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source,
     localEthernet.Show(source.ethernet);
     systemEthernet.Show(source.globalSetup.system.systemEthernet);
     // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
-    // cannot change stays as shown.
+    // cannot change stays as shown, but for a row whose kind and layout are both fixed (port
+    // FX of a type without AES cards), which takes the pasted code whole as opening would.
     std::vector<CLsNamedPortRow> pasted;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         CLsPortRow& row = ports[size_t(p)];
-        if (!row.module.enabled && !row.layout.enabled) continue;
         CSiltaModuleCode code = source.modules[size_t(p)];
-        if (!row.module.enabled) {
+        if (!row.module.enabled && row.layout.enabled) {
             row.Gather(code);  // the kind as shown
             code.layout = source.modules[size_t(p)].layout;
         }

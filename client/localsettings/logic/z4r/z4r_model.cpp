@@ -74,9 +74,9 @@ void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     PasteValue(parent, s().parentId, source.parentId);
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
-    // The AES ports take the pasted codes as opening takes the codes read; the model's own
-    // port stays as shown.
-    for (size_t i = 1; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
+    // The ports take the pasted codes as opening takes the codes read: the model's own port
+    // too, whose layout a configuration may plan.
+    for (size_t i = 0; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
     SelectPorts(s());
     if (source.masterPriority != 0 && !masterPriority.checked)
         (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling.");
