@@ -200,8 +200,6 @@ void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
 }
 
 void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
-    // The 75 Ohm box shows the device's wiring; an online write keeps what was read.
-    PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
     masterPriority.Show(source.masterPriority);
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);

@@ -95,6 +95,8 @@ void CSiltaLsZ4rfxModel::PasteFrom(const CSiltaLocalSettings& source, int source
     (void)sourcePortCount;
     PasteRs485(source);
     if (mode() != LsMode::kDevice) return;
+    // The 75 Ohm box shows the device's wiring; an online write keeps what was read.
+    PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
     PasteDeviceFields(source, kKw57FxPortCount);
 }
 

@@ -1,8 +1,9 @@
 // Every check box that edits a settings byte, in every editor the dispatch gives, on every
 // type code, in device and network mode: an untouched Write sends the byte opened, and a Paste
 // writes the byte pasted, for bytes from 2 to 255 too (a record, a legacy file or a peer may
-// hold any), unless a line names the box; a network Paste, which copies no box, leaves the
-// byte held as it was. The boxes are found from each editor's controls.
+// hold any), unless a line names the box; a box the family's Paste leaves alone (a network
+// Paste takes none) sends the byte held, exactly. The boxes are found from each editor's
+// controls.
 //
 // SILTA_LS_LIST_BOXES=1 prints the boxes walked, one line per editor and mode.
 
@@ -152,6 +153,8 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
             const CbbField& f = *CbbFieldOf(box->field);
             if (!probe->writes().Carries(f.field, mode)) continue;
             for (uint8_t value : CbbValues(type, f.field)) {
+                // Whether the family's Paste takes the box: held off, a pasted byte switches it on.
+                bool takes = false;
                 // The device holds the box off, or on with another byte.
                 for (uint8_t held : {uint8_t(0), uint8_t(value == 255 ? 254 : value + 1)}) {
                     std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
@@ -175,14 +178,15 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
                     if (!shown.visible || (mode == LsMode::kNetwork && !shown.enabled)) break;
                     const size_t before = host.shown.size();
                     model->Paste();
+                    if (held == 0) takes = shown.checked;
                     std::vector<std::u16string> lines;
                     for (size_t i = before; i < host.shown.size(); ++i) lines.push_back(host.shown[i].text);
                     if (!model->Write() || host.written.empty()) continue;
                     ++pasted;
                     CSiltaLocalSettings sent = host.written.front().settings;
-                    if (f.at(sent) == value || CbbNames(lines, f)) continue;
-                    // A network Paste copies no box: one it left alone goes out as held, exactly.
-                    if (mode == LsMode::kNetwork && shown.checked == (held != 0) && f.at(sent) == held) continue;
+                    // A box the Paste takes sends the byte pasted; one it leaves alone (a network
+                    // Paste takes none) sends the byte held, exactly.
+                    if (f.at(sent) == (takes ? value : held) || CbbNames(lines, f)) continue;
                     ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << " type " << t << " box id" << box->id
                                   << " (" << CbbText(f.words) << "): held " << int(held) << ", pasted " << int(value)
                                   << ", written " << int(f.at(sent)) << " with no line at the Paste";
