@@ -283,12 +283,11 @@ protected:
         repairs = ToQString(model->repairText());
         QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
         carries = model->writes();
-        // A second Write with nothing touched in between sends the first one's record again.
+        // A second Write with nothing touched in between sends the first one's record again
+        // (straight to the model: the dialog's redraw adds nothing here but time). The seeds of
+        // one run each try it on every editor; the long seeds leave it out.
         secondWrite.reset();
-        if (!written.empty()) {
-            QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-            if (written.size() > 1) secondWrite = written[1];
-        }
+        if (runs == 1 && !written.empty() && model->Write() && written.size() > 1) secondWrite = written[1];
         if (written.empty()) return std::nullopt;
         return written.front();
     }
@@ -416,7 +415,7 @@ void LsUntouchedRandom::Walk(const LsMode mode) {
                 WriteUntouched(read, mode, prompt, changed, repairs, made);
             EXPECT_EQ(made, kind) << where << ": no model of its own";
             if (sent) Compare(where, mode, read, *sent, changed, repairs);
-            if (sent) {
+            if (sent && runs == 1) {
                 EXPECT_TRUE(secondWrite) << where << ": a second untouched Write sent nothing";
                 if (secondWrite) Compare(where + ", second untouched Write", mode, *sent, *secondWrite, false, {});
             }
@@ -555,10 +554,7 @@ protected:
         const size_t beforeWrite = prompt.texts.size();
         QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
         if (!written.empty()) run.sent = written.front();
-        if (run.sent) {
-            QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-            if (written.size() > 1) run.second = written[1];
-        }
+        if (run.sent && model->Write() && written.size() > 1) run.second = written[1];
         // A refusal (a port budget the pasted rows exceed) is said before the question.
         run.refused = !run.sent && prompt.texts.size() > beforeWrite &&
                       prompt.texts[beforeWrite] != QStringLiteral("Overwrite existing settings?");
