@@ -239,6 +239,13 @@ void CSiltaLocalSettingsEditorModel::PasteSampleRate(CLsList& rates, uint8_t val
     (void)Repair(rates.field, u"Unsupportable sample rate value found. Keeping the selected value.");
 }
 
+void CSiltaLocalSettingsEditorModel::PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted,
+                                                    uint8_t kept) {
+    if (pasted == kept) return;
+    (void)Repair(field, u"The pasted " + std::u16string(name) + u" setting is not written to this device. Keeping " +
+                            (kept != 0 ? u"it on." : u"it off."));
+}
+
 void CSiltaLocalSettingsEditorModel::PasteSystemEthernet() {
     if (mode_ != LsMode::kDevice || !runsSplit) return;
     for (CLsControl* c : controls_) {
@@ -248,7 +255,7 @@ void CSiltaLocalSettingsEditorModel::PasteSystemEthernet() {
         split.systemEthernet = 1;
         AllocateSystemSetupChannels(split);
         if (split.systemEthernet) return;
-        box->checked = false;
+        box->Show(0);
         (void)Repair(box->field, LsNoRoomForSystemEthernet(split) + u" Switching it off.");
         return;
     }
@@ -308,14 +315,14 @@ std::optional<std::u16string> CSiltaLocalSettingsEditorModel::EthernetBytesRefus
 }
 
 void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
-    settings_.globalSetup.system.systemEthernet = box.checked ? 1 : 0;
+    settings_.globalSetup.system.systemEthernet = box.Byte();
     if (runsSplit) AllocateSystemSetupChannels(settings_.globalSetup.system);
     ShowSplitSystemEthernet(box);
 }
 
 void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
     const bool asked = box.checked;
-    box.checked = settings_.globalSetup.system.systemEthernet != 0;
+    box.Show(settings_.globalSetup.system.systemEthernet);
     if (asked && !box.checked)
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }

@@ -199,6 +199,9 @@ protected:
     // A pasted sample-rate index the list lacks: the list keeps its selection, and the line
     // says so before any Write.
     void PasteSampleRate(CLsList& rates, uint8_t value);
+    // A pasted box byte this editor shows but never writes (the write keeps `kept`): the box is
+    // left as it is, and a byte other than the one kept is named before any Write.
+    void PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted, uint8_t kept);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");

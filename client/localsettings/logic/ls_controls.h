@@ -75,9 +75,18 @@ struct CLsList : CLsControl {
 struct CLsCheck : CLsControl {
     explicit CLsCheck(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kCheck, controlId, f) {}
     bool checked = false;
-    // The byte a write or OK stores for a box filled from `held`: 0 when off; when on, a byte
-    // held on (any value but 0) as it is, else 1.
-    uint8_t Stored(uint8_t held) const { return checked ? (held != 0 ? held : uint8_t(1)) : uint8_t(0); }
+    // Shows a settings byte: on for any value but 0. The box keeps the byte, so that a write
+    // or OK stores it as it came, whatever value stands for on.
+    void Show(uint8_t byte) {
+        checked = byte != 0;
+        byte_ = byte;
+    }
+    // The byte a write or OK stores: 0 when off; when on, the byte shown if it was on, else 1.
+    // Only a click (or a rule that switches the box) makes it anything but the byte shown.
+    uint8_t Byte() const { return checked ? (byte_ != 0 ? byte_ : uint8_t(1)) : uint8_t(0); }
+
+private:
+    uint8_t byte_ = 0;
 };
 
 // A read-only text: info, budget, type name.

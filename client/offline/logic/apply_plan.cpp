@@ -141,8 +141,8 @@ bool ApplyPlanToNetwork(const CSiltaNetworkPlan& plan, CSiltaNetwork& network) {
         modified = true;
     }
     CSiltaSystemSetup& system = network.globalSetup.system;
-    const uint8_t ethernet = plan.SystemEthernet() ? 1 : 0;
-    const uint8_t digico = plan.DigicoControl() ? 1 : 0;
+    const uint8_t ethernet = plan.SystemEthernetByte();
+    const uint8_t digico = plan.DigicoControlByte();
     const uint8_t rate = uint8_t(plan.SelectedSampleRate());
     const uint8_t blocks = uint8_t(plan.SelectedAudioBlocks());
     if (system.systemEthernet != ethernet || system.digicoControl != digico || system.sampleRate != rate ||

@@ -62,6 +62,9 @@ public:
     bool SystemEthernet() const { return systemEthernet_ != 0; }
     bool SystemEthernetEnabled() const { return systemEthernetEnabled_; }
     bool DigicoControl() const { return digicoControl_ != 0; }
+    // The bytes OK stores: as opened (any value but 0 is on) until the box is clicked.
+    uint8_t SystemEthernetByte() const { return systemEthernet_; }
+    uint8_t DigicoControlByte() const { return digicoControl_; }
     bool DigicoEnabled() const { return kind_ == PlanKind::kSiltavox; }
     bool InputsEnabled() const { return kind_ != PlanKind::kConverter; }
     // The type the row's button shows, kNoType for "None".

@@ -17,7 +17,7 @@ CSiltaLsU7rtpModel::CSiltaLsU7rtpModel()
 void CSiltaLsU7rtpModel::FillControls() {
     FillIdList(ids);
     FillParentIdList(parent);
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     UpdatePasteButton();
     FillClock();
     ids.SelectByData(s().id);
@@ -45,7 +45,7 @@ bool CSiltaLsU7rtpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet
 void CSiltaLsU7rtpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.consoleCard.kind = cards.Gathered(r.consoleCard.kind);
-    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.masterPriority = masterPriority.Byte();
     r.parentId = parent.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock.Gathered(r.clockSource);
@@ -57,7 +57,7 @@ void CSiltaLsU7rtpModel::PasteFrom(const CSiltaLocalSettings& source, int source
     if (mode() != LsMode::kDevice) return;
     PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
     CardChanged();
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteValue(parent, s().parentId, source.parentId);
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);

@@ -54,15 +54,15 @@ void CSiltaLsUb5Model::FillControls() {
     FillIds();
     ha.Fill(s(), false);
     UpdatePasteButton();
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     FillClock();
     RepairUndefinedClock();
     if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked &&
         Repair(masterPriority.field, u"Discrepancy between master priority and clock source. Setting master priority."))
         masterPriority.checked = true;
     ApplyFromSlot();
-    localEthernet.checked = s().ethernet != 0;
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    localEthernet.Show(s().ethernet);
+    systemEthernet.Show(s().globalSetup.system.systemEthernet);
     ShowBudget();
     ha.Refresh(s().globalSetup.system);
     AddRepair(LsField::kRs485, ha.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
@@ -94,11 +94,11 @@ void CSiltaLsUb5Model::ChangeCard() {
 
 void CSiltaLsUb5Model::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.masterPriority = masterPriority.Byte();
     r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock.Gathered(r.clockSource);
-    r.ethernet = localEthernet.Stored(r.ethernet);
-    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    r.ethernet = localEthernet.Byte();
+    r.globalSetup.system.systemEthernet = systemEthernet.Byte();
     ha.Gather(r, false);
     r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
 }
@@ -115,15 +115,15 @@ void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     if (mode() != LsMode::kDevice) return;
     PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
     ChangeCard();
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     ApplySubCardRule();
     // A clock source the list lacks is replaced as opening replaces it.
     PasteValue(clock, s().clockSource, source.clockSource);
     RepairUndefinedClock();
     ApplyFromSlot();
-    localEthernet.checked = source.ethernet != 0;
-    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    localEthernet.Show(source.ethernet);
+    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     s().consoleCard.number = source.consoleCard.number;
     SelectOrRepair(subCards, source.consoleCard.number, 0, u"Undefined number of SUB-card found. Using default value.");
     s().emulation = source.emulation;
@@ -192,10 +192,10 @@ void CSiltaLsUb5Model::FillOffline() {
     for (CLsItem& item : cards.items) item.marked = CardRefusedAtRate(item.data, OfflineRate());
     MarkSubCards();
     clock.MarkItem(kClockFromSlot, r.masterPriority == 0);
-    masterPriority.checked = r.masterPriority != 0;
+    masterPriority.Show(r.masterPriority);
     masterPriority.enabled = false;
-    localEthernet.checked = r.ethernet != 0;
-    systemEthernet.checked = r.globalSetup.system.systemEthernet != 0;
+    localEthernet.Show(r.ethernet);
+    systemEthernet.Show(r.globalSetup.system.systemEthernet);
     systemEthernet.enabled = false;
     ha.Fill(r, true);
     ShowBudget();
@@ -224,7 +224,7 @@ std::optional<std::u16string> CSiltaLsUb5Model::ValidateOffline() {
 void CSiltaLsUb5Model::StoreOffline() {
     CSiltaLocalSettings& r = s();
     r.consoleCard = {.kind = cards.Gathered(r.consoleCard.kind), .number = subCards.Gathered(r.consoleCard.number)};
-    r.ethernet = localEthernet.Stored(r.ethernet);
+    r.ethernet = localEthernet.Byte();
     r.clockSource = clock.Gathered(r.clockSource);
     ha.Gather(r, true);
 }

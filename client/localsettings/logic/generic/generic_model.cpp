@@ -77,7 +77,7 @@ void CSiltaLsGenericModel::FillControls() {
     FillRates(false);
     FillClock();
     if (gen_HasTermination(t)) {
-        termination.checked = s().termination != 0;
+        termination.Show(s().termination);
     } else {
         termination.enabled = false;
     }
@@ -91,8 +91,8 @@ void CSiltaLsGenericModel::FillControls() {
     SelectSampleRate(sampleRate);
     localEthernet.enabled = t == kKw1neType;
     if (!analog) {
-        localEthernet.checked = t == kKw1neType && s().ethernet != 0;
-        systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+        localEthernet.Show(t == kKw1neType ? s().ethernet : uint8_t(0));
+        systemEthernet.Show(s().globalSetup.system.systemEthernet);
         if (t != kKw1neType) {
             // A channel the ring's setup no longer leaves is shown as it will be written.
             AddRepair(LsField::kVideo, video.SelectStored(s().globalSetup.system, s().videoA, s().videoB,
@@ -101,7 +101,7 @@ void CSiltaLsGenericModel::FillControls() {
         RebuildPortChannelLists();
         AddRepair(LsField::kRs485, rs485.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
         UpdateInputsInfo();
-        masterPriority.checked = s().masterPriority != 0;
+        masterPriority.Show(s().masterPriority);
     }
 }
 
@@ -118,14 +118,14 @@ void CSiltaLsGenericModel::GatherControls() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
     const bool analog = IsAnalogSatelliteType(t);
-    if (!analog) r.masterPriority = masterPriority.checked ? 1 : 0;
+    if (!analog) r.masterPriority = masterPriority.Byte();
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
     if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
     // A box this type does not fill keeps what was read.
-    if (gen_HasTermination(t)) r.termination = termination.Stored(r.termination);
-    if (t == kKw1neType) r.ethernet = localEthernet.Stored(r.ethernet);
+    if (gen_HasTermination(t)) r.termination = termination.Byte();
+    if (t == kKw1neType) r.ethernet = localEthernet.Byte();
     if (!analog) {
-        r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+        r.globalSetup.system.systemEthernet = systemEthernet.Byte();
         if (t != kKw1neType) video.Gather(r);
         rs485.Gather(r.rs485, true);  // a "Disabled" port keeps the mode it shows
     }
@@ -139,14 +139,20 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
     if (!IsAnalogSatelliteType(t) && t != kKw1neType)
         AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (mode() == LsMode::kDevice) {
-        if (!IsAnalogSatelliteType(t)) masterPriority.checked = source.masterPriority != 0;
+        if (!IsAnalogSatelliteType(t)) masterPriority.Show(source.masterPriority);
         PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
         if (HasClockSourceSetup(t)) {
             PasteValue(clock, s().clockSource, source.clockSource);
-            termination.checked = source.termination != 0;
+            if (gen_HasTermination(t))
+                termination.Show(source.termination);
+            else
+                PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
         }
-        if (HasDeviceEthernetSwitch(t)) localEthernet.checked = source.ethernet != 0;
-        if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+        if (t == kKw1neType)
+            localEthernet.Show(source.ethernet);
+        else if (HasDeviceEthernetSwitch(t))
+            PasteUnwritten(LsField::kLocalEthernet, u"Local Ethernet", source.ethernet, s().ethernet);
+        if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.Show(source.globalSetup.system.systemEthernet);
         // Each row the person may change is filled afresh on the pasted code, as opening fills it.
         const int rows = std::min(sourcePortCount, kGenericPortRows);
         std::vector<CLsNamedPortRow> pasted;
@@ -172,20 +178,20 @@ void CSiltaLsGenericModel::FillOffline() {
     ApplyLayout(true);
     typeText.text = std::u16string(GetDeviceTypeName(t));
     // The configuration dialog owns the ID, master priority, sample rate and System Ethernet.
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     masterPriority.enabled = false;
     FillRates(true);
     sampleRate.SelectByData(system.sampleRate);
     sampleRate.enabled = false;
     FillClock();
     if (gen_HasTermination(t)) {
-        termination.checked = s().termination != 0;
+        termination.Show(s().termination);
     } else {
         termination.enabled = false;
     }
-    localEthernet.checked = s().ethernet != 0;
+    localEthernet.Show(s().ethernet);
     localEthernet.enabled = t == kKw1neType;
-    systemEthernet.checked = system.systemEthernet != 0;
+    systemEthernet.Show(system.systemEthernet);
     systemEthernet.enabled = false;
     FillRs485();
     RebuildPortChannelLists();
@@ -218,9 +224,9 @@ std::optional<std::u16string> CSiltaLsGenericModel::ValidateOffline() {
 void CSiltaLsGenericModel::StoreOffline() {
     CSiltaLocalSettings& r = s();
     const DeviceTypeCode t = type();
-    if (t == kKw1neType) r.ethernet = localEthernet.Stored(r.ethernet);
+    if (t == kKw1neType) r.ethernet = localEthernet.Byte();
     if (HasClockSourceSetup(t)) r.clockSource = clock.Gathered(r.clockSource);
-    if (gen_HasTermination(t)) r.termination = termination.Stored(r.termination);
+    if (gen_HasTermination(t)) r.termination = termination.Byte();
     int rs485Rows = 2;
     if (IsKw57Type(t) || t == kKw1neType) rs485Rows = 4;
     if (IsGenericZ4BaseType(t)) rs485Rows = 0;

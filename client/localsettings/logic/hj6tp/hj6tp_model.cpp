@@ -31,7 +31,7 @@ CSiltaLsHj6tpModel::CSiltaLsHj6tpModel() {
 
 void CSiltaLsHj6tpModel::FillControls() {
     FillIdList(ids_);
-    masterPriority_.checked = s().masterPriority != 0;
+    masterPriority_.Show(s().masterPriority);
     FillParentIdList(parent_);
     UpdatePasteButton();
     FillSampleRateList(rate_, 6);
@@ -172,7 +172,7 @@ bool CSiltaLsHj6tpModel::CheckBeforeWrite() { return CheckEthernetBytes(ethernet
 
 void CSiltaLsHj6tpModel::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.masterPriority = masterPriority_.checked ? 1 : 0;
+    r.masterPriority = masterPriority_.Byte();
     r.parentId = parent_.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock_.Gathered(r.clockSource);
@@ -188,7 +188,7 @@ void CSiltaLsHj6tpModel::GatherControls() {
 
 void CSiltaLsHj6tpModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     if (mode() == LsMode::kNetwork) return;  // nothing here is written on a running ring
-    masterPriority_.checked = source.masterPriority != 0;
+    masterPriority_.Show(source.masterPriority);
     PasteValue(parent_, s().parentId, source.parentId);
     PasteSampleRate(rate_, source.globalSetup.system.sampleRate);
     PasteValue(clock_, s().clockSource, source.clockSource);

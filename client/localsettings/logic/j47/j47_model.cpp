@@ -76,7 +76,7 @@ void CSiltaLsJ47Model::Fill(bool off) {
     FillSampleRateList(rate_, 6);
     FillClockList(clock_, ClockCoding::kAutoIntBnc);
     clock_.SelectByData(r.clockSource);
-    termination_.checked = r.termination != 0;
+    termination_.Show(r.termination);
     // The RS485 input list follows the system setup as read (or planned).
     const CSiltaSystemSetup systemAsRead = r.globalSetup.system;
 
@@ -94,8 +94,8 @@ void CSiltaLsJ47Model::Fill(bool off) {
         SelectDeviceId(ids_);
         SelectSampleRate(rate_);
     }
-    system_.checked = r.globalSetup.system.systemEthernet != 0;
-    local_.checked = r.ethernet != 0;
+    system_.Show(r.globalSetup.system.systemEthernet);
+    local_.Show(r.ethernet);
     if (!off) {
         // Every opening normalises what was read, as a click on System would.
         AllocateSystemSetupChannels(r.globalSetup.system);
@@ -107,7 +107,7 @@ void CSiltaLsJ47Model::Fill(bool off) {
     UpdateInputsInfo();
     if (rs485_.RefreshPorts(r.globalSetup.system)) MarkChanged();
     if (!off) AddRepair(LsField::kRs485, rs485_.NameUnoffered(opened().rs485, Repairs(LsField::kRs485)));
-    masterPriority_.checked = r.masterPriority != 0;
+    masterPriority_.Show(r.masterPriority);
 
     // An unknown mode shows no mode, and the template's locks stay.
     ethernet_.Fill(r.ethernetSetup);
@@ -183,8 +183,8 @@ void CSiltaLsJ47Model::ApplyNetworkMode() {
 void CSiltaLsJ47Model::StoreCommon(bool off) {
     CSiltaLocalSettings& r = s();
     r.clockSource = clock_.Gathered(r.clockSource);
-    r.termination = termination_.Stored(r.termination);
-    r.ethernet = local_.Stored(r.ethernet);
+    r.termination = termination_.Byte();
+    r.ethernet = local_.Byte();
     // Online a disabled port is written with the RS485 mode; offline the mode shown stays.
     rs485_.Gather(r.rs485, off);
     for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Gather(r.madiStreams.entries[size_t(k)]);
@@ -195,9 +195,9 @@ void CSiltaLsJ47Model::StoreCommon(bool off) {
 
 void CSiltaLsJ47Model::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.masterPriority = masterPriority_.checked ? 1 : 0;
+    r.masterPriority = masterPriority_.Byte();
     r.globalSetup.system.sampleRate = rate_.Gathered(r.globalSetup.system.sampleRate);
-    r.globalSetup.system.systemEthernet = system_.checked ? 1 : 0;
+    r.globalSetup.system.systemEthernet = system_.Byte();
     StoreCommon(false);
 }
 
@@ -207,12 +207,12 @@ void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     AddRepair(LsField::kRs485, rs485_.PasteNamed(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system));
     if (mode() == LsMode::kNetwork) return;
 
-    masterPriority_.checked = source.masterPriority != 0;
+    masterPriority_.Show(source.masterPriority);
     PasteSampleRate(rate_, source.globalSetup.system.sampleRate);
     PasteValue(clock_, s().clockSource, source.clockSource);
-    termination_.checked = source.termination != 0;
-    local_.checked = source.ethernet != 0;
-    system_.checked = source.globalSetup.system.systemEthernet != 0;
+    termination_.Show(source.termination);
+    local_.Show(source.ethernet);
+    system_.Show(source.globalSetup.system.systemEthernet);
     for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Paste(source.madiStreams.entries[size_t(k)]);
     for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Paste(source.madiCatStreams.entries[2 + c]);
     // Each Tova row is filled afresh on the pasted code, as opening fills it.

@@ -50,15 +50,15 @@ void CSiltaLsFxFamilyModel::FillIdAndRates() {
 void CSiltaLsFxFamilyModel::FillClock() {
     FillClockList(clock, ClockCoding::kAutoIntBnc);
     clock.SelectByData(s().clockSource);
-    termination.checked = s().termination != 0;
+    termination.Show(s().termination);
     termination.enabled = false;
     if (offline()) MarkClockOffline(clock, s().masterPriority);
 }
 
 void CSiltaLsFxFamilyModel::ShowBoxes() {
-    localEthernet.checked = s().ethernet != 0;
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
-    masterPriority.checked = s().masterPriority != 0;
+    localEthernet.Show(s().ethernet);
+    systemEthernet.Show(s().globalSetup.system.systemEthernet);
+    masterPriority.Show(s().masterPriority);
 }
 
 void CSiltaLsFxFamilyModel::FillRs485() {
@@ -177,15 +177,15 @@ void CSiltaLsFxFamilyModel::ApplyNetworkMode() {
 
 void CSiltaLsFxFamilyModel::GatherOwnedFields() {
     CSiltaLocalSettings& t = s();
-    t.masterPriority = masterPriority.checked ? 1 : 0;
+    t.masterPriority = masterPriority.Byte();
     t.globalSetup.system.sampleRate = sampleRate.Gathered(t.globalSetup.system.sampleRate);
-    t.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    t.globalSetup.system.systemEthernet = systemEthernet.Byte();
 }
 
 void CSiltaLsFxFamilyModel::GatherCommon() {
     CSiltaLocalSettings& t = s();
     t.clockSource = clock.Gathered(t.clockSource);
-    t.ethernet = localEthernet.Stored(t.ethernet);
+    t.ethernet = localEthernet.Byte();
     rs485.Gather(t.rs485, true);  // a "Disabled" port keeps the mode it shows
     for (size_t p = 0; p < kKw57FxPortCount; ++p) ports[p].Gather(t.modules[p]);
     for (size_t r = 0; r < 2; ++r) cat[r].Gather(t.madiCatStreams.entries[2 + r]);
@@ -200,19 +200,19 @@ void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
 }
 
 void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source, int sourcePortCount) {
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
-    localEthernet.checked = source.ethernet != 0;
-    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    localEthernet.Show(source.ethernet);
+    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
-    // cannot change stays as shown.
+    // cannot change stays as shown, but for a row whose kind and layout are both fixed (port
+    // FX of a type without AES cards), which takes the pasted code whole as opening would.
     std::vector<CLsNamedPortRow> pasted;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         CLsPortRow& row = ports[size_t(p)];
-        if (!row.module.enabled && !row.layout.enabled) continue;
         CSiltaModuleCode code = source.modules[size_t(p)];
-        if (!row.module.enabled) {
+        if (!row.module.enabled && row.layout.enabled) {
             row.Gather(code);  // the kind as shown
             code.layout = source.modules[size_t(p)].layout;
         }

@@ -95,7 +95,8 @@ void CSiltaLsZ4rfxModel::PasteFrom(const CSiltaLocalSettings& source, int source
     (void)sourcePortCount;
     PasteRs485(source);
     if (mode() != LsMode::kDevice) return;
-    termination.checked = source.termination != 0;
+    // The 75 Ohm box shows the device's wiring; an online write keeps what was read.
+    PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
     PasteDeviceFields(source, kKw57FxPortCount);
 }
 
@@ -143,7 +144,7 @@ std::optional<std::u16string> CSiltaLsZ4rfxModel::ValidateOffline() {
 
 void CSiltaLsZ4rfxModel::StoreOffline() {
     GatherCommon();
-    s().termination = termination.Stored(s().termination);
+    s().termination = termination.Byte();
     GatherConverters();
 }
 

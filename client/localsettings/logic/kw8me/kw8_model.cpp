@@ -51,7 +51,7 @@ void CSiltaLsKw8Model::FillDeviceControls(bool withNoId) {
     FillSampleRateList(sampleRate, 6);
     FillClockList(clockSource, ClockCoding::kAutoIntBnc);
     clockSource.SelectByData(s().clockSource);
-    termination.checked = s().termination != 0;
+    termination.Show(s().termination);
 }
 
 void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
@@ -59,7 +59,7 @@ void CSiltaLsKw8Model::FinishOnlineFill(bool disabledShowsMode) {
     SelectSampleRate(sampleRate);
     // The System Ethernet step runs at opening too: the lists below show what fits the split.
     // A video channel the split no longer leaves is named.
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    systemEthernet.Show(s().globalSetup.system.systemEthernet);
     AddRepair(LsField::kVideo, video.OpeningSystemEthernetStep(s(), systemEthernet.checked, Repairs(LsField::kVideo),
                                                           Repairs(LsField::kRs485)));
     rs485.Fill(s().globalSetup.system, s().rs485, disabledShowsMode);
@@ -75,11 +75,11 @@ void CSiltaLsKw8Model::ApplyNetworkMode() {
 
 void CSiltaLsKw8Model::GatherDevice() {
     CSiltaLocalSettings& d = s();
-    d.masterPriority = masterPriority.checked ? 1 : 0;
+    d.masterPriority = masterPriority.Byte();
     d.globalSetup.system.sampleRate = sampleRate.Gathered(d.globalSetup.system.sampleRate);
     d.clockSource = clockSource.Gathered(d.clockSource);
-    d.termination = termination.Stored(d.termination);
-    d.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    d.termination = termination.Byte();
+    d.globalSetup.system.systemEthernet = systemEthernet.Byte();
     video.Gather(d);
     rs485.Gather(d.rs485);
 }
@@ -89,10 +89,10 @@ bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
     AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (mode() != LsMode::kDevice) return false;
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteValue(clockSource, s().clockSource, source.clockSource);
-    termination.checked = source.termination != 0;
-    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    termination.Show(source.termination);
+    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     s().emulation = source.emulation;
     return true;
 }
@@ -130,12 +130,12 @@ bool CSiltaLsKw8Model::OnDeviceSelect(int id) {
 void CSiltaLsKw8Model::FillOfflineDevice() {
     const CSiltaSystemSetup& setup = s().globalSetup.system;
     hardwareText.visible = serialText.visible = false;
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     masterPriority.enabled = false;
     FillDeviceControls(false);
     sampleRate.SelectByData(setup.sampleRate);
     sampleRate.enabled = false;
-    systemEthernet.checked = setup.systemEthernet != 0;
+    systemEthernet.Show(setup.systemEthernet);
     systemEthernet.enabled = false;
     rs485.Fill(setup, s().rs485, true);
     RefreshRs485Ports();
@@ -151,7 +151,7 @@ std::optional<std::u16string> CSiltaLsKw8Model::DeviceOfflineRefusal() const {
 void CSiltaLsKw8Model::StoreDevice() {
     CSiltaLocalSettings& d = s();
     d.clockSource = clockSource.Gathered(d.clockSource);
-    d.termination = termination.Stored(d.termination);
+    d.termination = termination.Byte();
     video.Gather(d);
     rs485.Gather(d.rs485, true);
 }

@@ -39,7 +39,7 @@ void CSiltaLsKw8meModel::FillControls() {
     // A disabled RS485 channel shows its stored mode, as the offline editor stores it.
     FinishOnlineFill(true);
     RefreshBudget();
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
 }
 
 void CSiltaLsKw8meModel::GatherMadi() {

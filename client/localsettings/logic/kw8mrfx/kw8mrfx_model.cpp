@@ -108,10 +108,10 @@ void CSiltaLsKw8mrfxModel::FillRows() {
 void CSiltaLsKw8mrfxModel::FillControls() {
     FillDeviceControls(false);
     FillRows();
-    localEthernet.checked = s().ethernet != 0;
+    localEthernet.Show(s().ethernet);
     FinishOnlineFill(false);
     UpdateInputsInfo();
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     ethernet.Fill(s().ethernetSetup);
     typeText.text = GetDeviceTypeName(s().typeCode);
 }
@@ -138,7 +138,7 @@ bool CSiltaLsKw8mrfxModel::CheckBeforeWrite() {
 
 void CSiltaLsKw8mrfxModel::GatherRows() {
     CSiltaLocalSettings& d = s();
-    d.ethernet = localEthernet.Stored(d.ethernet);
+    d.ethernet = localEthernet.Byte();
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Gather(Entry(r));
     for (const CLsPortRow& row : ports) row.Gather(d.modules[size_t(row.port())]);
     ethernet.Gather(d.ethernetSetup);
@@ -157,7 +157,7 @@ void CSiltaLsKw8mrfxModel::PasteFrom(const CSiltaLocalSettings& source, int sour
         UpdateInputsInfo();
         return;
     }
-    localEthernet.checked = source.ethernet != 0;
+    localEthernet.Show(source.ethernet);
     for (int r = 0; r < kMadiRows; ++r) madi[size_t(r)].Paste(EntryOf(source, r));
     // Each Tova row is filled afresh on the pasted code, as opening fills it.
     std::vector<CLsNamedPortRow> pasted;
@@ -212,7 +212,7 @@ void CSiltaLsKw8mrfxModel::OnSelect(int id) {
 void CSiltaLsKw8mrfxModel::FillOffline() {
     FillOfflineDevice();
     typeText.text = OfflineTypeText();
-    localEthernet.checked = s().ethernet != 0;
+    localEthernet.Show(s().ethernet);
     // At opening only the clock list is tested; a video list gets its tip when it changes.
     video.in.tip.clear();
     video.out.tip.clear();

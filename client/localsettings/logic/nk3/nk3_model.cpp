@@ -38,7 +38,7 @@ void CSiltaLsNk3Model::FillLists(int rateCount) {
     FillSampleRateList(rates, rateCount);
     FillClockList(clock, ClockCoding::kIntFromConsole);
     clock.SelectByData(s().clockSource);
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
+    systemEthernet.Show(s().globalSetup.system.systemEthernet);
 }
 
 void CSiltaLsNk3Model::FillControls() {
@@ -65,7 +65,7 @@ void CSiltaLsNk3Model::GatherControls() {
     CSiltaLocalSettings& r = s();
     r.globalSetup.system.sampleRate = rates.Gathered(r.globalSetup.system.sampleRate);
     r.clockSource = clock.Gathered(r.clockSource);
-    r.globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    r.globalSetup.system.systemEthernet = systemEthernet.Byte();
     ethernet.Gather(r.ethernetSetup);
 }
 
@@ -74,7 +74,7 @@ void CSiltaLsNk3Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     if (mode() != LsMode::kDevice) return;
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
-    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     ethernet.Paste(source.ethernetSetup);
 }
 

@@ -58,10 +58,10 @@ bool CSiltaLsRax55FxModel::CheckBeforeWrite() {
 }
 
 void CSiltaLsRax55FxModel::GatherControls() {
-    s().masterPriority = masterPriority.checked ? 1 : 0;
+    s().masterPriority = masterPriority.Byte();
     s().globalSetup.system.sampleRate = rates.Gathered(s().globalSetup.system.sampleRate);
     GatherClock();
-    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    s().globalSetup.system.systemEthernet = systemEthernet.Byte();
     rs485.Gather(s().rs485, true);
     GatherCardRows(1);  // the model's own card is written back as read
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Gather(s().madiCatStreams.entries[2 + r]);
@@ -73,11 +73,11 @@ void CSiltaLsRax55FxModel::PasteFrom(const CSiltaLocalSettings& source, int) {
     PasteValue(clockSource, s().clockSource, source.clockSource);
     PasteClockOutputAndPhase(source);
     if (mode() == LsMode::kDevice) {
-        masterPriority.checked = source.masterPriority != 0;
+        masterPriority.Show(source.masterPriority);
         PasteSampleRate(rates, source.globalSetup.system.sampleRate);
-        termination.checked = source.termination != 0;
-        localEthernet.checked = source.ethernet != 0;
-        systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+        PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
+        localEthernet.Show(source.ethernet);
+        systemEthernet.Show(source.globalSetup.system.systemEthernet);
         PasteCardRows(source, 1, cardRows.size(), 0, true);
         for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
         RefreshInputLabel();

@@ -74,11 +74,11 @@ void CSiltaLsRax55MadiModel::GatherStreams() {
 }
 
 void CSiltaLsRax55MadiModel::GatherControls() {
-    s().masterPriority = masterPriority.checked ? 1 : 0;
+    s().masterPriority = masterPriority.Byte();
     s().globalSetup.system.sampleRate = rates.Gathered(s().globalSetup.system.sampleRate);
-    s().termination = termination.Stored(s().termination);
+    s().termination = termination.Byte();
     GatherClock();
-    s().globalSetup.system.systemEthernet = systemEthernet.checked ? 1 : 0;
+    s().globalSetup.system.systemEthernet = systemEthernet.Byte();
     rs485.Gather(s().rs485);
     GatherStreams();
     ethernet.Gather(s().ethernetSetup);
@@ -89,12 +89,12 @@ void CSiltaLsRax55MadiModel::PasteFrom(const CSiltaLocalSettings& source, int so
     PasteClockOutputAndPhase(source);
     EnablePhaseBox();
     if (mode() != LsMode::kDevice) return;
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     PasteValue(clockSource, s().clockSource, source.clockSource);
-    termination.checked = source.termination != 0;
-    localEthernet.checked = source.ethernet != 0;
-    systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
+    termination.Show(source.termination);
+    localEthernet.Show(source.ethernet);
+    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Paste(source.madiStreams.entries[r]);
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
     PasteCardRows(source, 0, std::size_t(std::max(sourcePortCount, 0)), 1, false);

@@ -72,10 +72,10 @@ void CSiltaLsRax55Model::FillShared() {
     Rax55Fill(clockOutput, kRax55ClockOutputs);
     clockOutput.SelectByData(s().clockOutput.kind);
 
-    masterPriority.checked = s().masterPriority != 0;
-    termination.checked = s().termination != 0;
-    systemEthernet.checked = s().globalSetup.system.systemEthernet != 0;
-    localEthernet.checked = s().ethernet != 0;
+    masterPriority.Show(s().masterPriority);
+    termination.Show(s().termination);
+    systemEthernet.Show(s().globalSetup.system.systemEthernet);
+    localEthernet.Show(s().ethernet);
     // The termination follows the device's wiring: shown, never edited here. Offline the
     // configuration owns master priority, sample rate and System Ethernet.
     termination.enabled = false;
@@ -183,7 +183,7 @@ void CSiltaLsRax55Model::GatherClock() {
     // A pending phase text is taken: Enter on Write does not take the focus from the box.
     ParsePhaseText();
     phaseShift_.Store(s().clockOutput);
-    s().ethernet = localEthernet.Stored(s().ethernet);
+    s().ethernet = localEthernet.Byte();
 }
 
 void CSiltaLsRax55Model::GatherCardRows(std::size_t first) {

@@ -62,7 +62,7 @@ void CLsVideoGroup::Rebuild(const CSiltaSystemSetup& system) {
 std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetup& system, uint8_t videoA,
                                                           uint8_t videoB, bool repair) {
     std::u16string named;
-    std::optional<std::u16string> reason;
+    std::u16string reasons;
     const struct {
         CLsList& list;
         uint8_t stored;
@@ -82,10 +82,13 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
         named += std::u16string(row.name) + u": " +
                  (row.stored < 3 ? u"Channel " + Utf16FromAscii(std::to_string(row.stored + 1))
                                  : u"value " + Utf16FromAscii(std::to_string(row.stored)));
-        if (!reason) reason = VideoRefusal(system, row.stored);
+        // Each value with its own cause: a byte that names no channel is not blamed on the ring.
+        const std::u16string reason = row.stored < 3 ? VideoRefusal(system, row.stored).value_or(u"")
+                                                     : u"Values other than channels 1 to 3 are undefined.";
+        if (reasons.find(reason) == std::u16string::npos) reasons += reason + u" ";
     }
     if (named.empty()) return std::nullopt;
-    return u"Unavailable video channel found (" + named + u"). " + reason.value_or(u"") + u" Using \"Disabled\".";
+    return u"Unavailable video channel found (" + named + u"). " + reasons + u"Using \"Disabled\".";
 }
 
 void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {

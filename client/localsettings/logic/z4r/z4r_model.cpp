@@ -33,7 +33,7 @@ CSiltaLsZ4rModel::CSiltaLsZ4rModel() {
 
 void CSiltaLsZ4rModel::FillControls() {
     FillCommonLists();
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     UpdatePasteButton();
     SelectPorts(s());
     // Port A's kind cleared the box: a write sends it so.
@@ -59,7 +59,7 @@ bool CSiltaLsZ4rModel::CheckBeforeWrite() {
 
 void CSiltaLsZ4rModel::GatherControls() {
     CSiltaLocalSettings& r = s();
-    r.masterPriority = masterPriority.checked ? 1 : 0;
+    r.masterPriority = masterPriority.Byte();
     r.parentId = parent.Gathered(r.parentId);
     r.globalSetup.system.sampleRate = sampleRate.SelectedData(r.globalSetup.system.sampleRate);
     GatherPortsAndClock();
@@ -70,13 +70,13 @@ void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     (void)sourcePortCount;
     // A network write carries none of these fields: network mode pastes nothing.
     if (mode() != LsMode::kDevice) return;
-    masterPriority.checked = source.masterPriority != 0;
+    masterPriority.Show(source.masterPriority);
     PasteValue(parent, s().parentId, source.parentId);
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
-    // The AES ports take the pasted codes as opening takes the codes read; the model's own
-    // port stays as shown.
-    for (size_t i = 1; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
+    // The ports take the pasted codes as opening takes the codes read: the model's own port
+    // too, whose layout a configuration may plan.
+    for (size_t i = 0; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
     SelectPorts(s());
     if (source.masterPriority != 0 && !masterPriority.checked)
         (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling.");
@@ -89,7 +89,7 @@ void CSiltaLsZ4rModel::FillOffline() {
     const DeviceTypeCode t = s().typeCode;
     FillCommonLists();
     // In a Tova configuration the parent is the configuration's; elsewhere master priority is.
-    masterPriority.checked = s().masterPriority != 0;
+    masterPriority.Show(s().masterPriority);
     masterPriority.enabled = false;
     masterPriority.visible = tova();
     parent.enabled = !tova();

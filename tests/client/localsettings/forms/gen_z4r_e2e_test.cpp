@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "client/dialogs/choose_device_dialog.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/forms/gen_z4r_form_fixture.h"
 #include "tests/client/localsettings/forms/ls_on_ring.h"
 
@@ -99,6 +101,55 @@ TEST_F(Z4rOnRing, CardOnThePortThenInTheRing) {
     ASSERT_TRUE(ringBack) << RunnerMessages() << ring.Stderr();
     EXPECT_EQ(ringBack->clockSource, 1);
     EXPECT_EQ(ringBack->modules[1].kind, 0);
+}
+
+// A Z4R-16AES on the port, under the KW57 at ID 1.
+constexpr const char* kGenZ4rAesCardOnPort =
+    "0 5  auto 0064 00DD A01-0005\n"
+    "1 25 auto 0010 00DD A01-0007 pc\n";
+
+class Z4rAesOnRing : public LsOnRing {
+protected:
+    Z4rAesOnRing() : LsOnRing(kGenZ4rAesCardOnPort) {}
+};
+
+// The configuration plans the layout of the model's own port: a Paste and a Write leave it on
+// the device as pasted.
+TEST_F(Z4rAesOnRing, PasteThenWriteLeavesThePlannedCardPortZeroOnTheDevice) {
+    std::optional<CSiltaLocalSettings> before = ReadBack();
+    ASSERT_TRUE(before) << RunnerMessages() << ring.Stderr();
+    const CSiltaModuleCode planned{GetModuleKindOfType(25), 3};
+    ASSERT_NE(before->modules[0], planned);
+    {
+        CSiltaNetworkLock lock(client.doc.network);
+        ASSERT_TRUE(client.doc.network.SetDevice(25, 4));
+        CSiltaLocalSettings& source = *client.doc.network.GetDevice(4);
+        source.modules[0] = planned;
+        source.parentId = 0;
+    }
+    chooseDevice = [](QDialog& d) {
+        auto* chooser = dynamic_cast<CSiltaChooseDeviceDlg*>(&d);
+        if (!chooser) return int(QDialog::Rejected);
+        chooser->accept();
+        return chooser->result();
+    };
+    bool written = false;
+    ASSERT_EQ(OpenEditor(false, 255,
+                         [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel& model) {
+                             ASSERT_EQ(model.settings().typeCode, 25);
+                             ASSERT_TRUE(dialog.PasteButton().isEnabled());
+                             QTest::mouseClick(&dialog.PasteButton(), Qt::LeftButton);
+                             prompt.answers = {PromptAnswer::kYes};
+                             QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
+                             written = !model.changed();
+                         }),
+              1)
+        << RunnerMessages() << ring.Stderr();
+    ASSERT_TRUE(written) << RunnerMessages() << ring.Stderr();
+    std::optional<CSiltaLocalSettings> back = ReadBack();
+    ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
+    EXPECT_EQ(back->modules[0], planned);
+    EXPECT_EQ(back->parentId, 0);
 }
 
 }  // namespace

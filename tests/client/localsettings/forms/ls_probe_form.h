@@ -32,7 +32,7 @@ public:
 protected:
     void FillControls() override {
         ProbeLsModel::FillControls();
-        local.checked = s().ethernet != 0;
+        local.Show(s().ethernet);
         ethernet.Fill(s().ethernetSetup);
     }
     void OnSelect(int id) override {
@@ -51,7 +51,7 @@ protected:
     }
     void GatherControls() override {
         ProbeLsModel::GatherControls();
-        s().ethernet = local.checked ? 1 : 0;
+        s().ethernet = local.Byte();
         ethernet.Gather(s().ethernetSetup);
     }
 };

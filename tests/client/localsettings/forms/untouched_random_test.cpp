@@ -194,6 +194,8 @@ bool UntouchedRepairNames(const QString& repairs, LsField field) {
     case LsField::kVideo: return names({"video channel"});
     case LsField::kClockSource: return names({"clock source"});
     case LsField::kMasterPriority: return names({"master priority"});
+    case LsField::kTermination: return names({"termination"});
+    case LsField::kLocalEthernet: return names({"Local Ethernet"});
     case LsField::kConsoleCard: return names({"card ID", "SUB-card"});
     case LsField::kAuxPort: return names({"Tova", "number of channels for", "start channel for"});
     case LsField::kSampleRate: return repairs.contains(QStringLiteral("sample rate"), Qt::CaseInsensitive);
@@ -281,6 +283,11 @@ protected:
         repairs = ToQString(model->repairText());
         QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
         carries = model->writes();
+        // A second Write with nothing touched in between sends the first one's record again
+        // (straight to the model: the dialog's redraw adds nothing here but time). The seeds of
+        // one run each try it on every editor; the long seeds leave it out.
+        secondWrite.reset();
+        if (runs == 1 && !written.empty() && model->Write() && written.size() > 1) secondWrite = written[1];
         if (written.empty()) return std::nullopt;
         return written.front();
     }
@@ -313,8 +320,6 @@ protected:
             const auto [span, start] = UntouchedSpanAt(int(i));
             if (!span) continue;
             if (mode != LsMode::kOffline) {
-                // A check box's byte: any value but 0 is on (offline the row keeps it exactly).
-                if (UntouchedIsSwitch(span->name) && (a[i] != 0) == (b[i] != 0)) continue;
                 // What the write does not carry never reaches the device.
                 if (span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
                 // The channel counts: every write splits the ring's channels afresh.
@@ -381,6 +386,7 @@ protected:
     }
     uint32_t seed = 0;
     int runs = 1;
+    std::optional<CSiltaLocalSettings> secondWrite;  // the record a second untouched Write sent
     CLsWriteTable carries;
     std::vector<UntouchedFinding> findings;
 };
@@ -409,6 +415,10 @@ void LsUntouchedRandom::Walk(const LsMode mode) {
                 WriteUntouched(read, mode, prompt, changed, repairs, made);
             EXPECT_EQ(made, kind) << where << ": no model of its own";
             if (sent) Compare(where, mode, read, *sent, changed, repairs);
+            if (sent && runs == 1) {
+                EXPECT_TRUE(secondWrite) << where << ": a second untouched Write sent nothing";
+                if (secondWrite) Compare(where + ", second untouched Write", mode, *sent, *secondWrite, false, {});
+            }
         }
         ++opened[{mode, kind}];
     });
@@ -456,6 +466,7 @@ protected:
         std::bitset<kLsFieldCount> touched;       // fields a control of which the Paste changed
         std::map<LsField, bool> lockedBoxes;      // boxes the Paste locked, as they then show
         std::optional<CSiltaLocalSettings> sent;  // what Write sent after it
+        std::optional<CSiltaLocalSettings> second;  // what a second, untouched Write sent
         QString lines;                            // the messages the Paste showed
     };
 
@@ -543,6 +554,7 @@ protected:
         const size_t beforeWrite = prompt.texts.size();
         QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
         if (!written.empty()) run.sent = written.front();
+        if (run.sent && model->Write() && written.size() > 1) run.second = written[1];
         // A refusal (a port budget the pasted rows exceed) is said before the question.
         run.refused = !run.sent && prompt.texts.size() > beforeWrite &&
                       prompt.texts[beforeWrite] != QStringLiteral("Overwrite existing settings?");
@@ -611,14 +623,14 @@ protected:
             if (span->field == LsField::kRingSetup || UntouchedIsSplitCount(span->name)) continue;
             // A network write goes to the slot read.
             if (mode == LsMode::kNetwork && span->field == LsField::kId) continue;
-            if (UntouchedIsSwitch(span->name) && (b[i] != 0) == (p[i] != 0)) continue;
+            // A box a pasted value switched and locked sends what it shows.
             if (const auto locked = run.lockedBoxes.find(span->field);
-                UntouchedIsSwitch(span->name) && locked != run.lockedBoxes.end() && locked->second == (b[i] != 0))
+                UntouchedIsSwitch(span->name) && locked != run.lockedBoxes.end() && locked->second == (b[i] != 0) &&
+                locked->second != (p[i] != 0))
                 continue;
             // A value the Paste left alone (no control of its field changed, or none the person can
             // use shows it) goes out as read.
-            const bool asRead = b[i] == a[i] || (UntouchedIsSwitch(span->name) && (b[i] != 0) == (a[i] != 0)) ||
-                                UntouchedRepairNames(run.opening, span->field);
+            const bool asRead = b[i] == a[i] || UntouchedRepairNames(run.opening, span->field);
             if (asRead && (!run.touched.test(size_t(span->field)) ||
                            !ShownByAControl(kind, opened, pasted, start, span->size, mode, net)))
                 continue;
@@ -651,6 +663,10 @@ void LsPasteRandom::PasteWalk(const LsMode mode) {
         EXPECT_TRUE(run.sent || run.refused)
             << where << ": Write sent nothing after the Paste; lines: " << run.lines.toStdString();
         if (run.sent) ComparePaste(where, kind, mode, read, source, run);
+        if (run.sent) {
+            EXPECT_TRUE(run.second) << where << ": a second untouched Write after the Paste sent nothing";
+            if (run.second) Compare(where + ", second untouched Write after the Paste", mode, *run.sent, *run.second, false, {});
+        }
     });
     // Every editor with a Paste whose type a configuration holds took one.
     for (LsEditorKind kind : offered)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "client/localsettings/logic/editor_dispatch.h"
+#include "model/network/network.h"
 #include "model/settings/settings_wire.h"
 #include "tests/client/localsettings/logic/kw57rfx_test_support.h"
 
@@ -116,6 +119,44 @@ TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
     EXPECT_FALSE(mic.ports[0].layout.enabled);
     EXPECT_EQ(Kw57FxSelectedText(mic.ports[0].layout), u"16 In");
     EXPECT_EQ(mic.ports[1].module.items.size(), 16u);
+}
+
+// Port FX takes the pasted code on every type of both editors, on the types without AES cards
+// too (whose row nobody may change): the write sends it as pasted, or the Paste names it.
+TEST_F(Z4RFxEditorTest, PastedPortFxIsWrittenOrNamedOnEveryType) {
+    int walked = 0;
+    for (int t = 0; t < 256; ++t) {
+        const LsEditorKind kind = OnlineEditorKind(DeviceTypeCode(t), LsMode::kDevice);
+        if (kind != LsEditorKind::kZ4RFX && kind != LsEditorKind::kZ4RFXSRC) continue;
+        SCOPED_TRACE(t);
+        CSiltaLocalSettings s = Kw57FxRecord(DeviceTypeCode(t));
+        s.modules[0] = {254, 2};
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            net.globalSetup = s.globalSetup;
+            // A code no device model takes stands in no configuration: nothing to paste.
+            if (!net.SetDevice(DeviceTypeCode(t), s.id)) continue;
+            CSiltaLocalSettings& d = *net.GetDevice(s.id);
+            d = s;
+            d.modules[0] = {9, 1};
+        }
+        CSiltaLsZ4rfxModel m{kind == LsEditorKind::kZ4RFXSRC};
+        ScriptedLsHost h;
+        h.chosen = s.id;
+        m.Open(h, Kw57FxInputs(s, LsMode::kDevice, &net));
+        ASSERT_TRUE(m.pasteButton.enabled);
+        m.Paste();
+        const std::vector<std::u16string> lines = h.Texts();
+        ASSERT_TRUE(m.Write()) << (h.shown.empty() ? std::string() : std::string(h.shown.back().text.begin(), h.shown.back().text.end()));
+        ++walked;
+        const CSiltaModuleCode sent = h.written.back().settings.modules[0];
+        const bool named = std::any_of(lines.begin(), lines.end(),
+                                       [](const std::u16string& l) { return l.find(u"FX") != std::u16string::npos; });
+        EXPECT_TRUE(sent == (CSiltaModuleCode{9, 1}) || named)
+            << "sent (" << int(sent.kind) << "," << int(sent.layout) << ") with no line";
+    }
+    EXPECT_GT(walked, 0);
 }
 
 TEST_F(Z4RFxEditorTest, KindChangeSelectsItsOwnLayout) {

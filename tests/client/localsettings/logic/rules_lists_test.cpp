@@ -84,6 +84,36 @@ TEST(LsRulesVideo, SystemEthernetStepDisablesWhatNoLongerFits) {
     for (const CLsItem& item : video.in.items) EXPECT_TRUE(VideoOffered(s.globalSetup.system, item.data));
 }
 
+// A pasted or read channel the lists lack is named with its own cause: a byte that names no
+// channel is not blamed on System Ethernet, and a cause two channels share is said once.
+TEST(LsRulesVideo, TheLineNamesEachChannelsOwnCause) {
+    const std::u16string ethernet = u"Video channels 2 and 3 are disabled if System Ethernet is on.";
+    const std::u16string undefined = u"Values other than channels 1 to 3 are undefined.";
+    const std::u16string budget = u"Selected video channel is not available.";
+    struct Case {
+        CSiltaSystemSetup system;
+        uint8_t a, b;
+        std::u16string line;
+    };
+    const Case cases[] = {
+        {RulesSystem(1, 0, 8, 8), 1, 3, u"(In: Channel 2, Out: value 3). " + ethernet + u" " + undefined},
+        {RulesSystem(1, 0, 8, 8), 200, 2, u"(In: value 200, Out: Channel 3). " + undefined + u" " + ethernet},
+        {RulesSystem(1, 0, 8, 8), 1, 2, u"(In: Channel 2, Out: Channel 3). " + ethernet},
+        {RulesSystem(0, 0, 8, 8), 7, 255, u"(In: value 7). " + undefined},
+        {RulesSystem(0, 0, 8, 8), 0, 9, u"(In: Channel 1, Out: value 9). " + budget + u" " + undefined},
+    };
+    for (const Case& c : cases) {
+        CLsVideoGroup video;
+        video.Fill(c.system, 255, 255);
+        CSiltaLocalSettings pasted(9);
+        pasted.videoA = c.a;
+        pasted.videoB = c.b;
+        EXPECT_EQ(video.PasteShown(c.system, pasted).value_or(u""),
+                  u"Unavailable video channel found " + c.line + u" Using \"Disabled\".")
+            << int(c.a) << " " << int(c.b);
+    }
+}
+
 TEST(LsRulesRs485, InputAndPortFilters) {
     struct Case {
         CSiltaSystemSetup system;

@@ -254,5 +254,27 @@ TEST_F(Z4rEditor, DevicePasteRunsThePortRulesInOrder) {
     EXPECT_TRUE(m.ethernet.bytes[3].readOnly);
 }
 
+// The model's own port takes the pasted code too: a configuration plans the layout of the
+// types that carry AES cards on it, and the write sends what was pasted.
+TEST_F(Z4rEditor, DevicePasteWritesCardPortZeroAsPasted) {
+    for (DeviceTypeCode type : {25, 26, 27, 28}) {
+        SCOPED_TRACE(int(type));
+        const uint8_t own = GetModuleKindOfType(type);
+        CSiltaNetwork configuration;
+        CSiltaLocalSettings r = z4r_Record(type);
+        r.modules[0] = CSiltaModuleCode{own, 0};
+        configuration.globalSetup = r.globalSetup;
+        ASSERT_TRUE(configuration.SetDevice(type, 5));
+        configuration.GetDevice(5)->modules[0] = CSiltaModuleCode{own, 3};
+        host.written.reset();
+        Open(r, LsMode::kDevice, &configuration);
+        host.chosen = 5;
+        m.Paste();
+        EXPECT_EQ(m.portLayouts[0].SelectedData(), 3);
+        ASSERT_TRUE(m.Write());
+        EXPECT_EQ(host.written->modules[0], (CSiltaModuleCode{own, 3}));
+    }
+}
+
 }  // namespace
 }  // namespace silta

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
 
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/dialogs/fibre_speed_rule.h"
@@ -21,6 +24,7 @@
 
 #include "client/offline/logic/config_checks.h"
 #include "client/offline/ui/network_config_dialog.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 #include "tests/support/run_seeds.h"
 #include "tests/support/text.h"
@@ -257,6 +261,76 @@ void WalkRings(const test::SeedRun& start) {
 TEST(NetworkConfigUntouched, RateAndFibreChangesAndBackLeaveARingOfEveryKindAsItWas) {
     for (const test::SeedRun& start : test::SeedRuns(kNetworkWalkSeedVariable, {{20261218}, {99}}))
         WalkRings(start);
+}
+
+// Every check box of the dialog, found among its widgets, opened on a byte of 2-255 (a
+// record, a legacy file or a peer may hold any): an untouched OK keeps each byte exactly, in
+// the network and in every device, and marks nothing modified.
+TEST(NetworkConfigUntouched, AnUntouchedOkKeepsEveryCheckBoxByte) {
+    // The byte each box shows, by its text; a row's box (no text) shows its device's master priority.
+    using Byte = uint8_t& (*)(CSiltaLocalSettings&);
+    const std::map<QString, Byte> global = {
+        {QStringLiteral("System Ethernet"), [](CSiltaLocalSettings& s) -> uint8_t& { return s.globalSetup.system.systemEthernet; }},
+        {QStringLiteral("DiGiCo control"), [](CSiltaLocalSettings& s) -> uint8_t& { return s.globalSetup.system.digicoControl; }},
+    };
+    const Byte rowBox = [](CSiltaLocalSettings& s) -> uint8_t& { return s.masterPriority; };
+    std::vector<std::pair<QString, Byte>> boxes;
+    {
+        auto network = plantest::VariedPlanNetwork();
+        ASSERT_TRUE(network);
+        CSiltaNetworkConfigDlg dialog(*network, {});
+        for (const QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->text().isEmpty()) continue;
+            ASSERT_TRUE(global.count(box->text())) << "a box this test does not know: " << box->text().toStdString();
+            boxes.emplace_back(box->text(), global.at(box->text()));
+        }
+        ASSERT_EQ(boxes.size(), global.size());
+    }
+    boxes.emplace_back(QStringLiteral("master priority"), rowBox);
+    for (const auto& [name, at] : boxes)
+        for (const uint8_t value : {uint8_t(2), uint8_t(0x80), uint8_t(255)}) {
+            SCOPED_TRACE(name.toStdString() + " " + std::to_string(value));
+            auto network = plantest::VariedPlanNetwork();
+            ASSERT_TRUE(network);
+            // Console control leaves one block count at 2 Gb: the ring holds it.
+            const auto set = [&, &at = at](CSiltaLocalSettings& s) {
+                at(s) = value;
+                if (name == QStringLiteral("DiGiCo control")) {
+                    s.globalSetup.system.systemEthernet = 0;
+                    s.globalSetup.system.audioChannels = 127;
+                    AllocateSystemSetupChannels(s.globalSetup.system);
+                    at(s) = value;
+                }
+            };
+            CSiltaLocalSettings globalRecord;
+            globalRecord.globalSetup = network->globalSetup;
+            set(globalRecord);
+            network->globalSetup.system = globalRecord.globalSetup.system;
+            for (uint8_t slot = 0; slot < 24; ++slot) {
+                CSiltaLocalSettings settings = network->GetDevice(slot)->Settings();
+                settings.globalSetup.system = globalRecord.globalSetup.system;
+                if (at == rowBox) set(settings);
+                network->GetDevice(slot)->ApplyLocalSettings(settings);
+            }
+            test::CSiltaScriptedPrompt prompt;
+            CSiltaNetworkConfigServices services;
+            services.prompt = &prompt;
+            services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+            CSiltaNetworkConfigDlg dialog(*network, std::move(services));
+            dialog.Ok(false);
+            ASSERT_TRUE(dialog.Result().ok) << (prompt.messages.empty() ? std::string() : prompt.messages[0].text.toStdString());
+            EXPECT_FALSE(dialog.Result().changed);
+            CSiltaLocalSettings held;
+            held.globalSetup = network->globalSetup;
+            if (at != rowBox) {
+                EXPECT_EQ(int(at(held)), int(value)) << "the network's byte";
+            }
+            for (uint8_t slot = 0; slot < 24; ++slot) {
+                CSiltaLocalSettings settings = network->GetDevice(slot)->Settings();
+                if (at == rowBox && IsAnalogSatelliteType(settings.typeCode)) continue;
+                EXPECT_EQ(int(at(settings)), int(value)) << "slot " << int(slot);
+            }
+        }
 }
 
 }  // namespace

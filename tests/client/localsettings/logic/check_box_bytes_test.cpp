@@ -1,0 +1,206 @@
+// Every check box that edits a settings byte, in every editor the dispatch gives, on every
+// type code, in device and network mode: an untouched Write sends the byte opened, and a Paste
+// writes the byte pasted, for bytes from 2 to 255 too (a record, a legacy file or a peer may
+// hold any), unless a line names the box; a box the family's Paste leaves alone (a network
+// Paste takes none) sends the byte held, exactly. The boxes are found from each editor's
+// controls.
+//
+// SILTA_LS_LIST_BOXES=1 prints the boxes walked, one line per editor and mode.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/localsettings/logic/editor_dispatch.h"
+#include "client/localsettings/logic/family_registry.h"
+#include "model/network/network.h"
+#include "model/text/script_format.h"
+#include "tests/client/localsettings/logic/ls_probe_model.h"
+
+namespace silta::test {
+namespace {
+
+// The byte fields a check box edits, with the words a line naming the box uses.
+struct CbbField {
+    LsField field;
+    const char16_t* words;
+    uint8_t& (*at)(CSiltaLocalSettings&);
+};
+
+const std::vector<CbbField>& CbbFields() {
+    static const std::vector<CbbField> fields = {
+        {LsField::kMasterPriority, u"master priority", [](CSiltaLocalSettings& s) -> uint8_t& { return s.masterPriority; }},
+        {LsField::kTermination, u"termination", [](CSiltaLocalSettings& s) -> uint8_t& { return s.termination; }},
+        {LsField::kLocalEthernet, u"Local Ethernet", [](CSiltaLocalSettings& s) -> uint8_t& { return s.ethernet; }},
+        {LsField::kSystemEthernet, u"System Ethernet",
+         [](CSiltaLocalSettings& s) -> uint8_t& { return s.globalSetup.system.systemEthernet; }},
+    };
+    return fields;
+}
+
+const CbbField* CbbFieldOf(LsField field) {
+    for (const CbbField& f : CbbFields())
+        if (f.field == field) return &f;
+    return nullptr;
+}
+
+bool CbbNames(const std::vector<std::u16string>& lines, const CbbField& f) {
+    const std::u16string words = f.words;
+    for (const std::u16string& line : lines) {
+        std::u16string lower = line;
+        for (char16_t& c : lower) c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        std::u16string w = words;
+        for (char16_t& c : w) c = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+        if (lower.find(w) != std::u16string::npos) return true;
+    }
+    return false;
+}
+
+std::string CbbText(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) out += c < 128 ? char(c) : '?';
+    return out;
+}
+
+// The check boxes an editor registers that edit a settings byte.
+std::vector<const CLsCheck*> CbbBoxes(const CSiltaLocalSettingsEditorModel& model) {
+    std::vector<const CLsCheck*> boxes;
+    for (const CLsControl* c : model.Controls())
+        if (const CLsCheck* box = model.Check(c->id); box && CbbFieldOf(box->field)) boxes.push_back(box);
+    return boxes;
+}
+
+// A record of `type` at slot 2 whose box byte holds `value`.
+CSiltaLocalSettings CbbRecord(DeviceTypeCode type, const CbbField& f, uint8_t value) {
+    CSiltaLocalSettings r(type);
+    r.id = 2;
+    f.at(r) = value;
+    return r;
+}
+
+// The bytes drawn for a box: 2, 255 and one between, which differ by type and field.
+std::vector<uint8_t> CbbValues(DeviceTypeCode type, LsField field) {
+    return {2, uint8_t(3 + (int(type) * 31 + int(field) * 7) % 251), 255};
+}
+
+class LsCheckBoxBytes : public ::testing::TestWithParam<LsMode> {
+protected:
+    // Each type's editor and its byte boxes, the walk's list.
+    void ListBoxes(LsMode mode) {
+        std::map<std::u16string, std::set<std::string>> listed;
+        for (int t = 0; t < 256; ++t) {
+            std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(OnlineEditorKind(DeviceTypeCode(t), mode));
+            if (!model) continue;
+            for (const CLsCheck* box : CbbBoxes(*model))
+                listed[std::u16string(EditorKindName(model->kind()))].insert("id" + std::to_string(box->id) + " " +
+                                                                              CbbText(CbbFieldOf(box->field)->words));
+        }
+        EXPECT_FALSE(listed.empty());
+        if (!std::getenv("SILTA_LS_LIST_BOXES")) return;
+        for (const auto& [kind, boxes] : listed) {
+            std::cout << CbbText(kind) << (mode == LsMode::kDevice ? " device:" : " network:");
+            for (const std::string& b : boxes) std::cout << " " << b << ";";
+            std::cout << "\n";
+        }
+    }
+};
+
+TEST_P(LsCheckBoxBytes, AnUntouchedWriteSendsEachBoxByteAsOpened) {
+    const LsMode mode = GetParam();
+    ListBoxes(mode);
+    int walked = 0;
+    for (int t = 0; t < 256; ++t) {
+        const DeviceTypeCode type = DeviceTypeCode(t);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(OnlineEditorKind(type, mode));
+        if (!probe) continue;
+        for (const CLsCheck* box : CbbBoxes(*probe)) {
+            const CbbField& f = *CbbFieldOf(box->field);
+            if (!probe->writes().Carries(f.field, mode)) continue;
+            for (uint8_t value : CbbValues(type, f.field)) {
+                std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(OnlineEditorKind(type, mode));
+                ScriptedLsHost host;
+                CSiltaLocalSettings read = CbbRecord(type, f, value);
+                model->Open(host, {read, mode, nullptr, std::nullopt});
+                const std::vector<std::u16string> opening = host.Texts();
+                // An ID the list lacks stops the write at "Set device ID": nothing to compare.
+                if (!model->Write() || host.written.empty()) continue;
+                ++walked;
+                CSiltaLocalSettings sent = host.written.front().settings;
+                if (f.at(sent) == value || CbbNames(opening, f)) continue;
+                ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << " type " << t << " box id" << box->id << " ("
+                              << CbbText(f.words) << "): opened " << int(value) << ", an untouched Write sent "
+                              << int(f.at(sent));
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
+TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
+    const LsMode mode = GetParam();
+    int pasted = 0;
+    for (int t = 0; t < 256; ++t) {
+        const DeviceTypeCode type = DeviceTypeCode(t);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(OnlineEditorKind(type, mode));
+        if (!probe || !probe->hasPasteButton()) continue;
+        for (const CLsCheck* box : CbbBoxes(*probe)) {
+            const CbbField& f = *CbbFieldOf(box->field);
+            if (!probe->writes().Carries(f.field, mode)) continue;
+            for (uint8_t value : CbbValues(type, f.field)) {
+                // Whether the family's Paste takes the box: held off, a pasted byte switches it on.
+                bool takes = false;
+                // The device holds the box off, or on with another byte.
+                for (uint8_t held : {uint8_t(0), uint8_t(value == 255 ? 254 : value + 1)}) {
+                    std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
+                        MakeEditorModel(OnlineEditorKind(type, mode));
+                    ScriptedLsHost host;
+                    CSiltaNetwork net;
+                    const CSiltaLocalSettings read = CbbRecord(type, f, held);
+                    {
+                        CSiltaNetworkLock lock(net);
+                        net.globalSetup = read.globalSetup;
+                        if (!net.SetDevice(type, read.id)) break;  // no configuration holds the type
+                        CSiltaLocalSettings& source = *net.GetDevice(read.id);
+                        source = CbbRecord(type, f, value);
+                    }
+                    host.chosen = read.id;
+                    model->Open(host, {read, mode, &net, std::nullopt});
+                    if (!model->pasteButton.enabled) break;
+                    // A box the type does not show is no box of it; network mode pastes only into
+                    // the boxes the person may use.
+                    const CLsCheck& shown = *model->Check(box->id);
+                    if (!shown.visible || (mode == LsMode::kNetwork && !shown.enabled)) break;
+                    const size_t before = host.shown.size();
+                    model->Paste();
+                    if (held == 0) takes = shown.checked;
+                    std::vector<std::u16string> lines;
+                    for (size_t i = before; i < host.shown.size(); ++i) lines.push_back(host.shown[i].text);
+                    if (!model->Write() || host.written.empty()) continue;
+                    ++pasted;
+                    CSiltaLocalSettings sent = host.written.front().settings;
+                    // A box the Paste takes sends the byte pasted; one it leaves alone (a network
+                    // Paste takes none) sends the byte held, exactly.
+                    if (f.at(sent) == (takes ? value : held) || CbbNames(lines, f)) continue;
+                    ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << " type " << t << " box id" << box->id
+                                  << " (" << CbbText(f.words) << "): held " << int(held) << ", pasted " << int(value)
+                                  << ", written " << int(f.at(sent)) << " with no line at the Paste";
+                }
+            }
+        }
+    }
+    EXPECT_GT(pasted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LsCheckBoxBytes, ::testing::Values(LsMode::kDevice, LsMode::kNetwork),
+                         [](const ::testing::TestParamInfo<LsMode>& info) {
+                             return info.param == LsMode::kDevice ? std::string("Device") : std::string("Network");
+                         });
+
+}  // namespace
+}  // namespace silta::test
