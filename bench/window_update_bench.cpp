@@ -19,7 +19,7 @@
 //   WindowChangeHint/tab/hint:  a change of the document heard by the views with 24 floaters
 //                               open: a macro ran (hint 19), the structure changed (4),
 //                               multiple channels or a reset (5), with nothing changed in the
-//                               network, as after a macro of gains; then the repaint.
+//                               network; then the repaint (refresh_ms, repaint_ms).
 // Each update carries new levels. Target: the GUI work under 5 ms, a fifth of the fastest
 // 25 ms poll period; the counter period_share is the time per update over 25 ms. The
 // counter peak_rss_mb is the process's peak resident memory so far (target: under 150 MB
@@ -467,21 +467,11 @@ void BM_WindowChangeHint(benchmark::State& state) {
     for (int ch = int(floaters.List().size()); ch < kBenchFloaters; ++ch) floaters.ShowFloatingMeter(true, kSelectedSlot, ch);
     if (floaters.List().size() != size_t(kBenchFloaters)) return state.SkipWithError("the floaters are not open");
     state.SetLabel(tab.toStdString() + " hint " + std::to_string(hint));
-    double handledMs = 0, paintMs = 0;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        client.Window().UpdateAllViews(nullptr, hint, nullptr);
-        const Clock::time_point t1 = Clock::now();
-        QCoreApplication::processEvents();
-        const Clock::time_point t2 = Clock::now();
-        handledMs += Millis(t1 - t0);
-        paintMs += Millis(t2 - t1);
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-    }
-    const double n = double(std::max<int64_t>(1, state.iterations()));
-    state.counters["handled_ms"] = handledMs / n;
-    state.counters["repaint_ms"] = paintMs / n;
-    ReportPeriodShare(state, handledMs + paintMs);
+    // Nothing to apply: the change is the hint alone.
+    const bench::UpdateTimes t = bench::TimeUpdates(
+        state, [] { return true; }, [&] { client.Window().UpdateAllViews(nullptr, hint, nullptr); },
+        [] { QCoreApplication::processEvents(); });
+    ReportPeriodShare(state, (t.refreshMs + t.paintMs) * double(std::max<int64_t>(1, state.iterations())));
 }
 // Tabs inputs, outputs, matrix; hints 19, 4, 5.
 BENCHMARK(BM_WindowChangeHint)
