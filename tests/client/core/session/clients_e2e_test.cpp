@@ -455,6 +455,24 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
              GoOnlineWithLogIn(a);
          },
          false, {&a, &b}, true, {0, 0}},
+        // A fault no save has met yet, found at a join: the console online already learns
+        // it too, once.
+        {"a folder in the place of Silta.tqs, A goes online again (2)",
+         [&] {
+             EXPECT_TRUE(a.session.Stop());
+             fs::remove_all(script);
+             fs::create_directory(script);
+             a.docHost.modified = false;
+             GoOnlineWithLogIn(a);
+         },
+         false, {&a, &b}, true, {1, 1}},
+        {"A goes online once more (2)",
+         [&] {
+             EXPECT_TRUE(a.session.Stop());
+             a.docHost.modified = false;
+             GoOnlineWithLogIn(a);
+         },
+         false, {&a, &b}, true, {1, 0}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
