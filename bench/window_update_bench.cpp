@@ -16,6 +16,10 @@
 //   VideoApplyUpdate:           that update alone (every device's video set with new
 //                               levels): ReadUpdate under the network lock.
 //   VideoMatrixBuild:           the video matrix page built for a type-69 device (40 by 40).
+//   WindowChangeHint/tab/hint:  a change of the document heard by the views with 24 floaters
+//                               open: a macro ran (hint 19), the structure changed (4),
+//                               multiple channels or a reset (5), with nothing changed in the
+//                               network; then the repaint (refresh_ms, repaint_ms).
 // Each update carries new levels. Target: the GUI work under 5 ms, a fifth of the fastest
 // 25 ms poll period; the counter period_share is the time per update over 25 ms. The
 // counter peak_rss_mb is the process's peak resident memory so far (target: under 150 MB
@@ -42,6 +46,7 @@
 #include "bench/update_timing.h"
 #include "client/core/options/options.h"
 #include "client/window/frame/application.h"
+#include "client/window/floaters/floaters.h"
 #include "client/window/frame/child_frame.h"
 #include "client/window/frame/document_window.h"
 #include "client/window/frame/main_frame.h"
@@ -163,6 +168,7 @@ public:
         return PageView().TabBar().tabText(tab);
     }
     CSiltaNetwork& Network() { return window_->Document().network; }
+    CSiltaDocumentWindow& Window() { return *window_; }
     int64_t PostsSeen() const { return events_.posts; }
     int64_t Paints() const { return events_.paints; }
 
@@ -446,6 +452,33 @@ void BM_VideoMatrixBuild(benchmark::State& state) {
     state.counters["columns"] = video.Matrix().Rules().Columns();
 }
 BENCHMARK(BM_VideoMatrixBuild)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// ---- A change of the document heard by every view.
+
+constexpr int kBenchFloaters = 24;
+
+void BM_WindowChangeHint(benchmark::State& state) {
+    OnlineClient& client = Client();
+    if (!client.Ready()) return state.SkipWithError("the client window is not set up");
+    const QString tab = client.ShowTab(int(state.range(0)));
+    if (tab.isEmpty()) return state.SkipWithError("no such tab");
+    const auto hint = uint32_t(state.range(1));
+    CSiltaFloaters& floaters = *client.App().Floaters();
+    for (int ch = int(floaters.List().size()); ch < kBenchFloaters; ++ch) floaters.ShowFloatingMeter(true, kSelectedSlot, ch);
+    if (floaters.List().size() != size_t(kBenchFloaters)) return state.SkipWithError("the floaters are not open");
+    state.SetLabel(tab.toStdString() + " hint " + std::to_string(hint));
+    // Nothing to apply: the change is the hint alone.
+    const bench::UpdateTimes t = bench::TimeUpdates(
+        state, [] { return true; }, [&] { client.Window().UpdateAllViews(nullptr, hint, nullptr); },
+        [] { QCoreApplication::processEvents(); });
+    ReportPeriodShare(state, (t.refreshMs + t.paintMs) * double(std::max<int64_t>(1, state.iterations())));
+}
+// Tabs inputs, outputs, matrix; hints 19, 4, 5.
+BENCHMARK(BM_WindowChangeHint)
+    ->ArgsProduct({{0, 1, 2}, {19, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 }  // namespace
 }  // namespace silta

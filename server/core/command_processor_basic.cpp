@@ -26,6 +26,8 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
         notKept.SetStatus(ServerStatus::ConfigurationNotSaved);
         if (!notKept.WriteByte(uint8_t(fault)) || !notKept.WriteByte(0) || !FinishFrame(notKept)) return false;
     }
+    // A fault this join is the first to find is news to the consoles online already too.
+    const bool news = container->NoteToldFault(fault);
     {
         // The network as it is at this place in the order of broadcasts: the connection
         // takes part in every one queued after its reply, none before (client_pool.h).
@@ -34,6 +36,7 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
         if (!container->WriteNetworkBlock(reply) || !context.connection.privileges.Write(reply) ||
             !FinishFrame(reply))
             return false;
+        if (news) context.server.Queue(notKept.Bytes());
         context.server.QueueJoin(context.connection, reply.Bytes());
         if (fault != AccountsSaveFault::None) context.server.QueueJoin(context.connection, notKept.Bytes());
     }

@@ -146,8 +146,10 @@ bool CSiltaSCommandSetServerOffline::Execute(CommandContext& context) {
     const bool answered = SendReply(context, reply);
     // The consoles that stay online learn what the stop could not keep as 3's do, before
     // the update that shows the server offline.
-    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved))
+    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved)) {
+        (void)context.server.container->NoteToldFault(context.server.container->LastSaveFault());
         (void)context.server.Broadcast(reply.Bytes());
+    }
     (void)context.server.BroadcastNetworkUpdate();
     return answered;
 }

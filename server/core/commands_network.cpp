@@ -52,7 +52,9 @@ void SaveChangedScript(const CSiltaServerParts& server, CSiltaBufferReport& repl
 // A change the script could not keep is told to every online console too, which sees it
 // in the update that follows: the reply's copy, as request 3's reply reaches them.
 void TellWhatIsNotKept(const CSiltaServerParts& server, const CSiltaBufferReport& reply) {
-    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved)) (void)server.Broadcast(reply.Bytes());
+    if (reply.GetStatus() != uint8_t(ServerStatus::ConfigurationNotSaved)) return;
+    (void)server.container->NoteToldFault(server.container->LastSaveFault());
+    (void)server.Broadcast(reply.Bytes());
 }
 
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }

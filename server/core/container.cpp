@@ -81,6 +81,10 @@ AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
     }
 }
 
+bool CSiltaServerConfiguration::NoteToldFault(AccountsSaveFault fault) {
+    return toldFault_.exchange(fault) != fault && fault != AccountsSaveFault::None;
+}
+
 CSiltaServerConfiguration::CSiltaServerConfiguration(std::filesystem::path dataFolder)
     : folder_(std::move(dataFolder)) {}
 
@@ -237,6 +241,7 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         return false;
     }
     lastSaveFault_ = AccountsSaveFault::None;
+    toldFault_ = AccountsSaveFault::None;
     writtenGeneration_ = generation;
     fileText_ = std::move(text);
     if (replacesKeptFile) {

@@ -108,6 +108,9 @@ public:
     // it (a full disk, a failed write); None when a save can succeed. A remembered fault
     // the check finds mended is forgotten. What a console going online is told.
     AccountsSaveFault KeepFault();
+    // Records `fault` as what every online console has been told; true when that is news
+    // to them: a fault, and not the one they were told last. A save that succeeds ends it.
+    [[nodiscard]] bool NoteToldFault(AccountsSaveFault fault);
 
 private:
     std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;
@@ -125,6 +128,7 @@ private:
     // Under saveLock_: the configuration when a load found no file.
     std::optional<std::u16string> startedWithoutFile_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
+    std::atomic<AccountsSaveFault> toldFault_{AccountsSaveFault::None};
 };
 
 }  // namespace silta

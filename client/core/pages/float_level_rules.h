@@ -43,6 +43,7 @@ struct FloatLeverScale {
     int Minimum() const { return table.empty() ? minimum : table.front(); }
     int Maximum() const { return table.empty() ? minimum + step * steps : table.back(); }
     bool Contains(int value) const { return lever && value >= Minimum() && value <= Maximum(); }
+    friend bool operator==(const FloatLeverScale&, const FloatLeverScale&) = default;
 };
 
 // The lever of a connector kind (kinds 1-7; any other: no lever, scale -1).

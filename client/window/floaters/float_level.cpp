@@ -56,6 +56,8 @@ CSiltaFloatLevel::CSiltaFloatLevel(QWidget* parent) : QWidget(parent) {
 }
 
 void CSiltaFloatLevel::SetScale(const FloatLeverScale& scale) {
+    // A refresh that changes nothing repaints nothing: a change re-reads every floater.
+    if (scale == scale_) return;
     scale_ = scale;
     if (!HasLeverOrBadge()) (void)HideLever();
     update();
@@ -77,6 +79,7 @@ bool CSiltaFloatLevel::SetFloatLevelGain(int gain) {
 }
 
 void CSiltaFloatLevel::SetFloatLevelName(const QString& name) {
+    if (name == name_) return;
     name_ = name;
     update();
 }

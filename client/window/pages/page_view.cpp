@@ -373,7 +373,8 @@ void CSiltaView::RebuildPages(bool save) {
         LayoutPages();
     }
     if (save) RestoreDeviceState();
-    if (floaters_ == nullptr) return;
+    // A change refreshes the floaters once, as its marks say (FollowChange).
+    if (floaters_ == nullptr || followingChange_ > 0) return;
     if (host_.SessionRunning()) floaters_->RefreshFloaters();
     // Offline the floaters stay, but a rebuild follows renames (multiple channels, reset).
     else floaters_->RefreshFloaterNames();

@@ -396,6 +396,13 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
         SetProcessRequestRunner(nullptr);
         EXPECT_TRUE(WaitForPost(b.posts, onlineModeEnded));
     };
+    // A leaves online mode; `meanwhile` changes the data folder; A goes online again.
+    const auto aOnlineAgain = [&](const std::function<void()>& meanwhile) {
+        EXPECT_TRUE(a.session.Stop());
+        meanwhile();
+        a.docHost.modified = false;  // going online asks nothing
+        GoOnlineWithLogIn(a);
+    };
 
     const struct Step {
         const char* what;
@@ -447,14 +454,13 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
          false, {&b}, true, {1}},
         // What a console is told is true at its join: a folder moved away is no fault any
         // more, though no save has succeeded since.
-        {"the folder is moved away, A goes online (2)",
-         [&] {
-             fs::remove(script);
-             EXPECT_TRUE(a.session.Stop());
-             a.docHost.modified = false;
-             GoOnlineWithLogIn(a);
-         },
-         false, {&a, &b}, true, {0, 0}},
+        {"the folder is moved away, A goes online (2)", [&] { aOnlineAgain([&] { fs::remove(script); }); }, false,
+         {&a, &b}, true, {0, 0}},
+        // A fault no save has met yet, found at a join: the console online already learns
+        // it too, once.
+        {"a folder in the place of Silta.tqs, A goes online again (2)",
+         [&] { aOnlineAgain([&] { fs::create_directory(script); }); }, false, {&a, &b}, true, {1, 1}},
+        {"A goes online once more (2)", [&] { aOnlineAgain([] {}); }, false, {&a, &b}, true, {1, 0}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

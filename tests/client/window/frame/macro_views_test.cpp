@@ -174,8 +174,9 @@ TEST_F(MacroViewsTest, EveryCommandOfflineLeavesTheViewsAsAFreshlyOpenedDocument
 }
 
 // Where the user has the keyboard: in the tree, in the tree's label editor with a name half
-// typed, in a row's name edit on the inputs page. A macro (hint 19) and a structure change
-// (hint 4) rebuild the views; the keys typed after them go where they went before.
+// typed, in a row's name edit on the inputs page. A macro (hint 19), a structure change
+// (hint 4) and multiple channels (5) rebuild the pages; the keys typed after them go where
+// they went before.
 TEST_F(MacroViewsTest, ARebuildLeavesTheKeyboardWhereTheUserHasIt) {
     enum class Place { kTree, kTreeLabelEditor, kInputName };
     const struct {
@@ -222,8 +223,10 @@ TEST_F(MacroViewsTest, ARebuildLeavesTheKeyboardWhereTheUserHasIt) {
         ASSERT_EQ(QApplication::focusWidget(), focus);
         document.ExecuteMacro(0, false);
         QCoreApplication::processEvents();
-        window.UpdateAllViews(nullptr, kHintStructureChanged, nullptr);
-        QCoreApplication::processEvents();
+        for (uint32_t hint : {kHintStructureChanged, kHintPageContents}) {
+            window.UpdateAllViews(nullptr, hint, nullptr);
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(QApplication::focusWidget(), focus) << "the focus moved";
         EXPECT_EQ(tree.IsEditingLabel(), place.place == Place::kTreeLabelEditor);
         QWidget* typedInto = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &tree;

@@ -502,6 +502,36 @@ TEST_F(PageViewTest, EverythingHintRefreshesInOrder) {
     EXPECT_EQ(view->LastPortPageCode(), kNoPageCode);
 }
 
+// Online and offline, a change refreshes the floaters once, as the views it marks say: a
+// structure change and a macro configure them (closing those whose channel went) and read
+// their levels, multiple channels and reset re-read their settings, a name change their
+// names; the page rebuild the change asks for adds no second refresh.
+TEST_F(PageViewTest, AChangeRefreshesTheFloatersOnceAsItsMarksSay) {
+    AddDevice(0, 0);
+    view->InitialUpdate();
+    Select(0);
+    const CSiltaChannelSettingsUpdateInfo channel(0, 3);
+    for (const bool online : {false, true}) {
+        host.sessionRunning = online;
+        for (uint32_t hint : {kHintStructureChanged, kHintEverything, kHintPageContents, kHintChannelName}) {
+            SCOPED_TRACE(std::string(online ? "online" : "offline") + " hint " + std::to_string(hint));
+            const CSiltaViewMarks marks = ViewMarksOf(hint);
+            std::vector<std::string> expected;
+            if (marks.Has(ViewMark::kFloaters))
+                expected = {"floaters.RefreshFloaters()", "floaters.UpdateFloaterLevels()"};
+            else if (marks.Has(ViewMark::kFloaterSettings))
+                expected = {"floaters.RefreshFloaterSettings()"};
+            else if (marks.Has(ViewMark::kFloaterNames))
+                expected = {"floaters.RefreshFloaterNames()"};
+            ASSERT_FALSE(expected.empty());
+            log.clear();
+            view->OnUpdate(nullptr, hint, &channel);
+            EXPECT_EQ(Calls("floaters"), expected);
+        }
+    }
+    host.sessionRunning = false;
+}
+
 TEST_F(PageViewTest, ChannelHintsReachThePagesOfTheirDevice) {
     AddDevice(0, 0);
     view->InitialUpdate();
