@@ -63,7 +63,6 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
       runner_(RunnerEnvironment()),
       triggers_(CSiltaMacroTriggersEnvironment{
           .post = &mainPost_, .log = &logForward_, .midiInput = env_.midiInput}) {
-    macroCaptions_ = VoidMacroCaptions();
     runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
     SetProcessRequestRunner(&runner_);

@@ -165,6 +165,7 @@ public:
 
     // ---- ISiltaMacroHost.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
+    void ClearMacroButtonCaption(uint32_t button) override;
     void ClearMacroButtonCaptions() override;
     void DestroyAllMacroButtons() override;
     void ShowAllMacroButtons() override;
@@ -195,9 +196,11 @@ public:
     const CSiltaMacroTriggers& Triggers() const { return triggers_; }
 
     // The captions the macro toolbars show, button 1 first.
-    const std::array<std::u16string, 40>& MacroCaptions() const { return macroCaptions_; }
+    const silta::MacroCaptions& MacroCaptions() const { return macroCaptions_; }
 
 private:
+    // Button n's caption on its toolbar and floating button, from macroCaptions_.
+    void ShowMacroButtonCaption(uint32_t button);
     // Stores the options; one that cannot be stored is said, so it is not lost unsaid.
     void SaveOptionsOrSay();
     // Forwards posts to the process's main target (the main frame once it exists).
@@ -248,7 +251,7 @@ private:
     CSiltaViewDialogs viewDialogs_;
     CSiltaDocumentDialogs documentDialogs_;
     CSiltaAppDialogs appDialogs_;
-    std::array<std::u16string, 40> macroCaptions_;
+    silta::MacroCaptions macroCaptions_;
 
     // The process-wide objects.
     std::unique_ptr<ISiltaRunnerChoices> runnerChoices_;
