@@ -230,10 +230,9 @@ bool SettingsStore::Update(std::string_view key, std::span<const Change> changes
         if (type != std::filesystem::file_type::not_found) {
             // Only a regular file's read leaves a reason of its own.
             const bool regular = type == std::filesystem::file_type::regular && readError != 0;
-            lastFailure_ = WriteFailure{*file, regular ? readError
-                                               : type == std::filesystem::file_type::directory ? EISDIR
-                                                                                               : EINVAL};
-            return false;
+            return Failed(WriteFailure{*file, regular ? readError
+                                              : type == std::filesystem::file_type::directory ? EISDIR
+                                                                                              : EINVAL});
         }
         if (!anyValue) return true;  // nothing to delete
     }
@@ -265,11 +264,15 @@ bool SettingsStore::Update(std::string_view key, std::span<const Change> changes
     std::error_code ec;
     std::filesystem::create_directories(file->parent_path(), ec);
     if (ec) {
-        lastFailure_ = WriteFailure{*file, ec.value()};
-        return false;
+        return Failed(WriteFailure{*file, ec.value()});
     }
     if (WriteFileAtomic(*file, out, fileMode_)) return true;
-    lastFailure_ = WriteFailure{*file, errno};
+    return Failed(WriteFailure{*file, errno});
+}
+
+bool SettingsStore::Failed(WriteFailure failure) {
+    lastFailure_ = std::move(failure);
+    if (failureSink_) failureSink_(*lastFailure_);
     return false;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,6 +76,8 @@ public:
         int error = 0;
     };
     const std::optional<WriteFailure>& LastWriteFailure() const { return lastFailure_; }
+    // Told of every write that fails here, for an owner whose writers cannot say it.
+    void SetWriteFailureSink(std::function<void(const WriteFailure&)> sink) { failureSink_ = std::move(sink); }
 
 private:
     // The raw `type:value` text of a value; none when the key or value is missing.
@@ -91,6 +94,9 @@ private:
     std::filesystem::path root_;
     std::optional<mode_t> fileMode_;
     std::optional<WriteFailure> lastFailure_;
+    std::function<void(const WriteFailure&)> failureSink_;
+    // Keeps the failure and tells the sink; false.
+    bool Failed(WriteFailure failure);
 };
 
 }  // namespace silta

@@ -3,6 +3,7 @@
 // operator can mend the folder or disk and save again.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,12 @@ namespace silta {
 // "<what>\n\n<file>: <reason>." with the file as a log names it (a link with where it
 // leads); only what failed when `error` is 0.
 std::u16string SaveFailureText(std::u16string_view what, const std::filesystem::path& path, int error);
+
+// The same for several files: what failed, then a line per file with its reason.
+struct SaveFailure {
+    std::filesystem::path file;
+    int error = 0;
+};
+std::u16string SaveFailuresText(std::u16string_view what, std::span<const SaveFailure> failures);
 
 }  // namespace silta

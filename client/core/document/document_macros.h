@@ -4,6 +4,7 @@
 // and editing macros).
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,8 @@ namespace silta {
 // The caption of a macro button without a macro. A defined macro's caption is its name,
 // even an empty one.
 inline constexpr std::u16string_view kVoidMacroCaption = u"   Void   ";
-inline bool IsVoidMacroCaption(std::u16string_view caption) { return caption == kVoidMacroCaption; }
-// The 40 buttons' captions before any macro file is open.
-inline std::array<std::u16string, 40> VoidMacroCaptions() {
-    std::array<std::u16string, 40> captions;
-    captions.fill(std::u16string(kVoidMacroCaption));
-    return captions;
-}
+// The 40 buttons' captions, none while a button holds no macro.
+using MacroCaptions = std::array<std::optional<std::u16string>, 40>;
 
 // Destroys every block and empties the list. A command that the online session's queue
 // still holds lives on until the queue lets it go.

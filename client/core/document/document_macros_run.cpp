@@ -274,7 +274,7 @@ void CSiltaDocTqs::ClearMacroButton(uint32_t button) {
     if (button >= kMacroButtonCount) return;
     if (ClearMacroBlock(macroScript, button + 1)) macrosModified = 1;
     macroButtons[button] = {};
-    MacroHost().SetMacroButtonCaption(button, kVoidMacroCaption);
+    MacroHost().ClearMacroButtonCaption(button);
 }
 
 void CSiltaDocTqs::EditMacroProperties(uint32_t button) {
@@ -293,7 +293,7 @@ void CSiltaDocTqs::EditMacroProperties(uint32_t button) {
         (void)ClearMacroBlock(macroScript, target + 1);
         block->name = MacroBlockName(target + 1);
         macroButtons[button] = {};
-        macros.SetMacroButtonCaption(button, kVoidMacroCaption);
+        macros.ClearMacroButtonCaption(button);
     }
     macroButtons[target] = chosen;
     macros.SetMacroButtonCaption(target, choice->name);

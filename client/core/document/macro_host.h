@@ -57,8 +57,11 @@ class ISiltaMacroHost {
 public:
     virtual ~ISiltaMacroHost() = default;
 
-    // ---- Macro toolbars. The caption of button n; "   Void   " for an empty button.
+    // ---- Macro toolbars. Button n holds a macro: its caption is the macro's name, even an
+    // empty one.
     virtual void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) = 0;
+    // Button n holds no macro: "   Void   ".
+    virtual void ClearMacroButtonCaption(uint32_t button) = 0;
     virtual void ClearMacroButtonCaptions() = 0;
     // Marks the last run button of a toolbar; -1 marks none.
     virtual void MarkLastRunButton(uint32_t toolbar, int32_t place) = 0;
@@ -107,6 +110,7 @@ public:
 class CSiltaNullMacroHost : public ISiltaMacroHost {
 public:
     void SetMacroButtonCaption(uint32_t, std::u16string_view) override {}
+    void ClearMacroButtonCaption(uint32_t) override {}
     void ClearMacroButtonCaptions() override {}
     void MarkLastRunButton(uint32_t, int32_t) override {}
     void SetRecordButton(uint32_t, std::u16string_view) override {}

@@ -13,22 +13,29 @@ CSiltaDocumentMacroHost::CSiltaDocumentMacroHost(ISiltaAppMacroWindows& app, CSi
 void CSiltaDocumentMacroHost::TitleButton(uint32_t button) {
     CSiltaMacroButtonWindows* buttons = app_.MacroButtons();
     if (buttons == nullptr) return;
-    const std::u16string& caption = captions_[button];
-    const bool defined = !IsVoidMacroCaption(caption);
-    buttons->SetMacroButtonTitle(button, defined ? ToQString(caption) : QStringLiteral("Void"), defined, this);
+    const std::optional<std::u16string>& caption = captions_[button];
+    buttons->SetMacroButtonTitle(button, caption ? ToQString(*caption) : QStringLiteral("Void"), caption.has_value(),
+                                 this);
 }
 
 void CSiltaDocumentMacroHost::SetMacroButtonCaption(uint32_t button, std::u16string_view caption) {
     App().SetMacroButtonCaption(button, caption);
     if (button >= captions_.size()) return;
-    captions_[button].assign(caption);
+    captions_[button] = std::u16string(caption);
+    TitleButton(button);
+}
+
+void CSiltaDocumentMacroHost::ClearMacroButtonCaption(uint32_t button) {
+    App().ClearMacroButtonCaption(button);
+    if (button >= captions_.size()) return;
+    captions_[button].reset();
     TitleButton(button);
 }
 
 void CSiltaDocumentMacroHost::ClearMacroButtonCaptions() {
     App().ClearMacroButtonCaptions();
     for (uint32_t n = 0; n < captions_.size(); ++n) {
-        captions_[n].assign(kVoidMacroCaption);
+        captions_[n].reset();
         TitleButton(n);
     }
 }

@@ -21,6 +21,7 @@ public:
 
     // ---- ISiltaMacroHost: the buttons are the document's own.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
+    void ClearMacroButtonCaption(uint32_t button) override;
     void ClearMacroButtonCaptions() override;
     bool MacroButtonsChanged() const override;
     void ClearMacroButtonsChanged() override;
@@ -66,7 +67,7 @@ private:
 
     ISiltaAppMacroWindows& app_;
     CSiltaKeptWindowItems& kept_;
-    std::array<std::u16string, 40> captions_ = VoidMacroCaptions();  // the document's names, button 1 first
+    MacroCaptions captions_;  // the document's names, button 1 first
 };
 
 }  // namespace silta

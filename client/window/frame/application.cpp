@@ -10,7 +10,9 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +42,8 @@ namespace silta {
 namespace {
 
 constexpr std::string_view kSettingsSection = "Settings";
+constexpr std::u16string_view kSettingsNotStored =
+    u"Some settings could not be stored: the next start uses those stored before.";
 const QString kOpenFilter = QStringLiteral(
     "Siltavox Script Files (*.tqs)|*.tqs|Siltavox Configuration Files (*.tqc)|*.tqc|All Files (*.*)|*.*||");
 const QString kMacroFilter = QStringLiteral("Siltavox macro file (*.tqm)|*.tqm||");
@@ -63,9 +67,12 @@ CSiltaApp::CSiltaApp(CSiltaAppEnvironment environment)
       runner_(RunnerEnvironment()),
       triggers_(CSiltaMacroTriggersEnvironment{
           .post = &mainPost_, .log = &logForward_, .midiInput = env_.midiInput}) {
-    macroCaptions_ = VoidMacroCaptions();
     runnerUi_->SetDialogRunner([this](QDialog& dialog) { return RunDialog(dialog); });
     options_.SetSecretStore(env_.secrets ? env_.secrets : std::make_shared<KeychainSecretStore>());
+    // Layout, recent lists, Autoload and dialog placements are written where no one can say
+    // a failure: it is said at the close.
+    profile_.SetWriteFailureSink(
+        [this](const SettingsStore::WriteFailure& failure) { NoteSettingsFailure(failure.file, failure.error); });
     SetProcessRequestRunner(&runner_);
 }
 
@@ -207,6 +214,27 @@ void CSiltaApp::SaveOptionsOrSay() {
                      kPromptOk | kPromptIconWarning);
 }
 
+void CSiltaApp::NoteSettingsFailure(const std::filesystem::path& file, int error) {
+    if (std::ranges::any_of(settingsFailures_, [&](const SaveFailure& f) { return f.file == file; })) return;
+    settingsFailures_.push_back({file, error});
+}
+
+void CSiltaApp::SaveSettingsForNextRun() {
+    if (settingsSaved_) return;
+    settingsSaved_ = true;
+    if (startupComplete_ && !options_.Save() && options_.SaveFailedError() != 0)
+        NoteSettingsFailure(options_.SaveFailedFile(), options_.SaveFailedError());
+    (void)recentMacros_.Save(profile_);
+    (void)recentFiles_.Save(profile_);
+}
+
+void CSiltaApp::SaySettingsFailures(QWidget* parent) {
+    if (settingsFailures_.empty()) return;
+    const std::u16string text = SaveFailuresText(kSettingsNotStored, settingsFailures_);
+    settingsFailures_.clear();
+    prompt_->Message(parent, ToQString(text), kPromptOk | kPromptIconWarning);
+}
+
 void CSiltaApp::QuitOnSignal() {
     quittingPrompt_.SetQuitting();
     QCoreApplication::exit(0);
@@ -224,9 +252,13 @@ void CSiltaApp::ExitInstance() {
         (void)TakeDocument(*documents_.back());
     }
     (void)session_.Stop();
-    if (startupComplete_) (void)options_.Save();
-    (void)recentMacros_.Save(profile_);
-    (void)recentFiles_.Save(profile_);
+    SaveSettingsForNextRun();
+    // No window is left to say it.
+    if (!settingsFailures_.empty()) {
+        const std::u16string text = SaveFailuresText(kSettingsNotStored, settingsFailures_);
+        std::fprintf(stderr, "SiltaClient: %s\n", QString::fromStdU16String(text).toLocal8Bit().constData());
+        settingsFailures_.clear();
+    }
     // Every worker is joined: nothing posts any more.
     if (GetMainPostTarget() == frame_.get()) SetMainPostTarget(nullptr);
     logForward_.SetTarget(nullptr);

@@ -19,6 +19,7 @@
 
 #include "client/core/app/app_command_ids.h"
 #include "client/core/app/command_enable.h"
+#include "client/core/app/save_failure_text.h"
 #include "client/core/document/document_commands_host.h"
 #include "client/core/session/log_receiver.h"
 #include "client/core/document/macro_host.h"
@@ -135,6 +136,11 @@ public:
     const CSiltaRecentFileList& RecentFiles() const { return recentFiles_; }
     const CSiltaRecentFileList& RecentMacroFiles() const { return recentMacros_; }
     bool StartupComplete() const { return startupComplete_; }
+    // Stores what the client keeps for its next run (options, recent lists), once; the
+    // main frame's layout is its own. Then says every settings file that could not be
+    // written this run, through the prompt over `parent`.
+    void SaveSettingsForNextRun();
+    void SaySettingsFailures(QWidget* parent);
     const CSiltaViewDialogs& ViewDialogs() const { return viewDialogs_; }
     const CSiltaDocumentDialogs& DocumentDialogs() const { return documentDialogs_; }
     // Plugged in by the program before InitInstance.
@@ -165,6 +171,7 @@ public:
 
     // ---- ISiltaMacroHost.
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override;
+    void ClearMacroButtonCaption(uint32_t button) override;
     void ClearMacroButtonCaptions() override;
     void DestroyAllMacroButtons() override;
     void ShowAllMacroButtons() override;
@@ -195,9 +202,11 @@ public:
     const CSiltaMacroTriggers& Triggers() const { return triggers_; }
 
     // The captions the macro toolbars show, button 1 first.
-    const std::array<std::u16string, 40>& MacroCaptions() const { return macroCaptions_; }
+    const silta::MacroCaptions& MacroCaptions() const { return macroCaptions_; }
 
 private:
+    // Button n's caption on its toolbar and floating button, from macroCaptions_.
+    void ShowMacroButtonCaption(uint32_t button);
     // Stores the options; one that cannot be stored is said, so it is not lost unsaid.
     void SaveOptionsOrSay();
     // Forwards posts to the process's main target (the main frame once it exists).
@@ -243,12 +252,16 @@ private:
     CSiltaOptions options_;
     bool startupComplete_ = false;
     bool exited_ = false;
+    bool settingsSaved_ = false;
+    // Settings files that could not be written and were not said yet, each once.
+    std::vector<SaveFailure> settingsFailures_;
+    void NoteSettingsFailure(const std::filesystem::path& file, int error);
     CSiltaRecentFileList recentMacros_;
     CSiltaRecentFileList recentFiles_;
     CSiltaViewDialogs viewDialogs_;
     CSiltaDocumentDialogs documentDialogs_;
     CSiltaAppDialogs appDialogs_;
-    std::array<std::u16string, 40> macroCaptions_;
+    silta::MacroCaptions macroCaptions_;
 
     // The process-wide objects.
     std::unique_ptr<ISiltaRunnerChoices> runnerChoices_;

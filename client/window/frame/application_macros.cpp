@@ -48,17 +48,29 @@ void CSiltaApp::MakeMacroButtons() {
 
 void CSiltaApp::SetMacroButtonCaption(uint32_t button, std::u16string_view caption) {
     if (button >= macroCaptions_.size()) return;
-    macroCaptions_[button].assign(caption);
-    const bool defined = !IsVoidMacroCaption(caption);
+    macroCaptions_[button] = std::u16string(caption);
+    ShowMacroButtonCaption(button);
+}
+
+void CSiltaApp::ClearMacroButtonCaption(uint32_t button) {
+    if (button >= macroCaptions_.size()) return;
+    macroCaptions_[button].reset();
+    ShowMacroButtonCaption(button);
+}
+
+void CSiltaApp::ShowMacroButtonCaption(uint32_t button) {
+    const std::optional<std::u16string>& caption = macroCaptions_[button];
     if (frame_) {
-        frame_->SetMacroCaption(button, ToQString(defined ? caption : kVoidMacroCaption));
+        frame_->SetMacroCaption(button, ToQString(caption ? *caption : kVoidMacroCaption));
         frame_->UpdateCommandUi();
     }
-    if (macroButtons_) macroButtons_->SetMacroButtonTitle(button, defined ? ToQString(caption) : QStringLiteral("Void"), defined);
+    if (macroButtons_)
+        macroButtons_->SetMacroButtonTitle(button, caption ? ToQString(*caption) : QStringLiteral("Void"),
+                                           caption.has_value());
 }
 
 void CSiltaApp::ClearMacroButtonCaptions() {
-    for (uint32_t n = 0; n < macroCaptions_.size(); ++n) SetMacroButtonCaption(n, kVoidMacroCaption);
+    for (uint32_t n = 0; n < macroCaptions_.size(); ++n) ClearMacroButtonCaption(n);
     MarkLastRunButton(0, -1);
     for (uint32_t bar = 1; bar < kMacroToolbarCount; ++bar) MarkLastRunButton(bar, -1);
 }
@@ -81,7 +93,7 @@ void CSiltaApp::ShowAllMacroButtons() {
     macroButtons_->ShowAllMacroButtons();
     // The toolbars name the buttons a file created as "Void".
     for (uint32_t n = 0; n < macroCaptions_.size(); ++n)
-        if (!IsVoidMacroCaption(macroCaptions_[n])) macroButtons_->SetMacroButtonTitle(n, ToQString(macroCaptions_[n]), true);
+        if (macroCaptions_[n]) macroButtons_->SetMacroButtonTitle(n, ToQString(*macroCaptions_[n]), true);
 }
 
 bool CSiltaApp::MacroButtonsChanged() const { return macroButtons_ && macroButtons_->Changed(); }
@@ -103,11 +115,12 @@ void CSiltaApp::WriteMacroButtonScriptLines(std::u16string& out) const {
 void CSiltaApp::OnMacroToolbarCommand(uint16_t command, uint32_t macroIndex) {
     CSiltaDocumentWindow* document = ActiveDocumentWindow();
     if (macroIndex >= macroCaptions_.size()) return;
-    const std::u16string caption = macroCaptions_[macroIndex];
+    const std::optional<std::u16string> defined = macroCaptions_[macroIndex];
+    const std::u16string caption = defined.value_or(std::u16string(kVoidMacroCaption));
     switch (command) {
     case kCmdShowAsFloatingButton:
         if (macroButtons_)
-            macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), !IsVoidMacroCaption(caption),
+            macroButtons_->ShowMacroButton(macroIndex, ToQString(caption), defined.has_value(),
                                            document != nullptr ? &document->MacroWindows() : nullptr);
         return;
     case kCmdDeleteMacro:

@@ -417,6 +417,9 @@ void CSiltaMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     SaveLayout();
+    // Said while the window is there to show it.
+    app_.SaveSettingsForNextRun();
+    app_.SaySettingsFailures(this);
     event->accept();
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/core/document/document_macros.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/document/macro_host.h"
 #include "model/text/script_format.h"
@@ -30,6 +31,7 @@ public:
     void SetMacroButtonCaption(uint32_t button, std::u16string_view caption) override {
         captions.at(button).assign(caption);
     }
+    void ClearMacroButtonCaption(uint32_t button) override { captions.at(button).assign(kVoidMacroCaption); }
     void ClearMacroButtonCaptions() override {
         captions.fill(u"");
         ++captionClears;

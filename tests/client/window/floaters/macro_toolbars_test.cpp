@@ -183,38 +183,45 @@ TEST_F(MacroWindowsTest, OnlyAnEnabledMacroButtonOpensItsMenu) {
 // its toolbar button and floating buttons show it, enabled, from the file, from Show As
 // Floating Button and from a rename. "Void" is only for a button with no macro.
 TEST_F(MacroWindowsTest, AMacroWithAnEmptyNameIsNotVoid) {
-    document->Document().OnCloseMacroFile();
-    ASSERT_TRUE(document->Document().LoadMacroFile(
-        WriteMacroFile("unnamed.tqm", u"3, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", u"", u"3"), true));
-    frame->UpdateCommandUi();
-    QAction* unnamed = frame->MacroToolBar(0).MacroAction(2);
-    EXPECT_EQ(unnamed->text(), QString());
-    EXPECT_TRUE(unnamed->isEnabled());
-    const auto floating = [this](uint32_t macro) -> CSiltaMacroDlg* {
-        for (CSiltaMacroDlg* window : app->MacroButtons()->List())
-            if (window->MacroIndex() == macro) return window;
-        return nullptr;
-    };
-    ASSERT_NE(floating(2), nullptr);
-    EXPECT_EQ(floating(2)->Button().text(), QString());
-    EXPECT_TRUE(floating(2)->Button().isEnabled());
+    // Even a macro named as a void button's caption is defined.
+    for (const std::u16string_view macroName : {u"", u"   Void   "}) {
+        const QString name = QString::fromStdU16String(std::u16string(macroName));
+        SCOPED_TRACE(name.toStdString());
+        // The floating button shown in the round before changed the file: not saved.
+        if (!macroName.empty()) prompt.answers.push_back(PromptAnswer::kNo);
+        document->Document().OnCloseMacroFile();
+        ASSERT_TRUE(document->Document().LoadMacroFile(
+            WriteMacroFile("unnamed.tqm", u"3, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", macroName, u"3"), true));
+        frame->UpdateCommandUi();
+        QAction* unnamed = frame->MacroToolBar(0).MacroAction(2);
+        EXPECT_EQ(unnamed->text(), name);
+        EXPECT_TRUE(unnamed->isEnabled());
+        const auto floating = [this](uint32_t macro) -> CSiltaMacroDlg* {
+            for (CSiltaMacroDlg* window : app->MacroButtons()->List())
+                if (window->MacroIndex() == macro) return window;
+            return nullptr;
+        };
+        ASSERT_NE(floating(2), nullptr);
+        EXPECT_EQ(floating(2)->Button().text(), name);
+        EXPECT_TRUE(floating(2)->Button().isEnabled());
 
-    // Show As Floating Button on it: a file whose only floating button is another, void.
-    document->Document().OnCloseMacroFile();
-    ASSERT_TRUE(document->Document().LoadMacroFile(
-        WriteMacroFile("unshown.tqm", u"6, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", u"", u"3"), true));
-    frame->UpdateCommandUi();
-    ASSERT_EQ(floating(2), nullptr);
-    app->OnMacroToolbarCommand(kCmdShowAsFloatingButton, 2);
-    ASSERT_NE(floating(2), nullptr);
-    EXPECT_EQ(floating(2)->Button().text(), QString());
-    EXPECT_TRUE(floating(2)->Button().isEnabled());
-    EXPECT_EQ(frame->MacroToolBar(0).MacroAction(2)->text(), QString());
-    // A button with no macro stays void.
-    ASSERT_NE(floating(5), nullptr);
-    EXPECT_EQ(floating(5)->Button().text(), QStringLiteral("Void"));
-    EXPECT_FALSE(floating(5)->Button().isEnabled());
-    EXPECT_EQ(frame->MacroToolBar(0).MacroAction(5)->text(), QStringLiteral("   Void   "));
+        // Show As Floating Button on it: a file whose only floating button is another, void.
+        document->Document().OnCloseMacroFile();
+        ASSERT_TRUE(document->Document().LoadMacroFile(
+            WriteMacroFile("unshown.tqm", u"6, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", macroName, u"3"), true));
+        frame->UpdateCommandUi();
+        ASSERT_EQ(floating(2), nullptr);
+        app->OnMacroToolbarCommand(kCmdShowAsFloatingButton, 2);
+        ASSERT_NE(floating(2), nullptr);
+        EXPECT_EQ(floating(2)->Button().text(), name);
+        EXPECT_TRUE(floating(2)->Button().isEnabled());
+        EXPECT_EQ(frame->MacroToolBar(0).MacroAction(2)->text(), name);
+        // A button with no macro stays void.
+        ASSERT_NE(floating(5), nullptr);
+        EXPECT_EQ(floating(5)->Button().text(), QStringLiteral("Void"));
+        EXPECT_FALSE(floating(5)->Button().isEnabled());
+        EXPECT_EQ(frame->MacroToolBar(0).MacroAction(5)->text(), QStringLiteral("   Void   "));
+    }
 }
 
 TEST_F(MacroWindowsTest, DeleteAsksWithTheCaptionAndCancelKeepsTheMacro) {

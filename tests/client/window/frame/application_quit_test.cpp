@@ -53,5 +53,50 @@ TEST_F(AppFixture, QuitDuringADialogEndsItAndNothingIsAskedOrWrittenAfterwards) 
     EXPECT_EQ(test::ReadFileText(script), before);
 }
 
+
+// Settings written at the close (the Autoload flag as the document closes, the window's
+// layout, the recent lists) that cannot be stored are said with each file and its reason:
+// in a message while the window is there, on stderr when the client quits by a signal.
+TEST_F(AppFixture, SettingsThatCannotBeStoredAtTheCloseAreSaid) {
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "quit by a signal" : "window closed");
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+        prompt.messages.clear();
+        // A folder in place of each file: no write can replace it.
+        const auto block = [&client](std::string_view key) {
+            const std::filesystem::path file = *client.Profile().KeyFile(key);
+            std::filesystem::remove_all(file);
+            std::filesystem::create_directories(file);
+            return file;
+        };
+        const std::filesystem::path autoload = block("Software\\Siltavox\\Client\\Settings");
+        const std::filesystem::path layout = block("Software\\Siltavox\\Client\\BarState");
+        const std::filesystem::path recent = block("Software\\Siltavox\\Client\\Recent File List");
+        const std::string reason = ": Is a directory.";
+        const std::string heading = "Some settings could not be stored: the next start uses those stored before.\n\n";
+        if (bySignal) {
+            client.QuitOnSignal();
+            testing::internal::CaptureStderr();
+            client.ExitInstance();
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(said, "SiltaClient: " + heading + layout.string() + reason + "\n" + recent.string() + reason + "\n");
+            EXPECT_TRUE(prompt.messages.empty());
+        } else {
+            ASSERT_TRUE(client.MainFrame()->close());
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text.toStdString(), heading + autoload.string() + reason + "\n" +
+                                                                 layout.string() + reason + "\n" + recent.string() +
+                                                                 reason);
+            testing::internal::CaptureStderr();
+            client.ExitInstance();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(prompt.messages.size(), 1u);
+        }
+        app.reset();
+        for (const auto& file : {autoload, layout, recent}) std::filesystem::remove_all(file);
+    }
+}
+
 }  // namespace
 }  // namespace silta::test
