@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "model/network/network.h"
-#include "server/devicelink/codecs/codec_system_setup.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
