@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "model/network/network.h"
-#include "server/devicelink/codecs/codec_system_setup.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
 #include "server/devicelink/writer/network_copy.h"
+#include "server/devicelink/writer/write_all.h"
 #include "server/devicelink/writer/writer.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
@@ -100,6 +100,19 @@ protected:
     void TearDown() override {
         ring_->ReleaseHeld();
         if (session_) (void)session_->Stop();
+    }
+
+    // A client's online write of `client` as an Administrator, through the session's port.
+    OnlineWriteParameters ClientWrite(const CSiltaNetwork& client, CSiltaBufferReport& reply) {
+        OnlineWriteParameters write;
+        write.client = &client;
+        write.configuration = &network_;
+        write.reply = &reply;
+        write.privileges.category = CSiltaPrivileges::kAdministrator;
+        write.online = 1;
+        write.link = {holder_.CurrentPort(), &reply, false};
+        write.holder = &holder_;
+        return write;
     }
 
     // Goes online; a long period keeps the poll thread asleep unless a test wants ticks.
@@ -474,37 +487,47 @@ TEST_F(OnlineSession, AFailedSendEndsThePassSoThePollFindsASilentPort) {
 // A device away while a Send All changed the ring's system setup returns holding the old
 // one: the setup that waits for it is written, whether it joins while the session runs
 // (since the last scan, or with the server started again meanwhile) or is found again
-// when the silent port comes back.
+// when the silent port comes back. Compared only once nothing waits for it any more, so
+// a later write by the session's writer cannot hide behind an early look.
 TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOnline) {
     ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr size_t kAudioByte = 8;  // the ring channels given to audio, as the devices hold it
+    constexpr uint8_t kSentAudio = 40;
     enum class While { Online, Restarted, PortSilent };
     for (const While meanwhile : {While::Online, While::Restarted, While::PortSilent}) {
         SCOPED_TRACE(meanwhile == While::Online ? "joins while online"
                      : meanwhile == While::Restarted ? "joins after a restart"
                                                      : "back with the port");
-        const auto setAudio = [&](std::initializer_list<size_t> devices, uint8_t audio) {
-            for (size_t index : devices) ring_->Edit(index, [&](sim::SimDevice& d) { d.system_setup[8] = audio; });
-        };
+        for (size_t index : {kPcIndex, kSatelliteIndex, size_t(2)})
+            ring_->Edit(index, [&](sim::SimDevice& d) { d.system_setup[kAudioByte] = 0; });
         const auto online = [&](uint8_t id) {
             CSiltaNetworkLock lock(network_);
             return network_.GetDevice(id)->onlineFlag != 0;
         };
-        setAudio({kPcIndex, kSatelliteIndex, 2}, 0);
         GoOnline(5);
         ring_->SetSilent(kSatelliteIndex, true);
-        if (meanwhile == While::PortSilent) ring_->SetSilent(kPcIndex, true);
         ASSERT_TRUE(receiver_.WaitFor([&] { return !online(kSatelliteId); }));
-        if (meanwhile == While::PortSilent) {
-            ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
-        }
-        // What a Send All writes to the devices on the ring: other channel counts; the
-        // same setup waits for the device that is away.
-        setAudio({kPcIndex, 2}, 40);
+
+        // The Send All writes the devices on the ring; the same setup waits for the one away.
+        CSiltaNetwork client;
         {
             CSiltaNetworkLock lock(network_);
-            CSiltaDevice& away = *network_.GetDevice(kSatelliteId);
-            DecodeSystemSetup(ring_->Device(kPcIndex).system_setup, away.globalSetup.system);
-            away.globalSetupWaiting = 1;
+            CSiltaNetworkLock own(client);
+            ASSERT_TRUE(CopyTo(network_, client));
+            client.globalSetup.system.audioChannels = kSentAudio;
+        }
+        CSiltaBufferReport reply(40);
+        ASSERT_TRUE(CSiltaNetworkWriterAllWS::WriteAll(ClientWrite(client, reply))) << int(reply.GetStatus());
+        ASSERT_EQ(reply.GetStatus(), 0);
+        ASSERT_EQ(ring_->Device(kPcIndex).system_setup[kAudioByte], kSentAudio);
+        {
+            CSiltaNetworkLock lock(network_);
+            ASSERT_EQ(network_.GetDevice(kSatelliteId)->globalSetupWaiting, 1);
+        }
+
+        if (meanwhile == While::PortSilent) {
+            ring_->SetSilent(kPcIndex, true);
+            ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
         }
         if (meanwhile == While::Restarted) {
             ASSERT_TRUE(session_->Stop());
@@ -514,8 +537,14 @@ TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOn
 
         ring_->SetSilent(kPcIndex, false);
         ring_->SetSilent(kSatelliteIndex, false);
-        ASSERT_TRUE(receiver_.WaitFor([&] { return online(kSatelliteId) && online(0) && online(2); }));
+        ASSERT_TRUE(receiver_.WaitFor([&] {
+            if (!online(kSatelliteId) || !online(0) || !online(2)) return false;
+            CSiltaNetworkLock lock(network_);
+            return network_.GetDevice(kSatelliteId)->globalSetupWaiting == 0;
+        }));
+        EXPECT_EQ(ring_->Device(kPcIndex).system_setup[kAudioByte], kSentAudio);
         EXPECT_EQ(ring_->Device(kSatelliteIndex).system_setup, ring_->Device(kPcIndex).system_setup);
+        EXPECT_EQ(ring_->Device(2).system_setup, ring_->Device(kPcIndex).system_setup);
         ASSERT_TRUE(session_->Stop());
     }
 }
@@ -571,15 +600,7 @@ TEST_F(OnlineSessionWithZ4, AWholeNetworkWriteReachesTheBoxAndSurvivesThePoll) {
     }
     ring_->ClearLog();
     CSiltaBufferReport reply(7);
-    OnlineWriteParameters write;
-    write.client = &client;
-    write.configuration = &network_;
-    write.reply = &reply;
-    write.privileges.category = CSiltaPrivileges::kAdministrator;
-    write.online = 1;
-    write.link = {holder_.CurrentPort(), &reply, false};
-    write.holder = &holder_;
-    ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(write)) << int(reply.GetStatus());
+    ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(ClientWrite(client, reply))) << int(reply.GetStatus());
     session_->ChangeEvent().Set();
 
     const auto deviceGain = [&] {
