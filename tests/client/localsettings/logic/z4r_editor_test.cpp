@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/localsettings/logic/z4r/z4r_model.h"
 #include "client/localsettings/logic/z4r/z4r_port_lists.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
+#include "model/traits/card_module_names.h"
 #include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
 
@@ -273,6 +276,57 @@ TEST_F(Z4rEditor, DevicePasteWritesCardPortZeroAsPasted) {
         EXPECT_EQ(m.portLayouts[0].SelectedData(), 3);
         ASSERT_TRUE(m.Write());
         EXPECT_EQ(host.written->modules[0], (CSiltaModuleCode{own, 3}));
+    }
+}
+
+// A pasted port-0 code the lists cannot show (a script's device with no port line carries
+// "Generic" 16 Out; a legacy record any kind) goes out as pasted, named before the Write; a
+// listed one goes out without a line. Every Z4R type, each port-0 case.
+TEST_F(Z4rEditor, DevicePasteNamesAPortZeroCodeItsListsLack) {
+    struct Case {
+        std::optional<uint8_t> kind;  // none: the type's own
+        uint8_t layout;
+        std::u16string line;          // "%k": the pasted kind's name
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 3, u""},
+        {std::nullopt, 7, u""},
+        {0, 2, u"Unavailable device found (Device: Generic). Keeping it as pasted."},
+        {254, 1, u"Unavailable device found (Device: Disabled). Keeping it as pasted."},
+        {200, 0, u"Unavailable device found (Device: Undefined). Keeping it as pasted."},
+        {std::nullopt, 200, u"Unavailable I/O configuration found (Device: value 200). Keeping it as pasted."},
+        {std::nullopt, 8, u"Unavailable I/O configuration found (Device: value 8). Keeping it as pasted."},
+    };
+    for (int type = 18; type <= 31; ++type) {
+        const uint8_t own = GetModuleKindOfType(DeviceTypeCode(type));
+        // Another card module, which only its own type lists.
+        const uint8_t other = own == 9 ? 7 : 9;
+        std::vector<Case> all = cases;
+        all.push_back({other, 1, u"Unavailable device found (Device: " + std::u16string(GetModuleKindShortName(other)) +
+                                     u"). Keeping it as pasted."});
+        for (const Case& c : all) {
+            const CSiltaModuleCode pasted{c.kind.value_or(own), c.layout};
+            SCOPED_TRACE(testing::Message() << "type " << type << " pasted " << int(pasted.kind) << "/"
+                                            << int(pasted.layout));
+            CSiltaNetwork configuration;
+            CSiltaLocalSettings r = z4r_Record(DeviceTypeCode(type));
+            r.modules[0] = CSiltaModuleCode{own, 0};
+            configuration.globalSetup = r.globalSetup;
+            ASSERT_TRUE(configuration.SetDevice(DeviceTypeCode(type), 5));
+            {
+                CSiltaLocalSettings& d = *configuration.GetDevice(5);
+                d = r;
+                d.id = 5;
+                d.modules[0] = pasted;
+            }
+            host.written.reset();
+            Open(r, LsMode::kDevice, &configuration);
+            host.chosen = 5;
+            m.Paste();
+            EXPECT_EQ(m.pasteText(), c.line);
+            ASSERT_TRUE(m.Write());
+            EXPECT_EQ(host.written->modules[0], pasted);
+        }
     }
 }
 
