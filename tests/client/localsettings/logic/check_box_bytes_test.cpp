@@ -1,14 +1,16 @@
 // Every check box that edits a settings byte, in every editor the dispatch gives, on every
-// type code, in device and network mode: an untouched Write sends the byte opened, and a Paste
-// writes the byte pasted, for bytes from 2 to 255 too (a record, a legacy file or a peer may
-// hold any), unless a line names the box; a box the family's Paste leaves alone (a network
-// Paste takes none) sends the byte held, exactly. The boxes are found from each editor's
-// controls.
+// type code, in device and network mode: an untouched Write sends the byte opened, for bytes
+// from 2 to 255 too (a record, a legacy file or a peer may hold any). A Paste does with each box
+// what the family's Paste list says, compared exactly: a box it takes writes the byte pasted;
+// a box it shows but does not write keeps the byte held and is named; a box it leaves alone (a
+// network Paste takes none) keeps the byte held with no line. The boxes are found from each
+// editor's controls.
 //
 // SILTA_LS_LIST_BOXES=1 prints the boxes walked, one line per editor and mode.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -21,6 +23,8 @@
 #include "client/localsettings/logic/family_registry.h"
 #include "model/network/network.h"
 #include "model/text/script_format.h"
+#include "model/traits/device_type_code.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
 
 namespace silta::test {
@@ -142,7 +146,64 @@ TEST_P(LsCheckBoxBytes, AnUntouchedWriteSendsEachBoxByteAsOpened) {
     EXPECT_GT(walked, 0);
 }
 
-TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
+// What a device-mode Paste does with a box, as each family's Paste list gives it: the box
+// takes the byte pasted; the box shows it but the write keeps the byte held, and a line names
+// it; or the Paste leaves the box alone. A network Paste leaves every box alone.
+enum class CbbPaste { kTakes, kNamed, kLeft };
+
+CbbPaste CbbGenericPaste(DeviceTypeCode t, LsField field) {
+    const bool z4Base = t >= 10 && t <= 14;
+    switch (field) {
+        case LsField::kMasterPriority: return IsAnalogSatelliteType(t) ? CbbPaste::kLeft : CbbPaste::kTakes;
+        case LsField::kTermination:
+            if (!HasClockSourceSetup(t)) return CbbPaste::kLeft;
+            return z4Base ? CbbPaste::kNamed : CbbPaste::kTakes;
+        // Only the KW1NE writes its Local Ethernet flag; another type showing the box keeps it.
+        case LsField::kLocalEthernet: return t == kKw1neType ? CbbPaste::kTakes : CbbPaste::kNamed;
+        case LsField::kSystemEthernet: return IsRingNodeTypeOrGenericFx(t) ? CbbPaste::kTakes : CbbPaste::kLeft;
+        default: return CbbPaste::kLeft;
+    }
+}
+
+CbbPaste CbbExpectedPaste(std::u16string_view kind, DeviceTypeCode t, LsField field, LsMode mode) {
+    if (mode != LsMode::kDevice) return CbbPaste::kLeft;
+    if (kind == u"Generic") return CbbGenericPaste(t, field);
+    constexpr LsField mp = LsField::kMasterPriority, term = LsField::kTermination, le = LsField::kLocalEthernet,
+                      se = LsField::kSystemEthernet;
+    struct Row {
+        std::u16string_view kind;
+        std::vector<LsField> takes;
+        std::vector<LsField> named;
+    };
+    static const std::vector<Row> rows = {
+        {u"KW8ME", {mp, term, se}, {}},
+        {u"KW9FE", {mp, term, se}, {}},
+        {u"NK3", {se}, {}},
+        {u"UB5", {mp, le, se}, {}},
+        {u"U7R-TP", {mp}, {}},
+        {u"Z4R", {mp}, {}},
+        {u"Z4R-FX", {mp, le, se}, {term}},
+        {u"Z4R-FX SRC", {mp, le, se}, {term}},
+        {u"KW57R-FX", {mp, le, se}, {}},
+        {u"HJ6-TP", {mp}, {}},
+        {u"J47", {mp, term, le, se}, {}},
+        {u"J3", {mp, term, le, se}, {}},
+        {u"Rax55 FX", {mp, le, se}, {term}},
+        {u"Rax55 MADI", {mp, term, le, se}, {}},
+        {u"KW8MR-FX", {mp, term, le, se}, {}},
+        {u"KW9FR-FX", {mp, term, le, se}, {}},
+    };
+    for (const Row& r : rows) {
+        if (r.kind != kind) continue;
+        if (std::find(r.takes.begin(), r.takes.end(), field) != r.takes.end()) return CbbPaste::kTakes;
+        if (std::find(r.named.begin(), r.named.end(), field) != r.named.end()) return CbbPaste::kNamed;
+        return CbbPaste::kLeft;
+    }
+    ADD_FAILURE() << "no Paste row for " << CbbText(kind);
+    return CbbPaste::kLeft;
+}
+
+TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsItsFamilyPastesIt) {
     const LsMode mode = GetParam();
     int pasted = 0;
     for (int t = 0; t < 256; ++t) {
@@ -152,9 +213,8 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
         for (const CLsCheck* box : CbbBoxes(*probe)) {
             const CbbField& f = *CbbFieldOf(box->field);
             if (!probe->writes().Carries(f.field, mode)) continue;
+            const CbbPaste expected = CbbExpectedPaste(EditorKindName(probe->kind()), type, f.field, mode);
             for (uint8_t value : CbbValues(type, f.field)) {
-                // Whether the family's Paste takes the box: held off, a pasted byte switches it on.
-                bool takes = false;
                 // The device holds the box off, or on with another byte.
                 for (uint8_t held : {uint8_t(0), uint8_t(value == 255 ? 254 : value + 1)}) {
                     std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
@@ -178,18 +238,18 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsPastedOrNamesIt) {
                     if (!shown.visible || (mode == LsMode::kNetwork && !shown.enabled)) break;
                     const size_t before = host.shown.size();
                     model->Paste();
-                    if (held == 0) takes = shown.checked;
                     std::vector<std::u16string> lines;
                     for (size_t i = before; i < host.shown.size(); ++i) lines.push_back(host.shown[i].text);
                     if (!model->Write() || host.written.empty()) continue;
                     ++pasted;
                     CSiltaLocalSettings sent = host.written.front().settings;
-                    // A box the Paste takes sends the byte pasted; one it leaves alone (a network
-                    // Paste takes none) sends the byte held, exactly.
-                    if (f.at(sent) == (takes ? value : held) || CbbNames(lines, f)) continue;
+                    const uint8_t want = expected == CbbPaste::kTakes ? value : held;
+                    const bool named = CbbNames(lines, f);
+                    if (f.at(sent) == want && named == (expected == CbbPaste::kNamed)) continue;
                     ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << " type " << t << " box id" << box->id
                                   << " (" << CbbText(f.words) << "): held " << int(held) << ", pasted " << int(value)
-                                  << ", written " << int(f.at(sent)) << " with no line at the Paste";
+                                  << ", written " << int(f.at(sent)) << " (want " << int(want) << "), "
+                                  << (named ? "named" : "not named") << " at the Paste";
                 }
             }
         }
