@@ -170,6 +170,17 @@ std::optional<std::u16string> NameKindsKeptAsPasted(const std::vector<CLsKeptPor
     return NameKeptAsPasted(u"device", kinds, [](uint8_t k) { return GetModuleKindShortName(k); });
 }
 
+std::optional<std::u16string> NameKindsNotPasted(const std::vector<CLsReplacedPortKind>& kinds) {
+    std::u16string named;
+    for (const CLsReplacedPortKind& k : kinds) {
+        if (!named.empty()) named += u"; ";
+        named += k.caption + u": " + PortValueText(GetModuleKindShortName(k.pasted), k.pasted) + u", using \"" +
+                 PortValueText(GetModuleKindShortName(k.kept), k.kept) + u"\"";
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable device found (" + named + u").";
+}
+
 std::optional<std::u16string> NameLayoutsKeptAsPasted(const std::vector<CLsKeptPortValue>& layouts) {
     return NameKeptAsPasted(u"I/O configuration", layouts, [](uint8_t l) { return LayoutName(l); });
 }

@@ -114,4 +114,14 @@ struct CLsKeptPortValue {
 std::optional<std::u16string> NameKindsKeptAsPasted(const std::vector<CLsKeptPortValue>& kinds);
 std::optional<std::u16string> NameLayoutsKeptAsPasted(const std::vector<CLsKeptPortValue>& layouts);
 
+// A pasted kind a row whose kind nobody may change does not take: the row's caption, the kind
+// pasted and the kind the row keeps, which the write sends.
+struct CLsReplacedPortKind {
+    std::u16string caption;
+    uint8_t pasted;
+    uint8_t kept;
+};
+// "Unavailable device found (FX: <pasted>, using "<kept>")." (none when empty).
+std::optional<std::u16string> NameKindsNotPasted(const std::vector<CLsReplacedPortKind>& kinds);
+
 }  // namespace silta
