@@ -322,7 +322,7 @@ void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
 
 void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
     const bool asked = box.checked;
-    box.Show(settings_.globalSetup.system.systemEthernet);
+    box.Follow(settings_.globalSetup.system.systemEthernet);
     if (asked && !box.checked)
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }

@@ -362,7 +362,7 @@ void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {
 }
 
 void CSiltaLsGenericModel::OnSystemEthernetClicked() {
-    video.SystemEthernetStep(s(), systemEthernet.checked);
+    video.SystemEthernetStep(s(), systemEthernet.Byte());
     // The split may refuse System Ethernet on a full ring: show what it left, and why.
     ShowSplitSystemEthernet(systemEthernet);
     // The RS485 lists follow the new split too, so that no channel it leaves out is written.

@@ -91,8 +91,8 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
     return u"Unavailable video channel found (" + named + u"). " + reasons + u"Using \"Disabled\".";
 }
 
-void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
-    s.globalSetup.system.systemEthernet = on ? 1 : 0;
+void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, uint8_t byte) {
+    s.globalSetup.system.systemEthernet = byte;
     AllocateSystemSetupChannels(s.globalSetup.system);
     s.Normalize();
     Rebuild(s.globalSetup.system);

@@ -146,6 +146,56 @@ TEST_P(LsCheckBoxBytes, AnUntouchedWriteSendsEachBoxByteAsOpened) {
     EXPECT_GT(walked, 0);
 }
 
+// A box clicked off and back on stores the byte it held, online in both modes and offline,
+// as an untouched box does (System Ethernet too, whose click runs the channel split). A click
+// the split refuses leaves the box off: nothing to compare.
+TEST_P(LsCheckBoxBytes, ABoxClickedOffAndOnWritesTheByteOpened) {
+    const LsMode mode = GetParam();
+    int walked = 0;
+    for (int t = 0; t < 256; ++t) {
+        const DeviceTypeCode type = DeviceTypeCode(t);
+        for (bool offline : {false, true}) {
+            if (offline && mode == LsMode::kNetwork) continue;  // one offline walk
+            const LsEditorKind kind = offline ? OfflineEditorKind(type) : OnlineEditorKind(type, mode);
+            std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(kind);
+            if (!probe) continue;
+            for (const CLsCheck* box : CbbBoxes(*probe)) {
+                const CbbField& f = *CbbFieldOf(box->field);
+                if (!offline && !probe->writes().Carries(f.field, mode)) continue;
+                for (uint8_t value : CbbValues(type, f.field)) {
+                    std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
+                    ScriptedLsHost host;
+                    CSiltaLocalSettings row = CbbRecord(type, f, value);
+                    if (offline)
+                        model->OpenOffline(host, row, false, 64);
+                    else
+                        model->Open(host, {row, mode, nullptr, std::nullopt});
+                    const CLsCheck& shown = *model->Check(box->id);
+                    if (!shown.visible || !shown.enabled || !shown.checked) continue;
+                    model->UserCheck(box->id, false);
+                    model->UserCheck(box->id, true);
+                    if (!shown.checked) continue;
+                    uint8_t sent = 0;
+                    if (offline) {
+                        if (!model->Ok()) continue;
+                        sent = f.at(row);
+                    } else {
+                        if (!model->Write() || host.written.empty()) continue;
+                        CSiltaLocalSettings written = host.written.front().settings;
+                        sent = f.at(written);
+                    }
+                    ++walked;
+                    if (sent == value) continue;
+                    ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << (offline ? " offline" : "") << " type "
+                                  << t << " box id" << box->id << " (" << CbbText(f.words) << "): opened "
+                                  << int(value) << ", clicked off and on, stored " << int(sent);
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 0);
+}
+
 // What a device-mode Paste does with a box, as each family's Paste list gives it: the box
 // takes the byte pasted; the box shows it but the write keeps the byte held, and a line names
 // it; or the Paste leaves the box alone. A network Paste leaves every box alone.
