@@ -197,19 +197,18 @@ TEST_P(LsCheckBoxBytes, ABoxClickedOffAndOnWritesTheByteOpened) {
 }
 
 // What a device-mode Paste does with a box, as each family's Paste list gives it: the box
-// takes the byte pasted; the box shows it but the write keeps the byte held, and a line names
-// it; or the Paste leaves the box alone. A network Paste leaves every box alone.
+// takes the byte pasted; the box shows the byte held, which the write keeps, and a line names
+// the pasted one where the box shows other than it (off against on); or the Paste leaves the
+// box alone. A network Paste leaves every box alone.
 enum class CbbPaste { kTakes, kNamed, kLeft };
 
 CbbPaste CbbGenericPaste(DeviceTypeCode t, LsField field) {
     const bool z4Base = t >= 10 && t <= 14;
     switch (field) {
         case LsField::kMasterPriority: return IsAnalogSatelliteType(t) ? CbbPaste::kLeft : CbbPaste::kTakes;
-        case LsField::kTermination:
-            if (!HasClockSourceSetup(t)) return CbbPaste::kLeft;
-            return z4Base ? CbbPaste::kNamed : CbbPaste::kTakes;
-        // Only the KW1NE writes its Local Ethernet flag; another type showing the box keeps it.
-        case LsField::kLocalEthernet: return t == kKw1neType ? CbbPaste::kTakes : CbbPaste::kNamed;
+        // The Z4 base models have no 75 Ohm box to paste into.
+        case LsField::kTermination: return HasClockSourceSetup(t) && !z4Base ? CbbPaste::kTakes : CbbPaste::kLeft;
+        case LsField::kLocalEthernet: return t == kKw1neType ? CbbPaste::kTakes : CbbPaste::kLeft;
         case LsField::kSystemEthernet: return IsRingNodeTypeOrGenericFx(t) ? CbbPaste::kTakes : CbbPaste::kLeft;
         default: return CbbPaste::kLeft;
     }
@@ -295,7 +294,8 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsItsFamilyPastesIt) {
                     CSiltaLocalSettings sent = host.written.front().settings;
                     const uint8_t want = expected == CbbPaste::kTakes ? value : held;
                     const bool named = CbbNames(lines, f);
-                    if (f.at(sent) == want && named == (expected == CbbPaste::kNamed)) continue;
+                    const bool showsOther = (held != 0) != (value != 0);
+                    if (f.at(sent) == want && named == (expected == CbbPaste::kNamed && showsOther)) continue;
                     ADD_FAILURE() << CbbText(EditorKindName(model->kind())) << " type " << t << " box id" << box->id
                                   << " (" << CbbText(f.words) << "): held " << int(held) << ", pasted " << int(value)
                                   << ", written " << int(f.at(sent)) << " (want " << int(want) << "), "
@@ -305,6 +305,68 @@ TEST_P(LsCheckBoxBytes, APasteWritesEachBoxByteAsItsFamilyPastesIt) {
         }
     }
     EXPECT_GT(pasted, 0);
+}
+
+// A pasted byte an editor shows but never writes is named exactly where the box shows other
+// than was pasted, with the setting the box shows; a box the type hides, or one that shows
+// alike (a byte of 2-255 against 1), gets no line. Every type, every byte field, hidden or not.
+TEST(LsCheckBoxBytesUnwritten, APastedByteNotWrittenIsNamedWhereTheBoxShowsOtherwise) {
+    struct Pair {
+        uint8_t held, pasted;
+    };
+    const Pair pairs[] = {{0, 1}, {1, 0}, {1, 2}, {3, 0}, {0, 255}, {0, 0}};
+    int named = 0;
+    for (int t = 0; t < 256; ++t) {
+        const DeviceTypeCode type = DeviceTypeCode(t);
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> probe = MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+        if (!probe || !probe->hasPasteButton()) continue;
+        for (const CbbField& f : CbbFields()) {
+            const CLsCheck* box = nullptr;
+            for (const CLsCheck* b : CbbBoxes(*probe))
+                if (b->field == f.field) box = b;
+            for (const Pair& p : pairs) {
+                std::unique_ptr<CSiltaLocalSettingsEditorModel> model =
+                    MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+                ScriptedLsHost host;
+                CSiltaNetwork net;
+                const CSiltaLocalSettings read = CbbRecord(type, f, p.held);
+                {
+                    CSiltaNetworkLock lock(net);
+                    net.globalSetup = read.globalSetup;
+                    if (!net.SetDevice(type, read.id)) break;
+                    *static_cast<CSiltaLocalSettings*>(net.GetDevice(read.id)) = CbbRecord(type, f, p.pasted);
+                }
+                host.chosen = read.id;
+                model->Open(host, {read, LsMode::kDevice, &net, std::nullopt});
+                if (!model->pasteButton.enabled) break;
+                const bool shown = box && model->Check(box->id)->visible;
+                const size_t before = host.shown.size();
+                model->Paste();
+                std::vector<std::u16string> lines;
+                for (size_t i = before; i < host.shown.size(); ++i) {
+                    const std::u16string& text = host.shown[i].text;
+                    for (size_t at = 0; at <= text.size();) {
+                        const size_t end = std::min(text.find(u'\n', at), text.size());
+                        const std::u16string line = text.substr(at, end - at);
+                        if (CbbNames({line}, f)) lines.push_back(line);
+                        at = end + 1;
+                    }
+                }
+                std::vector<std::u16string> want;
+                const bool unwritten = shown && CbbExpectedPaste(EditorKindName(model->kind()), type, f.field,
+                                                                 LsMode::kDevice) == CbbPaste::kNamed;
+                if (unwritten && (p.held != 0) != (p.pasted != 0))
+                    want.push_back(u"The pasted 75 Ohm termination is not written to this device: the box shows "
+                                   u"the device's own setting (" +
+                                   std::u16string(p.held != 0 ? u"on" : u"off") + u").");
+                named += int(want.size());
+                EXPECT_EQ(lines, want) << CbbText(EditorKindName(model->kind())) << " type " << t << " ("
+                                       << CbbText(f.words) << ") held " << int(p.held) << " pasted "
+                                       << int(p.pasted);
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LsCheckBoxBytes, ::testing::Values(LsMode::kDevice, LsMode::kNetwork),
