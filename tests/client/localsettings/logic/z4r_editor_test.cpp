@@ -33,7 +33,26 @@ CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
     return r;
 }
 
-class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {};
+class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {
+protected:
+    // Opens `read` in device mode, pastes the configuration's device holding `source` (at ID 5)
+    // and writes; false when the write did not go out.
+    bool PasteAndWrite(const CSiltaLocalSettings& read, const CSiltaLocalSettings& source) {
+        configuration_.globalSetup = source.globalSetup;
+        if (!configuration_.SetDevice(source.typeCode, 5)) return false;
+        CSiltaLocalSettings& d = *configuration_.GetDevice(5);
+        d = source;
+        d.id = 5;
+        host.written.reset();
+        Open(read, LsMode::kDevice, &configuration_);
+        host.chosen = 5;
+        m.Paste();
+        return m.Write() && host.written.has_value();
+    }
+
+private:
+    CSiltaNetwork configuration_;
+};
 
 std::vector<std::u16string> z4r_Bytes(const CSiltaLsZ4rModel& m) {
     std::vector<std::u16string> texts;
@@ -308,24 +327,46 @@ TEST_F(Z4rEditor, DevicePasteNamesAPortZeroCodeItsListsLack) {
             const CSiltaModuleCode pasted{c.kind.value_or(own), c.layout};
             SCOPED_TRACE(testing::Message() << "type " << type << " pasted " << int(pasted.kind) << "/"
                                             << int(pasted.layout));
-            CSiltaNetwork configuration;
             CSiltaLocalSettings r = z4r_Record(DeviceTypeCode(type));
             r.modules[0] = CSiltaModuleCode{own, 0};
-            configuration.globalSetup = r.globalSetup;
-            ASSERT_TRUE(configuration.SetDevice(DeviceTypeCode(type), 5));
-            {
-                CSiltaLocalSettings& d = *configuration.GetDevice(5);
-                d = r;
-                d.id = 5;
-                d.modules[0] = pasted;
-            }
-            host.written.reset();
-            Open(r, LsMode::kDevice, &configuration);
-            host.chosen = 5;
-            m.Paste();
+            CSiltaLocalSettings source = r;
+            source.modules[0] = pasted;
+            ASSERT_TRUE(PasteAndWrite(r, source));
             EXPECT_EQ(m.pasteText(), c.line);
-            ASSERT_TRUE(m.Write());
             EXPECT_EQ(host.written->modules[0], pasted);
+        }
+    }
+}
+
+// The AES ports the same way: a pasted kind or layout their lists lack goes out as pasted and
+// is named, one line for the kinds and one for the layouts, each port by its row's caption.
+TEST_F(Z4rEditor, DevicePasteNamesAesPortCodesTheirListsLack) {
+    struct Case {
+        CSiltaModuleCode a, b;
+        CSiltaModuleCode sentB;  // port B after port A's rule
+        std::u16string line;
+    };
+    const std::vector<Case> cases = {
+        {{200, 1}, {254, 2}, {254, 2}, u"Unavailable device found (AES port A: Undefined). Keeping it as pasted."},
+        {{0, 1}, {0, 200}, {0, 200},
+         u"Unavailable I/O configuration found (AES port B: value 200). Keeping it as pasted."},
+        {{0, 9}, {77, 1}, {77, 1},
+         u"Unavailable device found (AES port B: Undefined). Keeping it as pasted.\nUnavailable I/O configuration "
+         u"found (AES port A: value 9). Keeping it as pasted."},
+        {{0, 1}, {254, 2}, {254, 2}, u""},
+    };
+    for (DeviceTypeCode type : {z4r_k16MicIn, z4r_k16Aes}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " A " << int(c.a.kind) << "/" << int(c.a.layout)
+                                            << " B " << int(c.b.kind) << "/" << int(c.b.layout));
+            const CSiltaLocalSettings r = z4r_Record(type);
+            CSiltaLocalSettings source = r;
+            source.modules[1] = c.a;
+            source.modules[2] = c.b;
+            ASSERT_TRUE(PasteAndWrite(r, source));
+            EXPECT_EQ(m.pasteText(), c.line);
+            EXPECT_EQ(host.written->modules[1], c.a);
+            EXPECT_EQ(host.written->modules[2], c.sentB);
         }
     }
 }
