@@ -241,9 +241,11 @@ void CSiltaLocalSettingsEditorModel::PasteSampleRate(CLsList& rates, uint8_t val
 
 void CSiltaLocalSettingsEditorModel::PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted,
                                                     uint8_t kept) {
-    if (pasted == kept) return;
-    (void)Repair(field, u"The pasted " + std::u16string(name) + u" setting is not written to this device. Keeping " +
-                            (kept != 0 ? u"it on." : u"it off."));
+    // Named where the box shows other than was pasted: a byte of 2-255 against 1 shows alike.
+    if ((pasted != 0) == (kept != 0)) return;
+    (void)Repair(field, u"The pasted " + std::u16string(name) +
+                            u" is not written to this device: the box shows the device's own setting (" +
+                            (kept != 0 ? u"on" : u"off") + u").");
 }
 
 void CSiltaLocalSettingsEditorModel::PasteSystemEthernet() {
@@ -322,7 +324,7 @@ void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
 
 void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
     const bool asked = box.checked;
-    box.Show(settings_.globalSetup.system.systemEthernet);
+    box.Follow(settings_.globalSetup.system.systemEthernet);
     if (asked && !box.checked)
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }

@@ -200,7 +200,7 @@ protected:
     // says so before any Write.
     void PasteSampleRate(CLsList& rates, uint8_t value);
     // A pasted box byte this editor shows but never writes (the write keeps `kept`): the box is
-    // left as it is, and a byte other than the one kept is named before any Write.
+    // left as it is, and named before any Write where it shows other than was pasted.
     void PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted, uint8_t kept);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,

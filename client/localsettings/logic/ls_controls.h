@@ -84,6 +84,12 @@ struct CLsCheck : CLsControl {
     // The byte a write or OK stores: 0 when off; when on, the byte shown if it was on, else 1.
     // Only a click (or a rule that switches the box) makes it anything but the byte shown.
     uint8_t Byte() const { return checked ? (byte_ != 0 ? byte_ : uint8_t(1)) : uint8_t(0); }
+    // Shows the byte a rule left after a click: off keeps the byte held, so that a click back
+    // on stores it again, as for a box no rule follows.
+    void Follow(uint8_t byte) {
+        checked = byte != 0;
+        if (byte != 0) byte_ = byte;
+    }
 
 private:
     uint8_t byte_ = 0;

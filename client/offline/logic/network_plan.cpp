@@ -260,6 +260,7 @@ void CSiltaNetworkPlan::SelectAudioBlocks(int blocks) {
     // The converter and Tova kinds fix the box; only a Siltavox plan frees it again.
     if (kind_ != PlanKind::kSiltavox) return;
     if (!digicoControl_ && blocks >= SystemEthernetBlockLimit(fibreSpeed_)) {
+        if (systemEthernet_ != 0) systemEthernetOn_ = systemEthernet_;
         systemEthernet_ = 0;
         systemEthernetEnabled_ = false;
     } else {
@@ -294,8 +295,18 @@ void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
     }
 }
 
+namespace {
+
+// A box clicked: off remembers the byte it held, on stores the byte it held when last on.
+uint8_t plan_Clicked(bool on, uint8_t current, uint8_t& lastOn) {
+    if (current != 0) lastOn = current;
+    return on ? lastOn : uint8_t(0);
+}
+
+}  // namespace
+
 void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
-    systemEthernet_ = on ? 1 : 0;
+    systemEthernet_ = plan_Clicked(on, systemEthernet_, systemEthernetOn_);
     if (digicoControl_) {
         FillAudioInputs(std::nullopt);
         SelectAudioBlocks(selectedBlocks_);
@@ -308,7 +319,7 @@ void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
 }
 
 void CSiltaNetworkPlan::SetDigicoControl(bool on) {
-    digicoControl_ = on ? 1 : 0;
+    digicoControl_ = plan_Clicked(on, digicoControl_, digicoControlOn_);
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
         row.globalSetup.system.digicoControl = digicoControl_;
@@ -378,6 +389,7 @@ std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int
     if (row.present && code != kNoType && row.typeCode == code) return std::nullopt;
     const bool wasAbsent = row.present == 0;
     const DeviceTypeCode oldType = row.typeCode;
+    masterPriorityOn_[size_t(index)] = 1;  // another device: no byte of the one before
     if (code != kNoType) row.typeCode = DeviceTypeCode(code);
     if (wasAbsent || code == kNoType) {
         row.present = code != kNoType ? 1 : 0;
@@ -411,7 +423,10 @@ std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSilta
            u" devices offer no " + mode + u" special mode. Switching it off.";
 }
 
-void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) { Row(row).masterPriority = on ? 1 : 0; }
+void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) {
+    uint8_t& byte = Row(row).masterPriority;
+    byte = plan_Clicked(on, byte, masterPriorityOn_[size_t(row)]);
+}
 
 void CSiltaNetworkPlan::SetInputCount(int row, int count) {
     if (kind_ == PlanKind::kConverter) return;

@@ -100,6 +100,15 @@ private:
     uint8_t fibreSpeed_ = 0;
     uint8_t systemEthernet_ = 1;
     uint8_t digicoControl_ = 0;
+    // The byte each box stored while last on, which a click back on stores again.
+    uint8_t systemEthernetOn_ = 1;
+    uint8_t digicoControlOn_ = 1;
+    std::array<uint8_t, 24> masterPriorityOn_ = FilledOnBytes();
+    static std::array<uint8_t, 24> FilledOnBytes() {
+        std::array<uint8_t, 24> bytes{};
+        bytes.fill(1);
+        return bytes;
+    }
     bool systemEthernetEnabled_ = true;
     bool presetInForce_ = false;
     CSiltaPlanItems rateItems_;

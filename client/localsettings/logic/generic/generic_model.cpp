@@ -143,15 +143,11 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
         PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
         if (HasClockSourceSetup(t)) {
             PasteValue(clock, s().clockSource, source.clockSource);
-            if (gen_HasTermination(t))
-                termination.Show(source.termination);
-            else
-                PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
+            // A type without the box (the Z4 base models) keeps its byte; nothing shows it.
+            if (gen_HasTermination(t)) termination.Show(source.termination);
         }
-        if (t == kKw1neType)
-            localEthernet.Show(source.ethernet);
-        else if (HasDeviceEthernetSwitch(t))
-            PasteUnwritten(LsField::kLocalEthernet, u"Local Ethernet", source.ethernet, s().ethernet);
+        // Only the KW1NE shows and writes its Local Ethernet flag.
+        if (t == kKw1neType) localEthernet.Show(source.ethernet);
         if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.Show(source.globalSetup.system.systemEthernet);
         // Each row the person may change is filled afresh on the pasted code, as opening fills it.
         const int rows = std::min(sourcePortCount, kGenericPortRows);
@@ -362,7 +358,7 @@ void CSiltaLsGenericModel::RebuildIoConfigurationList(int row) {
 }
 
 void CSiltaLsGenericModel::OnSystemEthernetClicked() {
-    video.SystemEthernetStep(s(), systemEthernet.checked);
+    video.SystemEthernetStep(s(), systemEthernet.Byte());
     // The split may refuse System Ethernet on a full ring: show what it left, and why.
     ShowSplitSystemEthernet(systemEthernet);
     // The RS485 lists follow the new split too, so that no channel it leaves out is written.

@@ -208,19 +208,28 @@ void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source,
     // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
     // cannot change stays as shown, but for a row whose kind and layout are both fixed (port
     // FX of a type without AES cards), which takes the pasted code whole as opening would.
+    // A fixed kind that differs from the one pasted is named as not taken, never as pasted.
     std::vector<CLsNamedPortRow> pasted;
+    std::vector<CLsNamedPortRow> pastedKinds;
+    std::vector<CLsReplacedPortKind> replaced;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         CLsPortRow& row = ports[size_t(p)];
-        CSiltaModuleCode code = source.modules[size_t(p)];
+        const CSiltaModuleCode from = source.modules[size_t(p)];
+        CSiltaModuleCode code = from;
         if (!row.module.enabled && row.layout.enabled) {
             row.Gather(code);  // the kind as shown
-            code.layout = source.modules[size_t(p)].layout;
+            code.layout = from.layout;
         }
         FillPortRow(p, code);
         OnPortChanged(p);
         pasted.push_back({PortCaption(p), &row});
+        if (code.kind == from.kind)
+            pastedKinds.push_back(pasted.back());
+        else
+            replaced.push_back({PortCaption(p), from.kind, code.kind});
     }
-    AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
+    AddRepair(LsField::kPortModules, NameKindsNotPasted(replaced));
+    AddRepair(LsField::kPortModules, NameUnofferedKinds(pastedKinds));
     AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
     for (int r = 0; r < 2; ++r) cat[size_t(r)].Paste(source.madiCatStreams.entries[size_t(2 + r)]);
     UpdateInputsInfo();

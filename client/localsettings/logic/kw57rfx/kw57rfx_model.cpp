@@ -67,7 +67,7 @@ void CSiltaLsKw57rfxModel::FillControls() {
 }
 
 void CSiltaLsKw57rfxModel::OnCheck(int id) {
-    if (id == kLsIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.checked);
+    if (id == kLsIdSystemEthernet && !offline()) video.SystemEthernetStep(s(), systemEthernet.Byte());
     CSiltaLsFxFamilyModel::OnCheck(id);
 }
 

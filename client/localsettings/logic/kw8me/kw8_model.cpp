@@ -109,7 +109,7 @@ void CSiltaLsKw8Model::ShowBudget(unsigned selected) {
 
 void CSiltaLsKw8Model::OnCheck(int id) {
     if (id != kLsIdSystemEthernet || mode() == LsMode::kOffline) return;
-    video.SystemEthernetStep(s(), systemEthernet.checked);
+    video.SystemEthernetStep(s(), systemEthernet.Byte());
     ShowSplitSystemEthernet(systemEthernet);
     // The RS485 lists follow the new split too, so that no channel it leaves out is written.
     if (rs485.Rebuild(s().globalSetup.system)) MarkChanged();

@@ -145,16 +145,48 @@ std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPor
 }
 
 std::optional<std::u16string> NameUnofferedKinds(const std::vector<CLsNamedPortRow>& rows) {
-    std::u16string named;
+    std::vector<CLsKeptPortValue> kept;
     for (const CLsNamedPortRow& r : rows) {
         const CLsPortRow& row = *r.row;
         const uint8_t kind = row.filled().kind;
         if (row.module.HasSelection() || row.module.IndexOfData(kind) >= 0) continue;
+        kept.push_back({r.caption, kind});
+    }
+    return NameKindsKeptAsPasted(kept);
+}
+
+namespace {
+
+std::optional<std::u16string> NameKeptAsPasted(std::u16string_view what, const std::vector<CLsKeptPortValue>& values,
+                                               std::u16string_view (*name)(uint8_t)) {
+    std::u16string named;
+    for (const CLsKeptPortValue& v : values) {
         if (!named.empty()) named += u", ";
-        named += r.caption + u": " + PortValueText(GetModuleKindShortName(kind), kind);
+        named += v.caption + u": " + PortValueText(name(v.value), v.value);
     }
     if (named.empty()) return std::nullopt;
-    return u"Unavailable device found (" + named + u"). Keeping it as pasted.";
+    return u"Unavailable " + std::u16string(what) + u" found (" + named + u"). Keeping it as pasted.";
+}
+
+}  // namespace
+
+std::optional<std::u16string> NameKindsKeptAsPasted(const std::vector<CLsKeptPortValue>& kinds) {
+    return NameKeptAsPasted(u"device", kinds, [](uint8_t k) { return GetModuleKindShortName(k); });
+}
+
+std::optional<std::u16string> NameKindsNotPasted(const std::vector<CLsReplacedPortKind>& kinds) {
+    std::u16string named;
+    for (const CLsReplacedPortKind& k : kinds) {
+        if (!named.empty()) named += u"; ";
+        named += k.caption + u": " + PortValueText(GetModuleKindShortName(k.pasted), k.pasted) + u", using \"" +
+                 PortValueText(GetModuleKindShortName(k.kept), k.kept) + u"\"";
+    }
+    if (named.empty()) return std::nullopt;
+    return u"Unavailable device found (" + named + u").";
+}
+
+std::optional<std::u16string> NameLayoutsKeptAsPasted(const std::vector<CLsKeptPortValue>& layouts) {
+    return NameKeptAsPasted(u"I/O configuration", layouts, [](uint8_t l) { return LayoutName(l); });
 }
 
 void CLsPortRow::Gather(CSiltaModuleCode& code) const { code = Shown(); }

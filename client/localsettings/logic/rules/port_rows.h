@@ -103,4 +103,25 @@ std::optional<std::u16string> NameUnofferedLayouts(const std::vector<CLsNamedPor
 // show no kind (none when every row shows its kind).
 std::optional<std::u16string> NameUnofferedKinds(const std::vector<CLsNamedPortRow>& rows);
 
+// A pasted kind or layout a list cannot show, which the write sends as pasted: the row's
+// caption and the code.
+struct CLsKeptPortValue {
+    std::u16string caption;
+    uint8_t value;
+};
+// The lines naming them: "Unavailable device found (...)." for kinds and "Unavailable I/O
+// configuration found (...)." for layouts, each "Keeping it as pasted." (none when empty).
+std::optional<std::u16string> NameKindsKeptAsPasted(const std::vector<CLsKeptPortValue>& kinds);
+std::optional<std::u16string> NameLayoutsKeptAsPasted(const std::vector<CLsKeptPortValue>& layouts);
+
+// A pasted kind a row whose kind nobody may change does not take: the row's caption, the kind
+// pasted and the kind the row keeps, which the write sends.
+struct CLsReplacedPortKind {
+    std::u16string caption;
+    uint8_t pasted;
+    uint8_t kept;
+};
+// "Unavailable device found (FX: <pasted>, using "<kept>")." (none when empty).
+std::optional<std::u16string> NameKindsNotPasted(const std::vector<CLsReplacedPortKind>& kinds);
+
 }  // namespace silta

@@ -82,17 +82,20 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
         named += std::u16string(row.name) + u": " +
                  (row.stored < 3 ? u"Channel " + Utf16FromAscii(std::to_string(row.stored + 1))
                                  : u"value " + Utf16FromAscii(std::to_string(row.stored)));
-        // Each value with its own cause: a byte that names no channel is not blamed on the ring.
-        const std::u16string reason = row.stored < 3 ? VideoRefusal(system, row.stored).value_or(u"")
-                                                     : u"Values other than channels 1 to 3 are undefined.";
+        // Each value with its own cause: a byte that names no channel is not blamed on the ring,
+        // and console control, which leaves no video channel, is named before System Ethernet.
+        const std::u16string reason = row.stored >= 3 ? u"Values other than channels 1 to 3 are undefined."
+                                      : system.digicoControl
+                                          ? u"Video channels are disabled if DiGiCo control is on."
+                                          : VideoRefusal(system, row.stored).value_or(u"");
         if (reasons.find(reason) == std::u16string::npos) reasons += reason + u" ";
     }
     if (named.empty()) return std::nullopt;
     return u"Unavailable video channel found (" + named + u"). " + reasons + u"Using \"Disabled\".";
 }
 
-void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, bool on) {
-    s.globalSetup.system.systemEthernet = on ? 1 : 0;
+void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, uint8_t byte) {
+    s.globalSetup.system.systemEthernet = byte;
     AllocateSystemSetupChannels(s.globalSetup.system);
     s.Normalize();
     Rebuild(s.globalSetup.system);

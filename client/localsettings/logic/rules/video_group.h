@@ -34,8 +34,8 @@ public:
     // `repair` false: it shows none and writes what was read.
     std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB,
                                                bool repair);
-    // The System Ethernet step: byte 0 from `on`, the split, Normalize, the lists rebuilt.
-    void SystemEthernetStep(CSiltaLocalSettings& s, bool on);
+    // The System Ethernet step: byte 0 from the box's byte, the split, Normalize, the lists rebuilt.
+    void SystemEthernetStep(CSiltaLocalSettings& s, uint8_t byte);
     // The step as an editor opens: the lists show the channels as read where the new split
     // leaves them; the returned repair line names those it does not (SelectStored). A box on
     // that the split has no room for keeps the ring's split as read: the lists follow the box.

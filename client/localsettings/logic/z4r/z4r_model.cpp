@@ -1,9 +1,13 @@
 #include "client/localsettings/logic/z4r/z4r_model.h"
 
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/localsettings/logic/rules/clock_lists.h"
 #include "client/localsettings/logic/rules/id_lists.h"
+#include "client/localsettings/logic/rules/port_rows.h"
 #include "client/localsettings/logic/rules/sample_rate_lists.h"
 #include "client/localsettings/logic/z4r/z4r_port_lists.h"
 #include "model/settings/system_setup.h"
@@ -78,6 +82,7 @@ void CSiltaLsZ4rModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     // too, whose layout a configuration may plan.
     for (size_t i = 0; i < portKinds.size(); ++i) s().modules[i] = source.modules[i];
     SelectPorts(s());
+    NamePortsKeptAsPasted();
     if (source.masterPriority != 0 && !masterPriority.checked)
         (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Disabling.");
     ethernet.Paste(source.ethernetSetup);
@@ -160,6 +165,24 @@ void CSiltaLsZ4rModel::SelectPorts(const CSiltaLocalSettings& from) {
     portKinds[2].SelectByData(from.modules[2].kind);
     OnAesPortBChanged();
     portLayouts[2].SelectByData(from.modules[2].layout);
+}
+
+// After a Paste: a pasted kind or layout its list lacks shows no selection and goes out as
+// pasted, so it is named before any Write.
+void CSiltaLsZ4rModel::NamePortsKeptAsPasted() {
+    static constexpr std::array<std::u16string_view, 3> kCaptions = {u"Device", u"AES port A", u"AES port B"};
+    std::vector<CLsKeptPortValue> kinds;
+    std::vector<CLsKeptPortValue> layouts;
+    for (size_t i = 0; i < portKinds.size(); ++i) {
+        const CSiltaModuleCode& code = s().modules[i];
+        const std::u16string caption(kCaptions[i]);
+        if (!portKinds[i].HasSelection())
+            kinds.push_back({caption, code.kind});
+        else if (!portLayouts[i].HasSelection())
+            layouts.push_back({caption, code.layout});
+    }
+    AddRepair(LsField::kPortModules, NameKindsKeptAsPasted(kinds));
+    AddRepair(LsField::kPortModules, NameLayoutsKeptAsPasted(layouts));
 }
 
 void CSiltaLsZ4rModel::OnAesPortAChanged() {

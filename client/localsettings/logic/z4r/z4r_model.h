@@ -45,6 +45,7 @@ protected:
 private:
     void FillCommonLists();
     void SelectPorts(const CSiltaLocalSettings& from);
+    void NamePortsKeptAsPasted();
     void OnAesPortAChanged();
     void OnAesPortBChanged();
     void ApplyEthernetSetupMode();

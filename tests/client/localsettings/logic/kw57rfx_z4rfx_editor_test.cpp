@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/localsettings/logic/editor_dispatch.h"
+#include "client/localsettings/logic/kw57rfx/fx_port_rules.h"
 #include "model/network/network.h"
 #include "model/settings/settings_wire.h"
 #include "tests/client/localsettings/logic/kw57rfx_test_support.h"
@@ -121,40 +122,70 @@ TEST_F(Z4RFxEditorTest, PortFxFollowsTheTypesAesCard) {
     EXPECT_EQ(mic.ports[1].module.items.size(), 16u);
 }
 
-// Port FX takes the pasted code on every type of both editors, on the types without AES cards
-// too (whose row nobody may change): the write sends it as pasted, or the Paste names it.
+// Port FX on every type of both editors, by what the type lets the person change on it: a
+// pasted code goes out as pasted where the kind is free (named where the list lacks it), whole
+// where kind and layout are both fixed (a layout the fixed kind lacks is replaced and named),
+// and with the kind shown where only the layout is free, the pasted kind named as not taken.
+// Each case: the FX code read, the one pasted, the one written and the Paste's exact lines.
 TEST_F(Z4RFxEditorTest, PastedPortFxIsWrittenOrNamedOnEveryType) {
+    struct Case {
+        bool kindFree;
+        bool layoutFree;
+        CSiltaModuleCode read;
+        CSiltaModuleCode pasted;
+        CSiltaModuleCode sent;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {254, 2}, {9, 1}, {9, 1},
+         {u"Unavailable device found (FX: 8MicIn/8LineIn). Keeping it as pasted."}},
+        {false, false, {254, 2}, {9, 1}, {9, 0},
+         {u"Unavailable I/O configuration found (FX: 16 Out, using \"16 In\")."}},
+        {false, true, {254, 2}, {9, 1}, {254, 1},
+         {u"Unavailable device found (FX: 8MicIn/8LineIn, using \"Disabled\")."}},
+        {false, true, {3, 0}, {9, 1}, {3, 1}, {u"Unavailable device found (FX: 8MicIn/8LineIn, using \"16AES\")."}},
+        {false, true, {3, 0}, {3, 2}, {3, 2}, {}},
+        // A kind read that the list lacks is kept, and the pasted one is named as not taken.
+        {false, true, {0, 2}, {3, 1}, {0, 1}, {u"Unavailable device found (FX: 16AES, using \"Generic\")."}},
+        {false, true, {0, 2}, {0, 1}, {0, 1}, {u"Unavailable device found (FX: Generic). Keeping it as pasted."}},
+    };
     int walked = 0;
     for (int t = 0; t < 256; ++t) {
         const LsEditorKind kind = OnlineEditorKind(DeviceTypeCode(t), LsMode::kDevice);
         if (kind != LsEditorKind::kZ4RFX && kind != LsEditorKind::kZ4RFXSRC) continue;
-        SCOPED_TRACE(t);
-        CSiltaLocalSettings s = Kw57FxRecord(DeviceTypeCode(t));
-        s.modules[0] = {254, 2};
-        CSiltaNetwork net;
-        {
-            CSiltaNetworkLock lock(net);
-            net.globalSetup = s.globalSetup;
-            // A code no device model takes stands in no configuration: nothing to paste.
-            if (!net.SetDevice(DeviceTypeCode(t), s.id)) continue;
-            CSiltaLocalSettings& d = *net.GetDevice(s.id);
-            d = s;
-            d.modules[0] = {9, 1};
+        const bool kindFree = Z4RFxPortFxKindEditable(DeviceTypeCode(t));
+        const bool layoutFree = Z4RFxPortFxLayoutEditable(DeviceTypeCode(t));
+        for (const Case& c : cases) {
+            if (c.kindFree != kindFree || c.layoutFree != layoutFree) continue;
+            SCOPED_TRACE(testing::Message() << "type " << t << " read " << int(c.read.kind) << "/" << int(c.read.layout)
+                                            << " pasted " << int(c.pasted.kind) << "/" << int(c.pasted.layout));
+            CSiltaLocalSettings s = Kw57FxRecord(DeviceTypeCode(t));
+            s.modules[0] = c.read;
+            CSiltaNetwork net;
+            {
+                CSiltaNetworkLock lock(net);
+                net.globalSetup = s.globalSetup;
+                // A code no device model takes stands in no configuration: nothing to paste.
+                if (!net.SetDevice(DeviceTypeCode(t), s.id)) break;
+                CSiltaLocalSettings& d = *net.GetDevice(s.id);
+                d = s;
+                d.modules[0] = c.pasted;
+            }
+            CSiltaLsZ4rfxModel m{kind == LsEditorKind::kZ4RFXSRC};
+            ScriptedLsHost h;
+            h.chosen = s.id;
+            m.Open(h, Kw57FxInputs(s, LsMode::kDevice, &net));
+            ASSERT_TRUE(m.pasteButton.enabled);
+            const size_t before = h.shown.size();
+            m.Paste();
+            std::vector<std::u16string> lines;
+            for (size_t i = before; i < h.shown.size(); ++i) lines.push_back(h.shown[i].text);
+            EXPECT_EQ(lines, c.lines);
+            ASSERT_TRUE(m.Write());
+            ++walked;
+            const CSiltaModuleCode sent = h.written.back().settings.modules[0];
+            EXPECT_EQ(sent, c.sent) << "sent (" << int(sent.kind) << "," << int(sent.layout) << ")";
         }
-        CSiltaLsZ4rfxModel m{kind == LsEditorKind::kZ4RFXSRC};
-        ScriptedLsHost h;
-        h.chosen = s.id;
-        m.Open(h, Kw57FxInputs(s, LsMode::kDevice, &net));
-        ASSERT_TRUE(m.pasteButton.enabled);
-        m.Paste();
-        const std::vector<std::u16string> lines = h.Texts();
-        ASSERT_TRUE(m.Write()) << (h.shown.empty() ? std::string() : std::string(h.shown.back().text.begin(), h.shown.back().text.end()));
-        ++walked;
-        const CSiltaModuleCode sent = h.written.back().settings.modules[0];
-        const bool named = std::any_of(lines.begin(), lines.end(),
-                                       [](const std::u16string& l) { return l.find(u"FX") != std::u16string::npos; });
-        EXPECT_TRUE(sent == (CSiltaModuleCode{9, 1}) || named)
-            << "sent (" << int(sent.kind) << "," << int(sent.layout) << ") with no line";
     }
     EXPECT_GT(walked, 0);
 }

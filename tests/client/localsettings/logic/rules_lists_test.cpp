@@ -85,11 +85,13 @@ TEST(LsRulesVideo, SystemEthernetStepDisablesWhatNoLongerFits) {
 }
 
 // A pasted or read channel the lists lack is named with its own cause: a byte that names no
-// channel is not blamed on System Ethernet, and a cause two channels share is said once.
+// channel is not blamed on System Ethernet, nor a channel DiGiCo control leaves out, and a cause
+// two channels share is said once.
 TEST(LsRulesVideo, TheLineNamesEachChannelsOwnCause) {
     const std::u16string ethernet = u"Video channels 2 and 3 are disabled if System Ethernet is on.";
     const std::u16string undefined = u"Values other than channels 1 to 3 are undefined.";
     const std::u16string budget = u"Selected video channel is not available.";
+    const std::u16string digico = u"Video channels are disabled if DiGiCo control is on.";
     struct Case {
         CSiltaSystemSetup system;
         uint8_t a, b;
@@ -101,6 +103,9 @@ TEST(LsRulesVideo, TheLineNamesEachChannelsOwnCause) {
         {RulesSystem(1, 0, 8, 8), 1, 2, u"(In: Channel 2, Out: Channel 3). " + ethernet},
         {RulesSystem(0, 0, 8, 8), 7, 255, u"(In: value 7). " + undefined},
         {RulesSystem(0, 0, 8, 8), 0, 9, u"(In: Channel 1, Out: value 9). " + budget + u" " + undefined},
+        // Console control leaves no video channel, System Ethernet on or off.
+        {RulesSystem(1, 1, 0, 1), 0, 2, u"(In: Channel 1, Out: Channel 3). " + digico},
+        {RulesSystem(0, 1, 0, 0), 1, 9, u"(In: Channel 2, Out: value 9). " + digico + u" " + undefined},
     };
     for (const Case& c : cases) {
         CLsVideoGroup video;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "client/localsettings/logic/z4r/z4r_model.h"
 #include "client/localsettings/logic/z4r/z4r_port_lists.h"
 #include "model/network/network.h"
 #include "model/settings/system_setup.h"
+#include "model/traits/card_module_names.h"
 #include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/logic/gen_z4r_host.h"
 
@@ -30,7 +33,26 @@ CSiltaLocalSettings z4r_Record(DeviceTypeCode type) {
     return r;
 }
 
-class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {};
+class Z4rEditor : public testing::Test, public gen_z4r_test::GenZ4rEditor<CSiltaLsZ4rModel> {
+protected:
+    // Opens `read` in device mode, pastes the configuration's device holding `source` (at ID 5)
+    // and writes; false when the write did not go out.
+    bool PasteAndWrite(const CSiltaLocalSettings& read, const CSiltaLocalSettings& source) {
+        configuration_.globalSetup = source.globalSetup;
+        if (!configuration_.SetDevice(source.typeCode, 5)) return false;
+        CSiltaLocalSettings& d = *configuration_.GetDevice(5);
+        d = source;
+        d.id = 5;
+        host.written.reset();
+        Open(read, LsMode::kDevice, &configuration_);
+        host.chosen = 5;
+        m.Paste();
+        return m.Write() && host.written.has_value();
+    }
+
+private:
+    CSiltaNetwork configuration_;
+};
 
 std::vector<std::u16string> z4r_Bytes(const CSiltaLsZ4rModel& m) {
     std::vector<std::u16string> texts;
@@ -273,6 +295,79 @@ TEST_F(Z4rEditor, DevicePasteWritesCardPortZeroAsPasted) {
         EXPECT_EQ(m.portLayouts[0].SelectedData(), 3);
         ASSERT_TRUE(m.Write());
         EXPECT_EQ(host.written->modules[0], (CSiltaModuleCode{own, 3}));
+    }
+}
+
+// A pasted port-0 code the lists cannot show (a script's device with no port line carries
+// "Generic" 16 Out; a legacy record any kind) goes out as pasted, named before the Write; a
+// listed one goes out without a line. Every Z4R type, each port-0 case.
+TEST_F(Z4rEditor, DevicePasteNamesAPortZeroCodeItsListsLack) {
+    struct Case {
+        std::optional<uint8_t> kind;  // none: the type's own
+        uint8_t layout;
+        std::u16string line;          // "%k": the pasted kind's name
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 3, u""},
+        {std::nullopt, 7, u""},
+        {0, 2, u"Unavailable device found (Device: Generic). Keeping it as pasted."},
+        {254, 1, u"Unavailable device found (Device: Disabled). Keeping it as pasted."},
+        {200, 0, u"Unavailable device found (Device: Undefined). Keeping it as pasted."},
+        {std::nullopt, 200, u"Unavailable I/O configuration found (Device: value 200). Keeping it as pasted."},
+        {std::nullopt, 8, u"Unavailable I/O configuration found (Device: value 8). Keeping it as pasted."},
+    };
+    for (int type = 18; type <= 31; ++type) {
+        const uint8_t own = GetModuleKindOfType(DeviceTypeCode(type));
+        // Another card module, which only its own type lists.
+        const uint8_t other = own == 9 ? 7 : 9;
+        std::vector<Case> all = cases;
+        all.push_back({other, 1, u"Unavailable device found (Device: " + std::u16string(GetModuleKindShortName(other)) +
+                                     u"). Keeping it as pasted."});
+        for (const Case& c : all) {
+            const CSiltaModuleCode pasted{c.kind.value_or(own), c.layout};
+            SCOPED_TRACE(testing::Message() << "type " << type << " pasted " << int(pasted.kind) << "/"
+                                            << int(pasted.layout));
+            CSiltaLocalSettings r = z4r_Record(DeviceTypeCode(type));
+            r.modules[0] = CSiltaModuleCode{own, 0};
+            CSiltaLocalSettings source = r;
+            source.modules[0] = pasted;
+            ASSERT_TRUE(PasteAndWrite(r, source));
+            EXPECT_EQ(m.pasteText(), c.line);
+            EXPECT_EQ(host.written->modules[0], pasted);
+        }
+    }
+}
+
+// The AES ports the same way: a pasted kind or layout their lists lack goes out as pasted and
+// is named, one line for the kinds and one for the layouts, each port by its row's caption.
+TEST_F(Z4rEditor, DevicePasteNamesAesPortCodesTheirListsLack) {
+    struct Case {
+        CSiltaModuleCode a, b;
+        CSiltaModuleCode sentB;  // port B after port A's rule
+        std::u16string line;
+    };
+    const std::vector<Case> cases = {
+        {{200, 1}, {254, 2}, {254, 2}, u"Unavailable device found (AES port A: Undefined). Keeping it as pasted."},
+        {{0, 1}, {0, 200}, {0, 200},
+         u"Unavailable I/O configuration found (AES port B: value 200). Keeping it as pasted."},
+        {{0, 9}, {77, 1}, {77, 1},
+         u"Unavailable device found (AES port B: Undefined). Keeping it as pasted.\nUnavailable I/O configuration "
+         u"found (AES port A: value 9). Keeping it as pasted."},
+        {{0, 1}, {254, 2}, {254, 2}, u""},
+    };
+    for (DeviceTypeCode type : {z4r_k16MicIn, z4r_k16Aes}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " A " << int(c.a.kind) << "/" << int(c.a.layout)
+                                            << " B " << int(c.b.kind) << "/" << int(c.b.layout));
+            const CSiltaLocalSettings r = z4r_Record(type);
+            CSiltaLocalSettings source = r;
+            source.modules[1] = c.a;
+            source.modules[2] = c.b;
+            ASSERT_TRUE(PasteAndWrite(r, source));
+            EXPECT_EQ(m.pasteText(), c.line);
+            EXPECT_EQ(host.written->modules[1], c.a);
+            EXPECT_EQ(host.written->modules[2], c.sentB);
+        }
     }
 }
 

@@ -161,5 +161,58 @@ TEST_F(NetworkPlanGlobalsFixture, InputsInfoTurnsRedAboveTheBlocksTimesChannels)
     EXPECT_TRUE(red);
 }
 
+// The ring and its device at `row` hold `byte` in the system setup byte `field`.
+void npg_HoldSystemByte(CSiltaNetwork& network, int row, uint8_t CSiltaSystemSetup::*field, uint8_t byte) {
+    network.globalSetup.system.*field = byte;
+    CSiltaLocalSettings s = network.GetDevice(row)->Settings();
+    s.globalSetup.system.*field = byte;
+    network.GetDevice(row)->ApplyLocalSettings(s);
+}
+
+// Each box of the dialog clicked off and back on stores the byte the ring held (any value but
+// 0 is on), as an untouched OK does; the click off stores 0.
+TEST(NetworkPlanGlobalsTest, ABoxClickedOffAndOnStoresTheByteItHeld) {
+    struct BoxCase {
+        const char* name;
+        void (*hold)(CSiltaNetwork&, uint8_t);
+        void (*click)(CSiltaNetworkPlan&, bool);
+        uint8_t (*stored)(const CSiltaNetworkPlan&);
+    };
+    constexpr int kRow = 3;
+    const std::vector<BoxCase> cases = {
+        {"System Ethernet",
+         [](CSiltaNetwork& n, uint8_t b) { npg_HoldSystemByte(n, kRow, &CSiltaSystemSetup::systemEthernet, b); },
+         [](CSiltaNetworkPlan& p, bool on) { p.SetSystemEthernet(on); },
+         [](const CSiltaNetworkPlan& p) { return p.SystemEthernetByte(); }},
+        {"DiGiCo control",
+         [](CSiltaNetwork& n, uint8_t b) { npg_HoldSystemByte(n, kRow, &CSiltaSystemSetup::digicoControl, b); },
+         [](CSiltaNetworkPlan& p, bool on) { p.SetDigicoControl(on); },
+         [](const CSiltaNetworkPlan& p) { return p.DigicoControlByte(); }},
+        {"Master priority",
+         [](CSiltaNetwork& n, uint8_t b) {
+             CSiltaLocalSettings s = n.GetDevice(kRow)->Settings();
+             s.masterPriority = b;
+             n.GetDevice(kRow)->ApplyLocalSettings(s);
+         },
+         [](CSiltaNetworkPlan& p, bool on) { p.SetMasterPriority(kRow, on); },
+         [](const CSiltaNetworkPlan& p) { return p.Row(kRow).masterPriority; }},
+    };
+    for (const BoxCase& c : cases) {
+        for (uint8_t held : {uint8_t(1), uint8_t(2), uint8_t(77), uint8_t(255)}) {
+            SCOPED_TRACE(testing::Message() << c.name << " held " << int(held));
+            auto network = plantest::EmptyPlanNetwork(0, 1, 32);
+            ASSERT_TRUE(network->SetDevice(46, kRow));
+            c.hold(*network, held);
+            CSiltaNetworkPlan plan;
+            plan.Open(*network);
+            ASSERT_EQ(c.stored(plan), held);
+            c.click(plan, false);
+            EXPECT_EQ(c.stored(plan), 0);
+            c.click(plan, true);
+            EXPECT_EQ(c.stored(plan), held);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace silta
