@@ -17,10 +17,17 @@ namespace silta {
 namespace {
 
 // The global setup a configuration hands an editor: the input map and every system byte but
-// System Ethernet and the sample-rate index, which stay as read.
-void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuration) {
+// System Ethernet and the sample-rate index, which stay as read. A type that cannot carry the
+// configuration's fibre speed takes none of it (the speed's counts would not fit it either)
+// and keeps its own: the line to show, none when taken.
+std::optional<std::u16string> LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuration) {
     CSiltaNetworkLock lock(configuration);
     const CSiltaSystemSetup& from = configuration.globalSetup.system;
+    if (!CarriesFibreSpeed(s.typeCode, from.fibreSpeed))
+        return FibreSpeedRefusal({std::u16string(GetDeviceTypeName(s.typeCode))}) +
+               u" The configuration's ring settings are at 2 Gb, so the device keeps its own and a Write "
+               u"leaves them as they are. To plan the ring at 1 Gb, change the fibre speed in Set > "
+               u"Configuration...";
     CSiltaSystemSetup& to = s.globalSetup.system;
     const uint8_t systemEthernet = to.systemEthernet;
     const uint8_t sampleRate = to.sampleRate;
@@ -28,6 +35,7 @@ void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuratio
     to.systemEthernet = systemEthernet;
     to.sampleRate = sampleRate;
     s.globalSetup.inputMap = configuration.globalSetup.inputMap;
+    return std::nullopt;
 }
 
 // Why the split leaves System Ethernet off: the audio takes more than the ring's total minus 24.
@@ -130,7 +138,9 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read, bool opening
     initialising_ = true;
     if (mode_ == LsMode::kNetwork) FindNetworkFields();
 
-    if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
+    const std::optional<std::u16string> ringKept =
+        configuration_ ? LsTakeGlobalSetup(settings_, *configuration_) : std::nullopt;
+    if (ringKept && opening) AddRepairLine(LsField::kNone, *ringKept);
 
     if (opening && mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
         if (settings_.id == CSiltaLocalSettings::kNoId) {
@@ -339,7 +349,6 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
         return false;
     }
     if (!CheckBeforeWrite()) return false;
-    if (!CheckRingSettings()) return false;
     if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
         return false;
     // A network write is addressed by the record's ID: it stays the slot that was read.
@@ -363,14 +372,6 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
     changed_ = false;
     ReadBack(record, found);
     return true;
-}
-
-bool CSiltaLocalSettingsEditorModel::CheckRingSettings() {
-    if (mode_ != LsMode::kDevice || !configuration_) return true;
-    if (CarriesFibreSpeed(settings_.typeCode, settings_.globalSetup.system.fibreSpeed)) return true;
-    host_->Message(FibreSpeedRefusal({std::u16string(GetDeviceTypeName(settings_.typeCode))}),
-                   kLsOk | kLsIconWarning);
-    return false;
 }
 
 bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,

@@ -257,9 +257,6 @@ private:
     void DisableNetworkLockedControls();
     std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
-    // A device-mode write carries the configuration's ring settings: false after the
-    // configuration checks' refusal when the device's type cannot take its fibre speed.
-    bool CheckRingSettings();
     // The record to write: the person's changes put onto what the device holds now (`found`,
     // none where the host cannot read it). False when the write is not to go on (the read
     // failed, or the person did not choose to overwrite someone else's change).
