@@ -483,6 +483,20 @@ void CSiltaLocalSettingsEditorModel::Paste() {
     if (!pasteText_.empty()) host_->Message(pasteText_, kLsOk | kLsIconInformation);
 }
 
+void CSiltaLocalSettingsEditorModel::RepairUndefinedPastedPorts(CSiltaModuleCodes& codes, const std::vector<int>& ports) {
+    if (mode_ != LsMode::kDevice || !HasUndefinedRepairs()) return;
+    // The held record, already repaired at opening, with the pasted codes in their ports: what
+    // opening would repair there is a pasted port.
+    CSiltaLocalSettings scratch = settings_;
+    for (int p : ports) scratch.modules[size_t(p)] = codes[size_t(p)];
+    std::swap(settings_, scratch);
+    std::vector<std::u16string> items;
+    CollectUndefinedPorts(items);
+    std::swap(settings_, scratch);
+    for (int p : ports) codes[size_t(p)] = scratch.modules[size_t(p)];
+    if (!items.empty()) AddRepairLine(LsField::kPortModules, UndefinedPortsLine(items));
+}
+
 bool CSiltaLocalSettingsEditorModel::Cancel() {
     if (writing_) return false;
     if (!changed_ || mode_ == LsMode::kOffline) return true;

@@ -199,6 +199,11 @@ protected:
     // A pasted sample-rate index the list lacks: the list keeps its selection, and the line
     // says so before any Write.
     void PasteSampleRate(CLsList& rates, uint8_t value);
+    // Device mode: pasted codes of `ports` that opening would call undefined become what the
+    // family's opening repairs them to, and opening's line names them at the Paste, so that
+    // no Write sends what the next opening replaces.
+    using CSiltaModuleCodes = decltype(CSiltaLocalSettings::modules);
+    void RepairUndefinedPastedPorts(CSiltaModuleCodes& codes, const std::vector<int>& ports);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
@@ -254,6 +259,7 @@ private:
     // After the family's paste: pasted System Ethernet the write's channel split would switch
     // off is shown off and named.
     void PasteSystemEthernet();
+
     void DisableNetworkLockedControls();
     std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();

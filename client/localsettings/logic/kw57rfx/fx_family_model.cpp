@@ -207,18 +207,24 @@ void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source,
     systemEthernet.checked = source.globalSetup.system.systemEthernet != 0;
     // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
     // cannot change stays as shown.
-    std::vector<CLsNamedPortRow> pasted;
+    CSiltaModuleCodes codes = source.modules;
+    std::vector<int> taken;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         CLsPortRow& row = ports[size_t(p)];
         if (!row.module.enabled && !row.layout.enabled) continue;
-        CSiltaModuleCode code = source.modules[size_t(p)];
         if (!row.module.enabled) {
-            row.Gather(code);  // the kind as shown
-            code.layout = source.modules[size_t(p)].layout;
+            CSiltaModuleCode shown = codes[size_t(p)];
+            row.Gather(shown);
+            codes[size_t(p)].kind = shown.kind;  // the kind as shown
         }
-        FillPortRow(p, code);
+        taken.push_back(p);
+    }
+    RepairUndefinedPastedPorts(codes, taken);
+    std::vector<CLsNamedPortRow> pasted;
+    for (int p : taken) {
+        FillPortRow(p, codes[size_t(p)]);
         OnPortChanged(p);
-        pasted.push_back({PortCaption(p), &row});
+        pasted.push_back({PortCaption(p), &ports[size_t(p)]});
     }
     AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
     AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
