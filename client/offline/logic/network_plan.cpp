@@ -217,7 +217,7 @@ void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
         selectedBlocks_ = *wanted;
     } else if (audioItems_.size() == 1 && (rowsFollow || !wanted)) {
         selectedBlocks_ = audioItems_.front().data;
-    } else if (wanted && *wanted > 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
+    } else if (wanted && *wanted >= 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
         // A count no list holds (a preset's, a script's) stays as the rows keep theirs,
         // shown with no item selected.
         selectedBlocks_ = *wanted;
