@@ -17,10 +17,17 @@ namespace silta {
 namespace {
 
 // The global setup a configuration hands an editor: the input map and every system byte but
-// System Ethernet and the sample-rate index, which stay as read.
-void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuration) {
+// System Ethernet and the sample-rate index, which stay as read. A type that cannot carry the
+// configuration's fibre speed takes none of it (the speed's counts would not fit it either)
+// and keeps its own: the line to show, none when taken.
+std::optional<std::u16string> LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuration) {
     CSiltaNetworkLock lock(configuration);
     const CSiltaSystemSetup& from = configuration.globalSetup.system;
+    if (!CarriesFibreSpeed(s.typeCode, from.fibreSpeed))
+        return FibreSpeedRefusal({std::u16string(GetDeviceTypeName(s.typeCode))}) +
+               u" The configuration's ring settings are at 2 Gb, so the device keeps its own and a Write "
+               u"leaves them as they are. To plan the ring at 1 Gb, change the fibre speed in Set > "
+               u"Configuration...";
     CSiltaSystemSetup& to = s.globalSetup.system;
     const uint8_t systemEthernet = to.systemEthernet;
     const uint8_t sampleRate = to.sampleRate;
@@ -28,6 +35,7 @@ void LsTakeGlobalSetup(CSiltaLocalSettings& s, const CSiltaNetwork& configuratio
     to.systemEthernet = systemEthernet;
     to.sampleRate = sampleRate;
     s.globalSetup.inputMap = configuration.globalSetup.inputMap;
+    return std::nullopt;
 }
 
 // Why the split leaves System Ethernet off: the audio takes more than the ring's total minus 24.
@@ -130,7 +138,9 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read, bool opening
     initialising_ = true;
     if (mode_ == LsMode::kNetwork) FindNetworkFields();
 
-    if (configuration_) LsTakeGlobalSetup(settings_, *configuration_);
+    const std::optional<std::u16string> ringKept =
+        configuration_ ? LsTakeGlobalSetup(settings_, *configuration_) : std::nullopt;
+    if (ringKept && opening) AddRepairLine(LsField::kNone, *ringKept);
 
     if (opening && mode_ != LsMode::kNetwork && HasUndefinedRepairs()) {
         if (settings_.id == CSiltaLocalSettings::kNoId) {
@@ -348,7 +358,6 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
         return false;
     }
     if (!CheckBeforeWrite()) return false;
-    if (!CheckRingSettings()) return false;
     if (host_->Message(u"Overwrite existing settings?", kLsYesNo | kLsIconQuestion) != RunnerAnswer::kYes)
         return false;
     // A network write is addressed by the record's ID: it stays the slot that was read.
@@ -372,14 +381,6 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
     changed_ = false;
     ReadBack(record, found);
     return true;
-}
-
-bool CSiltaLocalSettingsEditorModel::CheckRingSettings() {
-    if (mode_ != LsMode::kDevice || !configuration_) return true;
-    if (CarriesFibreSpeed(settings_.typeCode, settings_.globalSetup.system.fibreSpeed)) return true;
-    host_->Message(FibreSpeedRefusal({std::u16string(GetDeviceTypeName(settings_.typeCode))}),
-                   kLsOk | kLsIconWarning);
-    return false;
 }
 
 bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,
@@ -489,6 +490,20 @@ void CSiltaLocalSettingsEditorModel::Paste() {
     pasting_ = false;
     changed_ = true;
     if (!pasteText_.empty()) host_->Message(pasteText_, kLsOk | kLsIconInformation);
+}
+
+void CSiltaLocalSettingsEditorModel::RepairUndefinedPastedPorts(CSiltaModuleCodes& codes, const std::vector<int>& ports) {
+    if (mode_ != LsMode::kDevice || !HasUndefinedRepairs()) return;
+    // The held record, already repaired at opening, with the pasted codes in their ports: what
+    // opening would repair there is a pasted port.
+    CSiltaLocalSettings scratch = settings_;
+    for (int p : ports) scratch.modules[size_t(p)] = codes[size_t(p)];
+    std::swap(settings_, scratch);
+    std::vector<std::u16string> items;
+    CollectUndefinedPorts(items);
+    std::swap(settings_, scratch);
+    for (int p : ports) codes[size_t(p)] = scratch.modules[size_t(p)];
+    if (!items.empty()) AddRepairLine(LsField::kPortModules, UndefinedPortsLine(items));
 }
 
 bool CSiltaLocalSettingsEditorModel::Cancel() {

@@ -202,6 +202,11 @@ protected:
     // A pasted box byte this editor shows but never writes (the write keeps `kept`): the box is
     // left as it is, and named before any Write where it shows other than was pasted.
     void PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted, uint8_t kept);
+    // Device mode: pasted codes of `ports` that opening would call undefined become what the
+    // family's opening repairs them to, and opening's line names them at the Paste, so that
+    // no Write sends what the next opening replaces.
+    using CSiltaModuleCodes = decltype(CSiltaLocalSettings::modules);
+    void RepairUndefinedPastedPorts(CSiltaModuleCodes& codes, const std::vector<int>& ports);
     void SelectDeviceId(CLsList& ids);
     void SelectSampleRate(CLsList& rates,
                           const std::u16string& line = u"Unsupportable sample rate value found. Using default value.");
@@ -257,12 +262,10 @@ private:
     // After the family's paste: pasted System Ethernet the write's channel split would switch
     // off is shown off and named.
     void PasteSystemEthernet();
+
     void DisableNetworkLockedControls();
     std::optional<std::u16string> SwitchSystemEthernetOff();
     void ShowOfflineId();
-    // A device-mode write carries the configuration's ring settings: false after the
-    // configuration checks' refusal when the device's type cannot take its fibre speed.
-    bool CheckRingSettings();
     // The record to write: the person's changes put onto what the device holds now (`found`,
     // none where the host cannot read it). False when the write is not to go on (the read
     // failed, or the person did not choose to overwrite someone else's change).

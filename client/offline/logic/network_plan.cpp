@@ -217,7 +217,7 @@ void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
         selectedBlocks_ = *wanted;
     } else if (audioItems_.size() == 1 && (rowsFollow || !wanted)) {
         selectedBlocks_ = audioItems_.front().data;
-    } else if (wanted && *wanted > 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
+    } else if (wanted && *wanted >= 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
         // A count no list holds (a preset's, a script's) stays as the rows keep theirs,
         // shown with no item selected.
         selectedBlocks_ = *wanted;
@@ -403,24 +403,36 @@ std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int
     return DropUnofferedSpecialMode(row, oldType);
 }
 
-// A type re-picked over a special mode it does not offer: its special-mode dialog would show
-// none while the clash rule still counts it, so the mode goes, and the line says so.
+// A type re-picked over a special mode, or a mode's connection, it does not offer: its
+// special-mode dialog would show none while the clash rule still counts it, so the mode goes,
+// and the line says so.
 std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row,
                                                                          DeviceTypeCode oldType) {
     if (!row.present || row.typeCode == oldType || row.emulation.brand == 0) return std::nullopt;
     const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
-    for (const CSiltaSpecialModeItem& item : rules.ModeItems(row.typeCode))
-        if (item.data == row.emulation.brand) return std::nullopt;
+    const auto holds = [](const CSiltaSpecialModeItems& items, int data) {
+        return std::any_of(items.begin(), items.end(), [data](const CSiltaSpecialModeItem& i) { return i.data == data; });
+    };
+    const int brand = row.emulation.brand;
+    std::u16string connection;
+    if (holds(rules.ModeItems(row.typeCode), brand)) {
+        const CSiltaSpecialModeItems offered = rules.ConnectionItems(brand, row.typeCode);
+        if (offered.empty() || holds(offered, row.emulation.connection)) return std::nullopt;
+        for (const CSiltaSpecialModeItem& item : rules.ConnectionItems(brand, oldType))
+            if (item.data == row.emulation.connection) connection = item.text;
+        if (connection.empty()) connection = ToU16(std::to_string(row.emulation.connection));
+        connection = u" on " + connection;
+    }
     // The mode's name wherever a type offers it.
     std::u16string mode;
     for (int t = 0; t < 256 && mode.empty(); ++t)
         for (const CSiltaSpecialModeItem& item : rules.ModeItems(DeviceTypeCode(t)))
-            if (item.data == row.emulation.brand) mode = item.text;
-    if (mode.empty()) mode = ToU16(std::to_string(row.emulation.brand));
+            if (item.data == brand) mode = item.text;
+    if (mode.empty()) mode = ToU16(std::to_string(brand));
     row.emulation.brand = 0;
     row.emulation.connection = 0;
     return u"ID " + ToU16(std::to_string(row.id + 1)) + u": " + std::u16string(GetDeviceTypeName(row.typeCode)) +
-           u" devices offer no " + mode + u" special mode. Switching it off.";
+           u" devices offer no " + mode + u" special mode" + connection + u". Switching it off.";
 }
 
 void CSiltaNetworkPlan::SetMasterPriority(int row, bool on) {

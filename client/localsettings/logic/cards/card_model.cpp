@@ -23,6 +23,14 @@ void CSiltaLsCardModel::FillCards() {
     shownCard_ = cards.SelectedData();
 }
 
+void CSiltaLsCardModel::PasteCard(uint8_t kind) {
+    if (cards.IndexOfData(kind) < 0 && Repair(cards.field, kCardUndefinedLine)) {
+        cards.SelectByData(kCardDefaultKind);
+        return;
+    }
+    PasteValue(cards, s().consoleCard.kind, kind);
+}
+
 void CSiltaLsCardModel::FillRatesForCard() {
     rates.Clear();
     FillCardSampleRates(rates, cards.SelectedData());

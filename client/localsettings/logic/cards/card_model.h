@@ -25,6 +25,8 @@ protected:
     // The card list on the record's kind; an undefined kind selects the first card with its
     // repair line.
     void FillCards();
+    // A pasted card: one the list lacks is replaced as opening replaces it, named at the Paste.
+    void PasteCard(uint8_t kind);
     // The rates the selected card takes, on the record's rate (SelectSampleRate).
     void FillRatesForCard();
     // The clock list on the record's source (no selection when not offered).

@@ -113,7 +113,7 @@ void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     ha.Paste(source, s().globalSetup.system);
     AddRepair(LsField::kRs485, ha.NameUnoffered(held, true));
     if (mode() != LsMode::kDevice) return;
-    PasteValue(cards, s().consoleCard.kind, source.consoleCard.kind);
+    PasteCard(source.consoleCard.kind);
     ChangeCard();
     masterPriority.Show(source.masterPriority);
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);

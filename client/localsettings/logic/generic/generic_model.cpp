@@ -152,12 +152,17 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
         // Each row the person may change is filled afresh on the pasted code, as opening fills it.
         const int rows = std::min(sourcePortCount, kGenericPortRows);
         std::vector<CLsNamedPortRow> pasted;
-        for (const CLsNamedPortRow& named : NamedPortRows(rows)) {
-            const int i = int(named.row - ports.data());
-            if (!named.row->module.enabled) continue;
-            s().modules[size_t(i)] = source.modules[size_t(i)];
+        std::vector<int> taken;
+        for (const CLsNamedPortRow& named : NamedPortRows(rows))
+            if (named.row->module.enabled) {
+                taken.push_back(int(named.row - ports.data()));
+                pasted.push_back(named);
+            }
+        CSiltaModuleCodes codes = source.modules;
+        RepairUndefinedPastedPorts(codes, taken);
+        for (int i : taken) {
+            s().modules[size_t(i)] = codes[size_t(i)];
             FillPortRow(i);
-            pasted.push_back(named);
         }
         AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
         if (IsKw57Type(t)) AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));

@@ -209,24 +209,31 @@ void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source,
     // cannot change stays as shown, but for a row whose kind and layout are both fixed (port
     // FX of a type without AES cards), which takes the pasted code whole as opening would.
     // A fixed kind that differs from the one pasted is named as not taken, never as pasted.
-    std::vector<CLsNamedPortRow> pasted;
-    std::vector<CLsNamedPortRow> pastedKinds;
+    CSiltaModuleCodes codes = source.modules;
+    std::vector<int> taken;
+    std::vector<bool> kindPasted;
     std::vector<CLsReplacedPortKind> replaced;
     for (int p = 0; p < std::min(kKw57FxPortCount, sourcePortCount); ++p) {
         CLsPortRow& row = ports[size_t(p)];
         const CSiltaModuleCode from = source.modules[size_t(p)];
-        CSiltaModuleCode code = from;
         if (!row.module.enabled && row.layout.enabled) {
-            row.Gather(code);  // the kind as shown
-            code.layout = from.layout;
+            CSiltaModuleCode shown = from;
+            row.Gather(shown);
+            codes[size_t(p)].kind = shown.kind;  // the kind as shown
         }
-        FillPortRow(p, code);
+        taken.push_back(p);
+        kindPasted.push_back(codes[size_t(p)].kind == from.kind);
+        if (!kindPasted.back()) replaced.push_back({PortCaption(p), from.kind, codes[size_t(p)].kind});
+    }
+    RepairUndefinedPastedPorts(codes, taken);
+    std::vector<CLsNamedPortRow> pasted;
+    std::vector<CLsNamedPortRow> pastedKinds;
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const int p = taken[i];
+        FillPortRow(p, codes[size_t(p)]);
         OnPortChanged(p);
-        pasted.push_back({PortCaption(p), &row});
-        if (code.kind == from.kind)
-            pastedKinds.push_back(pasted.back());
-        else
-            replaced.push_back({PortCaption(p), from.kind, code.kind});
+        pasted.push_back({PortCaption(p), &ports[size_t(p)]});
+        if (kindPasted[i]) pastedKinds.push_back(pasted.back());
     }
     AddRepair(LsField::kPortModules, NameKindsNotPasted(replaced));
     AddRepair(LsField::kPortModules, NameUnofferedKinds(pastedKinds));

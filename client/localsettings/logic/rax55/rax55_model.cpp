@@ -204,10 +204,14 @@ void CSiltaLsRax55Model::PasteRs485(const CSiltaLocalSettings& source) {
 void CSiltaLsRax55Model::PasteCardRows(const CSiltaLocalSettings& source, std::size_t first, std::size_t count,
                                        int captionShift, bool storedLayout) {
     // Each row is filled afresh on the pasted code, as opening fills it.
+    CSiltaModuleCodes codes = source.modules;
+    std::vector<int> taken;
+    for (std::size_t r = first; r < cardRows.size() && r < count; ++r) taken.push_back(int(r));
+    RepairUndefinedPastedPorts(codes, taken);
     std::vector<CLsNamedPortRow> pasted;
     for (std::size_t r = first; r < cardRows.size() && r < count; ++r) {
-        cardRows[r].Paste(source.modules[r], Policy());
-        if (storedLayout) cardRows[r].layout.SelectByData(source.modules[r].layout);
+        cardRows[r].Paste(codes[r], Policy());
+        if (storedLayout) cardRows[r].layout.SelectByData(codes[r].layout);
         pasted.push_back({TovaPortCaption(int(r) + captionShift), &cardRows[r]});
     }
     AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));

@@ -37,7 +37,7 @@ void CLsMadiRow::OnStandardChanged(bool rebuildWhenDisabled) {
         return;
     }
     // No count shown: the one held, where the new list offers it (AES10-1991's 64 under
-    // AES10-2003), so that a row switched on never goes out with count 255.
+    // AES10-2003). A held count no list offers (0, 255) stays unselected and goes out as held.
     const uint8_t kept = channels.HasSelection() ? channels.SelectedData() : held_.channels;
     if (s == kMadiAes1991) {
         if (channels.items.size() != 7) {

@@ -516,10 +516,10 @@ TEST_F(LsFrameworkOnRing, AFailedWriteSaysWhatTheDeviceHoldsAndTheEditorStaysOpe
     EXPECT_EQ(back->rs485.input, 3);
 }
 
-// A document planned at 2 Gb and 96 channels: an untouched device-mode Write to the KW57 on
-// the port is refused as the configuration dialog refuses that plan, and the device keeps its
-// own ring settings.
-TEST_F(LsFrameworkOnRing, DeviceModeWriteRefusesTheDocumentsFibreSpeedForAKw57) {
+// A document planned at 2 Gb and 96 channels, which a KW57 cannot carry: the device-mode
+// editor of the KW57 on the port says so as it opens, naming where to change the speed, and
+// an untouched Write goes through with the device's own ring settings, which it keeps.
+TEST_F(LsFrameworkOnRing, DeviceModeWriteKeepsAKw57sOwnRingSettingsUnderA2GbDocument) {
     std::optional<CSiltaLocalSettings> before = ReadBack();
     ASSERT_TRUE(before) << RunnerMessages() << ring.Stderr();
     ASSERT_EQ(before->typeCode, 5);
@@ -532,20 +532,30 @@ TEST_F(LsFrameworkOnRing, DeviceModeWriteRefusesTheDocumentsFibreSpeedForAKw57) 
     }
     ASSERT_EQ(OpenEditor(false, 255,
                          [&](CSiltaLocalSettingsBaseDlg& dialog, CSiltaLocalSettingsEditorModel&) {
+                             ASSERT_EQ(prompt.messages.size(), 1u);
+                             EXPECT_TRUE(prompt.messages[0].text.contains(QStringLiteral(
+                                 "Devices KW57 do not support 2 Gb fibre speed. The configuration's ring settings "
+                                 "are at 2 Gb, so the device keeps its own and a Write leaves them as they are. To "
+                                 "plan the ring at 1 Gb, change the fibre speed in Set > Configuration...")))
+                                 << prompt.messages[0].text.toStdString();
+                             EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconInformation);
                              prompt.messages.clear();
                              prompt.answers = {PromptAnswer::kYes};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
-                             ASSERT_EQ(prompt.messages.size(), 1u);
-                             EXPECT_EQ(prompt.messages[0].text,
-                                       QStringLiteral("Devices KW57 do not support 2 Gb fibre speed."));
-                             EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+                             EXPECT_TRUE(prompt.messages.size() == 1u &&
+                                         prompt.messages[0].text == QStringLiteral("Overwrite existing settings?"))
+                                 << RunnerMessages();
                              EXPECT_TRUE(dialog.isVisible());
                          }),
               1)
         << RunnerMessages() << ring.Stderr();
     std::optional<CSiltaLocalSettings> back = ReadBack();
     ASSERT_TRUE(back) << RunnerMessages() << ring.Stderr();
-    EXPECT_EQ(back->globalSetup, before->globalSetup);
+    // The write's channel split recounts the device's own speed and blocks.
+    CSiltaGlobalSetup kept = before->globalSetup;
+    AllocateSystemSetupChannels(kept.system);
+    EXPECT_EQ(back->globalSetup, kept);
+    EXPECT_EQ(back->globalSetup.system.fibreSpeed, 0);
 }
 
 }  // namespace

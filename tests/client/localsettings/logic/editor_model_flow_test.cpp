@@ -2,10 +2,15 @@
 
 #include <functional>
 
+#include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/editor_model.h"
+#include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "model/settings/device_value_coding.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/device_type_traits.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 namespace {
@@ -86,7 +91,8 @@ TEST(LsEditorOpen, GlobalSetupComesFromTheConfigurationButSystemEthernetAndRateS
     net.globalSetup.system.fibreSpeed = 1;
     net.globalSetup.system.videoChannels = 16;
     net.globalSetup.inputMap.entries[3] = 7;
-    CSiltaLocalSettings s = ProbeSettings();
+    // A type that carries the configuration's 2 Gb.
+    CSiltaLocalSettings s = ProbeSettings(46);
     s.globalSetup.system.systemEthernet = 1;
     ProbeLsModel model;
     ScriptedLsHost host;
@@ -440,41 +446,58 @@ TEST(LsEditorWrite, AfterItsOwnWriteOnlyAValueChangedOnBothSidesAsks) {
     EXPECT_EQ(host.written.size(), 2u);
 }
 
-// A device-mode write carries the configuration's ring settings: a type that cannot carry
-// its fibre speed gets the configuration checks' refusal and nothing is sent.
-TEST(LsEditorWrite, DeviceModeRefusesAFibreSpeedTheTypeCannotCarry) {
-    struct Case {
-        const char* name;
-        DeviceTypeCode type;
-        uint8_t fibreSpeed;
-        LsMode mode;
-        bool configuration;
-        bool writes;
-    };
-    const Case cases[] = {
-        {"KW57 at 2 Gb", 5, 1, LsMode::kDevice, true, false},
-        {"KW57 at 1 Gb", 5, 0, LsMode::kDevice, true, true},
-        {"KW57R-FX at 2 Gb", 46, 1, LsMode::kDevice, true, true},
-        {"KW57 at 2 Gb, network write carries no system setup", 5, 1, LsMode::kNetwork, true, true},
-        {"KW57 reading 2 Gb itself, no configuration", 5, 1, LsMode::kDevice, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CSiltaNetwork net;
-        net.globalSetup.system.fibreSpeed = c.fibreSpeed;
-        net.globalSetup.system.audioChannels = 96;
-        net.globalSetup.inputMap.entries[0] = 4;
-        CSiltaLocalSettings s = ProbeSettings(c.type);
-        s.globalSetup.system.fibreSpeed = c.configuration ? 0 : c.fibreSpeed;
-        ProbeLsModel model;
-        ScriptedLsHost host;
-        model.Open(host, ProbeInputs(s, c.mode, c.configuration ? &net : nullptr));
-        EXPECT_EQ(model.Write(), c.writes);
-        EXPECT_EQ(host.written.size(), c.writes ? 1u : 0u);
-        if (c.writes) continue;
-        EXPECT_EQ(host.Texts(), (std::vector<std::u16string>{u"Devices KW57 do not support 2 Gb fibre speed."}));
-        EXPECT_EQ(host.shown[0].style, kLsOk | kLsIconWarning);
+// A configuration at 2 Gb: a type that cannot carry that speed takes none of its ring
+// settings, in either mode; it says so as the editor opens (the cause and where to change
+// it) and an untouched Write sends the ring settings as read. A type that carries it takes
+// the configuration's. Every type an editor opens on, in both modes.
+TEST(LsEditorWrite, ATypeThatCannotCarryTheConfigurationsFibreSpeedKeepsItsOwnRingSettings) {
+    CSiltaNetwork net;
+    net.globalSetup.system.fibreSpeed = 1;
+    net.globalSetup.system.audioChannels = 96;
+    AllocateSystemSetupChannels(net.globalSetup.system);
+    net.globalSetup.inputMap.entries[0] = 4;
+    const std::u16string why =
+        u" do not support 2 Gb fibre speed. The configuration's ring settings are at 2 Gb, so the device keeps its "
+        u"own and a Write leaves them as they are. To plan the ring at 1 Gb, change the fibre speed in Set > "
+        u"Configuration...";
+    int kept = 0;
+    int taken = 0;
+    for (int t = 0; t < 255; ++t) {
+        CSiltaNetwork probe;
+        if (!probe.SetDevice(DeviceTypeCode(t), 0)) continue;
+        for (LsMode mode : {LsMode::kDevice, LsMode::kNetwork}) {
+            // The UF5 editor is never given a configuration.
+            if (t == 16 && mode == LsMode::kDevice) continue;
+            SCOPED_TRACE(testing::Message() << "type " << t << (mode == LsMode::kDevice ? " device" : " network"));
+            CSiltaLocalSettings read{DeviceTypeCode(t)};
+            read.id = 3;
+            read.globalSetup.system.fibreSpeed = 0;
+            read.globalSetup.system.audioChannels = 40;
+            AllocateSystemSetupChannels(read.globalSetup.system);
+            read.globalSetup.inputMap.entries[0] = 7;
+            ScriptedLsHost host;
+            host.device = read;
+            auto model = MakeEditorModel(OnlineEditorKind(DeviceTypeCode(t), mode));
+            model->Open(host, {read, mode, &net, std::nullopt});
+            const bool carries = IsSecondGenerationType(DeviceTypeCode(t));
+            const std::u16string line = std::u16string(GetDeviceTypeName(DeviceTypeCode(t))) + why;
+            EXPECT_EQ(model->repairText().find(u"Devices " + line) != std::u16string::npos, !carries)
+                << Narrow(model->repairText());
+            const size_t before = host.written.size();
+            if (!model->Write() || host.written.size() == before) continue;
+            const CSiltaGlobalSetup& sent = host.written.back().settings.globalSetup;
+            if (carries) {
+                ++taken;
+                EXPECT_EQ(sent.system.fibreSpeed, 1);
+                EXPECT_EQ(sent.inputMap, net.globalSetup.inputMap);
+            } else {
+                ++kept;
+                EXPECT_EQ(sent, read.globalSetup);
+            }
+        }
     }
+    EXPECT_GT(kept, 20);
+    EXPECT_GT(taken, 20);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
+#include "client/localsettings/logic/editor_dispatch.h"
 #include "client/localsettings/logic/editor_model.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/device/device.h"
 #include "tests/client/localsettings/logic/ls_probe_model.h"
+#include "tests/support/text.h"
 
 namespace silta::test {
 namespace {
@@ -206,6 +209,73 @@ TEST(LsPasteInputLimit, TheLineFollowsThePastedId) {
         const std::u16string pasted = line();
         EXPECT_EQ(pasted.rfind(u"Number of inputs restricted to 40", 0), 0u)
             << std::string(pasted.begin(), pasted.end());
+    }
+}
+
+// Device mode: a pasted port setup or card ID that opening would call undefined is replaced
+// as opening replaces it and named with opening's line at the Paste, and Write sends the
+// replacement, so that the next opening finds nothing to repair.
+TEST(LsPasteUndefined, APastedUndefinedPortOrCardIsRepairedAsOpeningRepairsIt) {
+    struct Case {
+        const char* name;
+        DeviceTypeCode type;
+        std::function<void(CSiltaLocalSettings&)> undefine;
+        std::u16string line;
+        std::function<bool(const CSiltaLocalSettings&)> sent;
+    };
+    const auto port = [](size_t p, CSiltaModuleCode code) {
+        return [p, code](const CSiltaLocalSettings& r) { return r.modules[p] == code; };
+    };
+    const auto card = [](const CSiltaLocalSettings& r) { return r.consoleCard.kind == 0; };
+    const Case cases[] = {
+        {"UB5 card", 15, [](CSiltaLocalSettings& r) { r.consoleCard.kind = 254; },
+         u"Undefined card ID value found. Using default value.", card},
+        {"KW57 port B", 6, [](CSiltaLocalSettings& r) { r.modules[1] = {0, 255}; },
+         u"Undefined setup for port B found - using default values.", port(1, {0, 2})},
+        {"KW57R-FX port 6", 46, [](CSiltaLocalSettings& r) { r.modules[5] = {255, 1}; },
+         u"Undefined setup for port 6 found - using default values.", port(5, {CSiltaModuleCode::kNoCard, 2})},
+        {"Z4R-FX port B", 32, [](CSiltaLocalSettings& r) { r.modules[1] = {255, 255}; },
+         u"Undefined setup for port B found - using default values.", port(1, {0, 2})},
+        {"Rax55 FX port B", 68, [](CSiltaLocalSettings& r) { r.modules[1] = {255, 2}; },
+         u"Undefined setup for port B found - using default values.", port(1, {0, 2})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSiltaLocalSettings read{c.type};
+        read.id = 2;
+        // What an opening leaves: its repairs done, so that only the Paste brings the undefined value.
+        {
+            ScriptedLsHost openHost;
+            auto opening = MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
+            opening->Open(openHost, {read, LsMode::kDevice, nullptr, std::nullopt});
+            ASSERT_TRUE(opening->Write());
+            read = openHost.written.back().settings;
+        }
+        CSiltaNetwork net;
+        {
+            CSiltaNetworkLock lock(net);
+            ASSERT_TRUE(net.SetDevice(c.type, 2));
+            CSiltaLocalSettings source = read;
+            c.undefine(source);
+            static_cast<CSiltaLocalSettings&>(*net.GetDevice(2)) = source;
+        }
+        ScriptedLsHost host;
+        host.device = read;
+        host.chosen = 2;
+        auto model = MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
+        model->Open(host, {read, LsMode::kDevice, &net, std::nullopt});
+        host.shown.clear();
+        model->Paste();
+        std::u16string shown;
+        for (const auto& box : host.shown) shown += box.text + u"\n";
+        EXPECT_NE(shown.find(c.line), std::u16string::npos) << Narrow(shown);
+        host.shown.clear();
+        ASSERT_TRUE(model->Write());
+        EXPECT_TRUE(c.sent(host.written.back().settings));
+        ScriptedLsHost freshHost;
+        auto fresh = MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
+        fresh->Open(freshHost, {host.written.back().settings, LsMode::kDevice, &net, std::nullopt});
+        EXPECT_EQ(Narrow(fresh->repairText()), "");
     }
 }
 

@@ -2,7 +2,8 @@
 // random records (untouched, or after a few of the person's picks) against a scripted device:
 // after the read-back the editor is exactly what an editor freshly opened on the record the
 // device then holds is: every control's value, whether it is enabled and shown, and every
-// item each list offers.
+// item each list offers; a second untouched Write then sends that record again. The same
+// after a Paste then Write.
 //
 // A fixed list of seeds, each printed; SILTA_LS_READBACK_SEED runs another alone and
 // SILTA_LS_READBACK_RUNS multiplies its records.
@@ -138,6 +139,45 @@ std::vector<RbEditor> RbEveryEditor() {
     return editors;
 }
 
+// After a Write: the editor against a fresh open on what the device holds, then a second,
+// untouched Write, which must send that record again and leave the editor as it was. The
+// lines of what differs; none when the record opens with the undefined-ID repair (the person
+// wrote "No ID": an opening fills in defaults with the line, which a read-back does not).
+struct RbAfterWrite {
+    bool undefinedId = false;
+    std::vector<std::string> lines;
+};
+
+RbAfterWrite RbCheckAfterWrite(RbBench& bench, LsEditorKind kind, LsMode mode, CSiltaNetwork* configuration) {
+    RbAfterWrite out;
+    ScriptedLsHost freshHost;
+    std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(kind);
+    const CSiltaLocalSettings held = *bench.host.device;
+    fresh->Open(freshHost, {held, mode, configuration, std::nullopt});
+    if (fresh->repairText().find(u"Undefined ID found") != std::u16string::npos) {
+        out.undefinedId = true;
+        return out;
+    }
+    out.lines = LsEditorDifferences(*bench.model, *fresh);
+    if (!out.lines.empty()) {
+        out.lines.push_back("fresh repairs: " + Narrow(fresh->repairText()));
+        return out;
+    }
+    const size_t before = bench.host.written.size();
+    if (!bench.model->Write() || bench.host.written.size() != before + 1) {
+        out.lines.push_back("a second untouched Write sent nothing");
+        return out;
+    }
+    const std::vector<uint8_t> again = RbBytes(bench.host.written.back().settings);
+    const std::vector<uint8_t> expected = RbBytes(held);
+    for (size_t i = 0; i < again.size() && i < expected.size(); ++i)
+        if (again[i] != expected[i])
+            out.lines.push_back("second Write: byte " + std::to_string(i) + " " + std::to_string(expected[i]) + " -> " +
+                                std::to_string(again[i]));
+    for (const std::string& line : LsEditorDifferences(*bench.model, *fresh)) out.lines.push_back("after the second Write: " + line);
+    return out;
+}
+
 class LsReadBackState : public ::testing::TestWithParam<SeedRun> {
 public:
     static constexpr const char* kSeedVariable = "SILTA_LS_READBACK_SEED";
@@ -175,27 +215,70 @@ TEST_P(LsReadBackState, AfterAWriteEveryEditorIsAFreshOpenOnWhatTheDeviceHolds) 
             const size_t before = bench.host.written.size();
             if (!bench.model->Write() || bench.host.written.size() == before) continue;  // a family check refused
             ++written;
-            // A fresh editor on what the device now holds.
-            ScriptedLsHost freshHost;
-            std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(e.kind);
-            CSiltaLocalSettings held = *bench.host.device;
-            fresh->Open(freshHost, {held, e.mode, configuration, std::nullopt});
-            // The person wrote "No ID" or left a port's layout blank: an opening fills in the
-            // family's defaults with the line, which a read-back (it repairs nothing) does not.
-            if (fresh->repairText().find(u"Undefined ID found") != std::u16string::npos) {
-                ++undefined;
-                continue;
-            }
-            const std::vector<std::string> lines = LsEditorDifferences(*bench.model, *fresh);
-            if (!lines.empty() && ++failures <= 12) {
+            const RbAfterWrite after = RbCheckAfterWrite(bench, e.kind, e.mode, configuration);
+            if (after.undefinedId) ++undefined;
+            if (!after.lines.empty() && ++failures <= 12) {
                 std::string all;
-                for (const std::string& line : lines) all += "\n  " + line;
-                ADD_FAILURE() << where << all << "\n  fresh repairs: " << Narrow(fresh->repairText());
+                for (const std::string& line : after.lines) all += "\n  " + line;
+                ADD_FAILURE() << where << all;
             }
         }
     }
     EXPECT_EQ(failures, 0) << "editors after a Write unlike a fresh open";
     EXPECT_GE(written - undefined, int(editors.size()) * 8);
+}
+
+// Every editor that offers Paste, on seeded random records with a random device of the type
+// in the configuration (offline, in network mode in the record's slot): Paste, then Write. The
+// editor is then what a fresh open on the written record is, and a second untouched Write
+// sends the same record: a Paste writes nothing an opening would call undefined.
+TEST_P(LsReadBackState, APasteThenWriteIsAFreshOpenOnWhatTheDeviceHolds) {
+    PrintSeed(kSeedVariable, GetParam(), kRunsVariable);
+    SCOPED_TRACE(SeedText(kSeedVariable, GetParam(), kRunsVariable));
+    int failures = 0;
+    int written = 0;
+    uint32_t record = 0;
+    for (const RbEditor& e : RbEveryEditor()) {
+        const int records = 16 * GetParam().runs;
+        for (int r = 0; r < records; ++r, ++record) {
+            std::mt19937 rng(uint32_t(GetParam().seed) ^ 0x5a5a5a5au ^ (record * 2654435761u));
+            const DeviceTypeCode type = e.types[rng() % e.types.size()];
+            const std::string where = Narrow(EditorKindName(e.kind)) +
+                                      (e.mode == LsMode::kDevice ? " device mode" : " network mode") + ", type " +
+                                      std::to_string(int(type)) + ", record " + std::to_string(record);
+            CSiltaLocalSettings read = RbRandomRecord(rng, type);
+            read.id = uint8_t(rng() % CSiltaNetwork::kSlotCount);
+            RbBench bench;
+            {
+                CSiltaNetworkLock lock(bench.configuration);
+                bench.configuration.globalSetup = RbRandomRecord(rng, type).globalSetup;
+                const uint8_t slot = e.mode == LsMode::kNetwork ? read.id : uint8_t(rng() % CSiltaNetwork::kSlotCount);
+                if (!bench.configuration.SetDevice(type, slot)) continue;
+                CSiltaLocalSettings source = RbRandomRecord(rng, type);
+                source.id = slot;
+                static_cast<CSiltaLocalSettings&>(*bench.configuration.GetDevice(slot)) = source;
+            }
+            ScriptedLsHost& host = bench.host;
+            host.onChoose = [&host] { host.chosen = host.offered.front(); };
+            host.device = read;
+            bench.model = MakeEditorModel(e.kind);
+            ASSERT_TRUE(bench.model) << where;
+            bench.model->Open(host, {read, e.mode, &bench.configuration, std::nullopt});
+            if (!bench.model->pasteButton.enabled) continue;
+            bench.model->Paste();
+            const size_t before = host.written.size();
+            if (!bench.model->Write() || host.written.size() == before) continue;  // a family check refused
+            ++written;
+            const RbAfterWrite after = RbCheckAfterWrite(bench, e.kind, e.mode, &bench.configuration);
+            if (!after.lines.empty() && ++failures <= 12) {
+                std::string all;
+                for (const std::string& line : after.lines) all += "\n  " + line;
+                ADD_FAILURE() << where << all;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0) << "pasted editors after a Write unlike a fresh open";
+    EXPECT_GE(written, 250);
 }
 
 // The HJ6-TP's Tova windows after a Write, in both modes and both operations: the rows are

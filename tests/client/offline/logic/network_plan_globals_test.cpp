@@ -128,6 +128,26 @@ TEST_F(NetworkPlanGlobalsFixture, RateClassChangeRelabelsTheBlocksAndKeepsTheCou
     EXPECT_EQ(plan_.MaxInputs(), 224);
 }
 
+// A stored count no list holds (a script's 0, a preset's 24 or 36, at either speed) stays
+// through a rate-class change and back, in the network's selection and in every row alike.
+TEST_F(NetworkPlanGlobalsFixture, RateClassChangeAndBackKeepsACountNoListHolds) {
+    const struct {
+        uint8_t fibre;
+        uint8_t blocks;
+    } cases[] = {{0, 0}, {0, 24}, {0, 36}, {1, 0}, {1, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fibre " << int(c.fibre) << " blocks " << int(c.blocks));
+        plan_ = CSiltaNetworkPlan();
+        OpenWithRows(c.fibre, 1, c.blocks);
+        for (int rate : {3, 1}) {
+            plan_.SelectSampleRate(rate);
+            EXPECT_EQ(plan_.SelectedAudioBlocks(), c.blocks) << "rate " << rate;
+            EXPECT_EQ(plan_.Row(0).globalSetup.system.audioChannels, c.blocks) << "rate " << rate;
+            EXPECT_EQ(plan_.Row(3).globalSetup.system.audioChannels, c.blocks) << "rate " << rate;
+        }
+    }
+}
+
 TEST_F(NetworkPlanGlobalsFixture, KindChangeClearsEveryRowNameAndInputCount) {
     OpenWithRows(0, 1, 32);
     plan_.SetRowName(0, u"Stage");

@@ -13,6 +13,7 @@
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/logic/network_plan.h"
 #include "model/traits/card_module_names.h"
+#include "model/traits/device_type_names.h"
 #include "model/traits/device_type_traits.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 
@@ -158,6 +159,75 @@ TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeItOffers) {
             }
         }
     EXPECT_GT(dropped, 0);
+}
+
+// A row's type re-picked over a special mode's connection: a connection the new type offers
+// for the mode stays, one it does not offer switches the mode off with a line naming it (the
+// KW57's "RS485 Port 3/4" on a U7R-TP). One type of each set of modes and connections the
+// chooser offers, every mode and connection of the old type.
+TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeConnectionItOffers) {
+    const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
+    const auto datas = [](const CSiltaSpecialModeItems& items) {
+        std::vector<int> out;
+        for (const CSiltaSpecialModeItem& i : items) out.push_back(i.data);
+        return out;
+    };
+    std::map<std::vector<std::vector<int>>, DeviceTypeCode> bySet;
+    for (const CSiltaChooserList& list : ChooserLists(PlanKind::kSiltavox, 0, 1))
+        for (const CSiltaChooserItem& item : list.items) {
+            std::vector<std::vector<int>> set;
+            for (const CSiltaSpecialModeItem& m : rules.ModeItems(item.code)) {
+                set.push_back({m.data});
+                for (int c : datas(rules.ConnectionItems(m.data, item.code))) set.back().push_back(c);
+            }
+            bySet.emplace(set, item.code);
+        }
+    int dropped = 0;
+    int droppedConnection = 0;
+    int kept = 0;
+    for (const auto& [oldSet, oldType] : bySet)
+        for (const auto& [newSet, newType] : bySet) {
+            if (oldType == newType) continue;
+            for (const CSiltaSpecialModeItem& mode : rules.ModeItems(oldType)) {
+                if (mode.data == 0) continue;
+                for (const CSiltaSpecialModeItem& connection : rules.ConnectionItems(mode.data, oldType)) {
+                    SCOPED_TRACE(testing::Message() << "type " << int(oldType) << " -> " << int(newType) << ", mode "
+                                                    << mode.data << ", connection " << connection.data);
+                    CSiltaNetworkPlan plan;
+                    (void)plan.ChooseDeviceType(4, oldType);
+                    plan.Row(4).emulation.brand = uint8_t(mode.data);
+                    plan.Row(4).emulation.connection = uint8_t(connection.data);
+                    plan.Row(4).emulation.channelGroup = 1;
+                    const std::optional<std::u16string> line = plan.ChooseDeviceType(4, newType);
+                    const std::vector<int> newModes = datas(rules.ModeItems(newType));
+                    const bool modeOffered = std::find(newModes.begin(), newModes.end(), mode.data) != newModes.end();
+                    const std::vector<int> newConnections = datas(rules.ConnectionItems(mode.data, newType));
+                    const bool stays = modeOffered && (newConnections.empty() ||
+                                                       std::find(newConnections.begin(), newConnections.end(),
+                                                                 connection.data) != newConnections.end());
+                    const CSiltaEmulationModeSetup& after = plan.Row(4).emulation;
+                    if (stays) {
+                        ++kept;
+                        EXPECT_FALSE(line.has_value());
+                        EXPECT_EQ(after.brand, mode.data);
+                        EXPECT_EQ(after.connection, connection.data);
+                        continue;
+                    }
+                    ++dropped;
+                    if (modeOffered) ++droppedConnection;
+                    EXPECT_EQ(after.brand, 0);
+                    EXPECT_EQ(after.connection, 0);
+                    const std::u16string expected = u"ID 5: " + std::u16string(GetDeviceTypeName(newType)) +
+                                                    u" devices offer no " + mode.text + u" special mode" +
+                                                    (modeOffered ? u" on " + connection.text : u"") +
+                                                    u". Switching it off.";
+                    EXPECT_EQ(line.value_or(u"none"), expected);
+                }
+            }
+        }
+    EXPECT_GT(droppedConnection, 0);
+    EXPECT_GT(dropped, droppedConnection);
+    EXPECT_GT(kept, 0);
 }
 
 }  // namespace
