@@ -7,9 +7,12 @@
 #include <thread>
 #include <utility>
 
+#include "model/protocol/command_codes.h"
+#include "model/protocol/server_frame.h"
 #include "platform/listen_socket.h"
 #include "platform/log.h"
 #include "server/core/command_handlers.h"
+#include "server/devicelink/scanner/scanner.h"
 
 namespace silta {
 namespace {
@@ -64,6 +67,14 @@ void CSiltaServer::NetworkChanged() {
         updatePending_ = true;
     }
     wakeCv_.notify_all();
+}
+
+void CSiltaServer::DeviceKeptOffline(const CSiltaNetworkScanState& joined) {
+    CSiltaBufferReport reply(ToByte(CommandCode::SetServerOnline));
+    ReportScanState(&reply, ServerStatus::SetupDisagrees, joined);
+    if (reply.GetStatus() != uint8_t(ServerStatus::SetupDisagrees) || !FinishFrame(reply)) return;
+    parts_.Queue(reply.Bytes());
+    NetworkChanged();
 }
 
 // The configuration says why a save failed or was held back; a stop's reply tells the

@@ -93,10 +93,12 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
         PostMessage(PostMessageId::OnlineModeEnded, GetStructureChanged(), 0);
         return true;
     // The server tells a console going online, and every online one after a change or a
-    // stop, what it cannot keep (status 43), in the reply of the request that found it.
+    // stop, what it cannot keep (status 43), in the reply of the request that found it;
+    // a device that joins with a setup of its own, as Server Online's 4 would.
     case CommandCode::SetModeOnline:
     case CommandCode::NetworkWrite:
     case CommandCode::NetworkWriteAll:
+    case CommandCode::SetServerOnline:
     case CommandCode::SetServerOffline: return ProcessCopiedReply(body);
     case CommandCode::NetworkUpdate: return ProcessUpdate(body);
     case CommandCode::LostConnectionEvent: return ProcessLostClient(body);

@@ -94,6 +94,7 @@ bool CSiltaNetworkVerifier::ApplyPresenceChanges(ScanParameters& p) {
                 joined = BringDeviceOnline(p, id) || joined;
             } else {
                 LogWarning(ScanRecordDisagreement(state.records[id], id));
+                KeptOffline(p, id);
             }
         } else if (!now && before) {
             CSiltaNetworkLock lock(*p.configuration);

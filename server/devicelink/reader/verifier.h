@@ -55,6 +55,9 @@ protected:
     // the ring's input map and the setups waiting for devices as the configuration holds
     // them now go into `p`. Nothing here; the session takes them.
     virtual void TakeRingSetupNow(ScanParameters& p) { (void)p; }
+    // A device that joined, or was scanned again, is kept offline for what it holds
+    // (its record in `p` says what); called once per such scan, after the log line.
+    virtual void KeptOffline(const ScanParameters& p, uint8_t id) { (void)p, (void)id; }
 
 private:
     std::atomic<bool> running_{false};

@@ -1,6 +1,7 @@
 #include "server/devicelink/session/online_session.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -285,6 +286,17 @@ bool CSiltaPSessionOnline::ApplyUpdatePeriod() {
     if (!online_.load() || IsReconnectionMode()) return true;  // taken at the next arming
     if (!IsRunning()) return false;  // the poll has ended: nothing would tick at the period
     return SetPeriod(GetUpdatePeriodLocked());
+}
+
+void CSiltaPSessionOnline::KeptOffline(const ScanParameters& p, uint8_t id) {
+    IUpdateReceiver* receiver = UpdateReceiver();
+    if (!receiver || !p.state || id >= CSiltaNetworkScanState::kIdCount) return;
+    // The clients are told of this device alone: the other records are as earlier scans
+    // left them, which says nothing of now.
+    auto joined = std::make_unique<CSiltaNetworkScanState>(*p.state);
+    for (uint8_t other = 0; other < CSiltaNetworkScanState::kIdCount; ++other)
+        if (other != id) joined->records[other].present = 0;
+    receiver->DeviceKeptOffline(*joined);
 }
 
 void CSiltaPSessionOnline::NotifyNetworkChanged() {

@@ -160,6 +160,7 @@ private:
     // compared with the PC device's (which would keep a device with another map offline).
     ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
     void TakeRingSetupNow(ScanParameters& p) override;
+    void KeptOffline(const ScanParameters& p, uint8_t id) override;
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});
 

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "model/scan/scan_state.h"
+
 namespace silta {
 
 class IUpdateReceiver {
@@ -15,6 +17,10 @@ public:
     virtual void NetworkChanged() = 0;
     // The session is stopping, its threads have ended: save the configuration.
     virtual void SaveConfiguration() {}
+    // A device that joined the ring while online is kept offline for a setup of its own:
+    // `joined` holds its record alone (and the PC device's ID). Runs on the poll thread,
+    // as NetworkChanged, once per scan that kept it off.
+    virtual void DeviceKeptOffline(const CSiltaNetworkScanState& joined) { (void)joined; }
 };
 
 class IUpdateSender {

@@ -478,5 +478,49 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
     }
 }
 
+// A device that returns to the ring with a system setup of its own is kept offline, and
+// every online console is told at once, as a Server Online that found it would be told:
+// each logs the 4's text a line an entry, once, not again at the polls that follow. The
+// walk takes every device of the ring but the PC device, one after the other; one kept
+// offline already is not told again when the next returns.
+TEST_F(ClientsEndToEnd, EveryConsoleIsToldOnceOfADeviceKeptOfflineForItsOwnSetup) {
+    ASSERT_NE(ring.Port(), 0);
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
+    ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(a));
+    const std::vector<Client*> consoles{&a, &b};
+    const std::vector<std::u16string> told{u"There is system setup conflict in the network.",
+                                           u"Use Local Settings or Send All to fix."};
+    const auto isUpdate = [](const PostedMessage& m) { return m.id == PostMessageId::NetworkChanged; };
+    const size_t pc = ring.Ring().PcDevice().value_or(0);
+    for (uint8_t id = 0; id < 24; ++id) {
+        if (id == pc || !a.Read([&](CSiltaNetwork& n) { return n.GetDevice(id) != nullptr; })) continue;
+        SCOPED_TRACE("ID " + std::to_string(id + 1));
+        ring.Ring().SetSilent(id, true);
+        for (Client* client : consoles)
+            ASSERT_TRUE(client->WaitUntil([&](CSiltaNetwork& n) { return n.GetDevice(id)->onlineFlag == 0; }))
+                << ring.Stderr();
+        ring.EditDevice(id, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
+        for (Client* client : consoles) (void)client->log.TakeAll();
+        ring.Ring().SetSilent(id, false);
+        ASSERT_TRUE(ring.WaitForOutput("ID " + std::to_string(id + 1) + " is on the ring but kept offline"))
+            << ring.Stderr();
+        for (Client* client : consoles) {
+            // Three updates later the polls that followed the join have been sent too.
+            client->posts.Drain();
+            for (int update = 0; update < 3; ++update) EXPECT_TRUE(WaitForPost(client->posts, isUpdate));
+            std::vector<std::u16string> lines;
+            for (const CSiltaLogMessage& m : client->log.TakeAll()) {
+                if (m.caption != kLogWarning) continue;
+                EXPECT_EQ(m.popUp, 1);
+                lines.push_back(m.text);
+            }
+            EXPECT_EQ(lines, told) << ring.Stderr();
+            EXPECT_EQ(client->Read([&](CSiltaNetwork& n) { return n.GetDevice(id)->onlineFlag; }), 0);
+        }
+    }
+    EXPECT_TRUE(a.session.Stop());
+    EXPECT_TRUE(b.session.Stop());
+}
+
 }  // namespace
 }  // namespace silta::test

@@ -11,6 +11,7 @@
 
 #include "model/protocol/notifications.h"
 #include "model/protocol/session_messages.h"
+#include "model/scan/scan_wire.h"
 #include "model/traits/error_message.h"
 #include "tests/client/core/session/session_online_fixture.h"
 
@@ -330,6 +331,23 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
     CSiltaEmulationModeSetup setup;
     setup.brand = 2;
     setup.channelGroup = 1;
+    // Server Online's 4 as the server copies it when a device joins with a setup of its
+    // own: the scan state holds that device alone.
+    const auto keptOffline = [] {
+        CSiltaNetworkScanState state;
+        InitNetworkScanState(state);
+        CSiltaDeviceScanRecord& joined = state.records[2];
+        joined.present = 1;
+        joined.typeCode = 31;
+        joined.firmwareRevision = 221;
+        joined.systemSetupAgrees = 0;
+        joined.ports = {};  // a scan found its cards (the reset leaves four unread)
+        std::vector<uint8_t> body{34, 4};
+        CSiltaDataBuffer data;
+        EXPECT_TRUE(WriteNetworkScanState(data, state));
+        body.insert(body.end(), data.Bytes().begin(), data.Bytes().end());
+        return body;
+    }();
     const struct {
         const char* what;
         std::vector<uint8_t> body;
@@ -352,6 +370,9 @@ TEST(SessionProcess, LostClientsAndEmulationAnswersAreLogged) {
          Warnings({kNotSaved, kHeld, kDiskFull, u"Server is found offline. Only server configuration was updated."})},
         {"a Send All that could not be saved", {40, 43, 4, 0}, Warnings({kNotSaved, kHeld, kDiskFull})},
         {"a copy cut short", {35, 43}, {{std::u16string(GetErrorMessage(26)), u"Error", 1}}},
+        {"a device kept offline for its own system setup (34)", keptOffline,
+         Warnings({u"There is system setup conflict in the network.", u"Use Local Settings or Send All to fix."})},
+        {"a 34 without its scan state", {34, 4}, {{std::u16string(GetErrorMessage(26)), u"Error", 1}}},
         {"a stop by 35 that saved", {35, 0}, {}},
     };
     for (const auto& row : rows) {
