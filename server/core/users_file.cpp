@@ -271,6 +271,7 @@ const char* FaultText(AccountsSaveFault fault) {
             return "its passwords are sealed with another key than the one in the key file";
         case AccountsSaveFault::NotWritable: return "the server may not write there";
         case AccountsSaveFault::DiskFull: return "there is no room on the disk";
+        case AccountsSaveFault::FileSizeLimit: return "it would pass the file-size limit set for the server";
         default: return "it could not be written";
     }
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <fstream>
@@ -603,6 +605,20 @@ const char* FileFaultName(FileFault fault) {
     return "?";
 }
 
+// The reasons the program may give for a save that failed with `fault`: the system's text
+// of the error the save meets, or the program's own words for it.
+std::vector<std::string> FileFaultReasons(FileFault fault) {
+    switch (fault) {
+        case FileFault::Link: return {};
+        case FileFault::DanglingLink: return {std::strerror(ENOENT), "which does not exist"};
+        case FileFault::ReadOnlyFolder: return {std::strerror(EACCES), "the server may not write there"};
+        case FileFault::FileSizeLimit:
+            return {std::strerror(EFBIG), "it would pass the file-size limit set for the server"};
+        case FileFault::FolderInPlace: return {std::strerror(EISDIR), "not a regular file"};
+    }
+    return {};
+}
+
 // The folders of one run: the data folder, the machine settings and the service's
 // declarations (with tools that stand in for systemd's).
 struct WalkFolders {
@@ -860,8 +876,14 @@ TEST(ServerProgramSaves, NoFailedSaveEndsTheProgramAndEveryOneIsSaidWithTheOldFi
                 continue;
             }
             EXPECT_EQ(outcome.answer, row.failed) << outcome.printed;
-            // Said, naming the file or its folder.
+            // Said, naming the file or its folder and the system's reason (a size limit is no
+            // full disk).
             EXPECT_NE(outcome.printed.find(file.parent_path().string()), std::string::npos) << outcome.printed;
+            const std::vector<std::string> reasons = FileFaultReasons(fault);
+            EXPECT_TRUE(std::ranges::any_of(reasons, [&](const std::string& reason) {
+                return outcome.printed.find(reason) != std::string::npos;
+            })) << outcome.printed;
+            EXPECT_EQ(outcome.printed.find("no room on the disk"), std::string::npos) << outcome.printed;
             if (fault == FileFault::FolderInPlace)
                 EXPECT_TRUE(fs::is_directory(file / "inside"));
             else if (linked)
