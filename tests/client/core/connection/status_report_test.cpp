@@ -138,6 +138,9 @@ const ReplyCase kCases[] = {
     {"configuration not saved, a reason of a later server", 43, "20 00", 43,
      u"The server could not save its configuration.\nThe server holds the change only until it stops.",
      kStyleWarning},
+    // Options whose TCP port no client could connect to were refused, with nothing behind.
+    {"socket port refused", 44, "", 44,
+     u"The server's TCP port must be a number from 1 to 65535.\nThe options were left as they were.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
