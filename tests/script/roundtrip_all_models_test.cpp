@@ -138,6 +138,18 @@ TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
     EXPECT_EQ(covered, types.size());
 }
 
+// `original` as the server saves it, read and run into `reread`.
+bool SavedAndRead(const CSiltaNetwork& original, CSiltaNetwork& reread) {
+    std::u16string text;
+    WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
+    LoadedScript loaded;
+    if (LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded)) return false;
+    ScriptContext context;
+    context.network = &reread;
+    context.scriptVersion = loaded.version;
+    return RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration));
+}
+
 // Models whose video outputs start routed (the BH presets) lose no "unrouted": every
 // output of every model, unrouted, reads back unrouted.
 TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
@@ -147,15 +159,8 @@ TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
         ASSERT_TRUE(original.SetDevice(type, 0));
         CSiltaVideoChannelSet& video = original.GetDevice(0)->Video();
         for (int o = 0; o < video.GetOutputCount(); ++o) (void)video.SetSource(video.FindOutput(o), -1);
-        std::u16string text;
-        WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
-        LoadedScript loaded;
-        ASSERT_FALSE(LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded)) << "type " << int(type);
         CSiltaNetwork reread;
-        ScriptContext context;
-        context.network = &reread;
-        context.scriptVersion = loaded.version;
-        ASSERT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration)));
+        ASSERT_TRUE(SavedAndRead(original, reread)) << "type " << int(type);
         ASSERT_NE(reread.GetDevice(0), nullptr);
         const CSiltaVideoChannelSet& back = reread.GetDevice(0)->Video();
         ASSERT_EQ(back.GetOutputCount(), video.GetOutputCount());
@@ -182,15 +187,8 @@ TEST(RoundTripVideoRouting, EverySourceReadsBackAsTheDeviceHeldIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE("source " + std::to_string(c.held));
         ASSERT_TRUE(video.SetSource(out, c.held));
-        std::u16string text;
-        WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
-        LoadedScript loaded;
-        ASSERT_FALSE(LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded));
         CSiltaNetwork reread;
-        ScriptContext context;
-        context.network = &reread;
-        context.scriptVersion = loaded.version;
-        ASSERT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration)));
+        ASSERT_TRUE(SavedAndRead(original, reread));
         ASSERT_NE(reread.GetDevice(1), nullptr);
         EXPECT_EQ(reread.GetDevice(1)->Video().GetSource(out), c.readBack);
     }
