@@ -530,6 +530,70 @@ TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads)
     EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
 }
 
+// Server.ini as a link into a folder that does not exist: said so at start, with no
+// promise to save there, and an options write is refused until the folder exists.
+TEST_F(ServerProgramRun, ASettingsFileLinkedIntoAMissingFolderIsSaidSoAndChangesAreRefused) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    const fs::path target = data_.Path() / "options" / "Server.ini";
+    fs::create_symlink(target, file);
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    {
+        TestClient admin(port);
+        CSiltaOptionsServer sent;
+        sent.AbsentDevices = 1;
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent})).value_or(
+                      std::vector<uint8_t>{})),
+                  ToHex(Hex("1A 2A 09")));
+    }
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find(file.string() + " is a link to " + target.string() + ", which does not exist, in "
+                                   "the folder " + target.parent_path().string() + ", which does not exist either: "
+                                   "the server options start from their defaults, and changes to them are refused "
+                                   "until that folder exists"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_EQ(server.Stderr().find("saved where it leads"), std::string::npos) << server.Stderr();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::exists(target.parent_path()));
+}
+
+// Server.ini replaced by a folder: an absent-devices answer remembered by request 34 holds
+// until the stop, as the start said, and the stop names the file and why it was not saved.
+TEST_F(ServerProgramRun, ARememberedAnswerWithTheSettingsFileAFolderHoldsUntilTheStopWhichSaysWhy) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    fs::create_directories(file / "inside");
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    {
+        TestClient admin(port);
+        SetServerOnlineRequest online{Auth(kAdministrator)};
+        online.absentDevices = 0;
+        online.remember = 1;
+        // No devices answer: the start fails, but the answer is remembered before it.
+        ASSERT_TRUE(admin.Ask(RequestBody(34, online)).has_value());
+        const auto read = admin.Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}));
+        OptionsReadReply data;
+        ASSERT_TRUE(read && Decode(*read, 2, data));
+        EXPECT_EQ(data.options.AbsentDevices, 0u);
+    }
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_NE(server.Stderr().find("changes to them are refused; an absent-devices answer a client asks the server "
+                                   "to remember holds only until the server stops"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_NE(server.Stderr().find("The server options could not be saved to " + file.string() + " (" +
+                                   std::strerror(EISDIR) +
+                                   "): the changes made to them since the start are lost as the server program stops"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
 // Server.ini replaced by a folder: said at start; an options write is refused with
 // nothing changed; a stop that changed nothing then says nothing and ends well.
 TEST_F(ServerProgramRun, ASettingsFileReplacedByAFolderIsSaidAtStartAndAStopThatChangedNothingSaysNothing) {
