@@ -16,6 +16,9 @@ std::u16string_view OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
 
 // The connector whose analog line also carries the PAD switch.
 constexpr int kConnectorWithPad = 5;
+// The sources a video output line can name: 0 to 254 as "Channel 1" to "Channel 255"; a
+// larger N reads as "Disabled" or wraps to a byte.
+constexpr int kVideoSourceLineLimit = 255;
 }  // namespace
 
 void CSiltaDevice::WriteDeviceNameScript(std::u16string& out) const {
@@ -93,9 +96,10 @@ void CSiltaDevice::WriteVideoChannelsScript(std::u16string& out) const {
         const int ch = video.FindOutput(n);
         const int32_t source = video.GetSource(ch);
         // An unrouted output is written too: a model whose outputs start routed would
-        // otherwise read its default routing back. A source that names no video channel
-        // routes nothing either, and a line naming it would not read back.
-        if (source < 0 || source >= int32_t(CSiltaVideoChannelSet::kChannelCount)) {
+        // otherwise read its default routing back. Any other source is written as the
+        // device holds it, so it reads back the same; a source no line can name is written
+        // unrouted.
+        if (source < 0 || source >= int32_t(kVideoSourceLineLimit)) {
             AppendFormat(out, u"\r\n   SetVideoChannelOutputMap(%s, Channel %u, Disabled);",
                          {Arg(idName), Arg(unsigned(ch) + 1)});
             continue;

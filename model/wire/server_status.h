@@ -88,6 +88,8 @@ enum class AccountsSaveFault : uint8_t {
     ReadOnlyFileSystem = 8,
     // The file's path, or where its link leads, is in a folder that does not exist.
     NoFolder = 9,
+    // The file would pass the file-size limit the server was started with.
+    FileSizeLimit = 10,
 };
 
 // The fault of a save that failed with `error` (an errno value).
@@ -100,8 +102,8 @@ constexpr AccountsSaveFault SaveFaultOfError(int error) {
         case ENOENT:
         case ENOTDIR: return AccountsSaveFault::NoFolder;
         case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return AccountsSaveFault::DiskFull;
+        case EDQUOT: return AccountsSaveFault::DiskFull;
+        case EFBIG: return AccountsSaveFault::FileSizeLimit;
         default: return AccountsSaveFault::WriteFailed;
     }
 }

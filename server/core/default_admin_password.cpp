@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "model/users/default_administrator.h"
@@ -14,6 +17,15 @@ namespace {
 
 constexpr std::u16string_view kAlphabet = u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
 constexpr size_t kGeneratedLength = 20;
+
+// Why the store's file could not be written: a folder in its place fails its read first,
+// which leaves no errno that says so.
+std::string WriteFailure(const SettingsStore& store, int error) {
+    const auto file = store.KeyFile(kDefaultAdministratorPasswordKey);
+    std::error_code ec;
+    if (file && std::filesystem::is_directory(*file, ec)) error = EISDIR;
+    return error ? " (" + std::string(std::strerror(error)) + ")" : std::string();
+}
 
 std::string KeyFileName(const SettingsStore& store) {
     const auto file = store.KeyFile(kDefaultAdministratorPasswordKey);
@@ -42,11 +54,13 @@ std::optional<std::u16string> ObtainDefaultAdministratorPassword(const SettingsS
     }
     SettingsStore secrets(machineSettings.Root());
     secrets.SetFileMode(0600);
+    errno = 0;
     const bool written = secrets.WriteString(kDefaultAdministratorPasswordKey,
                                              kDefaultAdministratorPasswordValue, password);
+    const int error = errno;
     if (!written) {
-        LogError("Could not store a default Administrator password in " +
-                 KeyFileName(machineSettings) + "; there is no default Administrator account");
+        LogError("Could not store a default Administrator password in " + KeyFileName(machineSettings) +
+                 WriteFailure(machineSettings, error) + "; there is no default Administrator account");
         return std::nullopt;
     }
     LogInfo("A default Administrator password was generated and stored in " +

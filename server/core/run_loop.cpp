@@ -165,11 +165,18 @@ void CSiltaServer::LoadState() {
     if (const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey)) {
         std::error_code ec;
         const auto target = SaveTargetOf(*file);
-        if (const auto dangling = DanglingLinkText(*file))
+        const auto dangling = DanglingLinkText(*file);
+        const bool noFolder = target && !std::filesystem::is_directory(target->parent_path(), ec);
+        if (dangling && noFolder)
+            LogWarning(*dangling + ", in the folder " + target->parent_path().string() +
+                       ", which does not exist either: the server options start from their defaults, and changes "
+                       "to them are refused until that folder exists");
+        else if (dangling)
             LogWarning(*dangling + ": the server options start from their defaults and are saved where it leads");
         else if (target && std::filesystem::is_directory(*target, ec))
             LogWarning(ShownSavePath(*file) + " is a folder, not a file: the server options start from their "
-                       "defaults, and changes to them are refused");
+                       "defaults, and changes to them are refused; an absent-devices answer a client asks the "
+                       "server to remember holds only until the server stops");
     }
     (void)options_.Load(settings, &issues);
     startOptions_ = options_;
@@ -274,8 +281,16 @@ bool CSiltaServer::Shutdown() {
     const bool unchanged = loaded && held == options_;
     // Options as the start found them lose nothing when they cannot be written: a folder
     // in the file's place costs a stop that changed nothing no error.
+    errno = 0;
     if (!unchanged && !options_.Save(settings) && !(options_ == startOptions_)) {
-        LogError("The server options could not be saved");
+        int error = errno;
+        const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey);
+        // A folder in the file's place fails its read, which leaves no errno that says so.
+        std::error_code ec;
+        if (file && std::filesystem::is_directory(*file, ec)) error = EISDIR;
+        LogError("The server options could not be saved to " + (file ? ShownSavePath(*file) : settings.Root().string()) +
+                 (error ? " (" + std::string(std::strerror(error)) + ")" : std::string()) +
+                 ": the changes made to them since the start are lost as the server program stops");
         ok = false;
     }
     return ok;

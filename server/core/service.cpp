@@ -367,6 +367,11 @@ int CSiltaService::ResetUsers() {
         if (!done.keptAs.empty()) std::fprintf(out_, "The old user list is kept as %s\n", done.keptAs.c_str());
         if (!done.keyKeptAs.empty())
             std::fprintf(out_, "The key file that opens it is kept beside it as %s\n", done.keyKeptAs.c_str());
+        if (!done.keyNotKeptAs.empty())
+            std::fprintf(out_,
+                         "The key file that opens it could not be kept beside it as %s: %s. Its passwords are sealed "
+                         "with the key file %s: keep a copy of that file with the old list.\n",
+                         done.keyNotKeptAs.c_str(), ErrorText(done.keyCopyError).c_str(), users.KeyFilePath().c_str());
         if (done.keyMissing)
             std::fprintf(out_,
                          "Its passwords are sealed with the key file %s, which is missing: the old list can be used "

@@ -271,6 +271,7 @@ const char* FaultText(AccountsSaveFault fault) {
             return "its passwords are sealed with another key than the one in the key file";
         case AccountsSaveFault::NotWritable: return "the server may not write there";
         case AccountsSaveFault::DiskFull: return "there is no room on the disk";
+        case AccountsSaveFault::FileSizeLimit: return "it would pass the file-size limit set for the server";
         default: return "it could not be written";
     }
 }
@@ -433,8 +434,14 @@ bool CSiltaServerUserList::Reset(ResetDone& done) const {
     const auto absent = [&](const std::filesystem::path& p) {
         return std::filesystem::symlink_status(p, error).type() == std::filesystem::file_type::not_found;
     };
+    // The copy of the key takes the old list's own suffix, so a name is free only when both
+    // are: a key left beside no list must never seem to open the one kept now.
+    const std::filesystem::path keyName = KeyFilePath().filename();
+    const auto keyCopyOf = [&](const std::filesystem::path& oldList) {
+        return oldList.parent_path() / (keyName.string() + oldList.string().substr(target.string().size()));
+    };
     std::filesystem::path old = target.string() + ".old";
-    for (int n = 2; !absent(old); ++n) {
+    for (int n = 2; !absent(old) || !absent(keyCopyOf(old)); ++n) {
         if (n > 999) return false;
         old = target.string() + ".old." + std::to_string(n);
     }
@@ -457,9 +464,14 @@ bool CSiltaServerUserList::Reset(ResetDone& done) const {
         done.keyMissing = true;
         return true;
     }
-    const std::filesystem::path keyCopy =
-        old.parent_path() / (KeyFilePath().filename().string() + old.string().substr(target.string().size()));
-    if (CreateFileAtomic(keyCopy, *key, 0600)) done.keyKeptAs = keyCopy;
+    const std::filesystem::path keyCopy = keyCopyOf(old);
+    errno = 0;
+    if (CreateFileAtomic(keyCopy, *key, 0600)) {
+        done.keyKeptAs = keyCopy;
+    } else {
+        done.keyNotKeptAs = keyCopy;
+        done.keyCopyError = errno ? errno : EIO;
+    }
     sodium_memzero(key->data(), key->size());
     return true;
 }

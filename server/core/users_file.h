@@ -76,6 +76,8 @@ public:
         std::filesystem::path keptAs;     // the old file; empty when there was none
         std::filesystem::path keyKeptAs;  // a copy of the key file beside it, ".old" added likewise
         bool keyMissing = false;          // its passwords are sealed and the key file is missing
+        std::filesystem::path keyNotKeptAs;  // the copy of the key that could not be written
+        int keyCopyError = 0;                // why (an errno value)
     };
     [[nodiscard]] bool Reset(ResetDone& done) const;
 

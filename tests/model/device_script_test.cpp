@@ -97,8 +97,8 @@ TEST(DeviceScript, VideoLines) {
     ASSERT_TRUE(video.SetKind(2, kVideoKindOutput2));  // unrouted: written as "Disabled"
     ASSERT_TRUE(video.SetKind(3, kVideoKindOutput2));
     ASSERT_TRUE(video.SetSource(3, 5));
-    // Sources that name no video channel (the device's 16-bit unrouted word, one past the
-    // last channel) route nothing: "Disabled", never a channel that does not read back.
+    // The device's 16-bit unrouted word routes nothing: "Disabled". A source one past the
+    // last channel is written as the device holds it, which reads back the same.
     for (const auto& [ch, source] : {std::pair{4, 0xFFFF}, std::pair{5, 80}}) {
         ASSERT_TRUE(video.SetKind(ch, kVideoKindOutput));
         ASSERT_TRUE(video.SetSource(ch, source));
@@ -113,7 +113,7 @@ TEST(DeviceScript, VideoLines) {
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 3, Disabled);"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 4, Channel 6);"
                   "\r\n   SetVideoChannelOutputMap(ID 2, Channel 5, Disabled);"
-                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 6, Disabled);");
+                  "\r\n   SetVideoChannelOutputMap(ID 2, Channel 6, Channel 81);");
 }
 
 struct EmulationCase {

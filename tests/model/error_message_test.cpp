@@ -79,7 +79,7 @@ TEST(ErrorMessage, CodesBeyondTheTableAreUnknown) {
 
 // Callers hand the text to interfaces that expect a terminated string.
 TEST(ErrorMessage, TextsAreZeroTerminated) {
-    for (int status : {1, 13, 38, 39, 40, 41, 42, 43}) {
+    for (int status : {1, 13, 38, 39, 40, 41, 42, 43, 44}) {
         const std::u16string_view text = GetErrorMessage(status);
         EXPECT_EQ(text.data()[text.size()], u'\0') << "status " << status;
     }

@@ -138,6 +138,18 @@ TEST_P(RoundTripAllModels, WritesReadsRunsAndWritesTheSameText) {
     EXPECT_EQ(covered, types.size());
 }
 
+// `original` as the server saves it, read and run into `reread`.
+bool SavedAndRead(const CSiltaNetwork& original, CSiltaNetwork& reread) {
+    std::u16string text;
+    WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
+    LoadedScript loaded;
+    if (LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded)) return false;
+    ScriptContext context;
+    context.network = &reread;
+    context.scriptVersion = loaded.version;
+    return RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration));
+}
+
 // Models whose video outputs start routed (the BH presets) lose no "unrouted": every
 // output of every model, unrouted, reads back unrouted.
 TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
@@ -147,15 +159,8 @@ TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
         ASSERT_TRUE(original.SetDevice(type, 0));
         CSiltaVideoChannelSet& video = original.GetDevice(0)->Video();
         for (int o = 0; o < video.GetOutputCount(); ++o) (void)video.SetSource(video.FindOutput(o), -1);
-        std::u16string text;
-        WriteConfigurationScript(original, ConfigurationScriptHeader::kServer, text);
-        LoadedScript loaded;
-        ASSERT_FALSE(LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded)) << "type " << int(type);
         CSiltaNetwork reread;
-        ScriptContext context;
-        context.network = &reread;
-        context.scriptVersion = loaded.version;
-        ASSERT_TRUE(RunScriptBlock(context, loaded.compiled, GetEntryBlockName(ScriptFileKind::kServerConfiguration)));
+        ASSERT_TRUE(SavedAndRead(original, reread)) << "type " << int(type);
         ASSERT_NE(reread.GetDevice(0), nullptr);
         const CSiltaVideoChannelSet& back = reread.GetDevice(0)->Video();
         ASSERT_EQ(back.GetOutputCount(), video.GetOutputCount());
@@ -163,6 +168,30 @@ TEST(RoundTripVideoRouting, UnroutedOutputsStayUnrouted) {
             EXPECT_EQ(back.GetSource(back.FindOutput(o)), -1) << "type " << int(type) << ", output " << o;
     }
     EXPECT_GT(outputs, 0u);
+}
+
+// A source the device holds reads back as it was written: a channel beyond the model's
+// own (a device may report one) as that channel, the device's unrouted word as unrouted.
+// A line names channels 1 to 255 only, so a source past that reads back unrouted.
+TEST(RoundTripVideoRouting, EverySourceReadsBackAsTheDeviceHeldIt) {
+    const struct {
+        int32_t held;
+        int32_t readBack;
+    } cases[] = {{0, 0},      {7, 7},       {79, 79},     {80, 80},        {200, 200},      {254, 254},
+                 {-1, -1},    {0xFFFF, -1}, {255, -1},    {256, -1},       {1000, -1},      {65534, -1}};
+    CSiltaNetwork original;
+    ASSERT_TRUE(original.SetDevice(113, 1));
+    CSiltaVideoChannelSet& video = original.GetDevice(1)->Video();
+    ASSERT_GE(video.GetOutputCount(), 1);
+    const int out = video.FindOutput(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("source " + std::to_string(c.held));
+        ASSERT_TRUE(video.SetSource(out, c.held));
+        CSiltaNetwork reread;
+        ASSERT_TRUE(SavedAndRead(original, reread));
+        ASSERT_NE(reread.GetDevice(1), nullptr);
+        EXPECT_EQ(reread.GetDevice(1)->Video().GetSource(out), c.readBack);
+    }
 }
 
 // Macro recording of an output taken off its source: written "Disabled", run as unrouted.

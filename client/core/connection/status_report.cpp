@@ -184,6 +184,7 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
         u"A folder stands in the place of the accounts file.",
         u"The server's data folder is on a read-only file system.",
         u"The accounts file, or the file its link leads to, is in a folder that does not exist.",
+        u"The accounts file would pass the file-size limit set for the server.",
     };
     constexpr std::u16string_view kOptionsWhy[] = {
         u"", u"", u"", u"The server may not write its settings folder.", u"The disk of the server's settings is full.",
@@ -191,6 +192,7 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
         u"A folder stands in the place of the server's settings file.",
         u"The server's settings folder is on a read-only file system.",
         u"The server's settings file, or the file its link leads to, is in a folder that does not exist.",
+        u"The server's settings file would pass the file-size limit set for the server.",
     };
     constexpr std::u16string_view kConfigurationWhy[] = {
         u"", u"", u"",
@@ -200,6 +202,7 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
         u"A folder stands in the place of the configuration script Silta.tqs.",
         u"The server's data folder is on a read-only file system.",
         u"The configuration script Silta.tqs, or the file its link leads to, is in a folder that does not exist.",
+        u"The configuration script Silta.tqs would pass the file-size limit set for the server.",
     };
     using Texts = std::span<const std::u16string_view>;
     const Texts why = status == 41 ? Texts(kAccountsWhy) : status == 42 ? Texts(kOptionsWhy) : Texts(kConfigurationWhy);

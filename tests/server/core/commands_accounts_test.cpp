@@ -122,7 +122,7 @@ TEST(AccountCommands, AChangeThatCannotBeSavedIsUndoneAndAnsweredWithWhy) {
     const struct {
         const char* what;
         uint8_t fault;
-    } faults[] = {{"the key holds no key", 2}, {"a read-only folder", 3}, {"a full disk", 4}};
+    } faults[] = {{"the key holds no key", 2}, {"a read-only folder", 3}, {"a file-size limit", 10}};
     const struct {
         const char* what;
         std::function<std::vector<uint8_t>()> body;
@@ -151,7 +151,7 @@ TEST(AccountCommands, AChangeThatCannotBeSavedIsUndoneAndAnsweredWithWhy) {
         struct sigaction ignore {}, oldAction {};
         rlimit limit{}, saved{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-        if (fault.fault == 4) {
+        if (fault.fault == 10) {
             ignore.sa_handler = SIG_IGN;
             ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &oldAction), 0);
             limit = saved;
@@ -165,7 +165,7 @@ TEST(AccountCommands, AChangeThatCannotBeSavedIsUndoneAndAnsweredWithWhy) {
                       ToHex(std::vector<uint8_t>{change.code, 41, fault.fault}));
             EXPECT_EQ(server.Users().GetAccounts(), accountsBefore);
         }
-        if (fault.fault == 4) {
+        if (fault.fault == 10) {
             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
             ASSERT_EQ(::sigaction(SIGXFSZ, &oldAction, nullptr), 0);
         }

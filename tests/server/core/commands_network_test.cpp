@@ -89,7 +89,7 @@ TEST_F(NetworkCommands, NetworkWriteOnlineComparesThenWritesWhenForced) {
 // A change that the script cannot keep is in force (online the devices hold it) and
 // answered 43 with why and the status it had, so its sender learns that a server stop
 // forgets it: Send and Send All, offline and online, against a folder in Silta.tqs's place
-// and a full disk.
+// and a file-size limit.
 TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
     const struct {
         const char* what;
@@ -105,7 +105,7 @@ TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
     const struct {
         const char* what;
         uint8_t fault;
-    } faults[] = {{"a folder in the file's place", 7}, {"a full disk", 4}};
+    } faults[] = {{"a folder in the file's place", 7}, {"a file-size limit", 10}};
     for (const auto& change : changes) {
         for (const auto& fault : faults) {
             SCOPED_TRACE(std::string(change.what) + " with " + fault.what);
@@ -123,7 +123,7 @@ TEST(NetworkCommandsUnsaved, AChangeTheScriptCannotKeepIsAnswered43WithWhy) {
             std::optional<std::vector<uint8_t>> reply;
             {
                 std::optional<ScopedFullDisk> full;
-                if (fault.fault == 4) full.emplace();
+                if (fault.fault == 10) full.emplace();
                 reply = peer->Ask(
                     RequestBody(change.code, NetworkWriteRequest{Auth(kAdministrator), kFlagForce, &sent}));
             }

@@ -159,7 +159,7 @@ TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
     const struct {
         const char* what;
         uint8_t fault;
-    } faults[] = {{"a read-only settings folder", 3}, {"a full disk", 4}, {"a folder in the file's place", 7}};
+    } faults[] = {{"a read-only settings folder", 3}, {"a file-size limit", 10}, {"a folder in the file's place", 7}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.what);
         if (::geteuid() == 0 && fault.fault == 3) {
@@ -183,7 +183,7 @@ TEST(OptionsWrite, OptionsThatCannotBeSavedAreRefusedAndNothingChanges) {
         auto peer = server.Connect();
         {
             std::optional<ScopedFullDisk> full;
-            if (fault.fault == 4) full.emplace();
+            if (fault.fault == 10) full.emplace();
             reply = peer->Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), Valid()}));
         }
         if (fault.fault == 3) fs::permissions(file.parent_path(), fs::perms::owner_all);

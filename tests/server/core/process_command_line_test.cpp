@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "server/core/service.h"
@@ -118,6 +121,74 @@ TEST(ServerCommandLine, ResetUsersKeepsTheKeyBesideTheOldListOrSaysItIsMissing) 
                       std::string::npos)
                 << out;
             EXPECT_FALSE(fs::exists(data.Path() / "SiltaUsers.key.old"));
+        }
+    }
+}
+
+// A key copy that cannot be written is said with its file and reason; a name the copy
+// would take that is held already moves the old list and its key on to a number where both
+// are free, so a kept key always opens the list of the same name.
+TEST(ServerCommandLine, ResetUsersSaysAKeyCopyItCouldNotKeepAndNeverPairsAStrangeKey) {
+    const struct {
+        const char* name;
+        std::optional<rlim_t> sizeLimit;  // room for the new empty list, not for a key
+        const char* takenKey;             // a key copy left from before, beside no list
+        bool olderList;                   // a list an earlier reset kept, without its key
+        const char* keptList;
+        const char* keptKey;  // none: the copy could not be written
+    } cases[] = {
+        {"a file-size limit", 16, nullptr, false, "SiltaUsers.bin.old", nullptr},
+        {"the first key name taken", std::nullopt, "SiltaUsers.key.old", false, "SiltaUsers.bin.old.2",
+         "SiltaUsers.key.old.2"},
+        {"the second key name taken", std::nullopt, "SiltaUsers.key.old.2", true, "SiltaUsers.bin.old.3",
+         "SiltaUsers.key.old.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder home;
+        TempFolder data;
+        SaveBossIn(data.Path());
+        const fs::path key = data.Path() / "SiltaUsers.key";
+        const std::string keyBytes = test::ReadFileText(key);
+        const std::string strange(32, 'x');
+        if (c.takenKey) {
+            std::ofstream(data.Path() / c.takenKey) << strange;
+        }
+        if (c.olderList) std::ofstream(data.Path() / "SiltaUsers.bin.old") << "older";
+        ServerProcess reset({"-resetusers"}, home.Path(), {{"SILTAVOX_DATA_DIR", data.Path().string()}},
+                            ServerProgram(), c.sizeLimit);
+        EXPECT_EQ(reset.Wait(), 0);
+        const std::string out = reset.Stdout();
+        const fs::path kept = data.Path() / c.keptList;
+        EXPECT_NE(out.find("The old user list is kept as " + kept.string() + "\n"), std::string::npos) << out;
+        const fs::path copy = data.Path() / ("SiltaUsers.key" + std::string(c.keptList).substr(14));
+        if (c.keptKey) {
+            EXPECT_EQ(copy, data.Path() / c.keptKey);
+            EXPECT_NE(out.find("The key file that opens it is kept beside it as " + copy.string() + "\n"),
+                      std::string::npos)
+                << out;
+            EXPECT_EQ(test::ReadFileText(copy), keyBytes);
+        } else {
+            EXPECT_NE(out.find("The key file that opens it could not be kept beside it as " + copy.string() + ": " +
+                               std::strerror(EFBIG) + " (0x1b). Its passwords are sealed with the key file " +
+                               key.string() + ": keep a copy of that file with the old list.\n"),
+                      std::string::npos)
+                << out;
+            EXPECT_FALSE(fs::exists(copy));
+        }
+        if (c.takenKey) {
+            EXPECT_EQ(test::ReadFileText(data.Path() / c.takenKey), strange) << "a key left as it was";
+        }
+        EXPECT_EQ(test::ReadFileText(key), keyBytes) << "the new list keeps the key";
+        // The kept pair opens as it was.
+        if (c.keptKey) {
+            TempFolder restored;
+            fs::copy_file(kept, restored.Path() / "SiltaUsers.bin");
+            fs::copy_file(copy, restored.Path() / "SiltaUsers.key");
+            CSiltaServerUserList users(restored.Path(), kAdminPassword);
+            EXPECT_TRUE(users.Load());
+            CSiltaPrivileges found;
+            EXPECT_TRUE(users.FindPrivileges({u"boss", u"pw"}, found));
         }
     }
 }

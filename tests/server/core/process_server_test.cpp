@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <fstream>
@@ -528,6 +530,70 @@ TEST_F(ServerProgramRun, ASettingsFileLinkedToNothingIsSaidAndSavedWhereItLeads)
     EXPECT_NE(test::ReadFileText(target).find("InterfacePort=str:COM1"), std::string::npos);
 }
 
+// Server.ini as a link into a folder that does not exist: said so at start, with no
+// promise to save there, and an options write is refused until the folder exists.
+TEST_F(ServerProgramRun, ASettingsFileLinkedIntoAMissingFolderIsSaidSoAndChangesAreRefused) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    const fs::path target = data_.Path() / "options" / "Server.ini";
+    fs::create_symlink(target, file);
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    {
+        TestClient admin(port);
+        CSiltaOptionsServer sent;
+        sent.AbsentDevices = 1;
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(26, OptionsWriteRequest{Auth(kAdministrator), sent})).value_or(
+                      std::vector<uint8_t>{})),
+                  ToHex(Hex("1A 2A 09")));
+    }
+    server.Signal(SIGINT);
+    EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+    EXPECT_NE(server.Stderr().find(file.string() + " is a link to " + target.string() + ", which does not exist, in "
+                                   "the folder " + target.parent_path().string() + ", which does not exist either: "
+                                   "the server options start from their defaults, and changes to them are refused "
+                                   "until that folder exists"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_EQ(server.Stderr().find("saved where it leads"), std::string::npos) << server.Stderr();
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::exists(target.parent_path()));
+}
+
+// Server.ini replaced by a folder: an absent-devices answer remembered by request 34 holds
+// until the stop, as the start said, and the stop names the file and why it was not saved.
+TEST_F(ServerProgramRun, ARememberedAnswerWithTheSettingsFileAFolderHoldsUntilTheStopWhichSaysWhy) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    fs::create_directories(file / "inside");
+    ServerProcess server({"-debug"}, data_.Path(), Environment());
+    const uint16_t port = server.ListeningPort();
+    ASSERT_NE(port, 0) << server.Stderr();
+    {
+        TestClient admin(port);
+        SetServerOnlineRequest online{Auth(kAdministrator)};
+        online.absentDevices = 0;
+        online.remember = 1;
+        // No devices answer: the start fails, but the answer is remembered before it.
+        ASSERT_TRUE(admin.Ask(RequestBody(34, online)).has_value());
+        const auto read = admin.Ask(RequestBody(25, AuthorizationRequest{Auth(kAdministrator)}));
+        OptionsReadReply data;
+        ASSERT_TRUE(read && Decode(*read, 2, data));
+        EXPECT_EQ(data.options.AbsentDevices, 0u);
+    }
+    server.Signal(SIGINT);
+    server.Wait();
+    EXPECT_NE(server.Stderr().find("changes to them are refused; an absent-devices answer a client asks the server "
+                                   "to remember holds only until the server stops"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_NE(server.Stderr().find("The server options could not be saved to " + file.string() + " (" +
+                                   std::strerror(EISDIR) +
+                                   "): the changes made to them since the start are lost as the server program stops"),
+              std::string::npos)
+        << server.Stderr();
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
 // Server.ini replaced by a folder: said at start; an options write is refused with
 // nothing changed; a stop that changed nothing then says nothing and ends well.
 TEST_F(ServerProgramRun, ASettingsFileReplacedByAFolderIsSaidAtStartAndAStopThatChangedNothingSaysNothing) {
@@ -601,6 +667,20 @@ const char* FileFaultName(FileFault fault) {
         case FileFault::FolderInPlace: return "a folder in its place";
     }
     return "?";
+}
+
+// The reasons the program may give for a save that failed with `fault`: the system's text
+// of the error the save meets, or the program's own words for it.
+std::vector<std::string> FileFaultReasons(FileFault fault) {
+    switch (fault) {
+        case FileFault::Link: return {};
+        case FileFault::DanglingLink: return {std::strerror(ENOENT), "which does not exist"};
+        case FileFault::ReadOnlyFolder: return {std::strerror(EACCES), "the server may not write there"};
+        case FileFault::FileSizeLimit:
+            return {std::strerror(EFBIG), "it would pass the file-size limit set for the server"};
+        case FileFault::FolderInPlace: return {std::strerror(EISDIR), "not a regular file"};
+    }
+    return {};
 }
 
 // The folders of one run: the data folder, the machine settings and the service's
@@ -860,8 +940,14 @@ TEST(ServerProgramSaves, NoFailedSaveEndsTheProgramAndEveryOneIsSaidWithTheOldFi
                 continue;
             }
             EXPECT_EQ(outcome.answer, row.failed) << outcome.printed;
-            // Said, naming the file or its folder.
+            // Said, naming the file or its folder and the system's reason (a size limit is no
+            // full disk).
             EXPECT_NE(outcome.printed.find(file.parent_path().string()), std::string::npos) << outcome.printed;
+            const std::vector<std::string> reasons = FileFaultReasons(fault);
+            EXPECT_TRUE(std::ranges::any_of(reasons, [&](const std::string& reason) {
+                return outcome.printed.find(reason) != std::string::npos;
+            })) << outcome.printed;
+            EXPECT_EQ(outcome.printed.find("no room on the disk"), std::string::npos) << outcome.printed;
             if (fault == FileFault::FolderInPlace)
                 EXPECT_TRUE(fs::is_directory(file / "inside"));
             else if (linked)

@@ -429,8 +429,8 @@ TEST_F(UsersFile, AccountsWithoutANameAndDuplicatesAreDropped) {
 }
 
 // Every way a save can fail leaves the old file and says why; the server stays
-// administrable. A full disk is stood in for by a file size limit (the write fails
-// half-way as it would on a full disk). Root writes in a read-only folder, so that case
+// administrable. A file-size limit makes the write fail half-way, and is said as such
+// (not as a full disk). Root writes in a read-only folder, so that case
 // needs another user (the program's own test runs it as one).
 TEST_F(UsersFile, AFailedSaveKeepsTheOldFileSaysWhyAndTheServerAdministrable) {
     const struct {
@@ -455,7 +455,7 @@ TEST_F(UsersFile, AFailedSaveKeepsTheOldFileSaysWhyAndTheServerAdministrable) {
              fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
          },
          [&] { fs::permissions(dir_, fs::perms::owner_all); }, AccountsSaveFault::NotWritable},
-        {"a full disk", [] {}, [] {}, AccountsSaveFault::DiskFull},
+        {"a file-size limit", [] {}, [] {}, AccountsSaveFault::FileSizeLimit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,7 +475,7 @@ TEST_F(UsersFile, AFailedSaveKeepsTheOldFileSaysWhyAndTheServerAdministrable) {
         ASSERT_TRUE(list.RemoveAccount({u"Boss", u"pw1"}));
         log_.clear();
         bool savedOk = true;
-        if (c.fault == AccountsSaveFault::DiskFull) {
+        if (c.fault == AccountsSaveFault::FileSizeLimit) {
             struct sigaction ignore {}, old {};
             ignore.sa_handler = SIG_IGN;
             ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &old), 0);

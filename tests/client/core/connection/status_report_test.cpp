@@ -131,9 +131,16 @@ const ReplyCase kCases[] = {
      u"The server's configuration script Silta.tqs could not be written.",
      kStyleWarning},
     {"configuration not saved, no status behind", 43, "04", 26, u"Invalid buffer content.", kStyleError},
+    {"configuration not saved, file-size limit", 43, "0A 00", 43,
+     u"The server could not save its configuration.\nThe server holds the change only until it stops.\n"
+     u"The configuration script Silta.tqs would pass the file-size limit set for the server.",
+     kStyleWarning},
     {"configuration not saved, a reason of a later server", 43, "20 00", 43,
      u"The server could not save its configuration.\nThe server holds the change only until it stops.",
      kStyleWarning},
+    // Options whose TCP port no client could connect to were refused, with nothing behind.
+    {"socket port refused", 44, "", 44,
+     u"The server's TCP port must be a number from 1 to 65535.\nThe options were left as they were.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
@@ -182,6 +189,9 @@ TEST(StatusReport, EveryFaultOfAFailedSaveIsShownWithItsReason) {
     }
     for (const int error : {EISDIR, ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT})
         EXPECT_NE(SaveFaultOfError(error), AccountsSaveFault::WriteFailed) << error;
+    // A file-size limit is no full disk.
+    EXPECT_EQ(SaveFaultOfError(EFBIG), AccountsSaveFault::FileSizeLimit);
+    EXPECT_EQ(SaveFaultOfError(ENOSPC), AccountsSaveFault::DiskFull);
 }
 
 TEST(StatusReport, InstructionsTwoToFiveLeaveTheNextByteUnread) {
