@@ -557,7 +557,7 @@ TEST_F(ContainerScriptFile, AFolderInThePlaceOfTheScriptIsSaidNeverToBeReplaced)
 
 // What a console going online is told is true at that moment: a fault the save check sees
 // is forgotten once the check no longer finds it, though no save has succeeded since; a
-// full disk, which no check sees, holds until a save succeeds.
+// full disk or a file-size limit, which no check sees, holds until a save succeeds.
 TEST_F(ContainerScriptFile, WhatCannotBeKeptIsCheckedAgainAtEveryAsk) {
     const struct {
         const char* what;
@@ -565,7 +565,7 @@ TEST_F(ContainerScriptFile, WhatCannotBeKeptIsCheckedAgainAtEveryAsk) {
         AccountsSaveFault mended;  // what the ask says after the mend, before a save
     } rows[] = {
         {"a folder in Silta.tqs's place, moved away", AccountsSaveFault::FolderInPlace, AccountsSaveFault::None},
-        {"a full disk, room again", AccountsSaveFault::DiskFull, AccountsSaveFault::DiskFull},
+        {"a file-size limit, room again", AccountsSaveFault::FileSizeLimit, AccountsSaveFault::FileSizeLimit},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
