@@ -59,6 +59,21 @@ void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent) {
             d->shownFromScript = CSiltaDevice::kShownFromOfflineSend;
 }
 
+// The workstation's write gave the devices it reached the ring's setup it sent: a setup
+// that waited for one of them is that one now (a Send gives the map only), or nothing
+// waits when a Send All gave both, so the next Start writes no older copy into it.
+void TakeWrittenRingSetup(const CSiltaServerParts& server, const CSiltaNetwork& sent, uint32_t reached, bool all) {
+    if (!HasConfiguration(server)) return;
+    CSiltaNetwork& config = *server.configuration;
+    CSiltaNetworkLock lock(config);
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        CSiltaDevice* d = config.GetDevice(id);
+        if (!d || !d->globalSetupWaiting || !(reached >> id & 1)) continue;
+        d->globalSetup.inputMap = sent.globalSetup.inputMap;
+        if (all) d->globalSetupWaiting = 0;
+    }
+}
+
 // A forced write leaves the refused comparison's scan state behind its status; a write
 // that then succeeded answers its status alone.
 void DropDataOfSuccess(CSiltaBufferReport& reply) {
@@ -138,7 +153,10 @@ bool CSiltaSCommandNetworkWriteWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskNetworkWrite task(sent, (request.flags & kFlagForce) != 0);
-    if (task.Run(params)) DropDataOfSuccess(reply);
+    if (task.Run(params)) {
+        DropDataOfSuccess(reply);
+        TakeWrittenRingSetup(context.server, sent, task.Reached(), false);
+    }
     return SendReply(context, reply);
 }
 
@@ -178,7 +196,10 @@ bool CSiltaSCommandNetworkWriteAllWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskNetworkWriteAll task(sent, (request.flags & kFlagForce) != 0);
-    if (task.Run(params)) DropDataOfSuccess(reply);
+    if (task.Run(params)) {
+        DropDataOfSuccess(reply);
+        TakeWrittenRingSetup(context.server, sent, task.Reached(), true);
+    }
     return SendReply(context, reply);
 }
 

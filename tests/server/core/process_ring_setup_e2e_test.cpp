@@ -333,8 +333,22 @@ namespace silta::test::ring_setup_e2e {
 // The ring's setup that waits for a device away (an online Send All it missed) still
 // waits after the server went offline, whatever comes before the device is found again:
 // the workstation's Receive finds it, or an offline Send All gives its slot another type
-// before Server Online finds it. Either answers 0 and the ring holds one setup.
-enum class AfterWait { WorkstationReceive, OfflineSendAllRetypes };
+// before Server Online finds it. Either answers 0 and the ring holds one setup. The PC
+// device that missed an online Send's (or Send All's) map waits likewise, until the
+// workstation's own Send (or Send All) gives every device another map: Server Online then
+// finds that one, not the copy the PC device began to wait with.
+enum class AfterWait {
+    WorkstationReceive,
+    OfflineSendAllRetypes,
+    PcMissesSendThenWorkstationSend,
+    PcMissesSendAllThenWorkstationSendAll
+};
+
+std::string WaitCaseName(AfterWait after, uint8_t subject) {
+    static const char* const names[] = {"WorkstationReceive", "OfflineSendAllRetypes",
+                                        "PcMissesSendThenWorkstationSend", "PcMissesSendAllThenWorkstationSendAll"};
+    return std::string(names[int(after)]) + "_Type" + std::to_string(kTypes[subject]);
+}
 
 class ProcessRingSetupWaits : public ::testing::TestWithParam<std::tuple<AfterWait, uint8_t>> {};
 
@@ -346,6 +360,34 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
     ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    if (after == AfterWait::PcMissesSendThenWorkstationSend || after == AfterWait::PcMissesSendAllThenWorkstationSendAll) {
+        const bool sendAll = after == AfterWait::PcMissesSendAllThenWorkstationSendAll;
+        server.Ring().InjectFault({.device = subject, .code = 0x64, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        if (sendAll)
+            server.Ring().InjectFault({.device = subject, .code = 0x60, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        // The ring's map with one more entry changed, written by request `code`.
+        CSiltaNetwork network;
+        const auto writeNewMap = [&](size_t entry, uint8_t code) {
+            ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+            {
+                CSiltaNetworkLock lock(network);
+                network.globalSetup.inputMap.entries[entry] = uint8_t(network.globalSetup.inputMap.entries[entry] + 1);
+            }
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+                << server.Stderr();
+        };
+        ASSERT_NO_FATAL_FAILURE(writeNewMap(1, sendAll ? 40 : 7));
+        ASSERT_EQ(AskServerOffline(admin), 0);
+        server.Ring().ClearFaults();
+        ASSERT_NO_FATAL_FAILURE(writeNewMap(2, sendAll ? 51 : 48));
+        ASSERT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+        EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        CSiltaNetwork online;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), online));
+        EXPECT_EQ(online.globalSetup.inputMap, network.globalSetup.inputMap);
+        return;
+    }
     server.Ring().SetSilent(subject, true);
     CSiltaNetwork network;
     ASSERT_TRUE(ticks.Until([&] {
@@ -380,12 +422,12 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, ProcessRingSetupWaits,
-    ::testing::Combine(::testing::Values(AfterWait::WorkstationReceive, AfterWait::OfflineSendAllRetypes),
-                       ::testing::Values(kSatelliteIndex, kNodeIndex)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == AfterWait::WorkstationReceive ? "WorkstationReceive"
-                                                                                      : "OfflineSendAllRetypes") +
-               "_Type" + std::to_string(kTypes[std::get<1>(info.param)]);
-    });
+    ::testing::Values(std::tuple(AfterWait::WorkstationReceive, kSatelliteIndex),
+                      std::tuple(AfterWait::WorkstationReceive, kNodeIndex),
+                      std::tuple(AfterWait::OfflineSendAllRetypes, kSatelliteIndex),
+                      std::tuple(AfterWait::OfflineSendAllRetypes, kNodeIndex),
+                      std::tuple(AfterWait::PcMissesSendThenWorkstationSend, kPcIndex),
+                      std::tuple(AfterWait::PcMissesSendAllThenWorkstationSendAll, kPcIndex)),
+    [](const auto& info) { return WaitCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 }  // namespace silta::test::ring_setup_e2e
