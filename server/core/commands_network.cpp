@@ -3,6 +3,7 @@
 #include "server/core/commands_common.h"
 #include "server/core/connection.h"
 #include "server/core/container.h"
+#include "server/core/kept_configuration.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/tasks/device_task_network.h"
 #include "server/devicelink/writer/write_all.h"
@@ -170,6 +171,8 @@ bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
     // The running session's configuration is not replaced under it; the read would need
     // the port the session holds anyway.
     if (server.IsOnline()) return ReplyStatus(context, ServerStatus::ServerOnline);
+    // A read that fails leaves the configuration as it was: its status says nothing changed.
+    KeptConfiguration kept(*server.configuration);
     server.container->CopyFrom(sent);
 
     const SessionStartAnswers& answers = request.answers;
@@ -184,7 +187,8 @@ bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(server, reply, request.flags, answers.connectionPoint);
     CSiltaPTaskNetworkRead task(read);
-    if (task.Run(params) && !server.container->WriteNetworkBlock(reply)) return false;
+    if (!task.Run(params)) kept.Restore();
+    else if (!server.container->WriteNetworkBlock(reply)) return false;
     return SendReply(context, reply);
 }
 

@@ -339,13 +339,16 @@ namespace silta::test::ring_setup_e2e {
 // finds that one, not the copy the PC device began to wait with.
 enum class AfterWait {
     WorkstationReceive,
+    // A Receive of a plan that lacks the device's slot and names the ring anew, which
+    // fails (the PC device does not answer): the configuration stays as it was.
+    WorkstationReceiveFails,
     OfflineSendAllRetypes,
     PcMissesSendThenWorkstationSend,
     PcMissesSendAllThenWorkstationSendAll
 };
 
 std::string WaitCaseName(AfterWait after, uint8_t subject) {
-    static const char* const names[] = {"WorkstationReceive", "OfflineSendAllRetypes",
+    static const char* const names[] = {"WorkstationReceive", "WorkstationReceiveFails", "OfflineSendAllRetypes",
                                         "PcMissesSendThenWorkstationSend", "PcMissesSendAllThenWorkstationSendAll"};
     return std::string(names[int(after)]) + "_Type" + std::to_string(kTypes[subject]);
 }
@@ -407,6 +410,23 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
         EXPECT_EQ(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &network}))),
                   0)
             << server.Stderr();
+    } else if (after == AfterWait::WorkstationReceiveFails) {
+        CSiltaNetwork plan;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), plan));
+        {
+            CSiltaNetworkLock lock(plan);
+            plan.name = u"Another ring";
+            (void)plan.SetDevice(kNoDeviceType, subject);
+        }
+        server.Ring().InjectFault({.device = kPcIndex, .code = 0xF1, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        EXPECT_NE(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &plan}))), 0)
+            << server.Stderr();
+        server.Ring().ClearFaults();
+        CSiltaNetwork kept;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), kept));
+        EXPECT_EQ(kept.name, network.name);
+        EXPECT_NE(kept.GetDevice(subject), nullptr);
     } else {
         ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
         {
@@ -424,6 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, ProcessRingSetupWaits,
     ::testing::Values(std::tuple(AfterWait::WorkstationReceive, kSatelliteIndex),
                       std::tuple(AfterWait::WorkstationReceive, kNodeIndex),
+                      std::tuple(AfterWait::WorkstationReceiveFails, kSatelliteIndex),
                       std::tuple(AfterWait::OfflineSendAllRetypes, kSatelliteIndex),
                       std::tuple(AfterWait::OfflineSendAllRetypes, kNodeIndex),
                       std::tuple(AfterWait::PcMissesSendThenWorkstationSend, kPcIndex),
