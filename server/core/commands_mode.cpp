@@ -123,6 +123,7 @@ bool CSiltaSCommandSetServerOnlineWS::Execute(CommandContext& context) {
         return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
     KeptConfiguration kept(*server.configuration);
     server.container->CopyFrom(sent_);
+    MarkShownUntilRead(*server.configuration, sent_, CSiltaDevice::kShownFromStartNetwork);
     return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers,
                         [&kept] { kept.Restore(); });
 }

@@ -52,14 +52,6 @@ void SaveChangedScript(const CSiltaServerParts& server, CSiltaBufferReport& repl
 
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
 
-// The devices an offline Send gave values: the Start's read that replaces one says both.
-void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent) {
-    CSiltaNetworkLock lock(config);
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
-        if (CSiltaDevice* d = config.GetDevice(id); d && sent.GetDevice(id))
-            d->shownFromScript = CSiltaDevice::kShownFromOfflineSend;
-}
-
 // The workstation's write gave the devices it reached the ring's setup it sent: a setup
 // that waited for one of them is that one now (a Send gives the map only), or nothing
 // waits when a Send All gave both, so the next Start writes no older copy into it.
@@ -100,7 +92,7 @@ bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
     } else {
         written = CSiltaNetworkWriter::MergeIntoConfig(p);
         if (written) {
-            MarkShownUntilRead(*server.configuration, sent);
+            MarkShownUntilRead(*server.configuration, sent, CSiltaDevice::kShownFromOfflineSend);
             reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
         }
     }
@@ -130,7 +122,7 @@ bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
         }
     } else {
         server.container->CopyFrom(sent);
-        MarkShownUntilRead(*server.configuration, sent);
+        MarkShownUntilRead(*server.configuration, sent, CSiltaDevice::kShownFromOfflineSend);
         reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
         SaveChangedScript(server, reply);
     }

@@ -260,6 +260,10 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
         LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since a Send while the server " +
                    "was offline and holds other values than were sent for it; they are shown as the device holds " +
                    "them (" + text + ").");
+    else if (before.source == CSiltaDevice::kShownFromStartNetwork)
+        LogWarning("ID " + std::to_string(id + 1) + " was read by the Server Online whose network gave it values " +
+                   "and holds other values than were sent for it; they are shown as the device holds them (" +
+                   text + ").");
     else
         LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since the server program " +
                    "started and holds other values than the saved configuration showed for it; they are shown as " +
