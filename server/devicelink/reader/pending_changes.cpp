@@ -190,15 +190,18 @@ std::string WaitingAtStopText(int devices, const std::string& ids, const std::st
                          "input map is chosen there for every device, or a console in workstation mode sends the plan "
                          "with Send All."
                        : "";
+    const std::string keptSetup =
+        ringSetupWaits ? ", all but the ring's system setup and input map, which the saved configuration keeps" : "";
     if (programEnds)
         return "The server program stops with changes not yet written to " + ids +
                ". They are forgotten as the program stops: the saved configuration shows them as set until " + device +
-               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + "." +
+               (one ? " is" : " are") + " read, and " + own + " replace them then" + keptSetup + ". Not yet written: " + what + "." +
                setup;
     return "The server went offline with changes not yet written to " + ids + ". They wait for " + device +
            " and are written when the server is online again and finds " + (one ? "it" : "them") +
            " on the ring. If the server program stops first, they are forgotten: " + device +
-           (one ? " keeps " : " keep ") + own + ", which replace them when " + (one ? "it is" : "they are") + " read. Not yet written: " + what + ".";
+           (one ? " keeps " : " keep ") + own + ", which replace them when " + (one ? "it is" : "they are") + " read" +
+           keptSetup + ". Not yet written: " + what + ".";
 }
 
 ShownValues NoteShownValues(const CSiltaDevice& device) {
