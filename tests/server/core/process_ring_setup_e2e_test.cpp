@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "model/protocol/replies.h"
+#include "model/protocol/requests.h"
 #include "model/protocol/server_frame.h"
 #include "server/devicelink/writer/network_copy.h"
 #include "tests/server/core/commands_fixture.h"
@@ -344,12 +347,15 @@ enum class AfterWait {
     WorkstationReceiveFails,
     OfflineSendAllRetypes,
     PcMissesSendThenWorkstationSend,
-    PcMissesSendAllThenWorkstationSendAll
+    PcMissesSendAllThenWorkstationSendAll,
+    // The device writing dialog then gives the PC device a system setup of its own flags.
+    PcMissesSendThenDeviceWrite
 };
 
 std::string WaitCaseName(AfterWait after, uint8_t subject) {
     static const char* const names[] = {"WorkstationReceive", "WorkstationReceiveFails", "OfflineSendAllRetypes",
-                                        "PcMissesSendThenWorkstationSend", "PcMissesSendAllThenWorkstationSendAll"};
+                                        "PcMissesSendThenWorkstationSend", "PcMissesSendAllThenWorkstationSendAll",
+                                        "PcMissesSendThenDeviceWrite"};
     return std::string(names[int(after)]) + "_Type" + std::to_string(kTypes[subject]);
 }
 
@@ -363,7 +369,7 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
     ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
-    if (after == AfterWait::PcMissesSendThenWorkstationSend || after == AfterWait::PcMissesSendAllThenWorkstationSendAll) {
+    if (after >= AfterWait::PcMissesSendThenWorkstationSend) {
         const bool sendAll = after == AfterWait::PcMissesSendAllThenWorkstationSendAll;
         server.Ring().InjectFault({.device = subject, .code = 0x64, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
         if (sendAll)
@@ -382,13 +388,34 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
         ASSERT_NO_FATAL_FAILURE(writeNewMap(1, sendAll ? 40 : 7));
         ASSERT_EQ(AskServerOffline(admin), 0);
         server.Ring().ClearFaults();
-        ASSERT_NO_FATAL_FAILURE(writeNewMap(2, sendAll ? 51 : 48));
-        ASSERT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        std::optional<uint8_t> ownFlag;
+        if (after == AfterWait::PcMissesSendThenDeviceWrite) {
+            const auto read = admin.Ask(RequestBody(8, PortRequest{Auth(kAdministrator)}));
+            ASSERT_EQ(StatusOf(read), 0);
+            LocalSettingsReply pc;
+            ASSERT_TRUE(Decode(*read, 2, pc));
+            ownFlag = pc.settings.globalSetup.system.flags[0] ^= 1;
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(9, LocalSettingsWriteRequest{Auth(kAdministrator), 0, pc.settings}))),
+                      0)
+                << server.Stderr();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(writeNewMap(2, sendAll ? 51 : 48));
+            ASSERT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        }
         EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
-        EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        // The flags the device writing gave the PC device are its own: the others keep theirs.
+        if (!ownFlag) {
+            EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        } else {
+            for (uint8_t i = 1; i < kDevices; ++i)
+                EXPECT_EQ(server.Ring().Device(i).input_map, server.Ring().Device(kPcIndex).input_map) << int(i);
+        }
         CSiltaNetwork online;
         ASSERT_TRUE(ReadServerNetwork(server.Port(), online));
         EXPECT_EQ(online.globalSetup.inputMap, network.globalSetup.inputMap);
+        if (ownFlag) {
+            EXPECT_EQ(server.Ring().Device(kPcIndex).system_setup[3], *ownFlag) << "the Start wrote an older setup";
+        }
         return;
     }
     server.Ring().SetSilent(subject, true);
@@ -448,7 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple(AfterWait::OfflineSendAllRetypes, kSatelliteIndex),
                       std::tuple(AfterWait::OfflineSendAllRetypes, kNodeIndex),
                       std::tuple(AfterWait::PcMissesSendThenWorkstationSend, kPcIndex),
-                      std::tuple(AfterWait::PcMissesSendAllThenWorkstationSendAll, kPcIndex)),
+                      std::tuple(AfterWait::PcMissesSendAllThenWorkstationSendAll, kPcIndex),
+                      std::tuple(AfterWait::PcMissesSendThenDeviceWrite, kPcIndex)),
     [](const auto& info) { return WaitCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 }  // namespace silta::test::ring_setup_e2e
