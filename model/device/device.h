@@ -226,9 +226,11 @@ public:
     uint8_t globalSetupWaiting = 0;
     // The channel values are those the configuration script gave at the server's start
     // (kShownFromScript), or a Send while the server was offline (kShownFromOfflineSend),
-    // and no read of the device has replaced them yet. Server only.
+    // or the network a Server Online was sent with (kShownFromStartNetwork), and no read
+    // of the device has replaced them yet. Server only.
     static constexpr uint8_t kShownFromScript = 1;
     static constexpr uint8_t kShownFromOfflineSend = 2;
+    static constexpr uint8_t kShownFromStartNetwork = 3;
     uint8_t shownFromScript = 0;
     std::vector<HealthItem> healthItems;  // display order; empty without health
 

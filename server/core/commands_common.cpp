@@ -47,6 +47,12 @@ std::optional<CSiltaConnectionPoint> PortConnectionPoint(const CSiltaServerParts
     return *point;
 }
 
+void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent, uint8_t source) {
+    CSiltaNetworkLock lock(config);
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
+        if (CSiltaDevice* d = config.GetDevice(id); d && sent.GetDevice(id)) d->shownFromScript = source;
+}
+
 void WakeSessionWriter(const CSiltaServerParts& server) {
     if (server.session) server.session->ChangeEvent().Set();
 }

@@ -36,6 +36,10 @@ ChannelGroupTable ChannelGroupsOf(uint32_t answer);
 // The connection point of the current interface port, when it has one.
 std::optional<CSiltaConnectionPoint> PortConnectionPoint(const CSiltaServerParts& server);
 
+// The devices a request's network gave values the server has not read from them yet
+// (`source`: CSiltaDevice::kShownFrom*): the Start's read that replaces one says both.
+void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent, uint8_t source);
+
 // Sets the online session's change event, so its writer sends what was marked dirty.
 void WakeSessionWriter(const CSiltaServerParts& server);
 

@@ -34,6 +34,15 @@ void TakeHeldEmulationSetup(const CSiltaNetwork* configuration, CSiltaLocalSetti
     if (held && held->typeCode == settings.typeCode) settings.emulation = held->emulation;
 }
 
+// The device the write gave a system setup holds it: a ring's setup that waits for its ID
+// keeps that one, so the next Start gives it the ring's values and map, not an older copy.
+void KeepWrittenSystemSetup(const CSiltaServerParts& server, const CSiltaLocalSettings& written) {
+    if (!server.configuration) return;
+    CSiltaNetworkLock lock(*server.configuration);
+    if (CSiltaDevice* d = server.configuration->GetDevice(written.id); d && d->globalSetupWaiting)
+        d->globalSetup.system = written.globalSetup.system;
+}
+
 }  // namespace
 
 // ---- 8
@@ -53,7 +62,7 @@ bool CSiltaSCommandLocalSettingsWrite::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskLocalSettingsWrite task(request.settings, request.mode != 0);
-    (void)task.Run(params);
+    if (task.Run(params)) KeepWrittenSystemSetup(context.server, request.settings);
     return SendReply(context, reply);
 }
 

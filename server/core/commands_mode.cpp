@@ -1,55 +1,14 @@
 #include "server/core/commands_mode.h"
 
-#include <array>
 #include <functional>
 
 #include "server/core/commands_common.h"
 #include "server/core/container.h"
+#include "server/core/kept_configuration.h"
 #include "server/devicelink/session/online_session.h"
-#include "server/devicelink/writer/network_copy.h"
 
 namespace silta {
 namespace {
-
-// The configuration as it was before a start request's network replaced it: a start that
-// fails puts it back, so that the failure status means nothing changed. The devices'
-// values are copied; what only the server marks on them (the ring's setup or values
-// waiting to be written) is noted beside.
-class KeptConfiguration {
-public:
-    explicit KeptConfiguration(CSiltaNetwork& network) : network_(network) {
-        CSiltaNetworkLock lock(network_);
-        CSiltaNetworkLock keptLock(kept_);
-        (void)CopyTo(network_, kept_);
-        for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
-            if (const CSiltaDevice* d = network_.GetDevice(slot))
-                marks_[slot] = {d->typeCode, d->globalSetupWaiting, d->globalSetup, d->dirtyWord};
-    }
-    void Restore() {
-        CSiltaNetworkLock keptLock(kept_);
-        CSiltaNetworkLock lock(network_);
-        (void)CopyTo(kept_, network_);
-        for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
-            CSiltaDevice* d = network_.GetDevice(slot);
-            const Marks& m = marks_[slot];
-            if (!d || d->typeCode != m.type) continue;
-            d->globalSetupWaiting = m.waiting;
-            d->globalSetup = m.setup;
-            d->dirtyWord = m.dirty;
-        }
-    }
-
-private:
-    struct Marks {
-        DeviceTypeCode type = kNoDeviceType;
-        uint8_t waiting = 0;
-        CSiltaGlobalSetup setup;
-        uint16_t dirty = 0;
-    };
-    CSiltaNetwork& network_;
-    CSiltaNetwork kept_;
-    std::array<Marks, CSiltaNetwork::kSlotCount> marks_{};
-};
 
 // Starts the session with a start request's answers; sends the reply, and notification 4
 // when the session started. A start that fails runs `undo` before its reply goes out. The
@@ -172,6 +131,7 @@ bool CSiltaSCommandSetServerOnlineWS::Execute(CommandContext& context) {
         return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers);
     KeptConfiguration kept(*server.configuration);
     server.container->CopyFrom(sent_);
+    MarkShownUntilRead(*server.configuration, sent_, CSiltaDevice::kShownFromStartNetwork);
     return StartSession(*this, context, request.flags, request.absentDevices, request.remember, request.answers,
                         [&kept] { kept.Restore(); });
 }

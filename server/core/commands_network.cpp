@@ -3,6 +3,7 @@
 #include "server/core/commands_common.h"
 #include "server/core/connection.h"
 #include "server/core/container.h"
+#include "server/core/kept_configuration.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/tasks/device_task_network.h"
 #include "server/devicelink/writer/write_all.h"
@@ -59,12 +60,19 @@ void TellWhatIsNotKept(const CSiltaServerParts& server, const CSiltaBufferReport
 
 bool HasConfiguration(const CSiltaServerParts& server) { return server.container && server.configuration; }
 
-// The devices an offline Send gave values: the Start's read that replaces one says both.
-void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent) {
+// The workstation's write gave the devices it reached the ring's setup it sent: a setup
+// that waited for one of them is that one now (a Send gives the map only), or nothing
+// waits when a Send All gave both, so the next Start writes no older copy into it.
+void TakeWrittenRingSetup(const CSiltaServerParts& server, const CSiltaNetwork& sent, uint32_t reached, bool all) {
+    if (!HasConfiguration(server)) return;
+    CSiltaNetwork& config = *server.configuration;
     CSiltaNetworkLock lock(config);
-    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id)
-        if (CSiltaDevice* d = config.GetDevice(id); d && sent.GetDevice(id))
-            d->shownFromScript = CSiltaDevice::kShownFromOfflineSend;
+    for (uint8_t id = 0; id < CSiltaNetwork::kSlotCount; ++id) {
+        CSiltaDevice* d = config.GetDevice(id);
+        if (!d || !d->globalSetupWaiting || !(reached >> id & 1)) continue;
+        d->globalSetup.inputMap = sent.globalSetup.inputMap;
+        if (all) d->globalSetupWaiting = 0;
+    }
 }
 
 // A forced write leaves the refused comparison's scan state behind its status; a write
@@ -92,7 +100,7 @@ bool CSiltaSCommandNetworkWrite::Execute(CommandContext& context) {
     } else {
         written = CSiltaNetworkWriter::MergeIntoConfig(p);
         if (written) {
-            MarkShownUntilRead(*server.configuration, sent);
+            MarkShownUntilRead(*server.configuration, sent, CSiltaDevice::kShownFromOfflineSend);
             reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
         }
     }
@@ -123,7 +131,7 @@ bool CSiltaSCommandNetworkWriteAll::Execute(CommandContext& context) {
         }
     } else {
         server.container->CopyFrom(sent);
-        MarkShownUntilRead(*server.configuration, sent);
+        MarkShownUntilRead(*server.configuration, sent, CSiltaDevice::kShownFromOfflineSend);
         reply.SetStatus(ServerStatus::ConfigurationOnlyUpdated);
         SaveChangedScript(server, reply);
     }
@@ -148,7 +156,10 @@ bool CSiltaSCommandNetworkWriteWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskNetworkWrite task(sent, (request.flags & kFlagForce) != 0);
-    if (task.Run(params)) DropDataOfSuccess(reply);
+    if (task.Run(params)) {
+        DropDataOfSuccess(reply);
+        TakeWrittenRingSetup(context.server, sent, task.Reached(), false);
+    }
     return SendReply(context, reply);
 }
 
@@ -162,6 +173,8 @@ bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
     // The running session's configuration is not replaced under it; the read would need
     // the port the session holds anyway.
     if (server.IsOnline()) return ReplyStatus(context, ServerStatus::ServerOnline);
+    // A read that fails leaves the configuration as it was: its status says nothing changed.
+    KeptConfiguration kept(*server.configuration);
     server.container->CopyFrom(sent);
 
     const SessionStartAnswers& answers = request.answers;
@@ -176,7 +189,8 @@ bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(server, reply, request.flags, answers.connectionPoint);
     CSiltaPTaskNetworkRead task(read);
-    if (task.Run(params) && !server.container->WriteNetworkBlock(reply)) return false;
+    if (!task.Run(params)) kept.Restore();
+    else if (!server.container->WriteNetworkBlock(reply)) return false;
     return SendReply(context, reply);
 }
 
@@ -188,7 +202,10 @@ bool CSiltaSCommandNetworkWriteAllWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskNetworkWriteAll task(sent, (request.flags & kFlagForce) != 0);
-    if (task.Run(params)) DropDataOfSuccess(reply);
+    if (task.Run(params)) {
+        DropDataOfSuccess(reply);
+        TakeWrittenRingSetup(context.server, sent, task.Reached(), true);
+    }
     return SendReply(context, reply);
 }
 

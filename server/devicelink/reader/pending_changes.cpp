@@ -190,15 +190,18 @@ std::string WaitingAtStopText(int devices, const std::string& ids, const std::st
                          "input map is chosen there for every device, or a console in workstation mode sends the plan "
                          "with Send All."
                        : "";
+    const std::string keptSetup =
+        ringSetupWaits ? ", all but the ring's system setup and input map, which the saved configuration keeps" : "";
     if (programEnds)
         return "The server program stops with changes not yet written to " + ids +
                ". They are forgotten as the program stops: the saved configuration shows them as set until " + device +
-               (one ? " is" : " are") + " read, and " + own + " replace them then. Not yet written: " + what + "." +
+               (one ? " is" : " are") + " read, and " + own + " replace them then" + keptSetup + ". Not yet written: " + what + "." +
                setup;
     return "The server went offline with changes not yet written to " + ids + ". They wait for " + device +
            " and are written when the server is online again and finds " + (one ? "it" : "them") +
            " on the ring. If the server program stops first, they are forgotten: " + device +
-           (one ? " keeps " : " keep ") + own + ", which replace them when " + (one ? "it is" : "they are") + " read. Not yet written: " + what + ".";
+           (one ? " keeps " : " keep ") + own + ", which replace them when " + (one ? "it is" : "they are") + " read" +
+           keptSetup + ". Not yet written: " + what + ".";
 }
 
 ShownValues NoteShownValues(const CSiltaDevice& device) {
@@ -260,6 +263,10 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
         LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since a Send while the server " +
                    "was offline and holds other values than were sent for it; they are shown as the device holds " +
                    "them (" + text + ").");
+    else if (before.source == CSiltaDevice::kShownFromStartNetwork)
+        LogWarning("ID " + std::to_string(id + 1) + " was read by the Server Online whose network gave it values " +
+                   "and holds other values than were sent for it; they are shown as the device holds them (" +
+                   text + ").");
     else
         LogWarning("ID " + std::to_string(id + 1) + " was read for the first time since the server program " +
                    "started and holds other values than the saved configuration showed for it; they are shown as " +

@@ -1,6 +1,16 @@
 #include "server/devicelink/tasks/device_task_network.h"
 
 namespace silta {
+namespace {
+
+uint32_t PresentIds(const CSiltaNetworkScanState& state) {
+    uint32_t ids = 0;
+    for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
+        if (state.records[id].present) ids |= uint32_t(1) << id;
+    return ids;
+}
+
+}  // namespace
 
 bool CSiltaPTaskNetworkRead::Body(TaskContext& context) {
     CSiltaNetworkScanState state;
@@ -28,7 +38,9 @@ bool CSiltaPTaskNetworkWrite::Body(TaskContext& context) {
     ScanParameters p;
     p.state = &state;
     p.link = context.link;
-    return ScanCompareAndWrite(p, sent_, force_);
+    if (!ScanCompareAndWrite(p, sent_, force_)) return false;
+    reached_ = PresentIds(state);
+    return true;
 }
 
 bool CSiltaPTaskNetworkWriteAll::Body(TaskContext& context) {
@@ -37,7 +49,9 @@ bool CSiltaPTaskNetworkWriteAll::Body(TaskContext& context) {
     ScanParameters p;
     p.state = &state;
     p.link = context.link;
-    return ScanCompareAndWriteAll(p, sent_, force_);
+    if (!ScanCompareAndWriteAll(p, sent_, force_)) return false;
+    reached_ = PresentIds(state);
+    return true;
 }
 
 }  // namespace silta

@@ -35,10 +35,13 @@ class CSiltaPTaskNetworkWrite : public CSiltaPTaskOffline, public CSiltaNetworkW
 public:
     CSiltaPTaskNetworkWrite(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
     [[nodiscard]] bool Body(TaskContext& context) override;
+    // The IDs (bit per ID) the write found on the ring and gave the input map.
+    [[nodiscard]] uint32_t Reached() const { return reached_; }
 
 private:
     const CSiltaNetwork& sent_;
     bool force_;
+    uint32_t reached_ = 0;
 };
 
 // Send All: the light scan, unless forced a types-only comparison (34), the hazard (35),
@@ -47,10 +50,13 @@ class CSiltaPTaskNetworkWriteAll : public CSiltaPTaskOffline, public CSiltaNetwo
 public:
     CSiltaPTaskNetworkWriteAll(const CSiltaNetwork& sent, bool force) : sent_(sent), force_(force) {}
     [[nodiscard]] bool Body(TaskContext& context) override;
+    // The IDs (bit per ID) the write found on the ring and gave the system setup and input map.
+    [[nodiscard]] uint32_t Reached() const { return reached_; }
 
 private:
     const CSiltaNetwork& sent_;
     bool force_;
+    uint32_t reached_ = 0;
 };
 
 }  // namespace silta

@@ -207,12 +207,23 @@ TEST(ProcessAway, AValueShownSinceARestartThatTheDeviceReplacesIsLogged) {
     }
 }
 
-// An offline Send (or Send All) of a gain, a new input map and audio channel count: the
-// Start's read replaces them with what the ring holds, and the log names each value both
-// ways, the one sent and the one the ring holds.
+// An offline Send (or Send All) of a gain, a new input map and audio channel count, or
+// the workstation's Server Online sent with them: the Start's read replaces them with
+// what the ring holds, and the log names each value both ways, the one sent and the one
+// the ring holds.
 TEST(ProcessAway, ValuesAnOfflineSendShowedThatTheStartReplacesAreLogged) {
-    for (const uint8_t code : {uint8_t(7), uint8_t(40)}) {
-        SCOPED_TRACE(code == 7 ? "Send" : "Send All");
+    struct Case {
+        uint8_t code;
+        const char* named;
+        const char* device;  // the log line's start for the device read
+    };
+    const Case cases[] = {
+        {7, "Send", "ID 3 was read for the first time since a Send while the server was offline"},
+        {40, "Send All", "ID 3 was read for the first time since a Send while the server was offline"},
+        {50, "Server Online with a network", "ID 3 was read by the Server Online whose network gave it values"},
+    };
+    for (const auto& [code, named, deviceLine] : cases) {
+        SCOPED_TRACE(named);
         SimulatedServer server(kCardRing.c_str());
         ASSERT_NE(server.Port(), 0);
         SetServerOnlineRequest goOnline{Auth(kAdministrator)};
@@ -235,9 +246,16 @@ TEST(ProcessAway, ValuesAnOfflineSendShowedThatTheStartReplacesAreLogged) {
             sentAudio = s.audioChannels = uint8_t(s.audioChannels == 16 ? 24 : 16);
             sentEntry = network.globalSetup.inputMap.entries[1] = uint8_t(network.globalSetup.inputMap.entries[1] + 1);
         }
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
-                  uint8_t(ServerStatus::ConfigurationOnlyUpdated));
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        if (code == 50) {
+            NetworkReadWSRequest start{Auth(kAdministrator)};
+            start.absentDevices = 1;
+            start.network = &network;
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(50, start))), 0) << server.Stderr();
+        } else {
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))),
+                      uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        }
         // What the Start read, as the server shows it now.
         CSiltaNetwork after;
         ASSERT_TRUE(ReadServerNetwork(server.Port(), after));
@@ -246,7 +264,7 @@ TEST(ProcessAway, ValuesAnOfflineSendShowedThatTheStartReplacesAreLogged) {
         ASSERT_NE(held, sentGain);
         const CSiltaGlobalSetup& ringSetup = after.globalSetup;
         const auto db = [](int gain) { return settings_text::ToUtf8(FormatGainDb(int8_t(gain))).value_or("?"); };
-        const std::string device = "ID 3 was read for the first time since a Send while the server was offline";
+        const std::string device = deviceLine;
         EXPECT_TRUE(server.WaitForOutput(device)) << server.Stderr();
         const std::string ring = "The ring holds another system setup or input map than the configuration showed";
         EXPECT_TRUE(server.WaitForOutput(ring)) << server.Stderr();

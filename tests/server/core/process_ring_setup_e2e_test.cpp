@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "model/protocol/replies.h"
+#include "model/protocol/requests.h"
 #include "model/protocol/server_frame.h"
 #include "server/devicelink/writer/network_copy.h"
 #include "tests/server/core/commands_fixture.h"
@@ -333,8 +336,28 @@ namespace silta::test::ring_setup_e2e {
 // The ring's setup that waits for a device away (an online Send All it missed) still
 // waits after the server went offline, whatever comes before the device is found again:
 // the workstation's Receive finds it, or an offline Send All gives its slot another type
-// before Server Online finds it. Either answers 0 and the ring holds one setup.
-enum class AfterWait { WorkstationReceive, OfflineSendAllRetypes };
+// before Server Online finds it. Either answers 0 and the ring holds one setup. The PC
+// device that missed an online Send's (or Send All's) map waits likewise, until the
+// workstation's own Send (or Send All) gives every device another map: Server Online then
+// finds that one, not the copy the PC device began to wait with.
+enum class AfterWait {
+    WorkstationReceive,
+    // A Receive of a plan that lacks the device's slot and names the ring anew, which
+    // fails (the PC device does not answer): the configuration stays as it was.
+    WorkstationReceiveFails,
+    OfflineSendAllRetypes,
+    PcMissesSendThenWorkstationSend,
+    PcMissesSendAllThenWorkstationSendAll,
+    // The device writing dialog then gives the PC device a system setup of its own flags.
+    PcMissesSendThenDeviceWrite
+};
+
+std::string WaitCaseName(AfterWait after, uint8_t subject) {
+    static const char* const names[] = {"WorkstationReceive", "WorkstationReceiveFails", "OfflineSendAllRetypes",
+                                        "PcMissesSendThenWorkstationSend", "PcMissesSendAllThenWorkstationSendAll",
+                                        "PcMissesSendThenDeviceWrite"};
+    return std::string(names[int(after)]) + "_Type" + std::to_string(kTypes[subject]);
+}
 
 class ProcessRingSetupWaits : public ::testing::TestWithParam<std::tuple<AfterWait, uint8_t>> {};
 
@@ -346,6 +369,55 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks.Online());
     ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+    if (after >= AfterWait::PcMissesSendThenWorkstationSend) {
+        const bool sendAll = after == AfterWait::PcMissesSendAllThenWorkstationSendAll;
+        server.Ring().InjectFault({.device = subject, .code = 0x64, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        if (sendAll)
+            server.Ring().InjectFault({.device = subject, .code = 0x60, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        // The ring's map with one more entry changed, written by request `code`.
+        CSiltaNetwork network;
+        const auto writeNewMap = [&](size_t entry, uint8_t code) {
+            ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+            {
+                CSiltaNetworkLock lock(network);
+                network.globalSetup.inputMap.entries[entry] = uint8_t(network.globalSetup.inputMap.entries[entry] + 1);
+            }
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(code, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))), 0)
+                << server.Stderr();
+        };
+        ASSERT_NO_FATAL_FAILURE(writeNewMap(1, sendAll ? 40 : 7));
+        ASSERT_EQ(AskServerOffline(admin), 0);
+        server.Ring().ClearFaults();
+        std::optional<uint8_t> ownFlag;
+        if (after == AfterWait::PcMissesSendThenDeviceWrite) {
+            const auto read = admin.Ask(RequestBody(8, PortRequest{Auth(kAdministrator)}));
+            ASSERT_EQ(StatusOf(read), 0);
+            LocalSettingsReply pc;
+            ASSERT_TRUE(Decode(*read, 2, pc));
+            ownFlag = pc.settings.globalSetup.system.flags[0] ^= 1;
+            ASSERT_EQ(StatusOf(admin.Ask(RequestBody(9, LocalSettingsWriteRequest{Auth(kAdministrator), 0, pc.settings}))),
+                      0)
+                << server.Stderr();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(writeNewMap(2, sendAll ? 51 : 48));
+            ASSERT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        }
+        EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+        // The flags the device writing gave the PC device are its own: the others keep theirs.
+        if (!ownFlag) {
+            EXPECT_EQ(DevicesOffThePcSetup(server.Ring(), kDevices), "");
+        } else {
+            for (uint8_t i = 1; i < kDevices; ++i)
+                EXPECT_EQ(server.Ring().Device(i).input_map, server.Ring().Device(kPcIndex).input_map) << int(i);
+        }
+        CSiltaNetwork online;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), online));
+        EXPECT_EQ(online.globalSetup.inputMap, network.globalSetup.inputMap);
+        if (ownFlag) {
+            EXPECT_EQ(server.Ring().Device(kPcIndex).system_setup[3], *ownFlag) << "the Start wrote an older setup";
+        }
+        return;
+    }
     server.Ring().SetSilent(subject, true);
     CSiltaNetwork network;
     ASSERT_TRUE(ticks.Until([&] {
@@ -365,6 +437,23 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
         EXPECT_EQ(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &network}))),
                   0)
             << server.Stderr();
+    } else if (after == AfterWait::WorkstationReceiveFails) {
+        CSiltaNetwork plan;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), plan));
+        {
+            CSiltaNetworkLock lock(plan);
+            plan.name = u"Another ring";
+            (void)plan.SetDevice(kNoDeviceType, subject);
+        }
+        server.Ring().InjectFault({.device = kPcIndex, .code = 0xF1, .kind = sim::SimFaultKind::NoAnswer, .times = 0});
+        EXPECT_NE(StatusOf(admin.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 1, 0, &plan}))), 0)
+            << server.Stderr();
+        server.Ring().ClearFaults();
+        CSiltaNetwork kept;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), kept));
+        EXPECT_EQ(kept.name, network.name);
+        EXPECT_NE(kept.GetDevice(subject), nullptr);
     } else {
         ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
         {
@@ -380,12 +469,14 @@ TEST_P(ProcessRingSetupWaits, TheDeviceIsGivenTheRingsSetupWhenFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, ProcessRingSetupWaits,
-    ::testing::Combine(::testing::Values(AfterWait::WorkstationReceive, AfterWait::OfflineSendAllRetypes),
-                       ::testing::Values(kSatelliteIndex, kNodeIndex)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == AfterWait::WorkstationReceive ? "WorkstationReceive"
-                                                                                      : "OfflineSendAllRetypes") +
-               "_Type" + std::to_string(kTypes[std::get<1>(info.param)]);
-    });
+    ::testing::Values(std::tuple(AfterWait::WorkstationReceive, kSatelliteIndex),
+                      std::tuple(AfterWait::WorkstationReceive, kNodeIndex),
+                      std::tuple(AfterWait::WorkstationReceiveFails, kSatelliteIndex),
+                      std::tuple(AfterWait::OfflineSendAllRetypes, kSatelliteIndex),
+                      std::tuple(AfterWait::OfflineSendAllRetypes, kNodeIndex),
+                      std::tuple(AfterWait::PcMissesSendThenWorkstationSend, kPcIndex),
+                      std::tuple(AfterWait::PcMissesSendAllThenWorkstationSendAll, kPcIndex),
+                      std::tuple(AfterWait::PcMissesSendThenDeviceWrite, kPcIndex)),
+    [](const auto& info) { return WaitCaseName(std::get<0>(info.param), std::get<1>(info.param)); });
 
 }  // namespace silta::test::ring_setup_e2e

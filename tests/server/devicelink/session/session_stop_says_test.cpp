@@ -163,6 +163,12 @@ TEST(SessionStop, TheWarningSpeaksOfOneDeviceOrOfMore) {
                    "until one system setup and input map is chosen there for every device, or a console in "
                    "workstation mode sends the plan with Send All."}, true, nullptr},
         {1, false, {"Not yet written: ID 2: x."}, true},
+        // Nor does a device's own setup replace the ring's, which the saved configuration keeps.
+        {1, true, {"the saved configuration shows them as set until the device is read, and its own values replace "
+                   "them then, all but the ring's system setup and input map, which the saved configuration keeps. "
+                   "Not yet written: ID 2: x."}, true, nullptr},
+        {2, false, {"they are forgotten: the devices keep their own values, which replace them when they are read, "
+                    "all but the ring's system setup and input map, which the saved configuration keeps."}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.devices) + (c.programEnds ? " devices, the program stops" : " devices"));
