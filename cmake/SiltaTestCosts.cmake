@@ -6,7 +6,7 @@ set(silta_test_costs
   client/localsettings/forms/untouched_random_test 200  # each of its six shards, all at once
   server/core/process_failed_write_return_e2e_test 45  # its two cases, a shard each
   server/core/process_failed_write_e2e_test 32
-  server/core/process_ring_setup_e2e_test 46
+  server/core/process_ring_setup_e2e_test 75
   server/core/process_ring_setup_random_e2e_test 36  # its shards: five seeds and four
   client/localsettings/forms/write_life_test 36
   client/window/pages/slow_link_names_e2e_test 39
@@ -15,6 +15,11 @@ set(silta_test_costs
   client/core/session/devices_random_e2e_test 60  # four seeds
   server/devicelink/ports/port_ethernet_test 15
   client/window/frame/application_test 34
+  # Short in a release run, among the longest under the sanitizers, whose runs have no measured times
+  client/localsettings/logic/check_box_bytes_test 30
+  client/localsettings/logic/read_back_state_test 30
+  client/offline/ui/network_config_untouched_test 30
+  server/core/process_server_test 20
   server/devicelink/writer/merge_held_cards_test 13
   server/core/process_away_test 11
   client/window/frame/client_e2e_test 11
