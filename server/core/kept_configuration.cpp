@@ -14,8 +14,9 @@ KeptConfiguration::KeptConfiguration(CSiltaNetwork& network) : network_(network)
 }
 
 void KeptConfiguration::Restore() {
-    CSiltaNetworkLock keptLock(kept_);
+    // The order the constructor takes them in: one order for the two locks.
     CSiltaNetworkLock lock(network_);
+    CSiltaNetworkLock keptLock(kept_);
     (void)CopyTo(kept_, network_);
     for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
         CSiltaDevice* d = network_.GetDevice(slot);
