@@ -61,9 +61,22 @@ bool IsSessionCommand(uint8_t code) {
 }
 
 bool IsNotificationCode(uint8_t code) {
-    return IsSessionCommand(code) || code == ToByte(CommandCode::SetModeOffline) ||
-           code == ToByte(CommandCode::NetworkUpdate) || code == ToByte(CommandCode::FullNetwork) ||
-           code == ToByte(CommandCode::LostConnectionEvent);
+    switch (CommandCode(code)) {
+    case CommandCode::SetModeOffline:
+    case CommandCode::NetworkUpdate:
+    case CommandCode::FullNetwork:
+    case CommandCode::LostConnectionEvent:
+    // Replies copied to every online connection: what the server cannot keep, a device kept
+    // offline for a setup of its own.
+    case CommandCode::SetModeOnline:
+    case CommandCode::NetworkWrite:
+    case CommandCode::NetworkWriteAll:
+    case CommandCode::SetServerOnline:
+    case CommandCode::SetServerOffline:
+        return true;
+    default:
+        return IsSessionCommand(code);
+    }
 }
 
 }  // namespace silta

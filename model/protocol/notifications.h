@@ -8,6 +8,8 @@
 //   41  the whole network after an update that replaced the devices (a NetworkBlock, as
 //       NetworkReply in replies.h reads it)
 //   54  LostConnectionNotification
+//   2, 7, 34, 35, 40  the reply of that request copied to every online connection (code,
+//       status, then the reply's data): what the server cannot keep, a device kept offline
 
 #include <array>
 #include <cstdint>

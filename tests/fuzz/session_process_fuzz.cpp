@@ -15,6 +15,7 @@
 #include "client/core/connection/server_connection.h"
 #include "client/core/session/session_online.h"
 #include "model/network/network.h"
+#include "model/protocol/command_codes.h"
 #include "model/protocol/server_frame.h"
 #include "platform/process_kind.h"
 
@@ -63,7 +64,7 @@ bool IsEcho(uint8_t code) {
 }
 
 bool IsTableCode(uint8_t code) {
-    return IsEcho(code) || code == 3 || code == 4 || code == 41 || code == 54 || code == 55;
+    return IsNotificationCode(code);
 }
 
 }  // namespace

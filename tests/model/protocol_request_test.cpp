@@ -287,12 +287,13 @@ TEST(RequestTable, SessionCommandsAreTheSevenWithoutAuthorization) {
     EXPECT_EQ(session, (std::vector<int>{10, 11, 31, 36, 55, 56, 57}));
     EXPECT_FALSE(IsRequestCode(4));
     EXPECT_FALSE(IsRequestCode(54));
-    EXPECT_TRUE(IsNotificationCode(4));
-    EXPECT_TRUE(IsNotificationCode(54));
-    EXPECT_TRUE(IsNotificationCode(3));
-    EXPECT_TRUE(IsNotificationCode(41));
     EXPECT_FALSE(IsRequestCode(41));
-    EXPECT_FALSE(IsNotificationCode(2));
+    std::vector<int> notifications;
+    for (int code = 0; code < 256; ++code) {
+        if (IsNotificationCode(uint8_t(code))) notifications.push_back(code);
+    }
+    // The session echoes, 3, 4, 41 and 54, and the replies copied to every console (2, 7, 34, 35, 40).
+    EXPECT_EQ(notifications, (std::vector<int>{2, 3, 4, 7, 10, 11, 31, 34, 35, 36, 40, 41, 54, 55, 56, 57}));
 }
 
 // Whole bodies that must end the connection unanswered.
