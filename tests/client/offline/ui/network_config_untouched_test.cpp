@@ -193,10 +193,10 @@ std::unique_ptr<CSiltaNetwork> WalkRing(int kind, std::mt19937& rng, std::option
 // an untouched OK. A converter or Tova ring at 2 Gb that a device of it cannot carry opens
 // at 1 Gb with a line, and OK leaves the same ring at 1 Gb. OK is refused only for a rule the
 // drawn ring breaks and the person can mend: a rate a device lacks, or a Siltavox ring's speed.
-void WalkRings(const test::SeedRun& start) {
+// Counts in `slowRings` the rings that opened at 1 Gb.
+void WalkRings(const test::SeedRun& start, int& slowRings) {
     test::PrintSeed(kNetworkWalkSeedVariable, start);
     int accepted = 0;
-    int slowRings = 0;
     for (int round = 0; round < 30; ++round) {
         std::mt19937 rng(uint32_t(start.seed) + uint32_t(round));
         const int kind = round % 3;
@@ -255,12 +255,17 @@ void WalkRings(const test::SeedRun& start) {
         EXPECT_EQ(dialog.Result().changed, opensAt1Gb);
     }
     EXPECT_GT(accepted, 15) << "most rounds were refused: the rings test little";
-    EXPECT_GT(slowRings, 0) << "no converter or Tova ring at 2 Gb a device cannot carry";
 }
 
 TEST(NetworkConfigUntouched, RateAndFibreChangesAndBackLeaveARingOfEveryKindAsItWas) {
-    for (const test::SeedRun& start : test::SeedRuns(kNetworkWalkSeedVariable, {{20261218}, {99}}))
-        WalkRings(start);
+    const std::vector<test::SeedRun> fixed = {{20261218}, {99}};
+    const std::vector<test::SeedRun> runs = test::SeedRuns(kNetworkWalkSeedVariable, fixed);
+    int slowRings = 0;
+    for (const test::SeedRun& start : runs) WalkRings(start, slowRings);
+    // The fixed seeds must draw the ring that opens at 1 Gb; a seed tried alone may not.
+    if (runs.size() == fixed.size() && runs[0].seed == fixed[0].seed) {
+        EXPECT_GT(slowRings, 0) << "no converter or Tova ring at 2 Gb a device cannot carry";
+    }
 }
 
 // Every check box of the dialog, found among its widgets, opened on a byte of 2-255 (a
