@@ -24,6 +24,7 @@
 #include "server/devicelink/writer/writer.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/online_write.h"
 
 namespace silta {
 namespace {
@@ -104,15 +105,7 @@ protected:
 
     // A client's online write of `client` as an Administrator, through the session's port.
     OnlineWriteParameters ClientWrite(const CSiltaNetwork& client, CSiltaBufferReport& reply) {
-        OnlineWriteParameters write;
-        write.client = &client;
-        write.configuration = &network_;
-        write.reply = &reply;
-        write.privileges.category = CSiltaPrivileges::kAdministrator;
-        write.online = 1;
-        write.link = {holder_.CurrentPort(), &reply, false};
-        write.holder = &holder_;
-        return write;
+        return test::AdministratorOnlineWrite(client, network_, reply, holder_);
     }
 
     // Goes online; a long period keeps the poll thread asleep unless a test wants ticks.

@@ -14,6 +14,7 @@
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
 #include "tests/support/bytes.h"
+#include "tests/support/online_write.h"
 
 namespace silta {
 namespace {
@@ -71,14 +72,7 @@ TEST(SendAllOtherCards, SentChannelSettingsGoToTheChannelsTheyWereSentFor) {
     std::string log;
     StartLog([&](LogLevel, std::string_view text) { log += std::string(text) + "\n"; });
     CSiltaBufferReport reply(40);
-    OnlineWriteParameters p;
-    p.client = &client;
-    p.configuration = &config;
-    p.reply = &reply;
-    p.privileges.category = CSiltaPrivileges::kAdministrator;
-    p.online = 1;
-    p.link = {holder.CurrentPort(), &reply, false};
-    p.holder = &holder;
+    OnlineWriteParameters p = test::AdministratorOnlineWrite(client, config, reply, holder);
     const bool written = CSiltaNetworkWriterAllWS::WriteAll(p);
     StartLog(LogWriter{});
     (void)holder.CloseSessionPort();

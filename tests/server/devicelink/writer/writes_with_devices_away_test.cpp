@@ -15,6 +15,7 @@
 #include "server/devicelink/writer/writer.h"
 #include "tests/server/devicelink/sim_port.h"
 #include "tests/sim/lib/sim_ring_file.h"
+#include "tests/support/online_write.h"
 
 namespace silta {
 namespace {
@@ -55,13 +56,7 @@ protected:
         client_.GetDevice(kSilent)->SetGain(0, 5);
         client_.GetDevice(kOff)->SetGain(0, 6);
         reply_ = CSiltaBufferReport(40);
-        params_.client = &client_;
-        params_.configuration = &config_;
-        params_.reply = &reply_;
-        params_.privileges.category = CSiltaPrivileges::kAdministrator;
-        params_.online = 1;
-        params_.link = {holder_.CurrentPort(), &reply_, false};
-        params_.holder = &holder_;
+        params_ = test::AdministratorOnlineWrite(client_, config_, reply_, holder_);
         StartLog([this](LogLevel, std::string_view message) { log_ += std::string(message) + "\n"; });
     }
     void TearDown() override {
