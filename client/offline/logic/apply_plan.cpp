@@ -66,8 +66,9 @@ void FillNewDevice(CSiltaDevice& device, const CSiltaDeviceDescriptor& row) {
     s.ethernetSetup = row.ethernetSetup;
 }
 
-// A device of the row's type: only the fields that differ.
-bool UpdateDevice(CSiltaDevice& device, const CSiltaDeviceDescriptor& row) {
+// A device of the row's type: only the fields that differ. `opened`: the system setup the row
+// opened with.
+bool UpdateDevice(CSiltaDevice& device, const CSiltaDeviceDescriptor& row, const CSiltaSystemSetup& opened) {
     const DeviceTypeCode t = row.typeCode;
     CSiltaLocalSettings& s = device.Settings();
     bool changed = false;
@@ -77,7 +78,10 @@ bool UpdateDevice(CSiltaDevice& device, const CSiltaDeviceDescriptor& row) {
     }
     if (!IsAnalogSatelliteType(t)) Update(s.masterPriority, row.masterPriority, changed);
     if (HasParent(t)) Update(s.parentId, row.parentId, changed);
-    if (SystemSetupDiffers(s.globalSetup.system, row.globalSetup.system)) {
+    // The row shows the network's setup; a device's own copy (one a script line or macro left
+    // behind) moves only when the plan moved the row's.
+    if (SystemSetupDiffers(row.globalSetup.system, opened) &&
+        SystemSetupDiffers(s.globalSetup.system, row.globalSetup.system)) {
         s.globalSetup.system = row.globalSetup.system;
         changed = true;
     }
@@ -188,7 +192,7 @@ bool ApplyPlanToNetwork(const CSiltaNetworkPlan& plan, CSiltaNetwork& network) {
                 continue;
             }
         }
-        if (UpdateDevice(*device, row)) modified = true;
+        if (UpdateDevice(*device, row, plan.OpenedSystem(n))) modified = true;
     }
     return modified;
 }

@@ -7,6 +7,7 @@
 #include "client/core/dialogs/emulation_mode_rules.h"
 #include "client/core/dialogs/fibre_speed_rule.h"
 #include "client/core/document/client_network.h"
+#include "model/settings/settings_wire.h"
 #include "model/settings/system_setup_preset.h"
 #include "model/traits/card_module_names.h"
 #include "model/traits/device_type_names.h"
@@ -117,12 +118,6 @@ void CSiltaNetworkPlan::LoadRows(const CSiltaNetwork& network) {
     }
 }
 
-const CSiltaDeviceDescriptor* CSiltaNetworkPlan::FirstPresentRow() const {
-    for (const CSiltaDeviceDescriptor& row : rows_)
-        if (row.present) return &row;
-    return nullptr;
-}
-
 void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     name_ = network.name;
     networkSystem_ = network.globalSetup.system;
@@ -132,18 +127,22 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     digicoControl_ = networkSystem_.digicoControl;
     presetInForce_ = GetSystemSetupPreset().has_value();
     LoadRows(network);
-    const CSiltaDeviceDescriptor* first = FirstPresentRow();
+    // The ring's setup is the network's, however it was set (a script line, a macro, this
+    // dialog, a read): a Send All writes it into every device. The rows show it, counted at
+    // its rate, whatever copy a device still holds.
+    for (CSiltaDeviceDescriptor& row : rows_)
+        if (row.present) row.globalSetup.system = WithRingSystemSetup(row.globalSetup.system, networkSystem_);
+    for (int n = 0; n < kRowCount; ++n) openedSystem_[size_t(n)] = rows_[size_t(n)].globalSetup.system;
     rateItems_ = SampleRateItems(digicoControl_ != 0);
-    int rate = networkSystem_.sampleRate;
-    if (first && HasItemData(rateItems_, first->globalSetup.system.sampleRate)) rate = first->globalSetup.system.sampleRate;
     // A stored rate or block count the list lacks (console control at 176.4 or 192 kHz, a
     // preset's 24 blocks) is kept, shown with no item selected: an untouched OK keeps it.
-    selectedRate_ = rate;
-    sampleRateIndex_ = uint8_t(rate);
+    selectedRate_ = networkSystem_.sampleRate;
+    sampleRateIndex_ = networkSystem_.sampleRate;
     SetGlobalControlsByKind(true);
     FillAudioInputs(networkSystem_.audioChannels);
     if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
     openingLine_.reset();
+    pickBack_.reset();
     // The converter and Tova kinds lock the speed: a stored 2 Gb some device cannot carry
     // would refuse every OK, so the ring opens at the kind's 1 Gb and the line says so.
     if (kind_ != PlanKind::kSiltavox && fibreSpeed_ == 1) {
@@ -151,28 +150,21 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
         for (const CSiltaDeviceDescriptor& row : rows_)
             if (row.present && !CarriesFibreSpeed(row.typeCode, 1)) slow.emplace_back(GetDeviceTypeName(row.typeCode));
         if (!slow.empty()) {
-            SetFibreSpeed(0);
+            ApplyFibreSpeed(0);
             openingLine_ = FibreSpeedRefusal(slow) + u" Fibre speed set to 1 Gb.";
         }
     }
 }
 
 void CSiltaNetworkPlan::SetGlobalControlsByKind(bool opening) {
-    const CSiltaDeviceDescriptor* first = FirstPresentRow();
     switch (kind_) {
-    case PlanKind::kSiltavox: {
-        fibreSpeed_ = first ? first->globalSetup.system.fibreSpeed : networkSystem_.fibreSpeed;
+    case PlanKind::kSiltavox:
+        fibreSpeed_ = networkSystem_.fibreSpeed;
         systemEthernetEnabled_ = networkSystem_.digicoControl != 0 ||
                                  networkSystem_.audioChannels < SystemEthernetBlockLimit(fibreSpeed_);
         systemEthernet_ = networkSystem_.systemEthernet;
-        for (const CSiltaDeviceDescriptor& row : rows_)
-            if (row.present && IsRingNodeTypeOrGenericFx(row.typeCode)) {
-                systemEthernet_ = row.globalSetup.system.systemEthernet;
-                break;
-            }
-        digicoControl_ = first ? first->globalSetup.system.digicoControl : networkSystem_.digicoControl;
+        digicoControl_ = networkSystem_.digicoControl;
         break;
-    }
     case PlanKind::kConverter:
         // The kinds' fixed globals belong to a plan the person makes: an opened ring keeps
         // its own (the boxes stay locked), so that an untouched OK changes nothing.
@@ -206,7 +198,7 @@ void CSiltaNetworkPlan::FillSampleRates(int wanted) {
         return;
     }
     selectedRate_ = 1;
-    SelectSampleRate(1);
+    ApplySampleRate(1);
 }
 
 void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
@@ -228,14 +220,88 @@ void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
     }
 }
 
+namespace {
+
+// The controls a pick is undone on: the globals, then one per row's type button.
+enum PlanControl : int { kPickKind, kPickRate, kPickBlocks, kPickFibre, kPickEthernet, kPickDigico, kPickType };
+
+std::vector<uint8_t> plan_RowBytes(const CSiltaDeviceDescriptor& row) {
+    CSiltaDataBuffer b;
+    if (!WriteLocalSettings(b, row)) return {};
+    std::vector<uint8_t> bytes(b.Bytes().begin(), b.Bytes().end());
+    bytes.push_back(row.present);
+    return bytes;
+}
+
+}  // namespace
+
+bool CSiltaNetworkPlan::SameState(const CSiltaNetworkPlan& o) const {
+    if (kind_ != o.kind_ || sampleRateIndex_ != o.sampleRateIndex_ || fibreSpeed_ != o.fibreSpeed_ ||
+        systemEthernet_ != o.systemEthernet_ || digicoControl_ != o.digicoControl_ ||
+        systemEthernetOn_ != o.systemEthernetOn_ || digicoControlOn_ != o.digicoControlOn_ ||
+        masterPriorityOn_ != o.masterPriorityOn_ || systemEthernetEnabled_ != o.systemEthernetEnabled_ ||
+        rateItems_ != o.rateItems_ || selectedRate_ != o.selectedRate_ || audioItems_ != o.audioItems_ ||
+        selectedBlocks_ != o.selectedBlocks_)
+        return false;
+    for (int n = 0; n < kRowCount; ++n) {
+        const CSiltaDeviceDescriptor& a = rows_[size_t(n)];
+        const CSiltaDeviceDescriptor& b = o.rows_[size_t(n)];
+        if (a.name != b.name || a.inputCount != b.inputCount || plan_RowBytes(a) != plan_RowBytes(b)) return false;
+    }
+    return true;
+}
+
+template <typename Apply>
+void CSiltaNetworkPlan::Pick(int control, int before, int value, Apply apply) {
+    if (value == before) {
+        apply();
+        return;
+    }
+    if (pickBack_ && pickBack_->control == control && pickBack_->before == value && SameState(*pickBack_->after)) {
+        const std::shared_ptr<const PickBack> back = pickBack_;
+        std::u16string name = std::move(name_);
+        *this = *back->held;
+        name_ = std::move(name);
+        return;
+    }
+    auto held = std::make_shared<const CSiltaNetworkPlan>(*this);
+    apply();
+    auto after = std::make_shared<const CSiltaNetworkPlan>(*this);
+    pickBack_ = std::make_shared<const PickBack>(PickBack{control, before, std::move(held), std::move(after)});
+}
+
 void CSiltaNetworkPlan::SetKind(PlanKind kind) {
+    Pick(kPickKind, int(kind_), int(kind), [&] { ApplyKind(kind); });
+}
+void CSiltaNetworkPlan::SelectSampleRate(int rate) {
+    Pick(kPickRate, selectedRate_, rate, [&] { ApplySampleRate(rate); });
+}
+void CSiltaNetworkPlan::SelectAudioBlocks(int blocks) {
+    Pick(kPickBlocks, selectedBlocks_, blocks, [&] { ApplyAudioBlocks(blocks); });
+}
+void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
+    Pick(kPickFibre, fibreSpeed_, speed, [&] { ApplyFibreSpeed(speed); });
+}
+void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
+    Pick(kPickEthernet, SystemEthernet(), on, [&] { ApplySystemEthernet(on); });
+}
+void CSiltaNetworkPlan::SetDigicoControl(bool on) {
+    Pick(kPickDigico, DigicoControl(), on, [&] { ApplyDigicoControl(on); });
+}
+std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int row, int code) {
+    std::optional<std::u16string> line;
+    Pick(kPickType + row, ButtonType(row), code, [&] { line = ApplyDeviceType(row, code); });
+    return line;
+}
+
+void CSiltaNetworkPlan::ApplyKind(PlanKind kind) {
     kind_ = kind;
     ResetRows();
     SetGlobalControlsByKind();
     FillAudioInputs(std::nullopt);
 }
 
-void CSiltaNetworkPlan::SelectSampleRate(int rate) {
+void CSiltaNetworkPlan::ApplySampleRate(int rate) {
     selectedRate_ = rate;
     for (CSiltaDeviceDescriptor& row : rows_)
         if (row.present) row.globalSetup.system.sampleRate = uint8_t(rate);
@@ -243,56 +309,52 @@ void CSiltaNetworkPlan::SelectSampleRate(int rate) {
     sampleRateIndex_ = uint8_t(rate);
     const int previous = selectedBlocks_;
     FillAudioInputs(previous);
-    if (kind_ != PlanKind::kTova && digicoControl_) SelectAudioBlocks(selectedBlocks_);
+    if (kind_ != PlanKind::kTova && digicoControl_) ApplyAudioBlocks(selectedBlocks_);
 }
 
-void CSiltaNetworkPlan::SelectAudioBlocks(int blocks) {
+void CSiltaNetworkPlan::ApplyAudioBlocks(int blocks) {
     selectedBlocks_ = blocks;
+    // The converter and Tova kinds fix the box; only a Siltavox plan frees it again.
+    if (kind_ == PlanKind::kSiltavox) {
+        if (!digicoControl_ && blocks >= SystemEthernetBlockLimit(fibreSpeed_)) {
+            if (systemEthernet_ != 0) systemEthernetOn_ = systemEthernet_;
+            systemEthernet_ = 0;
+            systemEthernetEnabled_ = false;
+        } else {
+            systemEthernetEnabled_ = true;
+        }
+    }
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
         CSiltaSystemSetup& system = row.globalSetup.system;
-        if (blocks <= (system.fibreSpeed == 1 ? 127 : 63)) {
-            system.audioChannels = uint8_t(blocks);
-            AllocateSystemSetupChannels(system);
-        }
+        if (blocks <= (system.fibreSpeed == 1 ? 127 : 63)) system.audioChannels = uint8_t(blocks);
+        // The rows hold what the box shows: console control's count, gone, cleared theirs.
+        system.systemEthernet = systemEthernet_;
+        AllocateSystemSetupChannels(system);
         row.Normalize();
-    }
-    // The converter and Tova kinds fix the box; only a Siltavox plan frees it again.
-    if (kind_ != PlanKind::kSiltavox) return;
-    if (!digicoControl_ && blocks >= SystemEthernetBlockLimit(fibreSpeed_)) {
-        if (systemEthernet_ != 0) systemEthernetOn_ = systemEthernet_;
-        systemEthernet_ = 0;
-        systemEthernetEnabled_ = false;
-    } else {
-        systemEthernetEnabled_ = true;
     }
 }
 
-void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
+void CSiltaNetworkPlan::ApplyFibreSpeed(uint8_t speed) {
     if (speed == fibreSpeed_) return;
     const int previous = selectedBlocks_;
-    const uint8_t old = fibreSpeed_;
+    const bool listed = HasItemData(audioItems_, previous);
     fibreSpeed_ = speed;
+    for (CSiltaDeviceDescriptor& row : rows_)
+        if (row.present) row.globalSetup.system.fibreSpeed = speed;
     if (digicoControl_) {
         FillAudioInputs(std::nullopt);
-        fibreSpeed_ = old;  // the rows still run at the old speed while their blocks change
-        SelectAudioBlocks(selectedBlocks_);
-        fibreSpeed_ = speed;
     } else {
-        // The count the rows move to.
-        const bool moves = (speed == 0 && previous >= 64) || (speed == 1 && previous < 64);
-        FillAudioInputs(moves ? (speed == 1 ? previous + 64 : previous - 64) : previous);
-    }
-    for (CSiltaDeviceDescriptor& row : rows_) {
-        if (!row.present) continue;
-        CSiltaSystemSetup& system = row.globalSetup.system;
-        system.fibreSpeed = speed;
-        if ((speed == 0 && previous >= 64) || (speed == 1 && previous < 64)) {
-            system.audioChannels = uint8_t(speed == 1 ? previous + 64 : previous - 64);
-            AllocateSystemSetupChannels(system);
+        // A count the old list offers moves to the same item of the new one, 64 apart; a count
+        // no list offers (a preset's, a script's) stays where the new speed carries it.
+        int next = previous;
+        if (listed || previous > (speed == 1 ? 127 : 63)) {
+            if (speed == 1 && previous < 64) next = previous + 64;
+            if (speed == 0 && previous >= 64) next = previous - 64;
         }
-        row.Normalize();
+        FillAudioInputs(next);
     }
+    ApplyAudioBlocks(selectedBlocks_);
 }
 
 namespace {
@@ -305,11 +367,11 @@ uint8_t plan_Clicked(bool on, uint8_t current, uint8_t& lastOn) {
 
 }  // namespace
 
-void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
+void CSiltaNetworkPlan::ApplySystemEthernet(bool on) {
     systemEthernet_ = plan_Clicked(on, systemEthernet_, systemEthernetOn_);
     if (digicoControl_) {
         FillAudioInputs(std::nullopt);
-        SelectAudioBlocks(selectedBlocks_);
+        ApplyAudioBlocks(selectedBlocks_);
     }
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
@@ -318,7 +380,7 @@ void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
     }
 }
 
-void CSiltaNetworkPlan::SetDigicoControl(bool on) {
+void CSiltaNetworkPlan::ApplyDigicoControl(bool on) {
     digicoControl_ = plan_Clicked(on, digicoControl_, digicoControlOn_);
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
@@ -328,7 +390,7 @@ void CSiltaNetworkPlan::SetDigicoControl(bool on) {
     }
     FillSampleRates(selectedRate_);
     FillAudioInputs(std::nullopt);
-    SelectAudioBlocks(selectedBlocks_);
+    ApplyAudioBlocks(selectedBlocks_);
 }
 
 void CSiltaNetworkPlan::TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const {
@@ -384,7 +446,7 @@ void CSiltaNetworkPlan::SetAutoEthernetAddress(CSiltaDeviceDescriptor& row) {
         FillAutoEthernetAddress24x8(row.id, row.typeCode, row.parentId, &e.address, &e.mask, &e.mac);
 }
 
-std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int code) {
+std::optional<std::u16string> CSiltaNetworkPlan::ApplyDeviceType(int index, int code) {
     CSiltaDeviceDescriptor& row = Row(index);
     if (row.present && code != kNoType && row.typeCode == code) return std::nullopt;
     const bool wasAbsent = row.present == 0;
@@ -405,7 +467,8 @@ std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int index, int
 
 // A type re-picked over a special mode, or a mode's connection, it does not offer: its
 // special-mode dialog would show none while the clash rule still counts it, so the mode goes,
-// and the line says so.
+// and the line says so. A connection is the same by what it is, not by its number: a UB5's
+// "HA remote via slot" and a KW8ME's "RS485 Port 1/2" share one.
 std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSiltaDeviceDescriptor& row,
                                                                          DeviceTypeCode oldType) {
     if (!row.present || row.typeCode == oldType || row.emulation.brand == 0) return std::nullopt;
@@ -413,15 +476,17 @@ std::optional<std::u16string> CSiltaNetworkPlan::DropUnofferedSpecialMode(CSilta
     const auto holds = [](const CSiltaSpecialModeItems& items, int data) {
         return std::any_of(items.begin(), items.end(), [data](const CSiltaSpecialModeItem& i) { return i.data == data; });
     };
+    const auto textOf = [](const CSiltaSpecialModeItems& items, int data) {
+        for (const CSiltaSpecialModeItem& item : items)
+            if (item.data == data) return item.text;
+        return std::u16string();
+    };
     const int brand = row.emulation.brand;
     std::u16string connection;
     if (holds(rules.ModeItems(row.typeCode), brand)) {
-        const CSiltaSpecialModeItems offered = rules.ConnectionItems(brand, row.typeCode);
-        if (offered.empty() || holds(offered, row.emulation.connection)) return std::nullopt;
-        for (const CSiltaSpecialModeItem& item : rules.ConnectionItems(brand, oldType))
-            if (item.data == row.emulation.connection) connection = item.text;
-        if (connection.empty()) connection = ToU16(std::to_string(row.emulation.connection));
-        connection = u" on " + connection;
+        const std::u16string held = textOf(rules.ConnectionItems(brand, oldType), row.emulation.connection);
+        if (held == textOf(rules.ConnectionItems(brand, row.typeCode), row.emulation.connection)) return std::nullopt;
+        connection = u" on " + (held.empty() ? ToU16(std::to_string(row.emulation.connection)) : held);
     }
     // The mode's name wherever a type offers it.
     std::u16string mode;

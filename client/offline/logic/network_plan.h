@@ -5,6 +5,7 @@
 // the operator's actions; nothing here touches the network until ApplyPlanToNetwork.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,7 +27,10 @@ public:
     // What the opening changed in the ring's globals, for the dialog to say; none when nothing.
     const std::optional<std::u16string>& OpeningLine() const { return openingLine_; }
 
-    // ---- Global handlers.
+    // ---- Global handlers. A global (or a row's type) picked back to what it held before its
+    // last pick, with nothing else changed in between, gives back the plan as it was before
+    // that pick: the handlers' moves and repairs (a block count moved by 64, a video channel
+    // the smaller ring cannot carry) do not all undo themselves.
     void SetKind(PlanKind kind);
     void SelectSampleRate(int rate);
     void SelectAudioBlocks(int blocks);
@@ -47,6 +51,9 @@ public:
     CSiltaPlanRows& Rows() { return rows_; }
     const CSiltaDeviceDescriptor& Row(int row) const { return rows_[size_t(row)]; }
     CSiltaDeviceDescriptor& Row(int row) { return rows_[size_t(row)]; }
+    // The system setup a row held once opened (the network's): OK writes a device's own only
+    // where the plan moved its row's, so an untouched OK leaves every device as it was.
+    const CSiltaSystemSetup& OpenedSystem(int row) const { return openedSystem_[size_t(row)]; }
     PlanKind Kind() const { return kind_; }
     const std::u16string& Name() const { return name_; }
     void SetName(std::u16string name) { name_ = std::move(name); }
@@ -80,6 +87,26 @@ public:
     std::u16string InputsInfo(bool& exceeded) const;
 
 private:
+    // The last pick of a global or a row's type: the control, what it showed before, and the
+    // plan before and after it.
+    struct PickBack {
+        int control = 0;
+        int before = 0;
+        std::shared_ptr<const CSiltaNetworkPlan> held;
+        std::shared_ptr<const CSiltaNetworkPlan> after;
+    };
+    template <typename Apply>
+    void Pick(int control, int before, int value, Apply apply);
+    // Whether the two plans show and hold the same, the configuration name aside.
+    bool SameState(const CSiltaNetworkPlan& other) const;
+
+    void ApplyKind(PlanKind kind);
+    void ApplySampleRate(int rate);
+    void ApplyAudioBlocks(int blocks);
+    void ApplyFibreSpeed(uint8_t speed);
+    void ApplySystemEthernet(bool on);
+    void ApplyDigicoControl(bool on);
+    std::optional<std::u16string> ApplyDeviceType(int row, int code);
     void ResetRows();
     void LoadRows(const CSiltaNetwork& network);
     void FillSampleRates(int wanted);
@@ -87,7 +114,6 @@ private:
     void FillAudioInputs(std::optional<int> wanted);
     // `opening`: the controls show the opened ring's globals, changing nothing in it.
     void SetGlobalControlsByKind(bool opening = false);
-    const CSiltaDeviceDescriptor* FirstPresentRow() const;
     void TakeGlobalsIntoRow(CSiltaDeviceDescriptor& row) const;
     void SetDefaultPortModules(CSiltaDeviceDescriptor& row) const;
     static void SetAutoEthernetAddress(CSiltaDeviceDescriptor& row);
@@ -116,6 +142,8 @@ private:
     CSiltaPlanItems audioItems_;
     int selectedBlocks_ = 32;
     CSiltaSystemSetup networkSystem_;  // the network's, for the kind change
+    std::array<CSiltaSystemSetup, 24> openedSystem_{};
+    std::shared_ptr<const PickBack> pickBack_;
     std::optional<std::u16string> openingLine_;
 };
 

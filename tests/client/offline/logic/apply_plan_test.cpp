@@ -106,9 +106,9 @@ TEST_F(ApplyPlanFixture, CodesHolding254AndDisabledStreamsAreNotCompared) {
     EXPECT_FALSE(ApplyPlanToNetwork(plan_, *network_));
 }
 
-// The first device's console control differs from the network's: opening shows it, and
-// the devices' 192 kHz, which its rate list lacks, stays through an untouched OK.
-TEST(ApplyPlanTest, AFirstDevicesConsoleControlMovesNoRateAtOpening) {
+// The first device's console control differs from the network's: opening shows the network's
+// (what a Send All writes), and an untouched OK leaves every device's own copy and the rate.
+TEST(ApplyPlanTest, AFirstDevicesConsoleControlIsNotTheRings) {
     auto network = plantest::EmptyPlanNetwork(0, 5, 32);
     network->globalSetup.system.digicoControl = 0;
     if (!network->SetDevice(46, 0) || !network->SetDevice(61, 3)) FAIL();
@@ -120,11 +120,58 @@ TEST(ApplyPlanTest, AFirstDevicesConsoleControlMovesNoRateAtOpening) {
     }
     CSiltaNetworkPlan plan;
     plan.Open(*network);
-    EXPECT_TRUE(plan.DigicoControl());
+    EXPECT_FALSE(plan.DigicoControl());
+    EXPECT_EQ(plan.Row(0).globalSetup.system.digicoControl, 0) << "the row shows the ring's";
     EXPECT_EQ(plan.SelectedSampleRate(), 5);
-    (void)ApplyPlanToNetwork(plan, *network);
+    EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
     for (uint8_t slot : {0, 3}) EXPECT_EQ(network->GetDevice(slot)->Settings().globalSetup.system.sampleRate, 5);
+    EXPECT_EQ(network->GetDevice(0)->Settings().globalSetup.system.digicoControl, 1);
     EXPECT_EQ(network->globalSetup.system.sampleRate, 5);
+}
+
+// A script line or macro sets the ring's system setup after the devices were placed, which
+// leaves their copies as they were: the plan shows the line's values (what a Send All writes),
+// its rows hold them and count inputs at its rate, and an untouched OK changes nothing.
+TEST(ApplyPlanTest, ALinesSystemSetupIsWhatThePlanShows) {
+    const struct {
+        const char* what;
+        uint8_t fibre, rate;
+        int blocks;
+        bool ethernet, digico;
+        int heldBlocks;  // what the ring keeps of the count
+        int maxInputs;
+    } cases[] = {
+        {"rate and blocks", 0, 0, 32, true, false, 32, 256},
+        {"fibre", 1, 3, 32, true, false, 32, 128},
+        {"System Ethernet", 0, 3, 32, false, false, 32, 128},
+        {"console control", 0, 3, 32, true, true, 48, 192},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto network = std::make_unique<CSiltaNetwork>();
+        ASSERT_TRUE(plantest::RunLines(*network, {plantest::SystemSetupLine(0, 3, 40, true, false),
+                                                  plantest::SetDeviceLine(0, 46), plantest::SetDeviceLine(5, 61),
+                                                  plantest::SystemSetupLine(c.fibre, c.rate, c.blocks, c.ethernet,
+                                                                            c.digico)}));
+        ASSERT_EQ(network->GetDevice(0)->Settings().globalSetup.system.sampleRate, 3) << "the devices keep theirs";
+        const std::u16string before = plantest::HeldByDocument(*network);
+        CSiltaNetworkPlan plan;
+        plan.Open(*network);
+        EXPECT_EQ(plan.FibreSpeed(), c.fibre);
+        EXPECT_EQ(plan.SelectedSampleRate(), c.rate);
+        EXPECT_EQ(plan.SelectedAudioBlocks(), c.heldBlocks);
+        EXPECT_EQ(plan.SystemEthernetByte(), c.ethernet ? 1 : 0);
+        EXPECT_EQ(plan.DigicoControlByte(), c.digico ? 1 : 0);
+        EXPECT_EQ(plan.MaxInputs(), c.maxInputs);
+        for (int row : {0, 5}) {
+            const CSiltaSystemSetup& shown = plan.Row(row).globalSetup.system;
+            EXPECT_EQ(shown.sampleRate, c.rate) << "row " << row;
+            EXPECT_EQ(shown.fibreSpeed, c.fibre) << "row " << row;
+            EXPECT_EQ(int(shown.audioChannels), c.heldBlocks) << "row " << row;
+        }
+        EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
+        EXPECT_TRUE(plantest::HeldByDocument(*network) == before);
+    }
 }
 
 TEST(ApplyPlanTest, ConverterKindNeverWritesTheInputMap) {

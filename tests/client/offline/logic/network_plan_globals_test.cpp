@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "client/offline/logic/apply_plan.h"
 #include "client/offline/logic/network_plan.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 
@@ -232,6 +233,91 @@ TEST(NetworkPlanGlobalsTest, ABoxClickedOffAndOnStoresTheByteItHeld) {
             EXPECT_EQ(c.stored(plan), held);
         }
     }
+}
+
+// A ring a script leaves: its system setup line, then two devices of both speeds.
+std::unique_ptr<CSiltaNetwork> npg_ScriptRing(uint8_t fibre, uint8_t rate, int blocks, bool ethernet, bool digico) {
+    auto network = std::make_unique<CSiltaNetwork>();
+    if (!plantest::RunLines(*network, {plantest::SystemSetupLine(fibre, rate, blocks, ethernet, digico),
+                                       plantest::SetDeviceLine(0, 46), plantest::SetDeviceLine(3, 61)}))
+        return nullptr;
+    return network;
+}
+
+// Every block count a script line can give (0-255; the ring keeps at most its channels) at
+// either speed: the other speed picked and picked back, then OK, leaves the network and every
+// device as they were.
+TEST(NetworkPlanGlobalsTest, FibrePickedAndBackKeepsEveryBlockCount) {
+    for (uint8_t fibre : {uint8_t(0), uint8_t(1)})
+        for (int blocks = 0; blocks < 256; ++blocks) {
+            SCOPED_TRACE(testing::Message() << "fibre " << int(fibre) << ", " << blocks << " blocks");
+            auto network = npg_ScriptRing(fibre, 1, blocks, false, false);
+            ASSERT_TRUE(network);
+            const std::u16string before = plantest::HeldByDocument(*network);
+            CSiltaNetworkPlan plan;
+            plan.Open(*network);
+            plan.SetFibreSpeed(uint8_t(1 - fibre));
+            plan.SetFibreSpeed(fibre);
+            EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
+            EXPECT_TRUE(plantest::HeldByDocument(*network) == before);
+        }
+}
+
+// One speed picked: a count the old list offers moves to the same item of the new list; one no
+// list offers stays where the new speed carries it (a preset's 24, a script's 0 or 64). The box,
+// the network and every device then hold the same count and System Ethernet.
+TEST(NetworkPlanGlobalsTest, FibrePickKeepsACountNoListHoldsWhereTheSpeedCarriesIt) {
+    const struct {
+        uint8_t fibre;
+        int blocks;
+        bool ethernet;
+        int moved;
+        bool ethernetAfter;
+    } cases[] = {
+        {0, 48, false, 112, false}, {1, 100, false, 36, false}, {1, 24, true, 24, true}, {1, 36, true, 36, true},
+        {1, 0, true, 0, true},      {0, 24, true, 24, true},    {0, 64, false, 64, false}, {1, 80, true, 16, true},
+        {1, 50, true, 50, false},   {0, 40, true, 104, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fibre " << int(c.fibre) << ", " << c.blocks << " blocks");
+        auto network = npg_ScriptRing(c.fibre, 1, c.blocks, c.ethernet, false);
+        ASSERT_TRUE(network);
+        CSiltaNetworkPlan plan;
+        plan.Open(*network);
+        plan.SetFibreSpeed(uint8_t(1 - c.fibre));
+        EXPECT_EQ(plan.SelectedAudioBlocks(), c.moved);
+        EXPECT_EQ(plan.SystemEthernet(), c.ethernetAfter);
+        EXPECT_TRUE(ApplyPlanToNetwork(plan, *network));
+        const CSiltaSystemSetup& ring = network->globalSetup.system;
+        EXPECT_EQ(ring.fibreSpeed, 1 - c.fibre);
+        EXPECT_EQ(int(ring.audioChannels), c.moved);
+        EXPECT_EQ(ring.systemEthernet, c.ethernetAfter);
+        for (uint8_t slot : {0, 3}) {
+            const CSiltaSystemSetup& own = network->GetDevice(slot)->Settings().globalSetup.system;
+            EXPECT_FALSE(SystemSetupDiffers(own, ring)) << "slot " << int(slot);
+        }
+    }
+}
+
+// Console control clicked on and off with System Ethernet on, straight back or with a rate
+// picked in between, at both speeds: the box, the network and every device hold it on.
+TEST(NetworkPlanGlobalsTest, ConsoleControlOnAndOffKeepsSystemEthernetEverywhere) {
+    for (uint8_t fibre : {uint8_t(0), uint8_t(1)})
+        for (bool rateBetween : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "fibre " << int(fibre) << (rateBetween ? ", a rate between" : ""));
+            auto network = npg_ScriptRing(fibre, 1, fibre ? 96 : 32, true, false);
+            ASSERT_TRUE(network);
+            CSiltaNetworkPlan plan;
+            plan.Open(*network);
+            plan.SetDigicoControl(true);
+            if (rateBetween) plan.SelectSampleRate(0);
+            plan.SetDigicoControl(false);
+            EXPECT_TRUE(plan.SystemEthernet());
+            EXPECT_EQ(ApplyPlanToNetwork(plan, *network), rateBetween);
+            EXPECT_EQ(network->globalSetup.system.systemEthernet, 1);
+            for (uint8_t slot : {0, 3})
+                EXPECT_EQ(network->GetDevice(slot)->Settings().globalSetup.system.systemEthernet, 1) << "slot " << int(slot);
+        }
 }
 
 }  // namespace

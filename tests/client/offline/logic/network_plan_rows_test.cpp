@@ -163,7 +163,8 @@ TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeItOffers) {
 
 // A row's type re-picked over a special mode's connection: a connection the new type offers
 // for the mode stays, one it does not offer switches the mode off with a line naming it (the
-// KW57's "RS485 Port 3/4" on a U7R-TP). One type of each set of modes and connections the
+// KW57's "RS485 Port 3/4" on a U7R-TP; a UB5's "HA remote via slot" on a KW8ME, whose number
+// is "RS485 Port 1/2" there). One type of each set of modes and connections the
 // chooser offers, every mode and connection of the old type.
 TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeConnectionItOffers) {
     const CSiltaSpecialModeRules rules(SpecialModeVariant::kOffline);
@@ -201,10 +202,11 @@ TEST(NetworkPlanRowsTest, ARePickedTypeKeepsOnlyASpecialModeConnectionItOffers) 
                     const std::optional<std::u16string> line = plan.ChooseDeviceType(4, newType);
                     const std::vector<int> newModes = datas(rules.ModeItems(newType));
                     const bool modeOffered = std::find(newModes.begin(), newModes.end(), mode.data) != newModes.end();
-                    const std::vector<int> newConnections = datas(rules.ConnectionItems(mode.data, newType));
-                    const bool stays = modeOffered && (newConnections.empty() ||
-                                                       std::find(newConnections.begin(), newConnections.end(),
-                                                                 connection.data) != newConnections.end());
+                    // The same connection by what it is: the item the new type offers under its
+                    // number reads the same.
+                    bool stays = false;
+                    for (const CSiltaSpecialModeItem& offered : rules.ConnectionItems(mode.data, newType))
+                        stays = stays || (modeOffered && offered.data == connection.data && offered.text == connection.text);
                     const CSiltaEmulationModeSetup& after = plan.Row(4).emulation;
                     if (stays) {
                         ++kept;

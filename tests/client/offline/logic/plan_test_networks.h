@@ -4,10 +4,15 @@
 // mode setups.
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "model/network/network.h"
+#include "model/settings/settings_wire.h"
+#include "model/traits/device_type_names.h"
+#include "model/traits/enumeration_names.h"
+#include "tests/script/commands_test_support.h"
 
 namespace silta::plantest {
 
@@ -46,6 +51,46 @@ inline std::unique_ptr<CSiltaNetwork> VariedPlanNetwork() {
     for (int slot = 0; slot < 24; ++slot) SetAudioInputMapEntry(network->globalSetup, uint8_t(slot), uint32_t(slot % 4) * 8);
     network->ApplyAudioInputMap();
     return network;
+}
+
+// Runs `lines` (statements without their ";") on `network` as a macro does; false when one
+// does not compile or fails.
+inline bool RunLines(CSiltaNetwork& network, std::initializer_list<std::u16string> lines) {
+    ScriptContext context;
+    context.network = &network;
+    for (const std::u16string& line : lines)
+        if (test::ExecuteLine(context, line) != std::optional<bool>(true)) return false;
+    return true;
+}
+
+// The line that sets the ring's system setup, as the script writer words it.
+inline std::u16string SystemSetupLine(uint8_t fibre, uint8_t rate, int blocks, bool ethernet, bool digico) {
+    const std::string count = std::to_string(blocks);
+    return u"SetSystemSetup(" + std::u16string(fibre ? u"2 Gb, " : u"1 Gb, ") +
+           std::u16string(GetSampleRateName(rate)) + u", " + std::u16string(count.begin(), count.end()) +
+           (ethernet ? u", On" : u", Off") + (digico ? u", On)" : u", Off)");
+}
+
+inline std::u16string SetDeviceLine(int slot, DeviceTypeCode type) {
+    const std::string id = std::to_string(slot + 1);
+    return u"SetDevice(ID " + std::u16string(id.begin(), id.end()) + u", " + std::u16string(GetDeviceTypeName(type)) +
+           u")";
+}
+
+// What the document holds: its script and every device's whole settings record (the system
+// setup copy a script leaves a device is in no script line).
+inline std::u16string HeldByDocument(const CSiltaNetwork& network) {
+    std::u16string held;
+    network.WriteScript(held);
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        const CSiltaDevice* device = network.GetDevice(slot);
+        if (!device) continue;
+        CSiltaDataBuffer b;
+        if (!WriteLocalSettings(b, device->Settings())) return u"unwritable";
+        held += u"\n";
+        for (uint8_t byte : b.Bytes()) held += char16_t(u'A' + byte);
+    }
+    return held;
 }
 
 }  // namespace silta::plantest
