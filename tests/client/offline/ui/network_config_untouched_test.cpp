@@ -26,6 +26,7 @@
 #include "client/offline/ui/network_config_dialog.h"
 #include "model/traits/device_type_traits.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
+#include "tests/client/offline/ui/config_walk_support.h"
 #include "tests/support/run_seeds.h"
 #include "tests/support/text.h"
 #include "tests/support_gui/prompt_fake.h"
@@ -123,19 +124,7 @@ TEST(NetworkConfigUntouched, AnUntouchedOkLeavesARandomRingAsItWas) {
 
 constexpr const char* kNetworkWalkSeedVariable = "SILTA_PLAN_WALK_SEED";
 
-// The type codes a ring can hold, by the kind of configuration a first device of it makes.
-const std::array<std::vector<DeviceTypeCode>, 3>& FirstDevicesByKind() {
-    static const std::array<std::vector<DeviceTypeCode>, 3> kinds = [] {
-        std::array<std::vector<DeviceTypeCode>, 3> k;
-        for (int t = 0; t < 255; ++t) {
-            CSiltaNetwork probe;
-            if (!probe.SetDevice(DeviceTypeCode(t), 0)) continue;
-            k[size_t(GetLinkFamily(probe))].push_back(DeviceTypeCode(t));
-        }
-        return k;
-    }();
-    return kinds;
-}
+using walktest::FirstDevicesByKind;
 
 // A block count neither audio-input list of the speed holds (a preset's, a script's).
 uint8_t UnlistedBlocks(uint8_t fibre, std::mt19937& rng) {
@@ -145,14 +134,7 @@ uint8_t UnlistedBlocks(uint8_t fibre, std::mt19937& rng) {
     return unlisted[rng() % unlisted.size()];
 }
 
-// Picks the item with `data` as a person does: the list opened, the item clicked.
-void WalkPick(QComboBox& combo, int data) {
-    const int index = combo.findData(data);
-    ASSERT_GE(index, 0) << "no item with data " << data;
-    combo.showPopup();
-    QAbstractItemView& view = *combo.view();
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(index, 0)).center());
-}
+using walktest::WalkPick;
 
 // A ring of the configuration kind `kind`, whose first device is of it and whose globals and
 // devices hold a block count no list offers (console control's one count when it is on);
