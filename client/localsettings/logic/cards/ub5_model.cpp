@@ -171,24 +171,10 @@ void CSiltaLsUb5Model::FillOffline() {
     subCards.Clear();
     ResizeSubCardList(subCards, SubCardCountOffline(r.consoleCard.kind));
     FillClock();
-    // The row's values the lists cannot show are corrected in the row itself at once.
-    if (!rates.SelectByData(r.globalSetup.system.sampleRate)) {
-        r.globalSetup.system.sampleRate = kUb5Rate48;
-        rates.SelectByData(kUb5Rate48);
-    }
-    if (!subCards.SelectByData(r.consoleCard.number)) {
-        r.consoleCard.number = 0;
-        subCards.SelectByData(0);
-    }
-    if (!clock.HasSelection()) {
-        r.clockSource = kClockInt;
-        clock.SelectByData(kClockInt);
-    }
-    if (CSiltaLocalSettings* row = offlineRow()) {
-        row->globalSetup.system.sampleRate = r.globalSetup.system.sampleRate;
-        row->consoleCard.number = r.consoleCard.number;
-        row->clockSource = r.clockSource;
-    }
+    // A value the lists cannot show is kept, shown with no item selected: OK stores it as
+    // planned (the rate is the configuration's), Cancel leaves the row as it was.
+    rates.SelectByData(r.globalSetup.system.sampleRate);
+    subCards.SelectByData(r.consoleCard.number);
     for (CLsItem& item : cards.items) item.marked = CardRefusedAtRate(item.data, OfflineRate());
     MarkSubCards();
     clock.MarkItem(kClockFromSlot, r.masterPriority == 0);
@@ -216,7 +202,7 @@ std::optional<std::u16string> CSiltaLsUb5Model::ValidateOffline() {
     const uint8_t rate = OfflineRate();
     const uint8_t card = cards.SelectedData();
     if (cards.HasSelection() && CardRefusedAtRate(card, rate)) return CardRateRefusal(card, rate);
-    if (SubCardsRefusedAtRate(subCards.SelectedData(), rate)) return SubCardsRateRefusal(rate);
+    if (SubCardsRefusedAtRate(subCards.Gathered(s().consoleCard.number), rate)) return SubCardsRateRefusal(rate);
     if (!masterPriority.checked && clock.SelectedData() == kClockFromSlot) return FromSlotRefusal(kClockFromSlot);
     return std::nullopt;
 }

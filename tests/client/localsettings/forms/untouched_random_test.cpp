@@ -404,9 +404,10 @@ void LsUntouchedRandom::Walk(const LsMode mode) {
         UntouchedPrompt prompt;
         if (mode == LsMode::kOffline) {
             const bool tova = rng() % 2;
-            // OK stores what the row holds once the editor opened, byte for byte.
-            const CSiltaLocalSettings opened = OkUntouched(read, tova, prompt, false);
-            Compare(where, mode, opened, OkUntouched(read, tova, prompt), false, {});
+            // OK stores the row as opened, byte for byte, and so does OK on the row reopened.
+            const CSiltaLocalSettings stored = OkUntouched(read, tova, prompt);
+            Compare(where, mode, read, stored, false, {});
+            Compare(where + ", reopened", mode, stored, OkUntouched(stored, tova, prompt), false, {});
         } else {
             bool changed = false;
             QString repairs;

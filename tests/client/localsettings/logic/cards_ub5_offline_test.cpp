@@ -80,19 +80,32 @@ TEST_F(Ub5Offline, FromSlotWithoutMasterPriorityIsMarkedTippedAndRefused) {
     EXPECT_EQ(row.clockSource, 1);
 }
 
-TEST_F(Ub5Offline, ValuesTheListsCannotShowAreCorrectedInTheRowAtOpening) {
+// Values the lists cannot show stay in the row: none is selected, Cancel leaves them, an
+// untouched OK stores them as planned, and a high SUB-card count at 96 kHz is still refused.
+TEST_F(Ub5Offline, ValuesTheListsCannotShowAreKeptShownAsNone) {
     row.clockSource = 0;
-    row.globalSetup.system.sampleRate = 9;
+    row.globalSetup.system.sampleRate = 255;
     row.consoleCard = {.kind = 0, .number = 6};
+    const CSiltaLocalSettings planned = row;
     Open();
-    // Corrected before and without OK: cancelling keeps them.
-    EXPECT_EQ(row.clockSource, 1);
-    EXPECT_EQ(row.globalSetup.system.sampleRate, 1);
-    EXPECT_EQ(row.consoleCard.number, 0);
-    EXPECT_EQ(model.clock.SelectedData(), 1);
-    EXPECT_EQ(model.rates.SelectedData(), 1);
-    EXPECT_EQ(model.subCards.SelectedData(), 0);
+    EXPECT_EQ(row.clockSource, 0);
+    EXPECT_EQ(row.globalSetup.system.sampleRate, 255);
+    EXPECT_EQ(row.consoleCard.number, 6);
+    EXPECT_FALSE(model.clock.HasSelection());
+    EXPECT_FALSE(model.rates.HasSelection());
+    EXPECT_FALSE(model.subCards.HasSelection());
     EXPECT_TRUE(host.shown.empty());
+    ASSERT_TRUE(model.Ok());
+    EXPECT_EQ(row.clockSource, planned.clockSource);
+    EXPECT_EQ(row.globalSetup, planned.globalSetup);
+    EXPECT_EQ(row.consoleCard, planned.consoleCard);
+
+    row = Ub5Row();
+    row.consoleCard.number = 9;
+    Open();
+    EXPECT_FALSE(model.subCards.HasSelection());
+    EXPECT_FALSE(model.Ok()) << "9 SUB cards at 96 kHz";
+    EXPECT_EQ(row.consoleCard.number, 9);
 }
 
 TEST_F(Ub5Offline, OkStoresOnlyTheEditableFields) {
