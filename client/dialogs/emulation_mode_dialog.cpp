@@ -166,6 +166,8 @@ void CSiltaSpecialModeDlg::Build() {
 
 void CSiltaSpecialModeDlg::ShowSetup(const CSiltaEmulationModeSetup& setup, int mode) {
     const QScopedValueRollback updating(updating_, true);
+    shownMode_ = mode;
+    shownConnection_ = setup.connection;
     (void)SelectComboItemByData(*mode_, mode);
     (void)SelectComboItemByData(*channel_, setup.channelGroup);
     (void)SelectComboItemByData(*gain_, setup.gainOffset);
@@ -200,6 +202,11 @@ void CSiltaSpecialModeDlg::FillConnectionList() {
     connection_->setEnabled(connection_->count() > 0);
     listMode_ = mode;
     held_.connection = mode != 0 ? 255 : 0;
+    // Back on the mode last shown: its connection again, listed or not.
+    if (mode == shownMode_) {
+        (void)SelectComboItemByData(*connection_, shownConnection_);
+        held_.connection = shownConnection_;
+    }
 }
 
 void CSiltaSpecialModeDlg::UpdateMappingLabels() {

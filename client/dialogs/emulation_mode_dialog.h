@@ -97,6 +97,9 @@ private:
     // The setup last shown (opened, pasted or proposed): what Write and OK store where the
     // controls show no item; its connection only until the list is filled for another mode.
     CSiltaEmulationModeSetup held_;
+    // The mode and connection of the setup last shown, which a pick back to that mode shows again.
+    int shownMode_ = -1;
+    uint8_t shownConnection_ = 0;
     int labelState_ = -1;
     std::array<bool, 12> marks_{};
 

@@ -329,5 +329,33 @@ TEST_F(SpecialModeDialogFixture, AnyEditThenWriteKeepsAnUnlistedModeAndItsConnec
     EXPECT_EQ(written_[0].connection, 7);
 }
 
+// The mode picked to another and back: the connection byte the setup holds comes back,
+// shown or not (a listed port other than the first, a port the list lacks, a mode whose list
+// is empty offline), and OK or Write stores it.
+TEST_F(SpecialModeDialogFixture, AModePickedAndBackKeepsTheConnectionByte) {
+    const struct {
+        const char* name;
+        DeviceTypeCode type;
+        uint8_t connection;
+    } cases[] = {{"RS232", 46, 3}, {"a port the list lacks", 46, 9}, {"no list offline", 66, 2}};
+    for (const SpecialModeVariant variant : {SpecialModeVariant::kOnline, SpecialModeVariant::kOffline})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (variant == SpecialModeVariant::kOnline ? " online" : " offline"));
+            context_.type = c.type;
+            context_.interfaceKind = 1;
+            context_.setup.brand = 1;
+            context_.setup.connection = c.connection;
+            written_.clear();
+            auto dialog = Open(variant);
+            PickItem(dialog->ModeCombo(), 0);
+            PickItem(dialog->ModeCombo(), 1);
+            QTest::mouseClick(&dialog->WriteButton(), Qt::LeftButton);
+            const CSiltaEmulationModeSetup stored =
+                variant == SpecialModeVariant::kOffline ? dialog->Setup() : written_.at(0);
+            EXPECT_EQ(stored.brand, 1);
+            EXPECT_EQ(stored.connection, c.connection);
+        }
+}
+
 }  // namespace
 }  // namespace silta
