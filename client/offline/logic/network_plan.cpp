@@ -309,7 +309,8 @@ void CSiltaNetworkPlan::ApplySampleRate(int rate) {
     sampleRateIndex_ = uint8_t(rate);
     const int previous = selectedBlocks_;
     FillAudioInputs(previous);
-    if (kind_ != PlanKind::kTova && digicoControl_) ApplyAudioBlocks(selectedBlocks_);
+    // The rows take a count the new list chose in place of the one they held.
+    if ((kind_ != PlanKind::kTova && digicoControl_) || selectedBlocks_ != previous) ApplyAudioBlocks(selectedBlocks_);
 }
 
 void CSiltaNetworkPlan::ApplyAudioBlocks(int blocks) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "client/core/document/client_network.h"
 #include "client/offline/logic/apply_plan.h"
 #include "client/offline/logic/network_plan.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
@@ -318,6 +319,37 @@ TEST(NetworkPlanGlobalsTest, ConsoleControlOnAndOffKeepsSystemEthernetEverywhere
             for (uint8_t slot : {0, 3})
                 EXPECT_EQ(network->GetDevice(slot)->Settings().globalSetup.system.systemEthernet, 1) << "slot " << int(slot);
         }
+}
+
+// A rate class picked where the new list chooses another count than the ring held (a Siltavox
+// ring's 64 blocks at 1 Gb, a Tova ring's 64): the rows, and so every device, take the count the
+// list shows.
+TEST(NetworkPlanGlobalsTest, ARateClassPickThatChoosesACountMovesEveryDevice) {
+    DeviceTypeCode tova = kNoDeviceType;
+    for (int t = 0; t < 255 && tova == kNoDeviceType; ++t) {
+        CSiltaNetwork probe;
+        if (probe.SetDevice(DeviceTypeCode(t), 0) && GetLinkFamily(probe) == LinkFamily::TwistedPair) tova = DeviceTypeCode(t);
+    }
+    ASSERT_NE(tova, kNoDeviceType);
+    const struct {
+        DeviceTypeCode type;
+        int shown;
+    } cases[] = {{46, 32}, {tova, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type));
+        auto network = std::make_unique<CSiltaNetwork>();
+        ASSERT_TRUE(plantest::RunLines(*network, {plantest::SystemSetupLine(0, 1, 64, false, false),
+                                                  plantest::SetDeviceLine(0, c.type), plantest::SetDeviceLine(2, c.type)}));
+        CSiltaNetworkPlan plan;
+        plan.Open(*network);
+        plan.SelectSampleRate(3);
+        EXPECT_EQ(plan.SelectedAudioBlocks(), c.shown);
+        ASSERT_TRUE(ApplyPlanToNetwork(plan, *network));
+        EXPECT_EQ(int(network->globalSetup.system.audioChannels), c.shown);
+        for (uint8_t slot : {0, 2})
+            EXPECT_EQ(int(network->GetDevice(slot)->Settings().globalSetup.system.audioChannels), c.shown)
+                << "slot " << int(slot);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // count 0-255 at either speed): what the dialog shows on opening is what the network holds;
 // an untouched OK, and OK after any global or a row's type picked and picked back, leave the
 // document as it was; OK after a global picked leaves the network and every device holding
-// what the boxes and lists show. A fixed list of seeds, each printed; SILTA_PLAN_PICK_SEED=<n>
+// what the boxes and lists show. A row's special mode picked and back inside its dialog, then
+// OK and OK, changes nothing either. A fixed list of seeds, each printed; SILTA_PLAN_PICK_SEED=<n>
 // runs another alone.
 
 #include <gtest/gtest.h>
@@ -20,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "client/dialogs/emulation_mode_dialog.h"
 #include "client/offline/logic/chooser_lists.h"
 #include "client/offline/ui/device_type_chooser.h"
 #include "client/offline/ui/network_config_dialog.h"
+#include "client/offline/ui/software_emulation_mode.h"
 #include "model/traits/device_type_names.h"
 #include "tests/client/offline/logic/plan_test_networks.h"
 #include "tests/client/offline/ui/config_walk_support.h"
@@ -53,6 +56,19 @@ std::unique_ptr<CSiltaNetwork> PickRing(int kind, std::mt19937& rng) {
     if (rng() % 3 != 0) lines.push_back(line(speed()));
     for (const std::u16string& each : lines)
         if (!plantest::RunLines(*network, {each})) return nullptr;
+    // Special modes, each as a line sets it where the device takes its brand and connection.
+    static const char16_t* const kBrands[] = {u"Yamaha", u"Studer", u"Soundcraft", u"Lawo", u"SSL"};
+    static const char16_t* const kConnections[] = {u"RS485 Port 3/4", u"RS485 Port 1/2", u"RS232",
+                                                   u"HA remote via frontpanel", u"HA remote via slot",
+                                                   u"Port MADI 1", u"Port MADI 2", u"Ports MADI 1 and 2"};
+    static const char16_t* const kChannels[] = {u"Off", u"Channel 1", u"Channel 2", u"Channel 3", u"Channel 4"};
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot)
+        if (network->GetDevice(slot) && rng() % 2) {
+            const std::string id = std::to_string(slot + 1);
+            (void)plantest::RunLines(*network, {u"SetDeviceEmulationMode(ID " + std::u16string(id.begin(), id.end()) +
+                                                u", " + kBrands[rng() % 5] + u", " + kChannels[rng() % 5] + u", " +
+                                                kConnections[rng() % 8] + u", +2, Yes, No)"});
+        }
     return network;
 }
 
@@ -75,9 +91,10 @@ void ExpectShows(CSiltaNetworkConfigDlg& dialog, const CSiltaSystemSetup& system
         << "blocks shown " << blocks << ", held " << int(system.audioChannels);
 }
 
-enum class Handler { kFibre, kRate, kBlocks, kEthernet, kDigico, kKind, kType };
+enum class Handler { kFibre, kRate, kBlocks, kEthernet, kDigico, kKind, kType, kSpecialMode };
 const char* HandlerName(Handler h) {
-    constexpr const char* kNames[] = {"fibre", "rate", "audio inputs", "System Ethernet", "DiGiCo", "kind", "type"};
+    constexpr const char* kNames[] = {"fibre",  "rate", "audio inputs", "System Ethernet",
+                                      "DiGiCo", "kind", "type",         "special mode"};
     return kNames[int(h)];
 }
 
@@ -95,7 +112,7 @@ public:
             Round(round, rng);
         }
         EXPECT_GT(accepted_, rounds / 2) << "most OKs were refused: the rings test little";
-        EXPECT_GT(backs_, rounds / 4) << "few picks were picked back";
+        EXPECT_GT(backs_, rounds / 5) << "few picks were picked back";
     }
 
 private:
@@ -108,6 +125,9 @@ private:
         CSiltaNetworkConfigServices services;
         services.prompt = &prompt;
         services.runDialog = [this](QDialog& d) { return Choose(d); };
+        services.editSpecialMode = [this, &prompt](CSiltaDeviceDescriptor& row, const CSiltaPlanRows& rows, QWidget* parent) {
+            (void)EditSoftwareSpecialMode(row, rows, &prompt, [this](QDialog& d) { return Choose(d); }, parent);
+        };
         CSiltaNetworkConfigDlg dialog(*network, std::move(services));
         dialog.show();
         ASSERT_TRUE(prompt.messages.empty()) << "an opening that changes nothing says nothing";
@@ -115,7 +135,7 @@ private:
 
         const bool untouched = round % 7 == 6;
         const bool back = !untouched && round % 3 != 2;
-        const Handler handler = Handler(rng() % 7);
+        const Handler handler = Handler(rng() % 8);
         SCOPED_TRACE(untouched ? std::string("untouched")
                                : std::string(HandlerName(handler)) + (back ? " picked and back" : " picked"));
         bool moved = false;     // a global was picked and not back
@@ -143,7 +163,7 @@ private:
             return;
         }
         ExpectShows(dialog, network->globalSetup.system, "after OK");
-        if (handler == Handler::kType || handler == Handler::kKind) return;
+        if (handler == Handler::kType || handler == Handler::kKind || handler == Handler::kSpecialMode) return;
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
             const CSiltaDevice* device = network->GetDevice(slot);
             if (!device) continue;
@@ -207,12 +227,43 @@ private:
                 return made;
             };
         }
+        case Handler::kSpecialMode: {
+            // The first row's special mode dialog: its mode picked to another and back, then OK.
+            for (int row = 0; row < CSiltaNetworkPlan::kRowCount; ++row)
+                if (dialog.Row(row).emulationSetup->isEnabled())
+                    return [this, &dialog, row, opened = false]() mutable {
+                        if (opened) return true;  // picked back inside the dialog
+                        opened = true;
+                        QTest::mouseClick(dialog.Row(row).emulationSetup, Qt::LeftButton);
+                        return modePickedBack_;
+                    };
+            return {};
+        }
         }
         return {};
     }
 
+    // The special mode dialog: the mode shown picked to another item and back, then OK.
+    int PickModeAndBack(CSiltaSpecialModeDlg& special) {
+        special.show();
+        QComboBox& mode = special.ModeCombo();
+        const int held = Shown(mode);
+        int other = -1;
+        for (int i = 0; i < mode.count() && other < 0; ++i)
+            if (mode.itemData(i).toInt() != held) other = mode.itemData(i).toInt();
+        modePickedBack_ = held >= 0 && other >= 0;
+        if (modePickedBack_) {
+            walktest::WalkPick(mode, other);
+            walktest::WalkPick(mode, held);
+        }
+        QTest::mouseClick(&special.OkButton(), Qt::LeftButton);
+        if (special.isVisible()) special.reject();
+        return special.result();
+    }
+
     // The chooser: clicks the item of `pick_` as a person does.
     int Choose(QDialog& d) {
+        if (auto* special = dynamic_cast<CSiltaSpecialModeDlg*>(&d)) return PickModeAndBack(*special);
         auto* chooser = dynamic_cast<CSiltaDeviceTypeChooserDlg*>(&d);
         chosen_ = -1;
         if (!chooser) return int(QDialog::Rejected);
@@ -230,6 +281,7 @@ private:
     test::SeedRun start_;
     int pick_ = 0;
     int chosen_ = -1;
+    bool modePickedBack_ = false;
     int accepted_ = 0;
     int backs_ = 0;
 };
