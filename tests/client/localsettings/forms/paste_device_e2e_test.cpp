@@ -100,11 +100,17 @@ protected:
 };
 
 // A few records each, on the one device: each Paste starts from what the one before left.
+// Under a sanitizer, many times slower, one record each.
 TEST_P(LsPasteOnDevice, TheDeviceHoldsWhatWasPastedUnlessALineNamedItAtThePaste) {
     const std::vector<SeedRun> seeds = SeedRuns(kPdSeedVariable, {{8507, 1}});
     PrintSeed(kPdSeedVariable, {seeds.front().seed, 1});
     std::mt19937 rng{uint32_t(seeds.front().seed + uint64_t(GetParam().type))};
-    for (int record = 0; record < 3; ++record) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kRecords = 1;
+#else
+    constexpr int kRecords = 3;
+#endif
+    for (int record = 0; record < kRecords; ++record) {
         SCOPED_TRACE(testing::Message() << "record " << record);
         PasteAndWriteOne(rng);
         if (HasFatalFailure()) return;
