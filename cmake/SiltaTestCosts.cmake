@@ -18,6 +18,7 @@ set(silta_test_costs
   # Short in a release run, among the longest under the sanitizers, whose runs have no measured times
   client/localsettings/logic/check_box_bytes_test 30
   client/localsettings/logic/read_back_state_test 30
+  client/localsettings/forms/paste_device_e2e_test 30  # each of its three shards: ten servers
   client/offline/ui/network_config_untouched_test 30
   server/core/process_server_test 20
   server/devicelink/writer/merge_held_cards_test 13
@@ -39,6 +40,7 @@ set(SILTA_TEST_GUARD_SCALE 1 CACHE STRING "How many test suites share the cores 
 # Test files whose cases run as several ctest entries at once: the file and the number.
 set(silta_test_shard_counts
   client/localsettings/forms/untouched_random_test 6  # a seed and mode a case: one long in each
+  client/localsettings/forms/paste_device_e2e_test 3  # a server a case
   server/core/process_failed_write_return_e2e_test 2
   server/core/process_failed_write_e2e_test 2
   server/core/process_ring_setup_random_e2e_test 2

@@ -22,7 +22,8 @@ public:
     silta::RunnerAnswer Message(const std::u16string&, uint32_t) override { return silta::RunnerAnswer::kYes; }
     std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>&, uint8_t) override { return std::nullopt; }
     bool Online() const override { return false; }
-    bool WriteSettings(const silta::CSiltaLocalSettings& s, silta::LsMode, const silta::CSiltaConnectionPoint*) override {
+    bool WriteSettings(const silta::CSiltaLocalSettings& s, silta::LsMode, const silta::CSiltaConnectionPoint*,
+                       bool) override {
         silta::CSiltaDataBuffer b;
         if (!silta::WriteLocalSettings(b, s)) __builtin_trap();
         device = s;

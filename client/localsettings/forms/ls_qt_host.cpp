@@ -24,10 +24,10 @@ std::optional<uint8_t> CSiltaLsQtHost::ChooseDevice(const std::vector<uint8_t>& 
 bool CSiltaLsQtHost::Online() const { return services_.online && services_.online(); }
 
 bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
-                                   const CSiltaConnectionPoint* point) {
+                                   const CSiltaConnectionPoint* point, bool withEmulation) {
     CSiltaLsBusy busy(parent_, QStringLiteral("Writing the device..."));
     if (services_.write) return services_.write(settings, mode, point);
-    return RunEditorWrite(settings, mode, point);
+    return RunEditorWrite(settings, mode, point, withEmulation);
 }
 
 ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,

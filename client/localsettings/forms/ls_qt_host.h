@@ -21,7 +21,8 @@ public:
         // Runs a dialog modally (tests answer it); empty: exec().
         std::function<int(QDialog&)> runDialog;
         // Empty: the real requests 9 and 19, each after the read that finds what changed
-        // meanwhile (which a test's own write leaves out).
+        // meanwhile (which a test's own write leaves out); a test's write is not told whether
+        // the emulation-mode setup goes too.
         std::function<bool(const CSiltaLocalSettings&, LsMode, const CSiltaConnectionPoint*)> write;
         // Empty: the real reads (none where `write` is set).
         std::function<ReadAgain(const CSiltaLocalSettings&, LsMode, ReadWhy, LocalSettingsReply&)> read;
@@ -33,7 +34,7 @@ public:
     std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t preselected) override;
     bool Online() const override;
     [[nodiscard]] bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
-                                     const CSiltaConnectionPoint* point) override;
+                                     const CSiltaConnectionPoint* point, bool withEmulation) override;
     ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                 LocalSettingsReply& reply) override;
 

@@ -11,6 +11,7 @@
 #include "model/settings/system_setup.h"
 #include "model/text/script_format.h"
 #include "model/traits/device_type_names.h"
+#include "model/traits/device_type_traits.h"
 #include "model/traits/enumeration_names.h"
 
 namespace silta {
@@ -132,6 +133,7 @@ void CSiltaLocalSettingsEditorModel::Show(CSiltaLocalSettings read, bool opening
     settings_ = std::move(read);
     base_.emplace(settings_);
     changed_ = false;
+    emulationPasted_ = false;
     repairText_.clear();
     repairFields_.clear();
     showRepairs_ = false;
@@ -377,8 +379,12 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
         point = returnedPoint_ ? &*returnedPoint_ : nullptr;
     else
         point = &settings_.serialNumber;
-    if (!host_->WriteSettings(record, mode_, point)) return false;
+    if (!host_->WriteSettings(record, mode_, point, emulationPasted_ && mode_ == LsMode::kDevice)) return false;
     changed_ = false;
+    emulationPasted_ = false;
+    // What a split displaced before the Write is no longer held: the device holds "Disabled".
+    for (CLsControl* c : controls_)
+        if (CLsList* list = List(c->id)) list->displaced.reset();
     ReadBack(record, found);
     return true;
 }
@@ -492,6 +498,12 @@ void CSiltaLocalSettingsEditorModel::Paste() {
     if (!pasteText_.empty()) host_->Message(pasteText_, kLsOk | kLsIconInformation);
 }
 
+void CSiltaLocalSettingsEditorModel::PasteEmulation(const CSiltaEmulationModeSetup& setup) {
+    if (mode_ != LsMode::kDevice || !HasEmulationModeSettings(settings_.typeCode)) return;
+    settings_.emulation = setup;
+    emulationPasted_ = true;
+}
+
 void CSiltaLocalSettingsEditorModel::RepairUndefinedPastedPorts(CSiltaModuleCodes& codes, const std::vector<int>& ports) {
     if (mode_ != LsMode::kDevice || !HasUndefinedRepairs()) return;
     // The held record, already repaired at opening, with the pasted codes in their ports: what
@@ -583,6 +595,7 @@ void CSiltaLocalSettingsEditorModel::UserSelect(int id, int index) {
     CLsList* list = List(id);
     if (!list || !list->enabled) return;
     list->selected = index >= 0 && index < int(list->items.size()) ? index : -1;
+    list->displaced.reset();
     if (list->pickMarksChanged) MarkChanged();
     OnSelect(id);
     if (mode_ == LsMode::kOffline) RefreshTips();

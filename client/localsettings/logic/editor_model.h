@@ -96,6 +96,8 @@ public:
     const std::u16string& repairText() const { return repairText_; }
     // The lines the last Paste showed: the pasted values the editor cannot write as pasted.
     const std::u16string& pasteText() const { return pasteText_; }
+    // A Paste copied the emulation-mode setup, which the next Write sends.
+    bool emulationPasted() const { return emulationPasted_; }
     // The field each of those lines repaired, in line order (kNone: several).
     const std::vector<LsField>& repairFields() const { return repairFields_; }
     LsEditorKind kind() const { return kind_; }
@@ -202,6 +204,9 @@ protected:
     // A pasted box byte this editor shows but never writes (the write keeps `kept`): the box is
     // left as it is, and named before any Write where it shows other than was pasted.
     void PasteUnwritten(LsField field, std::u16string_view name, uint8_t pasted, uint8_t kept);
+    // Device mode: the source's emulation-mode setup into the settings copy; the next Write
+    // asks the server to write it too (a read never carries it, so only a Paste sends it).
+    void PasteEmulation(const CSiltaEmulationModeSetup& setup);
     // Device mode: pasted codes of `ports` that opening would call undefined become what the
     // family's opening repairs them to, and opening's line names them at the Paste, so that
     // no Write sends what the next opening replaces.
@@ -293,6 +298,7 @@ private:
     bool readBack_ = false;  // filling with what a write left on the device
     bool showRepairs_ = false;
     bool pasting_ = false;  // lines go to the Paste's box
+    bool emulationPasted_ = false;  // the next Write sends the settings copy's emulation setup
     std::u16string repairText_;
     std::u16string pasteText_;
     std::vector<LsField> repairFields_;

@@ -5,6 +5,7 @@ namespace silta {
 void CLsList::Clear() {
     items.clear();
     selected = -1;
+    displaced.reset();
 }
 
 void CLsList::Add(std::u16string text, uint8_t data) { items.push_back(CLsItem{std::move(text), data, false}); }
@@ -17,6 +18,7 @@ int CLsList::IndexOfData(uint8_t data) const {
 
 bool CLsList::SelectByData(uint8_t data) {
     selected = IndexOfData(data);
+    displaced.reset();
     return selected >= 0;
 }
 

@@ -3,6 +3,7 @@
 // each one; the form binds a widget to each by id and re-shows them after every user action.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct CLsList : CLsControl {
     bool editable = false;      // a list whose text the person may type
     bool pickMarksChanged = true;  // false: picking an item only changes how a value is shown
     std::u16string editText;
+    // The value a System Ethernet click's channel split left out: the list shows "Disabled"
+    // until the next split offers the value again, so that a click off and back on gives back
+    // what was held. Any other selection (a pick, a fill, a paste) forgets it.
+    std::optional<uint8_t> displaced;
 
     void Clear();
     void Add(std::u16string text, uint8_t data);
@@ -71,6 +76,22 @@ struct CLsList : CLsControl {
     bool MarkItem(uint8_t data, bool on = true);
     bool SelectedMarked() const { return HasSelection() && items[size_t(selected)].marked; }
 };
+
+// `refill` after the split: the list selects again what it showed (or what the split displaced
+// while "Disabled" shows), else "Disabled" with that value displaced. A list that showed none
+// shows none. True when it newly fell back.
+template <class Refill>
+bool RefillThroughSplit(CLsList& list, Refill refill) {
+    const bool shown = list.HasSelection();
+    const std::optional<uint8_t> displaced = list.displaced;
+    const uint8_t kept = list.SelectedData() == 255 && displaced ? *displaced : list.SelectedData();
+    refill();
+    if (!shown || list.SelectByData(kept)) return false;
+    list.SelectByData(255);
+    if (kept == 255) return false;
+    list.displaced = kept;
+    return !displaced;
+}
 
 struct CLsCheck : CLsControl {
     explicit CLsCheck(int controlId = 0, LsField f = LsField::kNone) : CLsControl(LsControlKind::kCheck, controlId, f) {}

@@ -36,9 +36,11 @@ public:
     virtual std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>& candidates, uint8_t preselected) = 0;
     virtual bool Online() const = 0;
     // Request 9 (device mode, `point` the record's own) or 19 (network mode, `point` the one
-    // the read returned or none), trailing byte 0. False when the runner reported a failure.
+    // the read returned or none). Request 9's trailing byte is 1 with `withEmulation` (the
+    // server writes the record's emulation-mode setup too), else 0. False when the runner
+    // reported a failure.
     [[nodiscard]] virtual bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
-                                             const CSiltaConnectionPoint* point) = 0;
+                                             const CSiltaConnectionPoint* point, bool withEmulation) = 0;
 
     enum class ReadAgain : uint8_t { kRead, kFailed, kNotAvailable };
     // Why the device is read while the editor is open.

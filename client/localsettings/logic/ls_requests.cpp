@@ -40,12 +40,13 @@ bool RunLocalSettingsNetworkWrite(const CSiltaLocalSettings& settings, const CSi
     return in.Run(ReplyTarget(), kRunnerChosenDeviceWrite);
 }
 
-bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point) {
+bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point,
+                    bool withEmulation) {
     LsFailureNote note = [device = LsDeviceName(settings, mode)](uint8_t status, uint8_t instruction) {
         return LsWriteFailureNote(device, status, instruction);
     };
     if (mode == LsMode::kNetwork) return RunLocalSettingsNetworkWrite(settings, point, std::move(note));
-    return RunLocalSettingsWrite(settings, point, 0, std::move(note));
+    return RunLocalSettingsWrite(settings, point, withEmulation ? 1 : 0, std::move(note));
 }
 
 bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, bool afterWrite, LocalSettingsReply& reply) {

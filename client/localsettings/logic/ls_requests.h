@@ -30,9 +30,11 @@ using LsFailureNote = std::function<std::u16string(uint8_t status, uint8_t instr
 [[nodiscard]] bool RunLocalSettingsNetworkWrite(const CSiltaLocalSettings& settings,
                                                 const CSiltaConnectionPoint* point, LsFailureNote note = {});
 
-// An editor's write: 19 in network mode, else 9 with trailing byte 0. A failure's message
-// names the device and says whether it may now hold part of the new settings.
-[[nodiscard]] bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point);
+// An editor's write: 19 in network mode, else 9 with trailing byte 1 when `withEmulation`
+// (a Paste copied the emulation-mode setup), else 0. A failure's message names the device and
+// says whether it may now hold part of the new settings.
+[[nodiscard]] bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point,
+                                  bool withEmulation = false);
 // The read an editor's write makes first (`afterWrite` false) or once after it: 18 for ring
 // slot `read.id` in network mode, else 8 to the device `read.serialNumber` names. A failure's
 // message says that nothing was written, or that the settings were written but not read back.

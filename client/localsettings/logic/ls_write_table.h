@@ -1,6 +1,7 @@
 #pragma once
 // Which values an editor's write carries, one table per family. A device-mode write carries
-// every field but the emulation-mode setup (editors send trailing byte 0). A network write
+// every field but the emulation-mode setup, which goes only after a Paste copied it (the
+// framework sets request 9's trailing byte then). A network write
 // carries the fields of the family's table: the controls of every other field are disabled
 // in network mode. A field the table carries locked goes out with the network write but
 // keeps its controls disabled: it is always written as the device holds it.

@@ -49,6 +49,11 @@ void CSiltaLsCardModel::ApplyFromSlot() {
     masterPriority.enabled = !fromSlot;
 }
 
+void CSiltaLsCardModel::ApplyPastedFromSlot(uint8_t pastedPriority, const char16_t* line) {
+    ApplyFromSlot();
+    if (clock.SelectedData() == kClockFromSlot && pastedPriority == 0) (void)Repair(masterPriority.field, line);
+}
+
 void CSiltaLsCardModel::CardChanged() {
     const uint8_t card = cards.SelectedData();
     FillCardSampleRates(rates, card);

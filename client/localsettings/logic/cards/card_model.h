@@ -33,6 +33,9 @@ protected:
     void FillClock();
     // "From slot" takes the clock from the console, which then needs master priority.
     void ApplyFromSlot();
+    // After a Paste's clock: ApplyFromSlot; a pasted master priority off under "From slot" is
+    // named at the Paste with `line`, the line opening names it with.
+    void ApplyPastedFromSlot(uint8_t pastedPriority, const char16_t* line);
     // After the person or Paste chose a card: the rates follow it, and a card other than the
     // one shown last gives the notice (never while opening: FillCards only remembers it).
     void CardChanged();

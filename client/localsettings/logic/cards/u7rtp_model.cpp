@@ -4,6 +4,11 @@
 #include "client/localsettings/logic/rules/id_lists.h"
 
 namespace silta {
+namespace {
+
+constexpr const char16_t* kU7rtpPriorityLine = u"Inconsistent master priority value found. Enabling.";
+
+}  // namespace
 
 CSiltaLsU7rtpModel::CSiltaLsU7rtpModel()
     : CSiltaLsCardModel(u"U7R-TP"),
@@ -25,7 +30,7 @@ void CSiltaLsU7rtpModel::FillControls() {
     FillCards();
     FillRatesForCard();
     if (s().clockSource == kClockFromSlot && !masterPriority.checked)
-        (void)Repair(masterPriority.field, u"Inconsistent master priority value found. Enabling.");
+        (void)Repair(masterPriority.field, kU7rtpPriorityLine);
     ApplyFromSlot();
     ethernet.Fill(s().ethernetSetup);
 }
@@ -61,7 +66,7 @@ void CSiltaLsU7rtpModel::PasteFrom(const CSiltaLocalSettings& source, int source
     PasteValue(parent, s().parentId, source.parentId);
     PasteSampleRate(rates, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
-    ApplyFromSlot();
+    ApplyPastedFromSlot(source.masterPriority, kU7rtpPriorityLine);
     ethernet.Paste(source.ethernetSetup);
 }
 

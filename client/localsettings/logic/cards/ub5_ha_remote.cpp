@@ -65,20 +65,20 @@ void CUb5HaRemote::SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs
     if (offline_) port.enabled = onChannel;
 }
 
-void CUb5HaRemote::FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup) {
-    RefillRs485ChannelList(list, setup, pair, input.SelectedData());
+void CUb5HaRemote::FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup, bool split) {
+    RefillRs485ChannelList(list, setup, pair, input.SelectedData(), split);
 }
 
-void CUb5HaRemote::Refresh(const CSiltaSystemSetup& setup) {
-    FillTransmit(slotTransmit, kUb5SlotPair, setup);
-    FillTransmit(panelTransmit, kUb5PanelPair, setup);
+void CUb5HaRemote::Refresh(const CSiltaSystemSetup& setup, bool split) {
+    FillTransmit(slotTransmit, kUb5SlotPair, setup, split);
+    FillTransmit(panelTransmit, kUb5PanelPair, setup, split);
     OnTransmitChanged();
     ShowReceive();
 }
 
 void CUb5HaRemote::Rebuild(const CSiltaSystemSetup& setup) {
-    RefillRs485InputList(input, setup);
-    Refresh(setup);
+    RefillRs485InputList(input, setup, true);
+    Refresh(setup, true);
 }
 
 void CUb5HaRemote::ShowReceive() {

@@ -35,10 +35,11 @@ public:
     void Fill(const CSiltaLocalSettings& s, bool offline);
     // After an input change (and by Paste): the transmit lists filtered again, each keeping
     // its channel when still offered, else "Disabled"; the receive rows show the group's
-    // first channels.
-    void Refresh(const CSiltaSystemSetup& setup);
+    // first channels. `split`: after the split, which gives back what it displaced before.
+    void Refresh(const CSiltaSystemSetup& setup, bool split = false);
     // System Ethernet or the split changed: the input list filtered again (keeping its group
-    // when still offered, else "Disabled"), then the refresh.
+    // when still offered, else "Disabled", giving back what an earlier split displaced), then
+    // the refresh.
     void Rebuild(const CSiltaSystemSetup& setup);
     // Online and offline: the input and the source's transmit rows, then the refresh.
     void Paste(const CSiltaLocalSettings& source, const CSiltaSystemSetup& setup);
@@ -52,7 +53,7 @@ public:
     void Gather(CSiltaLocalSettings& s, bool offline) const;
 
 private:
-    void FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup);
+    void FillTransmit(CLsList& list, int pair, const CSiltaSystemSetup& setup, bool split);
     void ShowReceive();
     void SelectTransmit(CLsList& device, CLsList& port, const CSiltaRs485Port& pair);
 

@@ -13,6 +13,8 @@ namespace silta {
 namespace {
 
 constexpr uint8_t kUb5Rate48 = 1;
+constexpr const char16_t* kUb5PriorityLine =
+    u"Discrepancy between master priority and clock source. Setting master priority.";
 
 }  // namespace
 
@@ -58,7 +60,7 @@ void CSiltaLsUb5Model::FillControls() {
     FillClock();
     RepairUndefinedClock();
     if (clock.SelectedData() == kClockFromSlot && !masterPriority.checked &&
-        Repair(masterPriority.field, u"Discrepancy between master priority and clock source. Setting master priority."))
+        Repair(masterPriority.field, kUb5PriorityLine))
         masterPriority.checked = true;
     ApplyFromSlot();
     localEthernet.Show(s().ethernet);
@@ -121,12 +123,12 @@ void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     // A clock source the list lacks is replaced as opening replaces it.
     PasteValue(clock, s().clockSource, source.clockSource);
     RepairUndefinedClock();
-    ApplyFromSlot();
+    ApplyPastedFromSlot(source.masterPriority, kUb5PriorityLine);
     localEthernet.Show(source.ethernet);
     systemEthernet.Show(source.globalSetup.system.systemEthernet);
     s().consoleCard.number = source.consoleCard.number;
     SelectOrRepair(subCards, source.consoleCard.number, 0, u"Undefined number of SUB-card found. Using default value.");
-    s().emulation = source.emulation;
+    PasteEmulation(source.emulation);
     ShowBudget();
 }
 

@@ -166,7 +166,7 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
         }
         AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
         if (IsKw57Type(t)) AddRepair(LsField::kPortModules, NameUnofferedLayouts(pasted));
-        if (SupportsEmulationMode(t) || HasMadiPorts(t)) s().emulation = source.emulation;
+        if (SupportsEmulationMode(t) || HasMadiPorts(t)) PasteEmulation(source.emulation);
     }
     UpdateInputsInfo();
 }

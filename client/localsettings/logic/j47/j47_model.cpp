@@ -223,7 +223,7 @@ void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
         pasted.push_back({TovaPortCaption(row.port() + 1), &row});
     }
     AddRepair(LsField::kPortModules, NameUnofferedKinds(pasted));
-    s().emulation = source.emulation;
+    PasteEmulation(source.emulation);
     UpdateInputsInfo();
     ethernet_.Paste(source.ethernetSetup);
 }

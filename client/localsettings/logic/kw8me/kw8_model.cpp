@@ -93,7 +93,7 @@ bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
     PasteValue(clockSource, s().clockSource, source.clockSource);
     termination.Show(source.termination);
     systemEthernet.Show(source.globalSetup.system.systemEthernet);
-    s().emulation = source.emulation;
+    PasteEmulation(source.emulation);
     return true;
 }
 

@@ -58,9 +58,10 @@ void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
 namespace {
 
 // Refills `list` and selects what it showed: still offered, or "Disabled" (true); none when it
-// showed none.
+// showed none. After the split (`split`) it gives back what an earlier split displaced.
 template <class Refill>
-bool KeepRs485Selection(CLsList& list, Refill refill) {
+bool KeepRs485Selection(CLsList& list, bool split, Refill refill) {
+    if (split) return RefillThroughSplit(list, refill);
     const bool shown = list.HasSelection();
     const uint8_t kept = list.SelectedData();
     refill();
@@ -71,12 +72,12 @@ bool KeepRs485Selection(CLsList& list, Refill refill) {
 
 }  // namespace
 
-bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system) {
-    return KeepRs485Selection(input, [&] { FillRs485InputList(input, system); });
+bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system, bool split) {
+    return KeepRs485Selection(input, split, [&] { FillRs485InputList(input, system); });
 }
 
-bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup) {
-    return KeepRs485Selection(list, [&] { FillRs485ChannelList(list, &system, port, inputGroup); });
+bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup, bool split) {
+    return KeepRs485Selection(list, split, [&] { FillRs485ChannelList(list, &system, port, inputGroup); });
 }
 
 CSiltaRs485Port GatheredRs485Port(const CLsList& channel, const CLsList& mode, const CSiltaRs485Port& read,
@@ -142,21 +143,25 @@ void CLsRs485Group::ShowPort(int port, const CSiltaRs485Port& value, bool disabl
     }
 }
 
-bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system) {
+bool CLsRs485Group::RefreshPorts(const CSiltaSystemSetup& system, bool split) {
     const uint8_t group = input.SelectedData();
     bool fellBack = false;
     for (int i = 0; i < kPorts; ++i) {
-        if (RefillRs485ChannelList(channels[size_t(i)], system, i, group)) {
+        CLsList& channel = channels[size_t(i)];
+        const bool wasDisabled = channel.SelectedData() == 255;
+        if (RefillRs485ChannelList(channel, system, i, group, split)) {
             modes[size_t(i)].enabled = false;
             fellBack = true;
+        } else if (wasDisabled && channel.HasSelection() && channel.SelectedData() != 255 && channel.enabled) {
+            modes[size_t(i)].enabled = true;  // a channel the split gave back
         }
     }
     return fellBack;
 }
 
 bool CLsRs485Group::Rebuild(const CSiltaSystemSetup& system) {
-    const bool inputFellBack = RefillRs485InputList(input, system);
-    return RefreshPorts(system) || inputFellBack;
+    const bool inputFellBack = RefillRs485InputList(input, system, true);
+    return RefreshPorts(system, true) || inputFellBack;
 }
 
 std::optional<std::u16string> CLsRs485Group::NameUnoffered(const CSiltaRs485Setup& stored, bool repair) {

@@ -23,14 +23,16 @@ bool Rs485ChannelOffered(const CSiltaSystemSetup& system, int port, uint8_t chan
 void FillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
 // The input list filled again, keeping its group when still offered, else "Disabled". True
 // when the group fell back. A list that showed no group (a value it cannot show) shows none.
-bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system);
+// `split`: the System Ethernet split changed; a group an earlier split displaced comes back.
+bool RefillRs485InputList(CLsList& input, const CSiltaSystemSetup& system, bool split = false);
 // A port's channel list: every channel ("Channel 1" = 0 ...) when `system` is null, else the
 // offered ones; then "Disabled" (255).
 void FillRs485ChannelList(CLsList& list, const CSiltaSystemSetup* system, int port, uint8_t inputGroup);
 // The port's channel list filled again by the filter, keeping its channel when still offered,
 // else "Disabled" (true: it fell back). A list that showed no channel shows none, so the value
-// it cannot show is written as read.
-bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup);
+// it cannot show is written as read. `split` as for the input list.
+bool RefillRs485ChannelList(CLsList& list, const CSiltaSystemSetup& system, int port, uint8_t inputGroup,
+                            bool split = false);
 // What a port row writes: the channel shown (Gathered: as read when it cannot show it); with
 // "Disabled" a port read disabled keeps the mode read, which nobody can see or choose, and any
 // other gives `disabledMode`, or the mode shown when that is empty.
@@ -63,10 +65,12 @@ public:
     void Fill(const CSiltaSystemSetup& system, const CSiltaRs485Setup& rs485, bool disabledShowsMode = false,
               bool filterPorts = true);
     // Rebuilds each channel list by the filter, keeping its channel when still offered, else
-    // "Disabled" with the mode list disabled. True when any port fell back.
-    bool RefreshPorts(const CSiltaSystemSetup& system);
+    // "Disabled" with the mode list disabled. True when any port fell back. `split` as for
+    // RefillRs485ChannelList.
+    bool RefreshPorts(const CSiltaSystemSetup& system, bool split = false);
     // System Ethernet or the split changed: the input list filled again (RefillRs485InputList),
-    // then RefreshPorts. True when the input or any port fell back.
+    // then RefreshPorts; what an earlier split displaced comes back where offered. True when the
+    // input or any port fell back.
     bool Rebuild(const CSiltaSystemSetup& system);
     // NameUnofferedRs485 over the input and the four ports ("Port 1" ...); a port made
     // "Disabled" locks its mode list.

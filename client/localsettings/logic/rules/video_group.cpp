@@ -15,10 +15,10 @@ void VideoFill(CLsList& list, const CSiltaSystemSetup* system) {
     list.Add(u"Disabled", 255);
 }
 
+// A list that showed none shows "Disabled" after the split.
 void VideoKeep(CLsList& list, const CSiltaSystemSetup& system) {
-    const uint8_t kept = list.SelectedData();
-    VideoFill(list, &system);
-    if (!list.SelectByData(kept)) list.SelectByData(255);
+    if (!list.HasSelection()) list.SelectByData(255);
+    RefillThroughSplit(list, [&] { VideoFill(list, &system); });
 }
 
 std::u16string VideoTip(const CSiltaSystemSetup& system, const CLsList& list) {

@@ -153,7 +153,7 @@ protected:
     class EditorHost : public ScriptedLsHost {
     public:
         explicit EditorHost(Client& client) : client_(client) {}
-        bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint* point) override {
+        bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint* point, bool) override {
             if (steps.beforeWrite) steps.beforeWrite();
             return Write(client_, s, point);
         }

@@ -39,9 +39,10 @@ protected:
     public:
         SteppedQtHost(Services services, const LsRequestSteps& steps)
             : CSiltaLsQtHost(std::move(services), nullptr), steps_(steps) {}
-        bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
+        bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point,
+                           bool withEmulation) override {
             if (steps_.beforeWrite) steps_.beforeWrite();
-            return CSiltaLsQtHost::WriteSettings(s, mode, point);
+            return CSiltaLsQtHost::WriteSettings(s, mode, point, withEmulation);
         }
         ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                     LocalSettingsReply& reply) override {

@@ -37,134 +37,12 @@
 #include "model/device/device.h"
 #include "model/network/network.h"
 #include "model/settings/settings_wire.h"
+#include "tests/client/localsettings/forms/ls_paste_compare.h"
+#include "tests/client/localsettings/forms/ls_random_records.h"
 #include "tests/support/run_seeds.h"
 
 namespace silta::test {
 namespace {
-
-// One span of the wire record: its name and the field whose controls edit it.
-struct UntouchedSpan {
-    std::string name;
-    int size;
-    LsField field;
-};
-
-// The record in wire order (settings_wire.cpp), each byte named.
-const std::vector<UntouchedSpan>& UntouchedLayout() {
-    static const std::vector<UntouchedSpan> layout = [] {
-        std::vector<UntouchedSpan> l;
-        auto add = [&](std::string name, int size, LsField field) { l.push_back({std::move(name), size, field}); };
-        add("tag", 1, LsField::kNone);
-        add("type code", 1, LsField::kNone);
-        add("parent ID", 1, LsField::kParentId);
-        add("ID", 1, LsField::kId);
-        for (int byte : {1, 2, 0, 15, 16, 17, 18, 19, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
-            add("system byte " + std::to_string(byte), 1,
-                byte == 0 ? LsField::kSystemEthernet : byte == 2 ? LsField::kSampleRate : LsField::kRingSetup);
-        for (int id = 0; id < 24; ++id) add("input map ID " + std::to_string(id), 1, LsField::kRingSetup);
-        add("Local Ethernet", 1, LsField::kLocalEthernet);
-        add("clock source", 1, LsField::kClockSource);
-        add("master priority", 1, LsField::kMasterPriority);
-        add("termination", 1, LsField::kTermination);
-        add("clock output kind", 1, LsField::kClockOutput);
-        add("clock output phase", 8, LsField::kClockOutput);
-        add("clock output unit", 4, LsField::kClockOutput);
-        add("video In", 1, LsField::kVideo);
-        add("video Out", 1, LsField::kVideo);
-        add("hardware revision", 2, LsField::kNone);
-        add("firmware revision", 2, LsField::kNone);
-        add("connection point", 5, LsField::kNone);
-        add("RS485 input", 1, LsField::kRs485);
-        for (int p = 1; p <= 4; ++p) {
-            add("RS485 port " + std::to_string(p) + " channel", 1, LsField::kRs485);
-            add("RS485 port " + std::to_string(p) + " mode", 1, LsField::kRs485);
-        }
-        for (int i = 0; i < 16; ++i) {
-            add("port " + std::to_string(i) + " kind", 1, LsField::kPortModules);
-            add("port " + std::to_string(i) + " layout", 1, LsField::kPortModules);
-        }
-        for (const char* table : {"MADI", "MADI Cat"})
-            for (int i = 0; i < 16; ++i) {
-                add(std::string(table) + " row " + std::to_string(i) + " standard", 1,
-                    table[4] ? LsField::kMadiCatStreams : LsField::kMadiStreams);
-                add(std::string(table) + " row " + std::to_string(i) + " channels", 1,
-                    table[4] ? LsField::kMadiCatStreams : LsField::kMadiStreams);
-            }
-        add("console card kind", 1, LsField::kConsoleCard);
-        add("console card number", 1, LsField::kConsoleCard);
-        add("emulation setup", 30, LsField::kEmulation);
-        add("Tova operation", 1, LsField::kAuxPort);
-        add("Tova in count", 1, LsField::kAuxPort);
-        add("Tova in start", 1, LsField::kAuxPort);
-        add("Tova out count", 1, LsField::kAuxPort);
-        add("Tova out start", 1, LsField::kAuxPort);
-        for (const char* part : {"IP", "mask"})
-            for (int i = 0; i < 4; ++i) add(std::string("Ethernet ") + part + " byte " + std::to_string(i), 1, LsField::kEthernetSetup);
-        for (int i = 0; i < 6; ++i) add("Ethernet MAC byte " + std::to_string(i), 1, LsField::kEthernetSetup);
-        add("Ethernet setup mode", 1, LsField::kEthernetSetup);
-        add("converter mask", 1, LsField::kSrcMask);
-        return l;
-    }();
-    return layout;
-}
-
-// The span of wire byte `offset`, and the offset it starts at.
-std::pair<const UntouchedSpan*, int> UntouchedSpanAt(int offset) {
-    int start = 0;
-    for (const UntouchedSpan& span : UntouchedLayout()) {
-        if (offset < start + span.size) return {&span, start};
-        start += span.size;
-    }
-    return {nullptr, start};
-}
-
-// The values the editors show in a check box.
-bool UntouchedIsSwitch(const std::string& name) {
-    return name == "Local Ethernet" || name == "master priority" || name == "termination" || name == "system byte 0";
-}
-
-bool UntouchedIsSplitCount(const std::string& name) {
-    return name == "system byte 16" || name == "system byte 17" || name == "system byte 18" || name == "system byte 19";
-}
-
-std::vector<uint8_t> UntouchedBytes(const CSiltaLocalSettings& s) {
-    CSiltaDataBuffer b;
-    EXPECT_TRUE(WriteLocalSettings(b, s));
-    return {b.Bytes().begin(), b.Bytes().end()};
-}
-
-// A record of `type`: each value either the type's default or drawn from its whole byte
-// range, so that an odd value stands among ordinary ones; the phase is a number a device
-// could hold (whole, half or a fraction of a unit, either sign).
-CSiltaLocalSettings UntouchedRandomRecord(std::mt19937& rng, DeviceTypeCode type) {
-    CSiltaLocalSettings base(type);
-    base.id = 2;
-    std::vector<uint8_t> bytes = UntouchedBytes(base);
-    int start = 0;
-    for (const UntouchedSpan& span : UntouchedLayout()) {
-        if (rng() % 2)
-            for (int i = 0; i < span.size; ++i) bytes[size_t(start + i)] = uint8_t(rng());
-        start += span.size;
-    }
-    start = 0;
-    for (const UntouchedSpan& span : UntouchedLayout()) {
-        if (span.name == "tag") bytes[size_t(start)] = kLocalSettingsTag;
-        if (span.name == "type code") bytes[size_t(start)] = type;
-        if (span.name == "connection point") bytes[size_t(start)] = kConnectionPointTag;
-        start += span.size;
-    }
-    CSiltaDataBuffer b;
-    EXPECT_TRUE(b.WriteBytes(bytes));
-    CSiltaLocalSettings s;
-    EXPECT_TRUE(ReadLocalSettings(b, s));
-    const int whole = int(rng() % 2001) - 1000;
-    switch (rng() % 3) {
-    case 0: s.clockOutput.phase = whole; break;
-    case 1: s.clockOutput.phase = whole + 0.5; break;
-    default: s.clockOutput.phase = whole / 7.0; break;
-    }
-    return s;
-}
 
 // Answers Yes to every question (so that Write goes on) and OK to every note; keeps them.
 class UntouchedPrompt final : public ISiltaPrompt {
@@ -178,46 +56,6 @@ public:
     std::optional<QString> SaveFileName(QWidget*, const CSiltaSaveFileRequest&) override { return std::nullopt; }
     std::optional<QString> OpenFileName(QWidget*, const CSiltaOpenFileRequest&) override { return std::nullopt; }
 };
-
-// The fields a repair line names, by the words it names them with.
-bool UntouchedRepairNames(const QString& repairs, LsField field) {
-    // An undefined ID takes the family's default values with it.
-    if (repairs.contains(QStringLiteral("Undefined ID found"))) return true;
-    auto names = [&](std::initializer_list<const char*> words) {
-        for (const char* word : words)
-            if (repairs.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) return true;
-        return false;
-    };
-    switch (field) {
-    case LsField::kId: return names({"device ID"});
-    case LsField::kRs485: return names({"RS485 channel"});
-    case LsField::kVideo: return names({"video channel"});
-    case LsField::kClockSource: return names({"clock source"});
-    case LsField::kMasterPriority: return names({"master priority"});
-    case LsField::kTermination: return names({"termination"});
-    case LsField::kLocalEthernet: return names({"Local Ethernet"});
-    case LsField::kConsoleCard: return names({"card ID", "SUB-card"});
-    case LsField::kAuxPort: return names({"Tova", "number of channels for", "start channel for"});
-    case LsField::kSampleRate: return repairs.contains(QStringLiteral("sample rate"), Qt::CaseInsensitive);
-    case LsField::kSystemEthernet: return repairs.contains(QStringLiteral("System Ethernet"));
-    case LsField::kPortModules:
-        return repairs.contains(QStringLiteral("Undefined setup for port")) ||
-               repairs.contains(QStringLiteral("I/O configuration"));
-    case LsField::kMadiStreams:
-    case LsField::kMadiCatStreams: return repairs.contains(QStringLiteral("Undefined setup for port"));
-    default: return false;
-    }
-}
-
-const char* UntouchedModeName(LsMode mode) {
-    switch (mode) {
-    case LsMode::kDevice: return "device mode";
-    case LsMode::kNetwork: return "network mode";
-    default: return "offline";
-    }
-}
-
-std::string UntouchedText(std::u16string_view text) { return ToQString(std::u16string(text)).toStdString(); }
 
 struct UntouchedFinding {
     std::string where;  // kind, mode, type, the record's seed
@@ -459,16 +297,12 @@ protected:
     // One mode's records, each pasted into its editor and written.
     void PasteWalk(LsMode mode);
 
-    struct PasteRun {
+    struct PasteRun : LsPasteOutcome {
         bool placed = false;                      // a configuration can hold the type
         bool pasted = false;                      // Paste was offered and took the device
         bool refused = false;                     // Write refused with a message, sending nothing
-        QString opening;                          // the repair lines at opening
-        std::bitset<kLsFieldCount> touched;       // fields a control of which the Paste changed
-        std::map<LsField, bool> lockedBoxes;      // boxes the Paste locked, as they then show
         std::optional<CSiltaLocalSettings> sent;  // what Write sent after it
         std::optional<CSiltaLocalSettings> second;  // what a second, untouched Write sent
-        QString lines;                            // the messages the Paste showed
     };
 
     static CSiltaLsQtHost::Services PasteServices(UntouchedPrompt& prompt, std::vector<CSiltaLocalSettings>& written) {
@@ -537,19 +371,9 @@ protected:
         dialog.show();
         if (!dialog.PasteButton().isEnabled()) return run;
         const size_t before = prompt.texts.size();
-        const std::map<int, std::string> shownBefore = States(*model);
+        const std::map<int, std::string> shownBefore = LsControlStates(*model);
         QTest::mouseClick(&dialog.PasteButton(), Qt::LeftButton);
-        const std::map<int, std::string> shownAfter = States(*model);
-        // A control that only became locked or free shows the same value.
-        auto value = [](const std::string& state) { return state.substr(state.rfind("locked ", 0) == 0 ? 7 : 0); };
-        for (const CLsControl* c : model->Controls()) {
-            if (value(shownBefore.at(c->id)) != value(shownAfter.at(c->id))) run.touched.set(size_t(c->field));
-            // A box a pasted value locks (the UB5's master priority under a clock from the slot)
-            // shows the person what the write sends.
-            const CLsCheck* box = model->Check(c->id);
-            if (box && box->visible && !box->enabled && shownBefore.at(c->id).rfind("locked ", 0) != 0)
-                run.lockedBoxes[c->field] = box->checked;
-        }
+        LsNotePaste(shownBefore, *model, run);
         run.pasted = model->changed();
         for (size_t i = before; i < prompt.texts.size(); ++i) run.lines += prompt.texts[i] + QLatin1Char('\n');
         const size_t beforeWrite = prompt.texts.size();
@@ -562,82 +386,14 @@ protected:
         return run;
     }
 
-    // What each control shows (and whether the person can use it), by id.
-    static std::map<int, std::string> States(const CSiltaLocalSettingsEditorModel& model) {
-        std::map<int, std::string> states;
-        for (const CLsControl* c : model.Controls()) {
-            std::string state = c->enabled && c->visible ? "" : "locked ";
-            if (const CLsList* list = model.List(c->id))
-                state += list->HasSelection() ? std::to_string(list->SelectedData()) : "none";
-            else if (const CLsCheck* check = model.Check(c->id))
-                state += check->checked ? "on" : "off";
-            else if (const CLsByteEdit* edit = model.ByteEdit(c->id))
-                state += ToQString(edit->text).toStdString();
-            states[c->id] = state;
-        }
-        return states;
-    }
-
-    // What the controls the person can use show, opened on `read` (the configuration as pasted).
-    static std::vector<std::string> Shown(LsEditorKind kind, const CSiltaLocalSettings& read, LsMode mode,
-                                          CSiltaNetwork& net) {
-        UntouchedPrompt prompt;
-        std::vector<CSiltaLocalSettings> written;
-        CSiltaLsQtHost host(PasteServices(prompt, written), nullptr);
-        std::unique_ptr<CSiltaLocalSettingsEditorModel> model = MakeEditorModel(kind);
-        model->Open(host, {read, mode, &net, std::nullopt});
-        std::vector<std::string> shown;
-        for (const auto& [id, state] : States(*model))
-            if (state.rfind("locked ", 0) != 0) shown.push_back(std::to_string(id) + ":" + state);
-        return shown;
-    }
-
-    // Whether a control the person can use shows the span at `start`: the editor opened with
-    // the pasted bytes there shows something else than opened with the bytes read.
-    static bool ShownByAControl(LsEditorKind kind, const CSiltaLocalSettings& read, const CSiltaLocalSettings& pasted,
-                                int start, int size, LsMode mode, CSiltaNetwork& net) {
-        std::vector<uint8_t> bytes = UntouchedBytes(read);
-        const std::vector<uint8_t> p = UntouchedBytes(pasted);
-        std::copy_n(p.begin() + start, size, bytes.begin() + start);
-        CSiltaDataBuffer b;
-        EXPECT_TRUE(b.WriteBytes(bytes));
-        CSiltaLocalSettings probe;
-        EXPECT_TRUE(ReadLocalSettings(b, probe));
-        return Shown(kind, read, mode, net) != Shown(kind, probe, mode, net);
-    }
-
     void ComparePaste(const std::string& where, LsEditorKind kind, LsMode mode, const CSiltaLocalSettings& opened,
                       const CSiltaLocalSettings& pasted, const PasteRun& run) {
-        CSiltaNetwork net;
-        {
-            CSiltaNetworkLock lock(net);
-            net.globalSetup = opened.globalSetup;
-        }
         const std::vector<uint8_t> a = UntouchedBytes(opened);
         const std::vector<uint8_t> p = UntouchedBytes(pasted);
         const std::vector<uint8_t> b = UntouchedBytes(*run.sent);
-        for (size_t i = 0; i < a.size() && i < b.size() && i < p.size(); ++i) {
-            if (b[i] == p[i]) continue;
-            const auto [span, start] = UntouchedSpanAt(int(i));
-            if (!span || span->field == LsField::kNone || !carries.Carries(span->field, mode)) continue;
-            // The configuration's own setup and the write's channel split.
-            if (span->field == LsField::kRingSetup || UntouchedIsSplitCount(span->name)) continue;
-            // A network write goes to the slot read.
-            if (mode == LsMode::kNetwork && span->field == LsField::kId) continue;
-            // A box a pasted value switched and locked sends what it shows.
-            if (const auto locked = run.lockedBoxes.find(span->field);
-                UntouchedIsSwitch(span->name) && locked != run.lockedBoxes.end() && locked->second == (b[i] != 0) &&
-                locked->second != (p[i] != 0))
-                continue;
-            // A value the Paste left alone (no control of its field changed, or none the person can
-            // use shows it) goes out as read.
-            const bool asRead = b[i] == a[i] || UntouchedRepairNames(run.opening, span->field);
-            if (asRead && (!run.touched.test(size_t(span->field)) ||
-                           !ShownByAControl(kind, opened, pasted, start, span->size, mode, net)))
-                continue;
-            if (UntouchedRepairNames(run.lines, span->field)) continue;
-            findings.push_back({where + ", pasted " + std::to_string(int(p[i])), int(i), a[i], b[i], true, run.lines});
-        }
+        for (int i : LsUnexplainedPasteBytes(kind, mode, carries, opened, pasted, *run.sent, run))
+            findings.push_back({where + ", pasted " + std::to_string(int(p[size_t(i)])), i, a[size_t(i)], b[size_t(i)],
+                                true, run.lines});
     }
 };
 

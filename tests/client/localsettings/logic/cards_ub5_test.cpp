@@ -305,7 +305,10 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
     model.Paste();
     EXPECT_FALSE(lockedWhileShown);
     EXPECT_EQ(host.offered, std::vector<uint8_t>{4});
-    EXPECT_EQ(host.Texts(), std::vector<std::u16string>{kCardIdNotice});
+    // The pasted master priority off under "From slot" is named at the Paste, as opening names it.
+    EXPECT_EQ(host.Texts(),
+              (std::vector<std::u16string>{
+                  kCardIdNotice, u"Discrepancy between master priority and clock source. Setting master priority."}));
     EXPECT_EQ(model.cards.SelectedData(), 4);
     EXPECT_EQ(model.rates.SelectedData(), 0);
     EXPECT_EQ(model.subCards.SelectedData(), 5);
@@ -316,7 +319,9 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
     EXPECT_EQ(model.ids.SelectedData(), 4);
     EXPECT_TRUE(model.changed());
     ASSERT_TRUE(model.Write());
+    EXPECT_EQ(host.written.at(0).settings.masterPriority, 1);
     EXPECT_EQ(host.written.at(0).settings.emulation.channelGroup, 2);
+    EXPECT_TRUE(host.written.at(0).withEmulation);
     EXPECT_EQ(host.written.at(0).settings.rs485.ports[0], (CSiltaRs485Port{.channel = 20, .mode = 0}));
 }
 
@@ -325,6 +330,23 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
 
 namespace silta {
 namespace {
+
+// A source whose master priority already goes with "From slot" gives no such line.
+TEST_F(Ub5Model, DevicePasteOfFromSlotWithMasterPriorityNamesNothing) {
+    CSiltaNetwork configuration;
+    ASSERT_TRUE(configuration.SetDevice(15, 4));
+    {
+        CSiltaLocalSettings& source = *configuration.GetDevice(4);
+        source.consoleCard = Ub5Record().consoleCard;
+        source.clockSource = 2;
+        source.masterPriority = 1;
+    }
+    Open(Ub5Record(), LsMode::kDevice, &configuration);
+    host.chosen = 4;
+    model.Paste();
+    EXPECT_TRUE(host.Texts().empty());
+    EXPECT_TRUE(model.masterPriority.checked);
+}
 
 TEST(Ub5NetworkPaste, TakesOnlyTheRemoteRowsAndGivesNoNotice) {
     CSiltaNetwork configuration;

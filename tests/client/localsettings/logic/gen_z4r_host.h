@@ -27,10 +27,12 @@ struct CGenZ4rHost : ISiltaLsHost {
         return chosen;
     }
     bool Online() const override { return online; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
+    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point,
+                       bool withEmulation) override {
         written = s;
         writtenMode = mode;
         sentPoint = point != nullptr;
+        sentEmulation = withEmulation;
         return writeSucceeds;
     }
 
@@ -44,6 +46,7 @@ struct CGenZ4rHost : ISiltaLsHost {
     std::optional<CSiltaLocalSettings> written;
     LsMode writtenMode = LsMode::kDevice;
     bool sentPoint = false;
+    bool sentEmulation = false;  // request 9's trailing byte
 };
 
 // A consistent record of `type` at ring slot `id` on a 1 Gb ring without System Ethernet.

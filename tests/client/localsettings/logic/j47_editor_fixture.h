@@ -42,7 +42,7 @@ struct J47HostFake : ISiltaLsHost {
         return chosen ? chosen : std::optional<uint8_t>(preselected);
     }
     bool Online() const override { return online; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint*) override {
+    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint*, bool) override {
         written.push_back(s);
         writtenModes.push_back(mode);
         return writeSucceeds;

@@ -29,7 +29,7 @@ struct Kw8Host : ISiltaLsHost {
         return candidates.empty() ? std::nullopt : std::optional<uint8_t>(candidates[0]);
     }
     bool Online() const override { return false; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint*) override {
+    bool WriteSettings(const CSiltaLocalSettings& s, LsMode, const CSiltaConnectionPoint*, bool) override {
         written.push_back(s);
         return true;
     }

@@ -111,6 +111,7 @@ public:
         CSiltaLocalSettings settings;
         LsMode mode;
         std::optional<CSiltaConnectionPoint> point;
+        bool withEmulation = false;  // request 9's trailing byte
     };
     RunnerAnswer Message(const std::u16string& text, uint32_t style) override {
         if (onMessage) onMessage();
@@ -127,8 +128,9 @@ public:
         return chosen;
     }
     bool Online() const override { return online; }
-    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point) override {
-        written.push_back({s, mode, point ? std::optional(*point) : std::nullopt});
+    bool WriteSettings(const CSiltaLocalSettings& s, LsMode mode, const CSiltaConnectionPoint* point,
+                       bool withEmulation) override {
+        written.push_back({s, mode, point ? std::optional(*point) : std::nullopt, withEmulation});
         if (writeSucceeds && device) *device = s;
         if (writeSucceeds && device && onWritten) onWritten(*device);
         return writeSucceeds;

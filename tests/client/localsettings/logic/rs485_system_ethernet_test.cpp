@@ -57,16 +57,26 @@ CSiltaLocalSettings ConsoleControlRecord(DeviceTypeCode type) {
     return r;
 }
 
+// A case's editor opened on ConsoleControlRecord, with its input and pair-0 channel lists.
+struct ConsoleControlEditor {
+    explicit ConsoleControlEditor(const Rs485EditorCase& c) : m(MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice))) {
+        if (!m) return;
+        m->Open(host, {ConsoleControlRecord(c.type), LsMode::kDevice, nullptr, std::nullopt});
+        input = m->List(c.inputId);
+        channel = m->List(c.channelId);
+    }
+    std::unique_ptr<CSiltaLocalSettingsEditorModel> m;
+    CGenZ4rHost host;
+    CLsList* input = nullptr;
+    CLsList* channel = nullptr;
+};
+
 TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNoLongerFits) {
     for (const Rs485EditorCase& c : kRs485EditorCases) {
         SCOPED_TRACE(int(c.type));
-        std::unique_ptr<CSiltaLocalSettingsEditorModel> m =
-            MakeEditorModel(OnlineEditorKind(c.type, LsMode::kDevice));
-        ASSERT_TRUE(m);
-        CGenZ4rHost host;
-        m->Open(host, {ConsoleControlRecord(c.type), LsMode::kDevice, nullptr, std::nullopt});
-        CLsList* input = m->List(c.inputId);
-        CLsList* channel = m->List(c.channelId);
+        ConsoleControlEditor e(c);
+        ASSERT_TRUE(e.m);
+        auto& [m, host, input, channel] = e;
         CLsCheck* systemEthernet = m->Check(kLsIdSystemEthernet);
         ASSERT_TRUE(input && channel && systemEthernet);
         ASSERT_TRUE(systemEthernet->visible && systemEthernet->enabled && systemEthernet->checked);
@@ -89,6 +99,74 @@ TEST(LsRs485SystemEthernet, TurningItOffRebuildsTheListsAndWritesNoChannelThatNo
         m->UserCheck(kLsIdSystemEthernet, true);
         EXPECT_GE(input->IndexOfData(kConsoleGroup), 0);
         EXPECT_GE(channel->IndexOfData(kConsoleChannel), 0);
+    }
+}
+
+// System Ethernet clicked off and back on gives back the RS485 group and channel the first
+// click's split left out, and a Write then sends them, as an untouched editor would; a list the
+// person picked in between keeps the pick.
+TEST(LsRs485SystemEthernet, ClickedOffAndOnGivesBackTheChannelsItHeld) {
+    for (const Rs485EditorCase& c : kRs485EditorCases) {
+        for (const bool pickBetween : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(c.type) << (pickBetween ? " with a pick between" : ""));
+            ConsoleControlEditor e(c);
+            ASSERT_TRUE(e.m);
+            auto& [m, host, input, channel] = e;
+            ASSERT_TRUE(input && channel);
+            m->UserCheck(kLsIdSystemEthernet, false);
+            ASSERT_EQ(channel->SelectedData(), 255);
+            // Picking "Disabled" again, as shown, is a pick all the same.
+            if (pickBetween) m->UserSelect(channel->id, channel->IndexOfData(255));
+            m->UserCheck(kLsIdSystemEthernet, true);
+            EXPECT_EQ(input->SelectedData(), kConsoleGroup);
+            EXPECT_EQ(channel->SelectedData(), pickBetween ? 255 : kConsoleChannel);
+            ASSERT_TRUE(m->Write());
+            ASSERT_TRUE(host.written);
+            EXPECT_EQ(host.written->rs485.input, kConsoleGroup);
+            EXPECT_EQ(host.written->rs485.ports[0].channel, pickBetween ? 255 : kConsoleChannel);
+            if (!pickBetween) {
+                EXPECT_EQ(host.written->rs485.ports[0].mode, 1);
+            }
+        }
+    }
+}
+
+// The online editors with a video pair, one type each (generic, KW8ME, KW9FE, KW8MR-FX,
+// KW9FR-FX, KW57R-FX twice).
+const DeviceTypeCode kVideoPairTypes[] = {5, 9, 17, 61, 62, 46, 70};
+
+// The same for video: System Ethernet on leaves only "Channel 1", so "Channel 2" and "Channel 3"
+// fall back to "Disabled"; off again gives them back.
+TEST(LsVideoSystemEthernet, ClickedOnAndOffGivesBackTheChannelsItHeld) {
+    for (DeviceTypeCode type : kVideoPairTypes) {
+        SCOPED_TRACE(int(type));
+        CSiltaLocalSettings r(type);
+        r.id = 0;
+        r.globalSetup.system.systemEthernet = 0;
+        r.globalSetup.system.audioChannels = 16;
+        AllocateSystemSetupChannels(r.globalSetup.system);
+        r.globalSetup.inputMap.entries.fill(8);
+        r.videoA = 1;
+        r.videoB = 2;
+        CGenZ4rHost host;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+        ASSERT_TRUE(m);
+        m->Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
+        const CLsList* in = m->List(kLsIdVideoIn);
+        const CLsList* out = m->List(kLsIdVideoOut);
+        ASSERT_TRUE(in && out);
+        ASSERT_EQ(in->SelectedData(), 1);
+        ASSERT_EQ(out->SelectedData(), 2);
+        m->UserCheck(kLsIdSystemEthernet, true);
+        ASSERT_EQ(in->SelectedData(), 255);
+        ASSERT_EQ(out->SelectedData(), 255);
+        m->UserCheck(kLsIdSystemEthernet, false);
+        EXPECT_EQ(in->SelectedData(), 1);
+        EXPECT_EQ(out->SelectedData(), 2);
+        ASSERT_TRUE(m->Write());
+        ASSERT_TRUE(host.written);
+        EXPECT_EQ(host.written->videoA, 1);
+        EXPECT_EQ(host.written->videoB, 2);
     }
 }
 
@@ -150,8 +228,7 @@ namespace {
 // box on: the video lists follow the box as shown, so "Channel 1" stays offered and an
 // untouched Write sends it, in every editor with a video pair, as in the generic one.
 TEST(LsVideoNetworkMode, TheListsFollowTheLockedSystemEthernetBox) {
-    for (DeviceTypeCode type : {DeviceTypeCode(5), DeviceTypeCode(9), DeviceTypeCode(17), DeviceTypeCode(61),
-                                DeviceTypeCode(62), DeviceTypeCode(46), DeviceTypeCode(70)}) {
+    for (DeviceTypeCode type : kVideoPairTypes) {
         SCOPED_TRACE(int(type));
         CSiltaLocalSettings r(type);
         r.id = 3;

@@ -20,7 +20,9 @@ public:
     RunnerAnswer Message(const std::u16string&, uint32_t) override { return RunnerAnswer::kOk; }
     std::optional<uint8_t> ChooseDevice(const std::vector<uint8_t>&, uint8_t) override { return std::nullopt; }
     bool Online() const override { return false; }
-    bool WriteSettings(const CSiltaLocalSettings&, LsMode, const CSiltaConnectionPoint*) override { return false; }
+    bool WriteSettings(const CSiltaLocalSettings&, LsMode, const CSiltaConnectionPoint*, bool) override {
+        return false;
+    }
 };
 
 TEST(PlanConflictLine, NamesClockSourceTwoAsTheTypesOwnEditorDoes) {
