@@ -67,18 +67,12 @@ std::optional<std::pair<std::string, AccountsSaveFault>> CSiltaServerConfigurati
 AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
     if (const auto problem = SaveProblemAndFault()) return problem->second;
     AccountsSaveFault last = LastSaveFault();
-    // A fault the check would see and no longer finds is mended: the next save writes the
-    // whole configuration. A full disk or another failed write it cannot see holds until a
-    // save succeeds.
-    switch (last) {
-    case AccountsSaveFault::NotWritable:
-    case AccountsSaveFault::ReadOnlyFileSystem:
-    case AccountsSaveFault::FolderInPlace:
-    case AccountsSaveFault::NoFolder:
-        if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
-        return last;  // a save failed again meanwhile
-    default: return last;
-    }
+    // A fault the check saw when the save met it, and no longer finds, is mended: the next
+    // save writes the whole configuration. One it did not see (a full disk, a file that
+    // refuses though its folder may be written) holds until a save succeeds.
+    if (last == AccountsSaveFault::None || !checkSawFault_.load()) return last;
+    if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
+    return last;  // a save failed again meanwhile
 }
 
 bool CSiltaServerConfiguration::NoteToldFault(AccountsSaveFault fault) {
@@ -228,6 +222,8 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         // No file at start and nothing changed since: the stop loses nothing.
         if (cause == ScriptSaveCause::kProgramStop && !fileText_ && startedWithoutFile_ == text) return true;
         const AccountsSaveFault fault = SaveFaultOfError(error);
+        const auto seen = SaveProblemAndFault();
+        checkSawFault_ = seen && seen->second == fault;
         // The first failure says what it costs; later ones only that it goes on.
         const bool first = lastSaveFault_.exchange(fault) == AccountsSaveFault::None;
         if (cause == ScriptSaveCause::kProgramStop)

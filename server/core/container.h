@@ -106,7 +106,8 @@ public:
     // Why a change made now would not be kept past the server's stop: what stands in the
     // way of any save now (SaveProblem), else the last save's fault where no check can see
     // it (a full disk, a failed write); None when a save can succeed. A remembered fault
-    // the check finds mended is forgotten. What a console going online is told.
+    // is forgotten when a save succeeds, or when the check found it as the save met it and
+    // finds it mended now. What a console going online is told.
     AccountsSaveFault KeepFault();
     // Records `fault` as what every online console has been told; true when that is news
     // to them: a fault, and not the one they were told last. A save that succeeds ends it.
@@ -128,6 +129,9 @@ private:
     // Under saveLock_: the configuration when a load found no file.
     std::optional<std::u16string> startedWithoutFile_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
+    // Whether SaveProblem found the last failed save's fault when the save met it: only
+    // that check passing later forgets the fault.
+    std::atomic<bool> checkSawFault_{false};
     std::atomic<AccountsSaveFault> toldFault_{AccountsSaveFault::None};
 };
 

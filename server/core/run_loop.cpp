@@ -244,20 +244,30 @@ CSiltaServer::Wake CSiltaServer::WaitForWork() {
     return Wake::Update;
 }
 
-// No new connection first, then no connection at all; then the session (its threads
-// end, the port closes), and everything is saved here rather than at process exit.
+// No new connection first, and no command from here on; then the session (its threads
+// end, the port closes) and the configuration's save, whose fault the online consoles
+// are told before every connection closes; everything is saved here rather than at
+// process exit.
 bool CSiltaServer::Shutdown() {
     bool ok = listener_.Close();
+    {
+        std::lock_guard commands(processor_.CommandLock());
+        processor_.Close();
+        bool stopped = true;
+        if (parts_.session) {
+            parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
+            stopped = parts_.session->Stop(nullptr, true);
+        }
+        ok = stopped && ok;
+        // A script on disk that could not be read at start is kept, not overwritten.
+        if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
+            !configuration_.IsKeepingUnreadableScript()) {
+            LogError("The configuration script could not be saved");
+            ok = false;
+            TellStopNotKept(stopped);
+        }
+    }
     ok = pool_.Stop() && ok;
-    if (parts_.session) {
-        parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
-        ok = parts_.session->Stop(nullptr, true) && ok;
-    }
-    // A script on disk that could not be read at start is kept, not overwritten.
-    if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) && !configuration_.IsKeepingUnreadableScript()) {
-        LogError("The configuration script could not be saved");
-        ok = false;
-    }
     CleanupWinsock();
     // A users file that could not be read is kept for repair; a failed save that loses
     // nothing (every change was saved when it was made) is no failure of the stop.
