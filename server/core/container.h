@@ -22,12 +22,15 @@
 // until it is moved away.
 
 #include <atomic>
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -49,6 +52,14 @@ enum class ScriptLoadResult {
     kLoaded,      // the script ran; the configuration is the file's
     kMissing,     // no file: the configuration is unchanged
     kUnreadable,  // a file that was not applied: the configuration is unchanged
+};
+
+// A video output whose source no script line names (a word past the channel list).
+struct UnnamedVideoRoute {
+    uint8_t slot = 0;
+    int channel = 0;
+    int32_t source = 0;
+    friend auto operator<=>(const UnnamedVideoRoute&, const UnnamedVideoRoute&) = default;
 };
 
 class CSiltaServerConfiguration {
@@ -115,6 +126,9 @@ public:
 
 private:
     std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;
+    // Logs, once a run each, the routes a save wrote "Disabled" for want of a line that
+    // names their source. Under saveLock_.
+    void SayUnnamedVideoRoutes(const std::vector<UnnamedVideoRoute>& routes);
 
     CSiltaNetwork network_;
     std::filesystem::path folder_;
@@ -132,6 +146,7 @@ private:
     // Whether SaveProblem found the last failed save's fault when the save met it: only
     // that check passing later forgets the fault.
     std::atomic<bool> checkSawFault_{false};
+    std::set<UnnamedVideoRoute> saidUnnamedRoutes_;  // under saveLock_
     std::atomic<AccountsSaveFault> toldFault_{AccountsSaveFault::None};
 };
 

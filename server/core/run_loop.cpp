@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -95,6 +98,23 @@ void SayWhetherSettingsFolderIsWritable(const SettingsStore& settings) {
     if (const auto why = WhyNotWritable(target->parent_path()))
         LogWarning("The server cannot write its settings folder " + WholeFolder(target->parent_path()).string() +
                    " (" + *why + "): changes to the server options are refused");
+}
+
+// A request still running ends before the stop saves: it is waited for, never abandoned,
+// and said after 2000 ms.
+std::unique_lock<std::mutex> TakeCommandLockAtStop(std::mutex& lock) {
+    constexpr std::chrono::milliseconds kWarning{2000};
+    constexpr std::chrono::milliseconds kRetry{10};
+    std::unique_lock taken(lock, std::try_to_lock);
+    for (const auto end = std::chrono::steady_clock::now() + kWarning; !taken.owns_lock(); (void)taken.try_lock()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            LogWarning("The server program waits for a request still running before it saves; still waiting for it");
+            taken.lock();
+            break;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+    return taken;
 }
 
 }  // namespace
@@ -251,7 +271,7 @@ CSiltaServer::Wake CSiltaServer::WaitForWork() {
 bool CSiltaServer::Shutdown() {
     bool ok = listener_.Close();
     {
-        std::lock_guard commands(processor_.CommandLock());
+        const std::unique_lock commands = TakeCommandLockAtStop(processor_.CommandLock());
         processor_.Close();
         bool stopped = true;
         if (parts_.session) {

@@ -1859,5 +1859,42 @@ TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo
     EXPECT_EQ(server.Stderr().find("holds other values"), std::string::npos) << server.Stderr();
 }
 
+// A video output whose source word is past the channel list (300): no script line names
+// it, so the save says so once and writes it "Disabled", and a restart that finds the
+// device holding it says nothing else.
+TEST(ProcessEndToEnd, AVideoSourcePastTheChannelListIsSaidOnceAndNotAtEveryRestart) {
+    std::string outputs40;
+    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
+    const std::string ring = "0 5  auto 0064 00DD A01-0005 pc\n"
+                             "1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + " vmap@0=012C\n";
+    RealServer server({}, ring.c_str());
+    ASSERT_NE(server.Port(), 0);
+    const auto online = [&](bool untilRead) {
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0)
+            << server.Stderr();
+        for (const auto end = std::chrono::steady_clock::now() + 10s; untilRead;) {
+            CSiltaNetwork read;
+            ASSERT_TRUE(ReadNetwork(server.Port(), read));
+            CSiltaNetworkLock lock(read);
+            if (read.GetDevice(1)->Video().GetSource(40) == 300) break;
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the route was not read";
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+    };
+    const std::string said = "ID 2 video channel 41 from source word 300";
+    const auto count = [&](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    online(true);
+    online(false);
+    EXPECT_EQ(count(server.Stderr(), said), 1u) << server.Stderr();
+    server.Restart();
+    online(false);
+    EXPECT_EQ(server.Stderr().find("holds other values"), std::string::npos) << server.Stderr();
+}
+
 }  // namespace
 }  // namespace silta::test
