@@ -1818,13 +1818,18 @@ TEST(ProcessEndToEnd, AFaultOnlyASaveFindsIsToldAtEveryJoinUntilASaveSucceeds) {
     EXPECT_EQ(join(), "");
 }
 
+// The PC device and, at ID 2, a video device whose 40 outputs are in use, with `tables`
+// (the simulator's channel tables) added to its line.
+std::string VideoRing(const std::string& tables) {
+    std::string outputs40;
+    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
+    return "0 5  auto 0064 00DD A01-0005 pc\n1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + tables + "\n";
+}
+
 // A video device whose outputs are unrouted (the device's word 0xFFFF): read online as
 // unrouted, saved so, and a restart finds the device as the saved configuration shows it.
 TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo) {
-    std::string outputs40;
-    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
-    const std::string ring = "0 5  auto 0064 00DD A01-0005 pc\n"
-                             "1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + "\n";
+    const std::string ring = VideoRing("");
     RealServer server({}, ring.c_str());
     ASSERT_NE(server.Port(), 0);
     const auto online = [&] {
@@ -1863,10 +1868,7 @@ TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo
 // it, so the save says so once and writes it "Disabled", and a restart that finds the
 // device holding it says nothing else.
 TEST(ProcessEndToEnd, AVideoSourcePastTheChannelListIsSaidOnceAndNotAtEveryRestart) {
-    std::string outputs40;
-    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
-    const std::string ring = "0 5  auto 0064 00DD A01-0005 pc\n"
-                             "1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + " vmap@0=012C\n";
+    const std::string ring = VideoRing(" vmap@0=012C");
     RealServer server({}, ring.c_str());
     ASSERT_NE(server.Port(), 0);
     const auto online = [&](bool untilRead) {
