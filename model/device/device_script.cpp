@@ -16,9 +16,6 @@ std::u16string_view OnOff(uint8_t value) { return value ? u"On" : u"Off"; }
 
 // The connector whose analog line also carries the PAD switch.
 constexpr int kConnectorWithPad = 5;
-// The sources a video output line can name: 0 to 254 as "Channel 1" to "Channel 255"; a
-// larger N reads as "Disabled" or wraps to a byte.
-constexpr int kVideoSourceLineLimit = 255;
 }  // namespace
 
 void CSiltaDevice::WriteDeviceNameScript(std::u16string& out) const {
@@ -99,7 +96,7 @@ void CSiltaDevice::WriteVideoChannelsScript(std::u16string& out) const {
         // otherwise read its default routing back. Any other source is written as the
         // device holds it, so it reads back the same; a source no line can name is written
         // unrouted.
-        if (source < 0 || source >= int32_t(kVideoSourceLineLimit)) {
+        if (source < 0 || !IsVideoSourceScriptable(source)) {
             AppendFormat(out, u"\r\n   SetVideoChannelOutputMap(%s, Channel %u, Disabled);",
                          {Arg(idName), Arg(unsigned(ch) + 1)});
             continue;

@@ -41,6 +41,12 @@ struct CSiltaVideoChannelRecord {
     friend bool operator==(const CSiltaVideoChannelRecord&, const CSiltaVideoChannelRecord&) = default;
 };
 
+// A video source a configuration-script line can name: none (-1, "Disabled") and 0 to
+// 254 ("Channel 1" to "Channel 255"). A device may hold a word past that (a source past
+// the channel list), which the script saves as "Disabled".
+inline constexpr int32_t kVideoSourceLineLimit = 255;
+inline bool IsVideoSourceScriptable(int32_t source) { return source < kVideoSourceLineLimit; }
+
 class CSiltaVideoChannelSet {
 public:
     static constexpr int kChannelCount = 80;

@@ -73,6 +73,7 @@ bool IsNotificationCode(uint8_t code) {
     case CommandCode::NetworkWriteAll:
     case CommandCode::SetServerOnline:
     case CommandCode::SetServerOffline:
+    case CommandCode::NetworkReadWS:
         return true;
     default:
         return IsSessionCommand(code);

@@ -10,6 +10,7 @@
 //   54  LostConnectionNotification
 //   2, 7, 34, 35, 40  the reply of that request copied to every online connection (code,
 //       status, then the reply's data): what the server cannot keep, a device kept offline
+//   49  a workstation Receive the server cannot keep: code, 43 and its two bytes only
 
 #include <array>
 #include <cstdint>

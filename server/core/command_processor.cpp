@@ -82,6 +82,7 @@ bool CSiltaSCommandProcessor::Process(CSiltaDataBuffer& body, CSiltaClient& conn
     }
 
     std::lock_guard lock(lock_);
+    if (closed_) return false;
     // The account keeps the name it authenticated with.
     if (logsIn) connection.user = std::move(sent);
     CommandContext context{connection, server_};

@@ -152,6 +152,10 @@ public:
 
     // The server-wide command lock (held by Process around check and execution).
     std::mutex& CommandLock() { return lock_; }
+    // Called with the command lock held as the program stops: no command runs after it,
+    // so the stop's save is the last word on the configuration; a request that comes ends
+    // its connection unanswered.
+    void Close() { closed_ = true; }
 
     // Replaces the log-in limits (before the listener opens; tests).
     void SetLoginLimits(const LoginThrottle::Limits& limits) { logins_.emplace(limits); }
@@ -160,6 +164,7 @@ private:
     CSiltaServerParts& server_;
     std::array<Factory, 256> table_;
     std::mutex lock_;
+    bool closed_ = false;  // under lock_
     std::optional<LoginThrottle> logins_{std::in_place};
 };
 

@@ -57,4 +57,11 @@ void WakeSessionWriter(const CSiltaServerParts& server) {
     if (server.session) server.session->ChangeEvent().Set();
 }
 
+void SayNotKept(CSiltaBufferReport& reply, AccountsSaveFault fault) {
+    const uint8_t answered = reply.GetStatus();
+    reply.CutBackToStatus();
+    reply.SetStatus(ServerStatus::ConfigurationNotSaved);
+    if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(answered)) reply.CutBackToStatus();
+}
+
 }  // namespace silta

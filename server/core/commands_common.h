@@ -8,6 +8,7 @@
 
 #include "model/settings/connection_point.h"
 #include "model/wire/buffer_report.h"
+#include "model/wire/server_status.h"
 #include "server/core/command_processor.h"
 #include "server/devicelink/scanner/scanner.h"
 #include "server/devicelink/tasks/device_task.h"
@@ -42,5 +43,10 @@ void MarkShownUntilRead(CSiltaNetwork& config, const CSiltaNetwork& sent, uint8_
 
 // Sets the online session's change event, so its writer sends what was marked dirty.
 void WakeSessionWriter(const CSiltaServerParts& server);
+
+// Makes `reply` a 43: why the configuration could not be saved (`fault`), then the status
+// the request had (0, 20, 32), so both reach the client; the reply's data goes. A reply
+// that cannot grow keeps the status alone.
+void SayNotKept(CSiltaBufferReport& reply, AccountsSaveFault fault);
 
 }  // namespace silta

@@ -45,19 +45,17 @@ bool StartSession(const CSiltaSCommand& command, CommandContext& context, uint8_
 }
 
 // Stops the session into `reply` (status 0, or 20 when a step failed). A stop whose save
-// of the configuration failed answers 43 with why (and 0 behind it): the session's
-// changes, names typed online among them, hold only until the server stops. Only a
-// running session saves as it stops: an earlier save's fault is no answer of this stop.
+// of the configuration failed answers 43 with why and the stop's own status behind it
+// (0, or 20 when the devices' pending writes failed too): the session's changes, names
+// typed online among them, hold only until the server stops. Only a running session
+// saves as it stops: an earlier save's fault is no answer of this stop.
 void StopSession(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
     const bool saves = server.IsOnline();
     if (server.session && !server.session->Stop(&reply) && reply.GetStatus() == 0)
         reply.SetStatus(ServerStatus::InternalError);
     const AccountsSaveFault fault =
         server.container && saves ? server.container->LastSaveFault() : AccountsSaveFault::None;
-    if (reply.GetStatus() != 0 || fault == AccountsSaveFault::None) return;
-    reply.CutBackToStatus();
-    reply.SetStatus(ServerStatus::ConfigurationNotSaved);
-    if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(0)) reply.CutBackToStatus();
+    if (fault != AccountsSaveFault::None) SayNotKept(reply, fault);
 }
 
 }  // namespace

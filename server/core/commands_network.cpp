@@ -43,11 +43,7 @@ void BroadcastWholeNetwork(const CSiltaServerParts& server) {
 void SaveChangedScript(const CSiltaServerParts& server, CSiltaBufferReport& reply) {
     if (server.container->SaveScript(ScriptSaveCause::kChanged)) return;
     const AccountsSaveFault fault = server.container->LastSaveFault();
-    if (fault == AccountsSaveFault::None) return;
-    const uint8_t answered = reply.GetStatus();
-    reply.CutBackToStatus();
-    reply.SetStatus(ServerStatus::ConfigurationNotSaved);
-    if (!reply.WriteByte(uint8_t(fault)) || !reply.WriteByte(answered)) reply.CutBackToStatus();
+    if (fault != AccountsSaveFault::None) SayNotKept(reply, fault);
 }
 
 // A change the script could not keep is told to every online console too, which sees it
@@ -189,9 +185,22 @@ bool CSiltaSCommandNetworkReadWS::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(server, reply, request.flags, answers.connectionPoint);
     CSiltaPTaskNetworkRead task(read);
-    if (!task.Run(params)) kept.Restore();
-    else if (!server.container->WriteNetworkBlock(reply)) return false;
-    return SendReply(context, reply);
+    if (!task.Run(params)) {
+        kept.Restore();
+        return SendReply(context, reply);
+    }
+    // A whole configuration written as a Send's is: saved, and what cannot be kept said to
+    // its console (43, the network behind) and to every online one (43 alone).
+    SaveChangedScript(server, reply);
+    CSiltaBufferReport told(code);
+    if (reply.GetStatus() == uint8_t(ServerStatus::ConfigurationNotSaved)) {
+        told.SetStatus(ServerStatus::Success);
+        SayNotKept(told, server.container->LastSaveFault());
+    }
+    if (!server.container->WriteNetworkBlock(reply)) return false;
+    const bool answered = SendReply(context, reply);
+    if (told.GetStatus() != 0 && FinishFrame(told)) TellWhatIsNotKept(server, told);
+    return answered;
 }
 
 // ---- 51

@@ -137,8 +137,12 @@ bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
+        // Only an output takes a source (a peer may name any channel): an input is
+        // dropped, as a name for a channel the device lacks is.
+        if (d.IsInput(ch)) return false;
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
+        held.source = CSiltaChannelSource{};  // what the output holds, none when it holds nothing
         d.GetSource(ch, held.source);
         return true;
     });

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -30,7 +31,37 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
     return "it cannot be used";
 }
 
+// The video routes a device holds that no script line names: the save writes them
+// "Disabled".
+std::vector<UnnamedVideoRoute> UnnamedVideoRoutes(const CSiltaNetwork& network) {
+    std::vector<UnnamedVideoRoute> routes;
+    for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
+        const CSiltaDevice* device = network.GetDevice(slot);
+        if (!device) continue;
+        const CSiltaVideoChannelSet& video = device->Video();
+        for (int n = 0; n < video.GetOutputCount(); ++n) {
+            const int ch = video.FindOutput(n);
+            const int32_t source = video.GetSource(ch);
+            if (source >= 0 && !IsVideoSourceScriptable(source)) routes.push_back({uint8_t(slot), ch, source});
+        }
+    }
+    return routes;
+}
+
 }  // namespace
+
+void CSiltaServerConfiguration::SayUnnamedVideoRoutes(const std::vector<UnnamedVideoRoute>& routes) {
+    std::string text;
+    for (const UnnamedVideoRoute& route : routes) {
+        if (!saidUnnamedRoutes_.insert(route).second) continue;
+        text += (text.empty() ? "" : "; ") + std::string("ID ") + std::to_string(route.slot + 1) +
+                " video channel " + std::to_string(route.channel + 1) + " from source word " +
+                std::to_string(route.source);
+    }
+    if (!text.empty())
+        LogWarning("The configuration script cannot name a video source past the channel list, which a device "
+                   "holds (" + text + "): it is saved as Disabled, and the device keeps its own route.");
+}
 
 std::optional<std::string> CSiltaServerConfiguration::SaveProblem() const {
     auto problem = SaveProblemAndFault();
@@ -67,18 +98,12 @@ std::optional<std::pair<std::string, AccountsSaveFault>> CSiltaServerConfigurati
 AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
     if (const auto problem = SaveProblemAndFault()) return problem->second;
     AccountsSaveFault last = LastSaveFault();
-    // A fault the check would see and no longer finds is mended: the next save writes the
-    // whole configuration. A full disk or another failed write it cannot see holds until a
-    // save succeeds.
-    switch (last) {
-    case AccountsSaveFault::NotWritable:
-    case AccountsSaveFault::ReadOnlyFileSystem:
-    case AccountsSaveFault::FolderInPlace:
-    case AccountsSaveFault::NoFolder:
-        if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
-        return last;  // a save failed again meanwhile
-    default: return last;
-    }
+    // A fault the check saw when the save met it, and no longer finds, is mended: the next
+    // save writes the whole configuration. One it did not see (a full disk, a file that
+    // refuses though its folder may be written) holds until a save succeeds.
+    if (last == AccountsSaveFault::None || !checkSawFault_.load()) return last;
+    if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
+    return last;  // a save failed again meanwhile
 }
 
 bool CSiltaServerConfiguration::NoteToldFault(AccountsSaveFault fault) {
@@ -205,9 +230,11 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     // never nest, and the generation keeps an older text from replacing a newer one.
     std::u16string text;
     uint64_t generation = 0;
+    std::vector<UnnamedVideoRoute> unnamed;
     {
         CSiltaNetworkLock lock(network_);
         WriteServerConfigurationScript(network_, text);
+        unnamed = UnnamedVideoRoutes(network_);
         generation = ++textGeneration_;
     }
     std::scoped_lock save(saveLock_);
@@ -228,6 +255,8 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         // No file at start and nothing changed since: the stop loses nothing.
         if (cause == ScriptSaveCause::kProgramStop && !fileText_ && startedWithoutFile_ == text) return true;
         const AccountsSaveFault fault = SaveFaultOfError(error);
+        const auto seen = SaveProblemAndFault();
+        checkSawFault_ = seen && seen->second == fault;
         // The first failure says what it costs; later ones only that it goes on.
         const bool first = lastSaveFault_.exchange(fault) == AccountsSaveFault::None;
         if (cause == ScriptSaveCause::kProgramStop)
@@ -242,6 +271,7 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     }
     lastSaveFault_ = AccountsSaveFault::None;
     toldFault_ = AccountsSaveFault::None;
+    SayUnnamedVideoRoutes(unnamed);
     writtenGeneration_ = generation;
     fileText_ = std::move(text);
     if (replacesKeptFile) {

@@ -22,12 +22,15 @@
 // until it is moved away.
 
 #include <atomic>
+#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -49,6 +52,14 @@ enum class ScriptLoadResult {
     kLoaded,      // the script ran; the configuration is the file's
     kMissing,     // no file: the configuration is unchanged
     kUnreadable,  // a file that was not applied: the configuration is unchanged
+};
+
+// A video output whose source no script line names (a word past the channel list).
+struct UnnamedVideoRoute {
+    uint8_t slot = 0;
+    int channel = 0;
+    int32_t source = 0;
+    friend auto operator<=>(const UnnamedVideoRoute&, const UnnamedVideoRoute&) = default;
 };
 
 class CSiltaServerConfiguration {
@@ -106,7 +117,8 @@ public:
     // Why a change made now would not be kept past the server's stop: what stands in the
     // way of any save now (SaveProblem), else the last save's fault where no check can see
     // it (a full disk, a failed write); None when a save can succeed. A remembered fault
-    // the check finds mended is forgotten. What a console going online is told.
+    // is forgotten when a save succeeds, or when the check found it as the save met it and
+    // finds it mended now. What a console going online is told.
     AccountsSaveFault KeepFault();
     // Records `fault` as what every online console has been told; true when that is news
     // to them: a fault, and not the one they were told last. A save that succeeds ends it.
@@ -114,6 +126,9 @@ public:
 
 private:
     std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;
+    // Logs, once a run each, the routes a save wrote "Disabled" for want of a line that
+    // names their source. Under saveLock_.
+    void SayUnnamedVideoRoutes(const std::vector<UnnamedVideoRoute>& routes);
 
     CSiltaNetwork network_;
     std::filesystem::path folder_;
@@ -128,6 +143,10 @@ private:
     // Under saveLock_: the configuration when a load found no file.
     std::optional<std::u16string> startedWithoutFile_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
+    // Whether SaveProblem found the last failed save's fault when the save met it: only
+    // that check passing later forgets the fault.
+    std::atomic<bool> checkSawFault_{false};
+    std::set<UnnamedVideoRoute> saidUnnamedRoutes_;  // under saveLock_
     std::atomic<AccountsSaveFault> toldFault_{AccountsSaveFault::None};
 };
 

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -95,6 +98,23 @@ void SayWhetherSettingsFolderIsWritable(const SettingsStore& settings) {
     if (const auto why = WhyNotWritable(target->parent_path()))
         LogWarning("The server cannot write its settings folder " + WholeFolder(target->parent_path()).string() +
                    " (" + *why + "): changes to the server options are refused");
+}
+
+// A request still running ends before the stop saves: it is waited for, never abandoned,
+// and said after 2000 ms.
+std::unique_lock<std::mutex> TakeCommandLockAtStop(std::mutex& lock) {
+    constexpr std::chrono::milliseconds kWarning{2000};
+    constexpr std::chrono::milliseconds kRetry{10};
+    std::unique_lock taken(lock, std::try_to_lock);
+    for (const auto end = std::chrono::steady_clock::now() + kWarning; !taken.owns_lock(); (void)taken.try_lock()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            LogWarning("The server program waits for a request still running before it saves; still waiting for it");
+            taken.lock();
+            break;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+    return taken;
 }
 
 }  // namespace
@@ -244,20 +264,30 @@ CSiltaServer::Wake CSiltaServer::WaitForWork() {
     return Wake::Update;
 }
 
-// No new connection first, then no connection at all; then the session (its threads
-// end, the port closes), and everything is saved here rather than at process exit.
+// No new connection first, and no command from here on; then the session (its threads
+// end, the port closes) and the configuration's save, whose fault the online consoles
+// are told before every connection closes; everything is saved here rather than at
+// process exit.
 bool CSiltaServer::Shutdown() {
     bool ok = listener_.Close();
+    {
+        const std::unique_lock commands = TakeCommandLockAtStop(processor_.CommandLock());
+        processor_.Close();
+        bool stopped = true;
+        if (parts_.session) {
+            parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
+            stopped = parts_.session->Stop(nullptr, true);
+        }
+        ok = stopped && ok;
+        // A script on disk that could not be read at start is kept, not overwritten.
+        if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
+            !configuration_.IsKeepingUnreadableScript()) {
+            LogError("The configuration script could not be saved");
+            ok = false;
+            TellStopNotKept(stopped);
+        }
+    }
     ok = pool_.Stop() && ok;
-    if (parts_.session) {
-        parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
-        ok = parts_.session->Stop(nullptr, true) && ok;
-    }
-    // A script on disk that could not be read at start is kept, not overwritten.
-    if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) && !configuration_.IsKeepingUnreadableScript()) {
-        LogError("The configuration script could not be saved");
-        ok = false;
-    }
     CleanupWinsock();
     // A users file that could not be read is kept for repair; a failed save that loses
     // nothing (every change was saved when it was made) is no failure of the stop.

@@ -12,6 +12,7 @@
 #include "platform/listen_socket.h"
 #include "platform/log.h"
 #include "server/core/command_handlers.h"
+#include "server/core/commands_common.h"
 #include "server/devicelink/scanner/scanner.h"
 
 namespace silta {
@@ -75,6 +76,15 @@ void CSiltaServer::DeviceKeptOffline(const CSiltaNetworkScanState& joined) {
     if (reply.GetStatus() != uint8_t(ServerStatus::SetupDisagrees) || !FinishFrame(reply)) return;
     parts_.Queue(reply.Bytes());
     NetworkChanged();
+}
+
+void CSiltaServer::TellStopNotKept(bool sessionStopped) {
+    const AccountsSaveFault fault = configuration_.LastSaveFault();
+    if (fault == AccountsSaveFault::None) return;
+    CSiltaBufferReport reply(ToByte(CommandCode::SetModeOffline));
+    reply.SetStatus(sessionStopped ? ServerStatus::Success : ServerStatus::InternalError);
+    SayNotKept(reply, fault);
+    if (FinishFrame(reply)) (void)parts_.Broadcast(reply.Bytes());
 }
 
 // The configuration says why a save failed or was held back; a stop's reply tells the

@@ -114,6 +114,10 @@ private:
     [[nodiscard]] bool OpenListener();
     Wake WaitForWork();
     bool Shutdown();
+    // Tells every online console, in a copy of request 3's reply, that the program stop
+    // could not save the configuration (and that the devices' pending writes failed too,
+    // unless `sessionStopped`).
+    void TellStopNotKept(bool sessionStopped);
     void StopWithoutSaving();
     void SetListening(uint16_t port, bool done);
 

@@ -292,8 +292,9 @@ TEST(RequestTable, SessionCommandsAreTheSevenWithoutAuthorization) {
     for (int code = 0; code < 256; ++code) {
         if (IsNotificationCode(uint8_t(code))) notifications.push_back(code);
     }
-    // The session echoes, 3, 4, 41 and 54, and the replies copied to every console (2, 7, 34, 35, 40).
-    EXPECT_EQ(notifications, (std::vector<int>{2, 3, 4, 7, 10, 11, 31, 34, 35, 36, 40, 41, 54, 55, 56, 57}));
+    // The session echoes, 3, 4, 41 and 54, and the replies copied to every console (2, 7, 34, 35, 40,
+    // 49).
+    EXPECT_EQ(notifications, (std::vector<int>{2, 3, 4, 7, 10, 11, 31, 34, 35, 36, 40, 41, 49, 54, 55, 56, 57}));
 }
 
 // Whole bodies that must end the connection unanswered.

@@ -4,7 +4,10 @@
 // thread while it lasts), a file-size limit, a folder where the file goes, and a link to a
 // folder that does not exist. Each gives the errno the save fails with.
 
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -115,6 +118,35 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<ScopedNoFileModeOverride> modes_;
     std::unique_ptr<ScopedFullDisk> limit_;
+    bool ok_ = false;
+};
+
+// A file no one may replace, root included, while it lasts (a refusal no check of its
+// folder sees). Needs root and a file system with the flag.
+class ScopedImmutableFile {
+public:
+    explicit ScopedImmutableFile(const std::filesystem::path& file) : file_(file) { ok_ = Set(true); }
+    ~ScopedImmutableFile() { Release(); }
+    ScopedImmutableFile(const ScopedImmutableFile&) = delete;
+    ScopedImmutableFile& operator=(const ScopedImmutableFile&) = delete;
+    bool Ok() const { return ok_; }
+    void Release() {
+        if (ok_) ok_ = !Set(false);
+    }
+
+private:
+    bool Set(bool on) const {
+        const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+
+    std::filesystem::path file_;
     bool ok_ = false;
 };
 

@@ -254,6 +254,19 @@ public:
         Start();
     }
     const std::string& PastOutput() const { return pastOutput_; }
+    // Interrupts the program and gives its exit code (none when it was not running or did
+    // not end); it is not started again, and what it printed is kept in PastOutput().
+    std::optional<int> Interrupt() {
+        if (!process_) return std::nullopt;
+        std::optional<int> code;
+        if (process_->Started()) {
+            process_->Signal(SIGINT);
+            code = process_->Wait();
+        }
+        pastOutput_ += process_->Stdout() + process_->Stderr();
+        process_.reset();
+        return code;
+    }
     const fs::path& DataFolder() const { return data_.Path(); }
     sim::SimRing& Ring() { return *ring_; }
     // Changes a simulated device as its own panel or signal would.
@@ -270,13 +283,12 @@ private:
     }
     void Stop() {
         if (!process_) return;
-        if (process_->Started()) {
-            process_->Signal(SIGINT);
-            const auto code = process_->Wait();
-            EXPECT_EQ(code, 0) << process_->Stderr();
+        const bool started = process_->Started();
+        const std::string err = process_->Stderr();
+        const auto code = Interrupt();
+        if (started) {
+            EXPECT_EQ(code, 0) << err << pastOutput_;
         }
-        pastOutput_ += process_->Stdout() + process_->Stderr();
-        process_.reset();
     }
 
     TempFolder data_;

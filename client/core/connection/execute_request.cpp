@@ -5,6 +5,7 @@
 #include "client/core/connection/commands_factory.h"
 #include "client/core/connection/commands_network.h"
 #include "model/protocol/requests.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 
@@ -97,7 +98,14 @@ bool FinishRequest(RequestContext& context, CSiltaSCommand& command, const Reque
             (void)context.reply.SetReadPosition(kReplyHeaderBytes);
             server.CloseSession();
         }
-        return Report(context, report);
+        (void)Report(context, report);
+        // A change the server made but cannot keep: the data a success carries (a Receive's
+        // network) follows the 43 and its two bytes, and is taken as a success's is.
+        constexpr uint32_t kNotKeptBytes = 2;
+        if (status == uint8_t(ServerStatus::ConfigurationNotSaved) &&
+            context.reply.SetReadPosition(kReplyHeaderBytes + kNotKeptBytes) && context.reply.Remaining() > 0)
+            (void)command.ReadReply(context.reply, context.target);
+        return false;
     }
 
     if (!command.ReadReply(context.reply, context.target)) {

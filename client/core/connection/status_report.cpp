@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "client/core/connection/status_report_network.h"
+#include "model/wire/server_status.h"
 #include "model/settings/revision.h"
 #include "model/settings/settings_wire.h"
 #include "model/text/script_format.h"
@@ -167,7 +168,8 @@ bool ReportIdHeld(CSiltaDataBuffer& reply, RequestStatusReport& report) {
 
 // Statuses 41, 42 and 43: a file the server could not save; the byte says why. 41 and 42
 // refused the change; 43 made it but the server holds it only until it stops, and a second
-// byte gives the status the change had (32: the devices were not written).
+// byte gives the status the change had (32: the devices were not written; 20: a stop whose
+// pending device writes failed too), said first.
 bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport& report) {
     uint8_t fault = 0;
     uint8_t answered = 0;
@@ -207,10 +209,11 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
     using Texts = std::span<const std::u16string_view>;
     const Texts why = status == 41 ? Texts(kAccountsWhy) : status == 42 ? Texts(kOptionsWhy) : Texts(kConfigurationWhy);
     report.text.clear();
-    if (answered == 32) (report.text = GetErrorMessage(answered)) += u"\n";
+    if (answered != 0) (report.text = GetErrorMessage(answered)) += u"\n";
     report.text += GetErrorMessage(status);
     if (fault < why.size() && !why[fault].empty()) (report.text += u"\n") += why[fault];
-    report.style = status == 43 ? kStyleWarning : kStyleError;
+    const bool failed = answered != 0 && answered != uint8_t(ServerStatus::ConfigurationOnlyUpdated);
+    report.style = status == 43 && !failed ? kStyleWarning : kStyleError;
     return true;
 }
 

@@ -99,7 +99,8 @@ bool CSiltaSSessionOnline::Process(CSiltaDataBuffer& body) {
     case CommandCode::NetworkWrite:
     case CommandCode::NetworkWriteAll:
     case CommandCode::SetServerOnline:
-    case CommandCode::SetServerOffline: return ProcessCopiedReply(body);
+    case CommandCode::SetServerOffline:
+    case CommandCode::NetworkReadWS: return ProcessCopiedReply(body);
     case CommandCode::NetworkUpdate: return ProcessUpdate(body);
     case CommandCode::LostConnectionEvent: return ProcessLostClient(body);
     case CommandCode::EmulationModeSetupOnlineWrite: return ProcessEmulationMode(body);
@@ -227,7 +228,7 @@ bool CSiltaSSessionOnline::ProcessCopiedReply(CSiltaDataBuffer& body) {
     if (status == 0) return true;
     RequestReportData data;
     RequestStatusReport report;
-    (void)ReportRequestFailure(status, body, nullptr, data, report);
+    const uint8_t read = ReportRequestFailure(status, body, nullptr, data, report);
     const std::u16string_view caption = report.style == kStyleError     ? kLogError
                                         : report.style == kStyleWarning ? kLogWarning
                                                                         : kLogInfo;
@@ -235,6 +236,16 @@ bool CSiltaSSessionOnline::ProcessCopiedReply(CSiltaDataBuffer& body) {
     // cannot keep says so first, what the change answered behind it.
     std::u16string_view text = report.text;
     std::u16string reordered;
+    // A device kept offline as it joins (the scan state holds it alone): named first, as
+    // the setup conflict that follows names none.
+    if (read == uint8_t(ServerStatus::SetupDisagrees)) {
+        for (uint8_t slot = 0; slot < CSiltaNetworkScanState::kIdCount; ++slot) {
+            const CSiltaDeviceScanRecord& r = data.scanState.records[slot];
+            if (r.present)
+                AppendFormat(reordered, u"%s is on the ring but kept offline.\n", {Arg(DeviceLabel(slot, r.typeCode))});
+        }
+        text = reordered.append(text);
+    }
     const std::u16string_view warning = GetErrorMessage(uint8_t(ServerStatus::ConfigurationNotSaved));
     if (const size_t at = text.find(warning); status == uint8_t(ServerStatus::ConfigurationNotSaved) &&
                                               at != std::u16string_view::npos && at > 0) {

@@ -254,9 +254,15 @@ void SayShownValuesReplaced(CSiltaDevice& device, uint8_t id, const ShownValues&
     int video = 0;
     // The video outputs the type has (the map's read covers 40-79 for every video type).
     const size_t videoOutputs = std::min(before.videoSources.size(), size_t(GetVideoChannelCount(device.typeCode)));
+    // A source no script line names was saved "Disabled" (and said so as it was saved).
+    const auto savedAsDisabled = [&](int32_t shown, int32_t held) {
+        return before.source == CSiltaDevice::kShownFromScript && shown < 0 && !IsVideoSourceScriptable(held);
+    };
     if (HasVideoOutputMap(device.typeCode))
         for (size_t ch = kFirstVideoOutput; ch < videoOutputs; ++ch)
-            if (device.Video().GetSource(int(ch)) != before.videoSources[ch]) ++video;
+            if (const int32_t held = device.Video().GetSource(int(ch));
+                held != before.videoSources[ch] && !savedAsDisabled(before.videoSources[ch], held))
+                ++video;
     if (video) add(std::to_string(video) + " video routes");
     if (text.empty()) return;
     if (before.source == CSiltaDevice::kShownFromOfflineSend)

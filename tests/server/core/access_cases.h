@@ -121,7 +121,9 @@ public:
         case 34: return RequestBody(code, SetServerOnlineRequest{auth_});
         case 49: case 50: return RequestBody(code, NetworkReadWSRequest{auth_, 0, 255, 0, &network_});
         case 10: return RequestBody(code, GainWriteMessage{d, 0, 4, 0});
-        case 11: return RequestBody(code, AudioOutputMapWriteMessage{d, 0, {0, 3}});
+        // The Q2R-8LineIn has inputs only, which take no route: past them, the echo says
+        // what is held.
+        case 11: return RequestBody(code, AudioOutputMapWriteMessage{d, 8, {0, 3}});
         case 31: return RequestBody(code, PhantomWriteMessage{d, 0, 1});
         case 36: case 57: return RequestBody(code, NameWriteMessage{d, 0, u"Kick"});
         case 55: return RequestBody(code, EmulationModeSetupOnlineWriteMessage{d});

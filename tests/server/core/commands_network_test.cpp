@@ -167,6 +167,9 @@ TEST_F(NetworkCommands, WorkstationWritesReachTheRingAndNotifyNoOne) {
     NetworkReply data{&sent_};
     ASSERT_TRUE(Decode(*read, 2, data));
     for (uint8_t slot : {1, 2}) sent_.GetDevice(slot)->SetGain(0, 5);
+    // The read replaced the configuration and saved it; the writes below save nothing.
+    ASSERT_TRUE(ScriptSaved());
+    std::filesystem::remove(server_.Container().ScriptPath());
     auto watcher = server_.ConnectOnline();
     struct Row {
         uint8_t code;

@@ -288,6 +288,38 @@ TEST_F(SessionCommands, ARouteToAChannelInNoStreamEchoesNoSource) {
     }
 }
 
+// A route names an output (a peer may send any channel): one to an input is dropped
+// without an echo, and nothing is stored or marked for the devices.
+TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
+    auto sender = server_.ConnectOnline();
+    int input = 0;
+    {
+        CSiltaNetworkLock lock(server_.Network());
+        input = Device(2).InputToChannel(0);  // the KW57E's first input
+        ASSERT_TRUE(Device(2).IsInput(input));
+    }
+    const struct {
+        const char* what;
+        uint8_t slot;
+        uint32_t channel;
+    } rows[] = {
+        {"the KW57E's first input", 2, uint32_t(input)},
+        {"a mic input", kPadSlot, 2},
+        {"a line input", kLineSlot, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        server_.Session().ChangeEvent().Reset();
+        EXPECT_TRUE(Run(*sender, RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {1, 5}})).empty());
+        EXPECT_FALSE(server_.Session().ChangeEvent().IsSet());
+        CSiltaNetworkLock lock(server_.Network());
+        CSiltaChannelSource held;
+        Device(row.slot).GetSource(int(row.channel), held);
+        EXPECT_NE(held, (CSiltaChannelSource{1, 5}));
+        EXPECT_EQ(Device(row.slot).GetFlags(int(row.channel)) & kChannelFlagSource, 0);
+    }
+}
+
 TEST_F(SessionCommands, ADeviceThatIsNotThereEndsTheConnection) {
     struct Row {
         const char* what;

@@ -171,63 +171,75 @@ private:
 };
 
 // Stop waits for a notification thread that is still closing a lost member and says so
-// after 2000 ms. The member's receive thread is held inside a command, so the
-// notification thread's close of it waits too. Each step waits for the one before:
-// the receive thread is held, the member is lost and taken out of the pool, the warning
-// is logged, and only then is the receive thread let go.
-TEST(ConnectionBroadcast, PoolStopWarnsWhileTheNotificationThreadIsStillBusy) {
-    constexpr std::string_view kWarning =
-        "The client pool's notification thread did not stop within 2000 ms; still waiting for it";
-    std::mutex logMutex;
-    std::condition_variable logged;
-    bool warned = false;
-    StartLog([&](LogLevel, std::string_view text) {
-        if (text != kWarning) return;
-        std::lock_guard lock(logMutex);
-        warned = true;
-        logged.notify_all();
-    });
-    HeldCommand::Steps steps;
-    const auto release = [&steps] {
-        std::lock_guard lock(steps.mutex);
-        steps.released = true;
-        steps.changed.notify_all();
+// after 2000 ms; the server program's stop waits for the command first (its save comes
+// after every command) and says that. The member's receive thread is held inside a
+// command, so the notification thread's close of it waits too. Each step waits for the
+// one before: the receive thread is held, the member is lost and taken out of the pool,
+// the warning is logged, and only then is the receive thread let go.
+TEST(ConnectionBroadcast, AStopWarnsWhileACommandStillRuns) {
+    const struct {
+        const char* what;
+        bool program;  // the server program's stop, else the pool's alone
+        std::string_view warning;
+    } cases[] = {
+        {"the pool's stop", false,
+         "The client pool's notification thread did not stop within 2000 ms; still waiting for it"},
+        {"the server program's stop", true,
+         "The server program waits for a request still running before it saves; still waiting for it"},
     };
-    {
-        InProcessServer server({});
-        const uint8_t code = ToByte(CommandCode::NameWrite);
-        server.Server().Processor().Register(CommandCode::NameWrite,
-                                             [&steps, code](CSiltaServerParts&) -> std::unique_ptr<CSiltaSCommand> {
-                                                 return std::make_unique<HeldCommand>(code, steps);
-                                             });
-        const uint16_t port = server.Start();
-        auto member = OnlineClient(port, u"Administrator", kAdminPassword);
-        ASSERT_TRUE(member->Send({code}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mutex logMutex;
+        std::condition_variable logged;
+        bool warned = false;
+        StartLog([&](LogLevel, std::string_view text) {
+            if (text != c.warning) return;
+            std::lock_guard lock(logMutex);
+            warned = true;
+            logged.notify_all();
+        });
+        HeldCommand::Steps steps;
+        const auto release = [&steps] {
+            std::lock_guard lock(steps.mutex);
+            steps.released = true;
+            steps.changed.notify_all();
+        };
         {
-            std::unique_lock lock(steps.mutex);
-            ASSERT_TRUE(steps.changed.wait_for(lock, kHangGuard, [&] { return steps.entered; }));
-        }
-        member->Close();
-        // A send to the closed peer fails (the first may still go out): the member is lost.
-        const std::vector<uint8_t> frame = Framed({57, 0});
-        const auto end = std::chrono::steady_clock::now() + kHangGuard;
-        while (server.Server().Parts().Broadcast(frame) && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
-        // The notification thread took it out of the pool and now waits for its thread.
-        if (!server.WaitForMembers(0)) release();
-        ASSERT_EQ(server.Server().Pool().MemberCount(), 0u);
+            InProcessServer server({});
+            const uint8_t code = ToByte(CommandCode::NameWrite);
+            server.Server().Processor().Register(
+                CommandCode::NameWrite, [&steps, code](CSiltaServerParts&) -> std::unique_ptr<CSiltaSCommand> {
+                    return std::make_unique<HeldCommand>(code, steps);
+                });
+            const uint16_t port = server.Start();
+            auto member = OnlineClient(port, u"Administrator", kAdminPassword);
+            ASSERT_TRUE(member->Send({code}));
+            {
+                std::unique_lock lock(steps.mutex);
+                ASSERT_TRUE(steps.changed.wait_for(lock, kHangGuard, [&] { return steps.entered; }));
+            }
+            member->Close();
+            // A send to the closed peer fails (the first may still go out): the member is lost.
+            const std::vector<uint8_t> frame = Framed({57, 0});
+            const auto end = std::chrono::steady_clock::now() + kHangGuard;
+            while (server.Server().Parts().Broadcast(frame) && std::chrono::steady_clock::now() < end)
+                std::this_thread::yield();
+            // The notification thread took it out of the pool and now waits for its thread.
+            if (!server.WaitForMembers(0)) release();
+            ASSERT_EQ(server.Server().Pool().MemberCount(), 0u);
 
-        std::thread stopper([&] { (void)server.Stop(); });
-        bool seen = false;
-        {
-            std::unique_lock lock(logMutex);
-            seen = logged.wait_for(lock, kHangGuard, [&] { return warned; });
+            std::thread stopper([&] { (void)(c.program ? server.Stop() : server.Server().Pool().Stop()); });
+            bool seen = false;
+            {
+                std::unique_lock lock(logMutex);
+                seen = logged.wait_for(lock, kHangGuard, [&] { return warned; });
+            }
+            release();
+            stopper.join();
+            EXPECT_TRUE(seen);
         }
-        release();
-        stopper.join();
-        EXPECT_TRUE(seen);
+        StartLog(LogWriter{});
     }
-    StartLog(LogWriter{});
 }
 
 }  // namespace

@@ -26,12 +26,14 @@
 #include "tests/server/core/access_cases.h"
 #include "tests/server/core/connections_fixture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/save_fault_scopes.h"
 #include "tests/support/server_process.h"
 
 namespace silta::test {
 namespace {
 
 constexpr uint8_t kDevice = kAccessDevice;
+constexpr uint8_t kGainWriteCode = 0x10;  // the devices' analog-setting write on the line
 
 // The program on the three-device ring, with the requests these tests build it from.
 class RealServer : public SimulatedServer {
@@ -58,6 +60,16 @@ public:
         TestClient admin(Port());
         const auto status = StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
         EXPECT_EQ(status, uint8_t(ServerStatus::ConfigurationOnlyUpdated));
+    }
+    // Starts again with a folder in the place of Silta.tqs, which no save can replace;
+    // gives the script's path.
+    fs::path RestartWithAFolderForTheScript() {
+        const fs::path script = DataFolder() / "Silta.tqs";
+        Restart([&] {
+            fs::remove_all(script);
+            fs::create_directory(script);
+        });
+        return script;
     }
     // Stores the accounts through the account command, as an Administrator would.
     void AddAccounts(const std::vector<CSiltaUserAccount>& accounts) {
@@ -1662,35 +1674,40 @@ TEST(ProcessEndToEnd, ChangesMadeWhileAnUnreadableScriptIsKeptAreSavedAtStop) {
 
 // A Silta.tqs that cannot be saved (a folder in its place): said at start, and a stop
 // whose save fails answers 43 with why, to the one who stopped and, for 3, to every
-// online client, so a name typed online is not lost unsaid.
+// online client, so a name typed online is not lost unsaid. A stop whose pending device
+// writes fail too (the devices take no gain write) says both: 43, why, then 20.
 TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
     RealServer server;
-    ASSERT_NE(server.Port(), 0);
-    const fs::path script = server.DataFolder() / "Silta.tqs";
-    server.Restart([&] {
-        fs::remove_all(script);
-        fs::create_directory(script);
-    });
+    const fs::path script = server.RestartWithAFolderForTheScript();
     ASSERT_NE(server.Port(), 0);
     EXPECT_NE(server.Stderr().find("The configuration cannot be saved to " + script.string() +
                                    " (it is a folder, not a file)"),
               std::string::npos)
         << server.Stderr();
-    for (const uint8_t stop : {uint8_t(35), uint8_t(3)}) {
-        SCOPED_TRACE(int(stop));
+    const struct {
+        uint8_t stop;
+        bool devicesSilent;
+    } cases[] = {{35, false}, {3, false}, {35, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stop) + (c.devicesSilent ? ", the devices take no write" : ""));
         TestClient admin(server.Port());
         ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
         auto watcher = server.ConnectOnline();
+        if (c.devicesSilent) server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
         ASSERT_TRUE(watcher->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
-        ASSERT_TRUE(HasCode(UntilMarker(*watcher, kAdministrator), 0x24)) << server.Stderr();
-        EXPECT_EQ(ToHex(admin.Ask(RequestBody(stop, AuthorizationRequest{Auth(kAdministrator)}))
+        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{2, 0, 7, 0})));
+        const auto edits = UntilMarker(*watcher, kAdministrator);
+        ASSERT_TRUE(HasCode(edits, 0x24) && HasCode(edits, 10)) << server.Stderr();
+        const std::vector<uint8_t> told{c.stop, 43, 7, uint8_t(c.devicesSilent ? 20 : 0)};
+        EXPECT_EQ(ToHex(admin.Ask(RequestBody(c.stop, AuthorizationRequest{Auth(kAdministrator)}))
                             .value_or(std::vector<uint8_t>{})),
-                  ToHex(std::vector<uint8_t>{stop, 43, 7, 0}));
-        if (stop == 3) {
+                  ToHex(told));
+        server.Ring().ClearFaults();
+        if (c.stop == 3) {
             const auto frames = UntilMarker(*watcher, kAdministrator);
-            const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 3; });
-            ASSERT_NE(told, frames.end());
-            EXPECT_EQ(ToHex(*told), ToHex(Hex("03 2B 07 00")));
+            const auto copy = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 3; });
+            ASSERT_NE(copy, frames.end());
+            EXPECT_EQ(ToHex(*copy), ToHex(told));
         }
     }
     EXPECT_NE(server.Stderr().find("The configuration could not be saved to " + script.string()), std::string::npos)
@@ -1698,13 +1715,121 @@ TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
     fs::remove(script);  // the shutdown's save succeeds
 }
 
+// The program stop saves before it closes the connections: a save it cannot make is told
+// to every online console in a copy of 3's reply (with 20 when the devices' pending
+// writes failed too), and the file is as the fault left it.
+TEST(ProcessEndToEnd, AProgramStopThatCannotSaveTellsTheOnlineConsolesBeforeItCloses) {
+    for (const bool devicesSilent : {false, true}) {
+        SCOPED_TRACE(devicesSilent ? "the devices take no write" : "the devices take every write");
+        RealServer server;
+        ASSERT_NE(server.Port(), 0);
+        const fs::path script = server.DataFolder() / "Silta.tqs";
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        auto watcher = server.ConnectOnline();
+        if (devicesSilent) server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        ASSERT_TRUE(watcher->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
+        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{2, 0, 7, 0})));
+        const auto edits = UntilMarker(*watcher, kAdministrator);
+        ASSERT_TRUE(HasCode(edits, 0x24) && HasCode(edits, 10)) << server.Stderr();
+        // Made now, the fault is first met by the program stop's save.
+        fs::remove_all(script);
+        fs::create_directory(script);
+        EXPECT_NE(server.Interrupt(), std::optional<int>(0));
+        std::optional<std::vector<uint8_t>> copy;
+        while (auto frame = watcher->Receive())
+            if (CodeOf(frame) == 3) copy = std::move(frame);
+        ASSERT_TRUE(copy) << "the console was not told" << server.PastOutput();
+        EXPECT_EQ(ToHex(*copy), ToHex(std::vector<uint8_t>{3, 43, 7, uint8_t(devicesSilent ? 20 : 0)}));
+        EXPECT_TRUE(fs::is_directory(script));
+        fs::remove(script);
+    }
+}
+
+// A workstation Receive (49) replaces the whole configuration: on a server that cannot
+// save it, its console is answered 43 with why (the network read behind it), every online
+// console is told too, and the configuration is the one read.
+TEST(ProcessEndToEnd, AReceiveTheServerCannotSaveSaysSo) {
+    RealServer server;
+    const fs::path script = server.RestartWithAFolderForTheScript();
+    ASSERT_NE(server.Port(), 0);
+    auto watcher = server.ConnectOnline();
+    CSiltaNetwork sent;
+    {
+        CSiltaNetworkLock lock(sent);
+        sent.name = u"Stage left";
+        ASSERT_TRUE(sent.SetDevice(5, 0) && sent.SetDevice(30, 1) && sent.SetDevice(6, 2));
+    }
+    TestClient console(server.Port());
+    const auto reply = console.Ask(RequestBody(49, NetworkReadWSRequest{Auth(kAdministrator), 0, 255, 0, &sent}));
+    ASSERT_TRUE(reply && reply->size() > 4) << server.Stderr();
+    EXPECT_EQ(ToHex(std::vector<uint8_t>(reply->begin(), reply->begin() + 4)), ToHex(Hex("31 2B 07 00")));
+    CSiltaNetwork answered;
+    CSiltaDataBuffer rest;
+    ASSERT_TRUE(rest.WriteBytes(std::span(*reply).subspan(4)));
+    ASSERT_TRUE(NetworkReply{&answered}.Read(rest));
+    const auto frames = UntilMarker(*watcher, kAdministrator);
+    const auto copy = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 49; });
+    ASSERT_NE(copy, frames.end());
+    EXPECT_EQ(ToHex(*copy), ToHex(Hex("31 2B 07 00")));
+    CSiltaNetwork held;
+    ASSERT_TRUE(ReadNetwork(server.Port(), held));
+    CSiltaNetworkLock lock(held), answeredLock(answered);
+    EXPECT_EQ(held.name, u"Stage left");
+    EXPECT_EQ(answered.name, u"Stage left");
+    EXPECT_EQ(answered.GetDeviceCount(), 3u);
+    fs::remove(script);
+}
+
+// A save refused by the file itself (an immutable Silta.tqs in a folder the server may
+// write): the check of the folder passes, yet every console that goes online is told
+// until a save succeeds.
+TEST(ProcessEndToEnd, AFaultOnlyASaveFindsIsToldAtEveryJoinUntilASaveSucceeds) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    server.WriteConfiguration();
+    const fs::path script = server.DataFolder() / "Silta.tqs";
+    ScopedImmutableFile immutable(script);
+    if (!immutable.Ok()) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    const auto join = [&] {
+        TestClient console(server.Port());
+        if (StatusOf(console.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) != 0) return std::string("?");
+        const auto frames = UntilMarker(console, kAdministrator);
+        const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 2; });
+        return told == frames.end() ? std::string() : ToHex(*told);
+    };
+    const auto rename = [&](const char16_t* name) {
+        CSiltaNetwork network;
+        EXPECT_TRUE(ReadNetwork(server.Port(), network));
+        {
+            CSiltaNetworkLock lock(network);
+            network.name = name;
+        }
+        TestClient admin(server.Port());
+        return ToHex(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))
+                         .value_or(std::vector<uint8_t>{}));
+    };
+    EXPECT_EQ(rename(u"Refused"), ToHex(Hex("07 2B 03 20")));
+    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+    immutable.Release();
+    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "nothing has been saved since";
+    EXPECT_EQ(rename(u"Kept"), ToHex(Hex("07 20")));
+    EXPECT_EQ(join(), "");
+}
+
+// The PC device and, at ID 2, a video device whose 40 outputs are in use, with `tables`
+// (the simulator's channel tables) added to its line.
+std::string VideoRing(const std::string& tables) {
+    std::string outputs40;
+    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
+    return "0 5  auto 0064 00DD A01-0005 pc\n1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + tables + "\n";
+}
+
 // A video device whose outputs are unrouted (the device's word 0xFFFF): read online as
 // unrouted, saved so, and a restart finds the device as the saved configuration shows it.
 TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo) {
-    std::string outputs40;
-    for (int n = 0; n < 40; ++n) outputs40 += "20000000";
-    const std::string ring = "0 5  auto 0064 00DD A01-0005 pc\n"
-                             "1 69 auto 0010 00DD A01-0006 vstatus@40=" + outputs40 + "\n";
+    const std::string ring = VideoRing("");
     RealServer server({}, ring.c_str());
     ASSERT_NE(server.Port(), 0);
     const auto online = [&] {
@@ -1736,6 +1861,40 @@ TEST(ProcessEndToEnd, UnroutedVideoOutputsAreSavedUnroutedAndARestartFindsThemSo
     for (const char c : std::string("Channel 65536")) unsaid += {c, '\0'};
     EXPECT_EQ(test::ReadFileText(server.DataFolder() / "Silta.tqs").find(unsaid), std::string::npos);
     online();
+    EXPECT_EQ(server.Stderr().find("holds other values"), std::string::npos) << server.Stderr();
+}
+
+// A video output whose source word is past the channel list (300): no script line names
+// it, so the save says so once and writes it "Disabled", and a restart that finds the
+// device holding it says nothing else.
+TEST(ProcessEndToEnd, AVideoSourcePastTheChannelListIsSaidOnceAndNotAtEveryRestart) {
+    const std::string ring = VideoRing(" vmap@0=012C");
+    RealServer server({}, ring.c_str());
+    ASSERT_NE(server.Port(), 0);
+    const auto online = [&](bool untilRead) {
+        TestClient admin(server.Port());
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0)
+            << server.Stderr();
+        for (const auto end = std::chrono::steady_clock::now() + 10s; untilRead;) {
+            CSiltaNetwork read;
+            ASSERT_TRUE(ReadNetwork(server.Port(), read));
+            CSiltaNetworkLock lock(read);
+            if (read.GetDevice(1)->Video().GetSource(40) == 300) break;
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the route was not read";
+        }
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
+    };
+    const std::string said = "ID 2 video channel 41 from source word 300";
+    const auto count = [&](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    online(true);
+    online(false);
+    EXPECT_EQ(count(server.Stderr(), said), 1u) << server.Stderr();
+    server.Restart();
+    online(false);
     EXPECT_EQ(server.Stderr().find("holds other values"), std::string::npos) << server.Stderr();
 }
 

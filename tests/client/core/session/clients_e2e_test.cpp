@@ -18,6 +18,7 @@
 #include "client/core/document/document_commands.h"
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/connection/commands_server.h"
+#include "client/core/connection/status_report_names.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/session/log_receiver.h"
 #include "client/core/runner/runner.h"
@@ -488,8 +489,8 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldOnceOfADeviceKeptOfflineForItsOwnSetup
     ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
     ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(a));
     const std::vector<Client*> consoles{&a, &b};
-    const std::vector<std::u16string> told{u"There is system setup conflict in the network.",
-                                           u"Use Local Settings or Send All to fix."};
+    const std::vector<std::u16string> conflict{u"There is system setup conflict in the network.",
+                                               u"Use Local Settings or Send All to fix."};
     const auto isUpdate = [](const PostedMessage& m) { return m.id == PostMessageId::NetworkChanged; };
     const size_t pc = ring.Ring().PcDevice().value_or(0);
     for (uint8_t id = 0; id < 24; ++id) {
@@ -514,6 +515,10 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldOnceOfADeviceKeptOfflineForItsOwnSetup
                 EXPECT_EQ(m.popUp, 1);
                 lines.push_back(m.text);
             }
+            std::vector<std::u16string> told{a.Read([&](CSiltaNetwork& n) {
+                return DeviceLabel(id, n.GetDevice(id)->typeCode) + u" is on the ring but kept offline.";
+            })};
+            told.insert(told.end(), conflict.begin(), conflict.end());
             EXPECT_EQ(lines, told) << ring.Stderr();
             EXPECT_EQ(client->Read([&](CSiltaNetwork& n) { return n.GetDevice(id)->onlineFlag; }), 0);
         }
