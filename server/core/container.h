@@ -20,6 +20,12 @@
 // the configuration changed, by any path, the next save replaces it (through a link, the
 // file the link leads to). A folder in its place is never replaced: no save succeeds
 // until it is moved away.
+//
+// Bytes the server did not write: before a save replaces a file whose bytes are not the
+// ones the server last loaded or saved (the unreadable file above, or one an
+// administrator edited or restored while the server ran), they are kept beside it as
+// "Silta.tqs.old" (".old.2", ...) and the log says so; a save that cannot keep them
+// fails and leaves the file as it is.
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -96,6 +103,10 @@ public:
     [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
     // True while an unreadable file on disk is being kept from routine saves.
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
+    // Where the bytes of a file the start could not apply are now (the file itself until a
+    // save kept them beside it); none when the start applied the file, found none, or
+    // found no bytes (a folder, a link to nothing).
+    std::optional<std::filesystem::path> UnreadScriptPlace();
     // Why the last save that wrote failed; None after one that succeeded (or that was held
     // back, which loses nothing). The first failure after a success is logged as an error
     // that says what it costs.
@@ -114,6 +125,9 @@ public:
 
 private:
     std::optional<std::pair<std::string, AccountsSaveFault>> SaveProblemAndFault() const;
+    // Under saveLock_: keeps beside `path` what it holds when that is not what the server
+    // last loaded or saved; where, or none when nothing needed keeping or `failed` (errno).
+    std::optional<std::filesystem::path> KeepBytesNotWritten(const std::filesystem::path& path, bool& failed);
 
     CSiltaNetwork network_;
     std::filesystem::path folder_;
@@ -127,6 +141,11 @@ private:
     std::optional<std::u16string> fileText_;
     // Under saveLock_: the configuration when a load found no file.
     std::optional<std::u16string> startedWithoutFile_;
+    // Under saveLock_: the bytes the file held when last loaded or saved (none: no file);
+    // unset before a load, when nothing is known of the file.
+    std::optional<std::optional<std::vector<uint8_t>>> diskBytes_;
+    // Under saveLock_: see UnreadScriptPlace.
+    std::optional<std::filesystem::path> unreadPlace_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
     std::atomic<AccountsSaveFault> toldFault_{AccountsSaveFault::None};
 };
