@@ -449,6 +449,40 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
     EXPECT_EQ(server.Wait(), 0);
 }
 
+// A value typed by hand that the server cannot read is said as unreadable, with its line,
+// and a stop that changed nothing leaves the file as it was typed: the next start still
+// has what the administrator meant to mend, not a default in its place.
+TEST_F(ServerProgramRun, AHandTypedOptionTheServerCannotReadIsSaidWithItsLineAndLeftAtAStop) {
+    const std::string sound = "InterfacePort=str:COM1\nUpdatePeriod=dword:200\nReconnectionPeriod=dword:60000\n"
+                              "RemoteServer=dword:0\nInternalCommunication=dword:0\nAbsentDevices=dword:2\n";
+    const struct {
+        const char* name;
+        const char* typed;  // the line, put after the sound ones (line 7)
+        const char* without;  // the sound line it stands in for, left out
+    } cases[] = {
+        {"SocketPort", "SocketPort=28711", ""},
+        {"UpdatePeriod", "UpdatePeriod=150", "UpdatePeriod=dword:200\n"},
+        {"AbsentDevices", "AbsentDevices=dword:-1", "AbsentDevices=dword:2\n"},
+        {"ReconnectionPeriod", "ReconnectionPeriod=dword:12abc", ""},  // a second line of the name
+    };
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = sound;
+        if (*c.without) text.erase(text.find(c.without), std::string_view(c.without).size());
+        text += std::string(c.typed) + "\n";
+        ASSERT_TRUE(WriteFileAtomic(file, text));
+        const size_t line = size_t(std::count(text.begin(), text.end(), '\n'));
+        const std::string log = ServeOnce([](uint16_t) {});
+        EXPECT_NE(log.find("unreadable, defaults apply: " + std::string(c.name) + " (line " + std::to_string(line) +
+                           ": " + c.typed + ")"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(test::ReadFileText(file), text);
+    }
+}
+
 // The key moved away while the server runs (to back it up): an account change is refused
 // with 41 and the key's reason, no new key is made, and with the key back every account
 // opens; the refused account is not in force.
