@@ -34,4 +34,13 @@ const CScriptCommandFactory& GetServerCommandFactory();
 // otherwise the problem, with the network untouched. The caller holds the network lock.
 std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network);
 
+// Where a text that does not compile fails: the first line holding a whole statement
+// that does not compile on its own, its number (from 1) and its text without the blanks
+// around it; none when no one line shows it (a statement written over several lines).
+struct StatementFault {
+    size_t line = 0;
+    std::u16string text;
+};
+std::optional<StatementFault> FindStatementThatDoesNotCompile(std::u16string_view text);
+
 }  // namespace silta

@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/settings_text.h"
 #include "script/reader/script_text_file.h"
 #include "script/writers/script_file_frames.h"
 #include "server/devicelink/writer/network_copy.h"
@@ -161,6 +162,15 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         CSiltaNetworkLock lock(network_);
         problem = ApplyServerConfigurationScript(text, network_);
         if (problem) why = ProblemText(*problem);
+    }
+    // Named, so that a hand edit can be found and mended.
+    std::string whyNamed;
+    if (problem == ScriptLoadProblem::kCompileFailed) {
+        if (const auto fault = FindStatementThatDoesNotCompile(text)) {
+            whyNamed = "the statement on line " + std::to_string(fault->line) + " does not compile: " +
+                       settings_text::ToUtf8(fault->text).value_or("(not shown: not valid text)");
+            why = whyNamed;
+        }
     }
     if (!why.empty()) {
         std::u16string kept;
