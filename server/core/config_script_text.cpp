@@ -25,7 +25,8 @@ const CScriptCommandFactory& GetServerCommandFactory() {
     return factory;
 }
 
-std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network) {
+std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network,
+                                                                uint32_t* channelsMissing) {
     LoadedScript loaded;
     if (auto problem = LoadScriptText(ScriptFileKind::kServerConfiguration, text, loaded, GetServerCommandFactory()))
         return problem;
@@ -44,6 +45,7 @@ std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_v
     ScriptContext context;
     context.network = &network;
     context.scriptVersion = loaded.version;
+    context.channelsMissing = channelsMissing;
     (void)RunScriptBlock(context, loaded.compiled, entry);
     return std::nullopt;
 }

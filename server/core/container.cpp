@@ -151,6 +151,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     const auto bytes = dangling ? std::nullopt : ReadWholeFile(path);
     std::u16string text;
     std::optional<ScriptLoadProblem> problem;
+    uint32_t channelsMissing = 0;
     std::string_view why;
     if (dangling) {
         why = "it is a link to a file that does not exist";
@@ -160,7 +161,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         why = "it is not UTF-16 text with one byte-order mark";
     } else {
         CSiltaNetworkLock lock(network_);
-        problem = ApplyServerConfigurationScript(text, network_);
+        problem = ApplyServerConfigurationScript(text, network_, &channelsMissing);
         if (problem) why = ProblemText(*problem);
     }
     // Named, so that a hand edit can be found and mended.
@@ -202,6 +203,12 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
+    // Lines typed by hand for channels a device lacks: nothing of them is in the
+    // configuration, so the next save leaves them out.
+    if (channelsMissing > 0)
+        LogWarning("The configuration script " + path.string() + " holds " + std::to_string(channelsMissing) +
+                   " statement(s) for channels their device does not have: they were not applied, and the next "
+                   "save of the configuration leaves them out.");
     std::u16string loaded;
     {
         // Shown as set until each device's first read says what it holds.

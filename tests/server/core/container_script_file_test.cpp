@@ -154,6 +154,8 @@ TEST_F(ContainerScriptFile, EveryBuildableModelSavesAndLoadsBackIdentical) {
 
         CSiltaServerConfiguration loaded(dir_);
         ASSERT_EQ(loaded.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        EXPECT_EQ(log_.find("channels their device does not have"), std::string::npos) << "a saved file says nothing\n"
+                                                                                         << log_;
         const CSiltaNetwork& a = saved.Network();
         const CSiltaNetwork& b = loaded.Network();
         EXPECT_EQ(b.name, a.name);
@@ -265,6 +267,38 @@ std::vector<LoadCase> LoadCases() {
         {"no default configuration block",
          Utf16Le(GoodScript(u"1.1.1", u"", u"Configuration(\"Siltavox\")")), ScriptLoadResult::kUnreadable},
     };
+}
+
+// Lines typed by hand for channels the device lacks are not applied, and the load says how
+// many; lines for its own channels say nothing.
+TEST_F(ContainerScriptFile, LinesForChannelsTheDeviceLacksAreSaidAtLoad) {
+    const std::u16string has = u"   SetChannelName(ID 3, In 1, \"Kick\");\r\n";
+    const std::u16string lacks = u"   SetChannelName(ID 3, In 200, \"Snare\");\r\n";
+    const std::u16string lacksOutput = u"   SetChannelAudioOutputMap(ID 3, Out 200, ID 3, In 1);\r\n";
+    const struct {
+        const char* what;
+        std::u16string lines;
+        const char* said;  // empty: nothing said
+    } cases[] = {
+        {"its own channel", has, ""},
+        {"an input past its count", has + lacks, "holds 1 statement(s) for channels their device does not have"},
+        {"an input and an output past their counts", lacks + has + lacksOutput,
+         "holds 2 statement(s) for channels their device does not have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ScriptPath(), Utf16Le(GoodScript(u"1.1.1", c.lines)));
+        log_.clear();
+        CSiltaServerConfiguration config(dir_);
+        ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        const CSiltaDevice* device = config.Network().GetDevice(2);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->GetName(device->InputToChannel(0)), u"Kick");
+        if (*c.said)
+            EXPECT_NE(log_.find(c.said), std::string::npos) << log_;
+        else
+            EXPECT_EQ(log_.find("channels their device does not have"), std::string::npos) << log_;
+    }
 }
 
 TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChanges) {
