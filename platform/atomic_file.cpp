@@ -178,6 +178,19 @@ bool CreateFileAtomic(const std::filesystem::path& path, std::span<const uint8_t
     return true;
 }
 
+std::optional<std::filesystem::path> KeepCopyBeside(const std::filesystem::path& target,
+                                                    std::span<const uint8_t> bytes, mode_t mode) {
+    // Bounded: a folder full of copies is a fault to report, not to loop on.
+    constexpr int kMostCopies = 999;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const std::filesystem::path copy = target.string() + (n == 1 ? ".old" : ".old." + std::to_string(n));
+        if (CreateFileAtomic(copy, bytes, mode)) return copy;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) return std::nullopt;

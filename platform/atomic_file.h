@@ -40,6 +40,12 @@ namespace silta {
 [[nodiscard]] bool CreateFileAtomic(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                                     mode_t mode);
 
+// Keeps `bytes` (a file's contents about to be replaced) beside `target` under the first
+// free name of "<target>.old", "<target>.old.2", ... (never replacing a file), with `mode`.
+// The name it was kept under; none, with errno set, when no copy could be made.
+std::optional<std::filesystem::path> KeepCopyBeside(const std::filesystem::path& target,
+                                                    std::span<const uint8_t> bytes, mode_t mode);
+
 // The file a save of `path` writes: `path`, or where its links lead (relative links taken
 // from the folder of the link). None, with errno ELOOP, for a chain of links that does
 // not end.

@@ -146,6 +146,21 @@ std::optional<std::string> SettingsStore::ReadRaw(std::string_view key,
     return found;
 }
 
+std::optional<std::string> SettingsStore::ValueLine(std::string_view key, std::string_view name) const {
+    const auto file = KeyFile(key);
+    if (!file) return std::nullopt;
+    const auto content = FileText(*file);
+    if (!content) return std::nullopt;
+    std::optional<std::string> found;  // the last line of a name, as the readers take it
+    size_t number = 0;
+    for (std::string_view line : SplitLines(*content)) {
+        ++number;
+        auto entry = ParseEntry(line);
+        if (entry && entry->name == name) found = "line " + std::to_string(number) + ": " + std::string(line);
+    }
+    return found;
+}
+
 std::optional<std::u16string> SettingsStore::ReadString(std::string_view key,
                                                         std::string_view name) const {
     const auto raw = ReadRaw(key, name);

@@ -56,6 +56,10 @@ public:
     std::optional<std::vector<uint8_t>> ReadBinary(std::string_view key,
                                                    std::string_view name) const;
 
+    // The line that holds the value, "line <n>: <text>" (the last of several); none when
+    // no line names it. Says where a value that reads as missing was typed.
+    std::optional<std::string> ValueLine(std::string_view key, std::string_view name) const;
+
     [[nodiscard]] bool WriteString(std::string_view key, std::string_view name,
                                    std::u16string_view value);
     [[nodiscard]] bool WriteDword(std::string_view key, std::string_view name, uint32_t value);

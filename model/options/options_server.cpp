@@ -63,8 +63,10 @@ bool CSiltaOptionsServer::Load(SettingsStore& store, std::vector<OptionsLoadIssu
     if (!OpenOrCreateKey(store, kSettingsKey)) return false;
     const auto key = kSettingsKey;
     using Outcome = OptionsLoadIssue::Outcome;
-    const auto note = [issues](std::string_view name, bool missing, Outcome outcome = Outcome::Default) {
-        if (issues) issues->push_back({name, missing, outcome});
+    const auto note = [issues, &store, key](std::string_view name, bool missing, Outcome outcome = Outcome::Default) {
+        if (!issues) return;
+        issues->push_back({name, missing, outcome, {}});
+        if (missing) issues->back().unreadableLine = store.ValueLine(key, name).value_or(std::string());
     };
 
     // Range corrections of the periods and InternalCommunication happen only while every

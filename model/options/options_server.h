@@ -24,6 +24,9 @@ struct OptionsLoadIssue {
     std::string_view name;
     bool missing = false;
     Outcome outcome = Outcome::Default;
+    // A missing value that a line of the file names, unreadable ("line <n>: <text>"); empty
+    // when no line names it.
+    std::string unreadableLine;
 
     friend bool operator==(const OptionsLoadIssue&, const OptionsLoadIssue&) = default;
 };

@@ -9,7 +9,7 @@ constexpr std::u16string_view kUnknown = u"Unknown error.";
 
 // Indexed by status; an empty entry has no text of its own. The texts are shown to
 // users and compared by peers as they stand, spelling included.
-constexpr std::array<std::u16string_view, 45> kTexts = {
+constexpr std::array<std::u16string_view, 46> kTexts = {
     /*  0 */ u"",
     /*  1 */ u"Access denied - not enough priveleges.",
     /*  2 */ u"",
@@ -65,6 +65,8 @@ constexpr std::array<std::u16string_view, 45> kTexts = {
     /* 43 */ u"The server could not save its configuration.\n"
              u"The server holds the change only until it stops.",
     /* 44 */ u"The server's TCP port must be a number from 1 to 65535.\nThe options were left as they were.",
+    /* 45 */ u"The server could not read its configuration script when it started:\n"
+             u"it started with an empty configuration.",
 };
 
 }  // namespace

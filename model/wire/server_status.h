@@ -5,7 +5,7 @@
 // and device ID, 14 a type code, 15 a device list, 33 a count and the absent ring IDs,
 // 40 the ring ID asked for, 41 why the accounts could not be saved, 42 why the options
 // could not be saved, 43 why the configuration could not be saved (each an
-// AccountsSaveFault).
+// AccountsSaveFault), 45 where the unread configuration script is kept.
 
 #include <cerrno>
 #include <cstdint>
@@ -64,6 +64,10 @@ enum class ServerStatus : uint8_t {
     // An options write refused because its TCP port is no port a client could connect to;
     // the options are as they were.
     SocketPortRefused = 44,
+    // Sent behind the reply of a going online while the server runs with a configuration
+    // script it could not apply at start: not a refusal. Behind the status, a string: where
+    // the script's bytes are kept.
+    ConfigurationNotRead = 45,
 };
 
 // Why the user accounts (or the options, or the configuration) could not be saved.

@@ -67,7 +67,7 @@ bool CCmdSetChannelAnalogSettings::ExecuteGainForm(const ScriptContext& context)
     const uint8_t slot = device_->value;
     CSiltaDevice* device = FindUsableDevice(context, slot);
     if (device == nullptr) return false;
-    const int c = LookupChannel(*device, ChannelSpace::kPlain, 0, channel_->value, channel_->input != 0);
+    const int c = LookupChannel(context, *device, ChannelSpace::kPlain, 0, channel_->value, channel_->input != 0);
     if (c < 0) return true;
     const bool gainAllowed = IsChangeAllowed(context, *device, slot, ChannelRight::kGain);
     const bool phantomAllowed = IsChangeAllowed(context, *device, slot, ChannelRight::kPhantom);
@@ -87,7 +87,7 @@ bool CCmdSetChannelAnalogSettings::ExecutePhantomForm(const ScriptContext& conte
     const uint8_t slot = phDevice_->value;
     CSiltaDevice* device = FindUsableDevice(context, slot);
     if (device == nullptr) return false;
-    const int c = LookupChannel(*device, ChannelSpace::kPlain, 0, phChannel_->value, true);
+    const int c = LookupChannel(context, *device, ChannelSpace::kPlain, 0, phChannel_->value, true);
     if (c < 0) return true;
     if (!IsChangeAllowed(context, *device, slot, ChannelRight::kPhantom)) return true;
     device->SetPhantom(c, phPhantom_->value);
@@ -198,7 +198,7 @@ bool CCmdSetChannelAnalogSettingsPAD::Execute(const ScriptContext& context) {
     const uint8_t slot = device_->value;
     CSiltaDevice* device = FindUsableDevice(context, slot);
     if (device == nullptr) return false;
-    const int c = LookupChannel(*device, ChannelSpace::kPlain, 0, channel_->value, channel_->input != 0);
+    const int c = LookupChannel(context, *device, ChannelSpace::kPlain, 0, channel_->value, channel_->input != 0);
     if (c < 0) return true;
     const bool gainAllowed = IsChangeAllowed(context, *device, slot, ChannelRight::kGain);
     // The PAD right is asked for the ring ID the device holds: the same slot.
@@ -272,7 +272,7 @@ bool CCmdSetChannelAudioOutputMap::Execute(const ScriptContext& context) {
                                : GetForm() == 2 ? ChannelSpace::kMadiCatGroup
                                                 : ChannelSpace::kPlain;
     const uint8_t part = a.part != nullptr ? a.part->value : uint8_t{0};
-    const int c = LookupChannel(*device, space, part, a.output->value, false);
+    const int c = LookupChannel(context, *device, space, part, a.output->value, false);
     if (c < 0) return true;
     if (!IsChangeAllowed(context, *device, a.device->value, ChannelRight::kMatrix)) return true;
     device->SetSource(c, CSiltaChannelSource{a.sourceDevice->value, static_cast<uint16_t>(a.sourceInput->value)});
@@ -361,7 +361,7 @@ bool CCmdSetChannelName::Execute(const ScriptContext& context) {
                                : form == 2 ? ChannelSpace::kMadiCatGroup
                                            : ChannelSpace::kPlain;
     const uint8_t part = a.part != nullptr ? a.part->value : uint8_t{0};
-    const int c = LookupChannel(*device, space, part, a.channel->value, a.channel->input != 0);
+    const int c = LookupChannel(context, *device, space, part, a.channel->value, a.channel->input != 0);
     if (c >= 0) device->SetName(c, BoundedText(a.name->value));
     return true;
 }

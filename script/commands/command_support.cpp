@@ -53,6 +53,13 @@ int LookupChannel(const CSiltaDevice& device, ChannelSpace space, uint8_t part, 
     return ch >= 0 && ch < total ? ch : -1;
 }
 
+int LookupChannel(const ScriptContext& context, const CSiltaDevice& device, ChannelSpace space, uint8_t part,
+                  uint32_t n, bool input) {
+    const int c = LookupChannel(device, space, part, n, input);
+    if (c < 0 && context.channelsMissing != nullptr) ++*context.channelsMissing;
+    return c;
+}
+
 bool IsChangeAllowed(const ScriptContext& context, const CSiltaDevice& device, uint8_t slot, ChannelRight right) {
     if (!context.sessionOnline) return true;
     if (device.onlineFlag == 0) return false;

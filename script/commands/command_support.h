@@ -36,6 +36,10 @@ enum class ChannelSpace : uint8_t {
 // (`part` is the stream or group), or -1 when that space has no such channel: a number
 // at or beyond the count never falls through to another channel.
 int LookupChannel(const CSiltaDevice& device, ChannelSpace space, uint8_t part, uint32_t n, bool input);
+// The same for a command being run: a channel the device does not have is counted in the
+// context's channelsMissing.
+int LookupChannel(const ScriptContext& context, const CSiltaDevice& device, ChannelSpace space, uint8_t part,
+                  uint32_t n, bool input);
 
 // ---- Online rights.
 enum class ChannelRight : uint8_t { kGain, kPhantom, kPad, kMatrix };

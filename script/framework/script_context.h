@@ -50,6 +50,10 @@ struct ScriptContext {
     // The console window (floating meters and macro buttons, system colours); null
     // where there is none (the server, headless tests).
     ISiltaScriptWindowServices* windowServices = nullptr;
+
+    // Counts the statements that named a channel their device does not have (so nothing
+    // was applied), for a loader that says so; null where no one asks.
+    uint32_t* channelsMissing = nullptr;
 };
 
 }  // namespace silta

@@ -26,6 +26,14 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
         notKept.SetStatus(ServerStatus::ConfigurationNotSaved);
         if (!notKept.WriteByte(uint8_t(fault)) || !notKept.WriteByte(0) || !FinishFrame(notKept)) return false;
     }
+    // A configuration script the start could not apply: the console learns where its
+    // bytes are, since the configuration it is shown is not the file's.
+    CSiltaBufferReport notRead(code);
+    const auto unread = container->UnreadScriptPlace();
+    if (unread) {
+        notRead.SetStatus(ServerStatus::ConfigurationNotRead);
+        if (!notRead.WriteString(std::u16string(unread->u16string())) || !FinishFrame(notRead)) return false;
+    }
     // A fault this join is the first to find is news to the consoles online already too.
     const bool news = container->NoteToldFault(fault);
     {
@@ -39,6 +47,7 @@ bool CSiltaSCommandSetModeOnline::Execute(CommandContext& context) {
         if (news) context.server.Queue(notKept.Bytes());
         context.server.QueueJoin(context.connection, reply.Bytes());
         if (fault != AccountsSaveFault::None) context.server.QueueJoin(context.connection, notKept.Bytes());
+        if (unread) context.server.QueueJoin(context.connection, notRead.Bytes());
     }
     (void)context.server.SendQueued();
     return context.connection.IsOnlineSession();

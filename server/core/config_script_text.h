@@ -6,6 +6,7 @@
 // The text is always written and read with the commands both programs know, whatever
 // the process kind, so that what the server writes it can read back.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,18 @@ const CScriptCommandFactory& GetServerCommandFactory();
 // commands; only when all of that succeeded does the network lose its name, global setup,
 // connection point and devices and run the "defaultconfiguration" block. None on success;
 // otherwise the problem, with the network untouched. The caller holds the network lock.
-std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network);
+// `channelsMissing`, when given, counts the statements that named a channel their device
+// does not have (not applied).
+std::optional<ScriptLoadProblem> ApplyServerConfigurationScript(std::u16string_view text, CSiltaNetwork& network,
+                                                                uint32_t* channelsMissing = nullptr);
+
+// Where a text that does not compile fails: the first line holding a whole statement
+// that does not compile on its own, its number (from 1) and its text without the blanks
+// around it; none when no one line shows it (a statement written over several lines).
+struct StatementFault {
+    size_t line = 0;
+    std::u16string text;
+};
+std::optional<StatementFault> FindStatementThatDoesNotCompile(std::u16string_view text);
 
 }  // namespace silta

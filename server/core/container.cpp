@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/settings_text.h"
 #include "script/reader/script_text_file.h"
 #include "script/writers/script_file_frames.h"
 #include "server/devicelink/writer/network_copy.h"
@@ -162,6 +163,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         }
         std::scoped_lock save(saveLock_);
         startedWithoutFile_ = std::move(started);
+        diskBytes_.emplace();
         return ScriptLoadResult::kMissing;
     }
     if (status.type() == std::filesystem::file_type::directory) {
@@ -174,6 +176,7 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     const auto bytes = dangling ? std::nullopt : ReadWholeFile(path);
     std::u16string text;
     std::optional<ScriptLoadProblem> problem;
+    uint32_t channelsMissing = 0;
     std::string_view why;
     if (dangling) {
         why = "it is a link to a file that does not exist";
@@ -183,8 +186,17 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
         why = "it is not UTF-16 text with one byte-order mark";
     } else {
         CSiltaNetworkLock lock(network_);
-        problem = ApplyServerConfigurationScript(text, network_);
+        problem = ApplyServerConfigurationScript(text, network_, &channelsMissing);
         if (problem) why = ProblemText(*problem);
+    }
+    // Named, so that a hand edit can be found and mended.
+    std::string whyNamed;
+    if (problem == ScriptLoadProblem::kCompileFailed) {
+        if (const auto fault = FindStatementThatDoesNotCompile(text)) {
+            whyNamed = "the statement on line " + std::to_string(fault->line) + " does not compile: " +
+                       settings_text::ToUtf8(fault->text).value_or("(not shown: not valid text)");
+            why = whyNamed;
+        }
     }
     if (!why.empty()) {
         std::u16string kept;
@@ -196,19 +208,32 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
             std::scoped_lock save(saveLock_);
             fileText_ = kept;
             keptText_ = std::move(kept);
+            // Bytes the server did not take are not what it holds: kept before a save.
+            diskBytes_.emplace();
+            if (bytes) unreadPlace_ = path;
         }
         keepUnreadable_ = true;
-        if (dangling)
+        if (dangling && SaveProblem())
+            LogError("The configuration script " + *dangling +
+                     ": the server starts with an empty configuration and keeps the link; no change to the "
+                     "configuration can be saved until the file it leads to can be made.");
+        else if (dangling)
             LogError("The configuration script " + *dangling +
                      ": the server starts with an empty configuration and keeps the link, and the first change to "
                      "the configuration is saved where the link leads.");
         else
             LogError("The configuration script " + path.string() + " was not loaded because " + std::string(why) +
-                     ": the server starts with an empty configuration and keeps the file until the configuration "
-                     "changes.");
+                     ": the server starts with an empty configuration and keeps the file as it is until the "
+                     "configuration changes; the first change keeps its bytes beside it first.");
         return ScriptLoadResult::kUnreadable;
     }
     keepUnreadable_ = false;
+    // Lines typed by hand for channels a device lacks: nothing of them is in the
+    // configuration, so the next save leaves them out.
+    if (channelsMissing > 0)
+        LogWarning("The configuration script " + path.string() + " holds " + std::to_string(channelsMissing) +
+                   " statement(s) for channels their device does not have: they were not applied, and the next "
+                   "save of the configuration leaves them out.");
     std::u16string loaded;
     {
         // Shown as set until each device's first read says what it holds.
@@ -220,8 +245,42 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     {
         std::scoped_lock save(saveLock_);
         fileText_ = std::move(loaded);
+        diskBytes_.emplace(bytes);
     }
     return ScriptLoadResult::kLoaded;
+}
+
+std::optional<std::filesystem::path> CSiltaServerConfiguration::UnreadScriptPlace() {
+    std::scoped_lock save(saveLock_);
+    if (!unreadPlace_) return std::nullopt;
+    std::error_code ec;
+    const auto whole = std::filesystem::absolute(*unreadPlace_, ec);
+    return ec ? *unreadPlace_ : whole.lexically_normal();
+}
+
+std::optional<std::filesystem::path> CSiltaServerConfiguration::KeepBytesNotWritten(const std::filesystem::path& path,
+                                                                                   bool& failed) {
+    failed = false;
+    if (!diskBytes_) return std::nullopt;  // nothing known of the file: no load ran
+    const auto target = SaveTargetOf(path);
+    auto now = target ? ReadWholeFile(*target) : std::nullopt;
+    if (!now) {
+        // A file there that cannot be read cannot be kept either: it is not replaced.
+        const int error = errno;
+        std::error_code ec;
+        failed = target && std::filesystem::is_regular_file(*target, ec);
+        errno = error;
+        return std::nullopt;
+    }
+    if (now == *diskBytes_) return std::nullopt;
+    auto kept = KeepCopyBeside(*target, *now, 0644);
+    if (!kept) {
+        failed = true;
+        return std::nullopt;
+    }
+    // Safe beside it now: a save that fails after this makes no second copy.
+    diskBytes_.emplace(std::move(now));
+    return kept;
 }
 
 bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
@@ -250,8 +309,14 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
         return false;
     }
     if (generation < writtenGeneration_) return true;  // a newer text is on disk already
-    if (!WriteScriptTextFile(path, text)) {
+    bool notKept = false;
+    const auto keptAs = KeepBytesNotWritten(path, notKept);
+    if (notKept || !WriteScriptTextFile(path, text)) {
         const int error = errno;
+        if (notKept)
+            LogError("The configuration script " + ShownSavePath(path) +
+                     " holds bytes the server did not write, and they could not be kept beside it (" +
+                     std::strerror(error) + "): the file is left as it is.");
         // No file at start and nothing changed since: the stop loses nothing.
         if (cause == ScriptSaveCause::kProgramStop && !fileText_ && startedWithoutFile_ == text) return true;
         const AccountsSaveFault fault = SaveFaultOfError(error);
@@ -273,10 +338,23 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     toldFault_ = AccountsSaveFault::None;
     SayUnnamedVideoRoutes(unnamed);
     writtenGeneration_ = generation;
+    diskBytes_.emplace(EncodeScriptText(text));
     fileText_ = std::move(text);
     if (replacesKeptFile) {
         keepUnreadable_ = false;
         keptText_.clear();
+    }
+    if (keptAs && unreadPlace_ == path) {
+        unreadPlace_ = keptAs;
+        LogWarning("The configuration changed since " + path.string() + " could not be loaded: its bytes are kept as " +
+                   ShownSavePath(*keptAs) + ", and the file now holds the configuration the server holds.");
+    } else if (keptAs) {
+        LogWarning("The configuration script " + ShownSavePath(path) +
+                   " changed on disk since the server last read or wrote it (restored from a backup while the server "
+                   "ran?): those bytes are kept as " + ShownSavePath(*keptAs) +
+                   ", and the file now holds the configuration the server holds. Stop the server before restoring "
+                   "its files.");
+    } else if (replacesKeptFile) {
         LogWarning("The configuration changed since " + path.string() +
                    " could not be loaded: the file now holds the configuration the server holds.");
     }

@@ -20,6 +20,12 @@
 // the configuration changed, by any path, the next save replaces it (through a link, the
 // file the link leads to). A folder in its place is never replaced: no save succeeds
 // until it is moved away.
+//
+// Bytes the server did not write: before a save replaces a file whose bytes are not the
+// ones the server last loaded or saved (the unreadable file above, or one an
+// administrator edited or restored while the server ran), they are kept beside it as
+// "Silta.tqs.old" (".old.2", ...) and the log says so; a save that cannot keep them
+// fails and leaves the file as it is.
 
 #include <atomic>
 #include <compare>
@@ -107,6 +113,10 @@ public:
     [[nodiscard]] bool SaveScript(ScriptSaveCause cause);
     // True while an unreadable file on disk is being kept from routine saves.
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
+    // Where the bytes of a file the start could not apply are now (the file itself until a
+    // save kept them beside it); none when the start applied the file, found none, or
+    // found no bytes (a folder, a link to nothing).
+    std::optional<std::filesystem::path> UnreadScriptPlace();
     // Why the last save that wrote failed; None after one that succeeded (or that was held
     // back, which loses nothing). The first failure after a success is logged as an error
     // that says what it costs.
@@ -129,6 +139,9 @@ private:
     // Logs, once a run each, the routes a save wrote "Disabled" for want of a line that
     // names their source. Under saveLock_.
     void SayUnnamedVideoRoutes(const std::vector<UnnamedVideoRoute>& routes);
+    // Under saveLock_: keeps beside `path` what it holds when that is not what the server
+    // last loaded or saved; where, or none when nothing needed keeping or `failed` (errno).
+    std::optional<std::filesystem::path> KeepBytesNotWritten(const std::filesystem::path& path, bool& failed);
 
     CSiltaNetwork network_;
     std::filesystem::path folder_;
@@ -142,6 +155,11 @@ private:
     std::optional<std::u16string> fileText_;
     // Under saveLock_: the configuration when a load found no file.
     std::optional<std::u16string> startedWithoutFile_;
+    // Under saveLock_: the bytes the file held when last loaded or saved (none: no file);
+    // unset before a load, when nothing is known of the file.
+    std::optional<std::optional<std::vector<uint8_t>>> diskBytes_;
+    // Under saveLock_: see UnreadScriptPlace.
+    std::optional<std::filesystem::path> unreadPlace_;
     std::atomic<AccountsSaveFault> lastSaveFault_{AccountsSaveFault::None};
     // Whether SaveProblem found the last failed save's fault when the save met it: only
     // that check passing later forgets the fault.

@@ -44,6 +44,7 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
         std::string names;
     };
     Group groups[] = {{"missing, defaults apply: ", {}},
+                      {"unreadable, defaults apply: ", {}},
                       {"out of range, defaults apply: ", {}},
                       {"out of range, the nearest allowed value applies: ", {}},
                       {"out of range, kept as read (such a period leaves the session timer at its own; "
@@ -51,16 +52,26 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
                        {}}};
     for (const OptionsLoadIssue& issue : issues) {
         if (issue.missing && issue.name == "ClientUpdateTimeout") continue;
-        Group& group = issue.missing                        ? groups[0]
-                       : issue.outcome == Outcome::Default  ? groups[1]
-                       : issue.outcome == Outcome::Limited  ? groups[2]
-                                                            : groups[3];
-        group.names += (group.names.empty() ? "" : ", ") + std::string(issue.name);
+        const bool unreadable = !issue.unreadableLine.empty();
+        Group& group = unreadable                           ? groups[1]
+                       : issue.missing                      ? groups[0]
+                       : issue.outcome == Outcome::Default  ? groups[2]
+                       : issue.outcome == Outcome::Limited  ? groups[3]
+                                                            : groups[4];
+        group.names += (group.names.empty() ? "" : ", ") + std::string(issue.name) +
+                       (unreadable ? " (" + issue.unreadableLine + ")" : std::string());
     }
     std::string text;
     for (const Group& group : groups)
         if (!group.names.empty()) text += (text.empty() ? "" : "; ") + std::string(group.what) + group.names;
     if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
+}
+
+// A line the administrator typed that the server cannot read: a stop that changed nothing
+// leaves it for them to mend.
+bool HasUnreadableLine(const std::vector<OptionsLoadIssue>& issues) {
+    return std::any_of(issues.begin(), issues.end(),
+                       [](const OptionsLoadIssue& issue) { return !issue.unreadableLine.empty(); });
 }
 
 // The whole path of a folder, for the log: the server runs in a folder the reader may
@@ -200,6 +211,7 @@ void CSiltaServer::LoadState() {
     }
     (void)options_.Load(settings, &issues);
     startOptions_ = options_;
+    startHadUnreadableLine_ = HasUnreadableLine(issues);
     LogOptionIssues(issues);
     SayWhetherSettingsFolderIsWritable(settings);
     clientUpdateTimeout_ = CSiltaOptionsServer::IsValidClientUpdateTimeout(options_.ClientUpdateTimeout)
@@ -308,7 +320,7 @@ bool CSiltaServer::Shutdown() {
                         std::all_of(issues.begin(), issues.end(), [](const OptionsLoadIssue& issue) {
                             return issue.missing && issue.name == "ClientUpdateTimeout";
                         }));
-    const bool unchanged = loaded && held == options_;
+    const bool unchanged = (loaded && held == options_) || (startHadUnreadableLine_ && options_ == startOptions_);
     // Options as the start found them lose nothing when they cannot be written: a folder
     // in the file's place costs a stop that changed nothing no error.
     errno = 0;

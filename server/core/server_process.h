@@ -126,6 +126,7 @@ private:
     CSiltaServerConfiguration configuration_;
     CSiltaOptionsServer options_;
     CSiltaOptionsServer startOptions_;  // as the start read them
+    bool startHadUnreadableLine_ = false;  // the settings file held a line the start could not read
     CSiltaServerUserList users_;
     CSiltaServerParts parts_;
     CSiltaSCommandProcessor processor_;  // outlives the pool: members call it

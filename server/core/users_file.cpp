@@ -253,6 +253,12 @@ namespace {
 
 AccountsSaveFault WriteFault(int error) { return SaveFaultOfError(error); }
 
+CSiltaServerUserList::FileHash HashOf(std::span<const uint8_t> bytes) {
+    CSiltaServerUserList::FileHash hash{};
+    crypto_generichash(hash.data(), hash.size(), bytes.data(), bytes.size(), nullptr, 0);
+    return hash;
+}
+
 // Paths in the log are whole: the server runs in a folder the reader may not know.
 std::string Shown(const std::filesystem::path& path) {
     std::error_code ec;
@@ -294,6 +300,7 @@ CSiltaUserList::Accounts CSiltaServerUserList::FileAccounts() const {
 
 bool CSiltaServerUserList::Load() {
     Clear();
+    diskHash_.reset();
     savedAccounts_.clear();
     keepFile_ = false;
     damaged_ = false;
@@ -312,6 +319,7 @@ bool CSiltaServerUserList::Load() {
     const auto linkType = std::filesystem::symlink_status(path, error).type();
     const auto type = std::filesystem::status(path, error).type();
     if (linkType == std::filesystem::file_type::not_found) {
+        diskHash_.emplace();
         AddDefaultAdministrator();
         return false;
     }
@@ -328,6 +336,7 @@ bool CSiltaServerUserList::Load() {
                                                                              : "not a regular file";
         return keep(" (" + why + ")", "make it a file the server can read");
     }
+    diskHash_.emplace(HashOf(*bytes));
     const MachineKeyRead key = ReadMachineKey(KeyFilePath());
     users_file::DecodeFault fault = users_file::DecodeFault::None;
     auto accounts = users_file::Decode(*bytes, key.key ? &*key.key : nullptr, &fault);
@@ -342,7 +351,8 @@ bool CSiltaServerUserList::Load() {
                              ? key.why
                              : std::string("is not the key they were sealed with (a key from another "
                                            "installation?)")),
-                    "put back the key file " + keyFile + " this server wrote (from a backup)");
+                    "put back the key file " + keyFile +
+                        " they were sealed with (from the installation or the backup the accounts file came from)");
     }
     if (!accounts) {
         keepFile_ = true;
@@ -397,9 +407,38 @@ AccountsSaveFault CSiltaServerUserList::WriteFile() {
         lastError_ = error.value();
         return WriteFault(lastError_);
     }
-    // An empty list needs no key: the file is the header alone.
+    // Bytes the server did not write (a file restored while it ran) are kept beside it.
+    const auto now = ReadWholeFile(target);
+    if (now && diskHash_ && HashOf(*now) != *diskHash_) {
+        const auto kept = KeepCopyBeside(target, *now, 0600);
+        if (!kept) {
+            lastError_ = errno;
+            LogError("The user accounts file " + Shown(target) +
+                     " holds bytes the server did not write, and they could not be kept beside it (" +
+                     std::strerror(lastError_) + "): the file is left as it is");
+            return WriteFault(lastError_);
+        }
+        diskHash_.emplace(HashOf(*now));
+        LogWarning("The user accounts file " + Shown(target) +
+                   " changed on disk since the server last read or wrote it (restored from a backup while the server "
+                   "ran?): those bytes are kept as " + Shown(*kept) +
+                   ", and the file now holds the accounts the server holds. Stop the server before restoring its "
+                   "files.");
+    }
+    // An empty list needs no key: the file is the header alone. A file on disk whose
+    // passwords are sealed was sealed with a key: a new one made now would lock its
+    // accounts out when that key comes back.
     MachineKeyRead key;
-    if (Count() > 0) {
+    if (Count() > 0 && diskHash_ && now && users_file::IsSealed(*now)) {
+        key = ReadMachineKey(KeyFilePath());
+        if (!key.key) {
+            lastError_ = key.error;
+            LogError("The key file " + Shown(KeyFilePath()) + " " + key.why +
+                     ", though the accounts file is sealed with a key: the accounts are not saved, so that no new key "
+                     "is made; put the key file back");
+            return AccountsSaveFault::KeyUnreadable;
+        }
+    } else if (Count() > 0) {
         key = ReadOrCreateMachineKey(KeyFilePath());
         if (!key.key) {
             lastError_ = key.error;
@@ -413,6 +452,7 @@ AccountsSaveFault CSiltaServerUserList::WriteFile() {
     if (!bytes) return AccountsSaveFault::WriteFailed;
     const bool written = WriteFileAtomic(target, *bytes, 0600);
     lastError_ = written ? 0 : errno;
+    if (written) diskHash_.emplace(HashOf(*bytes));
     sodium_memzero(bytes->data(), bytes->size());
     return written ? AccountsSaveFault::None : WriteFault(lastError_);
 }

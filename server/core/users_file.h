@@ -16,6 +16,7 @@
 // the default Administrator account, as a missing one does. Neither file is ever saved
 // over: its accounts are still in it for whoever repairs it or puts its key back.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -54,7 +55,11 @@ public:
     // whenever no other is, whether the save succeeded or not. False, with the file
     // untouched and the reason in LastSaveFault, while it is kept or when it cannot be
     // written; the reason is logged (naming the file a link leads to) when the list had
-    // changes the file did not hold. A file kept for its key gives the key's reason.
+    // changes the file did not hold. A file kept for its key gives the key's reason. Bytes
+    // on disk that this list did not load or save (a file restored while the server ran)
+    // are kept beside it first ("<file>.old", ".old.2", ...). While the file on disk is
+    // sealed and the key file is gone (moved away), nothing is written and no key is made:
+    // KeyUnreadable.
     [[nodiscard]] bool Save();
     // The list holds accounts the file does not (since the last load or save).
     bool HasUnsavedChanges() const;
@@ -81,6 +86,8 @@ public:
     };
     [[nodiscard]] bool Reset(ResetDone& done) const;
 
+    using FileHash = std::array<uint8_t, 32>;
+
 private:
     // The file a save writes: the users file, or where it leads when it is a link.
     std::filesystem::path SaveTarget(std::error_code& error) const;
@@ -95,6 +102,9 @@ private:
     AccountsSaveFault keptFault_ = AccountsSaveFault::FileKept;  // why a kept file is kept
     Accounts savedAccounts_;  // what the file holds, as far as this list knows
     int lastError_ = 0;
+    // What the file held when last loaded or saved (none: no file); unset before a load.
+    // A save finding other bytes keeps them beside the file first.
+    std::optional<std::optional<FileHash>> diskHash_;
 };
 
 // The byte forms, apart from the file system.

@@ -72,14 +72,14 @@ TEST(ErrorMessage, PacedLogInSaysWhenToTryAgain) {
 }
 
 TEST(ErrorMessage, CodesBeyondTheTableAreUnknown) {
-    for (int status : {45, 100, 254, 255, 256, 1000, -1}) {
+    for (int status : {46, 100, 254, 255, 256, 1000, -1}) {
         EXPECT_TRUE(GetErrorMessage(status) == kUnknown) << "status " << status;
     }
 }
 
 // Callers hand the text to interfaces that expect a terminated string.
 TEST(ErrorMessage, TextsAreZeroTerminated) {
-    for (int status : {1, 13, 38, 39, 40, 41, 42, 43, 44}) {
+    for (int status : {1, 13, 38, 39, 40, 41, 42, 43, 44, 45}) {
         const std::u16string_view text = GetErrorMessage(status);
         EXPECT_EQ(text.data()[text.size()], u'\0') << "status " << status;
     }

@@ -13,6 +13,7 @@
 #include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 #include "model/traits/error_message.h"
+#include "model/wire/server_status.h"
 
 namespace silta {
 namespace {
@@ -217,6 +218,17 @@ bool ReportNotSaved(uint8_t status, CSiltaDataBuffer& reply, RequestStatusReport
     return true;
 }
 
+// Status 45: the server runs without the configuration script it could not read; the
+// string says where the script's bytes are kept.
+bool ReportNotRead(CSiltaDataBuffer& reply, RequestStatusReport& report) {
+    std::u16string place;
+    if (!reply.ReadString(place)) return false;
+    report.text = GetErrorMessage(uint8_t(ServerStatus::ConfigurationNotRead));
+    AppendFormat(report.text, u"\nIts bytes are kept in %s on the server.", {Arg(place)});
+    report.style = kStyleWarning;
+    return true;
+}
+
 bool ReportMultipleDevices(CSiltaDataBuffer& reply, RequestReportData& data, RequestStatusReport& report) {
     data.foundDevices.clear();
     uint8_t count = 0;
@@ -285,6 +297,7 @@ bool ReportRequestStatus(uint8_t status, CSiltaDataBuffer& reply, const CSiltaNe
         case 41:
         case 42:
         case 43: return ReportNotSaved(status, reply, report);
+        case 45: return ReportNotRead(reply, report);
         default: return ReportDefault(status, report);
         }
     }();

@@ -154,6 +154,8 @@ TEST_F(ContainerScriptFile, EveryBuildableModelSavesAndLoadsBackIdentical) {
 
         CSiltaServerConfiguration loaded(dir_);
         ASSERT_EQ(loaded.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        EXPECT_EQ(log_.find("channels their device does not have"), std::string::npos) << "a saved file says nothing\n"
+                                                                                         << log_;
         const CSiltaNetwork& a = saved.Network();
         const CSiltaNetwork& b = loaded.Network();
         EXPECT_EQ(b.name, a.name);
@@ -237,6 +239,7 @@ struct LoadCase {
     const char* what;
     std::vector<uint8_t> bytes;
     ScriptLoadResult result;
+    const char* named = "";  // what the log says of a statement that does not compile
 };
 
 std::vector<LoadCase> LoadCases() {
@@ -253,16 +256,49 @@ std::vector<LoadCase> LoadCases() {
         {"two byte-order marks", Utf16Le(twoMarks), ScriptLoadResult::kUnreadable},
         {"UTF-8 text", utf8, ScriptLoadResult::kUnreadable},
         {"syntax error", Utf16Le(GoodScript(u"1.1.1", u"   SetGain(ID 3;\r\n")), ScriptLoadResult::kUnreadable},
-        {"unknown command", Utf16Le(GoodScript(u"1.1.1", u"   SetNothing(ID 3);\r\n")), ScriptLoadResult::kUnreadable},
+        {"unknown command", Utf16Le(GoodScript(u"1.1.1", u"   SetNothing(ID 3);\r\n")), ScriptLoadResult::kUnreadable,
+         "the statement on line 7 does not compile: SetNothing(ID 3);"},
         {"client-only command", Utf16Le(GoodScript(u"1.1.1", u"   SetMatrixVisibility(ID 3, ID 4);\r\n")),
-         ScriptLoadResult::kUnreadable},
+         ScriptLoadResult::kUnreadable, "the statement on line 7 does not compile: SetMatrixVisibility(ID 3, ID 4);"},
         {"unknown model", Utf16Le(GoodScript(u"1.1.1", u"   SetDevice(ID 4, No Such Model);\r\n")),
-         ScriptLoadResult::kUnreadable},
+         ScriptLoadResult::kUnreadable, "the statement on line 7 does not compile: SetDevice(ID 4, No Such Model);"},
         {"newer version 1.1.2", Utf16Le(GoodScript(u"1.1.2")), ScriptLoadResult::kUnreadable},
         {"older version 1.0.9", Utf16Le(GoodScript(u"1.0.9")), ScriptLoadResult::kUnreadable},
         {"no default configuration block",
          Utf16Le(GoodScript(u"1.1.1", u"", u"Configuration(\"Siltavox\")")), ScriptLoadResult::kUnreadable},
     };
+}
+
+// Lines typed by hand for channels the device lacks are not applied, and the load says how
+// many; lines for its own channels say nothing.
+TEST_F(ContainerScriptFile, LinesForChannelsTheDeviceLacksAreSaidAtLoad) {
+    const std::u16string has = u"   SetChannelName(ID 3, In 1, \"Kick\");\r\n";
+    const std::u16string lacks = u"   SetChannelName(ID 3, In 200, \"Snare\");\r\n";
+    const std::u16string lacksOutput = u"   SetChannelAudioOutputMap(ID 3, Out 200, ID 3, In 1);\r\n";
+    const struct {
+        const char* what;
+        std::u16string lines;
+        const char* said;  // empty: nothing said
+    } cases[] = {
+        {"its own channel", has, ""},
+        {"an input past its count", has + lacks, "holds 1 statement(s) for channels their device does not have"},
+        {"an input and an output past their counts", lacks + has + lacksOutput,
+         "holds 2 statement(s) for channels their device does not have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(ScriptPath(), Utf16Le(GoodScript(u"1.1.1", c.lines)));
+        log_.clear();
+        CSiltaServerConfiguration config(dir_);
+        ASSERT_EQ(config.LoadScript(), ScriptLoadResult::kLoaded) << log_;
+        const CSiltaDevice* device = config.Network().GetDevice(2);
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->GetName(device->InputToChannel(0)), u"Kick");
+        if (*c.said)
+            EXPECT_NE(log_.find(c.said), std::string::npos) << log_;
+        else
+            EXPECT_EQ(log_.find("channels their device does not have"), std::string::npos) << log_;
+    }
 }
 
 TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChanges) {
@@ -286,7 +322,7 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChange
         EXPECT_NE(config.Network().GetDevice(5), nullptr);
         EXPECT_EQ(config.Network().name, u"Before");
         EXPECT_TRUE(config.IsKeepingUnreadableScript());
-        EXPECT_NE(log_.find(ScriptPath().string() + " was not loaded because "), std::string::npos) << log_;
+        EXPECT_NE(log_.find(ScriptPath().string() + " was not loaded because " + c.named), std::string::npos) << log_;
         EXPECT_EQ(log_.find("left as it was"), std::string::npos) << log_;
 
         // Session stop and shutdown saves leave the file alone.
@@ -299,6 +335,10 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChange
         config.Network().name = u"Typed online";
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
         EXPECT_FALSE(config.IsKeepingUnreadableScript());
+        // Its bytes are kept beside it first.
+        const fs::path old = ScriptPath().string() + ".old";
+        EXPECT_EQ(FileBytes(old), c.bytes);
+        fs::remove(old);
         {
             CSiltaServerConfiguration reread(dir_);
             ASSERT_EQ(reread.LoadScript(), ScriptLoadResult::kLoaded);
@@ -310,6 +350,8 @@ TEST_F(ContainerScriptFile, FileThatDoesNotLoadIsKeptUntilTheConfigurationChange
         // A client's change is saved, and from then on every save is.
         ASSERT_TRUE(config.Network().SetDevice(test::BuildableDeviceTypes().back(), 9));
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kChanged));
+        EXPECT_EQ(FileBytes(old), c.bytes);
+        fs::remove(old);
         EXPECT_FALSE(config.IsKeepingUnreadableScript());
         EXPECT_TRUE(config.SaveScript(ScriptSaveCause::kRoutine));
         CSiltaServerConfiguration reread(dir_);
@@ -474,6 +516,17 @@ TEST_F(ContainerScriptFile, ALinkIsSavedThroughAndALinkToNothingIsSaidAndKept) {
     CSiltaServerConfiguration again(dir_);
     ASSERT_EQ(again.LoadScript(), ScriptLoadResult::kLoaded);
     EXPECT_EQ(again.Network().name, u"Changed");
+}
+
+// A link into a folder that does not exist: the start says no change can be saved, not
+// that the first change is saved where the link leads.
+TEST_F(ContainerScriptFile, ALinkIntoAMissingFolderIsSaidNotToBeSavable) {
+    fs::create_symlink("missing/show.tqs", ScriptPath());
+    CSiltaServerConfiguration config(dir_);
+    EXPECT_EQ(config.LoadScript(), ScriptLoadResult::kUnreadable);
+    EXPECT_NE(log_.find("no change to the configuration can be saved"), std::string::npos) << log_;
+    EXPECT_EQ(log_.find("is saved where the link leads"), std::string::npos) << log_;
+    EXPECT_TRUE(config.SaveProblem().has_value());
 }
 
 // A data folder given relative to where the server runs is named whole when it cannot be

@@ -1637,19 +1637,40 @@ TEST(ProcessEndToEnd, Z4EditsReachTheChannelTheModelMeans) {
     }
 }
 
+// The UTF-16 units of `text` as the wire and the script file hold them.
+std::string Utf16Bytes(const std::string& text) {
+    std::string units;
+    for (const char c : text) units += {c, '\0'};
+    return units;
+}
+
+// Whether a console going online is told, behind its reply, that the configuration script
+// was not read, and where its bytes are.
+bool ToldNotReadAt(RealServer& server, const fs::path& place) {
+    auto console = server.ConnectOnline();
+    const auto frames = UntilMarker(*console, kAdministrator);
+    return std::any_of(frames.begin(), frames.end(), [&](const auto& f) {
+        return f.size() > 2 && f[0] == 2 && f[1] == uint8_t(ServerStatus::ConfigurationNotRead) &&
+               std::string(f.begin(), f.end()).find(Utf16Bytes(place.string())) != std::string::npos;
+    });
+}
+
 // A Silta.tqs the server could not load is kept only while the configuration is what
-// that load left: what putting the server online read and a name typed online are saved
-// when the server stops, and the next start has them.
+// that load left; every console going online is told where its bytes are. What putting
+// the server online read and a name typed online are saved when the server stops, the
+// unreadable bytes kept beside the file first, and the next start has them.
 TEST(ProcessEndToEnd, ChangesMadeWhileAnUnreadableScriptIsKeptAreSavedAtStop) {
     RealServer server;
     ASSERT_NE(server.Port(), 0);
-    const fs::path script = server.DataFolder() / "Silta.tqs";
+    const fs::path script = fs::weakly_canonical(server.DataFolder()) / "Silta.tqs";
+    const std::string unreadable = "not a script";
     server.Restart([&] {
         std::ofstream out(script, std::ios::binary | std::ios::trunc);
-        out << "not a script";
+        out << unreadable;
     });
     ASSERT_NE(server.Port(), 0);
     ASSERT_NE(server.Stderr().find("was not loaded"), std::string::npos) << server.Stderr();
+    EXPECT_TRUE(ToldNotReadAt(server, script)) << server.Stderr();
     {
         TestClient admin(server.Port());
         ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
@@ -1657,19 +1678,50 @@ TEST(ProcessEndToEnd, ChangesMadeWhileAnUnreadableScriptIsKeptAreSavedAtStop) {
         ASSERT_TRUE(sender->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
         const auto own = UntilMarker(*sender, kAdministrator);
         ASSERT_TRUE(HasCode(own, 0x24)) << "the name was not taken" << server.Stderr();
+        // Going offline saves the change: the file's old bytes go beside it first.
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(35, AuthorizationRequest{Auth(kAdministrator)}))), 0);
     }
+    const fs::path old = script.string() + ".old";
+    EXPECT_EQ(test::ReadFileText(old), unreadable);
+    EXPECT_TRUE(ToldNotReadAt(server, old)) << server.Stderr();
+    EXPECT_NE(server.Stderr().find("its bytes are kept as " + old.string()), std::string::npos) << server.Stderr();
     server.Restart();
     ASSERT_NE(server.Port(), 0);
-    std::string kick;
-    for (const char c : std::string("\"Kick\"")) kick += {c, '\0'};
-    EXPECT_NE(test::ReadFileText(script).find(kick), std::string::npos) << "the file still is the unreadable one";
+    EXPECT_NE(test::ReadFileText(script).find(Utf16Bytes("\"Kick\"")), std::string::npos)
+        << "the file still is the unreadable one";
+    EXPECT_EQ(test::ReadFileText(old), unreadable);
     EXPECT_EQ(server.PastOutput().find("The configuration was not saved"), std::string::npos);
     EXPECT_EQ(server.Stderr().find("was not loaded"), std::string::npos) << server.Stderr();
+    EXPECT_FALSE(ToldNotReadAt(server, old));
     CSiltaNetwork network;
     ASSERT_TRUE(ReadNetwork(server.Port(), network));
     CSiltaNetworkLock lock(network);
     ASSERT_NE(network.GetDevice(1), nullptr);
     EXPECT_EQ(network.GetDevice(1)->GetName(1), u"Kick");
+}
+
+// A Silta.tqs restored from a backup while the server runs: the next save keeps the
+// restored bytes beside it before it replaces them, and says so.
+TEST(ProcessEndToEnd, AScriptRestoredWhileTheServerRunsIsKeptBesideWhenASaveReplacesIt) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const fs::path script = fs::weakly_canonical(server.DataFolder()) / "Silta.tqs";
+    server.WriteConfiguration();
+    const std::string backup = test::ReadFileText(script);
+    server.WriteConfiguration({{6, 4}});
+    {
+        std::ofstream out(script, std::ios::binary | std::ios::trunc);
+        out << backup;
+    }
+    server.WriteConfiguration({{30, 5}});
+    EXPECT_EQ(test::ReadFileText(script.string() + ".old"), backup);
+    EXPECT_NE(server.Stderr().find(script.string() + " changed on disk since the server last read or wrote it"),
+              std::string::npos)
+        << server.Stderr();
+    // Saves after it replace what the server wrote: no second copy.
+    server.WriteConfiguration();
+    EXPECT_FALSE(fs::exists(script.string() + ".old.2"));
+    EXPECT_EQ(test::ReadFileText(script), backup);
 }
 
 // A Silta.tqs that cannot be saved (a folder in its place): said at start, and a stop

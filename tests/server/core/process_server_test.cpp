@@ -58,6 +58,17 @@ protected:
         return true;
     }
 
+    // One debug run that serves `body` on its port and stops on an interrupt; its log.
+    std::string ServeOnce(const std::function<void(uint16_t port)>& body) {
+        ServerProcess server({"-debug"}, data_.Path(), Environment());
+        const uint16_t port = server.ListeningPort();
+        EXPECT_NE(port, 0) << server.Stderr();
+        if (port != 0) body(port);
+        server.Signal(SIGINT);
+        EXPECT_EQ(server.Wait(), 0) << server.Stderr();
+        return server.Stderr();
+    }
+
     TempFolder data_;
     TempFolder settings_;
 };
@@ -436,6 +447,82 @@ TEST_F(ServerProgramRun, AKeyFileThatCannotBeHadKeepsTheAccountsForItsReturn) {
     EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
     server.Signal(SIGINT);
     EXPECT_EQ(server.Wait(), 0);
+}
+
+// A value typed by hand that the server cannot read is said as unreadable, with its line,
+// and a stop that changed nothing leaves the file as it was typed: the next start still
+// has what the administrator meant to mend, not a default in its place.
+TEST_F(ServerProgramRun, AHandTypedOptionTheServerCannotReadIsSaidWithItsLineAndLeftAtAStop) {
+    const std::string sound = "InterfacePort=str:COM1\nUpdatePeriod=dword:200\nReconnectionPeriod=dword:60000\n"
+                              "RemoteServer=dword:0\nInternalCommunication=dword:0\nAbsentDevices=dword:2\n";
+    const struct {
+        const char* name;
+        const char* typed;  // the line, put after the sound ones (line 7)
+        const char* without;  // the sound line it stands in for, left out
+    } cases[] = {
+        {"SocketPort", "SocketPort=28711", ""},
+        {"UpdatePeriod", "UpdatePeriod=150", "UpdatePeriod=dword:200\n"},
+        {"AbsentDevices", "AbsentDevices=dword:-1", "AbsentDevices=dword:2\n"},
+        {"ReconnectionPeriod", "ReconnectionPeriod=dword:12abc", ""},  // a second line of the name
+    };
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = sound;
+        if (*c.without) text.erase(text.find(c.without), std::string_view(c.without).size());
+        text += std::string(c.typed) + "\n";
+        ASSERT_TRUE(WriteFileAtomic(file, text));
+        const size_t line = size_t(std::count(text.begin(), text.end(), '\n'));
+        const std::string log = ServeOnce([](uint16_t) {});
+        EXPECT_NE(log.find("unreadable, defaults apply: " + std::string(c.name) + " (line " + std::to_string(line) +
+                           ": " + c.typed + ")"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(test::ReadFileText(file), text);
+    }
+}
+
+// The key moved away while the server runs (to back it up): an account change is refused
+// with 41 and the key's reason, no new key is made, and with the key back every account
+// opens; the refused account is not in force.
+TEST_F(ServerProgramRun, AKeyMovedAwayWhileTheServerRunsRefusesAccountChangesAndMakesNoKey) {
+    SaveBoss(data_.Path());
+    const fs::path key = data_.Path() / "SiltaUsers.key";
+    const fs::path moved = data_.Path() / "backup.key";
+    const std::string log = ServeOnce([&](uint16_t port) {
+        EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
+        fs::rename(key, moved);
+        EXPECT_EQ(ToHex(AddDesk(port, {u"boss", u"pw"})), ToHex(Hex("1C 29 02")));
+    });
+    EXPECT_NE(log.find("put the key file back"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(key));
+    fs::rename(moved, key);
+    (void)ServeOnce([&](uint16_t port) {
+        EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
+        EXPECT_EQ(LogsIn(port, {u"desk", u"d"}), 1);
+    });
+}
+
+// A users file restored from a backup while the server runs: the save that replaces it
+// keeps the restored bytes beside it first and says so.
+TEST_F(ServerProgramRun, AUsersFileRestoredWhileTheServerRunsIsKeptBesideWhenASaveReplacesIt) {
+    SaveBoss(data_.Path());
+    const fs::path file = data_.Path() / "SiltaUsers.bin";
+    const std::string backup = test::ReadFileText(file);
+    const std::string log = ServeOnce([&](uint16_t port) {
+        EXPECT_EQ(ToHex(AddDesk(port, {u"boss", u"pw"})), ToHex(Hex("1C 00")));
+        ASSERT_TRUE(WriteFileAtomic(file, backup, 0600));  // the restore, without desk
+        EXPECT_FALSE(fs::exists(file.string() + ".old"));
+        CSiltaUserAccount other;
+        other.user = {u"stage", u"s"};
+        other.privileges.category = CSiltaPrivileges::kUser;
+        TestClient admin(port);
+        EXPECT_EQ(StatusOf(admin.Ask(RequestBody(28, UserAccountWriteRequest{Auth({u"boss", u"pw"}), other}))), 0);
+    });
+    EXPECT_EQ(test::ReadFileText(fs::path(file.string() + ".old")), backup);
+    EXPECT_NE(log.find(file.string() + " changed on disk since the server last read or wrote it"), std::string::npos)
+        << log;
 }
 
 // A data folder the server may not write: said at start; an account change is refused

@@ -141,6 +141,12 @@ const ReplyCase kCases[] = {
     // Options whose TCP port no client could connect to were refused, with nothing behind.
     {"socket port refused", 44, "", 44,
      u"The server's TCP port must be a number from 1 to 65535.\nThe options were left as they were.", kStyleError},
+    // A configuration script the server could not read: where its bytes are.
+    {"configuration not read", 45, "05 00 2F 00 61 00 2E 00 62 00 00 00", 45,
+     u"The server could not read its configuration script when it started:\n"
+     u"it started with an empty configuration.\nIts bytes are kept in /a.b on the server.",
+     kStyleWarning},
+    {"configuration not read, no place", 45, "", 26, u"Invalid buffer content.", kStyleError},
     // Several devices: only the text here (the list is checked below).
     {"multiple devices", 15, "01 08 04 20 01 02 41 07 00 05", 15, u"Multiple devices found.", kStyleInformation},
     {"multiple devices, wrong tag", 15, "01 07 04 20 01 02 41 07 00 05", 26, u"Invalid buffer content.", kStyleError},
@@ -254,6 +260,7 @@ TEST(StatusReport, EveryTruncatedReplyIsABadReply) {
         {33, "03 00 01 02", {}},
         {40, "01", {}},
         {41, "03", {}},
+        {45, "02 00 2F 00 00 00", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.status));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -484,6 +485,35 @@ TEST_F(ClientsEndToEnd, EveryConsoleIsToldWhatTheServerCannotKeep) {
 // each logs the 4's text a line an entry, once, not again at the polls that follow. The
 // walk takes every device of the ring but the PC device, one after the other; one kept
 // offline already is not told again when the next returns.
+// A configuration script the server could not read at start: each console going online,
+// in workstation mode or with a log-in, logs that, and where the script's bytes are.
+TEST_F(ClientsEndToEnd, EveryConsoleGoingOnlineIsToldTheServerDidNotReadItsScriptAndWhereItIs) {
+    const fs::path script = fs::weakly_canonical(ring.DataFolder()) / "Silta.tqs";
+    ring.Restart([&] { std::ofstream(script, std::ios::binary) << "not a script"; });
+    ASSERT_NE(ring.Port(), 0);
+    for (Client* client : {&a, &b}) client->server.SetAddress(u"127.0.0.1", ring.Port());
+    ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
+    ASSERT_NO_FATAL_FAILURE(GoOnlineWithLogIn(a));
+    // Frames to a console go out in order: once an edit's echo is back, what followed the
+    // reply to going online has been taken.
+    a.Edit([](CSiltaNetwork& n) {
+        n.GetDevice(kLineIn)->SetGain(0, 3);
+        n.GetDevice(kLineIn)->SetFlags(0, kChannelFlagGainPad);
+    });
+    const std::vector<std::u16string> told{u"The server could not read its configuration script when it started:",
+                                           u"it started with an empty configuration.",
+                                           u"Its bytes are kept in " + script.u16string() + u" on the server."};
+    for (Client* client : {&a, &b}) {
+        EXPECT_TRUE(client->WaitFor({PostMessageId::ChannelSettingsChanged, kLineIn, 0})) << ring.Stderr();
+        std::vector<std::u16string> lines;
+        for (const CSiltaLogMessage& m : client->log.TakeAll())
+            if (m.caption == kLogWarning) lines.push_back(m.text);
+        EXPECT_EQ(lines, told) << ring.Stderr();
+    }
+    EXPECT_TRUE(a.session.Stop());
+    EXPECT_TRUE(b.session.Stop());
+}
+
 TEST_F(ClientsEndToEnd, EveryConsoleIsToldOnceOfADeviceKeptOfflineForItsOwnSetup) {
     ASSERT_NE(ring.Port(), 0);
     ASSERT_NO_FATAL_FAILURE(GoOnlineAsWorkstation(b));
