@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include <qt6keychain/keychain.h>
 
@@ -25,6 +26,7 @@ struct Outcome {
     bool finished = false;
     QKeychain::Error error = QKeychain::OtherError;
     QString text;
+    QString errorText;
 };
 
 // Runs the job, waiting at most `timeout`. Once started the job owns itself: it deletes
@@ -42,6 +44,7 @@ Outcome Run(std::unique_ptr<QKeychain::Job> owned, const QString& key,
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&outcome, &loop](QKeychain::Job* done) {
         outcome.finished = true;
         outcome.error = done->error();
+        outcome.errorText = done->errorString();
         if (const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
             outcome.text = read->textData();
         loop.quit();
@@ -52,6 +55,8 @@ Outcome Run(std::unique_ptr<QKeychain::Job> owned, const QString& key,
     if (!outcome.finished) g_stalled = true;
     return outcome;
 }
+
+std::u16string ToU16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 QString KeyOf(std::string_view name) {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -80,12 +85,30 @@ SecretRead KeychainSecretStore::Read(std::string_view name) {
 bool KeychainSecretStore::Write(std::string_view name, std::u16string_view secret) {
     const QString text = QString::fromStdU16String(std::u16string(secret));
     // The keyring keeps UTF-8 text: a secret that would not come back whole is refused.
-    if (QString::fromUtf8(text.toUtf8()) != text) return false;
-    if (!Usable()) return false;
+    if (QString::fromUtf8(text.toUtf8()) != text) {
+        writeFailure_ = u"it holds characters the keyring cannot keep";
+        return false;
+    }
+    if (!Usable()) {
+        writeFailure_ = g_stalled ? u"the keyring did not answer earlier in this run"
+                                  : u"the keyring is reached only from the client's main thread";
+        return false;
+    }
     auto job = std::make_unique<QKeychain::WritePasswordJob>(QString::fromStdU16String(service_));
     job->setTextData(text);
     const Outcome outcome = Run(std::move(job), KeyOf(name), timeout_);
-    return outcome.finished && outcome.error == QKeychain::NoError;
+    if (!outcome.finished) {
+        writeFailure_ = u"the keyring did not answer within " + ToU16(std::to_string(timeout_.count() / 1000)) +
+                        u" seconds";
+        return false;
+    }
+    if (outcome.error == QKeychain::NoError) return true;
+    const bool refused = outcome.error == QKeychain::AccessDenied || outcome.error == QKeychain::AccessDeniedByUser;
+    writeFailure_ = outcome.error == QKeychain::NoBackendAvailable ? u"no keyring is running"
+                    : refused                                    ? u"the keyring refused it"
+                                                                 : u"the keyring answered an error";
+    if (!outcome.errorText.isEmpty()) writeFailure_ += u" (" + outcome.errorText.toStdU16String() + u")";
+    return false;
 }
 
 bool KeychainSecretStore::Remove(std::string_view name) {

@@ -31,8 +31,10 @@ public:
     SecretRead Read(std::string_view name) override;
     [[nodiscard]] bool Write(std::string_view name, std::u16string_view secret) override;
     [[nodiscard]] bool Remove(std::string_view name) override;
+    std::u16string WriteFailure() const override { return writeFailure_; }
 
 private:
+    std::u16string writeFailure_;
     std::u16string service_;
     std::chrono::milliseconds timeout_;
 };

@@ -168,7 +168,8 @@ void CColorButton::PaintCustomLook() {
 
     painter.setFont(CaptionFont());
     painter.setPen(TextColor());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    // As the styled look: "&&" shows one "&".
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

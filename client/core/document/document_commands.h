@@ -25,6 +25,7 @@
 namespace silta {
 
 class CSiltaDocTqs;
+struct CSiltaPlanValues;
 
 inline constexpr std::u16string_view kSendQuestion = u"Send configuration to Siltavox?";
 inline constexpr std::u16string_view kBothTriggersFailed = u"Failed to activate both RS232 and MIDI macro triggers.";
@@ -89,6 +90,8 @@ private:
     void GoOffline();
     void Send(bool all);
     void ReportTriggerFailures();
+    // Logs each value of `plan` that the network read from the ring replaced.
+    void LogStartReplaced(const CSiltaPlanValues& plan);
     bool WorkstationMode() const { return options_.WorkstationMode != 0; }
 
     CSiltaDocTqs& document_;

@@ -4,9 +4,11 @@
 // the Yes/No question. The main window implements it; tests use a recording fake.
 // Never called with the network lock held.
 
+#include <optional>
 #include <string_view>
 
 #include "client/core/session/log_message.h"
+#include "client/core/session/start_replaced.h"
 #include "script/framework/trigger_setup.h"
 
 namespace silta {
@@ -21,6 +23,10 @@ public:
     virtual void StopSession() = 0;
     // Wakes the push thread, which sends the changed channels.
     virtual void WakeSession() = 0;
+    // A Server Online about to be asked while online: the plan's values, which the session
+    // compares with the network the Start sends and logs what it replaced; none: the
+    // request failed and no Start comes.
+    virtual void ExpectStart(std::optional<CSiltaPlanValues> plan) = 0;
 
     // ---- The log window.
     virtual void ClearLog() = 0;

@@ -7,6 +7,7 @@
 #include "client/core/document/document_commands_ids.h"
 #include "client/core/document/document_tqs.h"
 #include "client/core/document/macro_host.h"
+#include "client/core/session/start_replaced.h"
 #include "client/core/runner/runner_mode.h"
 
 namespace silta {
@@ -60,6 +61,11 @@ void CSiltaDocumentCommands::GoOnline() {
         if (!in.Run({}, kRunnerOrdinary)) return;
     }
     // On success the reply has replaced the network and the session runs.
+    CSiltaPlanValues plan;
+    {
+        CSiltaNetworkLock lock(document_.network);
+        plan = NotePlanValues(document_.network);
+    }
     CSiltaSCommandSetModeOnline::CIn in;
     SetModeOnlineTarget target{&document_.network, {}};
     (void)in.Run(&target, kRunnerOrdinary);
@@ -77,8 +83,19 @@ void CSiltaDocumentCommands::GoOnline() {
         const std::u16string_view text =
             WorkstationMode() ? kServerNetworkOfflineWorkstationLog : kServerNetworkOfflineLog;
         host_.Log({std::u16string(text), std::u16string(kLogWarning), 1});
+    } else {
+        LogStartReplaced(plan);
     }
     ReportTriggerFailures();
+}
+
+void CSiltaDocumentCommands::LogStartReplaced(const CSiltaPlanValues& plan) {
+    std::vector<std::u16string> lines;
+    {
+        CSiltaNetworkLock lock(document_.network);
+        lines = StartReplacedLines(plan, document_.network);
+    }
+    for (std::u16string& line : lines) host_.Log({std::move(line), std::u16string(kLogWarning), 1});
 }
 
 void CSiltaDocumentCommands::ReportTriggerFailures() {
@@ -180,9 +197,18 @@ void CSiltaDocumentCommands::OnServerOnline() {
         CSiltaSCommandSetServerOffline::CIn in;
         (void)in.Run({}, kRunnerOrdinary);
     } else {
+        // Noted before the request: the Start's network may arrive before its reply is read.
+        if (host_.IsOnline()) {
+            CSiltaPlanValues plan;
+            {
+                CSiltaNetworkLock lock(document_.network);
+                plan = NotePlanValues(document_.network);
+            }
+            host_.ExpectStart(std::move(plan));
+        }
         CSiltaSCommandSetServerOnline::CIn in;
         LeaveAbsentDevicesToServer(in);
-        (void)in.Run({}, kRunnerOrdinary);
+        if (!in.Run({}, kRunnerOrdinary)) host_.ExpectStart(std::nullopt);
     }
 }
 

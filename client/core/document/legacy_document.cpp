@@ -4,6 +4,7 @@
 
 #include "client/core/app/save_failure_text.h"
 #include "client/core/document/legacy_configuration_reader.h"
+#include "client/core/document/legacy_value_repairs.h"
 #include "client/core/document/legacy_versions.h"
 #include "script/writers/script_file_frames.h"
 
@@ -93,6 +94,15 @@ bool CSiltaDocTqc::OnOpenDocument(const std::filesystem::path& path) {
     configurationValid = 1;
     documentPath_ = path;
     Host().SetModifiedFlag(false);
+    std::u16string repaired;
+    {
+        CSiltaNetworkLock lock(network);
+        repaired = RepairLegacyValuesOutsideLists(network);
+    }
+    if (!repaired.empty()) {
+        Host().ShowMessage(repaired, DocumentMessageIcon::kInformation);
+        Host().SetModifiedFlag(true);
+    }
     FixUpGlobalSettings();
     FixUpEthernetAddresses();
     Host().RefreshFloaters();

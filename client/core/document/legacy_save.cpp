@@ -36,10 +36,6 @@ bool IsLegacySaveAsPath(std::u16string_view documentPath) {
     return !documentPath.empty() && (documentPath.back() == u'c' || documentPath.back() == u'C');
 }
 
-bool IsRefusedScriptFileName(std::u16string_view fileName) {
-    return ClassifyDocumentPath(fileName) == DocumentFileKind::kConfiguration;
-}
-
 bool ISiltaLegacySaveHost::WriteScriptFile(const std::filesystem::path& path, std::u16string_view text) {
     return WriteScriptTextFile(path, text);
 }

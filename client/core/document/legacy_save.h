@@ -25,12 +25,6 @@ inline constexpr size_t kMaxScriptFileNameLength = 260;
 // empty for an empty path. The result is cut to kMaxScriptFileNameLength units.
 std::u16string ProposeScriptFileName(std::u16string_view documentPath);
 
-// A script saved under a legacy file's name (".tqc", any case) would be taken for a legacy
-// file and refused when opened: the save dialog refuses such a name with this message and
-// asks again, proposing the name with ".tqs" (`ProposeScriptFileName`).
-inline constexpr std::u16string_view kLegacyFileNameRefusedText =
-    u"Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc.";
-bool IsRefusedScriptFileName(std::u16string_view fileName);
 
 // File > Save of a legacy document asks for a name (Save As) when its path ends in "c" or
 // "C", that is while it still names the legacy file.

@@ -34,6 +34,22 @@ std::u16string RefusedTypeMessage(std::u16string_view path) {
     return u"Cannot open files of " + ext + u" type.";
 }
 
+std::u16string SaveNameRefusal(std::u16string_view fileName, DocumentFileKind kind) {
+    const DocumentFileKind named = ClassifyDocumentPath(fileName);
+    if (named == kind || named == DocumentFileKind::kOther) return {};
+    std::u16string ext = LastFour(fileName);
+    std::transform(ext.begin(), ext.end(), ext.begin(), Lower);
+    if (kind == DocumentFileKind::kMacros)
+        return u"Macros are saved as macro files: the file name takes the .tqm extension, not " + ext + u".";
+    return u"Configurations are saved as scripts: the file name takes the .tqs extension, not " + ext + u".";
+}
+
+std::u16string WithKindExtension(std::u16string_view fileName, DocumentFileKind kind) {
+    std::u16string name(fileName);
+    if (!name.empty()) name.back() = kind == DocumentFileKind::kMacros ? u'm' : u's';
+    return name;
+}
+
 std::filesystem::path ExportProposedPath(const std::filesystem::path& documentPath) {
     std::filesystem::path proposed = documentPath;
     proposed.replace_extension();

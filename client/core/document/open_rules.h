@@ -25,6 +25,13 @@ DocumentFileKind ClassifyDocumentPath(std::u16string_view path);
 // leading dot.
 std::u16string RefusedTypeMessage(std::u16string_view path);
 
+// A file saved under another kind's extension would open as that kind next time, so the
+// Save As dialog of `kind` (kScript or kMacros) refuses such a name with this text and asks
+// again with `WithKindExtension`; empty when the name may be used.
+std::u16string SaveNameRefusal(std::u16string_view fileName, DocumentFileKind kind);
+// The name with its last character made that of `kind`'s extension (".tqc" -> ".tqs").
+std::u16string WithKindExtension(std::u16string_view fileName, DocumentFileKind kind);
+
 // Export's proposed name: the document's path less its file name's own suffix (a dot in
 // a folder name is not a suffix).
 std::filesystem::path ExportProposedPath(const std::filesystem::path& documentPath);

@@ -106,6 +106,9 @@ public:
     // (errno); an empty path and 0 when no file write failed.
     const std::filesystem::path& SaveFailedFile() const { return saveFailedFile_; }
     int SaveFailedError() const { return saveFailedError_; }
+    // Why the last Save could not remember the password in the keyring; empty when it
+    // was remembered or not to be.
+    const std::u16string& PasswordNotRemembered() const { return passwordNotRemembered_; }
 
     // Why the last Load refused the system-setup preset file, none when it did not.
     const std::optional<std::string>& SystemSetupPresetRefusal() const { return presetRefusal_; }
@@ -125,6 +128,7 @@ private:
     std::optional<std::string> presetRefusal_;
     std::filesystem::path saveFailedFile_;
     int saveFailedError_ = 0;
+    std::u16string passwordNotRemembered_;
 };
 
 }  // namespace silta

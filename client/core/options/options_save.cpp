@@ -58,6 +58,7 @@ bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T
 bool CSiltaOptions::Save(const OptionsStores& stores) {
     saveFailedFile_.clear();
     saveFailedError_ = 0;
+    passwordNotRemembered_.clear();
     const bool machineSaved = SaveMachineValues(stores);
     const bool userSaved = SaveUserValues(stores);
     return machineSaved && userSaved;
@@ -94,8 +95,14 @@ bool CSiltaOptions::SaveUserValues(const OptionsStores& stores) {
         (void)stores.user.DeleteValue(kSettingsKey, kPasswordIsDefault);
     }
     if (RememberPassword && !isInstallation) {
-        if (!stores.secrets) ok = false;  // no keyring: not remembered
-        else ok = stores.secrets->Write(kPasswordSecret, password) && ok;
+        if (!stores.secrets) {
+            passwordNotRemembered_ = u"no keyring is available to the client";
+            ok = false;
+        } else if (!stores.secrets->Write(kPasswordSecret, password)) {
+            passwordNotRemembered_ = stores.secrets->WriteFailure();
+            if (passwordNotRemembered_.empty()) passwordNotRemembered_ = u"the keyring did not keep it";
+            ok = false;
+        }
     } else if (stores.secrets) {
         // Not remembered, or the installation's: an older remembered one would be stale.
         (void)stores.secrets->Remove(kPasswordSecret);

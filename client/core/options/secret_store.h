@@ -26,6 +26,8 @@ public:
     virtual SecretRead Read(std::string_view name) = 0;
     // False when the secret could not be stored; nothing is then kept anywhere else.
     [[nodiscard]] virtual bool Write(std::string_view name, std::u16string_view secret) = 0;
+    // Why the last Write failed, as the end of a sentence ("no keyring is running").
+    virtual std::u16string WriteFailure() const = 0;
     // True when no such secret remains afterwards, whether it existed or not.
     [[nodiscard]] virtual bool Remove(std::string_view name) = 0;
 };

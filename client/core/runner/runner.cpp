@@ -88,6 +88,14 @@ bool CSiltaRequestRunner::Run(CSiltaSCommand::CIn& record, const ReplyTarget& ta
         const bool online = env_.sessionRunning && env_.sessionRunning();
         if (!Attempt(call, online)) break;
         if (ServerStatus{call.context.status} != ServerStatus::AccessDenied) break;
+        // Online, the server took these credentials when the session started: a User
+        // refused now lacks the right, and asking the password again would not help.
+        if (online && !env_.server->Privileges().IsAdministrator()) {
+            (void)env_.ui->ShowMessage(u"Access denied: the account \"" + env_.options->name +
+                                           u"\" does not have the right to do this.",
+                                       kStyleWarning);
+            return false;
+        }
     }
     switch (call.context.status) {
         case uint8_t(ServerStatus::Success):

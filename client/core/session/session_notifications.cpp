@@ -206,6 +206,11 @@ bool CSiltaSSessionOnline::ProcessFullNetwork(CSiltaDataBuffer& body) {
     {
         CSiltaNetworkLock lock(*network_);
         if (!ReadThroughEdits([&] { return network_->ReadNetworkBlock(body); }, true, marked)) return false;
+        if (expectedStart_ && network_->online) {
+            for (std::u16string& line : StartReplacedLines(*expectedStart_, *network_))
+                SendLog(std::move(line), kLogWarning, 1);
+            expectedStart_.reset();
+        }
     }
     PostMessage(PostMessageId::NetworkChanged, 1, 0);
     if (marked) WakeUp();

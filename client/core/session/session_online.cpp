@@ -86,6 +86,12 @@ bool CSiltaSSessionOnline::HoldsEdit(const EditKey& key) const {
     return device && IsMarked(*device, key);
 }
 
+void CSiltaSSessionOnline::ExpectStart(std::optional<CSiltaPlanValues> plan) {
+    if (!IsRunning()) return;
+    CSiltaNetworkLock lock(*network_);
+    expectedStart_ = std::move(plan);
+}
+
 void CSiltaSSessionOnline::ReportRefusal(CSiltaDataBuffer& reply) {
     // The reply is positioned after the status byte, which is the byte before it.
     const uint32_t at = reply.ReadPosition();

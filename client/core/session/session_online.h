@@ -15,10 +15,12 @@
 // has not answered yet, which every incoming message passes through).
 
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <thread>
 
 #include "client/core/session/change_tracker.h"
+#include "client/core/session/start_replaced.h"
 #include "client/core/session/log_message.h"
 #include "client/core/session/edits_in_flight.h"
 #include "client/core/session/session_control.h"
@@ -70,6 +72,11 @@ public:
     // yet answered by the server, sent or not; false while offline. Call with the network
     // lock held.
     bool HoldsEdit(const EditKey& key) const;
+    // Before a Server Online while online: the plan's values, compared with the whole
+    // network the server sends after its Start (every Start sends it); each value the
+    // ring replaced is logged then. None forgets them (the request failed). Takes the
+    // network lock.
+    void ExpectStart(std::optional<CSiltaPlanValues> plan);
 
 private:
     enum class SendResult { Sent, Skipped, SlotGone, Failed };
@@ -123,6 +130,9 @@ private:
 
     // The user's edits in flight (under the network lock).
     CSiltaEditsInFlight edits_;
+
+    // What ExpectStart noted, until the Start's network arrives (under the network lock).
+    std::optional<CSiltaPlanValues> expectedStart_;
 
     // Reads the echo or refusal of message 55 (receive thread only).
     CCmdWriteDeviceEmulationMode emulationReader_;

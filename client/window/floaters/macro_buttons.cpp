@@ -11,6 +11,7 @@
 #include "client/core/pages/colour_words.h"
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/colour_word_qt.h"
+#include "client/widgets/qt_text.h"
 #include "client/window/pages/page_key_commands.h"
 #include "client/window/floaters/window_placement_qt.h"
 #include "script/framework/window_script_lines.h"
@@ -43,7 +44,7 @@ CSiltaMacroDlg::CSiltaMacroDlg(CSiltaMacroButtonWindows& list, uint32_t macroInd
 
 void CSiltaMacroDlg::SetTitle(const QString& name, bool enabled) {
     setWindowTitle(QStringLiteral("Macro %1 %2").arg(index_ + 1).arg(name));
-    button_->setText(name);
+    button_->setText(WithoutMnemonic(name));
     button_->setEnabled(enabled);
 }
 

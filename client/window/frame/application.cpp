@@ -207,11 +207,18 @@ void CSiltaApp::OpenStartupDocuments(const QString& macroFile) {
 
 void CSiltaApp::SaveOptionsOrSay() {
     if (options_.Save()) return;
-    prompt_->Message(frame_.get(),
-                     ToQString(SaveFailureText(u"The options could not be stored: they apply until the client ends, "
-                                               u"and the next start uses the options stored before.",
-                                               options_.SaveFailedFile(), options_.SaveFailedError())),
-                     kPromptOk | kPromptIconWarning);
+    // Each failure is said on its own: the option files may be written while the keyring
+    // refused the password, and then only that is said.
+    std::u16string text;
+    const std::u16string& password = options_.PasswordNotRemembered();
+    if (!password.empty()) text = u"The password could not be remembered: " + password + u".";
+    if (password.empty() || options_.SaveFailedError() != 0) {
+        if (!text.empty()) text += u"\n\n";
+        text += SaveFailureText(u"The options could not be stored: they apply until the client ends, "
+                                u"and the next start uses the options stored before.",
+                                options_.SaveFailedFile(), options_.SaveFailedError());
+    }
+    prompt_->Message(frame_.get(), ToQString(text), kPromptOk | kPromptIconWarning);
 }
 
 void CSiltaApp::NoteSettingsFailure(const std::filesystem::path& file, int error) {
@@ -579,9 +586,15 @@ std::optional<std::filesystem::path> CSiltaApp::ChooseMacroFileToSave(std::u16st
     request.defaultExtension = QStringLiteral("tqm");
     request.fileName = ToQString(name);
     request.filter = kMacroFilter;
-    const std::optional<QString> path = prompt_->SaveFileName(frame_.get(), request);
-    if (!path) return std::nullopt;
-    return std::filesystem::path(path->toStdU16String());
+    for (;;) {
+        const std::optional<QString> path = prompt_->SaveFileName(frame_.get(), request);
+        if (!path) return std::nullopt;
+        const std::u16string chosen = path->toStdU16String();
+        const std::u16string refusal = SaveNameRefusal(chosen, DocumentFileKind::kMacros);
+        if (refusal.empty()) return std::filesystem::path(chosen);
+        prompt_->Message(frame_.get(), ToQString(refusal), kPromptOk | kPromptIconWarning);
+        request.fileName = ToQString(WithKindExtension(chosen, DocumentFileKind::kMacros));
+    }
 }
 
 bool CSiltaApp::IsAltKeyDown() const { return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier; }

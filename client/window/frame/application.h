@@ -156,6 +156,7 @@ public:
     bool IsOnline() const override { return session_.IsRunning(); }
     void StopSession() override;
     void WakeSession() override { session_.WakeUp(); }
+    void ExpectStart(std::optional<CSiltaPlanValues> plan) override { session_.ExpectStart(std::move(plan)); }
     void ClearLog() override;
     void Log(const CSiltaLogMessage& message) override;
     [[nodiscard]] bool OpenTriggerPort(const CSiltaTriggerSetup& triggers) override;

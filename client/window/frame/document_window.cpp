@@ -155,9 +155,10 @@ std::optional<std::filesystem::path> CSiltaDocumentWindow::AskScriptPath(const s
         const std::optional<QString> chosen = app_.Prompt().SaveFileName(app_.MainFrame(), request);
         if (!chosen) return std::nullopt;
         const std::u16string name = chosen->toStdU16String();
-        if (!IsRefusedScriptFileName(name)) return std::filesystem::path(name);
-        app_.Prompt().Message(app_.MainFrame(), ToQString(kLegacyFileNameRefusedText), kPromptOk | kPromptIconWarning);
-        request.fileName = ToQString(ProposeScriptFileName(name));
+        const std::u16string refusal = SaveNameRefusal(name, DocumentFileKind::kScript);
+        if (refusal.empty()) return std::filesystem::path(name);
+        app_.Prompt().Message(app_.MainFrame(), ToQString(refusal), kPromptOk | kPromptIconWarning);
+        request.fileName = ToQString(WithKindExtension(name, DocumentFileKind::kScript));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "client/window/log/log_window.h"
 #include "client/window/floaters/macro_toolbars.h"
 #include "client/window/frame/main_frame.h"
+#include "client/widgets/qt_text.h"
 
 #include "client/core/document/document_commands_ids.h"
 #include "platform/settings_store.h"
@@ -60,9 +61,10 @@ void CSiltaMainFrame::BuildMacroToolBars() {
         }
         for (int place = 0; place < 8; ++place) {
             const uint32_t macro = toolBar->MacroIndex(place);
-            QAction* action = MakeAction(MacroCommandOfButton(macro), QString::fromStdU16String(std::u16string(kVoidMacroCaption)));
+            QAction* action = MakeAction(MacroCommandOfButton(macro), QString());
             action->setToolTip(QStringLiteral("Execute macro %1").arg(macro + 1));
             toolBar->AddMacroAction(place, action);
+            SetMacroCaption(macro, ToQString(kVoidMacroCaption));
         }
         connect(toolBar, &CSiltaMacroToolBar::macroMenuCommand, this, &CSiltaMainFrame::OnMacroMenuCommand);
         addToolBar(Qt::TopToolBarArea, toolBar);
@@ -71,7 +73,11 @@ void CSiltaMainFrame::BuildMacroToolBars() {
 
 void CSiltaMainFrame::SetMacroCaption(uint32_t button, const QString& caption) {
     if (button >= 40) return;
-    macroBars_[button / 8]->MacroAction(int(button % 8))->setText(caption);
+    QAction* action = macroBars_[button / 8]->MacroAction(int(button % 8));
+    // The button shows the icon text, which Qt would otherwise derive from the text with
+    // its blanks, "..." and "&" taken out.
+    action->setText(WithoutMnemonic(caption));
+    action->setIconText(WithoutMnemonic(caption));
 }
 
 void CSiltaMainFrame::SetRecordButton(uint32_t image, const QString& text) {

@@ -139,6 +139,20 @@ protected:
         EXPECT_FALSE(HasFile(Machine().Root() / "Software/Siltavox/Client.ini", "admin-pw"));
     }
 
+    // The client started in workstation mode with the installation's default
+    // Administrator password, online chosen: it sends its network, then goes online.
+    void StartInWorkstationMode() {
+        MachineDword("WorkstationMode", 1);
+        WriteServerSettings(Machine().Root());  // the default Administrator password
+        {
+            SettingsStore machine = Machine();
+            ASSERT_TRUE(machine.WriteDword("Software\\Siltavox\\Server", "SocketPort", ring.Port()));
+        }
+        AnswerDialogs(std::nullopt);
+        CSiltaApp& client = MakeApp();
+        ASSERT_TRUE(client.InitInstance({}));
+    }
+
     // The client started with the server's network already online (put there by an
     // administrator): the log-in with the password, online chosen.
     void StartOnline() {

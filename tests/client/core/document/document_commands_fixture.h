@@ -47,6 +47,9 @@ public:
         session_.Stop();
     }
     void WakeSession() override { events.push_back("wake"); }
+    void ExpectStart(std::optional<CSiltaPlanValues> plan) override {
+        events.push_back(plan ? "expect start" : "forget start");
+    }
     void ClearLog() override { events.push_back("clear log"); }
     void Log(const CSiltaLogMessage& message) override {
         events.push_back("log");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <filesystem>
 #include <tuple>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "client/core/document/legacy_configuration_reader.h"
 #include "client/core/document/legacy_document.h"
+#include "model/device/channel_identity.h"
+#include "model/factory/device_factory.h"
 #include "tests/support/temp_folder.h"
 #include "legacy_tqc_writer.h"
 #include "platform/atomic_file.h"
@@ -98,6 +102,88 @@ TEST_F(LegacyDocument, OpensIntoTheDocumentAndRunsTheFixUps) {
     EXPECT_EQ(doc.network.GetDevice(0)->globalSetup.system.sampleRate, 1);
     EXPECT_EQ(doc.network.GetDevice(4)->globalSetup.system.sampleRate, 1);
     EXPECT_TRUE(host.modified);
+}
+
+// Values no list offers (a route from ring slot 24 to 254, a video value other than the
+// three channels and "Disabled") are set to "None" and "Disabled" at opening and said,
+// and the document is modified: the pages show what it holds, and a save keeps it.
+TEST_F(LegacyDocument, ValuesOutsideTheListsAreSetAndSaidAtOpening) {
+    test::TqcFile f = File();
+    f.devices[1].sampleRate = f.devices[0].sampleRate;  // no other fix-up to say
+    f.devices[0].firstVideo = 2;
+    f.devices[1].firstVideo = 3;
+    f.devices[1].secondVideo = 254;
+    // The first three outputs of device 0 name slots 24, 200 and 254; the rest stay.
+    std::vector<int> outputs;
+    {
+        const std::unique_ptr<CSiltaDevice> probe = CreateDevice(f.devices[0].type);
+        ASSERT_NE(probe, nullptr);
+        const std::vector<ChannelIdentity> ids = ChannelIdentities(*probe);
+        for (size_t c = 0; c < ids.size(); ++c)
+            if (ids[c].role == 2) outputs.push_back(int(c));
+    }
+    ASSERT_GE(outputs.size(), 4u);
+    const int32_t bad[] = {24, 200, 254};
+    for (size_t i = 0; i < 3; ++i) f.devices[0].channels[size_t(outputs[i])].sourceDevice = bad[i];
+    Write(test::WriteTqc(f));
+    CSiltaDocTqc doc(host, legacy);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].icon, DocumentMessageIcon::kInformation);
+    const std::u16string& said = host.messages[0].text;
+    EXPECT_EQ(said.rfind(u"The following values of the file are outside their lists and were set when loading "
+                         u"configuration:\n     - ID 1 output 1: routing source slot 24, set to \"None\";",
+                         0),
+              0u)
+        << test::Narrow(said);
+    for (const std::u16string_view line : {u"slot 200, set to \"None\";", u"slot 254, set to \"None\";",
+                                           u"\n     - ID 5: first video value 3, set to \"Disabled\";",
+                                           u"\n     - ID 5: second video value 254, set to \"Disabled\"."})
+        EXPECT_NE(said.find(line), std::u16string::npos) << test::Narrow(std::u16string(line));
+    EXPECT_TRUE(host.modified);
+
+    // What a save writes and a fresh open reads: no route for those three, the others kept.
+    const fs::path saved = dir / "net.tqs";
+    ASSERT_TRUE(doc.DoSave(saved.u16string(), false));
+    test::RecordingDocumentHost reread;
+    CSiltaDocTqs fresh(reread);
+    ASSERT_TRUE(fresh.OnOpenDocument(saved));
+    CSiltaNetworkLock lock(fresh.network);
+    const CSiltaDevice& first = *fresh.network.GetDevice(0);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        CSiltaChannelSource source;
+        first.GetSource(outputs[i], source);
+        const test::TqcChannel& written = f.devices[0].channels[size_t(outputs[i])];
+        const CSiltaChannelSource expected =
+            i < 3 ? CSiltaChannelSource{}
+                  : CSiltaChannelSource{uint8_t(written.sourceDevice), uint16_t(written.sourceChannel & 0xFFFF)};
+        EXPECT_EQ(source, expected) << "output " << i;
+    }
+    EXPECT_EQ(first.videoA, 2);
+    EXPECT_EQ(fresh.network.GetDevice(4)->videoA, CSiltaLocalSettings::kVideoDisabled);
+    EXPECT_EQ(fresh.network.GetDevice(4)->videoB, CSiltaLocalSettings::kVideoDisabled);
+}
+
+// A file with many such values names the first twelve and counts the rest.
+TEST_F(LegacyDocument, ManyValuesOutsideTheListsAreCounted) {
+    test::TqcFile f = File();
+    f.devices[1].sampleRate = f.devices[0].sampleRate;
+    for (test::TqcChannel& c : f.devices[0].channels) c.sourceDevice = 99;
+    Write(test::WriteTqc(f));
+    CSiltaDocTqc doc(host, legacy);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    size_t outputs = 0;
+    {
+        CSiltaNetworkLock lock(doc.network);
+        for (const ChannelIdentity& id : ChannelIdentities(*doc.network.GetDevice(0))) outputs += id.role == 2;
+    }
+    ASSERT_GT(outputs, 12u);
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::u16string& said = host.messages[0].text;
+    EXPECT_EQ(std::count(said.begin(), said.end(), u'\n'), 13);
+    const std::string more = "\n     - " + std::to_string(outputs - 12) + " more.";
+    EXPECT_TRUE(test::Narrow(said).ends_with(more)) << test::Narrow(said);
 }
 
 TEST_F(LegacyDocument, RefusedFilesOpenNothing) {

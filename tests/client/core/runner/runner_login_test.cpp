@@ -62,6 +62,48 @@ TEST_F(RunnerLogIn, AttemptsAndPrompts) {
     }
 }
 
+// Online, the server took the credentials when the session started: a refusal of a User
+// is a right the account lacks, said as such, not a wrong password asked again. An
+// Administrator refused online, or anyone offline, is asked again.
+TEST_F(RunnerLogIn, ARefusalOnlineOfAUserSaysTheRightIsMissing) {
+    const struct {
+        const char* name;
+        bool online;
+        uint8_t category;
+        std::vector<std::string> events;
+        std::vector<std::u16string> messages;
+    } cases[] = {
+        {"a User online", true, CSiltaPrivileges::kUser, {"message"},
+         {u"Access denied: the account \"al\" does not have the right to do this."}},
+        {"an Administrator online", true, CSiltaPrivileges::kAdministrator, {"login denied"}, {}},
+        {"a User offline", false, CSiltaPrivileges::kUser, {"progress", "login denied"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer fresh;
+        server.SetAddress(u"127.0.0.1", fresh.Port());
+        CSiltaPrivileges privileges;
+        privileges.category = c.category;
+        server.SetPrivileges(privileges);
+        online = c.online;
+        ui = ScriptedUi{};
+        options.name = kKnown.name;
+        options.password = kKnown.password;
+        options.CredentialsKnown = true;
+        fresh.Script({Reply(35, 1)});
+        ui.logins = {std::nullopt};
+
+        CSiltaSCommandSetServerOffline::CIn in;
+        EXPECT_FALSE(Run(in, 0));
+        EXPECT_EQ(ui.events, c.events);
+        std::vector<std::u16string> messages;
+        for (const auto& m : ui.messages) messages.push_back(m.text);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(Sent(1, &fresh).size(), 1u);
+        EXPECT_TRUE(options.CredentialsKnown);
+    }
+}
+
 TEST_F(RunnerLogIn, EnteredCredentialsAreKept) {
     options.CredentialsKnown = false;
     options.RememberPassword = 0;

@@ -30,6 +30,7 @@ public:
     bool IsOnline() const override { return session_.IsRunning(); }
     void StopSession() override { (void)session_.Stop(); }
     void WakeSession() override { session_.WakeUp(); }
+    void ExpectStart(std::optional<CSiltaPlanValues> plan) override { session_.ExpectStart(std::move(plan)); }
     void ClearLog() override {}
     void Log(const CSiltaLogMessage&) override {}
     bool OpenTriggerPort(const CSiltaTriggerSetup&) override { return true; }

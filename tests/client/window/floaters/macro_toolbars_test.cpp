@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QKeySequence>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QTest>
@@ -45,6 +47,32 @@ TEST_F(MacroWindowsTest, NamesOnTheBarsAndTheButtonAClickRunsAndHighlights) {
     frame->MacroToolBar(1).MarkLastRunButton(-1);
     bank0.MacroAction(3)->trigger();
     EXPECT_EQ(bank0.MarkedPlace(), 3);
+}
+
+// A name shows on its toolbar button and its floating button as typed: no "&" taken as
+// a shortcut key, no "..." or blanks taken away.
+TEST_F(MacroWindowsTest, AMacroNameShowsOnItsButtonsAsTyped) {
+    // What a button shows: "&&" draws one "&"; a lone "&" would underline the next letter.
+    const auto shown = [](const QAbstractButton& button) {
+        EXPECT_TRUE(QKeySequence::mnemonic(button.text()).isEmpty()) << button.text().toStdString();
+        EXPECT_TRUE(button.shortcut().isEmpty());
+        return QString(button.text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+    };
+    for (const QString& name : {QStringLiteral("R&D"), QStringLiteral("Wait..."), QStringLiteral("   Mix   ")}) {
+        SCOPED_TRACE(name.toStdString());
+        document->Document().OnCloseMacroFile();
+        ASSERT_TRUE(document->Document().LoadMacroFile(
+            WriteMacroFile("names.tqm", u"12, 0x123456, 0x00ff00, 14, 100, 100, 250, 230", name.toStdU16String(),
+                           u"12"),
+            true));
+        frame->UpdateCommandUi();
+        CSiltaMacroToolBar& bank0 = frame->MacroToolBar(1);
+        const auto* tool = qobject_cast<QAbstractButton*>(bank0.widgetForAction(bank0.MacroAction(3)));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(shown(*tool), name);
+        ASSERT_EQ(app->MacroButtons()->List().size(), 1u);
+        EXPECT_EQ(shown(app->MacroButtons()->List().front()->Button()), name);
+    }
 }
 
 TEST_F(MacroWindowsTest, EachViewEntryTogglesItsBarAndF7TheButtons) {

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "client/core/connection/commands_server.h"
+#include "client/core/document/document_commands_ids.h"
 #include "client/dialogs/user_account_dialog.h"
 #include "client/dialogs/user_accounts_dialog.h"
 #include "tests/client/window/frame/server_dialogs_fixture.h"
@@ -96,6 +98,47 @@ TEST_F(AccountDialogsOnRing, AnAdministratorAddedTakesTheDefaultAdministratorsRo
     });
     RunCommand(kCmdUserAccounts);
     for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
+}
+
+// A User online asks for what only an Administrator may do: the server took the
+// password when the session started, so each command says the account lacks the right,
+// and opens neither its dialog nor the log-in again.
+TEST_F(AccountDialogsOnRing, AUserOnlineIsToldTheRightIsMissingNotAskedThePassword) {
+    PutServerOnline();
+    {
+        CSiltaRequestRunner* appRunner = GetProcessRequestRunner();
+        Client admin(ring.Port());
+        admin.options.WorkstationMode = 0;
+        admin.ui.logins.push_back(CSiltaLoginFields{u"Administrator", kAdminPassword, false});
+        CSiltaUserAccount account;
+        account.user = {kOperator, kFirstPassword};
+        account.privileges.category = CSiltaPrivileges::kUser;
+        CSiltaSCommandUserAccountWrite::CIn add;
+        add.account = &account;
+        SetProcessRequestRunner(&admin.runner());
+        const bool added = add.Run({}, 0);
+        SetProcessRequestRunner(appRunner);
+        ASSERT_TRUE(added) << ring.Stderr();
+    }
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    CSiltaOptions& options = client.Options();
+    options.name = kOperator;
+    options.password = kFirstPassword;
+    options.CredentialsKnown = true;
+    client.Server().SetUser(options);
+    RunCommand(kCmdOnlineMode);
+    ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
+    for (const uint32_t command : {uint32_t(kCmdUserAccounts), uint32_t(kCmdServerOptions), uint32_t(kCmdServerOnline)}) {
+        SCOPED_TRACE(command);
+        prompt.messages.clear();
+        RunCommand(command);
+        EXPECT_TRUE(Asked().empty());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text,
+                  QStringLiteral("Access denied: the account \"operator\" does not have the right to do this."));
+    }
+    EXPECT_TRUE(client.IsOnline());
 }
 
 TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWhoLogsInAndWhatTheyMayDo) {

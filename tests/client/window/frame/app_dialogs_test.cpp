@@ -122,6 +122,51 @@ TEST_F(AppDialogsTest, OptionsThatCannotBeStoredAreSaid) {
     std::filesystem::remove_all(file);
 }
 
+// With "Remember password" checked and a keyring that does not keep it, the option files
+// are written all the same: only the password is said, with why, and no file.
+TEST_F(AppDialogsTest, APasswordTheKeyringDoesNotKeepIsSaidAloneWithWhy) {
+    struct Keyring {
+        const char* name;
+        bool answering;
+        bool refuseWrites;
+        const char* said;
+    };
+    const Keyring keyrings[] = {
+        {"refusing", true, true, "The password could not be remembered: the keyring refused it."},
+        {"silent", false, false, "The password could not be remembered: no keyring answered."},
+    };
+    CSiltaApp& client = MakeApp();
+    ASSERT_TRUE(client.InitInstance({}));
+    uint32_t port = 27041;
+    for (const Keyring& k : keyrings) {
+        SCOPED_TRACE(k.name);
+        secrets->answering = k.answering;
+        secrets->refuseWrites = k.refuseWrites;
+        answerDialog = [port](QDialog& dialog) {
+            auto* options = qobject_cast<CSiltaOptionsDlg*>(&dialog);
+            if (!options) return int(QDialog::Rejected);
+            auto* remember = options->findChild<QCheckBox*>(QStringLiteral("c1698"));
+            EXPECT_NE(remember, nullptr);
+            if (remember && !remember->isChecked()) QTest::mouseClick(remember, Qt::LeftButton);
+            options->Edit("c1699").setText(QString::number(port));
+            options->Edit("c1697").setText(QStringLiteral("secret"));
+            dialog.accept();
+            return dialog.result();
+        };
+        prompt.messages.clear();
+        EXPECT_TRUE(client.OnCommand(kCmdOptions));
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, k.said);
+        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+        EXPECT_TRUE(secrets->secrets.empty());
+        // The files hold what OK stored: a fresh read of the disk.
+        EXPECT_EQ(User().ReadDword(kClientKey, "RememberPassword"), std::optional<uint32_t>(1u));
+        const std::optional<uint32_t> stored = User().ReadDword(kClientKey, "SocketPort");
+        EXPECT_EQ(stored ? stored : Machine().ReadDword(kClientKey, "SocketPort"), std::optional<uint32_t>(port));
+        ++port;
+    }
+}
+
 TEST_F(AppDialogsTest, RunnerChoicesOpenTheRealDialogs) {
     CSiltaApp& client = MakeApp();
     ASSERT_TRUE(client.InitInstance({}));

@@ -26,6 +26,7 @@
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/patch_panel.h"
 #include "client/window/floaters/macro_buttons.h"
+#include "client/window/floaters/macro_toolbars.h"
 #include "client/window/pages/matrix_page.h"
 #include "model/channels/level_settings.h"
 #include "platform/atomic_file.h"
@@ -493,33 +494,84 @@ TEST_F(AppFixture, SavingAnUpperCaseLegacyFileNeverWritesOverIt) {
     EXPECT_NE(saved.network.GetDevice(3), nullptr);
 }
 
-// Save As never writes a script under a legacy file's name, which the open would refuse:
-// the name is refused with a message and the dialog asks again, proposing ".tqs".
-TEST_F(AppFixture, SaveAsRefusesALegacyFileName) {
+// Save As never writes a configuration under another kind's extension, which would open
+// as that kind (or be refused) next time: the name is refused with a message and the
+// dialog asks again, proposing ".tqs".
+TEST_F(AppFixture, SaveAsRefusesAnotherKindsExtension) {
     const std::filesystem::path legacy = File("old.tqc");
     ASSERT_TRUE(WriteFileAtomic(legacy, LegacyFileBytes()));
     const std::filesystem::path script = WriteScript("plan.tqs");
+    const struct {
+        const char* typed;
+        const char* proposed;
+        const char* said;
+    } names[] = {
+        {"show.TQC", "show.TQs", "Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc."},
+        {"show.tqm", "show.tqs", "Configurations are saved as scripts: the file name takes the .tqs extension, not .tqm."},
+    };
     for (const std::filesystem::path& opened : {script, legacy}) {
-        SCOPED_TRACE(opened.filename().string());
+        for (const auto& name : names) {
+            SCOPED_TRACE(opened.filename().string() + " saved as " + name.typed);
+            CSiltaApp& client = MakeApp();
+            ASSERT_TRUE(client.InitInstance({Q(opened.u16string())}));
+            prompt.messages.clear();
+            prompt.saveRequests.clear();
+            const std::filesystem::path typed = File(name.typed);
+            const std::filesystem::path chosen = File("show.tqs");
+            prompt.saveFileNames = {Q(typed.u16string()), Q(chosen.u16string())};
+            EXPECT_TRUE(client.OnCommand(kCmdFileSaveAs));
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text, QString::fromLatin1(name.said));
+            EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+            ASSERT_EQ(prompt.saveRequests.size(), 2u);
+            EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File(name.proposed).u16string()));
+            EXPECT_FALSE(std::filesystem::exists(typed));
+            EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), chosen);
+            RecordingDocumentHost reread;
+            CSiltaDocTqs saved(reread);
+            EXPECT_TRUE(saved.OnOpenDocument(chosen));
+            std::filesystem::remove(chosen);
+            app.reset();
+        }
+    }
+}
+
+// A macro file is saved only as ".tqm": a configuration's extension is refused and the
+// dialog asks again with ".tqm", so the next open finds macros where it expects them.
+TEST_F(AppFixture, MacroSaveAsRefusesAConfigurationsExtension) {
+    const std::filesystem::path macros = File("first.tqm");
+    {
+        const std::u16string text = u"\uFEFF/*   Siltavox macro script   */\r\n\r\n#define SCRIPTVERSION 1.1.0\r\n\r\n"
+                                    u"MacroConfiguration(\"Siltavox\")\r\n{\r\n}\r\n\r\nMacro(\"Fade\", 12, True)\r\n"
+                                    u"{\r\n}\r\n";
+        std::ofstream out(macros, std::ios::binary);
+        for (char16_t c : text) out.put(char(c & 0xFF)).put(char(c >> 8));
+    }
+    for (const char* typed : {"m.tqs", "m.TQC"}) {
+        SCOPED_TRACE(typed);
         CSiltaApp& client = MakeApp();
-        ASSERT_TRUE(client.InitInstance({Q(opened.u16string())}));
+        ASSERT_TRUE(client.InitInstance({Q(WriteScript("plan.tqs").u16string())}));
+        CSiltaDocTqs& document = client.ActiveDocumentWindow()->Document();
+        ASSERT_TRUE(document.LoadMacroFile(macros, true));
         prompt.messages.clear();
         prompt.saveRequests.clear();
-        const std::filesystem::path typed = File("show.TQC");
-        const std::filesystem::path chosen = File("show.tqs");
-        prompt.saveFileNames = {Q(typed.u16string()), Q(chosen.u16string())};
-        EXPECT_TRUE(client.OnCommand(kCmdFileSaveAs));
+        const std::filesystem::path chosen = File("m.tqm");
+        prompt.saveFileNames = {Q(File(typed).u16string()), Q(chosen.u16string())};
+        EXPECT_TRUE(client.OnCommand(kCmdMacroSaveAs));
         ASSERT_EQ(prompt.messages.size(), 1u);
         EXPECT_EQ(prompt.messages[0].text,
-                  QStringLiteral("Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc."));
-        EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
+                  QStringLiteral("Macros are saved as macro files: the file name takes the .tqm extension, not ") +
+                      QString::fromLatin1(typed).right(4).toLower() + QStringLiteral("."));
         ASSERT_EQ(prompt.saveRequests.size(), 2u);
-        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File("show.TQs").u16string()));
-        EXPECT_FALSE(std::filesystem::exists(typed));
-        EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), chosen);
-        RecordingDocumentHost reread;
-        CSiltaDocTqs saved(reread);
-        EXPECT_TRUE(saved.OnOpenDocument(chosen));
+        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File(typed).u16string()).chopped(1) + QLatin1Char('m'));
+        EXPECT_FALSE(std::filesystem::exists(File(typed)));
+        EXPECT_EQ(client.RecentMacroFiles().Entry(0), chosen.u16string());
+        app.reset();
+        // A fresh client finds the macro in the file written.
+        CSiltaApp& fresh = MakeApp();
+        ASSERT_TRUE(fresh.InitInstance({Q(WriteScript("plan.tqs").u16string())}));
+        ASSERT_TRUE(fresh.ActiveDocumentWindow()->Document().LoadMacroFile(chosen, true));
+        EXPECT_EQ(fresh.MainFrame()->MacroToolBar(1).MacroAction(3)->text(), QStringLiteral("Fade"));
         std::filesystem::remove(chosen);
         app.reset();
     }

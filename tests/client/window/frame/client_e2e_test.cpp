@@ -29,15 +29,8 @@ TEST_F(ClientOnRing, WrongPasswordIsDeniedThenTheRightOneGoesOnline) {
 }
 
 TEST_F(ClientOnRing, WorkstationModeSendsTheNetworkAndGoesOnline) {
-    MachineDword("WorkstationMode", 1);
-    WriteServerSettings(Machine().Root());  // the default Administrator password
-    {
-        SettingsStore machine = Machine();
-        ASSERT_TRUE(machine.WriteDword("Software\\Siltavox\\Server", "SocketPort", ring.Port()));
-    }
-    AnswerDialogs(std::nullopt);
-    CSiltaApp& client = MakeApp();
-    ASSERT_TRUE(client.InitInstance({}));
+    ASSERT_NO_FATAL_FAILURE(StartInWorkstationMode());
+    CSiltaApp& client = *app;
     // Sending the network (50), then going online (2), without a log-in question.
     EXPECT_EQ(dialogs, std::vector<std::string>{"silta::CSiltaModesDlg"});
     for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
