@@ -463,16 +463,18 @@ bool CSiltaFloaters::EditChannel(CSiltaFloater& floater, bool FloatLevelValues::
     int ch = -1;
     {
         CSiltaNetworkLock lock(document.network);
+        CSiltaDevice* device = document.network.GetDevice(floater.Slot());
+        if (device == nullptr) return false;
+        ch = FloaterChannelIndex(*device, floater.Channel(), floater.Input());
+        if (ch < 0) return false;
         FloatLevelValues now = level.Values();
-        const bool present = UpdateFloaterValues(document.network, {floater.Slot(), floater.Channel(), floater.Input()},
-                                                 context, -1, level.Scale(), now);
-        if (!present || !(now.*enabled)) {
+        (void)UpdateFloaterValues(document.network, {floater.Slot(), floater.Channel(), floater.Input()}, context, -1,
+                                  level.Scale(), now);
+        if (!(now.*enabled)) {
             // Refused: the widget shows the channel as it is, and its control disabled.
-            if (present) level.SetValues(now);
+            level.SetValues(now);
             return false;
         }
-        CSiltaDevice* device = document.network.GetDevice(floater.Slot());
-        ch = FloaterChannelIndex(*device, floater.Channel(), floater.Input());
         const uint8_t bits = write(*device, ch);
         if (host_->SessionRunning()) {
             device->SetFlags(ch, bits);

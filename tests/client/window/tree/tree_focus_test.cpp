@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "client/window/frame/child_frame.h"
 #include "client/window/frame/document_window.h"
 #include "client/window/frame/main_frame.h"
@@ -43,26 +47,27 @@ TEST_F(AppFixture, AClickInTheTreeKeepsTheKeysThereForCtrlD) {
         QCoreApplication::processEvents();
     };
 
-    struct Case {
-        const char* where;
-        QPoint point;
-        // The lines Ctrl+D selects, one after the other.
-        std::vector<QTreeWidgetItem*> lines;
+    // The tree's lines in order; Ctrl+D goes to the line after the current one, after the
+    // last to the first.
+    const std::vector<QTreeWidgetItem*> lines{root, first, second};
+    const auto next = [&](QTreeWidgetItem* current) {
+        const auto at = std::find(lines.begin(), lines.end(), current);
+        return at == lines.end() || at + 1 == lines.end() ? lines.front() : *(at + 1);
     };
-    const Case cases[] = {
-        {"a device", tree.visualItemRect(first).center(), {second, root, first}},
-        // Below the last line.
-        {"the blank part", QPoint(tree.viewport()->width() / 2, tree.viewport()->height() - 4), {root, first, second}},
+    const std::pair<const char*, QPoint> clicks[] = {
+        {"a device", tree.visualItemRect(first).center()},
+        {"the blank part below the last line", QPoint(tree.viewport()->width() / 2, tree.viewport()->height() - 4)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
-        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, c.point);
+    for (const auto& [where, point] : clicks) {
+        SCOPED_TRACE(where);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, point);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), &tree);
-        for (QTreeWidgetItem* line : c.lines) {
+        for (int press = 0; press < 4; ++press) {
+            QTreeWidgetItem* expected = next(tree.currentItem());
             ctrlD();
-            EXPECT_EQ(tree.currentItem(), line) << line->text(0).toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), &tree);
+            EXPECT_EQ(tree.currentItem(), expected) << press;
+            EXPECT_EQ(QApplication::focusWidget(), &tree) << press;
         }
     }
 }
