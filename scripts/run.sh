@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and starts the product against a simulated ring, all in a temporary folder: the
 # simulator on a pseudo-terminal, SiltaServer -debug, and SiltaClient on the ring's
-# configuration script, in workstation mode, going online at start-up. Closing the client,
+# configuration script, in workstation mode (or client-server mode), going online at
+# start-up. Without a session D-Bus it starts one for the run. Closing the client,
 # Ctrl+C or SIGTERM stops all three, each within a few seconds, and deletes the folder with
 # everything the server saved in it. Without a display, or with QT_QPA_PLATFORM=offscreen
 # (whose start-up dialog no one could answer), the client is not started: its command is
@@ -9,6 +10,7 @@
 #   SILTAVOX_RING=path/to/file.ring   another simulated ring (default: three devices)
 #   SILTAVOX_PORT=27031               another TCP port for clients (default 27030)
 #   SILTAVOX_BUILT=path/to/build      the programs already built there: no install, no build
+#   SILTAVOX_MODE=client-server       the client in client-server mode (default: workstation)
 # Relative paths are taken from the folder run.sh is started in.
 set -euo pipefail
 # Started where Ctrl+C is ignored (in the background of another script), this shell could
@@ -22,6 +24,11 @@ caller=$PWD
 cd "$(dirname "$0")/.."
 top=$PWD
 port=${SILTAVOX_PORT:-27030}
+case ${SILTAVOX_MODE:-workstation} in
+  workstation) workstation=1 ;;
+  client-server) workstation=0 ;;
+  *) echo "run.sh: SILTAVOX_MODE is workstation or client-server, not $SILTAVOX_MODE" >&2; exit 2 ;;
+esac
 
 from_caller() {
   case $1 in
@@ -52,6 +59,7 @@ work=$(mktemp -d -t siltavox-XXXXXX)
 sim_pid=""
 server_pid=""
 client_pid=""
+bus_pid=""
 # Stops whatever still runs, the client first; the server's SIGINT is its Ctrl+C, which
 # saves everything. Each gets a few seconds to end, then SIGKILL.
 grace_tenths=50
@@ -61,7 +69,7 @@ stop() {
   # SIGTERM (a test killed while stopping the run sends its death signal), nor a write to
   # a terminal or test that is gone.
   trap '' INT TERM PIPE
-  for entry in "$client_pid:TERM" "$server_pid:INT" "$sim_pid:TERM"; do
+  for entry in "$client_pid:TERM" "$bus_pid:TERM" "$server_pid:INT" "$sim_pid:TERM"; do
     pid=${entry%:*}
     signal=${entry#*:}
     [ -n "$pid" ] || continue
@@ -93,7 +101,7 @@ pty=$(head -n 1 "$work/pty")
 [ -n "$pty" ] || { echo "run.sh: the simulator did not start" >&2; exit 1; }
 
 # Machine settings of this run only: COM1 is the simulator's pseudo-terminal; the client
-# works on this server in workstation mode and goes online at start-up. The user scope
+# works on this server in the mode chosen and goes online at start-up. The user scope
 # (the client's own values, the window layout) is here too.
 mkdir -p "$work/etc/Software/Siltavox" "$work/config" "$work/data"
 # Every option the server reads at start, at its default but the port and the line: one
@@ -111,7 +119,7 @@ INI
 cat >"$work/etc/Software/Siltavox/Client.ini" <<INI
 Server=str:127.0.0.1
 SocketPort=dword:$port
-WorkstationMode=dword:1
+WorkstationMode=dword:$workstation
 CheckOnlineModeAtStartup=dword:1
 OnlineMode=dword:1
 INI
@@ -149,7 +157,19 @@ if ! kill -0 "$server_pid" 2>/dev/null; then
   exit "$status"
 fi
 
-command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config $client"
+# Without a session bus the client's keyring lookup would have D-Bus start one of its own,
+# which outlives the run: the run starts the client's bus and ends it.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" &
+  bus_pid=$!
+  for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.1; done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+  export DBUS_SESSION_BUS_ADDRESS
+fi
+
+command="SILTAVOX_SYSTEM_DIR=$work/etc XDG_CONFIG_HOME=$work/config"
+if [ -n "$bus_pid" ]; then command="$command DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; fi
+command="$command $client"
 why=""
 case ${QT_QPA_PLATFORM:-} in
   offscreen* | minimal*)

@@ -42,7 +42,11 @@ std::optional<bool> CSiltaCommunicationDlg::Run(std::function<bool()> work) {
     // The loop was ended from outside (the client quitting): the work still runs and its
     // caller reads what it writes, so wait for it (the request's time-out bounds this).
     JoinWorker();
+    // exec gave up the modality of the dialog still shown: hidden as the modal window it was
+    // shown as, it leaves the application's modal windows, which would outlive it otherwise.
+    setAttribute(Qt::WA_ShowModal, true);
     Finish(false);
+    setAttribute(Qt::WA_ShowModal, false);
     return false;
 }
 

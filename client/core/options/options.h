@@ -5,8 +5,8 @@
 //
 // Storage, key `Software\Siltavox\Client` in the settings store:
 // - machine values in the machine scope; a desktop user cannot write there, so Save puts
-//   a machine value in the user scope when the machine scope refuses it, and Load prefers
-//   the user scope's copy. `WorkstationMode` and `Log` come from the machine scope only
+//   a machine value the user changed since Load in the user scope when the machine scope
+//   refuses it, and Load prefers the user scope's copy. `WorkstationMode` and `Log` come from the machine scope only
 //   and are never written.
 // - `UserName` and `RememberPassword` in the user scope.
 // - the password only in the keyring (ISecretStore), and only while `RememberPassword`
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/core/options/default_password.h"
 #include "model/users/user.h"
@@ -123,6 +124,15 @@ private:
     // The default Administrator password when readable, else empty.
     void TakeDefaultPassword(const SettingsStore& machine);
 
+    // The machine values as the last Load left them: a copy in the user scope would hide
+    // the administrator's later settings, so only a value changed since goes there.
+    struct LoadedMachineValues {
+        std::u16string server;
+        std::vector<uint32_t> dwords;  // in MachineDwordOptions order
+    };
+    void KeepLoadedMachineValues();
+
+    std::optional<LoadedMachineValues> loaded_;
     std::shared_ptr<ISecretStore> secrets_;
     PasswordSource passwordSource_ = PasswordSource::None;
     std::optional<std::string> presetRefusal_;

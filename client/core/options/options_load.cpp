@@ -40,7 +40,14 @@ bool CSiltaOptions::Load(const OptionsStores& stores) {
     LoadMachineValues(stores, valid);
     LoadUserValues(stores, valid);
     if (WorkstationMode) ApplyWorkstationMode(stores.machine);
+    KeepLoadedMachineValues();
     return valid;
+}
+
+void CSiltaOptions::KeepLoadedMachineValues() {
+    LoadedMachineValues values{Server, {}};
+    for (const DwordOption& option : MachineDwordOptions()) values.dwords.push_back(this->*option.field);
+    loaded_ = std::move(values);
 }
 
 void CSiltaOptions::LoadMachineValues(const OptionsStores& stores, bool& valid) {

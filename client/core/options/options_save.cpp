@@ -1,4 +1,5 @@
 #include <optional>
+#include <span>
 #include <string>
 
 #include "client/core/options/options.h"
@@ -41,15 +42,18 @@ bool WriteIfChanged(SettingsStore& store, std::string_view name, const T& value,
     return ReadValue(store, name, value) == value || Noted(WriteValue(store, name, value), store, failure);
 }
 
-// Writes a machine value to the machine scope when it may, else to the user scope. A
-// user copy left beside a machine value would hide it on the next load. A machine scope
-// that cannot be written is no failure of its own: the user's file is where the value goes.
+// Writes a machine value to the machine scope when it may, else, when the user `changed`
+// it or keeps a copy already, to the user scope. A user copy left beside a machine value
+// would hide it on the next load. A machine scope that cannot be written is no failure of
+// its own: the user's file is where the value goes.
 template <class T>
-bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value, Failure& failure) {
+bool PutMachineValue(const OptionsStores& stores, std::string_view name, const T& value, bool changed,
+                     Failure& failure) {
     const bool userCopy = ReadValue(stores.user, name, value).has_value();
     if (ReadValue(stores.machine, name, value) == value && !userCopy) return true;
     if (WriteValue(stores.machine, name, value))
         return !userCopy || Noted(stores.user.DeleteValue(kKey, name), stores.user, failure);
+    if (!changed && !userCopy) return true;
     return WriteIfChanged(stores.user, name, value, failure);
 }
 
@@ -72,9 +76,16 @@ void CSiltaOptions::NoteSaveFailure(const std::optional<SettingsStore::WriteFail
 
 bool CSiltaOptions::SaveMachineValues(const OptionsStores& stores) {
     Failure failure;
-    bool ok = PutMachineValue(stores, "Server", Server, failure);
-    for (const DwordOption& option : MachineDwordOptions())
-        if (!option.machineOnly) ok = PutMachineValue(stores, option.name, this->*option.field, failure) && ok;
+    // Never loaded: every value is the caller's.
+    bool ok = PutMachineValue(stores, "Server", Server, !loaded_ || loaded_->server != Server, failure);
+    const std::span<const DwordOption> options = MachineDwordOptions();
+    for (size_t i = 0; i < options.size(); ++i) {
+        const DwordOption& option = options[i];
+        if (option.machineOnly) continue;
+        const uint32_t value = this->*option.field;
+        const bool changed = !loaded_ || loaded_->dwords[i] != value;
+        ok = PutMachineValue(stores, option.name, value, changed, failure) && ok;
+    }
     NoteSaveFailure(failure);
     return ok;
 }

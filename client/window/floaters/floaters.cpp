@@ -455,9 +455,11 @@ void CSiltaFloaters::OnFloaterMoved(CSiltaFloater& floater, const QPoint& delta)
 // ---- The widget's edits
 
 template <class Write>
-bool CSiltaFloaters::EditChannel(CSiltaFloater& floater, Write&& write) {
+bool CSiltaFloaters::EditChannel(CSiltaFloater& floater, bool FloatLevelValues::*enabled, Write&& write) {
     if (host_ == nullptr) return false;
     CSiltaDocTqs& document = host_->Document();
+    const CSiltaPageRightsContext context = RightsContext();
+    CSiltaFloatLevel& level = floater.Level();
     int ch = -1;
     {
         CSiltaNetworkLock lock(document.network);
@@ -465,6 +467,14 @@ bool CSiltaFloaters::EditChannel(CSiltaFloater& floater, Write&& write) {
         if (device == nullptr) return false;
         ch = FloaterChannelIndex(*device, floater.Channel(), floater.Input());
         if (ch < 0) return false;
+        FloatLevelValues now = level.Values();
+        (void)UpdateFloaterValues(document.network, {floater.Slot(), floater.Channel(), floater.Input()}, context, -1,
+                                  level.Scale(), now);
+        if (!(now.*enabled)) {
+            // Refused: the widget shows the channel as it is, and its control disabled.
+            level.SetValues(now);
+            return false;
+        }
         const uint8_t bits = write(*device, ch);
         if (host_->SessionRunning()) {
             device->SetFlags(ch, bits);
@@ -482,7 +492,7 @@ void CSiltaFloaters::OnGainEdited(CSiltaFloater& floater, int gain) {
     CSiltaFloatLevel& level = floater.Level();
     const FloatLeverScale& scale = level.Scale();
     std::optional<bool> pad;
-    (void)EditChannel(floater, [&](CSiltaDevice& device, int ch) {
+    (void)EditChannel(floater, &FloatLevelValues::gainEnabled, [&](CSiltaDevice& device, int ch) {
         device.SetGain(ch, int8_t(gain));
         // Without the PAD function the PAD follows the gain.
         if (scale.padBadge && !scale.padFunction) {
@@ -502,7 +512,7 @@ void CSiltaFloaters::OnGainEdited(CSiltaFloater& floater, int gain) {
 }
 
 void CSiltaFloaters::OnPhantomEdited(CSiltaFloater& floater, bool on) {
-    (void)EditChannel(floater, [&](CSiltaDevice& device, int ch) {
+    (void)EditChannel(floater, &FloatLevelValues::phantomEnabled, [&](CSiltaDevice& device, int ch) {
         device.SetPhantom(ch, on ? 1 : 0);
         return kChannelFlagPhantom;
     });
@@ -510,14 +520,14 @@ void CSiltaFloaters::OnPhantomEdited(CSiltaFloater& floater, bool on) {
 
 void CSiltaFloaters::OnPadEdited(CSiltaFloater& floater, bool on) {
     int gain = floater.Level().Values().gain;
-    (void)EditChannel(floater, [&](CSiltaDevice& device, int ch) {
+    const bool written = EditChannel(floater, &FloatLevelValues::padEnabled, [&](CSiltaDevice& device, int ch) {
         device.SetPad(ch, on ? 1 : 0);
         // Kept on the lever's travel, as the inputs page does.
         gain = GainAfterPadSwitch(device.GetGain(ch), on);
         device.SetGain(ch, int8_t(gain));
         return kChannelFlagGainPad;
     });
-    (void)floater.Level().SetFloatLevelGain(gain);
+    if (written) (void)floater.Level().SetFloatLevelGain(gain);
 }
 
 void CSiltaFloaters::RouteToPfl(CSiltaFloater& floater, size_t target) {

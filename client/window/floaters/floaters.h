@@ -142,9 +142,11 @@ public:
 private:
     // Configures the widget from the channel (kind, name, switches); false without one.
     bool ConfigureFloatLevel(CSiltaFloater& floater);
-    // Writes a channel of the floater's device under the lock; then the pages follow.
+    // Writes a channel of the floater's device under the lock, while the control `enabled`
+    // names is enabled by the rights and the device as they are now (a press that began
+    // enabled may outlive them); then the pages follow.
     template <class Write>
-    bool EditChannel(CSiltaFloater& floater, Write&& write);
+    bool EditChannel(CSiltaFloater& floater, bool FloatLevelValues::*enabled, Write&& write);
     CSiltaPageRightsContext RightsContext() const;
     void Remove(CSiltaFloater& floater);
 

@@ -184,6 +184,9 @@ DocumentAnswer CSiltaDocumentWindow::AskYesNoCancel(std::u16string_view text) {
 }
 
 bool CSiltaDocumentWindow::SaveModifiedByFramework() {
+    // The autocalibration window marks the document only as it closes: closed first, its
+    // changes are in the question.
+    commands_->CloseAutocalibrateDlg();
     if (!modified_) return true;
     const QString question = QStringLiteral("Save changes to %1?").arg(ToQString(document_->GetTitle()));
     switch (app_.Prompt().Message(app_.MainFrame(), question, kPromptYesNoCancel | kPromptIconWarning)) {

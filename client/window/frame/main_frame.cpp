@@ -432,6 +432,7 @@ void CSiltaMainFrame::SaveLayout() {
     (void)profile.WriteDword(ProfileKey(kBarStateSection), "StatusBar", statusBar()->isHidden() ? 0 : 1);
     if (sizeCombo_->currentIndex() >= 0)
         (void)profile.WriteDword(ProfileKey(kToolBarSection), "GraficSize", uint32_t(GetSizeIndex()));
+    LogWindow().SaveColumnWidths();
 }
 
 }  // namespace silta

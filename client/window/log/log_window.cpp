@@ -65,7 +65,7 @@ CSiltaLogDlg::CSiltaLogDlg(ISiltaPrompt& prompt, SettingsStore* profile, IPostTa
     InitColumns();
 }
 
-CSiltaLogDlg::~CSiltaLogDlg() { SaveColumnWidths(); }
+CSiltaLogDlg::~CSiltaLogDlg() = default;
 
 void CSiltaLogDlg::InitColumns() {
     QStringList titles;
@@ -87,7 +87,7 @@ void CSiltaLogDlg::InitColumns() {
 void CSiltaLogDlg::SaveColumnWidths() {
     if (!profile_) return;
     for (int i = 0; i < int(kColumns.size()); ++i) {
-        // A width that cannot be stored only costs the layout next time.
+        // The profile's owner hears of a write that fails.
         (void)profile_->WriteDword(kProfileKey, kColumns[size_t(i)].profileName, uint32_t(list_->columnWidth(i)));
     }
 }

@@ -51,6 +51,9 @@ public:
     void OnGoingOnline(const CSiltaOptions& options);
     // Asks for a file name and writes the rows to it.
     void OnSave();
+    // Stores the column widths in the profile; the main frame calls it with the other
+    // settings of its close, so a failed write is said with them.
+    void SaveColumnWidths();
 
     CSiltaListCtrl& List() const { return *list_; }
     size_t QueuedCount() const { return queue_.Size(); }
@@ -71,7 +74,6 @@ protected:
 
 private:
     void InitColumns();
-    void SaveColumnWidths();
     bool TranslateAccelerator(const QKeyEvent& key);
 
     ISiltaPrompt& prompt_;

@@ -278,7 +278,11 @@ void CSiltaTreeView::OnSelectionChanged() {
     document.SelectDevice(TreeDataSlot(data));
     ApplySubSelection(data);
     document.SelectDeviceStatus((data & kTreeStatusBit) != 0 ? 1 : 0);
+    // The page shown for the selection takes the focus for its row; a selection made in the
+    // tree (a click, Ctrl+D) leaves the keys in the tree.
+    const bool focused = hasFocus();
     host_.UpdateAllViews(this, kHintTreeSelection, nullptr);
+    if (focused && !hasFocus()) setFocus(Qt::OtherFocusReason);
 }
 
 void CSiltaTreeView::OnUpdate(ISiltaView*, uint32_t hint, const CSiltaViewHintInfo* info) {

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <future>
@@ -161,6 +162,33 @@ TEST_F(CommunicationDialog, AWorkThatThrowsEndsTheRunWithFalse) {
     const std::optional<bool> answer = dialog.Run([]() -> bool { throw std::runtime_error("lost"); });
     ASSERT_TRUE(answer.has_value());
     EXPECT_FALSE(*answer);
+}
+
+// The client's quit ends the modal loop from outside, while the run waits or before it
+// starts: the run ends with false and the dialog, hidden, is no modal window any more (a
+// window left on the application's modal list outlives the dialog and blocks or breaks
+// every window shown after it).
+TEST_F(CommunicationDialog, ARunTheQuitEndsLeavesNoModalWindowBehind) {
+    clock.advanceOnCall = true;
+    for (const bool beforeTheRun : {false, true}) {
+        SCOPED_TRACE(beforeTheRun ? "quit before the run" : "quit during the run");
+        // The work ends only after the quit: its result never reaches the loop.
+        HeldWork held;
+        const auto quit = [&held] {
+            QCoreApplication::exit(0);
+            held.Release();
+        };
+        if (beforeTheRun) quit();
+        else QTimer::singleShot(0, qApp, quit);
+        const std::optional<bool> answer = dialog.Run(held.Work(true));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_FALSE(*answer);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+        // The quit ends here: the loops of the later tests run.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        (void)QCoreApplication::exec();
+    }
 }
 
 }  // namespace

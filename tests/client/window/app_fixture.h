@@ -44,10 +44,15 @@ protected:
         MachineDword("CheckOnlineModeAtStartup", 0);
     }
     ~AppFixture() override {
+        CloseApp();
+        std::filesystem::remove_all(root_);
+    }
+
+    // Ends the client; one that quit leaves the process's event loops working again.
+    void CloseApp() {
         const bool quit = app && app->Quitting();
         app.reset();
         if (quit) ClearQuit();
-        std::filesystem::remove_all(root_);
     }
 
     static constexpr std::string_view kClientKey = "Software\\Siltavox\\Client";
@@ -80,6 +85,7 @@ protected:
     }
 
     CSiltaApp& MakeApp() {
+        CloseApp();
         CSiltaAppEnvironment environment;
         environment.prompt = &prompt;
         environment.secrets = secrets;

@@ -140,6 +140,47 @@ TEST_F(OptionsSave, ADesktopUserSavesMachineValuesInTheUserScope) {
     EXPECT_EQ(loaded.name, u"operator") << "workstation mode stays off";
 }
 
+// A desktop user who changed nothing leaves the machine values to the administrator: no
+// copy of a value the machine file holds, nor of a default it lacks; a value the user changed is copied alone, and the administrator's later
+// settings of the others still reach the next load.
+TEST_F(OptionsSave, ADesktopUserCopiesOnlyTheValuesTheUserChanged) {
+    SILTA_SKIP_UNLESS_OTHER_USER();
+    {
+        SettingsStore machine(MachineRoot());
+        ASSERT_TRUE(machine.WriteDword(kSaveKey, "WarningLevel", 40));
+        ASSERT_TRUE(machine.WriteString(kSaveKey, "Server", u"studio-pc"));
+    }
+    test::LockMachineScopeForOthers(MachineRoot(), UserRoot());
+    const auto saveAsUser = [&](uint32_t nightMode) {
+        EXPECT_EXIT(
+            {
+                test::BecomeOtherUser();
+                CSiltaOptions options;
+                (void)Load(options, nullptr);
+                options.NightMode = nightMode;
+                std::_Exit(Save(options, nullptr) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    };
+    saveAsUser(0);
+    const SettingsStore user(UserRoot());
+    for (const char* name : {"WarningLevel", "NightMode", "GUIEnableFlags",
+                                       "OnlineMode", "VerticalMatrix", "SocketPort"})
+        EXPECT_FALSE(user.ReadDword(kSaveKey, name)) << name;
+    EXPECT_FALSE(user.ReadString(kSaveKey, "Server"));
+
+    saveAsUser(1);
+    EXPECT_EQ(user.ReadDword(kSaveKey, "NightMode"), 1u);
+    EXPECT_FALSE(user.ReadDword(kSaveKey, "WarningLevel"));
+
+    ASSERT_TRUE(SettingsStore(MachineRoot()).WriteDword(kSaveKey, "WarningLevel", 55));
+    CSiltaOptions loaded;
+    (void)Load(loaded, nullptr);
+    EXPECT_EQ(loaded.WarningLevel, 55u);
+    EXPECT_EQ(loaded.NightMode, 1u);
+    EXPECT_EQ(loaded.Server, u"studio-pc");
+}
+
 TEST_F(OptionsSave, AnUnchangedSaveRewritesNoFile) {
     CSiltaOptions options = Edited();
     ASSERT_TRUE(Save(options, &keyring_));

@@ -1,12 +1,14 @@
 // A floater's lever and badges, clicked as an operator would, change the channel in the
-// model, the inputs page on show and what the online session sends; losing the mouse in
-// the middle of a press changes nothing.
+// model, the inputs page on show and what the online session sends; losing the mouse, the
+// right or the device in the middle of a press changes nothing.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QTest>
 #include <QWindow>
+
+#include <functional>
 
 #include "client/widgets/gain_panel.h"
 #include "tests/client/window/floaters/floater_fixture.h"
@@ -123,6 +125,62 @@ TEST_F(FloaterEditsOnline, LosingTheMouseMidPressEndsTheDragAndTheBadgePress) {
     QTest::mouseRelease(&level, Qt::LeftButton, {}, badge);
     EXPECT_FALSE(level.Values().phantom);
     EXPECT_FALSE(Phantom());
+}
+
+// A press that began while the control was enabled: the right or the device goes before
+// the lever moves on or the badge is released, and nothing more is written.
+TEST_F(FloaterEditsOnline, ARightOrTheDeviceGoneMidPressWritesNothingMore) {
+    struct Case {
+        const char* what;
+        bool lever;  // else the 48V badge
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        {"lever, the gain right", true, [this] { host.options.GUIEnableFlags &= ~gui_enable::kGain; }},
+        {"lever, the device off the ring", true,
+         [this] {
+             CSiltaNetworkLock lock(host.document.network);
+             Device(kMicSlot).onlineFlag = 0;
+         }},
+        {"48V, the phantom right", false, [this] { host.options.GUIEnableFlags &= ~gui_enable::kPhantom; }},
+        {"48V, the device off the ring", false,
+         [this] {
+             CSiltaNetworkLock lock(host.document.network);
+             Device(kMicSlot).onlineFlag = 0;
+         }},
+    };
+    const uint32_t flags = host.options.GUIEnableFlags;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.options.GUIEnableFlags = flags;
+        {
+            CSiltaNetworkLock lock(host.document.network);
+            Device(kMicSlot).onlineFlag = 1;
+        }
+        StartAt(40);
+        CSiltaFloatLevel& level = OpenWithLever(0);
+        floaters.UpdateFloaterLevels();
+        const QRect track = level.TrackRect();
+        const QPoint badge = level.PhantomBadgeRect().center();
+        if (c.lever) {
+            QTest::mousePress(&level, Qt::LeftButton, {}, QPoint(track.center().x(), track.bottom()));
+            ASSERT_NE(Gain(), 40);
+        } else {
+            QTest::mousePress(&level, Qt::LeftButton, {}, badge);
+        }
+        const int pressed = Gain();
+        c.takeAway();
+        if (c.lever) {
+            QTest::mouseMove(&level, QPoint(track.center().x(), track.top()));
+            QTest::mouseRelease(&level, Qt::LeftButton, {}, QPoint(track.center().x(), track.top()));
+            EXPECT_EQ(level.Values().gain, pressed);
+        } else {
+            QTest::mouseRelease(&level, Qt::LeftButton, {}, badge);
+            EXPECT_FALSE(level.Values().phantom);
+        }
+        EXPECT_EQ(Gain(), pressed);
+        EXPECT_FALSE(Phantom());
+    }
 }
 
 }  // namespace

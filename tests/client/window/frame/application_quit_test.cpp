@@ -55,7 +55,7 @@ TEST_F(AppFixture, QuitDuringADialogEndsItAndNothingIsAskedOrWrittenAfterwards) 
 
 
 // Settings written at the close (the Autoload flag as the document closes, the window's
-// layout, the recent lists) that cannot be stored are said with each file and its reason:
+// layout, the log's column widths, the recent lists) that cannot be stored are said with each file and its reason:
 // in a message while the window is there, on stderr when the client quits by a signal.
 TEST_F(AppFixture, SettingsThatCannotBeStoredAtTheCloseAreSaid) {
     for (const bool bySignal : {false, true}) {
@@ -72,6 +72,7 @@ TEST_F(AppFixture, SettingsThatCannotBeStoredAtTheCloseAreSaid) {
         };
         const std::filesystem::path autoload = block("Software\\Siltavox\\Client\\Settings");
         const std::filesystem::path layout = block("Software\\Siltavox\\Client\\BarState");
+        const std::filesystem::path columns = block("Software\\Siltavox\\Client\\LogDialog");
         const std::filesystem::path recent = block("Software\\Siltavox\\Client\\Recent File List");
         const std::string reason = ": Is a directory.";
         const std::string heading = "Some settings could not be stored: the next start uses those stored before.\n\n";
@@ -80,21 +81,24 @@ TEST_F(AppFixture, SettingsThatCannotBeStoredAtTheCloseAreSaid) {
             testing::internal::CaptureStderr();
             client.ExitInstance();
             const std::string said = testing::internal::GetCapturedStderr();
-            EXPECT_EQ(said, "SiltaClient: " + heading + layout.string() + reason + "\n" + recent.string() + reason + "\n");
+            EXPECT_EQ(said, "SiltaClient: " + heading + layout.string() + reason + "\n" + columns.string() + reason +
+                                "\n" + recent.string() + reason + "\n");
             EXPECT_TRUE(prompt.messages.empty());
         } else {
             ASSERT_TRUE(client.MainFrame()->close());
             ASSERT_EQ(prompt.messages.size(), 1u);
             EXPECT_EQ(prompt.messages[0].text.toStdString(), heading + autoload.string() + reason + "\n" +
-                                                                 layout.string() + reason + "\n" + recent.string() +
-                                                                 reason);
+                                                                 layout.string() + reason + "\n" + columns.string() +
+                                                                 reason + "\n" + recent.string() + reason);
             testing::internal::CaptureStderr();
             client.ExitInstance();
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
             EXPECT_EQ(prompt.messages.size(), 1u);
         }
-        app.reset();
-        for (const auto& file : {autoload, layout, recent}) std::filesystem::remove_all(file);
+        // A quit must not outlive its client: every later modal loop of the process would
+        // end at once.
+        CloseApp();
+        for (const auto& file : {autoload, layout, columns, recent}) std::filesystem::remove_all(file);
     }
 }
 

@@ -1,6 +1,7 @@
 // The second set of dialogs against the real server on a simulated ring: set multiple
 // online reaches the ring and a second client, a device's health read from the ring
-// fills the health dialog, and autocalibration settles a steady signal at its headroom.
+// fills the health dialog, and autocalibration settles a steady signal at its headroom; File
+// > Exit with the autocalibration window open asks to save what it changed.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/core/app/app_command_ids.h"
 #include "client/core/document/document_commands_ids.h"
+#include "client/core/document/document_host.h"
 #include "client/dialogs/autocalibrate_dialog.h"
 #include "client/dialogs/health_dialog.h"
 #include "client/dialogs/set_multiple_dialog.h"
 #include "client/widgets/list_control.h"
+#include "client/window/frame/document_window.h"
 #include "tests/client/window/client_on_ring.h"
 
 namespace silta::test {
@@ -168,6 +172,33 @@ TEST_F(AutocalibrationOnRing, InputsSettleAtTheHeadroomAndStopClearsTheMarks) {
     CSiltaNetworkLock lock(network);
     const CSiltaDevice& d = *network.GetDevice(kRingMics);
     for (int m = 0; m < int(d.GetInputCount(kAllChannelsKind)); ++m) EXPECT_EQ(d.GetExtra(d.InputToChannel(m)), 0) << m;
+}
+
+// The window marks its document only as it closes: File > Exit with it open closes it
+// first, so the save question comes and Yes saves the ranges of its Start.
+TEST_F(AutocalibrationOnRing, ExitWithTheWindowOpenAsksToSaveItsChanges) {
+    ASSERT_NO_FATAL_FAILURE(StartOnline());
+    ASSERT_TRUE(app->OnCommand(kCmdFileSave));
+    ASSERT_FALSE(app->ActiveDocumentWindow()->IsModified());
+    ASSERT_TRUE(app->OnCommand(kCmdAutocalibrate));
+    auto* dialog = app->MainFrame()->findChild<CSiltaAutocalibrateDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->RangeEdit(kRingMics).clear();
+    QTest::keyClicks(&dialog->RangeEdit(kRingMics), QStringLiteral("1-4"));
+    prompt.answers = {PromptAnswer::kYes};  // "Reset calibrator?" unless it is the first Start
+    dialog->StartButton().click();
+    ASSERT_TRUE(dialog->IsRunning());
+    prompt.messages.clear();
+    prompt.answers = {PromptAnswer::kYes};
+    EXPECT_TRUE(app->OnCommand(kCmdAppExit));
+    ASSERT_FALSE(prompt.messages.empty());
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Save changes to ring.tqs?"));
+    EXPECT_TRUE(app->Documents().empty());
+
+    CSiltaNullDocumentHost host;
+    CSiltaDocTqs reopened(host);
+    ASSERT_TRUE(reopened.OnOpenDocument(script));
+    EXPECT_EQ(reopened.autocalibrateSetup.ranges[kRingMics], u"1-4");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // no temporary folder, without a display (simulator and server only), with an offscreen
 // client that it refuses to start, and with a server that no longer reacts (stopped), which
 // it then kills, also when a second SIGTERM comes while it stops; the server warns of no
-// missing option. The ring and the build folder may be named relative to the caller's folder.
+// missing option. Without a session D-Bus the run starts its own for the client and ends it.
+// The ring and the build folder may be named relative to the caller's folder; SILTAVOX_MODE
+// chooses the client's mode.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +177,11 @@ TEST(RunScript, SigtermEndsTheRunAndLeavesNoProcess) {
         const pid_t server = WaitForProcess(sid, "SiltaServer");
         ASSERT_NE(server, 0);
         ASSERT_NE(WaitForProcess(sid, "silta-sim"), 0);
+        // The client's session bus, named in the command it prints; ended with the run below.
+        if (::access("/usr/bin/dbus-daemon", X_OK) == 0) {
+            EXPECT_NE(WaitForProcess(sid, "dbus-daemon"), 0);
+            EXPECT_NE(run->Stdout().find(" DBUS_SESSION_BUS_ADDRESS="), std::string::npos) << run->Stdout();
+        }
         // Offscreen, the client's start-up dialog would wait where no one can answer it.
         EXPECT_EQ(FindIn(SessionProcesses(sid), "SiltaClient"), 0);
         EXPECT_NE(run->Stdout().find("the client is not started"), std::string::npos) << run->Stdout();
@@ -266,6 +275,34 @@ TEST(RunScript, RelativePathsAreTakenFromTheCallersFolder) {
     EXPECT_EQ(missing->Wait(), 2);
     EXPECT_NE(missing->Stderr().find("no ring file " + (caller / "rings" / "none.ring").string()), std::string::npos)
         << missing->Stderr();
+}
+
+// SILTAVOX_MODE puts the client of the run in client-server mode, or workstation mode (the
+// default); any other value is refused before anything starts.
+TEST(RunScript, TheModeSwitchChoosesTheClientsMode) {
+    const std::pair<const char*, const char*> modes[] = {{"client-server", "WorkstationMode=dword:0"},
+                                                        {"workstation", "WorkstationMode=dword:1"}};
+    for (const auto& [mode, stored] : modes) {
+        SCOPED_TRACE(mode);
+        TempFolder home;
+        const std::unique_ptr<ServerProcess> run = StartRun(home, home.Path(), {{"SILTAVOX_MODE", mode}});
+        ASSERT_TRUE(run->Started());
+        ASSERT_TRUE(run->WaitForOutput("Stop with Ctrl+C.")) << run->Stdout() << run->Stderr();
+        const std::vector<std::string> folders = RunFoldersLeft(home);
+        ASSERT_EQ(folders.size(), 1u);
+        std::ifstream in(fs::path(folders[0]) / "etc/Software/Siltavox/Client.ini");
+        const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(settings.find(stored), std::string::npos) << settings;
+        run->Signal(SIGTERM);
+        EXPECT_TRUE(run->Wait().has_value()) << run->Stderr();
+    }
+    TempFolder home;
+    const std::unique_ptr<ServerProcess> wrong = StartRun(home, home.Path(), {{"SILTAVOX_MODE", "server"}});
+    ASSERT_TRUE(wrong->Started());
+    EXPECT_EQ(wrong->Wait(), 2);
+    EXPECT_NE(wrong->Stderr().find("SILTAVOX_MODE is workstation or client-server, not server"), std::string::npos)
+        << wrong->Stderr();
+    EXPECT_EQ(RunFoldersLeft(home), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -436,6 +436,7 @@ TEST(LogWindowColumns, WidthsComeFromTheProfileAndGoBackToIt) {
         EXPECT_GT(log.List().columnWidth(2), log.List().columnWidth(0) * 5);
         for (int i = 0; i < 3; ++i) defaults[i] = log.List().columnWidth(i);
         log.List().setColumnWidth(1, 123);
+        log.SaveColumnWidths();
     }
     EXPECT_EQ(profile.ReadDword(kKey, "StatusColumnWidth"), uint32_t(defaults[0]));
     EXPECT_EQ(profile.ReadDword(kKey, "TimeColumnWidth"), 123u);
