@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/network/network.h"
@@ -685,11 +686,113 @@ TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
         for (size_t index : {kPcIndex, kSatelliteIndex, size_t(2)})
             EXPECT_EQ(ring_->Device(index).input_map[1], sent) << "device " << index;
         EXPECT_EQ(GetCodecGlobalSetup().inputMap.entries[1], sent);
-        CSiltaNetworkLock lock(network_);
-        EXPECT_EQ(network_.globalSetup.inputMap.entries[1], sent);
+        {
+            CSiltaNetworkLock lock(network_);
+            EXPECT_EQ(network_.globalSetup.inputMap.entries[1], sent);
+        }
         ring_->ClearFaults();
         ASSERT_TRUE(session_->Stop());
     }
+}
+
+// The ring of the fixture with a 16-output card in the KW57E's first port.
+class OnlineSessionWithOutputs : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 30 auto 0010 00DD A01-0006\n"
+               "2 6  auto 0011 00DD A01-0007 ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n";
+    }
+};
+
+// A Send All that arrives while the rescan waits on a device's reply: every route it
+// writes is numbered through its own map (not the one the rescan found), the devices end
+// with its map, and a later outage's rescan keeps it.
+TEST_F(OnlineSessionWithOutputs, ASendAllDuringTheRescanKeepsItsMapAndNumbersRoutesThroughIt) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr uint8_t kSignatureReadCode = 0xF0;
+    constexpr uint8_t kRouted = 2;
+    GoOnline(5);
+    const auto outage = [&] {
+        ring_->SetSilent(kPcIndex, true);
+        return receiver_.WaitFor([&] { return session_->IsReconnectionMode(); });
+    };
+    const auto settled = [&] {
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id) {
+            const CSiltaDevice* d = network_.GetDevice(id);
+            if (!d->onlineFlag || d->globalSetupWaiting) return false;
+        }
+        // The routes written (the PC device, which has no outputs, keeps its mark).
+        return !session_->IsReconnectionMode() && network_.GetDevice(kRouted)->GetAllFlags() == 0;
+    };
+    ASSERT_TRUE(outage());
+    ring_->InjectFault({.device = kSatelliteIndex, .code = kSignatureReadCode, .kind = sim::SimFaultKind::Hold, .times = 1});
+    ring_->SetSilent(kPcIndex, false);
+    ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+
+    // A route from ID 3, whose number moves with ID 2's entry of the map.
+    CSiltaNetwork client;
+    uint8_t sent = 0;
+    {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock own(client);
+        ASSERT_TRUE(CopyTo(network_, client));
+        CSiltaAudioInputMap& map = client.globalSetup.inputMap;
+        map.entries[0] = map.entries[2] = 1;
+        sent = map.entries[1] = uint8_t(network_.globalSetup.inputMap.entries[1] + 1);
+        CSiltaDevice& d = *client.GetDevice(kRouted);
+        ASSERT_GT(d.GetOutputCount(0), 0u);
+        d.SetSource(d.OutputToChannel(0), CSiltaChannelSource{.device = 2, .channel = 0});
+    }
+    CSiltaBufferReport reply(40);
+    bool written = false;
+    std::atomic<bool> sending{false};
+    std::thread sendAll([&] {
+        sending = true;
+        written = CSiltaNetworkWriterAllWS::WriteAll(ClientWrite(client, reply));
+    });
+    // The Send All is under way (it waits for the port the rescan holds) before the
+    // rescan goes on.
+    ASSERT_TRUE(receiver_.WaitFor([&] { return sending.load(); }));
+    ring_->ReleaseHeld();
+    sendAll.join();
+    ASSERT_TRUE(written) << int(reply.GetStatus());
+    session_->ChangeEvent().Set();
+
+    // The configuration, the codecs and the devices hold the Send All's map, and every
+    // route a device holds decodes through it to the source the configuration shows.
+    const auto agree = [&] {
+        CSiltaNetworkLock lock(network_);
+        EXPECT_EQ(network_.globalSetup.inputMap.entries[1], sent);
+        EXPECT_EQ(GetCodecGlobalSetup().inputMap, network_.globalSetup.inputMap);
+        for (uint8_t id = 0; id < 3; ++id) {
+            const sim::SimDevice held = ring_->Device(id);
+            EXPECT_EQ(held.input_map[1], sent) << "device " << int(id);
+            const CSiltaDevice& d = *network_.GetDevice(id);
+            for (uint32_t n = 0; n < d.GetOutputCount(0); ++n) {
+                const auto at = held.maps[0].find(uint16_t(n));
+                const uint16_t number = at == held.maps[0].end() ? sim::SimDevice::kDefaultSource : at->second;
+                CSiltaChannelSource shown;
+                d.GetSource(d.OutputToChannel(int(n)), shown);
+                EXPECT_EQ(DecodeRingChannel(network_.globalSetup, number), shown)
+                    << "device " << int(id) << " output " << n;
+            }
+        }
+        CSiltaChannelSource shown;
+        network_.GetDevice(kRouted)->GetSource(network_.GetDevice(kRouted)->OutputToChannel(0), shown);
+        EXPECT_EQ(shown, (CSiltaChannelSource{.device = 2, .channel = 0}));
+    };
+    ASSERT_TRUE(receiver_.WaitFor(settled));
+    {
+        SCOPED_TRACE("after the Send All");
+        agree();
+    }
+    ASSERT_TRUE(outage());
+    ring_->SetSilent(kPcIndex, false);
+    ASSERT_TRUE(receiver_.WaitFor(settled));
+    SCOPED_TRACE("after a later outage");
+    agree();
 }
 
 // What Stop wrote to a device no longer waits: the next start takes what the device then
