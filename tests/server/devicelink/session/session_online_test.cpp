@@ -147,6 +147,16 @@ protected:
         device->SetFlags(ch, kChannelFlagGainPad);
     }
 
+    // The line drops, then comes back with the rescan held at `code`'s reply from the
+    // device at `index`.
+    void HoldTheRescanAt(size_t index, uint8_t code) {
+        ring_->SetSilent(kPcIndex, true);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+        ring_->InjectFault({.device = index, .code = code, .kind = sim::SimFaultKind::Hold, .times = 1});
+        ring_->SetSilent(kPcIndex, false);
+        ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+    }
+
     std::vector<std::vector<uint8_t>> Requests(uint8_t code, uint8_t address) const {
         std::vector<std::vector<uint8_t>> out;
         for (const sim::SimLogEntry& e : ring_->Log())
@@ -655,11 +665,7 @@ TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         GoOnline(5);
-        ring_->SetSilent(kPcIndex, true);
-        ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
-        ring_->InjectFault({.device = c.device, .code = c.code, .kind = sim::SimFaultKind::Hold, .times = 1});
-        ring_->SetSilent(kPcIndex, false);
-        ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+        ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(c.device, c.code));
 
         CSiltaNetwork client;
         uint8_t sent = 0;
@@ -713,10 +719,6 @@ TEST_F(OnlineSessionWithOutputs, ASendAllDuringTheRescanKeepsItsMapAndNumbersRou
     constexpr uint8_t kSignatureReadCode = 0xF0;
     constexpr uint8_t kRouted = 2;
     GoOnline(5);
-    const auto outage = [&] {
-        ring_->SetSilent(kPcIndex, true);
-        return receiver_.WaitFor([&] { return session_->IsReconnectionMode(); });
-    };
     const auto settled = [&] {
         CSiltaNetworkLock lock(network_);
         for (uint8_t id = 0; id < 3; ++id) {
@@ -726,10 +728,7 @@ TEST_F(OnlineSessionWithOutputs, ASendAllDuringTheRescanKeepsItsMapAndNumbersRou
         // The routes written (the PC device, which has no outputs, keeps its mark).
         return !session_->IsReconnectionMode() && network_.GetDevice(kRouted)->GetAllFlags() == 0;
     };
-    ASSERT_TRUE(outage());
-    ring_->InjectFault({.device = kSatelliteIndex, .code = kSignatureReadCode, .kind = sim::SimFaultKind::Hold, .times = 1});
-    ring_->SetSilent(kPcIndex, false);
-    ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+    ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(kSatelliteIndex, kSignatureReadCode));
 
     // A route from ID 3, whose number moves with ID 2's entry of the map.
     CSiltaNetwork client;
@@ -788,7 +787,8 @@ TEST_F(OnlineSessionWithOutputs, ASendAllDuringTheRescanKeepsItsMapAndNumbersRou
         SCOPED_TRACE("after the Send All");
         agree();
     }
-    ASSERT_TRUE(outage());
+    ring_->SetSilent(kPcIndex, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
     ring_->SetSilent(kPcIndex, false);
     ASSERT_TRUE(receiver_.WaitFor(settled));
     SCOPED_TRACE("after a later outage");
