@@ -269,7 +269,7 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
         server.Ring().ClearFaults();  // a write's fault would cost a rescan, five seconds
         server.Ring().SetSilent(0, true);
         trace("the line drops");
-        ASSERT_TRUE(ticks->Until(allOffline, 10)) << trace("(waited for the ring to go)");
+        ASSERT_TRUE(ticks->Until(allOffline, kTicks)) << trace("(waited for the ring to go)");
         if (below(2) == 0) {
             const int kind = below(4);
             write(kind, kind == 3 || below(2) == 0, -1);
