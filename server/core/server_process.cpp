@@ -87,6 +87,10 @@ void CSiltaServer::TellStopNotKept(bool sessionStopped) {
     if (FinishFrame(reply)) (void)parts_.Broadcast(reply.Bytes());
 }
 
+void CSiltaServer::RingRefused(CSiltaBufferReport& reply) {
+    if (FinishFrame(reply)) parts_.Queue(reply.Bytes());
+}
+
 // The configuration says why a save failed or was held back; a stop's reply tells the
 // clients (LastSaveFault).
 void CSiltaServer::SaveConfiguration() { (void)configuration_.SaveScript(ScriptSaveCause::kRoutine); }

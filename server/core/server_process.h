@@ -88,6 +88,7 @@ public:
     // Every online console is told, in a copy of a Server Online reply that failed with
     // 4, what the device holds; the run loop sends it with the tick's update.
     void DeviceKeptOffline(const CSiltaNetworkScanState& joined) override;
+    void RingRefused(CSiltaBufferReport& reply) override;
 
     // Waits until the listener is open; its port, or 0 when Run failed to open it or
     // ended first.

@@ -9,13 +9,18 @@
 #include "server/devicelink/reader/pending_changes.h"
 
 namespace silta {
+namespace {
+
+bool DiffersFrom(const CSiltaGlobalSetup& a, const CSiltaGlobalSetup& b) {
+    return a.inputMap != b.inputMap || SystemSetupDiffers(a.system, b.system);
+}
+
+}  // namespace
 
 void KeepRingSetupWaitingIfOther(const CSiltaNetwork& network, CSiltaDevice& device, const ScanParameters& p) {
     if (p.skipMap || p.skipSettings) return;  // the record does not say what it holds
     const CSiltaGlobalSetup& ring = network.globalSetup;
-    const bool other =
-        device.globalSetup.inputMap != ring.inputMap || SystemSetupDiffers(device.globalSetup.system, ring.system);
-    if (!other) {
+    if (!DiffersFrom(device.globalSetup, ring)) {
         device.globalSetupWaiting = 0;
         return;
     }
@@ -130,12 +135,29 @@ bool CSiltaNetworkReader::ApplyScan(ScanParameters& p) {
 
     const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
     network.pcDeviceId = state.pcDeviceId;
-    network.globalSetup.inputMap = pc.globalSetup.inputMap;
-    network.globalSetup.system = pc.globalSetup.system;
+    if (p.ringSetupTaken && DiffersFrom(network.globalSetup, *p.ringSetupTaken)) {
+        // A Send or Send All gave the ring another setup during the scan: it stays the
+        // ring's, the devices scanned before it wait for it, and the codecs number routes
+        // through it.
+        if (!SetCodecGlobalSetup(&network.globalSetup)) {
+            if (p.link.reply) p.link.reply->SetStatus(ServerStatus::InternalError);
+            return false;
+        }
+    } else {
+        network.globalSetup.inputMap = pc.globalSetup.inputMap;
+        network.globalSetup.system = pc.globalSetup.system;
+    }
     network.ApplyAudioInputMap();
+    // A setup the scan wrote (a chosen one, the ring's after the line came back) is one a
+    // device away did not get: it waits for it, so the device is given it when it returns
+    // instead of being kept offline for the setup it still holds.
+    const bool wroteSetup = p.systemSetupToWrite || p.inputMapToWrite;
 
     for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id) {
         const CSiltaDeviceScanRecord& record = state.records[id];
+        // Kept offline for a setup of its own, as when it joins: the configuration's
+        // device (if any) stays as it is, offline.
+        if (record.present && p.keepDisagreeingOffline && !IsScanRecordConsistent(record)) continue;
         if (record.present) {
             if (!TakeScanRecord(network, id, record, p)) {
                 if (p.link.reply) p.link.reply->SetStatus(ServerStatus::NetworkBuildFailed);
@@ -146,7 +168,9 @@ bool CSiltaNetworkReader::ApplyScan(ScanParameters& p) {
                 device->onlineFlag = 0;
                 device->alertFlag = 0;
                 device->linkState = 0;
-                device->globalSetup = pc.globalSetup;
+                if (wroteSetup && DiffersFrom(device->globalSetup, network.globalSetup))
+                    device->globalSetupWaiting = 1;
+                device->globalSetup = network.globalSetup;
             } else {
                 DeleteNetworkDevice(network, id);
             }

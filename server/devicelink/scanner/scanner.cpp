@@ -100,6 +100,7 @@ bool CSiltaNetworkScanner::Scan(ScanParameters& p, CSiltaNetworkScanner& strateg
     for (uint8_t id = 0; id < CSiltaNetworkScanState::kIdCount; ++id)
         if (state.records[id].present && !IsScanRecordConsistent(state.records[id]))
             LogWarning(ScanRecordDisagreement(state.records[id], id));
+    if (p.keepDisagreeingOffline) return true;
     ReportScanState(p.link.reply, ServerStatus::SetupDisagrees, state);
     return false;
 }

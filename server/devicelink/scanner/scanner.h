@@ -65,6 +65,14 @@ struct ScanParameters {
     // globalSetupWritten once both were written.
     std::array<std::optional<CSiltaGlobalSetup>, CSiltaNetworkScanState::kIdCount> globalSetupWaiting{};
     uint32_t globalSetupWritten = 0;
+    // A device whose record disagrees is kept offline (logged) and the rest of the ring
+    // accepted, instead of the whole ring being refused with status 4 (the session's rescan
+    // after the ring came back: one device kept offline must not keep the others off).
+    uint8_t keepDisagreeingOffline = 0;
+    // The ring's setup as the configuration held it when the scan took it for the PC
+    // device: when a write changed the configuration's since, ApplyScan keeps that one
+    // instead of the PC device's, and what the devices missed waits for them.
+    std::optional<CSiltaGlobalSetup> ringSetupTaken;
 };
 
 class CSiltaNetworkScanner {

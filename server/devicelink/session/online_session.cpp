@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/device/network_online_flag.h"
+#include "model/protocol/command_codes.h"
 #include "platform/log.h"
 #include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/reader/pending_changes.h"
@@ -314,6 +315,38 @@ void CSiltaPSessionOnline::PollWorker() {
     }
 }
 
+bool CSiltaPSessionOnline::ScanPcDevice(ScanParameters& p) {
+    if (IsReconnectionMode() && p.configuration) {
+        CSiltaNetworkLock lock(*p.configuration);
+        TakeRingSetupNow(p);
+        p.ringSetupTaken = p.configuration->globalSetup;
+    }
+    return CSiltaNetworkVerifier::ScanPcDevice(p);
+}
+
+bool CSiltaPSessionOnline::ScanDevice(ScanParameters& p, uint8_t id) {
+    if (IsReconnectionMode()) TakeRingSetupNow(p);
+    return CSiltaNetworkVerifier::ScanDevice(p, id);
+}
+
+void CSiltaPSessionOnline::SayRingRefused(CSiltaBufferReport& reply) {
+    const uint8_t status = reply.GetStatus();
+    const char* why = nullptr;
+    switch (ServerStatus(status)) {
+        case ServerStatus::PcSignatureFailed: why = "the device on the port speaks another protocol revision"; break;
+        case ServerStatus::PcTypeFailed: why = "the device on the port is of a type this server does not know"; break;
+        case ServerStatus::PcIdFailed: why = "the device on the port has no ring ID"; break;
+        case ServerStatus::NetworkBuildFailed: why = "a device found on the ring could not be built"; break;
+        default: return;  // the line is still down or a reply was lost: the next period tries again
+    }
+    if (status == ringRefusal_) return;
+    ringRefusal_ = status;
+    LogWarning(std::string("The ring answers again but cannot come back online: ") + why +
+               ". The server tries again every reconnection period; put back the ring's own device on the port, "
+               "or take the server offline and set it online again.");
+    if (IUpdateReceiver* receiver = UpdateReceiver()) receiver->RingRefused(reply);
+}
+
 void CSiltaPSessionOnline::ReconnectTick() {
     bool ok = false;
     {
@@ -321,13 +354,24 @@ void CSiltaPSessionOnline::ReconnectTick() {
         CSiltaPortPhysical* port = holder_.CurrentPort();
         ok = port && port->Reconnect();
         if (ok) {
+            CSiltaBufferReport reply(ToByte(CommandCode::SetServerOnline));
             const CSiltaGlobalSetup global = GetCodecGlobalSetup();
             ScanParameters scan = TickScanParams(global.inputMap);
+            scan.link.reply = &reply;
+            scan.keepDisagreeingOffline = 1;
             ok = ScanAndRead(scan);
             ClearWrittenGlobalSetups(scan);
+            if (!ok) SayRingRefused(reply);
+            // A device kept offline before the line dropped is kept offline again, the
+            // others come back; the consoles are told which, as at a join.
+            for (uint8_t id = 0; ok && id < CSiltaNetworkScanState::kIdCount; ++id) {
+                const CSiltaDeviceScanRecord& record = scan.state->records[id];
+                if (record.present && !IsScanRecordConsistent(record)) KeptOffline(scan, id);
+            }
         }
     }
     if (!ok || !IsRunning()) return;
+    ringRefusal_ = 0;
     if (!SetReconnectionMode(false)) {
         SetRunning(false);
         return;

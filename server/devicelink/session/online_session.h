@@ -160,6 +160,13 @@ private:
     // compared with the PC device's (which would keep a device with another map offline).
     ScanParameters TickScanParams(const CSiltaAudioInputMap& networkMap);
     void TakeRingSetupNow(ScanParameters& p) override;
+    // The rescan after the line came back takes the ring's setup, and what waits, as the
+    // configuration holds them when it reaches each device (a Send may change them while
+    // it waits on a reply); the other scans take what their caller gave.
+    [[nodiscard]] bool ScanPcDevice(ScanParameters& p) override;
+    [[nodiscard]] bool ScanDevice(ScanParameters& p, uint8_t id) override;
+    // The log line and every console told, once for each new refusal of the rescan.
+    void SayRingRefused(CSiltaBufferReport& reply);
     void KeptOffline(const ScanParameters& p, uint8_t id) override;
     // One instruction through the session's port, no reply.
     [[nodiscard]] bool Run(const DeviceInstruction& instruction, const DeviceTarget& target = {});
@@ -181,6 +188,7 @@ private:
     uint32_t pollRotation_ = 0;  // poll thread only
     CSiltaAudioInputMap joinMap_;  // the ring's map a join scan writes (poll thread only)
     uint8_t writeFrom_ = 0;      // the slot a write pass begins with (writer thread only)
+    uint8_t ringRefusal_ = 0;    // the status last told of a refused rescan, 0 none (poll thread only)
 };
 
 }  // namespace silta

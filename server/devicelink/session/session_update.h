@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "model/scan/scan_state.h"
+#include "model/wire/buffer_report.h"
 
 namespace silta {
 
@@ -21,6 +22,11 @@ public:
     // `joined` holds its record alone (and the PC device's ID). Runs on the poll thread,
     // as NetworkChanged, once per scan that kept it off.
     virtual void DeviceKeptOffline(const CSiltaNetworkScanState& joined) { (void)joined; }
+    // The rescan after the line came back found a ring that cannot come back by waiting
+    // (the port's device is another or unsupported): `reply` is a Server Online reply with
+    // the scan's status, for every online console. Runs on the poll thread, once for each
+    // new refusal; the session goes on trying.
+    virtual void RingRefused(CSiltaBufferReport& reply) { (void)reply; }
 };
 
 class IUpdateSender {

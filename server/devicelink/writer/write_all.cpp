@@ -95,10 +95,6 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
         if (const CSiltaDevice* pc = config.GetDevice(pcId)) pcType = pc->typeCode;
     }
     if (!CheckPcEmulationHazard(p.reply, KindOf(p.link), pcType, pcId, client, false)) return false;
-    if (!SetCodecGlobalSetup(&client.globalSetup)) {
-        SetStatus(p.reply, ServerStatus::InternalError);
-        return false;
-    }
     if (!p.holder) {
         SetStatus(p.reply, ServerStatus::ServerOffline);
         return false;
@@ -121,6 +117,13 @@ bool CSiltaNetworkWriterAllWS::WriteAll(const OnlineWriteParameters& p) {
     std::array<bool, CSiltaNetwork::kSlotCount> away{};
     {
         CSiltaNetworkLock lock(config);
+        // The codecs take the ring's setup with the configuration, once the port is this
+        // write's: a rescan that held it cannot put the old map back behind it, and every
+        // route written below is numbered through the new one.
+        if (!SetCodecGlobalSetup(&ring)) {
+            SetStatus(p.reply, ServerStatus::InternalError);
+            return false;
+        }
         config.name = client.name;
         config.globalSetup = ring;
         bool placed = true;

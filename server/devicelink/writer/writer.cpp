@@ -87,7 +87,6 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
         }
         const PortKind kind = p.link.port ? p.link.port->Kind() : PortKind::Usb;
         if (!CheckPcEmulationHazard(p.reply, kind, pcType, pcId, client, false)) return false;
-        if (!StoreCodecSetup(client.globalSetup, p.reply)) return false;
 
         // Nothing is changed unless the session holds the port: once the configuration
         // takes the map, the Send answers success.
@@ -110,6 +109,9 @@ bool CSiltaNetworkWriter::WriteNetwork(const OnlineWriteParameters& p) {
             config.globalSetup.inputMap = client.globalSetup.inputMap;
             config.ApplyAudioInputMap();
             ring = config.globalSetup;
+            // With the configuration, under its lock: a rescan running meanwhile keeps the
+            // codecs and the configuration on the same map.
+            if (!StoreCodecSetup(ring, p.reply)) return false;
             for (uint8_t id = 0; id < kWriterIds; ++id) {
                 CSiltaDevice* d = config.GetDevice(id);
                 if (!d || !client.GetDevice(id)) continue;

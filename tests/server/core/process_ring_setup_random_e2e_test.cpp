@@ -6,7 +6,9 @@
 // it offline until a Send gives it the ring's; one while a write runs and the ring holds the
 // status reply back), a device that does not answer one write, the server stopped and
 // started, the program stopped and started while a device is away, and the workstation's
-// forced Send All of a plan that lacks a device on the ring. The PC device is drawn per seed
+// forced Send All of a plan that lacks a device on the ring, and the line dropping (the PC
+// device answers no status poll until a rescan finds the ring again) with writes, leaves,
+// returns and joins while the ring is down and while the rescan waits on a reply. The PC device is drawn per seed
 // among the types that can be one: a KW57, a KW57E, a card satellite with both ports, and one
 // whose second port is empty (every card type on the ring then names a pair's second card).
 // Every answer is checked as it comes; at the end, with every device back, Server Offline
@@ -56,6 +58,10 @@ constexpr int kSteps = 24;
 constexpr int kMostFaults = 2;  // each costs every try's time-out
 constexpr int kMostRestarts = 2;  // each costs a program's start
 constexpr int kTicks = 80;
+// The line drops at most once a seed: the rescan waits for the reconnection period, 5 s.
+constexpr uint32_t kReconnectionPeriod = 5000;
+constexpr uint8_t kStatusReadCode = 0xF1;
+constexpr uint8_t kSignatureReadCode = 0xF0;
 
 // Seeds 4, 9 and 11 found a device given a setup the ring no longer had; 3308253067 and
 // 3989753902 a fault still armed when Server Online scanned; 1668831482 a device whose setup
@@ -97,7 +103,10 @@ protected:
         return DevicesOffThePcSetup(server.Ring(), kDevices, skip);
     }
 
-    SimulatedServer server{RingOf(GetParam().seed).c_str()};
+    SimulatedServer server{RingOf(GetParam().seed).c_str(), {}, [](SettingsStore& store) {
+                               EXPECT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "ReconnectionPeriod",
+                                                            kReconnectionPeriod));
+                           }};
     std::unique_ptr<TestClient> admin = std::make_unique<TestClient>(server.Port());
     std::unique_ptr<PollTicks> ticks = std::make_unique<PollTicks>(server.Port());
 };
@@ -108,7 +117,15 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
     SCOPED_TRACE(SeedText(kSeedVariable, GetParam()) + ", PC device of type " +
                  std::to_string(kPcTypes[PcKind(seed)]));
     std::mt19937_64 random(seed);
-    const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    // The line's draws come from a stream of their own, so the steps draw as they did
+    // before the line could drop.
+    std::mt19937_64 lineRandom(seed ^ 0x11E0D7);
+    std::mt19937_64* drawing = &random;
+    const auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(*drawing)); };
+    // Drawn from the line's stream: a step at or after which the line drops once (none for
+    // a third of the seeds).
+    const int lineDropsAt = int(lineRandom() % uint64_t(kSteps + kSteps / 2));
+    bool lineDropped = false;
     ASSERT_NE(server.Port(), 0);
     ASSERT_TRUE(ticks->Online());
     {
@@ -141,7 +158,9 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
     // A Send or Send All of the server's network with the input map changed, or a Send All
     // with the system setup changed, or with the KW57E's other card; with `joining` back on
     // the ring just before it, the ring holding the status reply that shows it back.
-    const auto write = [&](int kind, bool all, int joining) {
+    // `rescanHeld`: the ring holds a reply the rescan waits on, released once the write is
+    // asked (a Send All waits for the port the rescan has, and is answered after it).
+    const auto write = [&](int kind, bool all, int joining, bool rescanHeld = false) {
         CSiltaNetwork network;
         ASSERT_TRUE(ReadServerNetwork(server.Port(), network));
         std::string what;
@@ -173,7 +192,16 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             what += " as " + named(uint8_t(joining)) + " returns (a status reply " + std::to_string(held.count()) +
                     " ms late)";
         }
-        const uint8_t status = Ask(all ? 40 : 7, &network);
+        uint8_t status = 0;
+        if (rescanHeld && all) {
+            ASSERT_TRUE(admin->Send(RequestBody(40, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
+            server.Ring().ReleaseHeld();
+            status = StatusOf(admin->Receive());
+        } else {
+            status = Ask(all ? 40 : 7, &network);
+            if (rescanHeld) server.Ring().ReleaseHeld();
+        }
+        if (rescanHeld) what += " while the rescan waits on a reply";
         const std::string said =
             trace(std::string(all ? "Send All" : "Send") + " of " + what + ": " + std::to_string(status));
         // Online, a Send of a plan whose card differs from the server's is refused.
@@ -203,28 +231,88 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
         }
     };
 
+    // A device leaves or returns; away, it may come to hold a System Ethernet of its own.
+    const auto leavesOrReturns = [&](uint8_t id) {
+        if (!off[id]) {
+            off[id] = true;
+            server.Ring().SetSilent(id, true);
+            trace(named(id) + " leaves");
+            return;
+        }
+        const bool edit = below(2) == 0;
+        if (edit) {
+            server.EditDevice(id, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
+            ownEthernet[id] = !ownEthernet[id];
+        }
+        off[id] = false;
+        server.Ring().SetSilent(id, false);
+        trace(named(id) + " returns" + (edit ? " with its System Ethernet switched" : ""));
+        // Found while online, it is given the ring's setup when it waits, else the map.
+        if (online && waiting[id]) holdsRings(id);
+        if (online) oldMap[id] = false;
+    };
+    const auto allOffline = [&] {
+        CSiltaNetwork read;
+        if (!ReadServerNetwork(server.Port(), read)) return false;
+        CSiltaNetworkLock lock(read);
+        for (uint8_t i = 0; i < kDevices; ++i)
+            if (const CSiltaDevice* d = read.GetDevice(i); d && d->onlineFlag) return false;
+        return true;
+    };
+    // The line drops: the server loses the whole ring and rescans it every reconnection
+    // period. While it is down a write may change the ring's setup and a device may leave
+    // or return; the rescan is then held at one reply (the PC device's status, before any
+    // device is given the map, or a device's signature after it) while a Send or Send All
+    // changes the map or a device returns (and joins once the ring is back).
+    const auto lineDrops = [&] {
+        drawing = &lineRandom;
+        server.Ring().ClearFaults();  // a write's fault would cost a rescan, five seconds
+        server.Ring().SetSilent(0, true);
+        trace("the line drops");
+        ASSERT_TRUE(ticks->Until(allOffline, kTicks)) << trace("(waited for the ring to go)");
+        if (below(2) == 0) {
+            const int kind = below(4);
+            write(kind, kind == 3 || below(2) == 0, -1);
+        }
+        if (below(3) == 0) leavesOrReturns(uint8_t(1 + below(kDevices - 1)));
+        std::vector<size_t> onRing;
+        for (uint8_t i = 1; i < kDevices; ++i)
+            if (!off[i]) onRing.push_back(i);
+        const bool atPc = onRing.empty() || below(2) == 0;
+        const size_t heldAt = atPc ? 0 : onRing[size_t(below(int(onRing.size())))];
+        server.Ring().InjectFault({.device = heldAt,
+                                   .code = atPc ? kStatusReadCode : kSignatureReadCode,
+                                   .kind = sim::SimFaultKind::Hold,
+                                   .times = 1});
+        server.Ring().SetSilent(0, false);
+        const std::string at = atPc ? "the PC device's status" : named(uint8_t(heldAt)) + "'s signature";
+        ASSERT_TRUE(server.Ring().WaitForHeld(1, std::chrono::milliseconds(6 * kReconnectionPeriod)))
+            << trace("the line is back; the rescan waits on " + at);
+        trace("the line is back; the rescan waits on " + at);
+        // A Send, a Send All, a device back (it joins once the ring is), or nothing.
+        const int meanwhile = below(4);
+        const bool oneAway = onRing.size() + 1 < kDevices;
+        if (meanwhile < 2 || (meanwhile == 2 && !oneAway)) {
+            write(below(3), meanwhile == 1, -1, true);
+        } else {
+            if (meanwhile == 2) {
+                uint8_t back = uint8_t(1 + below(kDevices - 1));
+                while (!off[back]) back = uint8_t(1 + (back % (kDevices - 1)));
+                leavesOrReturns(back);
+            }
+            server.Ring().ReleaseHeld();
+        }
+        // The rescan gave every device on the ring the ring's map.
+        for (uint8_t i = 0; i < kDevices; ++i)
+            if (!off[i]) oldMap[i] = false;
+        drawing = &random;
+    };
+
     for (int step = 0; step < kSteps && !HasFatalFailure(); ++step) {
         const int roll = below(15);
         const uint8_t id = uint8_t(1 + below(kDevices - 1));
         if (roll < 2) {
-            // A device leaves or returns; away, it may come to hold a System Ethernet of its own.
-            if (!off[id]) {
-                off[id] = true;
-                server.Ring().SetSilent(id, true);
-                trace(named(id) + " leaves");
-            } else {
-                const bool edit = below(2) == 0;
-                if (edit) {
-                    server.EditDevice(id, [](sim::SimDevice& d) { d.system_setup[4] ^= 1; });  // System Ethernet
-                    ownEthernet[id] = !ownEthernet[id];
-                }
-                off[id] = false;
-                server.Ring().SetSilent(id, false);
-                trace(named(id) + " returns" + (edit ? " with its System Ethernet switched" : ""));
-                // Found while online, it is given the ring's setup when it waits, else the map.
-                if (online && waiting[id]) holdsRings(id);
-                if (online) oldMap[id] = false;
-            }
+            leavesOrReturns(id);
         } else if (roll < 3 && faults < kMostFaults && !off[id]) {
             ++faults;
             const bool map = below(2) == 0;
@@ -301,6 +389,11 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             const int kind = below(5);
             write(kind, kind == 4 ? below(2) == 0 : kind >= 2, -1);
         }
+        const bool lineDroppedNow = online && !lineDropped && step >= lineDropsAt && !HasFatalFailure();
+        if (lineDroppedNow) {
+            lineDropped = true;
+            lineDrops();
+        }
         if (online) {
             for (uint8_t i = 0; i < kDevices; ++i) waiting[i] = waiting[i] && off[i];
             // The devices on the ring come to hold the ring's setup and show as they are; one
@@ -310,8 +403,11 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
                 kept[i] = !off[i] && otherSetup(i);
                 outside[i] = off[i] || kept[i];
             }
+            // After the line came back the writer gives the devices what the rescan left
+            // waiting, in passes that wait out a pause after one a device did not take.
+            const int settle = lineDroppedNow ? 4 * kTicks : kTicks;
             EXPECT_TRUE(
-                ticks->Until([&] { return OnlineAsShown(off, kept) && OffTheRingsSetup(outside).empty(); }, kTicks))
+                ticks->Until([&] { return OnlineAsShown(off, kept) && OffTheRingsSetup(outside).empty(); }, settle))
                 << OffTheRingsSetup(outside) << trace("(waited for the ring to settle)");
         }
     }

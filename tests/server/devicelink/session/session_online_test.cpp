@@ -13,9 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/network/network.h"
+#include "server/devicelink/codecs/codec_ring_channel.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/reader/reader_channel_blocks.h"
 #include "server/devicelink/session/online_session.h"
@@ -56,6 +58,11 @@ public:
         cv_.notify_all();
     }
     void SaveConfiguration() override { ++saves; }
+    void DeviceKeptOffline(const CSiltaNetworkScanState&) override { ++keptOffline; }
+    void RingRefused(CSiltaBufferReport& reply) override {
+        refusedStatus = reply.GetStatus();
+        ++refusals;
+    }
 
     int Changes() const { return changes_.load(); }
     // True once `done` holds; checked at every notification (and now and then, for
@@ -75,6 +82,9 @@ public:
     }
 
     std::atomic<int> saves{0};
+    std::atomic<int> keptOffline{0};
+    std::atomic<int> refusals{0};
+    std::atomic<uint8_t> refusedStatus{0};
 
 private:
     std::mutex mutex_;
@@ -135,6 +145,16 @@ protected:
         device->SetPad(ch, 1);
         device->SetGain(ch, gain);
         device->SetFlags(ch, kChannelFlagGainPad);
+    }
+
+    // The line drops, then comes back with the rescan held at `code`'s reply from the
+    // device at `index`.
+    void HoldTheRescanAt(size_t index, uint8_t code) {
+        ring_->SetSilent(kPcIndex, true);
+        ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+        ring_->InjectFault({.device = index, .code = code, .kind = sim::SimFaultKind::Hold, .times = 1});
+        ring_->SetSilent(kPcIndex, false);
+        ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
     }
 
     std::vector<std::vector<uint8_t>> Requests(uint8_t code, uint8_t address) const {
@@ -540,6 +560,239 @@ TEST_F(OnlineSession, ADeviceBackWithAnOlderSystemSetupIsGivenTheRingsAndComesOn
         EXPECT_EQ(ring_->Device(2).system_setup, ring_->Device(kPcIndex).system_setup);
         ASSERT_TRUE(session_->Stop());
     }
+}
+
+// The line drops while ID 3 is kept offline for a system setup of its own: the rescan
+// once the ring answers again keeps ID 3 offline (the consoles told again, its setup left
+// as it holds it) and brings the others back, instead of refusing the whole ring forever.
+TEST_F(OnlineSession, AReconnectionKeepsADeviceKeptOfflineOffAndBringsTheOthersBack) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr size_t kAudioByte = 8;
+    GoOnline(5);
+    const auto online = [&](uint8_t id) {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(id) && network_.GetDevice(id)->onlineFlag != 0;
+    };
+    ring_->SetSilent(2, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !online(2); }));
+    ring_->Edit(2, [&](sim::SimDevice& d) { d.system_setup[kAudioByte] = uint8_t(d.system_setup[kAudioByte] + 8); });
+    const auto own = ring_->Device(2).system_setup;
+    ring_->SetSilent(2, false);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return receiver_.keptOffline.load() == 1; }));
+
+    ring_->SetSilent(kPcIndex, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    ring_->SetSilent(kPcIndex, false);
+    ASSERT_TRUE(
+        receiver_.WaitFor([&] { return !session_->IsReconnectionMode() && online(0) && online(kSatelliteId); }));
+    ASSERT_TRUE(receiver_.WaitForTicks(2));
+    EXPECT_FALSE(online(2));
+    EXPECT_EQ(receiver_.keptOffline.load(), 2);
+    EXPECT_EQ(ring_->Device(2).system_setup, own);
+    EXPECT_NE(ring_->Device(kPcIndex).system_setup, own);
+}
+
+// The ring answers again through a device the server cannot speak to: the consoles are
+// told once, with Server Online's status, however many periods it stays; once the ring's
+// own device is back the ring comes back online.
+TEST_F(OnlineSession, ARingThatCannotComeBackIsToldOnceAndReturnsWhenItCan) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    GoOnline(5);
+    ring_->SetSilent(kPcIndex, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    const uint16_t own = ring_->Device(kPcIndex).firmware_revision;
+    ring_->Edit(kPcIndex, [](sim::SimDevice& d) { d.firmware_revision = 0x00DC; });
+    ring_->ClearLog();
+    ring_->SetSilent(kPcIndex, false);
+    // Several rescans: each asks the port's device for its signature.
+    ASSERT_TRUE(receiver_.WaitFor([&] { return Requests(0xF0, 0xFF).size() >= 4; }));
+    EXPECT_EQ(receiver_.refusals.load(), 1);
+    EXPECT_EQ(receiver_.refusedStatus.load(), uint8_t(ServerStatus::PcSignatureFailed));
+    EXPECT_TRUE(session_->IsReconnectionMode());
+
+    ring_->Edit(kPcIndex, [own](sim::SimDevice& d) { d.firmware_revision = own; });
+    ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode(); }));
+    EXPECT_EQ(receiver_.refusals.load(), 1);
+    CSiltaNetworkLock lock(network_);
+    for (uint8_t id = 0; id < 3; ++id) EXPECT_EQ(network_.GetDevice(id)->onlineFlag, 1) << int(id);
+}
+
+// Server Online with a chosen system setup while ID 3 is away: the setup waits for it,
+// so when it returns holding the old one it is given the chosen one and comes online.
+TEST_F(OnlineSession, AChosenSetupWaitsForADeviceAwayAtServerOnline) {
+    GoOnline(5);
+    ASSERT_TRUE(session_->Stop());
+    ring_->SetSilent(2, true);
+    CSiltaSystemSetup chosen;
+    {
+        CSiltaNetworkLock lock(network_);
+        chosen = network_.globalSetup.system;
+    }
+    chosen.audioChannels = uint8_t(chosen.audioChannels == 16 ? 24 : 16);
+    CSiltaBufferReport reply(34);
+    SessionStartParameters params;
+    params.configuration = &network_;
+    params.reply = &reply;
+    params.systemSetupToWrite = &chosen;
+    ASSERT_TRUE(session_->Start(params)) << "status " << int(reply.GetStatus());
+    const auto held = ring_->Device(kPcIndex).system_setup;
+    ASSERT_NE(ring_->Device(2).system_setup, held);
+
+    ring_->SetSilent(2, false);
+    ASSERT_TRUE(receiver_.WaitFor([&] {
+        CSiltaNetworkLock lock(network_);
+        return network_.GetDevice(2)->onlineFlag == 1 || receiver_.keptOffline.load() > 0;
+    }));
+    EXPECT_EQ(receiver_.keptOffline.load(), 0);
+    EXPECT_EQ(ring_->Device(2).system_setup, held);
+}
+
+// A Send that changes the input map while the rescan waits on a device's reply (before
+// the PC device was given the map, or after): the ring's map stays the Send's in the
+// configuration, in the codecs that number routes and, once the writer gave it to those
+// the rescan wrote first, on every device.
+TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr uint8_t kSystemSetupReadCode = 0xE0;
+    constexpr uint8_t kSignatureReadCode = 0xF0;
+    struct Case {
+        const char* named;
+        size_t device;
+        uint8_t code;
+    };
+    const Case cases[] = {{"held before the PC device's map", kPcIndex, kSystemSetupReadCode},
+                          {"held after the PC device's map", kSatelliteIndex, kSignatureReadCode}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        GoOnline(5);
+        ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(c.device, c.code));
+
+        CSiltaNetwork client;
+        uint8_t sent = 0;
+        {
+            CSiltaNetworkLock lock(network_);
+            CSiltaNetworkLock own(client);
+            ASSERT_TRUE(CopyTo(network_, client));
+            sent = client.globalSetup.inputMap.entries[1] = uint8_t(client.globalSetup.inputMap.entries[1] + 1);
+        }
+        CSiltaBufferReport reply(7);
+        ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(ClientWrite(client, reply))) << int(reply.GetStatus());
+        ASSERT_EQ(reply.GetStatus(), 0);
+        ring_->ReleaseHeld();
+
+        const auto settled = [&] {
+            CSiltaNetworkLock lock(network_);
+            for (uint8_t id = 0; id < 3; ++id) {
+                const CSiltaDevice* d = network_.GetDevice(id);
+                if (!d->onlineFlag || d->globalSetupWaiting) return false;
+            }
+            return !session_->IsReconnectionMode();
+        };
+        ASSERT_TRUE(receiver_.WaitFor(settled));
+        for (size_t index : {kPcIndex, kSatelliteIndex, size_t(2)})
+            EXPECT_EQ(ring_->Device(index).input_map[1], sent) << "device " << index;
+        EXPECT_EQ(GetCodecGlobalSetup().inputMap.entries[1], sent);
+        {
+            CSiltaNetworkLock lock(network_);
+            EXPECT_EQ(network_.globalSetup.inputMap.entries[1], sent);
+        }
+        ring_->ClearFaults();
+        ASSERT_TRUE(session_->Stop());
+    }
+}
+
+// The ring of the fixture with a 16-output card in the KW57E's first port.
+class OnlineSessionWithOutputs : public OnlineSession {
+protected:
+    const char* RingText() const override {
+        return "0 5  auto 0064 00DD A01-0005 pc\n"
+               "1 30 auto 0010 00DD A01-0006\n"
+               "2 6  auto 0011 00DD A01-0007 ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n";
+    }
+};
+
+// A Send All that arrives while the rescan waits on a device's reply: every route it
+// writes is numbered through its own map (not the one the rescan found), the devices end
+// with its map, and a later outage's rescan keeps it.
+TEST_F(OnlineSessionWithOutputs, ASendAllDuringTheRescanKeepsItsMapAndNumbersRoutesThroughIt) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr uint8_t kSignatureReadCode = 0xF0;
+    constexpr uint8_t kRouted = 2;
+    GoOnline(5);
+    const auto settled = [&] {
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id) {
+            const CSiltaDevice* d = network_.GetDevice(id);
+            if (!d->onlineFlag || d->globalSetupWaiting) return false;
+        }
+        // The routes written (the PC device, which has no outputs, keeps its mark).
+        return !session_->IsReconnectionMode() && network_.GetDevice(kRouted)->GetAllFlags() == 0;
+    };
+    ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(kSatelliteIndex, kSignatureReadCode));
+
+    // A route from ID 3, whose number moves with ID 2's entry of the map.
+    CSiltaNetwork client;
+    uint8_t sent = 0;
+    {
+        CSiltaNetworkLock lock(network_);
+        CSiltaNetworkLock own(client);
+        ASSERT_TRUE(CopyTo(network_, client));
+        CSiltaAudioInputMap& map = client.globalSetup.inputMap;
+        map.entries[0] = map.entries[2] = 1;
+        sent = map.entries[1] = uint8_t(network_.globalSetup.inputMap.entries[1] + 1);
+        CSiltaDevice& d = *client.GetDevice(kRouted);
+        ASSERT_GT(d.GetOutputCount(0), 0u);
+        d.SetSource(d.OutputToChannel(0), CSiltaChannelSource{.device = 2, .channel = 0});
+    }
+    CSiltaBufferReport reply(40);
+    bool written = false;
+    std::atomic<bool> sending{false};
+    std::thread sendAll([&] {
+        sending = true;
+        written = CSiltaNetworkWriterAllWS::WriteAll(ClientWrite(client, reply));
+    });
+    // The Send All is under way (it waits for the port the rescan holds) before the
+    // rescan goes on.
+    ASSERT_TRUE(receiver_.WaitFor([&] { return sending.load(); }));
+    ring_->ReleaseHeld();
+    sendAll.join();
+    ASSERT_TRUE(written) << int(reply.GetStatus());
+    session_->ChangeEvent().Set();
+
+    // The configuration, the codecs and the devices hold the Send All's map, and every
+    // route a device holds decodes through it to the source the configuration shows.
+    const auto agree = [&] {
+        CSiltaNetworkLock lock(network_);
+        EXPECT_EQ(network_.globalSetup.inputMap.entries[1], sent);
+        EXPECT_EQ(GetCodecGlobalSetup().inputMap, network_.globalSetup.inputMap);
+        for (uint8_t id = 0; id < 3; ++id) {
+            const sim::SimDevice held = ring_->Device(id);
+            EXPECT_EQ(held.input_map[1], sent) << "device " << int(id);
+            const CSiltaDevice& d = *network_.GetDevice(id);
+            for (uint32_t n = 0; n < d.GetOutputCount(0); ++n) {
+                const auto at = held.maps[0].find(uint16_t(n));
+                const uint16_t number = at == held.maps[0].end() ? sim::SimDevice::kDefaultSource : at->second;
+                CSiltaChannelSource shown;
+                d.GetSource(d.OutputToChannel(int(n)), shown);
+                EXPECT_EQ(DecodeRingChannel(network_.globalSetup, number), shown)
+                    << "device " << int(id) << " output " << n;
+            }
+        }
+        CSiltaChannelSource shown;
+        network_.GetDevice(kRouted)->GetSource(network_.GetDevice(kRouted)->OutputToChannel(0), shown);
+        EXPECT_EQ(shown, (CSiltaChannelSource{.device = 2, .channel = 0}));
+    };
+    ASSERT_TRUE(receiver_.WaitFor(settled));
+    {
+        SCOPED_TRACE("after the Send All");
+        agree();
+    }
+    ring_->SetSilent(kPcIndex, true);
+    ASSERT_TRUE(receiver_.WaitFor([&] { return session_->IsReconnectionMode(); }));
+    ring_->SetSilent(kPcIndex, false);
+    ASSERT_TRUE(receiver_.WaitFor(settled));
+    SCOPED_TRACE("after a later outage");
+    agree();
 }
 
 // What Stop wrote to a device no longer waits: the next start takes what the device then
