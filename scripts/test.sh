@@ -13,6 +13,7 @@
 #   SILTA_TEST_JOBS=N            how many tests run at once (default four a core: they mostly wait)
 #   SILTA_TEST_GUARD_SCALE=N     how many suites share the cores at once (default 1): every test's hang
 #                                guard grows by it (each run sets it again)
+#   SILTA_BUILD_BENCH=OFF        the release build leaves out the benchmarks (CI, which runs none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,7 +64,7 @@ case "$mode" in
     ;;
   *)
     dir=build
-    cmake -S . -B "$dir" -G Ninja "${guard[@]}" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${guard[@]}" -DSILTA_BUILD_BENCH="${SILTA_BUILD_BENCH:-ON}" >/dev/null
     ;;
 esac
 source scripts/cpu_time.sh
