@@ -7,11 +7,13 @@
 #                                layer, the script compiler and the simulator with their tests (the threaded code)
 #   --build-only                 builds and stops (CI builds the next step while tests run)
 #   --help                       prints this and exits
-# Randomised tests run their fixed seeds (scripts/explore.sh tries new ones).
+# Randomised tests run their fixed seeds (scripts/explore.sh tries new ones). The build and the
+# tests each print their time and CPU-seconds, what they cost CI (CONTRIBUTING.md).
 # Environment:
 #   SILTA_TEST_JOBS=N            how many tests run at once (default four a core: they mostly wait)
 #   SILTA_TEST_GUARD_SCALE=N     how many suites share the cores at once (default 1): every test's hang
 #                                guard grows by it (each run sets it again)
+#   SILTA_BUILD_BENCH=OFF        the release build leaves out the benchmarks (CI, which runs none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,15 +64,20 @@ case "$mode" in
     ;;
   *)
     dir=build
-    cmake -S . -B "$dir" -G Ninja "${guard[@]}" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "${guard[@]}" -DSILTA_BUILD_BENCH="${SILTA_BUILD_BENCH:-ON}" >/dev/null
     ;;
 esac
+source scripts/cpu_time.sh
 start=$SECONDS
+cpu_ticks cpu
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
-echo "test.sh: build in $dir took $((SECONDS - start)) s"
+cpu_seconds_since cpu "$cpu"
+echo "test.sh: build in $dir took $((SECONDS - start)) s, $cpu CPU-seconds"
 if $build_only; then exit 0; fi
 start=$SECONDS
+cpu_ticks cpu
 status=0
 ${runner[@]+"${runner[@]}"} ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure "${labels[@]}" || status=$?
-echo "test.sh: tests in $dir ($test_jobs at a time) took $((SECONDS - start)) s"
+cpu_seconds_since cpu "$cpu"
+echo "test.sh: tests in $dir ($test_jobs at a time) took $((SECONDS - start)) s, $cpu CPU-seconds"
 exit "$status"
