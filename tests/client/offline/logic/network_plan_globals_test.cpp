@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
 #include <vector>
 
 #include "client/core/document/client_network.h"
@@ -248,18 +250,22 @@ std::unique_ptr<CSiltaNetwork> npg_ScriptRing(uint8_t fibre, uint8_t rate, int b
 // Every block count a script line can give (0-255; the ring keeps at most its channels) at
 // either speed, with System Ethernet on and off: the other speed picked and picked back, straight
 // or with a device's name typed between (which the pick back cannot undo), then the name typed
-// back and OK, leaves the network and every device as they were.
+// back and OK, leaves the network and every device as they were. A ring the script left as an
+// earlier line did (a count above the ring's, System Ethernet it cannot carry) is walked once.
 TEST(NetworkPlanGlobalsTest, FibrePickedAndBackKeepsEveryBlockCount) {
+    std::set<std::array<uint8_t, 3>> reached;
     for (uint8_t fibre : {uint8_t(0), uint8_t(1)})
         for (bool ethernet : {false, true})
-            for (bool typed : {false, true})
-                for (int blocks = 0; blocks < 256; ++blocks) {
+            for (int blocks = 0; blocks < 256; ++blocks) {
+                auto network = npg_ScriptRing(fibre, 1, blocks, ethernet, false);
+                ASSERT_TRUE(network);
+                const CSiltaSystemSetup& ring = network->globalSetup.system;
+                if (!reached.insert({ring.fibreSpeed, ring.audioChannels, ring.systemEthernet}).second) continue;
+                const std::u16string before = plantest::HeldByDocument(*network);
+                for (bool typed : {false, true}) {
                     SCOPED_TRACE(testing::Message() << "fibre " << int(fibre) << ", " << blocks << " blocks"
                                                     << (ethernet ? ", System Ethernet" : "")
                                                     << (typed ? ", a name typed between" : ""));
-                    auto network = npg_ScriptRing(fibre, 1, blocks, ethernet, false);
-                    ASSERT_TRUE(network);
-                    const std::u16string before = plantest::HeldByDocument(*network);
                     CSiltaNetworkPlan plan;
                     plan.Open(*network);
                     const std::u16string name = plan.Row(3).name;
@@ -269,8 +275,9 @@ TEST(NetworkPlanGlobalsTest, FibrePickedAndBackKeepsEveryBlockCount) {
                     plan.SetRowName(3, name);
                     EXPECT_EQ(plan.SelectedAudioBlocks(), int(network->globalSetup.system.audioChannels));
                     EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
-                    EXPECT_TRUE(plantest::HeldByDocument(*network) == before);
+                    ASSERT_TRUE(plantest::HeldByDocument(*network) == before);
                 }
+            }
 }
 
 // A full ring's count (a script's 64 at 1 Gb, 128 or more at 2 Gb, which the ring keeps as 128)
