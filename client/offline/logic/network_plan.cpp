@@ -25,6 +25,13 @@ bool IsOneOf(int v, std::initializer_list<int> list) { return std::find(list.beg
 // The block count at which the ring has no room left for System Ethernet.
 int SystemEthernetBlockLimit(uint8_t fibreSpeed) { return fibreSpeed == 1 ? 105 : 41; }
 
+// The most blocks a ring of the speed carries: its channel allocation keeps up to that many.
+int CarriedBlocks(uint8_t fibreSpeed) {
+    CSiltaSystemSetup setup;
+    setup.fibreSpeed = fibreSpeed;
+    return GetRingChannelTotal(setup);
+}
+
 std::u16string ToU16(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
@@ -143,6 +150,7 @@ void CSiltaNetworkPlan::Open(const CSiltaNetwork& network) {
     if (!HasItemData(audioItems_, networkSystem_.audioChannels)) selectedBlocks_ = networkSystem_.audioChannels;
     openingLine_.reset();
     pickBack_.reset();
+    fibreMove_.reset();
     // The converter and Tova kinds lock the speed: a stored 2 Gb some device cannot carry
     // would refuse every OK, so the ring opens at the kind's 1 Gb and the line says so.
     if (kind_ != PlanKind::kSiltavox && fibreSpeed_ == 1) {
@@ -209,7 +217,7 @@ void CSiltaNetworkPlan::FillAudioInputs(std::optional<int> wanted) {
         selectedBlocks_ = *wanted;
     } else if (audioItems_.size() == 1 && (rowsFollow || !wanted)) {
         selectedBlocks_ = audioItems_.front().data;
-    } else if (wanted && *wanted >= 0 && *wanted <= (fibreSpeed_ == 1 ? 127 : 63)) {
+    } else if (wanted && *wanted >= 0 && *wanted <= CarriedBlocks(fibreSpeed_)) {
         // A count no list holds (a preset's, a script's) stays as the rows keep theirs,
         // shown with no item selected.
         selectedBlocks_ = *wanted;
@@ -271,21 +279,25 @@ void CSiltaNetworkPlan::Pick(int control, int before, int value, Apply apply) {
 }
 
 void CSiltaNetworkPlan::SetKind(PlanKind kind) {
+    fibreMove_.reset();
     Pick(kPickKind, int(kind_), int(kind), [&] { ApplyKind(kind); });
 }
 void CSiltaNetworkPlan::SelectSampleRate(int rate) {
     Pick(kPickRate, selectedRate_, rate, [&] { ApplySampleRate(rate); });
 }
 void CSiltaNetworkPlan::SelectAudioBlocks(int blocks) {
+    fibreMove_.reset();
     Pick(kPickBlocks, selectedBlocks_, blocks, [&] { ApplyAudioBlocks(blocks); });
 }
 void CSiltaNetworkPlan::SetFibreSpeed(uint8_t speed) {
     Pick(kPickFibre, fibreSpeed_, speed, [&] { ApplyFibreSpeed(speed); });
 }
 void CSiltaNetworkPlan::SetSystemEthernet(bool on) {
+    fibreMove_.reset();
     Pick(kPickEthernet, SystemEthernet(), on, [&] { ApplySystemEthernet(on); });
 }
 void CSiltaNetworkPlan::SetDigicoControl(bool on) {
+    fibreMove_.reset();
     Pick(kPickDigico, DigicoControl(), on, [&] { ApplyDigicoControl(on); });
 }
 std::optional<std::u16string> CSiltaNetworkPlan::ChooseDeviceType(int row, int code) {
@@ -328,7 +340,7 @@ void CSiltaNetworkPlan::ApplyAudioBlocks(int blocks) {
     for (CSiltaDeviceDescriptor& row : rows_) {
         if (!row.present) continue;
         CSiltaSystemSetup& system = row.globalSetup.system;
-        if (blocks <= (system.fibreSpeed == 1 ? 127 : 63)) system.audioChannels = uint8_t(blocks);
+        if (blocks <= CarriedBlocks(system.fibreSpeed)) system.audioChannels = uint8_t(blocks);
         // The rows hold what the box shows: console control's count, gone, cleared theirs.
         system.systemEthernet = systemEthernet_;
         AllocateSystemSetupChannels(system);
@@ -340,20 +352,30 @@ void CSiltaNetworkPlan::ApplyFibreSpeed(uint8_t speed) {
     if (speed == fibreSpeed_) return;
     const int previous = selectedBlocks_;
     const bool listed = HasItemData(audioItems_, previous);
+    const std::optional<FibreMove> last = fibreMove_;
+    fibreMove_.reset();
+    const FibreMove move{fibreSpeed_, previous, 0, systemEthernet_};
     fibreSpeed_ = speed;
     for (CSiltaDeviceDescriptor& row : rows_)
         if (row.present) row.globalSetup.system.fibreSpeed = speed;
     if (digicoControl_) {
         FillAudioInputs(std::nullopt);
+    } else if (last && last->speed == speed && last->moved == previous) {
+        // Back to the speed the last move left, its count untouched since: the moves are not
+        // one to one (88 and 24 both give 24 at 1 Gb), so what the ring held comes back.
+        systemEthernet_ = last->systemEthernet;
+        FillAudioInputs(last->blocks);
     } else {
         // A count the old list offers moves to the same item of the new one, 64 apart; a count
         // no list offers (a preset's, a script's) stays where the new speed carries it.
         int next = previous;
-        if (listed || previous > (speed == 1 ? 127 : 63)) {
+        if (listed || previous > CarriedBlocks(speed)) {
             if (speed == 1 && previous < 64) next = previous + 64;
             if (speed == 0 && previous >= 64) next = previous - 64;
         }
         FillAudioInputs(next);
+        fibreMove_ = move;
+        fibreMove_->moved = selectedBlocks_;
     }
     ApplyAudioBlocks(selectedBlocks_);
 }

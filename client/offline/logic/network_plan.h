@@ -144,6 +144,15 @@ private:
     CSiltaSystemSetup networkSystem_;  // the network's, for the kind change
     std::array<CSiltaSystemSetup, 24> openedSystem_{};
     std::shared_ptr<const PickBack> pickBack_;
+    // The last fibre pick's move: the speed, count and System Ethernet byte it left, and the
+    // count it gave. A handler of the count or the box forgets it.
+    struct FibreMove {
+        uint8_t speed = 0;
+        int blocks = 0;
+        int moved = 0;
+        uint8_t systemEthernet = 0;
+    };
+    std::optional<FibreMove> fibreMove_;
     std::optional<std::u16string> openingLine_;
 };
 

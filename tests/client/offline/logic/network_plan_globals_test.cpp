@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
 #include <vector>
 
 #include "client/core/document/client_network.h"
@@ -246,19 +248,64 @@ std::unique_ptr<CSiltaNetwork> npg_ScriptRing(uint8_t fibre, uint8_t rate, int b
 }
 
 // Every block count a script line can give (0-255; the ring keeps at most its channels) at
-// either speed: the other speed picked and picked back, then OK, leaves the network and every
-// device as they were.
+// either speed, with System Ethernet on and off: the other speed picked and picked back, straight
+// or with a device's name typed between (which the pick back cannot undo), then the name typed
+// back and OK, leaves the network and every device as they were. A ring the script left as an
+// earlier line did (a count above the ring's, System Ethernet it cannot carry) is walked once.
 TEST(NetworkPlanGlobalsTest, FibrePickedAndBackKeepsEveryBlockCount) {
+    std::set<std::array<uint8_t, 3>> reached;
     for (uint8_t fibre : {uint8_t(0), uint8_t(1)})
-        for (int blocks = 0; blocks < 256; ++blocks) {
-            SCOPED_TRACE(testing::Message() << "fibre " << int(fibre) << ", " << blocks << " blocks");
-            auto network = npg_ScriptRing(fibre, 1, blocks, false, false);
+        for (bool ethernet : {false, true})
+            for (int blocks = 0; blocks < 256; ++blocks) {
+                auto network = npg_ScriptRing(fibre, 1, blocks, ethernet, false);
+                ASSERT_TRUE(network);
+                const CSiltaSystemSetup& ring = network->globalSetup.system;
+                if (!reached.insert({ring.fibreSpeed, ring.audioChannels, ring.systemEthernet}).second) continue;
+                const std::u16string before = plantest::HeldByDocument(*network);
+                for (bool typed : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "fibre " << int(fibre) << ", " << blocks << " blocks"
+                                                    << (ethernet ? ", System Ethernet" : "")
+                                                    << (typed ? ", a name typed between" : ""));
+                    CSiltaNetworkPlan plan;
+                    plan.Open(*network);
+                    const std::u16string name = plan.Row(3).name;
+                    plan.SetFibreSpeed(uint8_t(1 - fibre));
+                    if (typed) plan.SetRowName(3, u"Typed");
+                    plan.SetFibreSpeed(fibre);
+                    plan.SetRowName(3, name);
+                    EXPECT_EQ(plan.SelectedAudioBlocks(), int(network->globalSetup.system.audioChannels));
+                    EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
+                    ASSERT_TRUE(plantest::HeldByDocument(*network) == before);
+                }
+            }
+}
+
+// A full ring's count (a script's 64 at 1 Gb, 128 or more at 2 Gb, which the ring keeps as 128)
+// is one the speed carries: a rate class picked keeps it, and picked back with a name typed
+// between gives back the network and every device as they were.
+TEST(NetworkPlanGlobalsTest, RateClassPickedAndBackKeepsAFullRingCount) {
+    const struct {
+        uint8_t fibre;
+        int blocks;
+        int held;
+    } cases[] = {{0, 64, 64}, {1, 128, 128}, {1, 200, 128}};
+    for (const auto& c : cases)
+        for (int rate : {3, 5}) {
+            SCOPED_TRACE(testing::Message() << "fibre " << int(c.fibre) << ", " << c.blocks << " blocks, rate " << rate);
+            auto network = npg_ScriptRing(c.fibre, 1, c.blocks, false, false);
             ASSERT_TRUE(network);
+            ASSERT_EQ(int(network->globalSetup.system.audioChannels), c.held);
             const std::u16string before = plantest::HeldByDocument(*network);
             CSiltaNetworkPlan plan;
             plan.Open(*network);
-            plan.SetFibreSpeed(uint8_t(1 - fibre));
-            plan.SetFibreSpeed(fibre);
+            const std::u16string name = plan.Row(0).name;
+            plan.SelectSampleRate(rate);
+            EXPECT_EQ(plan.SelectedAudioBlocks(), c.held);
+            for (uint8_t slot : {0, 3}) EXPECT_EQ(int(plan.Row(slot).globalSetup.system.audioChannels), c.held);
+            plan.SetRowName(0, u"Typed");
+            plan.SelectSampleRate(1);
+            plan.SetRowName(0, name);
+            EXPECT_EQ(plan.SelectedAudioBlocks(), c.held);
             EXPECT_FALSE(ApplyPlanToNetwork(plan, *network));
             EXPECT_TRUE(plantest::HeldByDocument(*network) == before);
         }
@@ -321,10 +368,9 @@ TEST(NetworkPlanGlobalsTest, ConsoleControlOnAndOffKeepsSystemEthernetEverywhere
         }
 }
 
-// A rate class picked where the new list chooses another count than the ring held (a Siltavox
-// ring's 64 blocks at 1 Gb, a Tova ring's 64): the rows, and so every device, take the count the
-// list shows.
-TEST(NetworkPlanGlobalsTest, ARateClassPickThatChoosesACountMovesEveryDevice) {
+// A rate class picked on a full 1 Gb ring (64 blocks, a Siltavox ring's or a Tova ring's, which
+// the list does not offer): the box, the network and every device keep the count.
+TEST(NetworkPlanGlobalsTest, ARateClassPickKeepsAFullRingCountInEveryDevice) {
     DeviceTypeCode tova = kNoDeviceType;
     for (int t = 0; t < 255 && tova == kNoDeviceType; ++t) {
         CSiltaNetwork probe;
@@ -334,7 +380,7 @@ TEST(NetworkPlanGlobalsTest, ARateClassPickThatChoosesACountMovesEveryDevice) {
     const struct {
         DeviceTypeCode type;
         int shown;
-    } cases[] = {{46, 32}, {tova, 8}};
+    } cases[] = {{46, 64}, {tova, 64}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type));
         auto network = std::make_unique<CSiltaNetwork>();
