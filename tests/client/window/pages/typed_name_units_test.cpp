@@ -92,6 +92,12 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
         QTest::keyClick(tree->findChild<QLineEdit*>(), Qt::Key_Return);
         QCoreApplication::processEvents();
     };
+    const auto openConfig = [&](test::CSiltaRecordingViewHost& h) {
+        CSiltaNetworkConfigServices services;
+        services.prompt = &prompt;
+        services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        config = std::make_unique<CSiltaNetworkConfigDlg>(h.document.network, std::move(services));
+    };
     const NamePlace places[] = {
         {"channel name",
          [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& {
@@ -129,14 +135,19 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
          endTreeEdit, [](const CSiltaDocTqs& d) { return d.network.name; }},
         {"configuration dialog name",
          [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& {
-             CSiltaNetworkConfigServices services;
-             services.prompt = &prompt;
-             services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
-             config = std::make_unique<CSiltaNetworkConfigDlg>(h.document.network, std::move(services));
+             openConfig(h);
              config->NameEdit().clear();
              return config->NameEdit();
          },
          [&] { config->Ok(false); }, [](const CSiltaDocTqs& d) { return d.network.name; }},
+        {"configuration dialog device name",
+         [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& {
+             openConfig(h);
+             config->Row(kUnitsAudioSlot).name->clear();
+             return *config->Row(kUnitsAudioSlot).name;
+         },
+         [&] { config->Ok(false); },
+         [](const CSiltaDocTqs& d) { return std::u16string(d.network.GetDevice(kUnitsAudioSlot)->GetDeviceName()); }},
         {"autocalibration range",
          [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& {
              calibrate = std::make_unique<CSiltaAutocalibrateDlg>(h.document.autocalibrateSetup, h.document.network,
