@@ -14,6 +14,7 @@
 
 #include "client/core/app/view_hints.h"
 #include "client/core/document/client_network.h"
+#include "client/widgets/name_validator.h"
 #include "client/widgets/prompt.h"
 #include "model/network/network.h"
 
@@ -70,6 +71,7 @@ CSiltaAutocalibrateDlg::CSiltaAutocalibrateDlg(CSiltaAutocalibrateSetup& setup, 
         auto* label = new QLabel(QStringLiteral("ID %1").arg(slot + 1), inputs);
         auto* edit = new QLineEdit(inputs);
         edit->setObjectName(QStringLiteral("range%1").arg(slot + 1));
+        KeepTypedNameSaveable(*edit);
         labels_[size_t(slot)] = label;
         edits_[size_t(slot)] = edit;
         const int column = slot / kRowsPerColumn * 2;

@@ -14,6 +14,7 @@
 #include "client/dialogs/dialog_parts.h"
 #include "client/dialogs/dialog_placement.h"
 #include "client/widgets/list_control.h"
+#include "client/widgets/name_validator.h"
 #include "client/widgets/prompt.h"
 #include "script/framework/cmd.h"
 
@@ -87,6 +88,7 @@ CSiltaNewMacroDlg::CSiltaNewMacroDlg(const NewMacroSlots& macroSlots, uint32_t i
     connect(button_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && NewMacroFollowsButton(propertiesMode_, nameEdited_)) ShowSlot(uint32_t(index));
     });
+    KeepTypedNameSaveable(*name_);
     // Any change the dialog does not make itself: typed, pasted or set by a screen reader.
     connect(name_, &QLineEdit::textChanged, this, [this] {
         LimitTypedLength(*name_, kMacroNameMaxLength);

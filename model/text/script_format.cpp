@@ -175,7 +175,7 @@ std::u16string EscapeScriptName(std::u16string_view name) {
     std::u16string out;
     out.reserve(name.size() + 8);
     for (char16_t u : name) {
-        if (u == 0 || u == 0xFEFF) continue;
+        if (IsUnitScriptNamesDrop(u)) continue;
         if (u == u'\\') out += u"\\\\";
         else if (u == u'"') out += u"\\\"";
         else out += u;

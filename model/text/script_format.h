@@ -31,9 +31,11 @@ FormatArg Arg(T v) {
     else return uint64_t(v);
 }
 
+// Units a quoted name cannot carry (U+0000 and U+FEFF): the reader would take them for
+// the end of the text or a second byte-order mark.
+[[nodiscard]] constexpr bool IsUnitScriptNamesDrop(char16_t unit) { return unit == 0 || unit == 0xFEFF; }
 // The form of a name inside quotation marks in a script: backslashes doubled, then
-// quotation marks preceded by a backslash; U+0000 and U+FEFF are dropped, since the
-// reader would take them for the end of the text or a second byte-order mark.
+// quotation marks preceded by a backslash; the units above are dropped.
 std::u16string EscapeScriptName(std::u16string_view name);
 
 // Plain ASCII to UTF-16 (for constant texts kept as char literals).

@@ -25,6 +25,7 @@
 #include "client/widgets/color_buttons.h"
 #include "client/widgets/color_combo.h"
 #include "client/widgets/combo_helpers.h"
+#include "client/widgets/name_validator.h"
 #include "client/widgets/prompt.h"
 #include "model/traits/device_type_names.h"
 
@@ -106,6 +107,7 @@ CSiltaNetworkConfigDlg::CSiltaNetworkConfigDlg(CSiltaNetwork& network, CSiltaNet
 void CSiltaNetworkConfigDlg::BuildGlobals(QWidget* box) {
     auto* grid = new QGridLayout(box);
     name_ = new QLineEdit(box);
+    KeepTypedNameSaveable(*name_);
     ShowLimitedText(*name_, Text(plan_.Name()), kConfigNameTypedLimit);
     kind_ = new QComboBox(box);
     FillPlanCombo(*kind_, PlanKindItems());
@@ -185,6 +187,7 @@ void CSiltaNetworkConfigDlg::BuildRows(QWidget* box) {
         row.type = new CTextColorButton(QStringLiteral("Device %1").arg(n + 1), box);
         row.type->setMinimumWidth(row.type->fontMetrics().horizontalAdvance(QStringLiteral("Z4R-FX-8ASRC/8LineOut")) + 16);
         row.name = new QLineEdit(box);
+        KeepTypedNameSaveable(*row.name);
         row.name->setMinimumWidth(row.name->fontMetrics().horizontalAdvance(QStringLiteral("Broadcast core")) + 12);
         row.inputs = new CColorComboBox(box);
         row.masterPriority = new QCheckBox(box);

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QValidator>
 
 #include "client/core/app/control_ids.h"
 #include "client/core/options/options.h"
 #include "client/widgets/combo_helpers.h"
 #include "client/widgets/gain_panel.h"
 #include "client/widgets/level_meter.h"
+#include "client/widgets/name_validator.h"
 #include "client/widgets/page_keys.h"
 #include "client/window/pages/name_edit_rule.h"
 
@@ -22,27 +22,10 @@ namespace {
 
 constexpr const char* kRowProperty = "pageRow";
 
-// Limits typing to the name length but never cuts a longer name the model holds: an
-// edit is refused only when it makes a too long text longer still.
-class CNameLengthValidator final : public QValidator {
-public:
-    CNameLengthValidator(QLineEdit* edit, int length) : QValidator(edit), length_(length) {
-        // Follows every change, set or typed; validation sees the text before the edit.
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
-    }
-    State validate(QString& input, int&) const override {
-        return input.size() > length_ && input.size() > shown_ ? Invalid : Acceptable;
-    }
-
-private:
-    int length_;
-    qsizetype shown_ = 0;
-};
-
 }  // namespace
 
 void CSiltaChannelRowsPage::LimitNameTyping(QLineEdit& edit) {
-    edit.setValidator(new CNameLengthValidator(&edit, kNameLength));
+    edit.setValidator(new CSiltaNameValidator(&edit, kNameLength));
 }
 
 CSiltaChannelRowsPage::CSiltaChannelRowsPage(ISiltaViewHost& host, bool inputs, QWidget* parent)

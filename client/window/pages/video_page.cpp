@@ -8,6 +8,7 @@
 #include "client/core/document/document_tqs.h"
 #include "client/core/options/options.h"
 #include "client/widgets/page_keys.h"
+#include "client/widgets/name_validator.h"
 #include "client/window/pages/name_edit_rule.h"
 #include "client/window/pages/page_key_commands.h"
 #include "client/window/pages/video_level.h"
@@ -28,6 +29,7 @@ QLineEdit* CSiltaVideoPage::AddNameEdit(int row, QWidget* parent, int x, int y, 
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::number(1000 + row));
     edit->setGeometry(x, y, width, kRowHeight);
+    KeepTypedNameSaveable(*edit);
     ApplyNameOnEveryChange(*edit, *this, updating_, [this, row] { OnNameChanged(row); });
     names_.push_back(edit);
     return edit;

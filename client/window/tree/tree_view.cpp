@@ -12,6 +12,7 @@
 
 #include "client/core/document/document_tqs.h"
 #include "client/core/pages/view_marks.h"
+#include "client/widgets/name_validator.h"
 #include "client/window/tree/entry_menu.h"
 #include "client/window/tree/tree_icons.h"
 
@@ -58,6 +59,11 @@ class CSiltaTreeView::LabelDelegate final : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(CSiltaTreeView& view) : QStyledItemDelegate(&view), view_(view) {}
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) KeepTypedNameSaveable(*line);
+        return editor;
+    }
     void setEditorData(QWidget* editor, const QModelIndex&) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(view_.editText_);
     }
