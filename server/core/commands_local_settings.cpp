@@ -43,6 +43,15 @@ void KeepWrittenSystemSetup(const CSiltaServerParts& server, const CSiltaLocalSe
         d->globalSetup.system = written.globalSetup.system;
 }
 
+// A write that carried the emulation-mode setup leaves the device holding it: so does the
+// server's copy, which a ring read answers, the configuration saves and a Send writes.
+void KeepWrittenEmulationSetup(const CSiltaServerParts& server, const CSiltaLocalSettings& written) {
+    if (!server.configuration || !KeepsEmulationSetup(written.typeCode)) return;
+    CSiltaNetworkLock lock(*server.configuration);
+    if (CSiltaDevice* d = server.configuration->GetDevice(written.id); d && d->typeCode == written.typeCode)
+        d->emulation = written.emulation;
+}
+
 }  // namespace
 
 // ---- 8
@@ -62,7 +71,10 @@ bool CSiltaSCommandLocalSettingsWrite::Execute(CommandContext& context) {
     CSiltaBufferReport reply(code);
     TaskPortParameters params = TaskParameters(context.server, reply, request.flags, request.connectionPoint);
     CSiltaPTaskLocalSettingsWrite task(request.settings, request.mode != 0);
-    if (task.Run(params)) KeepWrittenSystemSetup(context.server, request.settings);
+    if (task.Run(params)) {
+        KeepWrittenSystemSetup(context.server, request.settings);
+        if (request.mode != 0) KeepWrittenEmulationSetup(context.server, request.settings);
+    }
     return SendReply(context, reply);
 }
 

@@ -30,6 +30,12 @@ bool CSiltaLsQtHost::WriteSettings(const CSiltaLocalSettings& settings, LsMode m
     return RunEditorWrite(settings, mode, point, withEmulation);
 }
 
+bool CSiltaLsQtHost::ServerPortIsCom() {
+    // A test's own write has no server behind it.
+    if (services_.write) return false;
+    return RunServerPortIsCom();
+}
+
 ISiltaLsHost::ReadAgain CSiltaLsQtHost::ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                                           LocalSettingsReply& reply) {
     if (!services_.read && services_.write) return ReadAgain::kNotAvailable;

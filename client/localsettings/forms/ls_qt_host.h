@@ -35,6 +35,7 @@ public:
     bool Online() const override;
     [[nodiscard]] bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                      const CSiltaConnectionPoint* point, bool withEmulation) override;
+    bool ServerPortIsCom() override;
     ReadAgain ReadSettingsAgain(const CSiltaLocalSettings& read, LsMode mode, ReadWhy why,
                                 LocalSettingsReply& reply) override;
 

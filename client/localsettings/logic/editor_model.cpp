@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
 #include "client/core/dialogs/fibre_speed_rule.h"
 #include "client/localsettings/logic/rules/ethernet_group.h"
 #include "client/localsettings/logic/rules/repair_lines.h"
@@ -379,7 +380,8 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
         point = returnedPoint_ ? &*returnedPoint_ : nullptr;
     else
         point = &settings_.serialNumber;
-    if (!host_->WriteSettings(record, mode_, point, emulationPasted_ && mode_ == LsMode::kDevice)) return false;
+    const bool withEmulation = emulationPasted_ && mode_ == LsMode::kDevice && WritesPastedEmulation(record.emulation);
+    if (!host_->WriteSettings(record, mode_, point, withEmulation)) return false;
     changed_ = false;
     emulationPasted_ = false;
     // What a split displaced before the Write is no longer held: the device holds "Disabled".
@@ -387,6 +389,19 @@ bool CSiltaLocalSettingsEditorModel::WriteSteps() {
         if (CLsList* list = List(c->id)) list->displaced.reset();
     ReadBack(record, found);
     return true;
+}
+
+// Console emulation over RS232 on the device on the server's COM port ends the server's link
+// to it: asked first, as the special mode form asks; refused, the rest is written without it.
+bool CSiltaLocalSettingsEditorModel::WritesPastedEmulation(const CSiltaEmulationModeSetup& setup) {
+    const bool console = setup.connection >= 1 && setup.connection <= 3 && setup.channelGroup <= 3;
+    if (!console || !host_->ServerPortIsCom()) return true;
+    if (host_->Message(std::u16string(kSpecialModeComConfirmation), kLsOkCancel | kLsIconInformation) ==
+        RunnerAnswer::kOk)
+        return true;
+    host_->Message(u"The pasted emulation mode setup is not written: the device keeps its own.",
+                   kLsOk | kLsIconInformation);
+    return false;
 }
 
 bool CSiltaLocalSettingsEditorModel::PutOntoDevice(CSiltaLocalSettings& record,

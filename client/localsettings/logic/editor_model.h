@@ -275,6 +275,9 @@ private:
     // none where the host cannot read it). False when the write is not to go on (the read
     // failed, or the person did not choose to overwrite someone else's change).
     bool PutOntoDevice(CSiltaLocalSettings& record, std::optional<CSiltaLocalSettings>& found);
+    // Whether the pasted emulation-mode `setup` goes with the write (the person may refuse a
+    // setup that ends the server's link to the device).
+    bool WritesPastedEmulation(const CSiltaEmulationModeSetup& setup);
     // The device read once after writing `written` over `found`: a change that crossed the
     // write is named. The base follows what the editor now shows and the device holds.
     void ReadBack(const CSiltaLocalSettings& written, const std::optional<CSiltaLocalSettings>& found);

@@ -17,6 +17,7 @@ namespace silta {
 
 // Message box styles: the same values as the prompt's kPrompt* codes, below Qt.
 inline constexpr uint32_t kLsOk = 0x00;
+inline constexpr uint32_t kLsOkCancel = 0x01;
 inline constexpr uint32_t kLsYesNoCancel = 0x03;
 inline constexpr uint32_t kLsYesNo = 0x04;
 inline constexpr uint32_t kLsIconError = 0x10;
@@ -41,6 +42,10 @@ public:
     // reported a failure.
     [[nodiscard]] virtual bool WriteSettings(const CSiltaLocalSettings& settings, LsMode mode,
                                              const CSiltaConnectionPoint* point, bool withEmulation) = 0;
+
+    // Whether the server reaches the device on its port through a COM port (RS232), where
+    // console emulation ends the link. False where the host has no server.
+    virtual bool ServerPortIsCom() { return false; }
 
     enum class ReadAgain : uint8_t { kRead, kFailed, kNotAvailable };
     // Why the device is read while the editor is open.

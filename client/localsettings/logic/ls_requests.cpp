@@ -1,6 +1,8 @@
 #include "client/localsettings/logic/ls_requests.h"
 
 #include "client/core/connection/commands_device.h"
+#include "client/core/dialogs/options_dialog_fields.h"
+#include "client/core/dialogs/server_dialog_requests.h"
 #include "client/core/runner/runner_mode.h"
 #include "client/localsettings/logic/write_messages.h"
 
@@ -47,6 +49,12 @@ bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSil
     };
     if (mode == LsMode::kNetwork) return RunLocalSettingsNetworkWrite(settings, point, std::move(note));
     return RunLocalSettingsWrite(settings, point, withEmulation ? 1 : 0, std::move(note));
+}
+
+bool RunServerPortIsCom() {
+    OptionsReadReply reply;
+    if (!ReadServerOptions(reply)) return true;
+    return LoadServerOptionsFields(reply.options).interfaceKind == InterfaceKind::kCom;
 }
 
 bool RunEditorReadAgain(const CSiltaLocalSettings& read, LsMode mode, bool afterWrite, LocalSettingsReply& reply) {

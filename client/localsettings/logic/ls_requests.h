@@ -35,6 +35,9 @@ using LsFailureNote = std::function<std::u16string(uint8_t status, uint8_t instr
 // says whether it may now hold part of the new settings.
 [[nodiscard]] bool RunEditorWrite(const CSiltaLocalSettings& settings, LsMode mode, const CSiltaConnectionPoint* point,
                                   bool withEmulation = false);
+// Request 25: whether the server's interface port is a COM port; true when it cannot be read,
+// so that a question that guards the link is asked rather than left out.
+[[nodiscard]] bool RunServerPortIsCom();
 // The read an editor's write makes first (`afterWrite` false) or once after it: 18 for ring
 // slot `read.id` in network mode, else 8 to the device `read.serialNumber` names. A failure's
 // message says that nothing was written, or that the settings were written but not read back.

@@ -907,6 +907,68 @@ TEST(ProcessEndToEnd, ADeviceWriteWhoseIdAnotherDeviceHoldsWritesNothing) {
     }
 }
 
+// A device write (request 9) that carries the emulation setup leaves the server holding what
+// the device on the port now holds: the configuration a NetworkRead gives (which the server
+// saves and a Start keeps), and, once online, a ring read of that device. One that does not
+// carry it leaves the device and the configuration as they were.
+TEST(ProcessEndToEnd, ADeviceWriteWithTheEmulationSetupUpdatesTheHeldCopy) {
+    for (const uint8_t withEmulation : {uint8_t(1), uint8_t(0)}) {
+        SCOPED_TRACE(withEmulation ? "with the setup" : "without it");
+        RealServer server({}, kConsoleEmulationRing.c_str());
+        ASSERT_NE(server.Port(), 0);
+        server.WriteConfiguration({{6, 3}});
+        TestClient admin(server.Port());
+        const auto read = admin.Ask(RequestBody(8, PortRequest{Auth(kAdministrator)}));
+        ASSERT_EQ(StatusOf(read), 0) << server.Stderr();
+        LocalSettingsReply record;
+        ASSERT_TRUE(Decode(*read, 2, record));
+        const auto heldBefore = [&] {
+            CSiltaNetwork network;
+            EXPECT_TRUE(ReadNetwork(server.Port(), network));
+            CSiltaNetworkLock lock(network);
+            return network.GetDevice(0)->emulation;
+        }();
+        CSiltaLocalSettings plan = record.settings;
+        plan.emulation.brand = 5;
+        plan.emulation.connection = 7;
+        plan.emulation.channelGroup = 3;
+        plan.emulation.gainOffset = -2;
+        plan.emulation.map[0] = {4, 1};
+        const auto devicesBytes = ToHex(server.Ring().Device(0).emulation);
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(
+                      9, LocalSettingsWriteRequest{Auth(kAdministrator), 0, plan, withEmulation}))),
+                  0)
+            << server.Stderr();
+        const CSiltaEmulationModeSetup expected = withEmulation ? plan.emulation : heldBefore;
+        const auto& bytes = server.Ring().Device(0).emulation;
+        if (withEmulation) {
+            EXPECT_EQ(bytes[12], 7);
+            EXPECT_EQ(bytes[13], 3);
+            EXPECT_EQ(bytes[0], 4 | 1 << 5);
+        } else {
+            EXPECT_EQ(ToHex(bytes), devicesBytes);
+        }
+        {
+            CSiltaNetwork network;
+            ASSERT_TRUE(ReadNetwork(server.Port(), network));
+            CSiltaNetworkLock lock(network);
+            EXPECT_FALSE(EmulationModeSetupDiffers(network.GetDevice(0)->emulation, expected))
+                << "the configuration after the write";
+        }
+        if (!withEmulation) continue;
+        // The Start keeps it: the device still holds it, and a ring read answers it.
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0) << server.Stderr();
+        EXPECT_EQ(server.Ring().Device(0).emulation[13], 3);
+        const auto reply = admin.Ask(RequestBody(18, DeviceRequest{Auth(kAdministrator), 0, 0}));
+        ASSERT_EQ(StatusOf(reply), 0) << server.Stderr();
+        LocalSettingsReply online;
+        ASSERT_TRUE(Decode(*reply, 2, online));
+        EXPECT_FALSE(EmulationModeSetupDiffers(online.settings.emulation, expected)) << "a ring read once online";
+    }
+}
+
 // An emulation setup for a device that is off the ring while the server is online cannot
 // reach it: it is refused, nothing is stored or echoed, and the device joins with its own.
 // Once the device is there, the same setup is written to it and echoed.

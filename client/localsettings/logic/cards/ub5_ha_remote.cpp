@@ -99,11 +99,10 @@ void CUb5HaRemote::OnTransmitChanged() {
 void CUb5HaRemote::Paste(const CSiltaLocalSettings& source, const CSiltaSystemSetup& setup) {
     input.SelectByData(source.rs485.input);
     Refresh(setup);
-    // The rows after the refresh, so that a pasted channel is tested against the new filter.
+    // The rows after the refresh, so that a pasted channel is tested against the new filter;
+    // each port as opening shows it ("RS422" on a "Disabled" row).
     SelectTransmit(slotTransmit, slotTransmitPort, source.rs485.ports[kUb5SlotPair]);
     SelectTransmit(panelTransmit, panelTransmitPort, source.rs485.ports[kUb5PanelPair]);
-    slotTransmitPort.SelectByData(source.rs485.ports[kUb5SlotPair].mode);
-    panelTransmitPort.SelectByData(source.rs485.ports[kUb5PanelPair].mode);
 }
 
 std::optional<std::u16string> CUb5HaRemote::NameUnoffered(const CSiltaRs485Setup& stored, bool repair) {

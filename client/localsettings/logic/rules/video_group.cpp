@@ -15,9 +15,15 @@ void VideoFill(CLsList& list, const CSiltaSystemSetup* system) {
     list.Add(u"Disabled", 255);
 }
 
-// A list that showed none shows "Disabled" after the split.
-void VideoKeep(CLsList& list, const CSiltaSystemSetup& system) {
-    if (!list.HasSelection()) list.SelectByData(255);
+// A list that shows none of the value it holds (`showsHeld`) shows that value where the split
+// offers it and none where it does not, so that a click and back gives back what it held.
+// Any other list keeps its selection through the split.
+void VideoKeep(CLsList& list, const CSiltaSystemSetup& system, uint8_t held, bool showsHeld) {
+    if (showsHeld && (!list.HasSelection() || list.SelectedData() == held)) {
+        VideoFill(list, &system);
+        if (!list.SelectByData(held)) list.selected = -1;
+        return;
+    }
     RefillThroughSplit(list, [&] { VideoFill(list, &system); });
 }
 
@@ -52,11 +58,17 @@ void CLsVideoGroup::Fill(const CSiltaSystemSetup& system, uint8_t videoA, uint8_
     VideoFill(out, &system);
     in.SelectByData(videoA);
     out.SelectByData(videoB);
+    NoteShownNone();
 }
 
 void CLsVideoGroup::Rebuild(const CSiltaSystemSetup& system) {
-    VideoKeep(in, system);
-    VideoKeep(out, system);
+    VideoKeep(in, system, heldA_, noneA_);
+    VideoKeep(out, system, heldB_, noneB_);
+}
+
+void CLsVideoGroup::NoteShownNone() {
+    noneA_ = !in.HasSelection();
+    noneB_ = !out.HasSelection();
 }
 
 std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetup& system, uint8_t videoA,
@@ -90,6 +102,7 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
                                           : VideoRefusal(system, row.stored).value_or(u"");
         if (reasons.find(reason) == std::u16string::npos) reasons += reason + u" ";
     }
+    NoteShownNone();
     if (named.empty()) return std::nullopt;
     return u"Unavailable video channel found (" + named + u"). " + reasons + u"Using \"Disabled\".";
 }
@@ -97,7 +110,8 @@ std::optional<std::u16string> CLsVideoGroup::SelectStored(const CSiltaSystemSetu
 void CLsVideoGroup::SystemEthernetStep(CSiltaLocalSettings& s, uint8_t byte) {
     s.globalSetup.system.systemEthernet = byte;
     AllocateSystemSetupChannels(s.globalSetup.system);
-    s.Normalize();
+    // The lists hold the video channels; an editor that gathers none (KW1NE) writes them as read.
+    NormalizeKeepingVideo(s);
     Rebuild(s.globalSetup.system);
 }
 
@@ -135,6 +149,7 @@ void CLsVideoGroup::Paste(const CSiltaLocalSettings& source) {
     heldB_ = source.videoB;
     in.SelectByData(source.videoA);
     out.SelectByData(source.videoB);
+    NoteShownNone();
 }
 
 std::optional<std::u16string> CLsVideoGroup::PasteShown(const CSiltaSystemSetup& system,

@@ -34,7 +34,8 @@ public:
     // `repair` false: it shows none and writes what was read.
     std::optional<std::u16string> SelectStored(const CSiltaSystemSetup& system, uint8_t videoA, uint8_t videoB,
                                                bool repair);
-    // The System Ethernet step: byte 0 from the box's byte, the split, Normalize, the lists rebuilt.
+    // The System Ethernet step: byte 0 from the box's byte, the split, Normalize (the video
+    // bytes kept: the lists hold them), the lists rebuilt.
     void SystemEthernetStep(CSiltaLocalSettings& s, uint8_t byte);
     // The step as an editor opens: the lists show the channels as read where the new split
     // leaves them; the returned repair line names those it does not (SelectStored). A box on
@@ -64,6 +65,12 @@ private:
     // What Fill or Paste was given: a list that shows none of it gathers it as it came.
     uint8_t heldA_ = 255;
     uint8_t heldB_ = 255;
+    // The list showed none of the value held as it was filled, stored or pasted: a split shows
+    // that value where it offers it and none elsewhere (Rebuild).
+    bool noneA_ = false;
+    bool noneB_ = false;
+
+    void NoteShownNone();
 };
 
 }  // namespace silta

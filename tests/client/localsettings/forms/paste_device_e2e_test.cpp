@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/dialogs/emulation_mode_rules.h"
 #include "client/dialogs/choose_device_dialog.h"
 #include "client/localsettings/logic/editor_dispatch.h"
 #include "model/traits/device_type_names.h"
@@ -96,7 +97,10 @@ class LsPasteOnDevice : public LsOnRing, public testing::WithParamInterface<Past
 protected:
     LsPasteOnDevice() : LsOnRing(GetParam().ringText.c_str()) {}
     // One record drawn from `rng`, pasted into the editor of the device on the port and written.
-    void PasteAndWriteOne(std::mt19937& rng);
+    // With `console`, its special mode is console emulation over RS232 (a connection 1-3 with a
+    // channel group), which ends the server's link to the device on its COM port, and the
+    // question that guards the link is answered `console`.
+    void PasteAndWriteOne(std::mt19937& rng, std::optional<PromptAnswer> console = std::nullopt);
 };
 
 // A few records each, on the one device: each Paste starts from what the one before left.
@@ -117,15 +121,20 @@ TEST_P(LsPasteOnDevice, TheDeviceHoldsWhatWasPastedUnlessALineNamedItAtThePaste)
     }
 }
 
-void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng) {
+void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng, std::optional<PromptAnswer> console) {
     CSiltaLocalSettings source = UntouchedRandomRecord(rng, GetParam().type);
     const LsMode mode = GetParam().mode;
     const bool network = mode == LsMode::kNetwork;
     const uint8_t slot = GetParam().SourceSlot();
     source.id = slot;
-    // A console's special mode on RS232 ends the server's link to the device (the special mode
-    // dialog asks first); a channel group drawn with such a connection is left off.
-    if (source.emulation.connection >= 1 && source.emulation.connection <= 3) source.emulation.channelGroup = 255;
+    // Console emulation on RS232 ends the server's link to the device (the Write asks first):
+    // drawn only where the question is answered, else its channel group is left off.
+    if (console) {
+        source.emulation.connection = uint8_t(1 + rng() % 3);
+        source.emulation.channelGroup = uint8_t(rng() % 4);
+    } else if (source.emulation.connection >= 1 && source.emulation.connection <= 3) {
+        source.emulation.channelGroup = 255;
+    }
     {
         CSiltaNetworkLock lock(client.doc.network);
         if (!client.doc.network.GetDevice(slot)) {
@@ -163,6 +172,10 @@ void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng) {
                              emulationPasted = model.emulationPasted();
                              const size_t beforeWrite = prompt.messages.size();
                              prompt.answers = {PromptAnswer::kYes, PromptAnswer::kYes, PromptAnswer::kYes};
+                             // The Write's question, then the console question (OK where none is left).
+                             if (console == PromptAnswer::kOk) prompt.answers = {PromptAnswer::kYes};
+                             if (console == PromptAnswer::kCancel)
+                                 prompt.answers = {PromptAnswer::kYes, PromptAnswer::kCancel};
                              QTest::mouseClick(&dialog.WriteButton(), Qt::LeftButton);
                              written = !model.changed();
                              for (size_t i = beforeWrite; i < prompt.messages.size(); ++i)
@@ -173,6 +186,22 @@ void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng) {
     // A Write refused before its question (a port budget the pasted rows exceed) sends nothing.
     if (!written && !afterWrite.startsWith(QStringLiteral("Overwrite existing settings?"))) return;
     ASSERT_TRUE(written) << afterWrite.toStdString() << RunnerMessages() << ring.Stderr();
+    // The families whose Paste copies the setup: every type that keeps one but the KW57R-FX's.
+    const bool copies =
+        !network && HasEmulationModeSettings(GetParam().type) && GetParam().kind != LsEditorKind::kKW57RFX;
+    const bool asked = afterWrite.contains(QString::fromStdU16String(std::u16string(kSpecialModeComConfirmation)));
+    EXPECT_EQ(asked, copies && console.has_value()) << afterWrite.toStdString();
+    const bool refused = asked && console != PromptAnswer::kOk;
+    EXPECT_EQ(afterWrite.contains(QStringLiteral("The pasted emulation mode setup is not written")), refused)
+        << afterWrite.toStdString();
+    if (asked && !refused) {
+        // The device took the console's special mode and left the server's link: it holds what was pasted.
+        const sim::SimDevice after = ring.Ring().Device(0);
+        EXPECT_TRUE(after.InConsoleEmulation());
+        EXPECT_EQ(std::vector<uint8_t>(after.emulation.begin(), after.emulation.begin() + 15),
+                  PdSpecialModeBytes(source.emulation));
+        return;
+    }
 
     const std::optional<CSiltaLocalSettings> held = ReadBack(network, 0);
     ASSERT_TRUE(held) << RunnerMessages() << ring.Stderr();
@@ -195,11 +224,8 @@ void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng) {
 
     const sim::SimDevice after = ring.Ring().Device(0);
     const std::vector<uint8_t> special(after.emulation.begin(), after.emulation.begin() + 15);
-    // The families whose Paste copies the setup: every type that keeps one but the KW57R-FX's.
-    const bool copies =
-        !network && HasEmulationModeSettings(GetParam().type) && GetParam().kind != LsEditorKind::kKW57RFX;
     EXPECT_EQ(emulationPasted, copies);
-    if (copies) {
+    if (copies && !refused) {
         EXPECT_EQ(special, PdSpecialModeBytes(source.emulation)) << "the pasted special mode";
     } else {
         EXPECT_EQ(special, specialBefore) << "a special mode nobody pasted";
@@ -207,6 +233,33 @@ void LsPasteOnDevice::PasteAndWriteOne(std::mt19937& rng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, LsPasteOnDevice, testing::ValuesIn(PasteDeviceCases()), PasteDeviceCaseName);
+
+// A device-mode Paste of console emulation over RS232 onto the device on the server's COM port:
+// the Write asks first. Cancelled, the rest is written and the device keeps its own special
+// mode, with a line; then confirmed, the device takes the pasted one (and leaves the link).
+class LsPasteConsoleOnDevice : public LsPasteOnDevice {};
+
+TEST_P(LsPasteConsoleOnDevice, TheWriteAsksBeforeItEndsTheServersLink) {
+    std::mt19937 rng{uint32_t(8507 + uint64_t(GetParam().type))};
+    for (const PromptAnswer answer : {PromptAnswer::kCancel, PromptAnswer::kOk}) {
+        SCOPED_TRACE(answer == PromptAnswer::kOk ? "confirmed" : "cancelled");
+        PasteAndWriteOne(rng, answer);
+        if (HasFatalFailure()) return;
+    }
+    // The confirmed Write reached the device: it left the link in console emulation.
+    EXPECT_TRUE(ring.Ring().Device(0).InConsoleEmulation());
+}
+
+// The device-mode editors that paste a special mode, one type each.
+std::vector<PasteDeviceCase> PasteConsoleCases() {
+    std::vector<PasteDeviceCase> cases;
+    for (const PasteDeviceCase& c : PasteDeviceCases())
+        if (c.mode == LsMode::kDevice && HasEmulationModeSettings(c.type) && c.kind != LsEditorKind::kKW57RFX)
+            cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, LsPasteConsoleOnDevice, testing::ValuesIn(PasteConsoleCases()), PasteDeviceCaseName);
 
 // Every editor whose family copies the emulation-mode setup at a device-mode Paste is walked.
 TEST(LsPasteOnDeviceCases, CoverEveryEditorThatPastesTheSpecialMode) {

@@ -331,6 +331,34 @@ TEST_F(Ub5Model, DevicePasteTakesTheCardWithItsNoticeAndTheEmulationSetup) {
 namespace silta {
 namespace {
 
+// A pasted "Disabled" transmit row shows the port a fresh open of what is written shows
+// ("RS422"), whatever port its pair held.
+TEST_F(Ub5Model, DevicePasteOfADisabledTransmitRowShowsThePortAFreshOpenShows) {
+    for (const uint8_t heldMode : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(heldMode));
+        CSiltaNetwork configuration;
+        ASSERT_TRUE(configuration.SetDevice(15, 4));
+        {
+            CSiltaLocalSettings& source = *configuration.GetDevice(4);
+            source.consoleCard = Ub5Record().consoleCard;
+            source.clockSource = 1;
+            source.rs485.ports[0] = {.channel = 255, .mode = heldMode};
+        }
+        CSiltaLsUb5Model pasted;
+        ScriptedLsHost pasteHost;
+        OpenOnline(pasted, pasteHost, Ub5Record(), LsMode::kDevice, &configuration);
+        pasteHost.chosen = 4;
+        pasted.Paste();
+        ASSERT_EQ(pasted.ha.slotTransmit.SelectedData(), 255);
+        const uint8_t shown = pasted.ha.slotTransmitPort.SelectedData();
+        ASSERT_TRUE(pasted.Write());
+        CSiltaLsUb5Model fresh;
+        ScriptedLsHost freshHost;
+        OpenOnline(fresh, freshHost, pasteHost.written.at(0).settings, LsMode::kDevice);
+        EXPECT_EQ(shown, fresh.ha.slotTransmitPort.SelectedData());
+    }
+}
+
 // A source whose master priority already goes with "From slot" gives no such line.
 TEST_F(Ub5Model, DevicePasteOfFromSlotWithMasterPriorityNamesNothing) {
     CSiltaNetwork configuration;

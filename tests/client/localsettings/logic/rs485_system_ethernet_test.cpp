@@ -135,23 +135,31 @@ TEST(LsRs485SystemEthernet, ClickedOffAndOnGivesBackTheChannelsItHeld) {
 // KW9FR-FX, KW57R-FX twice).
 const DeviceTypeCode kVideoPairTypes[] = {5, 9, 17, 61, 62, 46, 70};
 
+// The device-mode editor of `type` opened on a 16-channel ring with System Ethernet `systemEthernet`
+// and the video pair (`videoA`, `videoB`).
+std::unique_ptr<CSiltaLocalSettingsEditorModel> OpenVideoPair(CGenZ4rHost& host, DeviceTypeCode type,
+                                                               uint8_t systemEthernet, uint8_t videoA, uint8_t videoB) {
+    CSiltaLocalSettings r(type);
+    r.id = 0;
+    r.globalSetup.system.systemEthernet = systemEthernet;
+    r.globalSetup.system.audioChannels = 16;
+    AllocateSystemSetupChannels(r.globalSetup.system);
+    r.globalSetup.inputMap.entries.fill(8);
+    r.videoA = videoA;
+    r.videoB = videoB;
+    std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+    if (m) m->Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
+    return m;
+}
+
 // The same for video: System Ethernet on leaves only "Channel 1", so "Channel 2" and "Channel 3"
 // fall back to "Disabled"; off again gives them back.
 TEST(LsVideoSystemEthernet, ClickedOnAndOffGivesBackTheChannelsItHeld) {
     for (DeviceTypeCode type : kVideoPairTypes) {
         SCOPED_TRACE(int(type));
-        CSiltaLocalSettings r(type);
-        r.id = 0;
-        r.globalSetup.system.systemEthernet = 0;
-        r.globalSetup.system.audioChannels = 16;
-        AllocateSystemSetupChannels(r.globalSetup.system);
-        r.globalSetup.inputMap.entries.fill(8);
-        r.videoA = 1;
-        r.videoB = 2;
         CGenZ4rHost host;
-        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = MakeEditorModel(OnlineEditorKind(type, LsMode::kDevice));
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = OpenVideoPair(host, type, 0, 1, 2);
         ASSERT_TRUE(m);
-        m->Open(host, {r, LsMode::kDevice, nullptr, std::nullopt});
         const CLsList* in = m->List(kLsIdVideoIn);
         const CLsList* out = m->List(kLsIdVideoOut);
         ASSERT_TRUE(in && out);
@@ -167,6 +175,44 @@ TEST(LsVideoSystemEthernet, ClickedOnAndOffGivesBackTheChannelsItHeld) {
         ASSERT_TRUE(host.written);
         EXPECT_EQ(host.written->videoA, 1);
         EXPECT_EQ(host.written->videoB, 2);
+    }
+    // The TN6A to TN6B-96k and KW1NE, whose "In" or "Out" list (or both) is locked, opened with
+    // System Ethernet on and both holding "Channel 2", which that split leaves out: a locked
+    // list shows none and writes the byte as read. Off and back on gives back that state, with
+    // no line.
+    for (DeviceTypeCode type : {0, 1, 2, 3, 4, 8}) {
+        SCOPED_TRACE(testing::Message() << int(type) << " opened on with a locked list showing none");
+        CGenZ4rHost host;
+        std::unique_ptr<CSiltaLocalSettingsEditorModel> m = OpenVideoPair(host, type, 1, 1, 1);
+        ASSERT_TRUE(m);
+        const CLsList* in = m->List(kLsIdVideoIn);
+        const CLsList* out = m->List(kLsIdVideoOut);
+        ASSERT_TRUE(in && out);
+        ASSERT_TRUE(!in->enabled || !out->enabled);
+        for (const CLsList* locked : {in, out}) {
+            if (!locked->enabled) {
+                ASSERT_FALSE(locked->HasSelection()) << locked->id;
+            }
+        }
+        const size_t lines = host.messages.size();
+        m->UserCheck(kLsIdSystemEthernet, false);
+        m->UserCheck(kLsIdSystemEthernet, true);
+        for (const CLsList* locked : {in, out}) {
+            if (!locked->enabled) {
+                EXPECT_FALSE(locked->HasSelection()) << locked->id;
+            }
+        }
+        ASSERT_TRUE(m->Write());
+        ASSERT_TRUE(host.written);
+        if (!in->enabled) {
+            EXPECT_EQ(host.written->videoA, 1);
+        }
+        if (!out->enabled) {
+            EXPECT_EQ(host.written->videoB, 1);
+        }
+        EXPECT_EQ(host.written->globalSetup.system.systemEthernet, 1);
+        // The Write's own question is the only message.
+        EXPECT_EQ(host.messages.size(), lines + 1);
     }
 }
 
