@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "server/core/options_file.h"
 #include "server/devicelink/ports/port_holder.h"
 #include "server/devicelink/session/online_session.h"
 
@@ -59,7 +60,11 @@ std::optional<AccountsSaveFault> SaveOptions(const CSiltaServerParts& server, Op
     SettingsStore store = server.settingsRoot ? SettingsStore(*server.settingsRoot)
                                               : SettingsStore(SettingsScope::Machine);
     errno = 0;
-    if (options.Save(store)) return std::nullopt;
+    const bool kept = !server.optionsOnDisk || KeepOptionsBytesNotWritten(store, *server.optionsOnDisk);
+    if (kept && options.Save(store)) {
+        if (server.optionsOnDisk) NoteOptionsOnDisk(store, options, *server.optionsOnDisk);
+        return std::nullopt;
+    }
     int error = errno;
     const auto file = store.KeyFile(Options::kSettingsKey);
     // A folder in the file's place fails its read, which leaves no errno that says so.

@@ -250,9 +250,19 @@ ScriptLoadResult CSiltaServerConfiguration::LoadScript() {
     return ScriptLoadResult::kLoaded;
 }
 
+bool CSiltaServerConfiguration::IsGone(const std::filesystem::path& path) const {
+    if (!diskBytes_ || !*diskBytes_) return false;  // no file known to have been there
+    const auto target = SaveTargetOf(path);
+    std::error_code ec;
+    return target && std::filesystem::status(*target, ec).type() == std::filesystem::file_type::not_found;
+}
+
 std::optional<std::filesystem::path> CSiltaServerConfiguration::UnreadScriptPlace() {
     std::scoped_lock save(saveLock_);
     if (!unreadPlace_) return std::nullopt;
+    // The file itself, moved away since: its bytes are not there to be found.
+    std::error_code exists;
+    if (!std::filesystem::exists(*unreadPlace_, exists)) return std::nullopt;
     std::error_code ec;
     const auto whole = std::filesystem::absolute(*unreadPlace_, ec);
     return ec ? *unreadPlace_ : whole.lexically_normal();
@@ -301,7 +311,13 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
     // network a client sent, what an online start read): only the configuration the
     // failed load left keeps the unreadable file.
     const bool replacesKeptFile = keepUnreadable_;
-    if (cause == ScriptSaveCause::kProgramStop && fileText_ == text) return true;  // nothing changed
+    // Nothing changed: the file stays as it is (a hand edit or a restore made meanwhile is
+    // the next start's to read), unless it went away, which would lose the configuration.
+    bool gone = false;
+    if (cause == ScriptSaveCause::kProgramStop && fileText_ == text) {
+        gone = !keepUnreadable_ && IsGone(path);
+        if (!gone) return true;
+    }
     if (cause == ScriptSaveCause::kRoutine && keepUnreadable_ && text == keptText_) {
         lastSaveFault_ = AccountsSaveFault::None;  // nothing since the load to lose
         LogWarning("The configuration was not saved: " + path.string() +
@@ -354,9 +370,19 @@ bool CSiltaServerConfiguration::SaveScript(ScriptSaveCause cause) {
                    "ran?): those bytes are kept as " + ShownSavePath(*keptAs) +
                    ", and the file now holds the configuration the server holds. Stop the server before restoring "
                    "its files.");
+    } else if (unreadPlace_ == path) {
+        // The unreadable file went away before this save: no bytes of it are kept here.
+        unreadPlace_.reset();
+        LogWarning("The configuration changed since " + path.string() +
+                   " could not be loaded, and that file is no longer there (moved away while the server ran?): "
+                   "nothing of it is kept beside it, and the file now holds the configuration the server holds.");
     } else if (replacesKeptFile) {
         LogWarning("The configuration changed since " + path.string() +
                    " could not be loaded: the file now holds the configuration the server holds.");
+    } else if (gone) {
+        LogWarning("The configuration script " + ShownSavePath(path) +
+                   " was no longer there at the stop (moved away while the server ran?): it is written again with "
+                   "the configuration the server holds.");
     }
     return true;
 }

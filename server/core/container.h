@@ -115,7 +115,7 @@ public:
     bool IsKeepingUnreadableScript() const { return keepUnreadable_.load(); }
     // Where the bytes of a file the start could not apply are now (the file itself until a
     // save kept them beside it); none when the start applied the file, found none, or
-    // found no bytes (a folder, a link to nothing).
+    // found no bytes (a folder, a link to nothing), and once the file was moved away.
     std::optional<std::filesystem::path> UnreadScriptPlace();
     // Why the last save that wrote failed; None after one that succeeded (or that was held
     // back, which loses nothing). The first failure after a success is logged as an error
@@ -142,6 +142,9 @@ private:
     // Under saveLock_: keeps beside `path` what it holds when that is not what the server
     // last loaded or saved; where, or none when nothing needed keeping or `failed` (errno).
     std::optional<std::filesystem::path> KeepBytesNotWritten(const std::filesystem::path& path, bool& failed);
+    // Under saveLock_: the file the server last loaded or saved is no longer where a save
+    // of `path` writes.
+    bool IsGone(const std::filesystem::path& path) const;
 
     CSiltaNetwork network_;
     std::filesystem::path folder_;

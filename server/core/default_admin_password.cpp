@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -46,6 +47,18 @@ std::optional<std::u16string> ObtainDefaultAdministratorPassword(const SettingsS
     auto stored = machineSettings.ReadString(kDefaultAdministratorPasswordKey,
                                              kDefaultAdministratorPasswordValue);
     if (stored && !stored->empty()) return stored;
+    // A value typed by hand without its type is the administrator's, not to be replaced;
+    // its line is named without its text, which is a password.
+    if (!stored) {
+        if (auto line = machineSettings.ValueLine(kDefaultAdministratorPasswordKey, kDefaultAdministratorPasswordValue)) {
+            line->erase(std::min(line->find(':'), line->size()));
+            LogError("The default Administrator password in " + KeyFileName(machineSettings) + " is unreadable (" +
+                     *line + "; a password is written as " + std::string(kDefaultAdministratorPasswordValue) +
+                     "=str:<password>): the file is left as it is, and there is no default Administrator account "
+                     "until it is mended");
+            return std::nullopt;
+        }
+    }
 
     auto password = GenerateAdministratorPassword();
     if (password.empty()) {

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "server/core/default_admin_password.h"
+#include "server/core/options_file.h"
 #include "server/core/save_leftovers.h"
 #include "server/core/server_process.h"
 #include "server/devicelink/ports/port_holder.h"
@@ -36,7 +37,7 @@ bool RunLoopInRange(uint32_t v, uint32_t low, uint32_t high) { return v >= low &
 
 // Names the values that need an administrator's look, and what each holds now.
 // ClientUpdateTimeout is set only by hand (the server never writes it), so its absence
-// is the usual case, not a fault.
+// is the usual case, not a fault; a line of it the server cannot read is one.
 void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
     using Outcome = OptionsLoadIssue::Outcome;
     struct Group {
@@ -51,8 +52,8 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
                        "InternalCommunication above 1 counts as 1): ",
                        {}}};
     for (const OptionsLoadIssue& issue : issues) {
-        if (issue.missing && issue.name == "ClientUpdateTimeout") continue;
         const bool unreadable = !issue.unreadableLine.empty();
+        if (issue.missing && !unreadable && issue.name == "ClientUpdateTimeout") continue;
         Group& group = unreadable                           ? groups[1]
                        : issue.missing                      ? groups[0]
                        : issue.outcome == Outcome::Default  ? groups[2]
@@ -67,11 +68,15 @@ void LogOptionIssues(const std::vector<OptionsLoadIssue>& issues) {
     if (!text.empty()) LogInfo("Some server options were missing or out of range (" + text + ")");
 }
 
-// A line the administrator typed that the server cannot read: a stop that changed nothing
-// leaves it for them to mend.
-bool HasUnreadableLine(const std::vector<OptionsLoadIssue>& issues) {
-    return std::any_of(issues.begin(), issues.end(),
-                       [](const OptionsLoadIssue& issue) { return !issue.unreadableLine.empty(); });
+// Values absent from the settings file, with no line the administrator typed for any: the
+// stop may write them in, as nothing typed is lost.
+bool LacksValuesOnly(const std::vector<OptionsLoadIssue>& issues) {
+    bool lacks = false;
+    for (const OptionsLoadIssue& issue : issues) {
+        if (!issue.unreadableLine.empty()) return false;
+        lacks = lacks || (issue.missing && issue.name != "ClientUpdateTimeout");
+    }
+    return lacks;
 }
 
 // The whole path of a folder, for the log: the server runs in a folder the reader may
@@ -210,8 +215,8 @@ void CSiltaServer::LoadState() {
                        "server to remember holds only until the server stops");
     }
     (void)options_.Load(settings, &issues);
-    startOptions_ = options_;
-    startHadUnreadableLine_ = HasUnreadableLine(issues);
+    NoteOptionsOnDisk(settings, options_, optionsOnDisk_);
+    optionsOnDisk_.lacksValues = LacksValuesOnly(issues);
     LogOptionIssues(issues);
     SayWhetherSettingsFolderIsWritable(settings);
     clientUpdateTimeout_ = CSiltaOptionsServer::IsValidClientUpdateTimeout(options_.ClientUpdateTimeout)
@@ -320,11 +325,17 @@ bool CSiltaServer::Shutdown() {
                         std::all_of(issues.begin(), issues.end(), [](const OptionsLoadIssue& issue) {
                             return issue.missing && issue.name == "ClientUpdateTimeout";
                         }));
-    const bool unchanged = (loaded && held == options_) || (startHadUnreadableLine_ && options_ == startOptions_);
-    // Options as the start found them lose nothing when they cannot be written: a folder
-    // in the file's place costs a stop that changed nothing no error.
+    // A stop that changed no option since the file was last read or written leaves it as
+    // it is (a hand edit made meanwhile is the next start's to read, and a folder in the
+    // file's place costs it no error); it only fills in values the file lacks, while the
+    // file is as the start read it.
+    const bool changed = !(options_ == optionsOnDisk_.values);
+    const bool fill = !changed && optionsOnDisk_.lacksValues && IsOptionsFileAsNoted(settings, optionsOnDisk_);
+    const bool write = (changed || fill) && !(loaded && held == options_);
     errno = 0;
-    if (!unchanged && !options_.Save(settings) && !(options_ == startOptions_)) {
+    if (write && KeepOptionsBytesNotWritten(settings, optionsOnDisk_) && options_.Save(settings)) {
+        NoteOptionsOnDisk(settings, options_, optionsOnDisk_);
+    } else if (write && changed) {
         int error = errno;
         const auto file = settings.KeyFile(CSiltaOptionsServer::kSettingsKey);
         // A folder in the file's place fails its read, which leaves no errno that says so.

@@ -42,6 +42,7 @@ CSiltaServer::CSiltaServer(CSiltaServerSetup setup)
     parts_.configuration = &configuration_.Network();
     parts_.users = &users_;
     parts_.options = &options_;
+    parts_.optionsOnDisk = &optionsOnDisk_;
     parts_.pool = &pool_;
     parts_.session = setup_.session;
     parts_.ports = setup_.ports;

@@ -30,6 +30,7 @@
 #include "server/core/command_processor.h"
 #include "server/core/container.h"
 #include "server/core/data_folder_lock.h"
+#include "server/core/options_file.h"
 #include "server/core/server_process_parts.h"
 #include "server/core/users_file.h"
 #include "server/devicelink/session/session_update.h"
@@ -126,8 +127,7 @@ private:
     DataFolderLock dataFolderLock_;  // held from the start of Run to the end of the server
     CSiltaServerConfiguration configuration_;
     CSiltaOptionsServer options_;
-    CSiltaOptionsServer startOptions_;  // as the start read them
-    bool startHadUnreadableLine_ = false;  // the settings file held a line the start could not read
+    OptionsOnDisk optionsOnDisk_;
     CSiltaServerUserList users_;
     CSiltaServerParts parts_;
     CSiltaSCommandProcessor processor_;  // outlives the pool: members call it

@@ -22,12 +22,14 @@ class CSiltaPSessionOnline;
 class CSiltaServerConfiguration;
 class CSiltaServerUserList;
 class InterfacePortHolder;
+struct OptionsOnDisk;
 
 struct CSiltaServerParts {
     CSiltaServerConfiguration* container = nullptr;  // Silta.tqs, copies, updates
     CSiltaNetwork* configuration = nullptr;          // the container's network
     CSiltaServerUserList* users = nullptr;
     CSiltaOptionsServer* options = nullptr;
+    OptionsOnDisk* optionsOnDisk = nullptr;  // what a save of the options may replace
     CSiltaClientPool* pool = nullptr;
     CSiltaPSessionOnline* session = nullptr;
     InterfacePortHolder* ports = nullptr;

@@ -438,6 +438,18 @@ AccountsSaveFault CSiltaServerUserList::WriteFile() {
                      "is made; put the key file back");
             return AccountsSaveFault::KeyUnreadable;
         }
+        // A key swapped or restored while the server ran: resealing with it would lock
+        // the accounts out once the key they were sealed with comes back.
+        users_file::DecodeFault fault = users_file::DecodeFault::None;
+        if (auto opened = users_file::Decode(*now, &*key.key, &fault)) {
+            for (auto& account : *opened)
+                sodium_memzero(account.user.password.data(), account.user.password.size() * sizeof(char16_t));
+        } else if (fault == users_file::DecodeFault::KeyDiffers) {
+            LogError("The key file " + Shown(KeyFilePath()) + " holds another key than the one the accounts file " +
+                     Shown(target) + " is sealed with (replaced while the server ran?): the accounts are not saved, "
+                     "so that they are not sealed with it; put back the key file they were sealed with");
+            return AccountsSaveFault::KeyDiffers;
+        }
     } else if (Count() > 0) {
         key = ReadOrCreateMachineKey(KeyFilePath());
         if (!key.key) {

@@ -1786,6 +1786,60 @@ TEST(ProcessEndToEnd, AScriptRestoredWhileTheServerRunsIsKeptBesideWhenASaveRepl
     EXPECT_EQ(test::ReadFileText(script), backup);
 }
 
+// Silta.tqs moved away while the server runs (to back it up), then a stop that changed
+// nothing: the stop writes the configuration again and says so, so the next start has it.
+// One restored meanwhile is left as it is, for the next start to read.
+TEST(ProcessEndToEnd, AScriptMovedAwayWhileTheServerRunsIsWrittenAgainAtAStopThatChangedNothing) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const fs::path script = fs::weakly_canonical(server.DataFolder()) / "Silta.tqs";
+    const fs::path moved = script.string() + ".backup";
+    server.WriteConfiguration();
+    const std::string before = test::ReadFileText(script);
+    server.WriteConfiguration({{6, 4}});
+    const std::string held = test::ReadFileText(script);
+    const struct {
+        const char* what;
+        bool restore;  // the earlier bytes put in its place, else nothing
+        const std::string& after;
+    } cases[] = {{"moved away", false, held}, {"restored", true, before}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::rename(script, moved);
+        if (c.restore) {
+            std::ofstream out(script, std::ios::binary | std::ios::trunc);
+            out << before;
+        }
+        const size_t said = server.PastOutput().size();
+        server.Restart();
+        ASSERT_NE(server.Port(), 0);
+        EXPECT_EQ(test::ReadFileText(script), c.after);
+        EXPECT_EQ(server.PastOutput().find("was no longer there at the stop", said) != std::string::npos,
+                  !c.restore)
+            << server.PastOutput();
+        EXPECT_FALSE(fs::exists(script.string() + ".old"));
+    }
+}
+
+// An unreadable Silta.tqs moved away by the administrator while the server runs: consoles
+// going online are no longer sent to it, and the change saved after it keeps nothing beside
+// the file and says so, rather than naming bytes that are not there.
+TEST(ProcessEndToEnd, AnUnreadableScriptMovedAwayIsNoLongerNamedAsWhereItsBytesAre) {
+    RealServer server;
+    ASSERT_NE(server.Port(), 0);
+    const fs::path script = fs::weakly_canonical(server.DataFolder()) / "Silta.tqs";
+    server.Restart([&] { std::ofstream(script, std::ios::binary | std::ios::trunc) << "not a script"; });
+    ASSERT_NE(server.Port(), 0);
+    ASSERT_TRUE(ToldNotReadAt(server, script)) << server.Stderr();
+    fs::rename(script, script.string() + ".mine");
+    EXPECT_FALSE(ToldNotReadAt(server, script));
+    server.WriteConfiguration({{6, 4}});
+    EXPECT_FALSE(ToldNotReadAt(server, script));
+    EXPECT_FALSE(fs::exists(script.string() + ".old"));
+    EXPECT_NE(server.Stderr().find("that file is no longer there"), std::string::npos) << server.Stderr();
+    EXPECT_EQ(server.Stderr().find("its bytes are kept"), std::string::npos) << server.Stderr();
+}
+
 // A Silta.tqs that cannot be saved (a folder in its place): said at start, and a stop
 // whose save fails answers 43 with why, to the one who stopped and, for 3, to every
 // online client, so a name typed online is not lost unsaid. A stop whose pending device

@@ -214,6 +214,9 @@ TEST_F(ServerProgramRun, OptionsWarningNamesWhatWasMissingOrOutOfRange) {
     const std::string fourth = run();
     EXPECT_NE(fourth.find(warning + "out of range, defaults apply: InternalCommunication)"), std::string::npos)
         << fourth;
+    // A stop that changed no option leaves a typed value as it is, corrected or not.
+    EXPECT_EQ(store.ReadDword(CSiltaOptionsServer::kSettingsKey, "InternalCommunication"), 9u);
+    ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "InternalCommunication", 0));
     ASSERT_TRUE(store.WriteDword(CSiltaOptionsServer::kSettingsKey, "UpdatePeriod", 5000));
     const std::string fifth = run();
     EXPECT_NE(fifth.find(warning + "out of range, the nearest allowed value applies: UpdatePeriod)"),
@@ -464,6 +467,8 @@ TEST_F(ServerProgramRun, AHandTypedOptionTheServerCannotReadIsSaidWithItsLineAnd
         {"UpdatePeriod", "UpdatePeriod=150", "UpdatePeriod=dword:200\n"},
         {"AbsentDevices", "AbsentDevices=dword:-1", "AbsentDevices=dword:2\n"},
         {"ReconnectionPeriod", "ReconnectionPeriod=dword:12abc", ""},  // a second line of the name
+        {"ClientUpdateTimeout", "ClientUpdateTimeout=7000", ""},
+        {"ClientUpdateTimeout", "ClientUpdateTimeout=dword:7s", ""},
     };
     const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
     fs::create_directories(file.parent_path());
@@ -483,6 +488,69 @@ TEST_F(ServerProgramRun, AHandTypedOptionTheServerCannotReadIsSaidWithItsLineAnd
     }
 }
 
+// Server.ini edited by hand while the server runs: a stop that changed no option leaves the
+// edit for the next start, whether it reads or not; a stop that saves a changed option keeps
+// the edited bytes beside the file first and says so.
+TEST_F(ServerProgramRun, AnOptionsFileEditedWhileTheServerRunsIsLeftOrKeptBesideAtTheStop) {
+    const std::string sound = "InterfacePort=str:COM1\nUpdatePeriod=dword:200\nReconnectionPeriod=dword:60000\n"
+                              "SocketPort=dword:27030\nRemoteServer=dword:0\nInternalCommunication=dword:0\n"
+                              "AbsentDevices=dword:2\n";
+    const struct {
+        const char* edit;  // stands in for the SocketPort line
+        bool remember;     // a console has the server remember an absent-devices answer
+    } cases[] = {
+        {"SocketPort=dword:28712", false},
+        {"SocketPort=28712", false},
+        {"SocketPort=dword:28712", true},
+    };
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Server.ini";
+    const fs::path old = file.string() + ".old";
+    fs::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + (c.remember ? ", an answer remembered" : ""));
+        fs::remove(old);
+        ASSERT_TRUE(WriteFileAtomic(file, sound));
+        std::string edited = sound;
+        edited.replace(edited.find("SocketPort=dword:27030"), 22, c.edit);
+        const std::string log = ServeOnce([&](uint16_t port) {
+            ASSERT_TRUE(WriteFileAtomic(file, edited));
+            if (!c.remember) return;
+            TestClient admin(port);
+            SetServerOnlineRequest online{Auth(kAdministrator)};
+            online.absentDevices = 0;
+            online.remember = 1;
+            ASSERT_TRUE(admin.Ask(RequestBody(34, online)).has_value());
+        });
+        if (!c.remember) {
+            EXPECT_EQ(test::ReadFileText(file), edited);
+            EXPECT_FALSE(fs::exists(old));
+            continue;
+        }
+        EXPECT_EQ(test::ReadFileText(old), edited);
+        const std::string saved = test::ReadFileText(file);
+        EXPECT_NE(saved.find("AbsentDevices=dword:0"), std::string::npos) << saved;
+        EXPECT_NE(log.find("The server options file " + file.string() +
+                           " changed on disk since the server last read or wrote it"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+// The default Administrator password typed by hand without its type is not replaced by a
+// generated one: said unreadable with its line (not its text, a password), the file kept.
+TEST_F(ServerProgramRun, AHandTypedDefaultPasswordWithoutItsTypeIsSaidAndLeftAsTyped) {
+    const fs::path file = settings_.Path() / "Software" / "Siltavox" / "Accounts.ini";
+    const std::string typed = "; by hand\nDefaultAdministratorPassword=MyStagePass\n";
+    ASSERT_TRUE(WriteFileAtomic(file, typed, 0600));
+    const std::string log = ServeOnce([](uint16_t) {});
+    EXPECT_NE(log.find("The default Administrator password in " + file.string() + " is unreadable (line 2;"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("MyStagePass"), std::string::npos) << log;
+    EXPECT_EQ(log.find("generated"), std::string::npos) << log;
+    EXPECT_EQ(test::ReadFileText(file), typed);
+}
+
 // The key moved away while the server runs (to back it up): an account change is refused
 // with 41 and the key's reason, no new key is made, and with the key back every account
 // opens; the refused account is not in force.
@@ -498,6 +566,31 @@ TEST_F(ServerProgramRun, AKeyMovedAwayWhileTheServerRunsRefusesAccountChangesAnd
     EXPECT_NE(log.find("put the key file back"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(key));
     fs::rename(moved, key);
+    (void)ServeOnce([&](uint16_t port) {
+        EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
+        EXPECT_EQ(LogsIn(port, {u"desk", u"d"}), 1);
+    });
+}
+
+// A key swapped for another while the server runs (a backup of another installation put
+// back): the change is refused with 41 and why, the file is not resealed with it, and with
+// the first key back every account opens.
+TEST_F(ServerProgramRun, AKeySwappedWhileTheServerRunsRefusesAccountChangesAndLeavesTheFileSealedAsItWas) {
+    SaveBoss(data_.Path());
+    const fs::path key = data_.Path() / "SiltaUsers.key";
+    const fs::path file = data_.Path() / "SiltaUsers.bin";
+    const std::string firstKey = test::ReadFileText(key);
+    const std::string sealed = test::ReadFileText(file);
+    const std::string otherKey(32, '\x5A');
+    const std::string log = ServeOnce([&](uint16_t port) {
+        EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
+        ASSERT_TRUE(WriteFileAtomic(key, otherKey, 0600));
+        EXPECT_EQ(ToHex(AddDesk(port, {u"boss", u"pw"})), ToHex(Hex("1C 29 06")));
+    });
+    EXPECT_NE(log.find("holds another key than the one the accounts file"), std::string::npos) << log;
+    EXPECT_EQ(test::ReadFileText(key), otherKey);
+    EXPECT_EQ(test::ReadFileText(file), sealed);
+    ASSERT_TRUE(WriteFileAtomic(key, firstKey, 0600));
     (void)ServeOnce([&](uint16_t port) {
         EXPECT_EQ(LogsIn(port, {u"boss", u"pw"}), 0);
         EXPECT_EQ(LogsIn(port, {u"desk", u"d"}), 1);
