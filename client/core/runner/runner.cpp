@@ -88,9 +88,9 @@ bool CSiltaRequestRunner::Run(CSiltaSCommand::CIn& record, const ReplyTarget& ta
         const bool online = env_.sessionRunning && env_.sessionRunning();
         if (!Attempt(call, online)) break;
         if (ServerStatus{call.context.status} != ServerStatus::AccessDenied) break;
-        // The server took these credentials before (online, when the session started;
-        // offline, at an earlier success): a User refused now lacks the right, and asking
-        // the password again would not help.
+        // The server took these credentials when the session started (this one, or offline
+        // the last one, whose privileges the client still holds): a User refused now lacks
+        // the right, and asking the password again would not help.
         if ((online || WereAccepted()) && !env_.server->Privileges().IsAdministrator()) {
             (void)env_.ui->ShowMessage(u"Access denied: the account \"" + env_.options->name +
                                            u"\" does not have the right to do this.",
@@ -110,7 +110,10 @@ bool CSiltaRequestRunner::Run(CSiltaSCommand::CIn& record, const ReplyTarget& ta
             succeeded = HandleFailure(call);
             break;
     }
-    if (succeeded) accepted_ = AcceptedCredentials{*env_.options, env_.server->Host(), env_.server->Port()};
+    // Only a session's start tells the account's category: kept with the credentials it
+    // came for.
+    if (succeeded && env_.sessionRunning && env_.sessionRunning())
+        accepted_ = AcceptedCredentials{*env_.options, env_.server->Host(), env_.server->Port()};
     return succeeded;
 }
 

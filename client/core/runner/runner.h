@@ -69,7 +69,8 @@ private:
     [[nodiscard]] bool HandleConflicts(Call& call, bool& resend);
     void RememberDevice(const CSiltaConnectionPoint& point);
     void ShowCallMessage(const Call& call);
-    // Whether the options' credentials are those a request to this server last succeeded with.
+    // Whether the options' credentials are those a request to this server last succeeded
+    // with online (the session's privileges are theirs).
     bool WereAccepted() const;
 
     struct AcceptedCredentials {

@@ -63,12 +63,12 @@ TEST_F(RunnerLogIn, AttemptsAndPrompts) {
 }
 
 // Online, the server took the credentials when the session started; offline, when a
-// request of this server last succeeded with them: a refusal of a User is then a right
-// the account lacks, said as such, not a wrong password asked again. An Administrator
-// refused online, or anyone offline whose credentials this server has not taken, is
-// asked again.
+// request of this server last succeeded with them online: a refusal of a User is then a
+// right the account lacks, said as such, not a wrong password asked again. An
+// Administrator refused online, or anyone offline whose credentials this server has not
+// taken online, is asked again.
 TEST_F(RunnerLogIn, ARefusalOfAUserWhosePasswordWasTakenSaysTheRightIsMissing) {
-    enum class Before { kNothing, kSuccessHere, kSuccessAsAnother, kSuccessElsewhere };
+    enum class Before { kNothing, kSuccessHere, kSuccessAsAnother, kSuccessElsewhere, kSuccessOffline };
     const std::vector<std::string> kDenied{"progress", "login denied"};
     const std::vector<std::u16string> kMissing{u"Access denied: the account \"al\" does not have the right to do this."};
     const struct {
@@ -86,6 +86,8 @@ TEST_F(RunnerLogIn, ARefusalOfAUserWhosePasswordWasTakenSaysTheRightIsMissing) {
          Before::kSuccessAsAnother, kDenied, {}},
         {"a User offline, a success at another server before", false, CSiltaPrivileges::kUser,
          Before::kSuccessElsewhere, kDenied, {}},
+        {"a User offline, a success offline before", false, CSiltaPrivileges::kUser, Before::kSuccessOffline,
+         kDenied, {}},
         {"a User offline, a success before", false, CSiltaPrivileges::kUser, Before::kSuccessHere,
          {"progress", "message"}, kMissing},
     };
@@ -105,7 +107,9 @@ TEST_F(RunnerLogIn, ARefusalOfAUserWhosePasswordWasTakenSaysTheRightIsMissing) {
             options.name = c.before == Before::kSuccessAsAnother ? kBo.userName : kKnown.name;
             options.password = kKnown.password;
             earlier.Script({Reply(35, 0)});
+            online = c.before != Before::kSuccessOffline;
             ASSERT_TRUE(Run(in, 0));
+            online = c.online;
             if (&earlier == &fresh) ++sent;
         }
         server.SetAddress(u"127.0.0.1", fresh.Port());
