@@ -169,6 +169,10 @@ void CSiltaDocumentCommands::CloseAutocalibrateDlg() {
     if (dialog->HasChanges()) document_.Host().SetModifiedFlag(true);
 }
 
+void CSiltaDocumentCommands::MarkAutocalibrateChanges() {
+    if (autocalibrate_ && autocalibrate_->HasChanges()) document_.Host().SetModifiedFlag(true);
+}
+
 void CSiltaDocumentCommands::OnFloatingMeters() {
     if (host_.FloatersShown()) {
         host_.HideAllFloaters();

@@ -83,6 +83,9 @@ public:
 
     // Closes the autocalibration dialog when one is open, keeping its changes.
     void CloseAutocalibrateDlg();
+    // Marks the document modified when the open autocalibration dialog holds changes,
+    // leaving the dialog open (and running).
+    void MarkAutocalibrateChanges();
     bool HasAutocalibrateDlg() const { return autocalibrate_ != nullptr; }
 
 private:

@@ -36,17 +36,25 @@ std::u16string RefusedTypeMessage(std::u16string_view path) {
 
 std::u16string SaveNameRefusal(std::u16string_view fileName, DocumentFileKind kind) {
     const DocumentFileKind named = ClassifyDocumentPath(fileName);
-    if (named == kind || named == DocumentFileKind::kOther) return {};
+    if (named == kind) return {};
+    std::u16string said = kind == DocumentFileKind::kMacros
+                              ? u"Macros are saved as macro files: the file name takes the .tqm extension"
+                              : u"Configurations are saved as scripts: the file name takes the .tqs extension";
+    // A name of no known kind could not be opened again; its own suffix is no extension
+    // of ours to name.
+    if (named == DocumentFileKind::kOther) return said + u".";
     std::u16string ext = LastFour(fileName);
     std::transform(ext.begin(), ext.end(), ext.begin(), Lower);
-    if (kind == DocumentFileKind::kMacros)
-        return u"Macros are saved as macro files: the file name takes the .tqm extension, not " + ext + u".";
-    return u"Configurations are saved as scripts: the file name takes the .tqs extension, not " + ext + u".";
+    return said + u", not " + ext + u".";
 }
 
 std::u16string WithKindExtension(std::u16string_view fileName, DocumentFileKind kind) {
+    const bool macros = kind == DocumentFileKind::kMacros;
     std::u16string name(fileName);
-    if (!name.empty()) name.back() = kind == DocumentFileKind::kMacros ? u'm' : u's';
+    if (ClassifyDocumentPath(name) == DocumentFileKind::kOther)
+        name += macros ? u".tqm" : u".tqs";
+    else
+        name.back() = macros ? u'm' : u's';
     return name;
 }
 

@@ -25,11 +25,13 @@ DocumentFileKind ClassifyDocumentPath(std::u16string_view path);
 // leading dot.
 std::u16string RefusedTypeMessage(std::u16string_view path);
 
-// A file saved under another kind's extension would open as that kind next time, so the
-// Save As dialog of `kind` (kScript or kMacros) refuses such a name with this text and asks
-// again with `WithKindExtension`; empty when the name may be used.
+// A file saved under another kind's extension would open as that kind next time, and one
+// under no known extension would not open at all, so the Save As dialog of `kind` (kScript
+// or kMacros) refuses such a name with this text and asks again with `WithKindExtension`;
+// empty when the name may be used.
 std::u16string SaveNameRefusal(std::u16string_view fileName, DocumentFileKind kind);
-// The name with its last character made that of `kind`'s extension (".tqc" -> ".tqs").
+// The name with its last character made that of `kind`'s extension (".tqc" -> ".tqs"), or
+// with that extension added when it has none of ours ("Gala v1.2" -> "Gala v1.2.tqs").
 std::u16string WithKindExtension(std::u16string_view fileName, DocumentFileKind kind);
 
 // Export's proposed name: the document's path less its file name's own suffix (a dot in

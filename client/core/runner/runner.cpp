@@ -88,24 +88,38 @@ bool CSiltaRequestRunner::Run(CSiltaSCommand::CIn& record, const ReplyTarget& ta
         const bool online = env_.sessionRunning && env_.sessionRunning();
         if (!Attempt(call, online)) break;
         if (ServerStatus{call.context.status} != ServerStatus::AccessDenied) break;
-        // Online, the server took these credentials when the session started: a User
-        // refused now lacks the right, and asking the password again would not help.
-        if (online && !env_.server->Privileges().IsAdministrator()) {
+        // The server took these credentials when the session started (this one, or offline
+        // the last one, whose privileges the client still holds): a User refused now lacks
+        // the right, and asking the password again would not help.
+        if ((online || WereAccepted()) && !env_.server->Privileges().IsAdministrator()) {
             (void)env_.ui->ShowMessage(u"Access denied: the account \"" + env_.options->name +
                                            u"\" does not have the right to do this.",
                                        kStyleWarning);
             return false;
         }
     }
+    bool succeeded = false;
     switch (call.context.status) {
         case uint8_t(ServerStatus::Success):
-            return true;
+            succeeded = true;
+            break;
         case uint8_t(ServerStatus::AccessDenied):
         case kStatusNotRun:
             return false;
         default:
-            return HandleFailure(call);
+            succeeded = HandleFailure(call);
+            break;
     }
+    // Only a session's start tells the account's category: kept with the credentials it
+    // came for.
+    if (succeeded && env_.sessionRunning && env_.sessionRunning())
+        accepted_ = AcceptedCredentials{*env_.options, env_.server->Host(), env_.server->Port()};
+    return succeeded;
+}
+
+bool CSiltaRequestRunner::WereAccepted() const {
+    return accepted_ && accepted_->user == static_cast<const CSiltaUser&>(*env_.options) &&
+           accepted_->host == env_.server->Host() && accepted_->port == env_.server->Port();
 }
 
 bool CSiltaRequestRunner::LogIn(bool retry) {

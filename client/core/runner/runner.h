@@ -13,6 +13,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "client/core/connection/commands_base.h"
 #include "client/core/connection/execute_request.h"
@@ -67,8 +69,18 @@ private:
     [[nodiscard]] bool HandleConflicts(Call& call, bool& resend);
     void RememberDevice(const CSiltaConnectionPoint& point);
     void ShowCallMessage(const Call& call);
+    // Whether the options' credentials are those a request to this server last succeeded
+    // with online (the session's privileges are theirs).
+    bool WereAccepted() const;
+
+    struct AcceptedCredentials {
+        CSiltaUser user;
+        std::u16string host;
+        uint16_t port = 0;
+    };
 
     CSiltaRunnerEnvironment env_;
+    std::optional<AcceptedCredentials> accepted_;
     std::atomic<uint8_t> flagsValue_{0};
 };
 

@@ -184,9 +184,10 @@ DocumentAnswer CSiltaDocumentWindow::AskYesNoCancel(std::u16string_view text) {
 }
 
 bool CSiltaDocumentWindow::SaveModifiedByFramework() {
-    // The autocalibration window marks the document only as it closes: closed first, its
-    // changes are in the question.
-    commands_->CloseAutocalibrateDlg();
+    // The autocalibration window marks the document only as it closes: its changes are
+    // marked first so they are in the question, and it stays open should the answer be
+    // Cancel (the document's close closes it).
+    commands_->MarkAutocalibrateChanges();
     if (!modified_) return true;
     const QString question = QStringLiteral("Save changes to %1?").arg(ToQString(document_->GetTitle()));
     switch (app_.Prompt().Message(app_.MainFrame(), question, kPromptYesNoCancel | kPromptIconWarning)) {

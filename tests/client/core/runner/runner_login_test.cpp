@@ -62,30 +62,57 @@ TEST_F(RunnerLogIn, AttemptsAndPrompts) {
     }
 }
 
-// Online, the server took the credentials when the session started: a refusal of a User
-// is a right the account lacks, said as such, not a wrong password asked again. An
-// Administrator refused online, or anyone offline, is asked again.
-TEST_F(RunnerLogIn, ARefusalOnlineOfAUserSaysTheRightIsMissing) {
+// Online, the server took the credentials when the session started; offline, when a
+// request of this server last succeeded with them online: a refusal of a User is then a
+// right the account lacks, said as such, not a wrong password asked again. An
+// Administrator refused online, or anyone offline whose credentials this server has not
+// taken online, is asked again.
+TEST_F(RunnerLogIn, ARefusalOfAUserWhosePasswordWasTakenSaysTheRightIsMissing) {
+    enum class Before { kNothing, kSuccessHere, kSuccessAsAnother, kSuccessElsewhere, kSuccessOffline };
+    const std::vector<std::string> kDenied{"progress", "login denied"};
+    const std::vector<std::u16string> kMissing{u"Access denied: the account \"al\" does not have the right to do this."};
     const struct {
         const char* name;
         bool online;
         uint8_t category;
+        Before before;
         std::vector<std::string> events;
         std::vector<std::u16string> messages;
     } cases[] = {
-        {"a User online", true, CSiltaPrivileges::kUser, {"message"},
-         {u"Access denied: the account \"al\" does not have the right to do this."}},
-        {"an Administrator online", true, CSiltaPrivileges::kAdministrator, {"login denied"}, {}},
-        {"a User offline", false, CSiltaPrivileges::kUser, {"progress", "login denied"}, {}},
+        {"a User online", true, CSiltaPrivileges::kUser, Before::kNothing, {"message"}, kMissing},
+        {"an Administrator online", true, CSiltaPrivileges::kAdministrator, Before::kNothing, {"login denied"}, {}},
+        {"a User offline", false, CSiltaPrivileges::kUser, Before::kNothing, kDenied, {}},
+        {"a User offline, another account's success before", false, CSiltaPrivileges::kUser,
+         Before::kSuccessAsAnother, kDenied, {}},
+        {"a User offline, a success at another server before", false, CSiltaPrivileges::kUser,
+         Before::kSuccessElsewhere, kDenied, {}},
+        {"a User offline, a success offline before", false, CSiltaPrivileges::kUser, Before::kSuccessOffline,
+         kDenied, {}},
+        {"a User offline, a success before", false, CSiltaPrivileges::kUser, Before::kSuccessHere,
+         {"progress", "message"}, kMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedPeer fresh;
-        server.SetAddress(u"127.0.0.1", fresh.Port());
         CSiltaPrivileges privileges;
         privileges.category = c.category;
         server.SetPrivileges(privileges);
         online = c.online;
+        ui = ScriptedUi{};
+        CSiltaSCommandSetServerOffline::CIn in;
+        size_t sent = 1;
+        if (c.before != Before::kNothing) {
+            ScriptedPeer& earlier = c.before == Before::kSuccessElsewhere ? peer : fresh;
+            server.SetAddress(u"127.0.0.1", earlier.Port());
+            options.name = c.before == Before::kSuccessAsAnother ? kBo.userName : kKnown.name;
+            options.password = kKnown.password;
+            earlier.Script({Reply(35, 0)});
+            online = c.before != Before::kSuccessOffline;
+            ASSERT_TRUE(Run(in, 0));
+            online = c.online;
+            if (&earlier == &fresh) ++sent;
+        }
+        server.SetAddress(u"127.0.0.1", fresh.Port());
         ui = ScriptedUi{};
         options.name = kKnown.name;
         options.password = kKnown.password;
@@ -93,13 +120,12 @@ TEST_F(RunnerLogIn, ARefusalOnlineOfAUserSaysTheRightIsMissing) {
         fresh.Script({Reply(35, 1)});
         ui.logins = {std::nullopt};
 
-        CSiltaSCommandSetServerOffline::CIn in;
         EXPECT_FALSE(Run(in, 0));
         EXPECT_EQ(ui.events, c.events);
         std::vector<std::u16string> messages;
         for (const auto& m : ui.messages) messages.push_back(m.text);
         EXPECT_EQ(messages, c.messages);
-        EXPECT_EQ(Sent(1, &fresh).size(), 1u);
+        EXPECT_EQ(Sent(sent, &fresh).size(), sent);
         EXPECT_TRUE(options.CredentialsKnown);
     }
 }

@@ -100,9 +100,9 @@ TEST_F(AccountDialogsOnRing, AnAdministratorAddedTakesTheDefaultAdministratorsRo
     for (const auto& m : prompt.messages) ADD_FAILURE() << "message: " << m.text.toStdString();
 }
 
-// A User online asks for what only an Administrator may do: the server took the
-// password when the session started, so each command says the account lacks the right,
-// and opens neither its dialog nor the log-in again.
+// A User asks for what only an Administrator may do, online and then offline again: the
+// server took the password when the session started, so each command says the account
+// lacks the right, and opens neither its dialog nor the log-in again.
 TEST_F(AccountDialogsOnRing, AUserOnlineIsToldTheRightIsMissingNotAskedThePassword) {
     PutServerOnline();
     {
@@ -129,16 +129,22 @@ TEST_F(AccountDialogsOnRing, AUserOnlineIsToldTheRightIsMissingNotAskedThePasswo
     client.Server().SetUser(options);
     RunCommand(kCmdOnlineMode);
     ASSERT_TRUE(client.IsOnline()) << ring.Stderr();
-    for (const uint32_t command : {uint32_t(kCmdUserAccounts), uint32_t(kCmdServerOptions), uint32_t(kCmdServerOnline)}) {
-        SCOPED_TRACE(command);
-        prompt.messages.clear();
-        RunCommand(command);
-        EXPECT_TRUE(Asked().empty());
-        ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_EQ(prompt.messages[0].text,
-                  QStringLiteral("Access denied: the account \"operator\" does not have the right to do this."));
+    for (const bool online : {true, false}) {
+        if (!online) RunCommand(kCmdOnlineMode);
+        ASSERT_EQ(client.IsOnline(), online);
+        // Offline, the server's own switch is Put Server Offline (the server is online).
+        const uint32_t serverSwitch = online ? uint32_t(kCmdServerOnline) : uint32_t(kCmdPutServerOffline);
+        for (const uint32_t command : {uint32_t(kCmdUserAccounts), uint32_t(kCmdServerOptions), serverSwitch}) {
+            SCOPED_TRACE(std::to_string(command) + (online ? " online" : " offline"));
+            prompt.messages.clear();
+            RunCommand(command);
+            EXPECT_TRUE(Asked().empty());
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_EQ(prompt.messages[0].text,
+                      QStringLiteral("Access denied: the account \"operator\" does not have the right to do this."));
+        }
+        EXPECT_EQ(client.IsOnline(), online);
     }
-    EXPECT_TRUE(client.IsOnline());
 }
 
 TEST_F(AccountDialogsOnRing, AnAccountAddedModifiedAndRemovedInTheDialogsRulesWhoLogsInAndWhatTheyMayDo) {

@@ -494,20 +494,27 @@ TEST_F(AppFixture, SavingAnUpperCaseLegacyFileNeverWritesOverIt) {
     EXPECT_NE(saved.network.GetDevice(3), nullptr);
 }
 
+// A name typed in Save As, the name the dialog proposes when asked again, and the text
+// that says why.
+struct SavedAsName {
+    const char* typed;
+    const char* proposed;
+    const char* said;
+};
+
 // Save As never writes a configuration under another kind's extension, which would open
-// as that kind (or be refused) next time: the name is refused with a message and the
-// dialog asks again, proposing ".tqs".
+// as that kind (or be refused) next time, nor under a suffix of no known kind, which would
+// not open at all: the name is refused with a message and the dialog asks again, proposing
+// ".tqs"; the name proposed, taken, opens in a fresh client.
 TEST_F(AppFixture, SaveAsRefusesAnotherKindsExtension) {
     const std::filesystem::path legacy = File("old.tqc");
     ASSERT_TRUE(WriteFileAtomic(legacy, LegacyFileBytes()));
     const std::filesystem::path script = WriteScript("plan.tqs");
-    const struct {
-        const char* typed;
-        const char* proposed;
-        const char* said;
-    } names[] = {
+    const SavedAsName names[] = {
         {"show.TQC", "show.TQs", "Configurations are saved as scripts: the file name takes the .tqs extension, not .tqc."},
         {"show.tqm", "show.tqs", "Configurations are saved as scripts: the file name takes the .tqs extension, not .tqm."},
+        {"Gala v1.2", "Gala v1.2.tqs", "Configurations are saved as scripts: the file name takes the .tqs extension."},
+        {"show", "show.tqs", "Configurations are saved as scripts: the file name takes the .tqs extension."},
     };
     for (const std::filesystem::path& opened : {script, legacy}) {
         for (const auto& name : names) {
@@ -517,19 +524,24 @@ TEST_F(AppFixture, SaveAsRefusesAnotherKindsExtension) {
             prompt.messages.clear();
             prompt.saveRequests.clear();
             const std::filesystem::path typed = File(name.typed);
-            const std::filesystem::path chosen = File("show.tqs");
+            const std::filesystem::path chosen = File(name.proposed);
             prompt.saveFileNames = {Q(typed.u16string()), Q(chosen.u16string())};
             EXPECT_TRUE(client.OnCommand(kCmdFileSaveAs));
             ASSERT_EQ(prompt.messages.size(), 1u);
             EXPECT_EQ(prompt.messages[0].text, QString::fromLatin1(name.said));
             EXPECT_EQ(prompt.messages[0].style, kPromptOk | kPromptIconWarning);
             ASSERT_EQ(prompt.saveRequests.size(), 2u);
-            EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File(name.proposed).u16string()));
+            EXPECT_EQ(prompt.saveRequests[1].fileName, Q(chosen.u16string()));
             EXPECT_FALSE(std::filesystem::exists(typed));
             EXPECT_EQ(client.ActiveDocumentWindow()->PathName(), chosen);
-            RecordingDocumentHost reread;
-            CSiltaDocTqs saved(reread);
-            EXPECT_TRUE(saved.OnOpenDocument(chosen));
+            EXPECT_EQ(client.RecentFiles().Entry(0), chosen.u16string());
+            app.reset();
+            prompt.messages.clear();
+            CSiltaApp& fresh = MakeApp();
+            ASSERT_TRUE(fresh.InitInstance({Q(chosen.u16string())}));
+            EXPECT_TRUE(prompt.messages.empty());
+            EXPECT_EQ(fresh.ActiveDocumentWindow()->GetKind(), Kind::kScript);
+            EXPECT_EQ(fresh.ActiveDocumentWindow()->PathName(), chosen);
             std::filesystem::remove(chosen);
             app.reset();
         }
@@ -547,31 +559,36 @@ TEST_F(AppFixture, MacroSaveAsRefusesAConfigurationsExtension) {
         std::ofstream out(macros, std::ios::binary);
         for (char16_t c : text) out.put(char(c & 0xFF)).put(char(c >> 8));
     }
-    for (const char* typed : {"m.tqs", "m.TQC"}) {
-        SCOPED_TRACE(typed);
+    const SavedAsName names[] = {
+        {"m.tqs", "m.tqm", "Macros are saved as macro files: the file name takes the .tqm extension, not .tqs."},
+        {"m.TQC", "m.TQm", "Macros are saved as macro files: the file name takes the .tqm extension, not .tqc."},
+        {"m v1.2", "m v1.2.tqm", "Macros are saved as macro files: the file name takes the .tqm extension."},
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.typed);
         CSiltaApp& client = MakeApp();
         ASSERT_TRUE(client.InitInstance({Q(WriteScript("plan.tqs").u16string())}));
         CSiltaDocTqs& document = client.ActiveDocumentWindow()->Document();
         ASSERT_TRUE(document.LoadMacroFile(macros, true));
         prompt.messages.clear();
         prompt.saveRequests.clear();
-        const std::filesystem::path chosen = File("m.tqm");
-        prompt.saveFileNames = {Q(File(typed).u16string()), Q(chosen.u16string())};
+        const std::filesystem::path chosen = File(name.proposed);
+        prompt.saveFileNames = {Q(File(name.typed).u16string()), Q(chosen.u16string())};
         EXPECT_TRUE(client.OnCommand(kCmdMacroSaveAs));
         ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_EQ(prompt.messages[0].text,
-                  QStringLiteral("Macros are saved as macro files: the file name takes the .tqm extension, not ") +
-                      QString::fromLatin1(typed).right(4).toLower() + QStringLiteral("."));
+        EXPECT_EQ(prompt.messages[0].text, QString::fromLatin1(name.said));
         ASSERT_EQ(prompt.saveRequests.size(), 2u);
-        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(File(typed).u16string()).chopped(1) + QLatin1Char('m'));
-        EXPECT_FALSE(std::filesystem::exists(File(typed)));
+        EXPECT_EQ(prompt.saveRequests[1].fileName, Q(chosen.u16string()));
+        EXPECT_FALSE(std::filesystem::exists(File(name.typed)));
         EXPECT_EQ(client.RecentMacroFiles().Entry(0), chosen.u16string());
         app.reset();
         // A fresh client finds the macro in the file written.
         CSiltaApp& fresh = MakeApp();
         ASSERT_TRUE(fresh.InitInstance({Q(WriteScript("plan.tqs").u16string())}));
         ASSERT_TRUE(fresh.ActiveDocumentWindow()->Document().LoadMacroFile(chosen, true));
-        EXPECT_EQ(fresh.MainFrame()->MacroToolBar(1).MacroAction(3)->text(), QStringLiteral("Fade"));
+        const QAction* fade = fresh.MainFrame()->MacroToolBar(1).MacroAction(3);
+        ASSERT_NE(fade, nullptr);
+        EXPECT_EQ(fade->text(), QStringLiteral("Fade"));
         std::filesystem::remove(chosen);
         app.reset();
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "client/core/app/app_command_ids.h"
@@ -174,8 +175,8 @@ TEST_F(AutocalibrationOnRing, InputsSettleAtTheHeadroomAndStopClearsTheMarks) {
     for (int m = 0; m < int(d.GetInputCount(kAllChannelsKind)); ++m) EXPECT_EQ(d.GetExtra(d.InputToChannel(m)), 0) << m;
 }
 
-// The window marks its document only as it closes: File > Exit with it open closes it
-// first, so the save question comes and Yes saves the ranges of its Start.
+// The window's changes are in the save question of File > Exit: Cancel leaves it open
+// and running with its document marked, and Yes saves the ranges of its Start.
 TEST_F(AutocalibrationOnRing, ExitWithTheWindowOpenAsksToSaveItsChanges) {
     ASSERT_NO_FATAL_FAILURE(StartOnline());
     ASSERT_TRUE(app->OnCommand(kCmdFileSave));
@@ -188,6 +189,19 @@ TEST_F(AutocalibrationOnRing, ExitWithTheWindowOpenAsksToSaveItsChanges) {
     prompt.answers = {PromptAnswer::kYes};  // "Reset calibrator?" unless it is the first Start
     dialog->StartButton().click();
     ASSERT_TRUE(dialog->IsRunning());
+    prompt.messages.clear();
+    const QPointer<CSiltaAutocalibrateDlg> kept(dialog);
+    prompt.answers = {PromptAnswer::kCancel};
+    EXPECT_TRUE(app->OnCommand(kCmdAppExit));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, QStringLiteral("Save changes to ring.tqs?"));
+    ASSERT_EQ(app->Documents().size(), 1u);
+    EXPECT_TRUE(app->ActiveDocumentWindow()->IsModified());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->IsRunning());
+
     prompt.messages.clear();
     prompt.answers = {PromptAnswer::kYes};
     EXPECT_TRUE(app->OnCommand(kCmdAppExit));
