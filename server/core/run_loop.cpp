@@ -286,18 +286,21 @@ bool CSiltaServer::Shutdown() {
         const std::unique_lock commands = TakeCommandLockAtStop(processor_.CommandLock());
         processor_.Close();
         bool stopped = true;
+        const bool online = parts_.IsOnline();
         if (parts_.session) {
             parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
             stopped = parts_.session->Stop(nullptr, true);
         }
         ok = stopped && ok;
         // A script on disk that could not be read at start is kept, not overwritten.
-        if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
-            !configuration_.IsKeepingUnreadableScript()) {
+        const bool saveFailed = !configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
+                                !configuration_.IsKeepingUnreadableScript();
+        if (saveFailed) {
             LogError("The configuration script could not be saved");
             ok = false;
-            TellStopNotKept(stopped);
         }
+        // Only a running session has consoles online to tell of its devices' writes.
+        TellStopNotKept(stopped || !online, saveFailed);
     }
     ok = pool_.Stop() && ok;
     CleanupWinsock();

@@ -66,7 +66,7 @@ public:
     // Ends the threads, sends what is still dirty, closes the port and takes the
     // configuration offline, whatever fails on the way. With a reply: status 0, or 20
     // when a step failed (the configuration is still offline then). `programEnds`: the
-    // server program stops, which forgets what still waits for a device.
+    // server program stops, which forgets what still waits for a device: a failure then.
     [[nodiscard]] bool Stop(CSiltaBufferReport* reply = nullptr, bool programEnds = false);
 
     // Normal mode <-> reconnection mode (the poll thread switches). Switching to the

@@ -1767,34 +1767,65 @@ TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
     fs::remove(script);  // the shutdown's save succeeds
 }
 
-// The program stop saves before it closes the connections: a save it cannot make is told
-// to every online console in a copy of 3's reply (with 20 when the devices' pending
-// writes failed too), and the file is as the fault left it.
+// The program stop saves before it closes the connections: what it cannot keep is told
+// to every online console in a copy of 3's reply: 20 when the devices' pending writes
+// failed (the devices silent, or one away, whose writes the stop forgets), behind 43 and
+// why when the save failed too; the file is as the fault left it.
 TEST(ProcessEndToEnd, AProgramStopThatCannotSaveTellsTheOnlineConsolesBeforeItCloses) {
-    for (const bool devicesSilent : {false, true}) {
-        SCOPED_TRACE(devicesSilent ? "the devices take no write" : "the devices take every write");
+    enum class Devices { kTakeEveryWrite, kSilent, kOneAway };
+    const struct {
+        bool saveFails;
+        Devices devices;
+        std::vector<uint8_t> told;
+    } cases[] = {{true, Devices::kTakeEveryWrite, {3, 43, 7, 0}},
+                 {true, Devices::kSilent, {3, 43, 7, 20}},
+                 {false, Devices::kSilent, {3, 20}},
+                 {false, Devices::kOneAway, {3, 20}}};
+    constexpr uint8_t kAwayDevice = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.saveFails ? "the save fails, " : "the save succeeds, ") +
+                     (c.devices == Devices::kSilent    ? "the devices take no write"
+                      : c.devices == Devices::kOneAway ? "the device edited is away"
+                                                       : "the devices take every write"));
         RealServer server;
         ASSERT_NE(server.Port(), 0);
         const fs::path script = server.DataFolder() / "Silta.tqs";
         TestClient admin(server.Port());
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // a device that leaves is kept
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
         auto watcher = server.ConnectOnline();
-        if (devicesSilent) server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        if (c.devices == Devices::kSilent)
+            server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        if (c.devices == Devices::kOneAway) {
+            server.Ring().SetSilent(kAwayDevice, true);
+            const auto away = [&] {
+                CSiltaNetwork network;
+                if (!ReadNetwork(server.Port(), network)) return false;
+                CSiltaNetworkLock lock(network);
+                const CSiltaDevice* device = network.GetDevice(kAwayDevice);
+                return device && device->onlineFlag == 0;
+            };
+            for (int i = 0; i < 200 && !away(); ++i) ASSERT_TRUE(watcher->Receive()) << server.Stderr();
+            ASSERT_TRUE(away()) << "the device never left";
+        }
         ASSERT_TRUE(watcher->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
-        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{2, 0, 7, 0})));
+        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{kAwayDevice, 0, 7, 0})));
         const auto edits = UntilMarker(*watcher, kAdministrator);
         ASSERT_TRUE(HasCode(edits, 0x24) && HasCode(edits, 10)) << server.Stderr();
         // Made now, the fault is first met by the program stop's save.
-        fs::remove_all(script);
-        fs::create_directory(script);
+        if (c.saveFails) {
+            fs::remove_all(script);
+            fs::create_directory(script);
+        }
         EXPECT_NE(server.Interrupt(), std::optional<int>(0));
         std::optional<std::vector<uint8_t>> copy;
         while (auto frame = watcher->Receive())
             if (CodeOf(frame) == 3) copy = std::move(frame);
         ASSERT_TRUE(copy) << "the console was not told" << server.PastOutput();
-        EXPECT_EQ(ToHex(*copy), ToHex(std::vector<uint8_t>{3, 43, 7, uint8_t(devicesSilent ? 20 : 0)}));
-        EXPECT_TRUE(fs::is_directory(script));
-        fs::remove(script);
+        EXPECT_EQ(ToHex(*copy), ToHex(c.told));
+        EXPECT_EQ(fs::is_directory(script), c.saveFails);
+        if (c.saveFails) fs::remove(script);
     }
 }
 
