@@ -1864,41 +1864,55 @@ TEST(ProcessEndToEnd, AReceiveTheServerCannotSaveSaysSo) {
     fs::remove(script);
 }
 
-// A save refused by the file itself (an immutable Silta.tqs in a folder the server may
-// write): the check of the folder passes, yet every console that goes online is told
-// until a save succeeds.
+// A save refused by the file itself (an immutable Silta.tqs): every console that goes
+// online is told until a save succeeds, whether the folder lets the server write (the
+// check of the folder passes) or refused too when the save met it (the check finds the
+// folder, and once the folder is mended the file still refuses).
 TEST(ProcessEndToEnd, AFaultOnlyASaveFindsIsToldAtEveryJoinUntilASaveSucceeds) {
-    RealServer server;
-    ASSERT_NE(server.Port(), 0);
-    server.WriteConfiguration();
-    const fs::path script = server.DataFolder() / "Silta.tqs";
-    ScopedImmutableFile immutable(script);
-    if (!immutable.Ok()) GTEST_SKIP() << "this file system or user cannot make a file immutable";
-    const auto join = [&] {
-        TestClient console(server.Port());
-        if (StatusOf(console.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) != 0) return std::string("?");
-        const auto frames = UntilMarker(console, kAdministrator);
-        const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 2; });
-        return told == frames.end() ? std::string() : ToHex(*told);
-    };
-    const auto rename = [&](const char16_t* name) {
-        CSiltaNetwork network;
-        EXPECT_TRUE(ReadNetwork(server.Port(), network));
-        {
-            CSiltaNetworkLock lock(network);
-            network.name = name;
+    for (const bool folderRefusesToo : {false, true}) {
+        SCOPED_TRACE(folderRefusesToo ? "the folder is immutable too" : "the folder may be written");
+        RealServer server;
+        ASSERT_NE(server.Port(), 0);
+        server.WriteConfiguration();
+        const fs::path script = server.DataFolder() / "Silta.tqs";
+        ScopedImmutableFile immutable(script);
+        if (!immutable.Ok()) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+        std::optional<ScopedImmutableFile> folder;
+        if (folderRefusesToo) {
+            folder.emplace(server.DataFolder());
+            if (!folder->Ok()) GTEST_SKIP() << "this file system or user cannot make a folder immutable";
         }
-        TestClient admin(server.Port());
-        return ToHex(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))
-                         .value_or(std::vector<uint8_t>{}));
-    };
-    EXPECT_EQ(rename(u"Refused"), ToHex(Hex("07 2B 03 20")));
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
-    immutable.Release();
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "nothing has been saved since";
-    EXPECT_EQ(rename(u"Kept"), ToHex(Hex("07 20")));
-    EXPECT_EQ(join(), "");
+        const auto join = [&] {
+            TestClient console(server.Port());
+            if (StatusOf(console.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) != 0)
+                return std::string("?");
+            const auto frames = UntilMarker(console, kAdministrator);
+            const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 2; });
+            return told == frames.end() ? std::string() : ToHex(*told);
+        };
+        const auto rename = [&](const char16_t* name) {
+            CSiltaNetwork network;
+            EXPECT_TRUE(ReadNetwork(server.Port(), network));
+            {
+                CSiltaNetworkLock lock(network);
+                network.name = name;
+            }
+            TestClient admin(server.Port());
+            return ToHex(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))
+                             .value_or(std::vector<uint8_t>{}));
+        };
+        EXPECT_EQ(rename(u"Refused"), ToHex(Hex("07 2B 03 20")));
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+        if (folder) {
+            folder->Release();
+            EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "the file still refuses";
+        }
+        immutable.Release();
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "nothing has been saved since";
+        EXPECT_EQ(rename(u"Kept"), ToHex(Hex("07 20")));
+        EXPECT_EQ(join(), "");
+    }
 }
 
 // The PC device and, at ID 2, a video device whose 40 outputs are in use, with `tables`
