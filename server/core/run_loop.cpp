@@ -292,6 +292,9 @@ bool CSiltaServer::Shutdown() {
             stopped = parts_.session->Stop(nullptr, true);
         }
         ok = stopped && ok;
+        // Changes that waited for a device away are forgotten: the consoles hear it as a
+        // failed write, though the stop itself went as it should.
+        const bool kept = stopped && !(parts_.session && parts_.session->ForgotChangesAtStop());
         // A script on disk that could not be read at start is kept, not overwritten.
         const bool saveFailed = !configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
                                 !configuration_.IsKeepingUnreadableScript();
@@ -300,7 +303,7 @@ bool CSiltaServer::Shutdown() {
             ok = false;
         }
         // Only a running session has consoles online to tell of its devices' writes.
-        TellStopNotKept(stopped || !online, saveFailed);
+        TellStopNotKept(kept || !online, saveFailed);
     }
     ok = pool_.Stop() && ok;
     CleanupWinsock();

@@ -247,10 +247,9 @@ public:
     bool WaitForOutput(const std::string& text) { return process_->WaitForOutput(text); }
     // Ends the program cleanly and starts it again on the same settings and ring; it
     // listens on a new port. What it printed before is kept in PastOutput().
-    // `whileStopped` runs between the two (to change the data folder). `stopKeepsAll`
-    // false: the stop forgets what it cannot keep, so the program ends with a failure.
-    void Restart(const std::function<void()>& whileStopped = {}, bool stopKeepsAll = true) {
-        Stop(stopKeepsAll);
+    // `whileStopped` runs between the two (to change the data folder).
+    void Restart(const std::function<void()>& whileStopped = {}) {
+        Stop();
         if (whileStopped) whileStopped();
         Start();
     }
@@ -282,13 +281,13 @@ private:
         port_ = process_->ListeningPort();
         EXPECT_NE(port_, 0) << process_->Stderr();
     }
-    void Stop(bool keepsAll = true) {
+    void Stop() {
         if (!process_) return;
         const bool started = process_->Started();
         const std::string err = process_->Stderr();
         const auto code = Interrupt();
         if (started) {
-            EXPECT_EQ(code == 0, keepsAll) << err << pastOutput_;
+            EXPECT_EQ(code, 0) << err << pastOutput_;
         }
     }
 

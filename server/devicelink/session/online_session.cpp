@@ -231,9 +231,9 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply, bool programEnd
     if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
     if (!holder_.CloseSessionPort()) result = false;
     // Changes a device away at a program stop never reach it: the stop did not keep them.
-    if (CSiltaNetwork* network = configuration_.load();
-        network && wasOnline && SayWhatWaits(*network, programEnds) && programEnds)
-        result = false;
+    forgotChanges_ = false;
+    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline)
+        forgotChanges_ = SayWhatWaits(*network, programEnds) && programEnds;
 
     SetReconnectionFlag(false);
     online_.store(false);

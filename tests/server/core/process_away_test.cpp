@@ -161,8 +161,7 @@ TEST(ProcessAway, AValueShownSinceARestartThatTheDeviceReplacesIsLogged) {
                 EXPECT_NE(server.Stderr().find("ID 3: port 2 input 1 (gain)"), std::string::npos) << server.Stderr();
             }
         }
-        // A program stop while online forgets the gain: a stop that fails.
-        server.Restart({}, offlineFirst);
+        server.Restart();
         const std::string stopped = server.PastOutput();
         const std::string programStop = "The server program stops with changes not yet written to ID 3. They are "
                                         "forgotten as the program stops";

@@ -1777,10 +1777,11 @@ TEST(ProcessEndToEnd, AProgramStopThatCannotSaveTellsTheOnlineConsolesBeforeItCl
         bool saveFails;
         Devices devices;
         std::vector<uint8_t> told;
-    } cases[] = {{true, Devices::kTakeEveryWrite, {3, 43, 7, 0}},
-                 {true, Devices::kSilent, {3, 43, 7, 20}},
-                 {false, Devices::kSilent, {3, 20}},
-                 {false, Devices::kOneAway, {3, 20}}};
+        bool stopFails;  // the program's exit: a device away misses its writes as it should
+    } cases[] = {{true, Devices::kTakeEveryWrite, {3, 43, 7, 0}, true},
+                 {true, Devices::kSilent, {3, 43, 7, 20}, true},
+                 {false, Devices::kSilent, {3, 20}, true},
+                 {false, Devices::kOneAway, {3, 20}, false}};
     constexpr uint8_t kAwayDevice = 2;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.saveFails ? "the save fails, " : "the save succeeds, ") +
@@ -1818,7 +1819,7 @@ TEST(ProcessEndToEnd, AProgramStopThatCannotSaveTellsTheOnlineConsolesBeforeItCl
             fs::remove_all(script);
             fs::create_directory(script);
         }
-        EXPECT_NE(server.Interrupt(), std::optional<int>(0));
+        EXPECT_EQ(server.Interrupt() != std::optional<int>(0), c.stopFails);
         std::optional<std::vector<uint8_t>> copy;
         while (auto frame = watcher->Receive())
             if (CodeOf(frame) == 3) copy = std::move(frame);
