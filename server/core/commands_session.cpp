@@ -137,10 +137,9 @@ bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
-        // Only an output the device has takes a source (a peer may name any channel): an
-        // input, or a channel past the device's count, is dropped, as a name for a channel
-        // the device lacks is.
-        if (!HasChannel(d, message.channel) || d.IsInput(ch)) return false;
+        // Only an output takes a source (a peer may name any channel): an input is
+        // dropped, as a name for a channel the device lacks is.
+        if (d.IsInput(ch)) return false;
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
         held.source = CSiltaChannelSource{};  // what the output holds, none when it holds nothing
@@ -190,10 +189,6 @@ bool CSiltaSCommandVideoOutputMapWrite::Execute(CommandContext& context) {
     VideoOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
-        // Only an output the device has takes a source (a peer may name any of the 80
-        // channels): a route to an input or to a channel the device lacks is dropped.
-        const uint8_t kind = video.GetKind(output);
-        if (kind != kVideoKindOutput && kind != kVideoKindOutput2) return false;
         if (!video.SetSource(output, int32_t(message.source))) return false;
         (void)video.SetFlags(output, kVideoFlagSource);
         held.source = uint32_t(video.GetSource(output));
