@@ -1,5 +1,6 @@
 #include "server/core/container.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,20 @@ std::string_view ProblemText(ScriptLoadProblem problem) {
     case ScriptLoadProblem::kNoEntryBlock: return "it has no default configuration block";
     }
     return "it cannot be used";
+}
+
+// Whether the file itself refuses to be replaced, which a save meets only once its folder
+// lets it write: an immutable or append-only file, or one another user owns in a sticky
+// folder that user does not own either.
+bool FileRefusesReplacement(const std::filesystem::path& target) {
+    struct stat file {};
+    if (::stat(target.c_str(), &file) != 0) return false;
+    if (::access(target.c_str(), W_OK) != 0 && errno == EPERM) return true;
+    struct stat folder {};
+    const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+    const uid_t me = ::geteuid();
+    return ::stat(parent.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) && me != 0 && file.st_uid != me &&
+           folder.st_uid != me;
 }
 
 // The video routes a device holds that no script line names: the save writes them
@@ -103,6 +118,12 @@ AccountsSaveFault CSiltaServerConfiguration::KeepFault() {
     // save writes the whole configuration. One it did not see (a full disk, a file that
     // refuses though its folder may be written) holds until a save succeeds.
     if (last == AccountsSaveFault::None || !checkSawFault_.load()) return last;
+    // The save met the folder first and never reached the file: a file that refuses is a
+    // second cause the check did not find, which holds until a save succeeds.
+    if (const auto target = SaveTargetOf(ScriptPath()); target && FileRefusesReplacement(*target)) {
+        checkSawFault_ = false;
+        return last;
+    }
     if (lastSaveFault_.compare_exchange_strong(last, AccountsSaveFault::None)) return AccountsSaveFault::None;
     return last;  // a save failed again meanwhile
 }

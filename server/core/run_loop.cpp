@@ -291,18 +291,24 @@ bool CSiltaServer::Shutdown() {
         const std::unique_lock commands = TakeCommandLockAtStop(processor_.CommandLock());
         processor_.Close();
         bool stopped = true;
+        const bool online = parts_.IsOnline();
         if (parts_.session) {
             parts_.session->SetUpdateReceiver(nullptr);  // saved once, below
             stopped = parts_.session->Stop(nullptr, true);
         }
         ok = stopped && ok;
+        // Changes that waited for a device away are forgotten: the consoles hear it as a
+        // failed write, though the stop itself went as it should.
+        const bool kept = stopped && !(parts_.session && parts_.session->ForgotChangesAtStop());
         // A script on disk that could not be read at start is kept, not overwritten.
-        if (!configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
-            !configuration_.IsKeepingUnreadableScript()) {
+        const bool saveFailed = !configuration_.SaveScript(ScriptSaveCause::kProgramStop) &&
+                                !configuration_.IsKeepingUnreadableScript();
+        if (saveFailed) {
             LogError("The configuration script could not be saved");
             ok = false;
-            TellStopNotKept(stopped);
         }
+        // Only a running session has consoles online to tell of its devices' writes.
+        TellStopNotKept(kept || !online, saveFailed);
     }
     ok = pool_.Stop() && ok;
     CleanupWinsock();

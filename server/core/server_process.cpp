@@ -79,12 +79,12 @@ void CSiltaServer::DeviceKeptOffline(const CSiltaNetworkScanState& joined) {
     NetworkChanged();
 }
 
-void CSiltaServer::TellStopNotKept(bool sessionStopped) {
-    const AccountsSaveFault fault = configuration_.LastSaveFault();
-    if (fault == AccountsSaveFault::None) return;
+void CSiltaServer::TellStopNotKept(bool sessionStopped, bool saveFailed) {
+    const AccountsSaveFault fault = saveFailed ? configuration_.LastSaveFault() : AccountsSaveFault::None;
+    if (sessionStopped && fault == AccountsSaveFault::None) return;
     CSiltaBufferReport reply(ToByte(CommandCode::SetModeOffline));
     reply.SetStatus(sessionStopped ? ServerStatus::Success : ServerStatus::InternalError);
-    SayNotKept(reply, fault);
+    if (fault != AccountsSaveFault::None) SayNotKept(reply, fault);
     if (FinishFrame(reply)) (void)parts_.Broadcast(reply.Bytes());
 }
 

@@ -116,10 +116,10 @@ private:
     [[nodiscard]] bool OpenListener();
     Wake WaitForWork();
     bool Shutdown();
-    // Tells every online console, in a copy of request 3's reply, that the program stop
-    // could not save the configuration (and that the devices' pending writes failed too,
-    // unless `sessionStopped`).
-    void TellStopNotKept(bool sessionStopped);
+    // Tells every online console, in a copy of request 3's reply, what the program stop
+    // could not keep: 20 when the devices' pending writes failed (unless `sessionStopped`),
+    // behind 43 and why when the save of the configuration failed too (`saveFailed`).
+    void TellStopNotKept(bool sessionStopped, bool saveFailed);
     void StopWithoutSaving();
     void SetListening(uint16_t port, bool done);
 

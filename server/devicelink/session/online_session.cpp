@@ -45,10 +45,12 @@ void SetConfigurationOnline(CSiltaNetwork& network, bool online) {
 // At Stop: the devices that changes still wait for (not on the ring, or not written
 // to), and what waits, which the next start's read keeps and writes. A stop of the
 // server program forgets them: the script keeps the values as set, not that they wait.
-void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
+// True when a device still waits for a change: a program stop forgets it.
+bool SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
     std::string ids, what;
     int devices = 0;
     bool setup = false;
+    bool changes = false;
     {
         CSiltaNetworkLock lock(network);
         for (int slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
@@ -58,10 +60,12 @@ void SayWhatWaits(CSiltaNetwork& network, bool programEnds) {
             ids += (ids.empty() ? "" : ", ") + id;
             ++devices;
             setup = setup || device->globalSetupWaiting;
+            changes = changes || HasPendingChanges(*device);
             what += (what.empty() ? "" : "; ") + id + ": " + DescribeWaitingChanges(*device);
         }
     }
     if (!ids.empty()) LogWarning(WaitingAtStopText(devices, ids, what, programEnds, setup));
+    return changes;
 }
 
 }  // namespace
@@ -226,7 +230,10 @@ bool CSiltaPSessionOnline::StopLocked(CSiltaBufferReport* reply, bool programEnd
     writerRan_ = false;
     if (flush && configuration_.load() && !FlushDirtyDevices()) result = false;
     if (!holder_.CloseSessionPort()) result = false;
-    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline) SayWhatWaits(*network, programEnds);
+    // Changes a device away at a program stop never reach it: the stop did not keep them.
+    forgotChanges_ = false;
+    if (CSiltaNetwork* network = configuration_.load(); network && wasOnline)
+        forgotChanges_ = SayWhatWaits(*network, programEnds) && programEnds;
 
     SetReconnectionFlag(false);
     online_.store(false);

@@ -68,6 +68,9 @@ public:
     // when a step failed (the configuration is still offline then). `programEnds`: the
     // server program stops, which forgets what still waits for a device.
     [[nodiscard]] bool Stop(CSiltaBufferReport* reply = nullptr, bool programEnds = false);
+    // Whether the last Stop as the program ends forgot changes that waited for a device
+    // away (the devices will not hold them).
+    bool ForgotChangesAtStop() const { return forgotChanges_; }
 
     // Normal mode <-> reconnection mode (the poll thread switches). Switching to the
     // mode the session is in only re-arms the timer.
@@ -185,6 +188,7 @@ private:
     std::thread pollThread_;
     std::thread writerThread_;
     bool writerRan_ = false;
+    bool forgotChanges_ = false;  // written by Stop: see ForgotChangesAtStop
     uint32_t pollRotation_ = 0;  // poll thread only
     CSiltaAudioInputMap joinMap_;  // the ring's map a join scan writes (poll thread only)
     uint8_t writeFrom_ = 0;      // the slot a write pass begins with (writer thread only)

@@ -1883,34 +1883,66 @@ TEST(ProcessEndToEnd, AStopThatCannotSaveTheConfigurationIsAnswered43) {
     fs::remove(script);  // the shutdown's save succeeds
 }
 
-// The program stop saves before it closes the connections: a save it cannot make is told
-// to every online console in a copy of 3's reply (with 20 when the devices' pending
-// writes failed too), and the file is as the fault left it.
+// The program stop saves before it closes the connections: what it cannot keep is told
+// to every online console in a copy of 3's reply: 20 when the devices' pending writes
+// failed (the devices silent, or one away, whose writes the stop forgets), behind 43 and
+// why when the save failed too; the file is as the fault left it.
 TEST(ProcessEndToEnd, AProgramStopThatCannotSaveTellsTheOnlineConsolesBeforeItCloses) {
-    for (const bool devicesSilent : {false, true}) {
-        SCOPED_TRACE(devicesSilent ? "the devices take no write" : "the devices take every write");
+    enum class Devices { kTakeEveryWrite, kSilent, kOneAway };
+    const struct {
+        bool saveFails;
+        Devices devices;
+        std::vector<uint8_t> told;
+        bool stopFails;  // the program's exit: a device away misses its writes as it should
+    } cases[] = {{true, Devices::kTakeEveryWrite, {3, 43, 7, 0}, true},
+                 {true, Devices::kSilent, {3, 43, 7, 20}, true},
+                 {false, Devices::kSilent, {3, 20}, true},
+                 {false, Devices::kOneAway, {3, 20}, false}};
+    constexpr uint8_t kAwayDevice = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.saveFails ? "the save fails, " : "the save succeeds, ") +
+                     (c.devices == Devices::kSilent    ? "the devices take no write"
+                      : c.devices == Devices::kOneAway ? "the device edited is away"
+                                                       : "the devices take every write"));
         RealServer server;
         ASSERT_NE(server.Port(), 0);
         const fs::path script = server.DataFolder() / "Silta.tqs";
         TestClient admin(server.Port());
-        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, SetServerOnlineRequest{Auth(kAdministrator)}))), 0);
+        SetServerOnlineRequest goOnline{Auth(kAdministrator)};
+        goOnline.absentDevices = 1;  // a device that leaves is kept
+        ASSERT_EQ(StatusOf(admin.Ask(RequestBody(34, goOnline))), 0);
         auto watcher = server.ConnectOnline();
-        if (devicesSilent) server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        if (c.devices == Devices::kSilent)
+            server.Ring().InjectFault({.code = kGainWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        if (c.devices == Devices::kOneAway) {
+            server.Ring().SetSilent(kAwayDevice, true);
+            const auto away = [&] {
+                CSiltaNetwork network;
+                if (!ReadNetwork(server.Port(), network)) return false;
+                CSiltaNetworkLock lock(network);
+                const CSiltaDevice* device = network.GetDevice(kAwayDevice);
+                return device && device->onlineFlag == 0;
+            };
+            for (int i = 0; i < 200 && !away(); ++i) ASSERT_TRUE(watcher->Receive()) << server.Stderr();
+            ASSERT_TRUE(away()) << "the device never left";
+        }
         ASSERT_TRUE(watcher->Send(Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00")));
-        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{2, 0, 7, 0})));
+        ASSERT_TRUE(watcher->Send(RequestBody(10, GainWriteMessage{kAwayDevice, 0, 7, 0})));
         const auto edits = UntilMarker(*watcher, kAdministrator);
         ASSERT_TRUE(HasCode(edits, 0x24) && HasCode(edits, 10)) << server.Stderr();
         // Made now, the fault is first met by the program stop's save.
-        fs::remove_all(script);
-        fs::create_directory(script);
-        EXPECT_NE(server.Interrupt(), std::optional<int>(0));
+        if (c.saveFails) {
+            fs::remove_all(script);
+            fs::create_directory(script);
+        }
+        EXPECT_EQ(server.Interrupt() != std::optional<int>(0), c.stopFails);
         std::optional<std::vector<uint8_t>> copy;
         while (auto frame = watcher->Receive())
             if (CodeOf(frame) == 3) copy = std::move(frame);
         ASSERT_TRUE(copy) << "the console was not told" << server.PastOutput();
-        EXPECT_EQ(ToHex(*copy), ToHex(std::vector<uint8_t>{3, 43, 7, uint8_t(devicesSilent ? 20 : 0)}));
-        EXPECT_TRUE(fs::is_directory(script));
-        fs::remove(script);
+        EXPECT_EQ(ToHex(*copy), ToHex(c.told));
+        EXPECT_EQ(fs::is_directory(script), c.saveFails);
+        if (c.saveFails) fs::remove(script);
     }
 }
 
@@ -1949,41 +1981,55 @@ TEST(ProcessEndToEnd, AReceiveTheServerCannotSaveSaysSo) {
     fs::remove(script);
 }
 
-// A save refused by the file itself (an immutable Silta.tqs in a folder the server may
-// write): the check of the folder passes, yet every console that goes online is told
-// until a save succeeds.
+// A save refused by the file itself (an immutable Silta.tqs): every console that goes
+// online is told until a save succeeds, whether the folder lets the server write (the
+// check of the folder passes) or refused too when the save met it (the check finds the
+// folder, and once the folder is mended the file still refuses).
 TEST(ProcessEndToEnd, AFaultOnlyASaveFindsIsToldAtEveryJoinUntilASaveSucceeds) {
-    RealServer server;
-    ASSERT_NE(server.Port(), 0);
-    server.WriteConfiguration();
-    const fs::path script = server.DataFolder() / "Silta.tqs";
-    ScopedImmutableFile immutable(script);
-    if (!immutable.Ok()) GTEST_SKIP() << "this file system or user cannot make a file immutable";
-    const auto join = [&] {
-        TestClient console(server.Port());
-        if (StatusOf(console.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) != 0) return std::string("?");
-        const auto frames = UntilMarker(console, kAdministrator);
-        const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 2; });
-        return told == frames.end() ? std::string() : ToHex(*told);
-    };
-    const auto rename = [&](const char16_t* name) {
-        CSiltaNetwork network;
-        EXPECT_TRUE(ReadNetwork(server.Port(), network));
-        {
-            CSiltaNetworkLock lock(network);
-            network.name = name;
+    for (const bool folderRefusesToo : {false, true}) {
+        SCOPED_TRACE(folderRefusesToo ? "the folder is immutable too" : "the folder may be written");
+        RealServer server;
+        ASSERT_NE(server.Port(), 0);
+        server.WriteConfiguration();
+        const fs::path script = server.DataFolder() / "Silta.tqs";
+        ScopedImmutableFile immutable(script);
+        if (!immutable.Ok()) GTEST_SKIP() << "this file system or user cannot make a file immutable";
+        std::optional<ScopedImmutableFile> folder;
+        if (folderRefusesToo) {
+            folder.emplace(server.DataFolder());
+            if (!folder->Ok()) GTEST_SKIP() << "this file system or user cannot make a folder immutable";
         }
-        TestClient admin(server.Port());
-        return ToHex(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))
-                         .value_or(std::vector<uint8_t>{}));
-    };
-    EXPECT_EQ(rename(u"Refused"), ToHex(Hex("07 2B 03 20")));
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
-    immutable.Release();
-    EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "nothing has been saved since";
-    EXPECT_EQ(rename(u"Kept"), ToHex(Hex("07 20")));
-    EXPECT_EQ(join(), "");
+        const auto join = [&] {
+            TestClient console(server.Port());
+            if (StatusOf(console.Ask(RequestBody(2, SetModeOnlineRequest{Auth(kAdministrator)}))) != 0)
+                return std::string("?");
+            const auto frames = UntilMarker(console, kAdministrator);
+            const auto told = std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f[0] == 2; });
+            return told == frames.end() ? std::string() : ToHex(*told);
+        };
+        const auto rename = [&](const char16_t* name) {
+            CSiltaNetwork network;
+            EXPECT_TRUE(ReadNetwork(server.Port(), network));
+            {
+                CSiltaNetworkLock lock(network);
+                network.name = name;
+            }
+            TestClient admin(server.Port());
+            return ToHex(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network}))
+                             .value_or(std::vector<uint8_t>{}));
+        };
+        EXPECT_EQ(rename(u"Refused"), ToHex(Hex("07 2B 03 20")));
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00")));
+        if (folder) {
+            folder->Release();
+            EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "the file still refuses";
+        }
+        immutable.Release();
+        EXPECT_EQ(join(), ToHex(Hex("02 2B 03 00"))) << "nothing has been saved since";
+        EXPECT_EQ(rename(u"Kept"), ToHex(Hex("07 20")));
+        EXPECT_EQ(join(), "");
+    }
 }
 
 // The PC device and, at ID 2, a video device whose 40 outputs are in use, with `tables`
