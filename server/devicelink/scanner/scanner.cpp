@@ -50,13 +50,10 @@ void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSilt
     if (!WriteNetworkScanState(*reply, state)) reply->CutBackToStatus();
 }
 
-bool IsFirstCardOfPair(const CSiltaDeviceScanRecord& pc) {
-    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
-}
-
 bool IsSecondCardOfPair(const CSiltaNetworkScanState& state) {
     if (state.pcDeviceId >= CSiltaNetworkScanState::kIdCount) return false;
-    return IsFirstCardOfPair(state.records[state.pcDeviceId]);
+    const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
+    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
 }
 
 bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id) {

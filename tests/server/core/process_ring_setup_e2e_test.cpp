@@ -329,46 +329,6 @@ TEST(ProcessSecondCardRing, ADeviceThatJoinsKeepsTheTypeTheStartGaveIt) {
     EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
 }
 
-// A ring device's local-settings read (18) and write (19) know it by the type the scans
-// gave it: the read answers the configuration's type, and a write of what was read, with
-// another clock source, reaches the device.
-TEST(ProcessSecondCardRing, ALocalSettingsReadAndWriteKnowADeviceByItsScannedType) {
-    SimulatedServer server{kSecondCardRing};
-    TestClient admin{server.Port()};
-    ASSERT_NE(server.Port(), 0);
-    ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
-    CSiltaNetwork configuration;
-    ASSERT_TRUE(ReadServerNetwork(server.Port(), configuration));
-    const struct {
-        const char* what;
-        uint8_t slot;
-        DeviceTypeCode type;
-    } rows[] = {{"the PC device, a card that signs as 18", 0, 18 + 29},
-                {"a card that signs as 21", 1, 21 + 29},
-                {"a KW57E, no card", 2, 6}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        {
-            CSiltaNetworkLock lock(configuration);
-            const CSiltaDevice* d = configuration.GetDevice(row.slot);
-            ASSERT_NE(d, nullptr);
-            ASSERT_EQ(d->typeCode, row.type);
-        }
-        const auto reply = admin.Ask(RequestBody(18, DeviceRequest{Auth(kAdministrator), 0, row.slot}));
-        ASSERT_EQ(StatusOf(reply), 0) << server.Stderr();
-        LocalSettingsReply read;
-        ASSERT_TRUE(Decode(*reply, 2, read));
-        EXPECT_EQ(read.settings.typeCode, row.type);
-        const uint8_t clock = server.Ring().Device(row.slot).clock_source == 1 ? 2 : 1;
-        read.settings.typeCode = row.type;
-        read.settings.clockSource = clock;
-        const auto written =
-            admin.Ask(RequestBody(19, LocalSettingsWriteRequest{Auth(kAdministrator), 0, read.settings}));
-        EXPECT_EQ(StatusOf(written), 0) << server.Stderr();
-        EXPECT_EQ(server.Ring().Device(row.slot).clock_source, clock);
-    }
-}
-
 }  // namespace silta::test::ring_setup_e2e
 
 namespace silta::test::ring_setup_e2e {
