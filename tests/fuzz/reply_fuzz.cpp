@@ -1,7 +1,8 @@
 // The client's reply path as a request meets it: the first byte picks one of the 25
 // request codes, the rest is the reply body (echoed code, status, data). The reply goes
 // through the command's reader and the status reports. Beyond the sanitizers' checks:
-// a request that fails leaves the document's network exactly as it was.
+// a request that fails leaves the document's network exactly as it was, but for a change
+// the server made and cannot keep (43).
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,10 @@
 #include "client/core/connection/status_report.h"
 #include "model/protocol/server_frame.h"
 #include "tests/fuzz/client_requests.h"
+
+namespace {
+constexpr uint8_t kStatusNotKept = 43;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace silta;
@@ -35,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const bool ok = FinishRequest(context, *command, StatusReporter(reportData));
     if (ok && context.status != 0) std::abort();
-    // Only a session that did not start follows a whole read.
-    if (!ok && context.status != kStatusSessionNotStarted && !fuzz::DocumentUnchanged(requests.document)) std::abort();
+    // Only a session that did not start follows a whole read, and a change the server made
+    // but cannot keep (43) takes the data that follows it.
+    if (!ok && context.status != kStatusSessionNotStarted && context.status != kStatusNotKept &&
+        !fuzz::DocumentUnchanged(requests.document))
+        std::abort();
     return 0;
 }
