@@ -13,7 +13,6 @@
 #include "model/traits/device_type_names.h"
 #include "model/traits/enumeration_names.h"
 #include "model/traits/error_message.h"
-#include "model/wire/server_status.h"
 
 namespace silta {
 namespace {
