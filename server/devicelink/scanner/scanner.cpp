@@ -50,10 +50,13 @@ void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSilt
     if (!WriteNetworkScanState(*reply, state)) reply->CutBackToStatus();
 }
 
+bool IsFirstCardOfPair(const CSiltaDeviceScanRecord& pc) {
+    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
+}
+
 bool IsSecondCardOfPair(const CSiltaNetworkScanState& state) {
     if (state.pcDeviceId >= CSiltaNetworkScanState::kIdCount) return false;
-    const CSiltaDeviceScanRecord& pc = state.records[state.pcDeviceId];
-    return IsCardSatelliteType(pc.typeCode) && HasEmptySecondPort(pc);
+    return IsFirstCardOfPair(state.records[state.pcDeviceId]);
 }
 
 bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id) {

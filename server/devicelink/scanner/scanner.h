@@ -136,6 +136,9 @@ void ReportScanState(CSiltaBufferReport* reply, ServerStatus status, const CSilt
 // Whether the PC device is a card satellite whose second port holds no card: every card
 // type found on the ring then names the pair's second card (codes 18-31 read as 47-60).
 bool IsSecondCardOfPair(const CSiltaNetworkScanState& state);
+// Whether the PC device, as its record holds it, is a card satellite whose second port
+// holds no card (the rule of IsSecondCardOfPair, for a task that reads the PC device alone).
+bool IsFirstCardOfPair(const CSiltaDeviceScanRecord& pc);
 // `scanner`'s ScanDevice for one ID after the whole scan (a device that joins, the PC
 // device scanned again), its type read as the whole scan reads it.
 [[nodiscard]] bool ScanOneDevice(CSiltaNetworkScanner& scanner, ScanParameters& p, uint8_t id);

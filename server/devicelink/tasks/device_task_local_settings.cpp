@@ -1,5 +1,7 @@
 #include "server/devicelink/tasks/device_task_local_settings.h"
 
+#include <algorithm>
+
 #include "model/settings/device_value_coding.h"
 #include "model/traits/device_type_traits.h"
 #include "server/devicelink/codecs/codec_types.h"
@@ -24,6 +26,32 @@ void StoreSignature(CSiltaLocalSettings& settings, const DeviceSignature& signat
     settings.serialNumber = signature.connectionPoint;
 }
 
+// A generic card code names its model through the module in the first port.
+void NameGenericCard(CSiltaLocalSettings& s) {
+    if (s.typeCode == kGenericZ4RType || s.typeCode == kGenericZ4RTpType)
+        s.typeCode = CardTypeFromModuleKind(s.modules[0].kind);
+    else if (s.typeCode == kGenericZ4RFxType)
+        s.typeCode = FxCardTypeFromModuleKind(s.modules[0].kind);
+}
+
+// A ring device's type by the one rule the scans use: behind a PC device that is a card
+// satellite with an empty second port, a card type names the pair's second card.
+bool RingDeviceType(TaskContext& context, DeviceTypeCode& type) {
+    if (SecondCardTypeFromFirst(type) == type) return true;
+    DeviceSignature signature;
+    if (!TaskReadSignature(context, kPortDeviceAddress, signature)) return false;
+    CSiltaLocalSettings pc(signature.type);
+    if (HasLocalAudioPorts(pc.typeCode)) {
+        if (!TaskRun(context, {.number = kInstrPortSetupRead, .deviceId = kPortDeviceAddress}, &pc)) return false;
+        NameGenericCard(pc);
+    }
+    CSiltaDeviceScanRecord record;
+    record.typeCode = pc.typeCode;
+    std::copy_n(pc.modules.begin(), record.ports.size(), record.ports.begin());
+    if (IsFirstCardOfPair(record)) type = SecondCardTypeFromFirst(type);
+    return true;
+}
+
 // Signature of `address` for a read: answered, supported firmware, a known type.
 bool ReadSignatureForRead(TaskContext& context, uint8_t address, CSiltaLocalSettings& settings) {
     DeviceSignature signature;
@@ -37,9 +65,12 @@ bool ReadSignatureForRead(TaskContext& context, uint8_t address, CSiltaLocalSett
 }
 
 // Signature of `address` for a write: answered, the settings' type, supported firmware.
-bool CheckSignatureForWrite(TaskContext& context, uint8_t address, const CSiltaLocalSettings& settings) {
+// A device on the ring (`ringDevice`) is known by the type the scans give it.
+bool CheckSignatureForWrite(TaskContext& context, uint8_t address, const CSiltaLocalSettings& settings,
+                            bool ringDevice = false) {
     DeviceSignature signature;
     if (!TaskReadSignature(context, address, signature)) return false;
+    if (ringDevice && !RingDeviceType(context, signature.type)) return false;
     if (!SettingsTypeMatches(settings.typeCode, signature.type)) {
         if (context.link.reply) context.link.reply->SetStatus(ServerStatus::SettingsTypeMismatch);
         return false;
@@ -103,11 +134,7 @@ bool ReadSettingsBlocks(TaskContext& context, uint8_t address, CSiltaLocalSettin
     if (HasVideoSetup(s.typeCode) && !run({.number = kInstrVideoSetupRead, .deviceId = address}, &s)) return false;
     if (HasLocalAudioPorts(s.typeCode)) {
         if (!run({.number = kInstrPortSetupRead, .deviceId = address}, &s)) return false;
-        // A generic card code names its model through the module in the first port.
-        if (s.typeCode == kGenericZ4RType || s.typeCode == kGenericZ4RTpType)
-            s.typeCode = CardTypeFromModuleKind(s.modules[0].kind);
-        else if (s.typeCode == kGenericZ4RFxType)
-            s.typeCode = FxCardTypeFromModuleKind(s.modules[0].kind);
+        NameGenericCard(s);
     }
     if (HasMadiPorts(s.typeCode)) {
         DeviceInstruction in{.number = kInstrPortMADISetupRead, .deviceId = address};
@@ -205,6 +232,7 @@ bool CSiltaPTaskLocalSettingsNetworkRead::Body(TaskContext& context) {
     if (!ReadSignatureForRead(context, id, s)) return false;
     s.id = id;
     if (!ReadSettingsBlocks(context, id, s, {})) return false;
+    if (!RingDeviceType(context, s.typeCode)) return false;
     TaskSucceeded(context);
     return true;
 }
@@ -214,7 +242,7 @@ bool CSiltaPTaskLocalSettingsNetworkWrite::Body(TaskContext& context) {
     const uint8_t id = s.id;
     const DeviceTypeCode type = s.typeCode;
     if (!ValidRingId(context, id)) return false;
-    if (!CheckSignatureForWrite(context, id, s)) return false;
+    if (!CheckSignatureForWrite(context, id, s, true)) return false;
     auto run = [&](const DeviceInstruction& in) { return TaskRun(context, in); };
     if (HasDeviceEthernetSwitch(type) &&
         !run({.number = kInstrEthernetSetupWrite, .deviceId = id, .source = &s.ethernet}))

@@ -329,6 +329,75 @@ TEST(ProcessSecondCardRing, ADeviceThatJoinsKeepsTheTypeTheStartGaveIt) {
     EXPECT_EQ(AskServerOnline(admin), 0) << server.Stderr();
 }
 
+// The same ring with a card in the PC device's second port: no pair, every type as signed.
+constexpr const char* kLoneCardRing =
+    "0 18 auto 0064 00DD A01-0005 pc ports=0D550D55FFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 21 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007\n";
+
+// A ring device's local-settings read (18) and write (19) know it by the type the scans
+// gave it: the read answers the configuration's type; a write carrying the card's other
+// type (first or second of a pair) is refused and leaves the device alone; a write of what
+// was read, with another clock source, reaches the device.
+TEST(ProcessSecondCardRing, ALocalSettingsReadAndWriteKnowADeviceByItsScannedType) {
+    struct Row {
+        const char* what;
+        uint8_t slot;
+        DeviceTypeCode type;
+        DeviceTypeCode otherType;  // the type the other rule would give it (none: no card)
+    };
+    const struct {
+        const char* ring;
+        std::vector<Row> rows;
+    } rings[] = {{kSecondCardRing,
+                  {{"the PC device, a card that signs as 18, first of a pair", 0, 18 + 29, 18},
+                   {"a card that signs as 21, behind the pair's first", 1, 21 + 29, 21},
+                   {"a KW57E, no card", 2, 6, kNoDeviceType}}},
+                 {kLoneCardRing,
+                  {{"the PC device, a card that signs as 18, two cards in it", 0, 18, 18 + 29},
+                   {"a card that signs as 21, behind a lone card", 1, 21, 21 + 29},
+                   {"a KW57E, no card, behind a lone card", 2, 6, kNoDeviceType}}}};
+    for (const auto& ring : rings) {
+        SimulatedServer server{ring.ring};
+        TestClient admin{server.Port()};
+        ASSERT_NE(server.Port(), 0);
+        ASSERT_EQ(AskServerOnline(admin), 0) << server.Stderr();
+        CSiltaNetwork configuration;
+        ASSERT_TRUE(ReadServerNetwork(server.Port(), configuration));
+        for (const Row& row : ring.rows) {
+            SCOPED_TRACE(row.what);
+            {
+                CSiltaNetworkLock lock(configuration);
+                const CSiltaDevice* d = configuration.GetDevice(row.slot);
+                ASSERT_NE(d, nullptr);
+                ASSERT_EQ(d->typeCode, row.type);
+            }
+            const auto reply = admin.Ask(RequestBody(18, DeviceRequest{Auth(kAdministrator), 0, row.slot}));
+            ASSERT_EQ(StatusOf(reply), 0) << server.Stderr();
+            LocalSettingsReply read;
+            ASSERT_TRUE(Decode(*reply, 2, read));
+            EXPECT_EQ(read.settings.typeCode, row.type);
+            const uint8_t held = server.Ring().Device(row.slot).clock_source;
+            const uint8_t clock = held == 1 ? 2 : 1;
+            if (row.otherType != kNoDeviceType) {
+                CSiltaLocalSettings other = read.settings;
+                other.typeCode = row.otherType;
+                other.clockSource = clock;
+                const auto refused =
+                    admin.Ask(RequestBody(19, LocalSettingsWriteRequest{Auth(kAdministrator), 0, other}));
+                EXPECT_EQ(StatusOf(refused), 11) << server.Stderr();
+                EXPECT_EQ(server.Ring().Device(row.slot).clock_source, held);
+            }
+            read.settings.typeCode = row.type;
+            read.settings.clockSource = clock;
+            const auto written =
+                admin.Ask(RequestBody(19, LocalSettingsWriteRequest{Auth(kAdministrator), 0, read.settings}));
+            EXPECT_EQ(StatusOf(written), 0) << server.Stderr();
+            EXPECT_EQ(server.Ring().Device(row.slot).clock_source, clock);
+        }
+    }
+}
+
 }  // namespace silta::test::ring_setup_e2e
 
 namespace silta::test::ring_setup_e2e {

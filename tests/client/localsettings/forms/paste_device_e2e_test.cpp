@@ -62,9 +62,12 @@ std::vector<PasteDeviceCase> PasteDeviceCases() {
             if (!probe.SetDevice(type, 1)) continue;
             if (!chosen || (HasEmulationModeSettings(type) && !HasEmulationModeSettings(*chosen))) chosen = type;
         }
-        if (chosen)
-            cases.push_back(
-                {kind, mode, *chosen, "0 " + std::to_string(int(*chosen)) + " auto 0064 00DD A01-0005 pc\n"});
+        if (!chosen) continue;
+        // A card satellite holds a card in its second port: alone on the ring, not the first
+        // card of a pair, so the scans and the reads keep the type drawn.
+        const std::string ports = IsCardSatelliteType(*chosen) ? " ports=0D550D55FFFFFFFFFFFFFFFFFFFFFFFF" : "";
+        cases.push_back(
+            {kind, mode, *chosen, "0 " + std::to_string(int(*chosen)) + " auto 0064 00DD A01-0005 pc" + ports + "\n"});
     }
     return cases;
 }
