@@ -56,6 +56,14 @@ bool HasChannel(const CSiltaDevice& device, uint32_t channel) {
     return channel < device.GetChannelCount(kAllChannelsKind);
 }
 
+// An audio output the device has: one of the outputs it counts. An input, a channel in
+// no card or stream, and one past the device's channels are none.
+bool HasOutput(const CSiltaDevice& device, uint32_t channel) {
+    if (!HasChannel(device, channel) || device.IsInput(int(channel))) return false;
+    const int n = device.GetIndexInGroup(int(channel));
+    return n >= 0 && uint32_t(n) < device.GetOutputCount(kAllChannelsKind) && device.OutputToChannel(n) == int(channel);
+}
+
 bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
     return who.IsAdministrator() || CSiltaPrivileges::HasRights(id, who, right);
 }
@@ -137,9 +145,9 @@ bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
-        // Only an output takes a source (a peer may name any channel): an input is
-        // dropped, as a name for a channel the device lacks is.
-        if (d.IsInput(ch)) return false;
+        // Only an output the device has takes a source (a peer may name any channel):
+        // any other channel is dropped, as a name for a channel the device lacks is.
+        if (!HasOutput(d, message.channel)) return false;
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
         held.source = CSiltaChannelSource{};  // what the output holds, none when it holds nothing
@@ -189,6 +197,10 @@ bool CSiltaSCommandVideoOutputMapWrite::Execute(CommandContext& context) {
     VideoOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
+        // Only an output the device has takes a source (a peer may name any of the 80
+        // channels): a route to an input or to a channel the device lacks is dropped.
+        const uint8_t kind = video.GetKind(output);
+        if (kind != kVideoKindOutput && kind != kVideoKindOutput2) return false;
         if (!video.SetSource(output, int32_t(message.source))) return false;
         (void)video.SetFlags(output, kVideoFlagSource);
         held.source = uint32_t(video.GetSource(output));

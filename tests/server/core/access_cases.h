@@ -1,7 +1,7 @@
 #pragma once
 // The access table both access tests run (in process and against the real program):
 // what each command needs, the kinds of account, whether one may run a command, and a
-// valid body of each code naming the Q2R in slot 1.
+// valid body of each code naming the Canal44 in slot 1.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,27 @@
 #include <utility>
 #include <vector>
 
+#include "tests/script/commands_test_support.h"
 #include "tests/server/core/commands_fixture.h"
 
 namespace silta::test {
 
-inline constexpr uint8_t kAccessDevice = 1;  // the Q2R in slot 1
+inline constexpr uint8_t kAccessDevice = 1;  // the Canal44 in slot 1
+
+// The PC device KW57 at ID 1, a Canal44 at ID 2 (audio inputs and outputs, video inputs
+// and outputs: every kind of channel a command names), a KW57E at ID 3.
+inline constexpr const char* kAccessRing =
+    "0 5  auto 0064 00DD A01-0005 pc\n"
+    "1 69 auto 0010 00DD A01-0006\n"
+    "2 6  auto 0011 00DD A01-0007\n";
+
+// Puts the access ring's Canal44 into `network` as a configuration script holds it.
+inline void HoldAccessDevice(CSiltaNetwork& network) {
+    ScriptContext context;
+    context.network = &network;
+    CSiltaNetworkLock lock(network);
+    EXPECT_EQ(ExecuteLine(context, u"SetDevice(ID 2, Canal44)"), std::optional<bool>(true));
+}
 
 // What a command needs: the command table's level and rights, but for NetworkReadWS (49),
 // kept to Administrators on purpose. The table would let any account send it, and it
@@ -94,15 +110,20 @@ inline AccessAccounts MakeAccessAccounts() {
 class Bodies {
 public:
     explicit Bodies(const CSiltaUser& user) : auth_(Auth(user)) {
+        HoldAccessDevice(network_);
         CSiltaNetworkLock lock(network_);
-        EXPECT_TRUE(network_.SetDevice(30, kAccessDevice));
+        const CSiltaDevice& canal = *network_.GetDevice(kAccessDevice);
+        input_ = uint32_t(canal.InputToChannel(0));
+        output_ = uint32_t(canal.OutputToChannel(0));
+        videoInput_ = uint32_t(canal.Video().FindInput(0));
+        videoOutput_ = uint32_t(canal.Video().FindOutput(0));
+        settings_ = canal.Settings();
     }
 
     std::vector<uint8_t> For(uint8_t code) {
         constexpr uint8_t d = kAccessDevice;
-        CSiltaLocalSettings pc(5), q2r(30);
+        CSiltaLocalSettings pc(5);
         pc.SetDeviceId(0);
-        q2r.SetDeviceId(d);
         CSiltaUserAccount temp;
         temp.user = {u"temp", u"pw"};
         switch (code) {
@@ -111,7 +132,7 @@ public:
         case 6: return RequestBody(code, NetworkReadRequest{auth_});
         case 7: case 40: case 48: case 51: return RequestBody(code, NetworkWriteRequest{auth_, 0, &network_});
         case 9: return RequestBody(code, LocalSettingsWriteRequest{auth_, 0, pc});
-        case 19: return RequestBody(code, LocalSettingsWriteRequest{auth_, 0, q2r});
+        case 19: return RequestBody(code, LocalSettingsWriteRequest{auth_, 0, settings_});
         case 18: case 53: return RequestBody(code, DeviceRequest{auth_, 0, d});
         case 21: return RequestBody(code, EmulationModeSetupWriteRequest{auth_});
         case 26: return RequestBody(code, OptionsWriteRequest{auth_});
@@ -120,14 +141,14 @@ public:
         case 30: return RequestBody(code, UserAccountRemoveRequest{auth_, {u"nobody", u"pw"}});
         case 34: return RequestBody(code, SetServerOnlineRequest{auth_});
         case 49: case 50: return RequestBody(code, NetworkReadWSRequest{auth_, 0, 255, 0, &network_});
-        case 10: return RequestBody(code, GainWriteMessage{d, 0, 4, 0});
-        // The Q2R-8LineIn has inputs only, which take no route: past them, the echo says
-        // what is held.
-        case 11: return RequestBody(code, AudioOutputMapWriteMessage{d, 8, {0, 3}});
-        case 31: return RequestBody(code, PhantomWriteMessage{d, 0, 1});
-        case 36: case 57: return RequestBody(code, NameWriteMessage{d, 0, u"Kick"});
+        // Each edit names a channel of the kind it changes: a route, an output.
+        case 10: return RequestBody(code, GainWriteMessage{d, input_, 4, 0});
+        case 11: return RequestBody(code, AudioOutputMapWriteMessage{d, output_, {0, 3}});
+        case 31: return RequestBody(code, PhantomWriteMessage{d, input_, 1});
+        case 36: return RequestBody(code, NameWriteMessage{d, input_, u"Kick"});
         case 55: return RequestBody(code, EmulationModeSetupOnlineWriteMessage{d});
-        case 56: return RequestBody(code, VideoOutputMapWriteMessage{d, 40, 1});
+        case 56: return RequestBody(code, VideoOutputMapWriteMessage{d, videoOutput_, videoInput_});
+        case 57: return RequestBody(code, NameWriteMessage{d, videoInput_, u"Cam"});
         }
         ADD_FAILURE() << "no body for " << int(code);
         return {};
@@ -136,6 +157,11 @@ public:
 private:
     AuthorizationBlock auth_;
     CSiltaNetwork network_;
+    uint32_t input_ = 0;
+    uint32_t output_ = 0;
+    uint32_t videoInput_ = 0;
+    uint32_t videoOutput_ = 0;
+    CSiltaLocalSettings settings_;
 };
 
 }  // namespace silta::test

@@ -47,7 +47,8 @@ TEST(CommandAccess, EveryCodeForEveryKindOfAccount) {
 
     for (const Account& account : accounts.tried) {
         SCOPED_TRACE(account.what);
-        CommandServer server(accounts.stored);
+        CommandServer server(accounts.stored, kAccessRing);
+        HoldAccessDevice(server.Network());
         auto observer = server.ConnectOnline();
         auto peer = server.Connect();
         Bodies bodies(account.user);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/device/device.h"
@@ -17,6 +20,7 @@ namespace {
 
 constexpr uint8_t kPadSlot = 3;    // a Q2R-8MicIn: every channel is a dual-mic input
 constexpr uint8_t kLineSlot = 1;   // a Q2R-8LineIn: no PAD switch
+constexpr uint8_t kVideoSlot = 4;  // a Canal44: video inputs on channels 0-39, outputs on 40-79
 constexpr uint8_t kEmptySlot = 7;
 
 const CSiltaUser kBoth{u"both", u"pw"};
@@ -31,11 +35,28 @@ std::vector<CSiltaUserAccount> Accounts() {
             RightsAccount(kNeither.name, slots, kRightGain | kRightPad)};
 }
 
+// What a connection was sent up to the reply of a NetworkRead it sends now: all that the
+// requests and commands it sent before brought it (one connection's requests run in order).
+std::vector<std::vector<uint8_t>> ToldBefore(Peer& peer) {
+    std::vector<std::vector<uint8_t>> frames;
+    EXPECT_TRUE(peer.Send(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)})));
+    for (;;) {
+        auto frame = peer.Receive();
+        if (!frame) {
+            ADD_FAILURE() << "the connection ended";
+            return frames;
+        }
+        if (CodeOf(frame) == 6) return frames;
+        frames.push_back(std::move(*frame));
+    }
+}
+
 class SessionCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         CSiltaNetworkLock lock(server_.Network());
         ASSERT_TRUE(server_.Network().SetDevice(29, kPadSlot));
+        ASSERT_TRUE(server_.Network().SetDevice(69, kVideoSlot));
     }
 
     CSiltaDevice& Device(uint8_t slot) { return *server_.Network().GetDevice(slot); }
@@ -43,18 +64,8 @@ protected:
     // Sends a session command, then a NetworkRead; the frames that came before the
     // NetworkRead's reply are what the command sent this connection.
     std::vector<std::vector<uint8_t>> Run(Peer& peer, const std::vector<uint8_t>& body) {
-        std::vector<std::vector<uint8_t>> frames;
         EXPECT_TRUE(peer.Send(body));
-        EXPECT_TRUE(peer.Send(RequestBody(6, NetworkReadRequest{Auth(kAdministrator)})));
-        for (;;) {
-            auto frame = peer.Receive();
-            if (!frame) {
-                ADD_FAILURE() << "the connection ended";
-                return frames;
-            }
-            if (CodeOf(frame) == 6) return frames;
-            frames.push_back(std::move(*frame));
-        }
+        return ToldBefore(peer);
     }
 
     CommandServer server_{Accounts()};
@@ -228,7 +239,7 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
         {"11 output source", {0x0B, 0x02, output, 0x00, 0x00, 0x00, 0x01, 0x05, 0x00}, true, true},
         {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
         {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), true, false},
-        {"56 video source", Hex("38 02  28 00 00 00  03 00 00 00"), true, true},
+        {"56 video source", Hex("38 04  28 00 00 00  03 00 00 00"), true, true},
         {"57 video name", Hex("39 02  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, false},
     };
     for (const Row& row : rows) {
@@ -251,73 +262,172 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
     EXPECT_EQ(Device(3).GetFlags(2) & kChannelFlagPhantom, kChannelFlagPhantom);
     EXPECT_EQ(Device(1).GetName(1), u"Kick");
     EXPECT_EQ(Device(1).GetFlags(1) & kChannelFlagName, 0);  // names are not sent to devices
-    EXPECT_EQ(Device(2).Video().GetSource(40), 3);
-    EXPECT_EQ(Device(2).Video().GetFlags(40) & kVideoFlagSource, kVideoFlagSource);
+    EXPECT_EQ(Device(kVideoSlot).Video().GetSource(40), 3);
+    EXPECT_EQ(Device(kVideoSlot).Video().GetFlags(40) & kVideoFlagSource, kVideoFlagSource);
     EXPECT_EQ(Device(2).Video().GetName(0), u"Cam");
 }
 
-// A route to a channel that lives in no stream stores nothing, and every client is told
-// so: the echo carries "no source", not the route asked for.
-TEST_F(SessionCommands, ARouteToAChannelInNoStreamEchoesNoSource) {
+// A route names an output the device has (a peer may send any channel): an audio (11) or
+// video (56) route to an input, to a channel in no card or stream, or past what the
+// device has, is dropped without an echo to anyone, and nothing is stored or marked for
+// the devices.
+TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
     constexpr uint8_t kFxSlot = 5;     // a KW57R-FX, MADI CAT streams unassigned: 128 channels
     constexpr uint8_t kKw8meSlot = 6;  // a KW8ME, MADI 1 IN 8, MADI CAT 2 IN 16 without storage
+    auto sender = server_.ConnectOnline();
+    auto other = server_.ConnectOnline();
+    int input = 0;
+    uint32_t kw57eChannels = 0;
     {
         CSiltaNetworkLock lock(server_.Network());
         ASSERT_TRUE(server_.Network().SetDevice(46, kFxSlot));
+        ASSERT_EQ(Device(kFxSlot).GetChannelCount(kAllChannelsKind), 128u);
         ASSERT_TRUE(server_.Network().SetDevice(9, kKw8meSlot));
         CSiltaDevice& kw8me = Device(kKw8meSlot);
         kw8me.SetMadiStream(0, {0, 8});
         kw8me.SetMadiCatStream(2, {0, 16});
-    }
-    auto sender = server_.ConnectOnline();
-    auto other = server_.ConnectOnline();
-    const struct {
-        const char* what;
-        std::vector<uint8_t> body;  // code, device ID, channel, then source device 1, channel 5
-        std::vector<uint8_t> echo;
-    } rows[] = {
-        {"FX channel 140", Hex("0B 05  8C 00 00 00  01 05 00"), Hex("0B 05  8C 00 00 00  FF FF FF")},
-        {"KW8ME channel 12 (MADI CAT)", Hex("0B 06  0C 00 00 00  01 05 00"), Hex("0B 06  0C 00 00 00  FF FF FF")},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        const auto own = Run(*sender, row.body);
-        ASSERT_EQ(own.size(), 1u);
-        EXPECT_EQ(ToHex(own[0]), ToHex(row.echo));
-        EXPECT_EQ(ToHex(other->Receive().value_or(std::vector<uint8_t>{})), ToHex(row.echo));
-    }
-}
-
-// A route names an output (a peer may send any channel): one to an input is dropped
-// without an echo, and nothing is stored or marked for the devices.
-TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
-    auto sender = server_.ConnectOnline();
-    int input = 0;
-    {
-        CSiltaNetworkLock lock(server_.Network());
         input = Device(2).InputToChannel(0);  // the KW57E's first input
         ASSERT_TRUE(Device(2).IsInput(input));
+        kw57eChannels = Device(2).GetChannelCount(kAllChannelsKind);
     }
     const struct {
         const char* what;
         uint8_t slot;
         uint32_t channel;
+        bool video;
     } rows[] = {
-        {"the KW57E's first input", 2, uint32_t(input)},
-        {"a mic input", kPadSlot, 2},
-        {"a line input", kLineSlot, 0},
+        {"the KW57E's first input", 2, uint32_t(input), false},
+        {"a mic input", kPadSlot, 2, false},
+        {"a line input", kLineSlot, 0, false},
+        {"the KW57E's channel one past its count", 2, kw57eChannels, false},
+        {"FX channel 140, past its 128", kFxSlot, 140, false},
+        {"KW8ME channel 12 (MADI CAT, no storage)", kKw8meSlot, 12, false},
+        {"channel 65535 of the mic card", kPadSlot, 0xFFFF, false},
+        {"a video input", kVideoSlot, 0, true},
+        {"video channel 80, past the 80", kVideoSlot, 80, true},
+        {"a video route on a device without video", 2, 40, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         server_.Session().ChangeEvent().Reset();
-        EXPECT_TRUE(Run(*sender, RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {1, 5}})).empty());
+        const auto body = row.video ? RequestBody(56, VideoOutputMapWriteMessage{row.slot, row.channel, 3})
+                                    : RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {1, 5}});
+        EXPECT_TRUE(Run(*sender, body).empty());
+        EXPECT_TRUE(ToldBefore(*other).empty()) << "another console was told";
         EXPECT_FALSE(server_.Session().ChangeEvent().IsSet());
         CSiltaNetworkLock lock(server_.Network());
+        const int ch = int(row.channel);
+        if (row.video) {
+            EXPECT_NE(Device(row.slot).Video().GetSource(ch), 3);
+            EXPECT_EQ(Device(row.slot).Video().GetFlags(ch) & kVideoFlagSource, 0);
+            continue;
+        }
         CSiltaChannelSource held;
-        Device(row.slot).GetSource(int(row.channel), held);
+        Device(row.slot).GetSource(ch, held);
         EXPECT_NE(held, (CSiltaChannelSource{1, 5}));
-        EXPECT_EQ(Device(row.slot).GetFlags(int(row.channel)) & kChannelFlagSource, 0);
+        EXPECT_EQ(Device(row.slot).GetFlags(ch) & kChannelFlagSource, 0);
     }
+}
+
+// The routing ring (the PC device KW57 at ID 1 with a Z4R-16LineOut in its first port, a
+// Q2R-8LineIn at ID 2 whose inputs the map puts on the ring) and a Canal44 at ID 3
+// without cards, whose video status gives it inputs 0-3 and outputs 40-43 (every other
+// video channel unused).
+constexpr const char* kRouteRing =
+    "0 5  auto 0064 00DD A01-0005 pc inputmap=000100000000000000000000000000000000000000000000"
+    " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
+    "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n"
+    "2 69 auto 0011 00DD A01-0007 inputmap=000100000000000000000000000000000000000000000000"
+    " vstatus@0=163803E8100000001000000010000000 vstatus@40=20000000200000002000000020000000\n";
+
+// What a simulated device holds that it did not hold before: (group, output) of each
+// route of its maps, 4 for the video map's.
+std::set<std::pair<size_t, uint16_t>> NewRoutes(const sim::SimDevice& before, const sim::SimDevice& after) {
+    std::set<std::pair<size_t, uint16_t>> changed;
+    const auto compare = [&](size_t group, const std::map<uint16_t, uint16_t>& was,
+                             const std::map<uint16_t, uint16_t>& is) {
+        for (const auto& [output, source] : is) {
+            const auto held = was.find(output);
+            if (source != (held == was.end() ? sim::SimDevice::kDefaultSource : held->second))
+                changed.insert({group, output});
+        }
+    };
+    for (size_t g = 0; g < sim::kSimGroups; ++g) compare(g, before.maps[g], after.maps[g]);
+    compare(sim::kSimGroups, before.video_map, after.video_map);
+    return changed;
+}
+
+// Online, against the ring: of routes to every kind of channel, only those to an output
+// the device has are echoed to every console, and only they reach the devices (the stop
+// writes whatever the session still holds for them).
+TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
+    constexpr uint8_t kPc = 0, kLineIn = 1, kCanal = 2;
+    CommandServer server({}, kRouteRing);
+    server.GoOnline();
+    int pcOutputs[2] = {}, pcAbsent = -1, canalAbsent = -1;
+    {
+        CSiltaNetwork& n = server.Network();
+        CSiltaNetworkLock lock(n);
+        const CSiltaDevice& pc = *n.GetDevice(kPc);
+        pcOutputs[0] = pc.OutputToChannel(0);
+        pcOutputs[1] = pc.OutputToChannel(15);
+        // A channel that is neither input nor output: an empty card port.
+        const auto absent = [](const CSiltaDevice& d) {
+            for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch)
+                if (!d.IsInput(ch) && d.GetIndexInGroup(ch) < 0) return ch;
+            return -1;
+        };
+        pcAbsent = absent(pc);
+        canalAbsent = absent(*n.GetDevice(kCanal));
+        ASSERT_TRUE(pcAbsent >= 0 && canalAbsent >= 0);
+        ASSERT_EQ(pc.GetChannelCount(kAllChannelsKind), 64u);
+        ASSERT_TRUE(n.GetDevice(kLineIn)->IsInput(0));
+        const CSiltaVideoChannelSet& video = n.GetDevice(kCanal)->Video();
+        ASSERT_TRUE(video.GetKind(0) == kVideoKindInput && video.GetKind(41) == kVideoKindOutput);
+        ASSERT_EQ(video.GetKind(44), kVideoKindAbsent);
+    }
+    const struct {
+        const char* what;
+        uint8_t slot;
+        uint32_t channel;
+        bool video;
+        bool taken;
+    } rows[] = {
+        {"the PC device's first output", kPc, uint32_t(pcOutputs[0]), false, true},
+        {"the PC device's last output", kPc, uint32_t(pcOutputs[1]), false, true},
+        {"a line input", kLineIn, 0, false, false},
+        {"an empty port's channel", kPc, uint32_t(pcAbsent), false, false},
+        {"a Canal44 channel in no card", kCanal, uint32_t(canalAbsent), false, false},
+        {"the PC device's channel 64, past its count", kPc, 64, false, false},
+        {"channel 0xFFFFFFFF", kPc, 0xFFFFFFFF, false, false},
+        {"video output 42", kCanal, 41, true, true},
+        {"video input 1", kCanal, 0, true, false},
+        {"video channel 45, which the device lacks", kCanal, 44, true, false},
+        {"video channel 81, past the 80", kCanal, 80, true, false},
+        {"a video route on the PC device", kPc, 41, true, false},
+    };
+    std::vector<sim::SimDevice> before;
+    for (const uint8_t slot : {kPc, kLineIn, kCanal}) before.push_back(server.Ring().Device(slot));
+    auto sender = server.ConnectOnline();
+    auto other = server.ConnectOnline();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto body = row.video ? RequestBody(56, VideoOutputMapWriteMessage{row.slot, row.channel, 2})
+                                    : RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {kLineIn, 5}});
+        ASSERT_TRUE(sender->Send(body));
+        std::vector<std::vector<uint8_t>> told;
+        if (row.taken) told.push_back(body);
+        EXPECT_EQ(ToldBefore(*sender), told);
+        EXPECT_EQ(ToldBefore(*other), told) << "another console";
+    }
+    auto admin = server.Connect();
+    ASSERT_EQ(StatusOf(admin->Ask(RequestBody(35, SetServerOfflineRequest{Auth(kAdministrator)}))), 0);
+
+    // The main map's outputs 1 and 16 of the PC device, output 2 of the Canal44's video map.
+    using Routes = std::set<std::pair<size_t, uint16_t>>;
+    EXPECT_EQ(NewRoutes(before[kPc], server.Ring().Device(kPc)), (Routes{{0, 0}, {0, 15}}));
+    EXPECT_EQ(NewRoutes(before[kLineIn], server.Ring().Device(kLineIn)), Routes{});
+    EXPECT_EQ(NewRoutes(before[kCanal], server.Ring().Device(kCanal)), (Routes{{sim::kSimGroups, 1}}));
 }
 
 TEST_F(SessionCommands, ADeviceThatIsNotThereEndsTheConnection) {

@@ -48,15 +48,17 @@ public:
         return client;
     }
     // Writes the configuration as the ring is: the three devices in slots 0, 1 and 2, and
-    // `extra` devices (type, slot) besides. Offline the write updates the configuration
-    // only.
-    void WriteConfiguration(std::vector<std::pair<DeviceTypeCode, uint8_t>> extra = {}) {
+    // `extra` devices (type, slot) besides, then what `hold` changes in it. Offline the
+    // write updates the configuration only.
+    void WriteConfiguration(std::vector<std::pair<DeviceTypeCode, uint8_t>> extra = {},
+                            const std::function<void(CSiltaNetwork&)>& hold = {}) {
         CSiltaNetwork network;
         {
             CSiltaNetworkLock lock(network);
             EXPECT_TRUE(network.SetDevice(5, 0) && network.SetDevice(30, 1) && network.SetDevice(6, 2));
             for (const auto& [type, slot] : extra) EXPECT_TRUE(network.SetDevice(type, slot));
         }
+        if (hold) hold(network);
         TestClient admin(Port());
         const auto status = StatusOf(admin.Ask(RequestBody(7, NetworkWriteRequest{Auth(kAdministrator), 0, &network})));
         EXPECT_EQ(status, uint8_t(ServerStatus::ConfigurationOnlyUpdated));
@@ -117,10 +119,10 @@ TEST(ProcessEndToEnd, EveryCodeForEveryKindOfAccount) {
 
     for (const Account& account : accounts.tried) {
         SCOPED_TRACE(account.what);
-        RealServer server;
+        RealServer server({}, kAccessRing);
         ASSERT_NE(server.Port(), 0);
         server.AddAccounts(accounts.stored);
-        server.WriteConfiguration();
+        server.WriteConfiguration({}, HoldAccessDevice);
         auto observer = server.ConnectOnline();
         auto client = server.Connect();
         Bodies bodies(account.user);
