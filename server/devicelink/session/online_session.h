@@ -128,8 +128,9 @@ private:
     [[nodiscard]] bool WritePass();
     [[nodiscard]] bool WriteDevice(uint8_t slot);
     // The ring's system setup and input map to an online device they wait for (a Send or
-    // Send All whose write it did not answer).
-    [[nodiscard]] bool WriteWaitingGlobalSetup(uint8_t slot);
+    // Send All whose write it did not answer, or one the rescan left waiting). Flush: the
+    // session is stopping.
+    [[nodiscard]] bool WriteWaitingGlobalSetup(uint8_t slot, bool flush);
     [[nodiscard]] bool WriteSingleAnalog(uint8_t slot);
     [[nodiscard]] bool WriteSingleRoutes(uint8_t slot);
     [[nodiscard]] bool WriteAllAnalog(uint8_t slot, bool flush);

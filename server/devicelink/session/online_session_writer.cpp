@@ -92,7 +92,7 @@ bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
         videoFlags = device->Video().GetAllFlags();
     }
     // The first failure ends the device's turn in this pass (SendFlaggedChannels).
-    if (!WriteWaitingGlobalSetup(slot)) return false;
+    if (!WriteWaitingGlobalSetup(slot, false)) return false;
     if ((flags & kSingleAnalog) && !WriteSingleAnalog(slot)) return false;
     if ((flags & kSingleRoute) && !WriteSingleRoutes(slot)) return false;
     if ((flags & kAllAnalog) && !WriteAllAnalog(slot, false)) return false;
@@ -101,7 +101,7 @@ bool CSiltaPSessionOnline::WriteDevice(uint8_t slot) {
     return true;
 }
 
-bool CSiltaPSessionOnline::WriteWaitingGlobalSetup(uint8_t slot) {
+bool CSiltaPSessionOnline::WriteWaitingGlobalSetup(uint8_t slot, bool flush) {
     CSiltaNetwork& network = *configuration_.load();
     CSiltaGlobalSetup setup;
     {
@@ -110,7 +110,7 @@ bool CSiltaPSessionOnline::WriteWaitingGlobalSetup(uint8_t slot) {
         if (!device || !device->onlineFlag || !device->globalSetupWaiting) return true;
         setup = device->globalSetup;
     }
-    if (!MaySend(slot, false)) return true;
+    if (!MaySend(slot, flush)) return true;
     if (!Run({.number = kInstrSystemSetupWrite, .deviceId = slot, .source = &setup.system}) ||
         !Run({.number = kInstrAudioInputMapWrite, .deviceId = slot, .source = &setup.inputMap}))
         return false;  // it waits on: the next pass, or the scan that next finds the device
@@ -306,6 +306,10 @@ bool CSiltaPSessionOnline::FlushDirtyDevices() {
             flags = device->GetAllFlags();
             videoFlags = device->Video().GetAllFlags();
         }
+        // The writer's pass the stop ended may not have reached it: a device on the ring
+        // would otherwise keep another setup than the ring's until the next start. One it
+        // does not take still waits for that start, and the stop's warning names it.
+        (void)WriteWaitingGlobalSetup(slot, true);
         if ((flags & kFlushAnalog) && !WriteAllAnalog(slot, true)) return false;
         if ((flags & kFlushMaps) && !WriteAllMaps(slot, true)) return false;
         if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, true)) return false;

@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "model/protocol/server_frame.h"
+#include "model/settings/system_setup.h"
+#include "server/devicelink/codecs/codec_system_setup.h"
 #include "tests/server/core/commands_fixture.h"
 #include "tests/server/core/server_process_reads.h"
 #include "tests/support/run_seeds.h"
@@ -68,16 +70,14 @@ constexpr uint8_t kSignatureReadCode = 0xF0;
 // changed twice while away, which holds the ring's again; 101 a forced workstation Send All
 // whose plan lacked a device on the ring, which kept its old map; 114 a satellite behind a
 // card satellite with an empty second port, which took another type when it joined than the
-// Start gave it. A seed that fails later joins the list.
-// Seed 9 now also draws a Send of the input map while the rescan after an outage waits on the
-// last device: in about one run in six the writer stops after the PC device and the others
-// keep the old map. That fault is open, so the seed is out of the list until it is mended;
-// SILTA_RANDOM_SEED=9 runs it.
+// Start gave it; 9, after a Send while the rescan after an outage waited on the last device,
+// a Server Offline that came while the writer gave the PC device the map and left the others
+// without it. A seed that fails later joins the list.
 constexpr const char* kSeedVariable = "SILTA_RANDOM_SEED";
 
 std::vector<SeedRun> SeedsOfRun() {
     return SeedRuns(kSeedVariable,
-                    {{4, 1}, {11, 1}, {67, 1}, {3308253067, 1}, {3989753902, 1}, {1668831482, 1}, {101, 1},
+                    {{4, 1}, {9, 1}, {11, 1}, {67, 1}, {3308253067, 1}, {3989753902, 1}, {1668831482, 1}, {101, 1},
                      {114, 1}});
 }
 
@@ -105,6 +105,17 @@ protected:
     }
     std::string OffTheRingsSetup(const std::vector<bool>& skip) {
         return DevicesOffThePcSetup(server.Ring(), kDevices, skip);
+    }
+    // The PC device holds the ring's setup the server reports. Until the writer gave the
+    // ring what a write left waiting, the devices may all agree on the setup they held.
+    bool PcHoldsTheReportedSetup() {
+        CSiltaNetwork read;
+        if (!ReadServerNetwork(server.Port(), read)) return false;
+        const sim::SimDevice pc = server.Ring().Device(0);
+        CSiltaNetworkLock lock(read);
+        CSiltaSystemSetup held = read.globalSetup.system;
+        DecodeSystemSetup(pc.system_setup, held);
+        return pc.input_map == read.globalSetup.inputMap.entries && !SystemSetupDiffers(held, read.globalSetup.system);
     }
 
     SimulatedServer server{RingOf(GetParam().seed).c_str(), {}, [](SettingsStore& store) {
@@ -410,9 +421,13 @@ TEST_P(ProcessRingSetupRandom, TheRingKeepsOneSetupThroughSendsLeavesFaultsAndSt
             // After the line came back the writer gives the devices what the rescan left
             // waiting, in passes that wait out a pause after one a device did not take.
             const int settle = lineDroppedNow ? 4 * kTicks : kTicks;
-            EXPECT_TRUE(
-                ticks->Until([&] { return OnlineAsShown(off, kept) && OffTheRingsSetup(outside).empty(); }, settle))
-                << OffTheRingsSetup(outside) << trace("(waited for the ring to settle)");
+            EXPECT_TRUE(ticks->Until(
+                [&] {
+                    return OnlineAsShown(off, kept) && PcHoldsTheReportedSetup() && OffTheRingsSetup(outside).empty();
+                },
+                settle))
+                << OffTheRingsSetup(outside) << (PcHoldsTheReportedSetup() ? "" : "the PC device: not the server's setup\n")
+                << trace("(waited for the ring to settle)");
         }
     }
     if (HasFatalFailure()) return;

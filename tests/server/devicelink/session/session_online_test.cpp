@@ -157,6 +157,21 @@ protected:
         ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
     }
 
+    // An Administrator's Send of the configuration with entry 1 of the input map moved on,
+    // answered 0; `sent` is the entry's new value.
+    void SendAnotherMap(uint8_t& sent) {
+        CSiltaNetwork client;
+        {
+            CSiltaNetworkLock lock(network_);
+            CSiltaNetworkLock own(client);
+            ASSERT_TRUE(CopyTo(network_, client));
+            sent = client.globalSetup.inputMap.entries[1] = uint8_t(client.globalSetup.inputMap.entries[1] + 1);
+        }
+        CSiltaBufferReport reply(7);
+        ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(ClientWrite(client, reply))) << int(reply.GetStatus());
+        ASSERT_EQ(reply.GetStatus(), 0);
+    }
+
     std::vector<std::vector<uint8_t>> Requests(uint8_t code, uint8_t address) const {
         std::vector<std::vector<uint8_t>> out;
         for (const sim::SimLogEntry& e : ring_->Log())
@@ -666,18 +681,8 @@ TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
         SCOPED_TRACE(c.named);
         GoOnline(5);
         ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(c.device, c.code));
-
-        CSiltaNetwork client;
         uint8_t sent = 0;
-        {
-            CSiltaNetworkLock lock(network_);
-            CSiltaNetworkLock own(client);
-            ASSERT_TRUE(CopyTo(network_, client));
-            sent = client.globalSetup.inputMap.entries[1] = uint8_t(client.globalSetup.inputMap.entries[1] + 1);
-        }
-        CSiltaBufferReport reply(7);
-        ASSERT_TRUE(CSiltaNetworkWriter::WriteNetwork(ClientWrite(client, reply))) << int(reply.GetStatus());
-        ASSERT_EQ(reply.GetStatus(), 0);
+        ASSERT_NO_FATAL_FAILURE(SendAnotherMap(sent));
         ring_->ReleaseHeld();
 
         const auto settled = [&] {
@@ -698,6 +703,44 @@ TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
         }
         ring_->ClearFaults();
         ASSERT_TRUE(session_->Stop());
+    }
+}
+
+// The same Send, then a stop (Server Offline, or the program's) while the writer is
+// inside its first pass, giving the PC device the ring's map: the stop's flush gives it
+// to the device the rescan wrote before the Send, which answers, so nothing waits and no
+// later scan finds the ring split between two maps.
+TEST_F(OnlineSession, AStopDuringTheWritersPassAfterTheRescanStillGivesEveryDeviceTheMap) {
+    ASSERT_TRUE(session_->SetReconnectionPeriod(5));
+    constexpr uint8_t kSignatureReadCode = 0xF0;
+    constexpr uint8_t kSystemSetupWriteCode = 0x60;
+    for (const bool programEnds : {false, true}) {
+        SCOPED_TRACE(programEnds ? "the program stops" : "Server Offline");
+        GoOnline(5);
+        // The rescan has given the PC device the map it began with and waits on ID 2.
+        ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(kSatelliteIndex, kSignatureReadCode));
+        uint8_t sent = 0;
+        ASSERT_NO_FATAL_FAILURE(SendAnotherMap(sent));
+        // The writer's first write (the ring's setup to the PC device) is held.
+        ring_->InjectFault(
+            {.device = kPcIndex, .code = kSystemSetupWriteCode, .kind = sim::SimFaultKind::Hold, .times = 1});
+        ring_->ReleaseHeld();
+        ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode(); }));
+        ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+
+        bool stopped = false;
+        std::thread stop([&] { stopped = session_->Stop(nullptr, programEnds); });
+        // The stop has ended the writer's pass before the PC device answers.
+        const bool stopping = receiver_.WaitFor([&] { return !session_->IsWriterEnabled(); });
+        ring_->ReleaseHeld();
+        stop.join();
+        ASSERT_TRUE(stopping);
+        EXPECT_TRUE(stopped);
+        for (size_t index : {kPcIndex, kSatelliteIndex, size_t(2)})
+            EXPECT_EQ(ring_->Device(index).input_map[1], sent) << "device " << index;
+        CSiltaNetworkLock lock(network_);
+        for (uint8_t id = 0; id < 3; ++id)
+            EXPECT_FALSE(network_.GetDevice(id)->globalSetupWaiting) << "ID " << id + 1 << " still waits";
     }
 }
 
