@@ -338,7 +338,11 @@ void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
 void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
     const bool asked = box.checked;
     box.Follow(settings_.globalSetup.system.systemEthernet);
-    if (asked && !box.checked)
+    if (!asked || box.checked) return;
+    // A Paste names it among its lines, as PasteSystemEthernet does.
+    if (pasting_)
+        (void)Repair(box.field, LsNoRoomForSystemEthernet(settings_.globalSetup.system) + u" Switching it off.");
+    else
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }
 

@@ -259,6 +259,83 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
     EXPECT_FALSE(net.m.masterPriority.checked);
 }
 
+// A device-mode Paste takes System Ethernet with the split the Write makes of it: RS485 and
+// video are pasted into lists as that split filters them. Judged by a fresh editor opened on
+// what the Write sent: it shows what the Paste left shown, with no line; a pasted channel not
+// shown was named at the Paste.
+TEST(Kw8Paste, TheWriteAfterADevicePasteOfSystemEthernetOpensAsThePasteShowedIt) {
+    struct Case {
+        const char* name;
+        bool console;           // DiGiCo control on the ring
+        uint8_t openedEthernet;  // the device as read
+        uint8_t pastedEthernet;
+        uint8_t videoA, videoB, port1;  // pasted
+        uint8_t shownA, shownB, shownPort;  // what the lists show after the Paste
+    };
+    const Case cases[] = {
+        {"on: video channels 2 and 3 are left out", false, 0, 1, 1, 2, 4, 255, 255, 4},
+        {"off: video channels 2 and 3 are offered", false, 1, 0, 1, 2, 4, 1, 2, 4},
+        {"on under console control: RS485 channels 25-28 are offered", true, 0, 1, 255, 255, 24, 255, 255, 24},
+        {"off under console control: no RS485 channel is left", true, 1, 0, 255, 255, 25, 255, 255, 255},
+        {"unchanged", false, 1, 1, 0, 255, 4, 0, 255, 4},
+    };
+    const struct {
+        LsEditorKind kind;
+        DeviceTypeCode type;
+    } editors[] = {{LsEditorKind::kKW8ME, 9}, {LsEditorKind::kKW9FE, 17}, {LsEditorKind::kKW8MRFX, 61}};
+    for (const auto& editor : editors) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(int(editor.type)));
+            CSiltaLocalSettings read = test::Kw8Record(editor.type, 3);
+            read.globalSetup.inputMap.entries[3] = 4;
+            // 1 Gb, which every KW8 device takes: 32 audio channels leave room for System Ethernet.
+            read.globalSetup.system.fibreSpeed = 0;
+            read.globalSetup.system.audioChannels = 32;
+            read.globalSetup.system.digicoControl = c.console ? 1 : 0;
+            read.globalSetup.system.systemEthernet = c.openedEthernet;
+            AllocateSystemSetupChannels(read.globalSetup.system);
+            CSiltaNetwork config;
+            ASSERT_TRUE(config.SetDevice(editor.type, 3));
+            config.globalSetup = read.globalSetup;
+            CSiltaLocalSettings& source = *config.GetDevice(3);
+            source.globalSetup.system.systemEthernet = c.pastedEthernet;
+            source.videoA = c.videoA;
+            source.videoB = c.videoB;
+            source.rs485.input = 255;
+            source.rs485.ports[0] = {c.port1, 1};
+
+            test::Kw8Host host;
+            std::unique_ptr<CSiltaLocalSettingsEditorModel> pasted = MakeEditorModel(editor.kind);
+            pasted->Open(host, {read, LsMode::kDevice, &config, std::nullopt});
+            const size_t opening = host.messages.size();
+            pasted->Paste();
+            std::u16string lines;
+            for (size_t i = opening; i < host.messages.size(); ++i) lines += host.messages[i];
+            const auto shown = [](CSiltaLocalSettingsEditorModel& m, int id) { return m.List(id)->SelectedData(); };
+            const uint8_t shownA = shown(*pasted, kLsIdVideoIn);
+            const uint8_t shownB = shown(*pasted, kLsIdVideoOut);
+            const uint8_t shownPort = shown(*pasted, kLsIdRs485Channels[0]);
+            EXPECT_EQ(shownA, c.shownA);
+            EXPECT_EQ(shownB, c.shownB);
+            EXPECT_EQ(shownPort, c.shownPort);
+            EXPECT_EQ(shownA != c.videoA || shownB != c.videoB, lines.find(u"video channel") != std::u16string::npos)
+                << testing::PrintToString(lines);
+            EXPECT_EQ(shownPort != c.port1, lines.find(u"Port 1") != std::u16string::npos)
+                << testing::PrintToString(lines);
+            ASSERT_TRUE(pasted->Write());
+
+            test::Kw8Host freshHost;
+            std::unique_ptr<CSiltaLocalSettingsEditorModel> fresh = MakeEditorModel(editor.kind);
+            fresh->Open(freshHost, {host.written.back(), LsMode::kDevice, &config, std::nullopt});
+            EXPECT_EQ(fresh->repairText(), u"");
+            EXPECT_EQ(fresh->Check(kLsIdSystemEthernet)->checked, pasted->Check(kLsIdSystemEthernet)->checked);
+            EXPECT_EQ(shown(*fresh, kLsIdVideoIn), shownA);
+            EXPECT_EQ(shown(*fresh, kLsIdVideoOut), shownB);
+            EXPECT_EQ(shown(*fresh, kLsIdRs485Channels[0]), shownPort);
+        }
+    }
+}
+
 // ---- Offline.
 
 struct Kw8meOffline : test::Kw8OfflineEditor<CSiltaLsKw8meModel> {
