@@ -338,12 +338,15 @@ void CSiltaLocalSettingsEditorModel::TakeSystemEthernet(CLsCheck& box) {
 void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
     const bool asked = box.checked;
     box.Follow(settings_.globalSetup.system.systemEthernet);
-    if (!asked || box.checked) return;
-    // A Paste names it among its lines, as PasteSystemEthernet does.
-    if (pasting_)
-        (void)Repair(box.field, LsNoRoomForSystemEthernet(settings_.globalSetup.system) + u" Switching it off.");
-    else
+    if (asked && !box.checked)
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
+}
+
+void CSiltaLocalSettingsEditorModel::PasteSystemEthernetFirst(CLsCheck& box, uint8_t pasted, bool step) {
+    box.Show(pasted);
+    PasteSystemEthernet();
+    settings_.globalSetup.system.systemEthernet = box.Byte();
+    if (step) OnCheck(box.id);
 }
 
 void CSiltaLocalSettingsEditorModel::MarkChanged() {

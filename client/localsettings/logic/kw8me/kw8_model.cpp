@@ -86,12 +86,7 @@ void CSiltaLsKw8Model::GatherDevice() {
 
 bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
     const bool device = mode() == LsMode::kDevice;
-    // The pasted System Ethernet first, with its box's step: RS485 and video are then pasted
-    // into lists filtered by the split the Write makes, so a channel it leaves out is named now.
-    if (device) {
-        systemEthernet.Show(source.globalSetup.system.systemEthernet);
-        OnCheck(kLsIdSystemEthernet);
-    }
+    if (device) PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet);
     AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system));
     AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
     if (!device) return false;
