@@ -10,6 +10,7 @@
 
 #include "client/core/pages/gain_lists.h"
 #include "client/dialogs/dialog_parts.h"
+#include "client/widgets/name_validator.h"
 #include "client/widgets/prompt.h"
 #include "model/device/device.h"
 #include "model/network/network.h"
@@ -138,6 +139,7 @@ QGroupBox* CSiltaSetMultipleDlg::BuildSide(Side& side, const QString& title, boo
     side.range->setObjectName(inputs ? QStringLiteral("inputRange") : QStringLiteral("outputRange"));
     side.setName = new QCheckBox(QStringLiteral("Set name"), group);
     side.name = new QLineEdit(group);
+    KeepTypedNameSaveable(*side.name);
     side.append = new QCheckBox(QStringLiteral("Append # from"), group);
     side.start = new QComboBox(group);
     side.setGain = new QCheckBox(QStringLiteral("Set gain"), group);
@@ -346,6 +348,7 @@ CSiltaSetMultipleVideoDlg::CSiltaSetMultipleVideoDlg(CSiltaNetwork& network, uin
       append_(new QCheckBox(QStringLiteral("Append # from"), this)),
       start_(new QComboBox(this)) {
     setWindowTitle(QStringLiteral("Set multiple video channels"));
+    KeepTypedNameSaveable(*name_);
     {
         CSiltaNetworkLock lock(network_);
         if (const CSiltaDevice* d = network_.GetDevice(slot)) {

@@ -342,6 +342,13 @@ void CSiltaLocalSettingsEditorModel::ShowSplitSystemEthernet(CLsCheck& box) {
         host_->Message(LsNoRoomForSystemEthernet(settings_.globalSetup.system), kLsOk | kLsIconInformation);
 }
 
+void CSiltaLocalSettingsEditorModel::PasteSystemEthernetFirst(CLsCheck& box, uint8_t pasted, bool step) {
+    box.Show(pasted);
+    PasteSystemEthernet();
+    settings_.globalSetup.system.systemEthernet = box.Byte();
+    if (step) OnCheck(box.id);
+}
+
 void CSiltaLocalSettingsEditorModel::MarkChanged() {
     if (!initialising_) changed_ = true;
 }

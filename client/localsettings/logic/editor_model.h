@@ -230,6 +230,12 @@ protected:
     // After the split ran on the person's System Ethernet click: the box shows what it left, and
     // when it left none the person is told why.
     void ShowSplitSystemEthernet(CLsCheck& box);
+    // A device-mode Paste, before the lists System Ethernet filters (RS485, video) are pasted:
+    // `box` shows the pasted byte as the Write sends it (PasteSystemEthernet) and the settings
+    // copy takes it, with the box's own step (OnCheck) where `step`: an editor whose opening
+    // splits the ring by the box. Those lists then offer what a fresh open after the Write
+    // offers, and a pasted channel they lack is named at the Paste.
+    void PasteSystemEthernetFirst(CLsCheck& box, uint8_t pasted, bool step = true);
     // Sets changed unless initialising.
     void MarkChanged();
     // Sets changed even while initialising (check boxes that raise no notification while filled).
@@ -264,8 +270,8 @@ private:
     // person can use once the network locks are on.
     void FindNetworkFields();
     void AddRepairLine(LsField field, const std::u16string& line);
-    // After the family's paste: pasted System Ethernet the write's channel split would switch
-    // off is shown off and named.
+    // Before and after the family's paste: pasted System Ethernet the write's channel split
+    // would switch off is shown off and named.
     void PasteSystemEthernet();
 
     void DisableNetworkLockedControls();

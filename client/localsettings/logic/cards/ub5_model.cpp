@@ -107,6 +107,7 @@ void CSiltaLsUb5Model::GatherControls() {
 
 void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     (void)sourcePortCount;
+    if (mode() == LsMode::kDevice) PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet);
     // The HA remote rows gather what they cannot show from the settings copy: it holds the pasted
     // pairs, and a channel the rows do not offer is named as opening names it.
     CSiltaRs485Setup& held = s().rs485;
@@ -125,7 +126,6 @@ void CSiltaLsUb5Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     RepairUndefinedClock();
     ApplyPastedFromSlot(source.masterPriority, kUb5PriorityLine);
     localEthernet.Show(source.ethernet);
-    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     s().consoleCard.number = source.consoleCard.number;
     SelectOrRepair(subCards, source.consoleCard.number, 0, u"Undefined number of SUB-card found. Using default value.");
     PasteEmulation(source.emulation);

@@ -134,6 +134,13 @@ void CSiltaLsGenericModel::GatherControls() {
 
 void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
     const DeviceTypeCode t = type();
+    // Its opening filters by the configuration's split with the box as read: the lists follow
+    // the pasted box without a split.
+    if (mode() == LsMode::kDevice && IsRingNodeTypeOrGenericFx(t)) {
+        PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet, false);
+        video.Rebuild(s().globalSetup.system);
+        if (!gen_FixedPortRows(t)) (void)rs485.Rebuild(s().globalSetup.system);
+    }
     if (!gen_FixedPortRows(t))
         AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, GetRs485PortCount(t), s().globalSetup.system));
     if (!IsAnalogSatelliteType(t) && t != kKw1neType)
@@ -148,7 +155,6 @@ void CSiltaLsGenericModel::PasteFrom(const CSiltaLocalSettings& source, int sour
         }
         // Only the KW1NE shows and writes its Local Ethernet flag.
         if (t == kKw1neType) localEthernet.Show(source.ethernet);
-        if (IsRingNodeTypeOrGenericFx(t)) systemEthernet.Show(source.globalSetup.system.systemEthernet);
         // Each row the person may change is filled afresh on the pasted code, as opening fills it.
         const int rows = std::min(sourcePortCount, kGenericPortRows);
         std::vector<CLsNamedPortRow> pasted;

@@ -204,6 +204,7 @@ void CSiltaLsJ47Model::GatherControls() {
 void CSiltaLsJ47Model::StoreOffline() { StoreCommon(true); }
 
 void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePortCount) {
+    if (mode() == LsMode::kDevice) PasteSystemEthernetFirst(system_, source.globalSetup.system.systemEthernet);
     AddRepair(LsField::kRs485, rs485_.PasteNamed(source.rs485, CLsRs485Group::kPorts, settings().globalSetup.system));
     if (mode() == LsMode::kNetwork) return;
 
@@ -212,7 +213,6 @@ void CSiltaLsJ47Model::PasteFrom(const CSiltaLocalSettings& source, int sourcePo
     PasteValue(clock_, s().clockSource, source.clockSource);
     termination_.Show(source.termination);
     local_.Show(source.ethernet);
-    system_.Show(source.globalSetup.system.systemEthernet);
     for (int k = 0; k < entries_; ++k) streams_[size_t(k)].Paste(source.madiStreams.entries[size_t(k)]);
     for (size_t c = 0; c < cat_.size(); ++c) cat_[c].Paste(source.madiCatStreams.entries[2 + c]);
     // Each Tova row is filled afresh on the pasted code, as opening fills it.

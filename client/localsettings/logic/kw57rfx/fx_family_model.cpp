@@ -195,6 +195,7 @@ void CSiltaLsFxFamilyModel::GatherCommon() {
 // ---- Paste.
 
 void CSiltaLsFxFamilyModel::PasteRs485(const CSiltaLocalSettings& source) {
+    if (mode() == LsMode::kDevice) PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet);
     AddRepair(LsField::kRs485,
               rs485.PasteNamed(source.rs485, GetRs485PortCount(source.typeCode), s().globalSetup.system));
 }
@@ -204,7 +205,6 @@ void CSiltaLsFxFamilyModel::PasteDeviceFields(const CSiltaLocalSettings& source,
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     PasteValue(clock, s().clockSource, source.clockSource);
     localEthernet.Show(source.ethernet);
-    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     // Each row is filled afresh on the pasted code, as opening fills it; a kind the person
     // cannot change stays as shown, but for a row whose kind and layout are both fixed (port
     // FX of a type without AES cards), which takes the pasted code whole as opening would.

@@ -85,14 +85,15 @@ void CSiltaLsKw8Model::GatherDevice() {
 }
 
 bool CSiltaLsKw8Model::PasteDevice(const CSiltaLocalSettings& source) {
+    const bool device = mode() == LsMode::kDevice;
+    if (device) PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet);
     AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system));
     AddRepair(LsField::kVideo, video.PasteShown(s().globalSetup.system, source));
-    if (mode() != LsMode::kDevice) return false;
+    if (!device) return false;
     PasteSampleRate(sampleRate, source.globalSetup.system.sampleRate);
     masterPriority.Show(source.masterPriority);
     PasteValue(clockSource, s().clockSource, source.clockSource);
     termination.Show(source.termination);
-    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     PasteEmulation(source.emulation);
     return true;
 }

@@ -77,7 +77,6 @@ void CSiltaLsRax55FxModel::PasteFrom(const CSiltaLocalSettings& source, int) {
         PasteSampleRate(rates, source.globalSetup.system.sampleRate);
         PasteUnwritten(LsField::kTermination, u"75 Ohm termination", source.termination, s().termination);
         localEthernet.Show(source.ethernet);
-        systemEthernet.Show(source.globalSetup.system.systemEthernet);
         PasteCardRows(source, 1, cardRows.size(), 0, true);
         for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
         RefreshInputLabel();

@@ -94,7 +94,6 @@ void CSiltaLsRax55MadiModel::PasteFrom(const CSiltaLocalSettings& source, int so
     PasteValue(clockSource, s().clockSource, source.clockSource);
     termination.Show(source.termination);
     localEthernet.Show(source.ethernet);
-    systemEthernet.Show(source.globalSetup.system.systemEthernet);
     for (std::size_t r = 0; r < madi.size(); ++r) madi[r].Paste(source.madiStreams.entries[r]);
     for (std::size_t r = 0; r < cat.size(); ++r) cat[r].Paste(source.madiCatStreams.entries[2 + r]);
     PasteCardRows(source, 0, std::size_t(std::max(sourcePortCount, 0)), 1, false);

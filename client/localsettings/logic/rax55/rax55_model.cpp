@@ -198,6 +198,7 @@ void CSiltaLsRax55Model::PasteClockOutputAndPhase(const CSiltaLocalSettings& sou
 }
 
 void CSiltaLsRax55Model::PasteRs485(const CSiltaLocalSettings& source) {
+    if (mode() == LsMode::kDevice) PasteSystemEthernetFirst(systemEthernet, source.globalSetup.system.systemEthernet);
     AddRepair(LsField::kRs485, rs485.PasteNamed(source.rs485, CLsRs485Group::kPorts, s().globalSetup.system));
 }
 

@@ -277,6 +277,8 @@ protected:
         CSiltaLocalSettings& d = *net.GetDevice(6);
         d.rs485.input = 255;
         d.rs485.ports[1] = {20, 1};
+        // Without System Ethernet, whose split leaves no "Channel 2" (a device default has it on).
+        d.globalSetup.system.systemEthernet = 0;
         d.videoA = 1;
         d.clockSource = 0;
         d.modules[0] = {7, 0};

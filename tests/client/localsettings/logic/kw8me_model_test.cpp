@@ -231,6 +231,8 @@ TEST(Kw8meEditor, PasteCopiesAllInDeviceModeAndOnlyRs485AndVideoInNetworkMode) {
     CSiltaLocalSettings& src = *config.GetDevice(3);
     src.rs485.input = 2;
     src.rs485.ports[1] = {1, 1};
+    // Without System Ethernet, whose split leaves no "Channel 3" (a device default has it on).
+    src.globalSetup.system.systemEthernet = 0;
     src.videoB = 2;
     src.madiStreams.entries[0] = {0, 48};
     src.masterPriority = 1;

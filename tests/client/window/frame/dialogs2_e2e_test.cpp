@@ -1,7 +1,8 @@
 // The second set of dialogs against the real server on a simulated ring: set multiple
-// online reaches the ring and a second client, a device's health read from the ring
-// fills the health dialog, and autocalibration settles a steady signal at its headroom; File
-// > Exit with the autocalibration window open asks to save what it changed.
+// online (a name typed with units a save drops) reaches the ring and a second client, a
+// device's health read from the ring fills the health dialog, and autocalibration settles a
+// steady signal at its headroom; File > Exit with the autocalibration window open asks to
+// save what it changed.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,9 @@ TEST_F(DialogsOnRing, SetMultipleOnlineReachesTheRingAndTheOtherClient) {
         if (!multiple) return int(QDialog::Rejected);
         multiple->Inputs().range->setText(QStringLiteral("1-8"));
         multiple->Inputs().setName->setChecked(true);
-        multiple->Inputs().name->setText(QStringLiteral("Mic"));
+        // Typed with units a save drops (U+FEFF, NUL): the ring and the other console get "Mic".
+        multiple->Inputs().name->setText(QChar(0xFEFF) + QStringLiteral("M") + QChar(0) + QStringLiteral("ic") +
+                                         QChar(0xFEFF));
         multiple->Inputs().append->setChecked(true);
         EXPECT_TRUE(multiple->Inputs().setGain->isEnabled());
         multiple->Inputs().setGain->setChecked(true);

@@ -1,7 +1,7 @@
 // Every edit that types a name (channel, video channel, device and configuration label,
-// configuration dialog, macro, autocalibration range) takes none of the units a save drops,
-// whether typed, pasted or set by a screen reader: the document holds the name without
-// them, and a save and a fresh open give back exactly that name.
+// configuration dialog, set multiple, macro, autocalibration range) takes none of the units a
+// save drops, whether typed, pasted or set by a screen reader: the document holds the name
+// without them, and a save and a fresh open give back exactly that name.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include "client/dialogs/autocalibrate_dialog.h"
 #include "client/core/pages/device_tree_commands.h"
 #include "client/dialogs/new_macro_dialog.h"
+#include "client/dialogs/set_multiple_dialog.h"
 #include "client/offline/ui/network_config_dialog.h"
 #include "client/window/pages/inputs_page.h"
 #include "client/window/pages/video_status_page.h"
@@ -73,6 +74,8 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
     std::unique_ptr<CSiltaNetworkConfigDlg> config;
     std::unique_ptr<CSiltaNewMacroDlg> macro;
     std::unique_ptr<CSiltaAutocalibrateDlg> calibrate;
+    std::unique_ptr<CSiltaSetMultipleDlg> multiple;
+    std::unique_ptr<CSiltaSetMultipleVideoDlg> multipleVideo;
     test::CSiltaScriptedPrompt prompt;
     CSiltaPrivileges admin;
     admin.category = CSiltaPrivileges::kAdministrator;
@@ -97,6 +100,20 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
         services.prompt = &prompt;
         services.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
         config = std::make_unique<CSiltaNetworkConfigDlg>(h.document.network, std::move(services));
+    };
+    // The first channel of a side named through Set Multiple: its range, then "Set name".
+    const auto multipleName = [&](test::CSiltaRecordingViewHost& h, bool inputs) -> QLineEdit& {
+        CSiltaSetMultipleArgs args;
+        args.slot = kUnitsAudioSlot;
+        multiple = std::make_unique<CSiltaSetMultipleDlg>(h.document.network, args, CSiltaPageRightsContext{}, prompt);
+        CSiltaSetMultipleDlg::Side& side = inputs ? multiple->Inputs() : multiple->Outputs();
+        side.range->setText(QStringLiteral("1"));
+        side.setName->setChecked(true);
+        return *side.name;
+    };
+    const auto firstName = [](const CSiltaDocTqs& d, bool inputs) {
+        const CSiltaDevice& device = *d.network.GetDevice(kUnitsAudioSlot);
+        return device.GetName(inputs ? device.InputToChannel(0) : device.OutputToChannel(0));
     };
     const NamePlace places[] = {
         {"channel name",
@@ -160,6 +177,17 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
              calibrate->StopRun();
          },
          [](const CSiltaDocTqs& d) { return d.autocalibrateSetup.ranges[kUnitsAudioSlot]; }, {}, QStringLiteral("1-16")},
+        {"set multiple input name", [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& { return multipleName(h, true); },
+         [&] { multiple->accept(); }, [&](const CSiltaDocTqs& d) { return firstName(d, true); }},
+        {"set multiple output name", [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& { return multipleName(h, false); },
+         [&] { multiple->accept(); }, [&](const CSiltaDocTqs& d) { return firstName(d, false); }},
+        {"set multiple video channel name",
+         [&](test::CSiltaRecordingViewHost& h) -> QLineEdit& {
+             multipleVideo = std::make_unique<CSiltaSetMultipleVideoDlg>(h.document.network, kUnitsVideoSlot, false, prompt);
+             multipleVideo->Range().setText(QStringLiteral("4"));
+             return multipleVideo->Name();
+         },
+         [&] { multipleVideo->accept(); }, [](const CSiltaDocTqs& d) { return d.network.GetDevice(kUnitsVideoSlot)->Video().GetName(3); }},
         {"macro name",
          [&](test::CSiltaRecordingViewHost&) -> QLineEdit& {
              macro = std::make_unique<CSiltaNewMacroDlg>(NewMacroSlots{}, 0, false, nullptr, nullptr, prompt, nullptr);
@@ -201,6 +229,8 @@ TEST_F(TypedNameUnits, NoEditLetsAUnitASaveDropsReachTheDocument) {
             tree.reset();
             config.reset();
             calibrate.reset();
+            multiple.reset();
+            multipleVideo.reset();
         }
     }
 }
