@@ -40,6 +40,7 @@
 #include "tests/client/localsettings/forms/ls_paste_compare.h"
 #include "tests/client/localsettings/forms/ls_random_records.h"
 #include "tests/support/run_seeds.h"
+#include "tests/support_gui/no_paint.h"
 
 namespace silta::test {
 namespace {
@@ -224,6 +225,8 @@ protected:
     }
     uint32_t seed = 0;
     int runs = 1;
+    // The walk checks what goes out, not what is drawn.
+    NoWidgetPaint noPaint;
     std::optional<CSiltaLocalSettings> secondWrite;  // the record a second untouched Write sent
     CLsWriteTable carries;
     std::vector<UntouchedFinding> findings;
