@@ -51,7 +51,8 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    std::unique_ptr<CSiltaMacroTriggers> Make(std::chrono::milliseconds silence) {
+    std::unique_ptr<CSiltaMacroTriggers> Make(std::chrono::milliseconds silence,
+                                              std::chrono::milliseconds errorBackOff = 200ms) {
         CSiltaMacroTriggersEnvironment env;
         env.post = &posts;
         env.log = &log;
@@ -59,7 +60,7 @@ protected:
             return SettingsStore(root_ / (scope == SettingsScope::User ? "user" : "machine"));
         };
         env.serialTiming.silence = silence;
-        env.serialTiming.errorBackOff = 200ms;
+        env.serialTiming.errorBackOff = errorBackOff;
         return std::make_unique<CSiltaMacroTriggers>(std::move(env));
     }
 
@@ -212,15 +213,15 @@ double ProcessCpuSeconds() {
 }
 
 // Stopping wakes the waiting reader at once; a line that went away (the master closed,
-// as an adapter pulled out) is logged once and not spun on.
+// as an adapter pulled out) is logged once and not spun on. The reader waits for a first
+// byte without end and backs off a lost line for an hour here, so only the wake can end
+// either wait: a stop that did not wake it would hang the test.
 TEST_F(SerialTriggerPtyTest, StopsAtOnceAndALostLineCostsNoCpu) {
+    triggers_ = Make(kSilence, std::chrono::hours(1));
     const CSiltaTriggerSetup setup = Setup({});
     ASSERT_TRUE(triggers_->OpenTriggerPort(setup));
     std::this_thread::sleep_for(20ms);  // the reader waits in poll
-    auto started = std::chrono::steady_clock::now();
     triggers_->CloseTriggerPort();
-    // Far below the second the reader used to be given.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
     EXPECT_FALSE(triggers_->PortRunning());
 
     ASSERT_TRUE(triggers_->OpenTriggerPort(setup));
@@ -232,9 +233,8 @@ TEST_F(SerialTriggerPtyTest, StopsAtOnceAndALostLineCostsNoCpu) {
     size_t errors = 0;
     for (const CSiltaLogMessage& line : log.Lines()) errors += line.text.find(u"reports an error") != std::u16string::npos;
     EXPECT_EQ(errors, 1u);
-    started = std::chrono::steady_clock::now();
     triggers_->CloseTriggerPort();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);
+    EXPECT_FALSE(triggers_->PortRunning());
 }
 
 // At the real silence of 200 ms a burst still ends and fires.
