@@ -64,6 +64,12 @@ bool HasOutput(const CSiltaDevice& device, uint32_t channel) {
     return n >= 0 && uint32_t(n) < device.GetOutputCount(kAllChannelsKind) && device.OutputToChannel(n) == int(channel);
 }
 
+// An audio channel with storage in the device (a peer may name any channel): one past the
+// device's channels, or in a stream without storage, is none.
+bool HasStoredChannel(const CSiltaDevice& device, uint32_t channel) {
+    return HasChannel(device, channel) && device.RouteOf(int(channel)).set != nullptr;
+}
+
 bool May(const CSiltaPrivileges& who, uint8_t id, uint32_t right) {
     return who.IsAdministrator() || CSiltaPrivileges::HasRights(id, who, right);
 }
@@ -119,6 +125,8 @@ bool CSiltaSCommandGainWrite::Execute(CommandContext& context) {
     GainWriteMessage held = message;
     std::vector<GainWriteMessage> partners;  // echoed after the channel's
     return ChangeAndEcho(*this, context, id, held, true, [&](CSiltaDevice& d) {
+        // A gain for a channel the device lacks is dropped (a peer may name any channel).
+        if (!HasStoredChannel(d, message.channel)) return false;
         if (gainRight) d.SetGain(ch, int8_t(message.gain));
         if (padRight && d.GetConnectorKind(ch) == kPadConnectorKind && message.pad != d.GetPad(ch)) {
             const std::vector<SharedValues> before = SharedValuesOf(d);
@@ -164,6 +172,7 @@ bool CSiltaSCommandPhantomWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     PhantomWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
+        if (!HasStoredChannel(d, message.channel)) return false;  // as a gain for it is
         const std::vector<SharedValues> before = SharedValuesOf(d);
         d.SetPhantom(ch, message.phantom);
         d.SetFlags(ch, kChannelFlagPhantom);
@@ -217,6 +226,8 @@ bool CSiltaSCommandVideoNameWrite::Execute(CommandContext& context) {
     VideoNameWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, false, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
+        // A name for a video channel the device lacks (none in use there) is dropped.
+        if (video.GetKind(ch) == kVideoKindAbsent) return false;
         if (!video.SetName(ch, message.name)) return false;
         held.name = video.GetName(ch);
         return true;

@@ -51,6 +51,32 @@ std::vector<std::vector<uint8_t>> ToldBefore(Peer& peer) {
     }
 }
 
+// The edits a peer may aim at any channel: each names a channel of its device.
+enum class Edit { kRoute, kVideoRoute, kGain, kPhantom, kVideoName };
+
+constexpr int8_t kSentGain = 12;
+
+// The body of `edit` on `channel` of the device in `slot`; a route's source is channel 5
+// of the device in `sourceSlot`, a video route's video channel 2.
+std::vector<uint8_t> EditBody(Edit edit, uint8_t slot, uint32_t channel, uint8_t sourceSlot) {
+    switch (edit) {
+    case Edit::kRoute: return RequestBody(11, AudioOutputMapWriteMessage{slot, channel, {sourceSlot, 5}});
+    case Edit::kVideoRoute: return RequestBody(56, VideoOutputMapWriteMessage{slot, channel, 2});
+    case Edit::kGain: return RequestBody(10, GainWriteMessage{slot, channel, uint8_t(kSentGain), 0});
+    case Edit::kPhantom: return RequestBody(31, PhantomWriteMessage{slot, channel, 1});
+    case Edit::kVideoName: return RequestBody(57, NameWriteMessage{slot, channel, u"Cam"});
+    }
+    return {};
+}
+
+// A channel the device counts that is neither input nor output (an empty card port's),
+// -1 when it has none.
+int ChannelInNoCard(const CSiltaDevice& d) {
+    for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch)
+        if (!d.IsInput(ch) && d.GetIndexInGroup(ch) < 0) return ch;
+    return -1;
+}
+
 class SessionCommands : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -240,7 +266,7 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
         {"31 phantom", Hex("1F 03  02 00 00 00  01"), true, true},
         {"36 channel name", Hex("24 01  01 00 00 00  05 00 4B 00 69 00 63 00 6B 00 00 00"), true, false},
         {"56 video source", Hex("38 04  28 00 00 00  03 00 00 00"), true, true},
-        {"57 video name", Hex("39 02  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, false},
+        {"57 video name", Hex("39 04  00 00 00 00  04 00 43 00 61 00 6D 00 00 00"), true, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -264,13 +290,14 @@ TEST_F(SessionCommands, EditsApplyMarkAndEcho) {
     EXPECT_EQ(Device(1).GetFlags(1) & kChannelFlagName, 0);  // names are not sent to devices
     EXPECT_EQ(Device(kVideoSlot).Video().GetSource(40), 3);
     EXPECT_EQ(Device(kVideoSlot).Video().GetFlags(40) & kVideoFlagSource, kVideoFlagSource);
-    EXPECT_EQ(Device(2).Video().GetName(0), u"Cam");
+    EXPECT_EQ(Device(kVideoSlot).Video().GetName(0), u"Cam");
 }
 
 // A route names an output the device has (a peer may send any channel): an audio (11) or
 // video (56) route to an input, to a channel in no card or stream, or past what the
 // device has, is dropped without an echo to anyone, and nothing is stored or marked for
-// the devices.
+// the devices. So is a gain (10) or phantom (31) for a channel past the device's or
+// without storage, and a video name (57) for a video channel the device lacks.
 TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
     constexpr uint8_t kFxSlot = 5;     // a KW57R-FX, MADI CAT streams unassigned: 128 channels
     constexpr uint8_t kKw8meSlot = 6;  // a KW8ME, MADI 1 IN 8, MADI CAT 2 IN 16 without storage
@@ -292,40 +319,59 @@ TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
     }
     const struct {
         const char* what;
+        Edit edit;
         uint8_t slot;
         uint32_t channel;
-        bool video;
     } rows[] = {
-        {"the KW57E's first input", 2, uint32_t(input), false},
-        {"a mic input", kPadSlot, 2, false},
-        {"a line input", kLineSlot, 0, false},
-        {"the KW57E's channel one past its count", 2, kw57eChannels, false},
-        {"FX channel 140, past its 128", kFxSlot, 140, false},
-        {"KW8ME channel 12 (MADI CAT, no storage)", kKw8meSlot, 12, false},
-        {"channel 65535 of the mic card", kPadSlot, 0xFFFF, false},
-        {"a video input", kVideoSlot, 0, true},
-        {"video channel 80, past the 80", kVideoSlot, 80, true},
-        {"a video route on a device without video", 2, 40, true},
+        {"the KW57E's first input", Edit::kRoute, 2, uint32_t(input)},
+        {"a mic input", Edit::kRoute, kPadSlot, 2},
+        {"a line input", Edit::kRoute, kLineSlot, 0},
+        {"the KW57E's channel one past its count", Edit::kRoute, 2, kw57eChannels},
+        {"FX channel 140, past its 128", Edit::kRoute, kFxSlot, 140},
+        {"KW8ME channel 12 (MADI CAT, no storage)", Edit::kRoute, kKw8meSlot, 12},
+        {"channel 65535 of the mic card", Edit::kRoute, kPadSlot, 0xFFFF},
+        {"a video input", Edit::kVideoRoute, kVideoSlot, 0},
+        {"video channel 80, past the 80", Edit::kVideoRoute, kVideoSlot, 80},
+        {"a video route on a device without video", Edit::kVideoRoute, 2, 40},
+        {"gain of the KW57E's channel one past its count", Edit::kGain, 2, kw57eChannels},
+        {"gain of FX channel 140", Edit::kGain, kFxSlot, 140},
+        {"gain of KW8ME channel 12 (no storage)", Edit::kGain, kKw8meSlot, 12},
+        {"gain of channel 65535 of the mic card", Edit::kGain, kPadSlot, 0xFFFF},
+        {"phantom of the KW57E's channel one past its count", Edit::kPhantom, 2, kw57eChannels},
+        {"phantom of KW8ME channel 12 (no storage)", Edit::kPhantom, kKw8meSlot, 12},
+        {"phantom of channel 65535 of the mic card", Edit::kPhantom, kPadSlot, 0xFFFF},
+        {"a video name on a device without video", Edit::kVideoName, 2, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         server_.Session().ChangeEvent().Reset();
-        const auto body = row.video ? RequestBody(56, VideoOutputMapWriteMessage{row.slot, row.channel, 3})
-                                    : RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {1, 5}});
-        EXPECT_TRUE(Run(*sender, body).empty());
+        EXPECT_TRUE(Run(*sender, EditBody(row.edit, row.slot, row.channel, 1)).empty());
         EXPECT_TRUE(ToldBefore(*other).empty()) << "another console was told";
         EXPECT_FALSE(server_.Session().ChangeEvent().IsSet());
         CSiltaNetworkLock lock(server_.Network());
+        const CSiltaDevice& d = Device(row.slot);
         const int ch = int(row.channel);
-        if (row.video) {
-            EXPECT_NE(Device(row.slot).Video().GetSource(ch), 3);
-            EXPECT_EQ(Device(row.slot).Video().GetFlags(ch) & kVideoFlagSource, 0);
-            continue;
-        }
         CSiltaChannelSource held;
-        Device(row.slot).GetSource(ch, held);
-        EXPECT_NE(held, (CSiltaChannelSource{1, 5}));
-        EXPECT_EQ(Device(row.slot).GetFlags(ch) & kChannelFlagSource, 0);
+        d.GetSource(ch, held);
+        switch (row.edit) {
+        case Edit::kRoute:
+            EXPECT_NE(held, (CSiltaChannelSource{1, 5}));
+            EXPECT_EQ(d.GetFlags(ch) & kChannelFlagSource, 0);
+            break;
+        case Edit::kVideoRoute:
+            EXPECT_NE(d.Video().GetSource(ch), 2);
+            EXPECT_EQ(d.Video().GetFlags(ch) & kVideoFlagSource, 0);
+            break;
+        case Edit::kGain:
+            EXPECT_NE(d.GetGain(ch), kSentGain);
+            EXPECT_EQ(d.GetFlags(ch) & kChannelFlagGainPad, 0);
+            break;
+        case Edit::kPhantom:
+            EXPECT_EQ(d.GetPhantom(ch), 0);
+            EXPECT_EQ(d.GetFlags(ch) & kChannelFlagPhantom, 0);
+            break;
+        case Edit::kVideoName: EXPECT_EQ(d.Video().GetName(ch), u""); break;
+        }
     }
 }
 
@@ -359,7 +405,9 @@ std::set<std::pair<size_t, uint16_t>> NewRoutes(const sim::SimDevice& before, co
 
 // Online, against the ring: of routes to every kind of channel, only those to an output
 // the device has are echoed to every console, and only they reach the devices (the stop
-// writes whatever the session still holds for them).
+// writes whatever the session still holds for them). A gain or phantom past the device's
+// channels, or a video name for a video channel it lacks, is echoed to no one and writes
+// nothing to the devices.
 TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
     constexpr uint8_t kPc = 0, kLineIn = 1, kCanal = 2;
     CommandServer server({}, kRouteRing);
@@ -371,14 +419,8 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
         const CSiltaDevice& pc = *n.GetDevice(kPc);
         pcOutputs[0] = pc.OutputToChannel(0);
         pcOutputs[1] = pc.OutputToChannel(15);
-        // A channel that is neither input nor output: an empty card port.
-        const auto absent = [](const CSiltaDevice& d) {
-            for (int ch = 0; ch < int(d.GetChannelCount(kAllChannelsKind)); ++ch)
-                if (!d.IsInput(ch) && d.GetIndexInGroup(ch) < 0) return ch;
-            return -1;
-        };
-        pcAbsent = absent(pc);
-        canalAbsent = absent(*n.GetDevice(kCanal));
+        pcAbsent = ChannelInNoCard(pc);
+        canalAbsent = ChannelInNoCard(*n.GetDevice(kCanal));
         ASSERT_TRUE(pcAbsent >= 0 && canalAbsent >= 0);
         ASSERT_EQ(pc.GetChannelCount(kAllChannelsKind), 64u);
         ASSERT_TRUE(n.GetDevice(kLineIn)->IsInput(0));
@@ -388,23 +430,28 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
     }
     const struct {
         const char* what;
+        Edit edit;
         uint8_t slot;
         uint32_t channel;
-        bool video;
         bool taken;
     } rows[] = {
-        {"the PC device's first output", kPc, uint32_t(pcOutputs[0]), false, true},
-        {"the PC device's last output", kPc, uint32_t(pcOutputs[1]), false, true},
-        {"a line input", kLineIn, 0, false, false},
-        {"an empty port's channel", kPc, uint32_t(pcAbsent), false, false},
-        {"a Canal44 channel in no card", kCanal, uint32_t(canalAbsent), false, false},
-        {"the PC device's channel 64, past its count", kPc, 64, false, false},
-        {"channel 0xFFFFFFFF", kPc, 0xFFFFFFFF, false, false},
-        {"video output 42", kCanal, 41, true, true},
-        {"video input 1", kCanal, 0, true, false},
-        {"video channel 45, which the device lacks", kCanal, 44, true, false},
-        {"video channel 81, past the 80", kCanal, 80, true, false},
-        {"a video route on the PC device", kPc, 41, true, false},
+        {"the PC device's first output", Edit::kRoute, kPc, uint32_t(pcOutputs[0]), true},
+        {"the PC device's last output", Edit::kRoute, kPc, uint32_t(pcOutputs[1]), true},
+        {"a line input", Edit::kRoute, kLineIn, 0, false},
+        {"an empty port's channel", Edit::kRoute, kPc, uint32_t(pcAbsent), false},
+        {"a Canal44 channel in no card", Edit::kRoute, kCanal, uint32_t(canalAbsent), false},
+        {"the PC device's channel 64, past its count", Edit::kRoute, kPc, 64, false},
+        {"channel 0xFFFFFFFF", Edit::kRoute, kPc, 0xFFFFFFFF, false},
+        {"video output 42", Edit::kVideoRoute, kCanal, 41, true},
+        {"video input 1", Edit::kVideoRoute, kCanal, 0, false},
+        {"video channel 45, which the device lacks", Edit::kVideoRoute, kCanal, 44, false},
+        {"video channel 81, past the 80", Edit::kVideoRoute, kCanal, 80, false},
+        {"a video route on the PC device", Edit::kVideoRoute, kPc, 41, false},
+        {"gain of the PC device's channel 64", Edit::kGain, kPc, 64, false},
+        {"phantom of channel 0xFFFFFFFF", Edit::kPhantom, kPc, 0xFFFFFFFF, false},
+        {"name of video input 1", Edit::kVideoName, kCanal, 0, true},
+        {"name of video channel 45, which the device lacks", Edit::kVideoName, kCanal, 44, false},
+        {"a video name on the PC device", Edit::kVideoName, kPc, 0, false},
     };
     std::vector<sim::SimDevice> before;
     for (const uint8_t slot : {kPc, kLineIn, kCanal}) before.push_back(server.Ring().Device(slot));
@@ -412,8 +459,7 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
     auto other = server.ConnectOnline();
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const auto body = row.video ? RequestBody(56, VideoOutputMapWriteMessage{row.slot, row.channel, 2})
-                                    : RequestBody(11, AudioOutputMapWriteMessage{row.slot, row.channel, {kLineIn, 5}});
+        const auto body = EditBody(row.edit, row.slot, row.channel, kLineIn);
         ASSERT_TRUE(sender->Send(body));
         std::vector<std::vector<uint8_t>> told;
         if (row.taken) told.push_back(body);
@@ -428,6 +474,9 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
     EXPECT_EQ(NewRoutes(before[kPc], server.Ring().Device(kPc)), (Routes{{0, 0}, {0, 15}}));
     EXPECT_EQ(NewRoutes(before[kLineIn], server.Ring().Device(kLineIn)), Routes{});
     EXPECT_EQ(NewRoutes(before[kCanal], server.Ring().Device(kCanal)), (Routes{{sim::kSimGroups, 1}}));
+    for (const uint8_t slot : {kPc, kLineIn, kCanal}) {
+        EXPECT_EQ(server.Ring().Device(slot).analog, before[slot].analog) << "the analog values of slot " << int(slot);
+    }
 }
 
 TEST_F(SessionCommands, ADeviceThatIsNotThereEndsTheConnection) {
