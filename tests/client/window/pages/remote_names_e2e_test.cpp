@@ -178,7 +178,9 @@ protected:
                         d->SetName(c, name('o', i));
                         d->SetFlags(c, kChannelFlagName);
                     }
+                // Video channels the device does not use take no name (the server drops it).
                 for (int ch = 0; ch < GetVideoChannelCount(d->typeCode); ++ch) {
+                    if (d->Video().GetKind(ch) == kVideoKindAbsent) continue;
                     (void)d->Video().SetName(ch, name('v', ch));
                     (void)d->Video().SetFlags(ch, kVideoFlagName);
                 }
