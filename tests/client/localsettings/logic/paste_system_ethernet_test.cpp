@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "client/localsettings/logic/cards/card_ids.h"
 #include "client/localsettings/logic/family_registry.h"
 #include "model/network/network.h"
 #include "tests/client/localsettings/logic/kw8_test_support.h"
@@ -46,12 +47,16 @@ std::optional<uint8_t> PseShown(const CSiltaLocalSettingsEditorModel& m, int id)
 }
 
 TEST(LsPasteSystemEthernet, TheWriteAfterADevicePasteOpensAsThePasteShowedIt) {
+    // The UB5 edits RS485 pair 0 in its own list, the "HA remote via slot" Transmit row.
     const struct {
         LsEditorKind kind;
         DeviceTypeCode type;
+        int portList = kLsIdRs485Channels[0];
+        const char16_t* portName = u"Port 1";
     } editors[] = {{LsEditorKind::kKW8ME, 9},     {LsEditorKind::kKW9FE, 17},    {LsEditorKind::kKW8MRFX, 61},
                    {LsEditorKind::kGeneric, 5},   {LsEditorKind::kKW57RFX, 46},  {LsEditorKind::kZ4RFX, 32},
-                   {LsEditorKind::kRax55FX, 68},  {LsEditorKind::kRax55MADI, 103}, {LsEditorKind::kJ47, 119}};
+                   {LsEditorKind::kRax55FX, 68},  {LsEditorKind::kRax55MADI, 103}, {LsEditorKind::kJ47, 119},
+                   {LsEditorKind::kUB5, 15, kCardIdSlotTransmit, u"HA remote via slot"}};
     for (const auto& editor : editors) {
         for (const PseCase& c : kPseCases) {
             SCOPED_TRACE(std::string(c.name) + ", type " + std::to_string(int(editor.type)));
@@ -82,7 +87,7 @@ TEST(LsPasteSystemEthernet, TheWriteAfterADevicePasteOpensAsThePasteShowedIt) {
             for (size_t i = opening; i < host.messages.size(); ++i) lines += host.messages[i];
             const std::optional<uint8_t> shownA = PseShown(*pasted, kLsIdVideoIn);
             const std::optional<uint8_t> shownB = PseShown(*pasted, kLsIdVideoOut);
-            const std::optional<uint8_t> shownPort = PseShown(*pasted, kLsIdRs485Channels[0]);
+            const std::optional<uint8_t> shownPort = PseShown(*pasted, editor.portList);
             ASSERT_TRUE(shownA || shownPort) << "neither video nor RS485 lists";
             if (shownA) {
                 EXPECT_EQ(*shownA, c.shownA);
@@ -96,7 +101,7 @@ TEST(LsPasteSystemEthernet, TheWriteAfterADevicePasteOpensAsThePasteShowedIt) {
                 << testing::PrintToString(lines);
             if (shownPort) {
                 EXPECT_EQ(*shownPort, c.shownPort);
-                EXPECT_EQ(*shownPort != c.port1, lines.find(u"Port 1") != std::u16string::npos)
+                EXPECT_EQ(*shownPort != c.port1, lines.find(editor.portName) != std::u16string::npos)
                     << testing::PrintToString(lines);
             }
             host.answer = RunnerAnswer::kYes;
@@ -111,7 +116,7 @@ TEST(LsPasteSystemEthernet, TheWriteAfterADevicePasteOpensAsThePasteShowedIt) {
             EXPECT_EQ(fresh->Check(kLsIdSystemEthernet)->checked, pasted->Check(kLsIdSystemEthernet)->checked);
             EXPECT_EQ(PseShown(*fresh, kLsIdVideoIn), shownA);
             EXPECT_EQ(PseShown(*fresh, kLsIdVideoOut), shownB);
-            EXPECT_EQ(PseShown(*fresh, kLsIdRs485Channels[0]), shownPort);
+            EXPECT_EQ(PseShown(*fresh, editor.portList), shownPort);
         }
     }
 }
