@@ -296,6 +296,11 @@ bool CSiltaPSessionOnline::WriteVideo(uint8_t slot, bool flush) {
 bool CSiltaPSessionOnline::FlushDirtyDevices() {
     CSiltaNetwork& network = *configuration_.load();
     std::lock_guard transfer(holder_.TransferLock());
+    // The writer's pass the stop ended may not have reached a device: one on the ring
+    // would otherwise keep another setup than the ring's until the next start. This pass
+    // comes first so that no device's failed write below keeps it from the others; one
+    // that does not take it still waits for that start, and the stop's warning names it.
+    for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) (void)WriteWaitingGlobalSetup(slot, true);
     for (uint8_t slot = 0; slot < CSiltaNetwork::kSlotCount; ++slot) {
         uint32_t flags = 0;
         int32_t videoFlags = 0;
@@ -306,10 +311,6 @@ bool CSiltaPSessionOnline::FlushDirtyDevices() {
             flags = device->GetAllFlags();
             videoFlags = device->Video().GetAllFlags();
         }
-        // The writer's pass the stop ended may not have reached it: a device on the ring
-        // would otherwise keep another setup than the ring's until the next start. One it
-        // does not take still waits for that start, and the stop's warning names it.
-        (void)WriteWaitingGlobalSetup(slot, true);
         if ((flags & kFlushAnalog) && !WriteAllAnalog(slot, true)) return false;
         if ((flags & kFlushMaps) && !WriteAllMaps(slot, true)) return false;
         if (((flags & kDirtyVideoMap) || (videoFlags & kVideoFlagSource)) && !WriteVideo(slot, true)) return false;

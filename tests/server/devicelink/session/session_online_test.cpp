@@ -709,13 +709,20 @@ TEST_F(OnlineSession, ASendWhileTheRescanWaitsOnADeviceKeepsItsMap) {
 // The same Send, then a stop (Server Offline, or the program's) while the writer is
 // inside its first pass, giving the PC device the ring's map: the stop's flush gives it
 // to the device the rescan wrote before the Send, which answers, so nothing waits and no
-// later scan finds the ring split between two maps.
+// later scan finds the ring split between two maps; also when ID 1 does not take a gain
+// change the flush writes to it before it reaches the others.
 TEST_F(OnlineSession, AStopDuringTheWritersPassAfterTheRescanStillGivesEveryDeviceTheMap) {
     ASSERT_TRUE(session_->SetReconnectionPeriod(5));
     constexpr uint8_t kSignatureReadCode = 0xF0;
     constexpr uint8_t kSystemSetupWriteCode = 0x60;
-    for (const bool programEnds : {false, true}) {
-        SCOPED_TRACE(programEnds ? "the program stops" : "Server Offline");
+    struct Case {
+        const char* name;
+        bool programEnds;
+        bool analogRefused;
+    };
+    for (const Case& c : {Case{"Server Offline", false, false}, Case{"the program stops", true, false},
+                          Case{"Server Offline, ID 1 refuses a gain", false, true}}) {
+        SCOPED_TRACE(c.name);
         GoOnline(5);
         // The rescan has given the PC device the map it began with and waits on ID 2.
         ASSERT_NO_FATAL_FAILURE(HoldTheRescanAt(kSatelliteIndex, kSignatureReadCode));
@@ -727,15 +734,22 @@ TEST_F(OnlineSession, AStopDuringTheWritersPassAfterTheRescanStillGivesEveryDevi
         ring_->ReleaseHeld();
         ASSERT_TRUE(receiver_.WaitFor([&] { return !session_->IsReconnectionMode(); }));
         ASSERT_TRUE(ring_->WaitForHeld(1, 20s));
+        if (c.analogRefused) {
+            constexpr uint8_t kPcId = 0;
+            SetGainDirty(kPcId, FirstAnalogChannel(kPcId), 5);
+            ring_->InjectFault({.device = kPcIndex, .code = kAnalogWriteCode, .kind = sim::SimFaultKind::NoAnswer});
+        }
 
         bool stopped = false;
-        std::thread stop([&] { stopped = session_->Stop(nullptr, programEnds); });
+        std::thread stop([&] { stopped = session_->Stop(nullptr, c.programEnds); });
         // The stop has ended the writer's pass before the PC device answers.
         const bool stopping = receiver_.WaitFor([&] { return !session_->IsWriterEnabled(); });
         ring_->ReleaseHeld();
         stop.join();
+        ring_->ClearFaults();
         ASSERT_TRUE(stopping);
-        EXPECT_TRUE(stopped);
+        // A change a device did not take fails the stop.
+        EXPECT_EQ(stopped, !c.analogRefused);
         for (size_t index : {kPcIndex, kSatelliteIndex, size_t(2)})
             EXPECT_EQ(ring_->Device(index).input_map[1], sent) << "device " << index;
         CSiltaNetworkLock lock(network_);
