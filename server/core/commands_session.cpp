@@ -5,7 +5,6 @@
 
 #include "model/channels/pad_gain.h"
 #include "model/device/device.h"
-#include "model/device/route_targets.h"
 #include "model/network/network.h"
 #include "model/users/privileges.h"
 #include "server/core/commands_common.h"
@@ -55,6 +54,14 @@ bool ChangeAndEcho(const CSiltaSCommand& command, CommandContext& context, uint8
 // An audio channel the device has; a name for any other is not stored.
 bool HasChannel(const CSiltaDevice& device, uint32_t channel) {
     return channel < device.GetChannelCount(kAllChannelsKind);
+}
+
+// An audio output the device has: one of the outputs it counts. An input, a channel in
+// no card or stream, and one past the device's channels are none.
+bool HasOutput(const CSiltaDevice& device, uint32_t channel) {
+    if (!HasChannel(device, channel) || device.IsInput(int(channel))) return false;
+    const int n = device.GetIndexInGroup(int(channel));
+    return n >= 0 && uint32_t(n) < device.GetOutputCount(kAllChannelsKind) && device.OutputToChannel(n) == int(channel);
 }
 
 // An audio channel with storage in the device (a peer may name any channel): one past the
@@ -146,9 +153,9 @@ bool CSiltaSCommandAudioOutputMapWrite::Execute(CommandContext& context) {
     const int ch = int(message.channel);
     AudioOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
-        // Only an output the map writes reach takes a source (a peer may name any
-        // channel): any other is dropped, as a name for a channel the device lacks is.
-        if (!TakesRoute(d, message.channel)) return false;
+        // Only an output the device has takes a source (a peer may name any channel):
+        // any other channel is dropped, as a name for a channel the device lacks is.
+        if (!HasOutput(d, message.channel)) return false;
         d.SetSource(ch, message.source);
         d.SetFlags(ch, kChannelFlagSource);
         held.source = CSiltaChannelSource{};  // what the output holds, none when it holds nothing
@@ -199,10 +206,10 @@ bool CSiltaSCommandVideoOutputMapWrite::Execute(CommandContext& context) {
     VideoOutputMapWriteMessage held = message;
     return ChangeAndEcho(*this, context, message.deviceId, held, true, [&](CSiltaDevice& d) {
         CSiltaVideoChannelSet& video = d.Video();
-        // Only an output the video map reaches takes a source (a peer may name any of
-        // the 80 channels): a route to an input, to a channel the device lacks or to an
-        // output outside the map is dropped.
-        if (!TakesVideoRoute(d, message.output)) return false;
+        // Only an output the device has takes a source (a peer may name any of the 80
+        // channels): a route to an input or to a channel the device lacks is dropped.
+        const uint8_t kind = video.GetKind(output);
+        if (kind != kVideoKindOutput && kind != kVideoKindOutput2) return false;
         if (!video.SetSource(output, int32_t(message.source))) return false;
         (void)video.SetFlags(output, kVideoFlagSource);
         held.source = uint32_t(video.GetSource(output));

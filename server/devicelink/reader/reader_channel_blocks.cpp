@@ -69,17 +69,33 @@ std::vector<ChannelBlock> AnalogBlocks(const CSiltaDevice& device) {
 
 std::vector<ChannelBlock> OutputMapBlocks(const CSiltaDevice& device) {
     std::vector<ChannelBlock> out;
-    const std::vector<std::vector<int>> lists = OutputMapChannels(device);
-    // The MADI types number each output stream from 64 x stream.
-    const uint32_t stride = HasMadiPorts(device.typeCode) ? kMadiStreamChannels : 0;
-    for (size_t k = 0; k < lists.size(); ++k) Split(out, lists[k], kOutputMapBlockChannels, uint32_t(stride * k));
+    if (!IsResettableType(device.typeCode)) return out;
+    if (HasMadiPorts(device.typeCode)) {
+        const int streams = device.GetMadiStreamCount() / 2;
+        for (int k = 0; k < streams; ++k) {
+            std::vector<int> channels;
+            const int n = device.GetMadiOutputCount(k);
+            for (int i = 0; i < n; ++i) channels.push_back(device.MadiOutputToChannel(i, k));
+            Split(out, channels, kOutputMapBlockChannels, uint32_t(kMadiStreamChannels * k));
+        }
+        return out;
+    }
+    std::vector<int> channels;
+    const uint32_t n = device.GetOutputCount(0);
+    for (uint32_t i = 0; i < n; ++i) channels.push_back(device.OutputToChannel(int(i)));
+    Split(out, channels, kOutputMapBlockChannels, 0);
     return out;
 }
 
 std::vector<ChannelBlock> MadiCatMapBlocks(const CSiltaDevice& device) {
     std::vector<ChannelBlock> out;
-    const std::vector<std::vector<int>> lists = MadiCatMapChannels(device);
-    for (size_t g = 0; g < lists.size(); ++g) Split(out, lists[g], kOutputMapBlockChannels, 0, uint8_t(g));
+    if (!IsResettableType(device.typeCode) || !IsFxType(device.typeCode)) return out;
+    for (int g = 0; g < 2; ++g) {
+        std::vector<int> channels;
+        const int n = device.GetGroupOutputCount(g);
+        for (int i = 0; i < n; ++i) channels.push_back(device.GroupOutputToChannel(i, g));
+        Split(out, channels, kOutputMapBlockChannels, 0, uint8_t(g));
+    }
     return out;
 }
 

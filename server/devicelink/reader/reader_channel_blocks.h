@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/device/device.h"
-#include "model/device/route_targets.h"
 
 namespace silta {
 
@@ -23,6 +22,7 @@ inline constexpr uint32_t kAnalogBlockChannels = 64;
 inline constexpr uint32_t kOutputMapBlockChannels = 32;
 inline constexpr uint32_t kVideoStatusBlockChannels = 16;
 inline constexpr uint32_t kVideoMapBlockChannels = 20;
+inline constexpr int kFirstVideoOutput = 40;  // the video map covers channels 40..79
 
 // Analog channels: those GetChannelCount counts with kind 0, numbered from 0 and passed
 // through RemapChannel (for the MADI CAT models, the kind-21 channels numbered from the

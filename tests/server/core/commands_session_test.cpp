@@ -376,19 +376,15 @@ TEST_F(SessionCommands, ARouteToAChannelThatIsNoOutputIsDropped) {
 }
 
 // The routing ring (the PC device KW57 at ID 1 with a Z4R-16LineOut in its first port, a
-// Q2R-8LineIn at ID 2 whose inputs the map puts on the ring), a Canal44 at ID 3
+// Q2R-8LineIn at ID 2 whose inputs the map puts on the ring) and a Canal44 at ID 3
 // without cards, whose video status gives it inputs 0-3 and outputs 40-43 (every other
-// video channel unused), a type-21 satellite at ID 4, which has no output map, and a
-// type-110 device at ID 5 whose video outputs 8-11 lie outside its video map.
+// video channel unused).
 constexpr const char* kRouteRing =
     "0 5  auto 0064 00DD A01-0005 pc inputmap=000100000000000000000000000000000000000000000000"
     " ports=0D55FFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
     "1 30 auto 0010 00DD A01-0006 inputmap=000100000000000000000000000000000000000000000000\n"
     "2 69 auto 0011 00DD A01-0007 inputmap=000100000000000000000000000000000000000000000000"
-    " vstatus@0=163803E8100000001000000010000000 vstatus@40=20000000200000002000000020000000\n"
-    "3 21 auto 0012 00DD A01-0008 inputmap=000100000000000000000000000000000000000000000000\n"
-    "4 110 auto 0013 00DD A01-0009 inputmap=000100000000000000000000000000000000000000000000"
-    " vstatus@8=20000000200000002000000020000000\n";
+    " vstatus@0=163803E8100000001000000010000000 vstatus@40=20000000200000002000000020000000\n";
 
 // What a simulated device holds that it did not hold before: (group, output) of each
 // route of its maps, 4 for the video map's.
@@ -413,10 +409,10 @@ std::set<std::pair<size_t, uint16_t>> NewRoutes(const sim::SimDevice& before, co
 // channels, or a video name for a video channel it lacks, is echoed to no one and writes
 // nothing to the devices.
 TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
-    constexpr uint8_t kPc = 0, kLineIn = 1, kCanal = 2, kNoMap = 3, kVideo110 = 4;
+    constexpr uint8_t kPc = 0, kLineIn = 1, kCanal = 2;
     CommandServer server({}, kRouteRing);
     server.GoOnline();
-    int pcOutputs[2] = {}, pcAbsent = -1, canalAbsent = -1, noMapOutput = -1;
+    int pcOutputs[2] = {}, pcAbsent = -1, canalAbsent = -1;
     {
         CSiltaNetwork& n = server.Network();
         CSiltaNetworkLock lock(n);
@@ -431,9 +427,6 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
         const CSiltaVideoChannelSet& video = n.GetDevice(kCanal)->Video();
         ASSERT_TRUE(video.GetKind(0) == kVideoKindInput && video.GetKind(41) == kVideoKindOutput);
         ASSERT_EQ(video.GetKind(44), kVideoKindAbsent);
-        noMapOutput = n.GetDevice(kNoMap)->OutputToChannel(0);
-        ASSERT_GE(noMapOutput, 0);
-        ASSERT_EQ(n.GetDevice(kVideo110)->Video().GetKind(8), kVideoKindOutput);
     }
     const struct {
         const char* what;
@@ -459,11 +452,9 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
         {"name of video input 1", Edit::kVideoName, kCanal, 0, true},
         {"name of video channel 45, which the device lacks", Edit::kVideoName, kCanal, 44, false},
         {"a video name on the PC device", Edit::kVideoName, kPc, 0, false},
-        {"output 1 of a device without an output map", Edit::kRoute, kNoMap, uint32_t(noMapOutput), false},
-        {"video output 9, outside the video map", Edit::kVideoRoute, kVideo110, 8, false},
     };
     std::vector<sim::SimDevice> before;
-    for (const uint8_t slot : {kPc, kLineIn, kCanal, kNoMap, kVideo110}) before.push_back(server.Ring().Device(slot));
+    for (const uint8_t slot : {kPc, kLineIn, kCanal}) before.push_back(server.Ring().Device(slot));
     auto sender = server.ConnectOnline();
     auto other = server.ConnectOnline();
     for (const auto& row : rows) {
@@ -483,9 +474,7 @@ TEST(SessionRoutes, OnlyOutputsTheDevicesHaveTakeARoute) {
     EXPECT_EQ(NewRoutes(before[kPc], server.Ring().Device(kPc)), (Routes{{0, 0}, {0, 15}}));
     EXPECT_EQ(NewRoutes(before[kLineIn], server.Ring().Device(kLineIn)), Routes{});
     EXPECT_EQ(NewRoutes(before[kCanal], server.Ring().Device(kCanal)), (Routes{{sim::kSimGroups, 1}}));
-    EXPECT_EQ(NewRoutes(before[kNoMap], server.Ring().Device(kNoMap)), Routes{});
-    EXPECT_EQ(NewRoutes(before[kVideo110], server.Ring().Device(kVideo110)), Routes{});
-    for (const uint8_t slot : {kPc, kLineIn, kCanal, kNoMap, kVideo110}) {
+    for (const uint8_t slot : {kPc, kLineIn, kCanal}) {
         EXPECT_EQ(server.Ring().Device(slot).analog, before[slot].analog) << "the analog values of slot " << int(slot);
     }
 }
